@@ -15,41 +15,61 @@ void CheckLength(std::size_t length) {
         throw std::length_error("CqvString too long");
 }
 
-// UTF-8 up to the first zero byte (or the end) into UTF-16. Any malformed
-// sequence (stray continuation byte, overlong form, encoded surrogate, value
-// above U+10FFFF, cut-off sequence) fails the whole conversion.
-bool DecodeUtf8(const char* text, std::size_t size, std::u16string& out) {
-    out.clear();
+// Bytes that are not valid UTF-8 (Linux names and arguments are bytes, not
+// always UTF-8) each become the lone code unit U+DC80 + byte, and the way back
+// turns such a unit into its byte again, so every name round-trips byte for byte.
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsEscapedByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
+// Length of the valid UTF-8 sequence at p[i], or 0 when it starts none (stray
+// continuation byte, overlong form, encoded surrogate, value above U+10FFFF,
+// cut-off sequence).
+int ValidSequenceLength(const unsigned char* p, std::size_t i, std::size_t size, char32_t& cp) {
+    const unsigned char b = p[i];
+    int extra;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        cp = b & 0x1F;
+        extra = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        cp = b & 0x0F;
+        extra = 2;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        cp = b & 0x07;
+        extra = 3;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= size || (p[i + k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+// UTF-8 up to the first zero byte (or the end) into UTF-16; never fails.
+std::u16string FromUtf8(const char* text, std::size_t size) {
+    std::u16string out;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     std::size_t i = 0;
     while (i < size && p[i] != 0) {
-        const unsigned char b = p[i];
-        char32_t cp;
-        int extra;
-        if (b < 0x80) {
-            cp = b;
-            extra = 0;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            cp = b & 0x1F;
-            extra = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            cp = b & 0x0F;
-            extra = 2;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            cp = b & 0x07;
-            extra = 3;
-        } else {
-            return false;
+        char32_t cp = 0;
+        const int length = ValidSequenceLength(p, i, size, cp);
+        if (length == 0) {
+            out.push_back(static_cast<char16_t>(kEscapeBase + p[i]));
+            ++i;
+            continue;
         }
-        ++i;
-        for (int k = 0; k < extra; ++k, ++i) {
-            if (i >= size || (p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        i += static_cast<std::size_t>(length);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -59,13 +79,6 @@ bool DecodeUtf8(const char* text, std::size_t size, std::u16string& out) {
         }
     }
     CheckLength(out.size());
-    return true;
-}
-
-std::u16string FromUtf8(const char* text, std::size_t size) {
-    std::u16string out;
-    if (!DecodeUtf8(text, size, out))
-        out.clear();
     return out;
 }
 
@@ -73,43 +86,41 @@ std::u16string FromUtf8(const char* text) {
     return text ? FromUtf8(text, std::strlen(text)) : std::u16string();
 }
 
-// UTF-16 up to the first zero into UTF-8; a lone surrogate fails.
-bool EncodeUtf8(const std::u16string& text, std::string& out) {
-    out.clear();
+void PutUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16 up to the first zero into UTF-8. An escaped byte becomes that byte; any
+// other lone surrogate keeps its three-byte form, so no text is ever dropped.
+std::string ToUtf8(const std::u16string& text) {
+    std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return false;
+        } else if (IsEscapedByte(text[i])) {
+            out.push_back(static_cast<char>(cp - kEscapeBase));
+            continue;
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        PutUtf8(out, cp);
     }
-    return true;
-}
-
-std::string ToUtf8(const std::u16string& text) {
-    std::string out;
-    if (!EncodeUtf8(text, out))
-        out.clear();
     return out;
 }
 
@@ -165,14 +176,15 @@ CqvString::CqvString(int count, char16_t ch) {
 }
 
 CqvString::CqvString(int count, char ch) {
-    // Only a byte below 0x80 is a complete UTF-8 character on its own.
+    // A byte of 0x80 and above repeated is never valid UTF-8: each one is kept
+    // as an escaped byte, as the 8-bit conversion does.
     const auto b = static_cast<unsigned char>(ch);
-    if (b == 0 || b >= 0x80)
+    if (b == 0)
         return;
     if (count < 0)
         throw std::length_error("CqvString negative length");
     CheckLength(static_cast<std::size_t>(count));
-    m_text.assign(static_cast<std::size_t>(count), static_cast<char16_t>(b));
+    m_text.assign(static_cast<std::size_t>(count), static_cast<char16_t>(b < 0x80 ? b : kEscapeBase + b));
 }
 
 CqvString::CqvString(const CqvString& other) : m_text(other.m_text) {}

@@ -1,6 +1,8 @@
 // The text type of the whole system: 16-bit characters (UTF-16 code units)
 // with value semantics. Its 8-bit form is UTF-8, converted by our own codec,
-// so no conversion depends on or touches the process locale.
+// so no conversion depends on or touches the process locale. The conversion is
+// lossless both ways: a byte that is not part of valid UTF-8 becomes the lone
+// unit U+DC80 + byte and turns back into that byte.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,7 @@ public:
     CqvString(const char16_t* text);       // up to the terminator; null gives ""
     CqvString(const std::u16string& text);
     CqvString(int count, char16_t ch);
-    // One byte that is a whole character by itself (ASCII); any other byte
-    // gives an empty string.
+    // count copies of one byte; a byte of 0x80 and above is kept escaped.
     CqvString(int count, char ch);
     CqvString(const CqvString& other);
     virtual ~CqvString();
@@ -50,7 +51,8 @@ public:
     // until the next ToCharString, any assignment (Format, AssignDouble,
     // AssignInt, a Read that takes a new text, a trim that leaves some
     // characters) or the destruction of the string. Other changes leave the
-    // old 8-bit text in place. Text that is not valid UTF-16 gives "".
+    // old 8-bit text in place. Escaped bytes become their bytes again; any other
+    // lone surrogate keeps its three-byte form.
     const char* ToCharString() const;
     operator const char*() const { return ToCharString(); }
     // Numbers read in the classic C form, whatever the locale.

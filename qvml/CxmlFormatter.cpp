@@ -52,7 +52,7 @@ void CxmlFormatter::LineEnd()
 
 void CxmlFormatter::PutName(const std::string& name)
 {
-    xmlAppendLatin1(m_buffer, name, ExmlEscape::Name);
+    m_failed = !xmlAppendLatin1(m_buffer, name, ExmlEscape::Name) || m_failed;
 }
 
 void CxmlFormatter::Write(const CxmlDocument& document)
@@ -65,7 +65,8 @@ void CxmlFormatter::Write(const CxmlDocument& document)
             Put("?>\n<!DOCTYPE ");
             PutName(root->GetName());
             Put(" SYSTEM \"");
-            xmlAppendLatin1(m_buffer, document.GetDocTypeName() + ".dtd", ExmlEscape::Attribute);
+            m_failed = !xmlAppendLatin1(m_buffer, document.GetDocTypeName() + ".dtd", ExmlEscape::Attribute) ||
+                       m_failed;
             Put("\">");
         } else {
             Put(" standalone=\"yes\"?>");
@@ -75,6 +76,9 @@ void CxmlFormatter::Write(const CxmlDocument& document)
             WriteElementBody(*root);
     }
     m_stream.flush();
+    // Text that would not read back as it is held makes the write fail.
+    if (m_failed)
+        m_stream.setstate(std::ios::failbit);
 }
 
 void CxmlFormatter::WriteElement(const CxmlElement& element)
@@ -135,7 +139,7 @@ void CxmlFormatter::WriteAttribute(const std::string& name, const std::string& v
 {
     Scope scope(*this);
     BeginAttribute(name);
-    xmlAppendLatin1(m_buffer, value, ExmlEscape::Attribute);
+    m_failed = !xmlAppendLatin1(m_buffer, value, ExmlEscape::Attribute) || m_failed;
     Put('"');
 }
 
@@ -247,7 +251,7 @@ void CxmlFormatter::WriteRaw(const std::string& text)
 void CxmlFormatter::WriteCharacterData(const std::string& text)
 {
     Scope scope(*this);
-    xmlAppendLatin1(m_buffer, text, ExmlEscape::Text);
+    m_failed = !xmlAppendLatin1(m_buffer, text, ExmlEscape::Text) || m_failed;
 }
 
 std::string xmlLineStart(const CxmlFormatter& formatter)

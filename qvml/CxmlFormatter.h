@@ -35,6 +35,9 @@ public:
     void WriteIndexList(const std::string& name, const std::vector<int>& values, bool compact);
 
     int GetDepth() const { return m_depth; }
+    // True once some text could not be written so that it reads back the same;
+    // Write(document) then also sets the stream's fail bit.
+    bool HasFailed() const { return m_failed; }
     // Writes the text unchanged: no escapes, no line end.
     void WriteRaw(const std::string& text);
     // Character data of an element: '<' and '&' escaped, other characters as they stand.
@@ -63,6 +66,7 @@ private:
     bool m_firstValue = true;
     bool m_compact = false;
     int m_nesting = 0;
+    bool m_failed = false;
     std::string m_buffer;
 };
 

@@ -40,6 +40,10 @@ void xmlAppendUtf8(std::string& out, const char16_t* text, std::size_t length)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
+        if (c >= kxmlFirstByteCode) {
+            out += static_cast<char>(c - kxmlByteBase);
+            continue;
+        }
         PutUtf8(out, c);
     }
 }
@@ -90,13 +94,19 @@ char32_t xmlDecodeUtf8(const std::string& text, std::size_t& i)
     return cp;
 }
 
-void xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind)
+bool xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind)
 {
+    bool kept = true;
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const char32_t cp = xmlDecodeUtf8(text, i);
+            const std::size_t start = i;
+            char32_t cp = xmlDecodeUtf8(text, i);
+            if (i == start + 1) // a byte that starts no UTF-8 sequence
+                cp = kxmlByteBase + c;
+            else if (cp >= kxmlFirstByteCode)
+                kept = false;
             if (cp <= 0xFF)
                 out += static_cast<char>(cp);
             else if (kind == ExmlEscape::Name)
@@ -155,4 +165,5 @@ void xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind)
             break;
         }
     }
+    return kept;
 }

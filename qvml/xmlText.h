@@ -5,7 +5,14 @@
 #include <cstddef>
 #include <string>
 
-// Appends UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD.
+// Bytes of names that are not UTF-8 (kept in the tree as the bytes themselves)
+// are written as references to U+10FF80..U+10FFFF and read back as those bytes,
+// so such a name survives a save byte for byte.
+constexpr char32_t kxmlByteBase = 0x10FF00;
+constexpr char32_t kxmlFirstByteCode = kxmlByteBase + 0x80;
+
+// Appends UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD, a character of
+// U+10FF80..U+10FFFF the byte it stands for.
 void xmlAppendUtf8(std::string& out, const char16_t* text, std::size_t length);
 std::string xmlToUtf8(const char16_t* text);
 
@@ -20,5 +27,7 @@ enum class ExmlEscape {
 };
 
 // Appends text in ISO-8859-1 with the escapes of its kind. Characters beyond
-// ISO-8859-1 become character references in values and text.
-void xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind);
+// ISO-8859-1 become character references in values and text, bytes that are not
+// UTF-8 references to their stand-ins. Answers false when the text holds one of
+// those stand-ins itself, which could not be read back as written.
+bool xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind);

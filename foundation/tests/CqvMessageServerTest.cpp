@@ -97,6 +97,7 @@ const std::map<int, std::u16string> kExpected = {
     {20, u"second"},
     {21, std::u16string(1019, u'x')},
     {30, u"caf\u00E9 \U0001F600"},
+    {31, u"broken \xDCFF text"},
     {32, u"last line without line feed"},
 };
 

@@ -82,23 +82,45 @@ TEST_P(LocaleTest, Utf8ConversionsBothWays) {
     }
 }
 
-TEST_P(LocaleTest, InvalidTextConvertsToEmpty) {
-    const char* bad8[] = {
-        "ok\x80",           // stray continuation byte
-        "\xC3",             // cut-off sequence
-        "\xC0\xAF",         // overlong "/"
-        "\xE0\x80\xAF",     // overlong, three bytes
-        "\xED\xA0\x80",     // an encoded surrogate
-        "\xF4\x90\x80\x80", // above U+10FFFF
-        "\xFF",
+TEST_P(LocaleTest, BytesThatAreNotUtf8RoundTripAsEscapes) {
+    struct Case {
+        std::string bytes;
+        std::u16string utf16;
     };
-    for (const char* b : bad8) {
-        SCOPED_TRACE(testing::PrintToString(std::string(b)));
-        EXPECT_TRUE(CqvString(b).IsEmpty());
+    const Case cases[] = {
+        {"r\xE9sultat.obj", u"r\xDCE9sultat.obj"},           // a Latin-1 name
+        {"ok\x80", u"ok\xDC80"},                             // stray continuation byte
+        {"\xC3", u"\xDCC3"},                                 // cut-off sequence
+        {"\xC3z", u"\xDCC3z"},                               // cut off by a plain character
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},                       // overlong "/"
+        {"\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF"},             // overlong, three bytes
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},             // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},   // above U+10FFFF
+        {"\xFF\xC3\xA9", u"\xDCFF\u00E9"},                  // a bad byte before a good sequence
+        {"\xE2\x82", u"\xDCE2\xDC82"},                       // a sequence cut by the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const CqvString s(c.bytes);
+        EXPECT_EQ(U16(s), c.utf16);
+        EXPECT_EQ(std::string(s.ToCharString()), c.bytes);
+        EXPECT_EQ(std::string(CqvString(c.utf16).ToCharString()), c.bytes);
+        EXPECT_TRUE(s == c.bytes.c_str());
     }
-    const std::u16string bad16[] = {u"x\xD800", u"\xDC00y", std::u16string(u"a\xD83D") + u"b"};
-    for (const auto& b : bad16)
-        EXPECT_STREQ(CqvString(b).ToCharString(), "");
+    // Every single byte survives, alone and between valid characters.
+    for (int b = 1; b < 256; ++b) {
+        const std::string bytes = std::string("\xC3\xA9") + static_cast<char>(b) + "\xE2\x82\xAC";
+        EXPECT_EQ(std::string(CqvString(bytes).ToCharString()), bytes) << b;
+    }
+
+    // Lone surrogates that are not escaped bytes keep their three-byte form.
+    const std::pair<std::u16string, std::string> lone[] = {
+        {u"x\xD800", "x\xED\xA0\x80"},
+        {u"\xDC00y", "\xED\xB0\x80y"},
+        {std::u16string(u"a\xD83D") + u"b", "a\xED\xA0\xBD" "b"},
+    };
+    for (const auto& [utf16, bytes] : lone)
+        EXPECT_EQ(std::string(CqvString(utf16).ToCharString()), bytes);
 }
 
 TEST_P(LocaleTest, LongTextConvertsWhole) {
@@ -155,7 +177,7 @@ TEST(CqvString, ConstructionAndNullPointers) {
     EXPECT_EQ(CqvString(3, u'\u00E9'), u"\u00E9\u00E9\u00E9");
     EXPECT_EQ(CqvString(3, 'x'), "xxx");
     EXPECT_TRUE(CqvString(3, '\0').IsEmpty());
-    EXPECT_TRUE(CqvString(3, '\xC3').IsEmpty()); // not a whole character
+    EXPECT_STREQ(CqvString(3, '\xE9').ToCharString(), "\xE9\xE9\xE9"); // kept as bytes
     EXPECT_THROW(CqvString(-1, u'x'), std::length_error);
 
     const CqvString empty;

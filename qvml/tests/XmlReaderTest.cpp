@@ -1,5 +1,6 @@
 #include "qvml/CxmlDocument.h"
 #include "qvml/CxmlParser.h"
+#include "qvml/xmlSaveFile.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 
@@ -221,6 +222,52 @@ TEST(XmlReader, DroppedElementsTakeTheirSubtreeAndText)
     ASSERT_TRUE(p.ParseMemory(text.data(), text.size(), &d));
     EXPECT_EQ(xmltest::Dump(d), std::string(typeid(CxmlElement).name()) + " <a> text=[xy]\n  " +
                                     typeid(CxmlElement).name() + " <c>\n");
+}
+
+TEST(XmlReader, NamesThatAreNotUtf8ReadBackByteForByte)
+{
+    // Linux file names are bytes: a Latin-1 name must come back as the same bytes.
+    const std::string names[] = {"r\xE9sultat.obj", "/home/u/caf\xE9/t\xEAte\xFF.png", "ok\xC3\xA9\x80",
+                                 "\xC3"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        CxmlDocument d;
+        CxmlElement* root = new CxmlElement("R");
+        root->AddAttribute("path", name);
+        root->AddChildElement("T")->SetText(name);
+        ASSERT_TRUE(d.SetRoot(root));
+        std::ostringstream out;
+        CxmlFormatter formatter(out, true);
+        formatter.Write(d);
+        EXPECT_TRUE(out.good());
+        CxmlDocument again;
+        ASSERT_TRUE(ParseText(out.str(), again));
+        EXPECT_EQ(again.GetRoot()->GetAttribute(0)->GetValue(), name);
+        EXPECT_EQ(again.GetRoot()->GetChild(0)->GetText(), name);
+    }
+}
+
+TEST(XmlReader, TextHoldingAByteStandInIsNotWritten)
+{
+    // U+10FFE9 itself would read back as the byte E9: the write reports it.
+    CxmlDocument d;
+    CxmlElement* root = new CxmlElement("R");
+    root->AddAttribute("n", "x\xF4\x8F\xBF\xA9");
+    ASSERT_TRUE(d.SetRoot(root));
+    std::ostringstream out;
+    CxmlFormatter formatter(out, false);
+    formatter.Write(d);
+    EXPECT_TRUE(formatter.HasFailed());
+    EXPECT_TRUE(out.fail());
+
+    const std::string path = testing::TempDir() + "standin.xml";
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "<old/>";
+    }
+    EXPECT_FALSE(xmlSaveDocument(path, d, true));
+    EXPECT_EQ(xmltest::ReadFile(path), "<old/>");
+    std::remove(path.c_str());
 }
 
 TEST(XmlReader, AParserCanBeReused)

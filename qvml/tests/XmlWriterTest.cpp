@@ -69,8 +69,9 @@ TEST(XmlWriter, TextValuesAreEscaped)
         {"caf\xC3\xA9", "caf\xE9"},
         {"\xE4\xB8\xAD", "&#20013;"},
         {"\xF0\x9F\x98\x80", "&#128512;"},
-        // Bytes that are no UTF-8 are taken as ISO-8859-1.
-        {"\xE9t\xE9", "\xE9t\xE9"},
+        // Bytes that are no UTF-8 (a Latin-1 file name) as references to their
+        // stand-ins, which the reader turns back into the bytes.
+        {"\xE9t\xE9", "&#1114089;t&#1114089;"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Written([&](CxmlFormatter& f) { f.WriteAttribute("n", c.value); }),
