@@ -31,8 +31,8 @@ CqvAction::~CqvAction() = default;
 CqvString CqvAction::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return CqvString("class ") + CqvString(status == 0 && demangled ? demangled.get() : mangled);
 }
 
@@ -44,7 +44,9 @@ CqvString CqvAction::Label() const {
 
 void CqvAction::Prepare(bool) {}
 void CqvAction::Do() {}
-std::int32_t CqvAction::Validate(bool) { return kKeep; }
+std::int32_t CqvAction::Validate(bool) {
+    return kKeep;
+}
 void CqvAction::Undo() {}
 
 void CqvAction::Redo() {

@@ -22,11 +22,17 @@ void CqvActionManager::DeleteAll(std::deque<CqvAction*>& stack) {
         delete action;
 }
 
-void CqvActionManager::SetHandler(CqvActionHandler* handler) { m_handler = handler; }
+void CqvActionManager::SetHandler(CqvActionHandler* handler) {
+    m_handler = handler;
+}
 
-CqvActionHandler* CqvActionManager::GetHandler() const { return m_handler; }
+CqvActionHandler* CqvActionManager::GetHandler() const {
+    return m_handler;
+}
 
-CqvAction* CqvActionManager::GetCurrentAction() const { return m_current; }
+CqvAction* CqvActionManager::GetCurrentAction() const {
+    return m_current;
+}
 
 void CqvActionManager::Perform(CqvAction* action, bool immediate) {
     if (!action)
@@ -164,7 +170,9 @@ std::int32_t CqvActionManager::BeginSubTransaction() {
     return ++m_subTransactionCounter;
 }
 
-void CqvActionManager::EndSubTransaction() { m_subTransactionOpen = false; }
+void CqvActionManager::EndSubTransaction() {
+    m_subTransactionOpen = false;
+}
 
 void CqvActionManager::CancelSubTransaction() {
     m_subTransactionOpen = false;

@@ -74,7 +74,8 @@ public:
 
 private:
     void Record(CqvAction* action);
-    void ListLabels(const std::deque<CqvAction*>& stack, std::vector<CqvString>& labels, int maxEntries) const;
+    void ListLabels(const std::deque<CqvAction*>& stack, std::vector<CqvString>& labels,
+                    int maxEntries) const;
     static void DeleteAll(std::deque<CqvAction*>& stack);
 
     std::uint32_t m_maxDepth;

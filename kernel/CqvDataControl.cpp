@@ -4,7 +4,9 @@
 
 #include <utility>
 
-CqvDataControl::CqvDataControl(CqvDataControl&& other) { *this = std::move(other); }
+CqvDataControl::CqvDataControl(CqvDataControl&& other) {
+    *this = std::move(other);
+}
 
 CqvDataControl& CqvDataControl::operator=(CqvDataControl&& other) {
     if (this == &other)

@@ -25,7 +25,9 @@ void CqvDataServerPart::SetActionValue(CqvDataControl&) {}
 void CqvDataServerPart::GetActionValue(CqvDataControl&) {}
 void CqvDataServerPart::ApplyCommand(std::int32_t) {}
 void CqvDataServerPart::ResetCommand(std::int32_t) {}
-bool CqvDataServerPart::CanApplyCommand(std::int32_t) { return true; }
+bool CqvDataServerPart::CanApplyCommand(std::int32_t) {
+    return true;
+}
 
 CqvWidgetServer_Itf* CqvDataServerPart::GetWidgetServer() const {
     return m_dataServer ? m_dataServer->GetWidgetServer() : nullptr;

@@ -74,7 +74,8 @@ bool CqvDispatcher::RemoveAll(const CqvSubscriber* subscriber) {
     return removed;
 }
 
-bool CqvDispatcher::Contains(const CqvSubscriber* subscriber, std::int32_t classId, std::int32_t subId) const {
+bool CqvDispatcher::Contains(const CqvSubscriber* subscriber, std::int32_t classId,
+                             std::int32_t subId) const {
     const auto found = m_subscriptions.find(Key(classId, subId));
     return found != m_subscriptions.end() &&
            std::find(found->second.begin(), found->second.end(), subscriber) != found->second.end();

@@ -4,4 +4,6 @@
 
 CqvPublisher::~CqvPublisher() = default;
 
-bool CqvPublisher::Publish(CqvNotifier& notifier) { return CqvDispatcher::GetInstance().Deliver(notifier); }
+bool CqvPublisher::Publish(CqvNotifier& notifier) {
+    return CqvDispatcher::GetInstance().Deliver(notifier);
+}

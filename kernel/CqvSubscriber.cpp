@@ -10,14 +10,18 @@ CqvSubscriber::~CqvSubscriber() {
     dispatcher.DropPending(this);
 }
 
-bool CqvSubscriber::Subscribe(std::int32_t classId) { return Subscribe(classId, -1); }
+bool CqvSubscriber::Subscribe(std::int32_t classId) {
+    return Subscribe(classId, -1);
+}
 
 bool CqvSubscriber::Subscribe(std::int32_t classId, std::int32_t subId) {
     CqvDispatcher::GetInstance().Add(this, classId, subId);
     return true;
 }
 
-bool CqvSubscriber::Unsubscribe(std::int32_t classId) { return Unsubscribe(classId, -1); }
+bool CqvSubscriber::Unsubscribe(std::int32_t classId) {
+    return Unsubscribe(classId, -1);
+}
 
 bool CqvSubscriber::Unsubscribe(std::int32_t classId, std::int32_t subId) {
     CqvDispatcher& dispatcher = CqvDispatcher::GetInstance();
@@ -35,7 +39,9 @@ bool CqvSubscriber::UnsubscribeAll() {
     return true;
 }
 
-bool CqvSubscriber::IsSubscribed(std::int32_t classId) const { return IsSubscribed(classId, -1); }
+bool CqvSubscriber::IsSubscribed(std::int32_t classId) const {
+    return IsSubscribed(classId, -1);
+}
 
 bool CqvSubscriber::IsSubscribed(std::int32_t classId, std::int32_t subId) const {
     return CqvDispatcher::GetInstance().Contains(this, classId, subId);

@@ -1,5 +1,5 @@
-#include "kernel/CqvActionHandler.h"
 #include "kernel/CqvActionManager.h"
+#include "kernel/CqvActionHandler.h"
 
 #include "foundation/CqvMessageServer.h"
 

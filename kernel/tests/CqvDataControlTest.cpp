@@ -260,7 +260,7 @@ TEST(DataControl, ItemsAreOwnedAndDeletedOnce) {
         r.SetItem(0, new CountedData);
         r.SetItem(1, new CountedData);
         EXPECT_TRUE(r.GetItemString(0).IsEmpty()); // not text: no text to give
-        r.SetItem(0, new CountedData); // the old value goes
+        r.SetItem(0, new CountedData);             // the old value goes
         EXPECT_EQ(CountedData::live, 2);
         r.SetItem(1, nullptr); // removes, still an answered list
         EXPECT_EQ(CountedData::live, 1);

@@ -14,7 +14,8 @@ namespace {
 // A part that records each call as "<operation> <id>" and answers a few.
 class RecordingPart : public CqvDataServerPart {
 public:
-    explicit RecordingPart(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+    explicit RecordingPart(std::string name, std::vector<std::string>* log)
+        : m_name(std::move(name)), m_log(log) {}
 
     void RegisterIds() override {
         ++registerCalls;
@@ -51,7 +52,9 @@ public:
     int registerCalls = 0;
 
 private:
-    void Log(const char* what, std::int32_t id) { m_log->push_back(m_name + " " + what + " " + std::to_string(id)); }
+    void Log(const char* what, std::int32_t id) {
+        m_log->push_back(m_name + " " + what + " " + std::to_string(id));
+    }
 
     std::string m_name;
     std::vector<std::string>* m_log;

@@ -60,7 +60,11 @@ TEST(Notification, DispatchOrder) {
     const std::vector<Case> cases = {
         {"sub-id subscribers first", {{"A", 7, -1}, {"B", 7, -1}, {"C", 7, 3}}, 7, 3, {"C", "A", "B"}},
         {"another sub id", {{"A", 7, -1}, {"B", 7, -1}, {"C", 7, 3}}, 7, 4, {"A", "B"}},
-        {"sub id -1 reaches the class list once", {{"A", 7, -1}, {"C", 7, 3}, {"B", 7, -1}}, 7, -1, {"A", "B"}},
+        {"sub id -1 reaches the class list once",
+         {{"A", 7, -1}, {"C", 7, 3}, {"B", 7, -1}},
+         7,
+         -1,
+         {"A", "B"}},
         {"both keys: once, in the sub-id order",
          {{"A", 7, -1}, {"X", 7, -1}, {"C", 7, 3}, {"X", 7, 3}},
          7,

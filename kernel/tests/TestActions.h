@@ -30,8 +30,8 @@ struct ActionJournal {
 
 class CtstEditAction : public CqvAction {
 public:
-    CtstEditAction(ActionJournal* journal, std::string name, std::map<int, int>* document = nullptr, int key = 0,
-                   int value = 0)
+    CtstEditAction(ActionJournal* journal, std::string name, std::map<int, int>* document = nullptr,
+                   int key = 0, int value = 0)
         : m_journal(journal), m_name(std::move(name)), m_document(document), m_key(key), m_value(value),
           m_serial(journal->created++) {
         m_journal->live.insert(m_serial);
