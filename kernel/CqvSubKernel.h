@@ -1,7 +1,7 @@
 // Common base of the sub-kernels, each of which serves one block of a million
 // data ids: a data-server part, a publisher and (virtually, so a document
-// kernel holds one) an action handler. It reaches the main kernel's action
-// manager for its sub-kernel. Until Attach, and after Detach, the accessors
+// kernel holds one) an action handler. Its action operations forward to the
+// main kernel's action manager. Until Attach, and after Detach, the accessors
 // answer null and the forwarders do nothing.
 #pragma once
 
