@@ -1,0 +1,3 @@
+#include "kernel/CqvActionHandler.h"
+
+CqvActionHandler::~CqvActionHandler() = default;

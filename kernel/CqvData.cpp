@@ -1,0 +1,3 @@
+#include "kernel/CqvData.h"
+
+CqvData::~CqvData() = default;

@@ -1,0 +1,3 @@
+#include "kernel/CqvItemData.h"
+
+CqvItemData::~CqvItemData() = default;

@@ -1,0 +1,15 @@
+#include "kernel/CqvKernel.h"
+
+CqvKernel::CqvKernel() : m_actionManager(20) {
+    m_actionManager.SetMaxDepth(1000000);
+}
+
+CqvKernel::~CqvKernel() = default;
+
+void CqvKernel::RegisterIds() {
+    RegisterIdRanges(1000000, 1000001, 1000002, 1000008, 1000009, 1000014);
+}
+
+void CqvKernel::SetActionHandler(CqvActionHandler* handler) {
+    m_actionManager.SetHandler(handler);
+}

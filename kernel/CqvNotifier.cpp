@@ -1,0 +1,3 @@
+#include "kernel/CqvNotifier.h"
+
+CqvNotifier::~CqvNotifier() = default;

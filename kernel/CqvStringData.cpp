@@ -1,0 +1,7 @@
+#include "kernel/CqvStringData.h"
+
+CqvStringData::CqvStringData(std::int32_t number) {
+    m_text.Format("%d", number);
+}
+
+CqvStringData::~CqvStringData() = default;

@@ -1,0 +1,3 @@
+#include "kernel/CqvWidgetServer_Itf.h"
+
+CqvWidgetServer_Itf::~CqvWidgetServer_Itf() = default;
