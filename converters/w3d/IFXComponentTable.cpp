@@ -1,0 +1,89 @@
+#include "converters/w3d/IFXComponentTable.h"
+
+#include "converters/w3d/CIFXBitStream.h"
+#include "converters/w3d/CIFXBlockPriorityQueue.h"
+#include "converters/w3d/CIFXBlockWriter.h"
+#include "converters/w3d/CIFXCoreServices.h"
+#include "converters/w3d/CIFXCoreServicesRef.h"
+#include "converters/w3d/CIFXDataBlock.h"
+#include "converters/w3d/CIFXDataBlockQueue.h"
+#include "converters/w3d/CIFXHashMap.h"
+#include "converters/w3d/CIFXLanguageTools.h"
+#include "converters/w3d/CIFXPerformanceTimer.h"
+#include "converters/w3d/CIFXScheduler.h"
+#include "converters/w3d/CIFXStdioWriteBuffer.h"
+#include "converters/w3d/CIFXTextureIdManager.h"
+#include "converters/w3d/CIFXWriteManager.h"
+#include "converters/w3d/IFXClassIds.h"
+
+IFXRESULT IFXStubFactory(const IFXGUID&, void**) {
+    return IFX_E_UNSUPPORTED;
+}
+
+#define IFX_ROW(Class)                                                                                       \
+    { #Class, &CID_##Class, &IFXMakeComponent < Class> }
+#define IFX_STUB(Class)                                                                                      \
+    { #Class, &CID_##Class, &IFXStubFactory }
+
+namespace {
+
+const IFXComponentRow kRows[] = {
+    IFX_ROW(CIFXCoreServices),
+    IFX_ROW(CIFXCoreServicesRef),
+    {"CIFXPerformanceTimer", &CID_CIFXPerformanceTimer, &CIFXPerformanceTimer::Create},
+    {"CIFXMoaLanguageTools", &CID_CIFXMoaLanguageTools, &CIFXLanguageTools::CreateMoa},
+    {"CIFXLanguageTools", &CID_CIFXLanguageTools, &IFXMakeComponent<CIFXLanguageTools>},
+    IFX_ROW(CIFXScheduler),
+    IFX_ROW(CIFXTextureIdManager),
+    IFX_ROW(CIFXHashMap),
+    IFX_ROW(CIFXStdioWriteBuffer),
+    IFX_ROW(CIFXBitStream),
+    IFX_ROW(CIFXDataBlock),
+    IFX_ROW(CIFXDataBlockQueue),
+    IFX_ROW(CIFXWriteManager),
+    IFX_ROW(CIFXBlockWriter),
+    IFX_ROW(CIFXBlockPriorityQueue),
+    IFX_STUB(CIFX3DGlyphGenerator),
+    IFX_STUB(CIFXBlockReader),
+    IFX_STUB(CIFXContour),
+    IFX_STUB(CIFXContourExtruder),
+    IFX_STUB(CIFXContourGenerator),
+    IFX_STUB(CIFXContourTessellator),
+    IFX_STUB(CIFXDeviceList),
+    IFX_STUB(CIFXGlyphCurveToBlock),
+    IFX_STUB(CIFXGlyphLineToBlock),
+    IFX_STUB(CIFXGlyphMoveToBlock),
+    IFX_STUB(CIFXGlyphTagBlock),
+    IFX_STUB(CIFXLoadManager),
+    IFX_STUB(CIFXLoadStreamTask),
+    IFX_STUB(CIFXModelLoader),
+    IFX_STUB(CIFXModifierParamLoader),
+    IFX_STUB(CIFXNodeLoader),
+    IFX_STUB(CIFXLightLoader),
+    IFX_STUB(CIFXShaderParticleDecoder),
+    IFX_STUB(CIFXShaderLoader),
+    IFX_STUB(CIFXSimpleList),
+    IFX_STUB(CIFXTextureLoader),
+    IFX_STUB(CIFXMaterialLoader),
+    IFX_STUB(CIFXMoaServices),
+    IFX_STUB(CIFXModifier3DGlyphGen),
+    IFX_STUB(CIFXMotionLoader),
+    IFX_STUB(CIFXParticleGenerator),
+    IFX_STUB(CIFXModifierDecoder),
+    IFX_STUB(CIFXShaderLitTextureDecoder),
+    IFX_STUB(CIFXShaderEngraverDecoder),
+    IFX_STUB(CIFXShaderInkerDecoder),
+    IFX_STUB(CIFXShaderPainterDecoder),
+    IFX_STUB(CIFXShaderNewsprintDecoder),
+    IFX_STUB(CIFXTaskCallback),
+    IFX_STUB(CIFXTaskIdle),
+    IFX_STUB(CIFXNameMapTable),
+    IFX_STUB(CIFXStatusTask),
+};
+
+} // namespace
+
+const IFXComponentRow* IFXGetComponentTable(std::size_t* count) {
+    *count = sizeof kRows / sizeof kRows[0];
+    return kRows;
+}
