@@ -355,10 +355,14 @@ private:
     // Moves the items to storage of another capacity; false, with nothing
     // changed, when that storage cannot be had.
     bool MoveItems(int capacity) {
-        T* items = AllocateItems(m_allocator, capacity);
-        if (items == nullptr)
+        void* block = RawAllocate(m_allocator, static_cast<std::size_t>(capacity) * sizeof(T));
+        if (block == nullptr)
             return false;
-        std::copy_n(m_items, std::min(m_count, capacity), items);
+        T* items = static_cast<T*>(block);
+        const int kept = std::min(m_count, capacity);
+        std::uninitialized_copy_n(m_items, kept, items);
+        for (int p = kept; p < capacity; ++p)
+            ::new (static_cast<void*>(items + p)) T();
         ReleaseItems(m_allocator, m_items, m_capacity);
         m_items = items;
         return true;
@@ -419,12 +423,15 @@ private:
     }
 
     // The positions of the item at position p of order d in every order.
+    // (Wrapping by a compare, not %: these run for every step of every walk.)
     void FollowLinks(int d, int p, int* positions) const {
         positions[d] = p;
+        int from = d;
         for (int i = 1; i < m_dimensions; ++i) {
-            const int from = (d + i - 1) % m_dimensions;
             p = m_links[from][p];
-            positions[(d + i) % m_dimensions] = p;
+            if (++from == m_dimensions)
+                from = 0;
+            positions[from] = p;
         }
     }
 
@@ -432,9 +439,11 @@ private:
     // significant first: negative, 0 or positive.
     int Compare(int d, int p, const int* keys) const {
         int q = p;
+        int e = d;
         for (int i = 1; i < m_dimensions; ++i) {
-            const int e = (d + i) % m_dimensions;
-            q = m_links[(d + i - 1) % m_dimensions][q];
+            q = m_links[e][q];
+            if (++e == m_dimensions)
+                e = 0;
             const int k = m_keys[e][q];
             if (keys[e] != k)
                 return keys[e] < k ? -1 : 1;
@@ -570,72 +579,82 @@ private:
 template <class T> void CqvMultiDimArray<T>::Sort() {
     const int n = m_count;
     const int D = m_dimensions;
+    // One record per position: the rotated tuple, then the position itself.
+    const std::size_t R = static_cast<std::size_t>(D) + 1;
     const std::size_t un = static_cast<std::size_t>(n);
-    std::unique_ptr<int[]> order(new (std::nothrow) int[un + 1]);
-    std::unique_ptr<int[]> scratch(new (std::nothrow) int[un + 1]);
+    std::unique_ptr<int[]> records(new (std::nothrow) int[un * R + 1]);
+    std::unique_ptr<int[]> scratch(new (std::nothrow) int[un * R + 1]);
     std::unique_ptr<int[]> newPosition(new (std::nothrow) int[un + 1]);
-    std::unique_ptr<int[]> tuples(new (std::nothrow) int[un * static_cast<std::size_t>(D) + 1]);
     std::unique_ptr<T[]> itemCopy(new (std::nothrow) T[un + 1]);
-    if (!order || !scratch || !newPosition || !tuples || !itemCopy)
+    if (!records || !scratch || !newPosition || !itemCopy)
         return;
+
+    const auto lessOrEqual = [D](const int* a, const int* b) {
+        for (int i = 0; i < D; ++i)
+            if (a[i] != b[i])
+                return a[i] < b[i];
+        return true;
+    };
+    // Top-down merge sort of count records; the left record wins ties, so
+    // equal tuples keep their sequence. Halves already in order need no merge.
+    const auto mergeSort = [&](auto& self, int* a, std::size_t count) -> void {
+        if (count < 2)
+            return;
+        const std::size_t half = count / 2;
+        self(self, a, half);
+        self(self, a + half * R, count - half);
+        if (lessOrEqual(a + (half - 1) * R, a + half * R))
+            return;
+        std::copy_n(a, count * R, scratch.get());
+        const int* left = scratch.get();
+        const int* leftEnd = left + half * R;
+        const int* right = leftEnd;
+        const int* rightEnd = scratch.get() + count * R;
+        int* out = a;
+        while (left != leftEnd && right != rightEnd) {
+            const int*& from = lessOrEqual(left, right) ? left : right;
+            for (std::size_t i = 0; i < R; ++i)
+                *out++ = *from++;
+        }
+        out = std::copy(left, leftEnd, out);
+        std::copy(right, rightEnd, out);
+    };
 
     for (int d = 0; d < D; ++d) {
         // Each position's rotated tuple, read through the links as they stand,
         // so the orders already rebuilt in this pass are used.
         for (int p = 0; p < n; ++p) {
-            int* t = &tuples[static_cast<std::size_t>(p) * D];
+            int* t = &records[static_cast<std::size_t>(p) * R];
             int q = p;
+            int e = d;
             for (int i = 1; i < D; ++i) {
-                q = m_links[(d + i - 1) % D][q];
-                t[i - 1] = m_keys[(d + i) % D][q];
+                q = m_links[e][q];
+                if (++e == D)
+                    e = 0;
+                t[i - 1] = m_keys[e][q];
             }
             t[D - 1] = m_keys[d][p];
+            t[D] = p;
         }
-        const auto lessOrEqual = [&](int a, int b) {
-            const int* ta = &tuples[static_cast<std::size_t>(a) * D];
-            const int* tb = &tuples[static_cast<std::size_t>(b) * D];
-            for (int i = 0; i < D; ++i)
-                if (ta[i] != tb[i])
-                    return ta[i] < tb[i];
-            return true;
-        };
-        // Top-down merge sort; the left entry wins ties, so equal tuples keep
-        // their sequence.
-        const auto mergeSort = [&](auto& self, int* a, int count) -> void {
-            if (count < 2)
-                return;
-            const int half = count / 2;
-            self(self, a, half);
-            self(self, a + half, count - half);
-            std::copy_n(a, count, scratch.get());
-            int i = 0, j = half, k = 0;
-            while (i < half && j < count)
-                a[k++] = lessOrEqual(scratch[i], scratch[j]) ? scratch[i++] : scratch[j++];
-            while (i < half)
-                a[k++] = scratch[i++];
-            while (j < count)
-                a[k++] = scratch[j++];
-        };
+        mergeSort(mergeSort, records.get(), un);
         for (int p = 0; p < n; ++p)
-            order[p] = p;
-        mergeSort(mergeSort, order.get(), n);
-        for (int p = 0; p < n; ++p)
-            newPosition[order[p]] = p;
+            newPosition[records[static_cast<std::size_t>(p) * R + D]] = p;
 
+        int* ints = scratch.get();
         for (int p = 0; p < n; ++p)
-            scratch[newPosition[p]] = m_keys[d][p];
-        std::copy_n(scratch.get(), n, m_keys[d]);
+            ints[newPosition[p]] = m_keys[d][p];
+        std::copy_n(ints, n, m_keys[d]);
         if (d == 0) {
             for (int p = 0; p < n; ++p)
                 itemCopy[newPosition[p]] = m_items[p];
             std::copy_n(itemCopy.get(), n, m_items);
         }
-        int* previous = m_links[(d + D - 1) % D];
+        int* previous = m_links[d == 0 ? D - 1 : d - 1];
         for (int p = 0; p < n; ++p)
             previous[p] = newPosition[previous[p]];
         for (int p = 0; p < n; ++p)
-            scratch[newPosition[p]] = m_links[d][p];
-        std::copy_n(scratch.get(), n, m_links[d]);
+            ints[newPosition[p]] = m_links[d][p];
+        std::copy_n(ints, n, m_links[d]);
     }
     m_sorted = true;
 }

@@ -19,7 +19,7 @@ public:
         if (!m_valid)
             return false;
         for (int e = 0; e < m_dimensions; ++e)
-            if (e != m_walked && GetKey(e) != m_keys[e])
+            if (e != m_walked && m_array->m_keys[e][m_positions[e]] != m_keys[e])
                 return false;
         return true;
     }
