@@ -30,26 +30,16 @@ public:
     virtual ~CqvCachedMap() = default;
 
     lookup_type Lookup(std::int32_t id) {
-        if (m_entries.empty())
+        const iterator found = FindEntry(id);
+        if (found == m_entries.end())
             return nullptr;
-        if (id == -1)
-            id = m_entries.begin()->first;
-        if (m_cache == m_entries.end() || m_cache->first != id) {
-            const iterator found = m_entries.find(id);
-            if (found == m_entries.end())
-                return nullptr;
-            m_cache = found;
-        }
         if constexpr (std::is_pointer_v<T>)
-            return m_cache->second;
+            return found->second;
         else
-            return &m_cache->second;
+            return &found->second;
     }
     // Inserts or replaces; the entry set becomes the cached one.
-    void SetAt(std::int32_t id, const T& value) {
-        m_entries[id] = value;
-        Lookup(id);
-    }
+    void SetAt(std::int32_t id, const T& value) { m_cache = m_entries.insert_or_assign(id, value).first; }
     void RemoveKey(std::int32_t id) {
         const iterator found = m_entries.find(id);
         if (found == m_entries.end())
@@ -64,6 +54,14 @@ public:
     }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
 
+    // The names the document database and the camera record use.
+    lookup_type Find(std::int32_t id) { return Lookup(id); }
+    // Also true for a key whose stored pointer is null.
+    bool Contains(std::int32_t id) { return FindEntry(id) != m_entries.end(); }
+    void Set(std::int32_t id, const T& value) { SetAt(id, value); }
+    void Erase(std::int32_t id) { RemoveKey(id); }
+    void Clear() { RemoveAll(); }
+
     // Walk in ascending id order.
     iterator begin() { return m_entries.begin(); }
     iterator end() { return m_entries.end(); }
@@ -71,6 +69,24 @@ public:
     const_iterator end() const { return m_entries.end(); }
 
 private:
+    // A cursor leaves the entry it moves onto cached.
+    template <class> friend class CqvMapIterator;
+
+    // The cached entry when it has the key, else a search that caches what it
+    // finds; a failed search keeps the cache.
+    iterator FindEntry(std::int32_t id) {
+        if (m_entries.empty())
+            return m_entries.end();
+        if (id == -1)
+            id = m_entries.begin()->first;
+        if (m_cache != m_entries.end() && m_cache->first == id)
+            return m_cache;
+        const iterator found = m_entries.find(id);
+        if (found != m_entries.end())
+            m_cache = found;
+        return found;
+    }
+
     map_type m_entries;
     iterator m_cache;
 };

@@ -10,6 +10,8 @@ packages=(
   flex bison
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # peer of the marker database benchmark (header-only Boost.MultiIndex)
+  libboost-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics

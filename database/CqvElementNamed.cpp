@@ -1,0 +1,3 @@
+#include "database/CqvElementNamed.h"
+
+CqvElementNamed::~CqvElementNamed() = default;

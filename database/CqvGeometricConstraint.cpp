@@ -1,0 +1,3 @@
+#include "database/CqvGeometricConstraint.h"
+
+CqvGeometricConstraint::~CqvGeometricConstraint() = default;

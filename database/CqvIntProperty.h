@@ -1,0 +1,11 @@
+// A property holding one int (the project element VINT).
+#pragma once
+
+#include "database/CqvProperty.h"
+
+class CqvIntProperty : public CqvProperty {
+public:
+    explicit CqvIntProperty(const CqvString& name) : CqvProperty(name) {}
+
+    int m_value = 0;
+};

@@ -1,0 +1,3 @@
+#include "database/CqvLineConstraint.h"
+
+CqvLineConstraint::~CqvLineConstraint() = default;

@@ -1,0 +1,24 @@
+// The names in use in one document, over every element kind, so that no two
+// elements share a name. Names are case-sensitive.
+#pragma once
+
+#include "foundation/CqvString.h"
+
+#include <set>
+
+class CqvNameServer {
+public:
+    CqvNameServer() = default;
+    virtual ~CqvNameServer() = default;
+
+    bool Contains(const CqvString& name) const { return m_names.count(name) != 0; }
+    // The name itself when free, else the name with "_2", "_3", ... appended
+    // (the first free one, counted from 2 on every call); recorded as in use.
+    CqvString MakeUnique(const CqvString& name);
+    // False, and nothing changes, when the name was not in use.
+    bool Release(const CqvString& name) { return m_names.erase(name) != 0; }
+    void Clear() { m_names.clear(); }
+
+private:
+    std::set<CqvString> m_names;
+};

@@ -1,0 +1,54 @@
+#include "database/CqvNameServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NameServer, MakeUnique) {
+    struct Case {
+        const char* inUse[3];
+        const char* asked;
+        const char* given;
+    };
+    const Case cases[] = {
+        {{"Shot", "Shot_2", nullptr}, "Shot", "Shot_3"},
+        {{"Shot", "Shot_2", nullptr}, "Shot_2", "Shot_2_2"},
+        {{"Shot", "Shot_2", nullptr}, "Image", "Image"},
+        {{"", nullptr, nullptr}, "", "_2"},
+        {{"", "_2", nullptr}, "", "_3"},
+        {{"Shot", nullptr, nullptr}, "shot", "shot"},
+        {{"Shot", "Shot_3", nullptr}, "Shot", "Shot_2"},
+        {{"50%d", nullptr, nullptr}, "50%d", "50%d_2"},
+    };
+    for (const Case& c : cases) {
+        CqvNameServer names;
+        for (const char* name : c.inUse)
+            if (name != nullptr) {
+                EXPECT_EQ(names.MakeUnique(name), CqvString(name));
+            }
+        const CqvString given = names.MakeUnique(c.asked);
+        EXPECT_EQ(given, CqvString(c.given)) << '"' << c.asked << '"';
+        EXPECT_TRUE(names.Contains(given));
+    }
+}
+
+TEST(NameServer, ReleaseAndRename) {
+    CqvNameServer names;
+    names.MakeUnique("Shot");
+    names.MakeUnique("Shot");
+    EXPECT_TRUE(names.Contains("Shot_2"));
+    EXPECT_TRUE(names.Release("Shot_2"));
+    EXPECT_FALSE(names.Release("Shot_2"));
+    EXPECT_FALSE(names.Release("Cube"));
+    EXPECT_EQ(names.MakeUnique("Shot"), CqvString("Shot_2"));
+
+    // Renaming to the own name keeps it.
+    names.Release("Shot_2");
+    EXPECT_EQ(names.MakeUnique("Shot_2"), CqvString("Shot_2"));
+
+    names.Clear();
+    EXPECT_FALSE(names.Contains("Shot"));
+    EXPECT_EQ(names.MakeUnique("Shot"), CqvString("Shot"));
+}
+
+} // namespace
