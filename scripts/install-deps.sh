@@ -8,8 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # scanner and parser generators
   flex bison
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; independent readers of the files we write
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics
