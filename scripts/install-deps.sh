@@ -8,8 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # scanner and parser generators
   flex bison
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; independent readers of the files we write
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3
   # peer of the marker database benchmark (header-only Boost.MultiIndex)
   libboost-dev
   # locale sources, for the tests that run under a decimal-comma locale
