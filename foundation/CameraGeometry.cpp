@@ -187,3 +187,8 @@ void AnglesFromDirection(double x, double y, double z, double& azimuth, double& 
             azimuth -= pi;
     }
 }
+
+void SetMatrix3x4(CqvMatrix34& m, const double* values) {
+    m = CqvMatrix34(values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
+                    values[8], values[9], values[10], values[11]);
+}

@@ -8,6 +8,7 @@
 #include "foundation/CqvDisto1Camera.h"
 #include "foundation/CqvDisto1CameraInterface.h"
 #include "foundation/CqvMatrix33.h"
+#include "foundation/CqvMatrix34.h"
 #include "foundation/CqvPlanarCameraInterface.h"
 #include "foundation/CqvPoint2d.h"
 #include "foundation/CqvVect3.h"
@@ -68,3 +69,6 @@ CqvVect3<double> CameraFromDirection(double azimuth, double elevation);
 // Azimuth and elevation of (x, y, z). The half turn added for x < 0 is pi in
 // single precision, as stored angles were made with it.
 void AnglesFromDirection(double x, double y, double z, double& azimuth, double& elevation);
+
+// Fills m from twelve values, row after row.
+void SetMatrix3x4(CqvMatrix34& m, const double* values);

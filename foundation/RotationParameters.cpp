@@ -200,3 +200,15 @@ void RotationDerivatives(unsigned kind, const CqvVect3<double>& parameters, doub
         Store(m, order[j], derivatives);
     }
 }
+
+CqvVect3<double> EulerAnglesFromRotation1(const CqvMatrix33& r) {
+    CqvVect3<double> angles;
+    RotationToParameters(1, r, angles);
+    return angles;
+}
+
+CqvMatrix33 RotationFromEulerAngles1(const CqvVect3<double>& angles) {
+    CqvMatrix33 r;
+    ParametersToRotation(1, angles, r);
+    return r;
+}

@@ -31,3 +31,8 @@ void RotationToParameters(unsigned kind, const CqvMatrix33& r, CqvVect3<double>&
 // there (the derivative at the identity). Any other kind leaves the array
 // as it was.
 void RotationDerivatives(unsigned kind, const CqvVect3<double>& parameters, double* derivatives);
+
+// Kind 1 by its own name: the angles of R = Rz(a3) Ry(a2) Rx(a1), with a3 = 0
+// near gimbal lock, and the matrix of three such angles.
+CqvVect3<double> EulerAnglesFromRotation1(const CqvMatrix33& r);
+CqvMatrix33 RotationFromEulerAngles1(const CqvVect3<double>& angles);

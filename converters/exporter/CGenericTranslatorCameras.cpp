@@ -14,13 +14,6 @@
 
 namespace {
 
-// Euler angles of the first kind: Rz(a3) Ry(a2) Rx(a1).
-CqvMatrix33 RotationFromEulerAngles1(const CqvVect3<double>& angles) {
-    CqvMatrix33 r;
-    ParametersToRotation(1, angles, r);
-    return r;
-}
-
 double Distance(const CqvVect3<double>& a, const CqvVect3<double>& b) {
     const CqvVect3<double> d(a.x - b.x, a.y - b.y, a.z - b.z);
     return std::sqrt(d.Dot(d));

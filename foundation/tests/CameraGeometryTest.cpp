@@ -224,3 +224,13 @@ TEST(CameraGeometryTest, AnglesOfADirection) {
         ExpectNear(CameraFromDirection(a, e), d, 1e-7);
     }
 }
+
+TEST(CameraGeometryTest, SetMatrix3x4FillsRowByRow) {
+    const double values[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    CqvMatrix34 m;
+    SetMatrix3x4(m, values);
+    EXPECT_EQ(m.GetRow(0)[3], 4.0);
+    EXPECT_EQ(m.GetRow(1)[0], 5.0);
+    EXPECT_EQ(m.GetColumn(2).z, 11.0);
+    EXPECT_EQ(m.a23, 12.0);
+}

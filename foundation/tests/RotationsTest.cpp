@@ -360,3 +360,23 @@ TEST(RotationsTest, RotationVectorDerivativeAtZeroIsTheIdentityLimit) {
             EXPECT_EQ(d[3 * e + i], Entries(expected[i])[e]) << "entry " << e << " parameter " << i;
         }
 }
+
+TEST(RotationsTest, KindOneEulerAliases) {
+    const V3 angles(0.3, -0.7, 1.1);
+    const CqvMatrix33 r = RotationFromEulerAngles1(angles);
+    const CqvMatrix33 expected = Rz(angles.z) * Ry(angles.y) * Rx(angles.x);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR((&r.a00)[i], (&expected.a00)[i], 1e-15);
+    const V3 back = EulerAnglesFromRotation1(r);
+    EXPECT_NEAR(back.x, angles.x, 1e-14);
+    EXPECT_NEAR(back.y, angles.y, 1e-14);
+    EXPECT_NEAR(back.z, angles.z, 1e-14);
+
+    // At gimbal lock the third angle is 0 and the first carries the turn.
+    const CqvMatrix33 locked = RotationFromEulerAngles1(V3(0.4, M_PI / 2.0, 0.0));
+    const V3 lockedAngles = EulerAnglesFromRotation1(locked);
+    EXPECT_EQ(lockedAngles.z, 0.0);
+    const CqvMatrix33 rebuilt = RotationFromEulerAngles1(lockedAngles);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR((&rebuilt.a00)[i], (&locked.a00)[i], 1e-12);
+}

@@ -1,0 +1,4 @@
+// Tag base of the coordinate-system participants.
+#pragma once
+
+class CqvCoordType {};

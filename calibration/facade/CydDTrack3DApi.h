@@ -1,0 +1,50 @@
+// The calibration facade: the caller fills its public containers, runs the
+// calibration and reads the solution back from the result record. It owns
+// the driver interface through which the driver sees these containers.
+#pragma once
+
+#include "calibration/facade/CydDCameraConstraint.h"
+#include "calibration/facade/CydDCameraInfo.h"
+#include "calibration/facade/CydDCoordSystem.h"
+#include "calibration/facade/CydDImgSeqInfo.h"
+#include "calibration/facade/CydDPointObservations.h"
+#include "calibration/facade/CydDPtRelation.h"
+#include "calibration/facade/CydDTrack3DResult.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CqvCalibDriver;
+class CydDCalibDriverItf_Impl;
+
+class CydDTrack3DApi {
+public:
+    CydDTrack3DApi();
+    virtual ~CydDTrack3DApi();
+    CydDTrack3DApi(const CydDTrack3DApi&) = delete;
+    CydDTrack3DApi& operator=(const CydDTrack3DApi&) = delete;
+
+    CydDCalibDriverItf_Impl* GetDriverInterface() const { return m_driverItf.get(); }
+
+    std::map<std::int32_t, CydDImgSeqInfo> m_sequences;
+    std::vector<std::int32_t> m_sequenceOrder;
+    std::map<std::int32_t, CydDCameraInfo> m_cameraInfos;
+    std::map<std::int32_t, CydDCameraConstraint> m_cameraConstraints;
+    std::map<std::int32_t, CydDPtRelation> m_pointRelations;
+    // Owned: installing another record frees the one held before.
+    std::unique_ptr<CydDCoordSystem> m_coordSystem;
+    std::map<std::int32_t, CydDPointObservations> m_observations;
+    std::int32_t m_initialShotPair[2] = {-1, -1};
+    std::set<std::int32_t> m_keyShots;
+    std::set<std::int32_t> m_calibrationShots;
+    // The spacing and the budget of added key shots.
+    std::int32_t m_runOption = 1;
+    std::int32_t m_shotCount = 0;
+    CydDTrack3DResult m_result;
+
+private:
+    std::unique_ptr<CydDCalibDriverItf_Impl> m_driverItf;
+};

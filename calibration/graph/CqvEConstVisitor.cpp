@@ -1,0 +1,15 @@
+#include "calibration/graph/CqvEConstVisitor.h"
+
+#include "calibration/graph/CqvENode.h"
+
+CqvEConstVisitor::CqvEConstVisitor() : m_visited{nullptr} {}
+
+CqvEConstVisitor::~CqvEConstVisitor() = default;
+
+bool CqvEConstVisitor::Traverse(const CqvENode* node) {
+    if (!m_visited.insert(node).second)
+        return true;
+    if (!Visit(node))
+        return false;
+    return node->AcceptConst(*this);
+}

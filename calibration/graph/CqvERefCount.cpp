@@ -1,0 +1,6 @@
+#include "calibration/graph/CqvERefCount.h"
+
+void CqvERefCount::ReleaseIfUnreferenced() {
+    if (HasNoFathers())
+        delete this;
+}
