@@ -102,6 +102,9 @@ void CqvTopoMeshAPI::Undo(const Additions& added) {
         mesh->DetachVertex(v);
         delete v;
     }
+    // They were adopted last: the list must not keep released vertices.
+    const int keep = addedVertices.GetCount() - static_cast<int>(added.vertices.size());
+    addedVertices.Erase(keep, addedVertices.GetCount());
 }
 
 CqvFace* CqvTopoMeshAPI::BuildOnVertices(const CqvCollection<CqvVertex*>& chain, Additions& added) {

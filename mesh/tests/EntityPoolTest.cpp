@@ -92,3 +92,19 @@ TEST(EntityPool, MeshEntitiesComeFromTheirPools) {
     EXPECT_EQ(halfEdges.LiveCount(), h0);
     EXPECT_EQ(faces.LiveCount(), f0);
 }
+
+#ifdef TF_POOL_ASAN
+// Under AddressSanitizer a released entity is poisoned inside its block.
+TEST(EntityPoolDeathTest, ReleasedEntitiesArePoisoned) {
+    CqvVertex* keep = new CqvVertex; // holds the block
+    CqvVertex* gone = new CqvVertex(1, 2, 3);
+    delete gone;
+    EXPECT_DEATH(
+        {
+            volatile double x = gone->x;
+            (void)x;
+        },
+        "use-after-poison");
+    delete keep;
+}
+#endif
