@@ -28,9 +28,10 @@ template <class T> void Append(CqvCollection<T*>& list, T* element) {
     list.Add(element);
 }
 
-template <class T> bool Detach(CqvCollection<T*>& list, int& holes, T* element) {
+template <class T> bool Detach(CqvCollection<T*>& list, int& holes, int& firstHole, T* element) {
     if (!Listed(list, element))
         return false;
+    firstHole = std::min(firstHole, static_cast<int>(element->meshSlot));
     list[element->meshSlot] = nullptr;
     element->meshSlot = -1;
     ++holes;
@@ -60,12 +61,12 @@ CqvTopoMesh::~CqvTopoMesh() {
     Empty();
 }
 
-template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes) {
+template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes, int& firstHole) {
     if (holes == 0)
         return;
     const int n = list.GetCount();
-    int w = 0;
-    for (int r = 0; r < n; ++r) {
+    int w = firstHole;
+    for (int r = firstHole; r < n; ++r) {
         T* element = list[r];
         if (!element)
             continue;
@@ -74,20 +75,21 @@ template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes
     }
     list.Erase(w, n);
     holes = 0;
+    firstHole = INT_MAX;
 }
 
 CqvCollection<CqvVertex*>& CqvTopoMesh::Vertices() {
-    Compact(m_vertices, m_vertexHoles);
+    Compact(m_vertices, m_vertexHoles, m_vertexFirstHole);
     return m_vertices;
 }
 
 CqvCollection<CqvEdge*>& CqvTopoMesh::Edges() {
-    Compact(m_edges, m_edgeHoles);
+    Compact(m_edges, m_edgeHoles, m_edgeFirstHole);
     return m_edges;
 }
 
 CqvCollection<CqvFace*>& CqvTopoMesh::Faces() {
-    Compact(m_faces, m_faceHoles);
+    Compact(m_faces, m_faceHoles, m_faceFirstHole);
     return m_faces;
 }
 
@@ -181,6 +183,7 @@ void CqvTopoMesh::Empty() {
     m_faces.First();
     m_uvRecords.First();
     m_vertexHoles = m_edgeHoles = m_faceHoles = 0;
+    m_vertexFirstHole = m_edgeFirstHole = m_faceFirstHole = INT_MAX;
 }
 
 CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
@@ -329,7 +332,7 @@ bool CqvTopoMesh::HasBorder() {
 CqvVertex* CqvTopoMesh::GetVertex(std::uint32_t index) {
     if (index == UINT32_MAX)
         return nullptr;
-    CqvCollection<CqvVertex*>& list = Vertices();
+    CqvCollection<CqvVertex*>& list = SeekIndex(index) < m_vertexFirstHole ? m_vertices : Vertices();
     list.Seek(SeekIndex(index));
     return list.IsValid() ? list.GetCurrent() : nullptr;
 }
@@ -337,7 +340,7 @@ CqvVertex* CqvTopoMesh::GetVertex(std::uint32_t index) {
 CqvEdge* CqvTopoMesh::GetEdge(std::uint32_t index) {
     if (index == UINT32_MAX)
         return nullptr;
-    CqvCollection<CqvEdge*>& list = Edges();
+    CqvCollection<CqvEdge*>& list = SeekIndex(index) < m_edgeFirstHole ? m_edges : Edges();
     list.Seek(SeekIndex(index));
     return list.IsValid() ? list.GetCurrent() : nullptr;
 }
@@ -345,36 +348,45 @@ CqvEdge* CqvTopoMesh::GetEdge(std::uint32_t index) {
 CqvFace* CqvTopoMesh::GetFace(std::uint32_t index) {
     if (index == UINT32_MAX)
         return nullptr;
-    CqvCollection<CqvFace*>& list = Faces();
+    CqvCollection<CqvFace*>& list = SeekIndex(index) < m_faceFirstHole ? m_faces : Faces();
     list.Seek(SeekIndex(index));
     return list.IsValid() ? list.GetCurrent() : nullptr;
 }
 
 std::int32_t CqvTopoMesh::IndexOfVertex(const CqvVertex* v) {
-    Vertices();
+    if (!Listed(m_vertices, v))
+        return -1;
+    if (v->meshSlot >= m_vertexFirstHole)
+        Vertices();
     return Listed(m_vertices, v) ? v->meshSlot : -1;
 }
 
 std::int32_t CqvTopoMesh::IndexOfEdge(const CqvEdge* e) {
-    Edges();
+    if (!Listed(m_edges, e))
+        return -1;
+    if (e->meshSlot >= m_edgeFirstHole)
+        Edges();
     return Listed(m_edges, e) ? e->meshSlot : -1;
 }
 
 std::int32_t CqvTopoMesh::IndexOfFace(const CqvFace* f) {
-    Faces();
+    if (!Listed(m_faces, f))
+        return -1;
+    if (f->meshSlot >= m_faceFirstHole)
+        Faces();
     return Listed(m_faces, f) ? f->meshSlot : -1;
 }
 
 bool CqvTopoMesh::DetachVertex(CqvVertex* v) {
-    return Detach(m_vertices, m_vertexHoles, v);
+    return Detach(m_vertices, m_vertexHoles, m_vertexFirstHole, v);
 }
 
 bool CqvTopoMesh::DetachEdge(CqvEdge* e) {
-    return Detach(m_edges, m_edgeHoles, e);
+    return Detach(m_edges, m_edgeHoles, m_edgeFirstHole, e);
 }
 
 bool CqvTopoMesh::DetachFace(CqvFace* f) {
-    return Detach(m_faces, m_faceHoles, f);
+    return Detach(m_faces, m_faceHoles, m_faceFirstHole, f);
 }
 
 CqvHalfEdge* CqvTopoMesh::FindHalfEdgeOfFaceFrom(const CqvFace* f, const CqvVertex* v) const {

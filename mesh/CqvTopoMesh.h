@@ -12,6 +12,7 @@
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
 
+#include <climits>
 #include <cstdint>
 #include <unordered_set>
 
@@ -136,7 +137,7 @@ public:
     double totalArea = 0.0;
 
 private:
-    template <class T> void Compact(CqvCollection<T*>& list, int& holes);
+    template <class T> void Compact(CqvCollection<T*>& list, int& holes, int& firstHole);
     void DestroyEdge(CqvEdge* e);
     void ReleaseUVsOf(CqvEdge* e);
     bool DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep);
@@ -151,6 +152,10 @@ private:
     int m_vertexHoles = 0;
     int m_edgeHoles = 0;
     int m_faceHoles = 0;
+    // Slots below the first hole are exact positions already.
+    int m_vertexFirstHole = INT_MAX;
+    int m_edgeFirstHole = INT_MAX;
+    int m_faceFirstHole = INT_MAX;
     // Every record the mesh owns besides the listed ones, released by Clear.
     std::unordered_set<CqvUV*> m_ownedUVs;
 };
