@@ -638,7 +638,8 @@ bool CqvTopoMeshCreator::Merge(CqvCollection<CqvTopoMesh*> meshes) {
         }
         source->RebuildUVList();
         std::unordered_map<const CqvUV*, CqvUV*> uvCopy;
-        CqvCollection<CqvUV*>& records = source->UVRecords();
+        // A snapshot: the target may be the source, and its list grows below.
+        const CqvCollection<CqvUV*> records = source->UVRecords();
         for (int i = 0; i < records.GetCount(); ++i) {
             if (!records[i])
                 continue;
@@ -713,7 +714,7 @@ bool CqvTopoMeshCreator::AppendMirroredMesh(CqvTopoMesh* source, double px, doub
     }
     source->RebuildUVList();
     std::unordered_map<const CqvUV*, CqvUV*> uvCopy;
-    CqvCollection<CqvUV*>& records = source->UVRecords();
+    const CqvCollection<CqvUV*> records = source->UVRecords();
     for (int i = 0; i < records.GetCount(); ++i) {
         if (!records[i])
             continue;

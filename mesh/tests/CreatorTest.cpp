@@ -480,3 +480,25 @@ TEST(MeshCreator, MirroredCopies) {
     EXPECT_EQ(twice.GetVertexCount(), cube.GetVertexCount());
     EXPECT_EQ(twice.entryHalfEdge, entry);
 }
+
+TEST(MeshCreator, MergingAMeshIntoItselfDoublesIt) {
+    CqvTopoMesh mesh;
+    CqvTopoMeshCreator creator(&mesh);
+    creator.CreateCube(2, 1, 1, 1);
+    CqvCollection<CqvHalfEdge*> loop;
+    mesh.Faces()[0]->GetHalfEdges(loop);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+        CqvUV* uv = new CqvUV(V3(i, 0, 0));
+        mesh.AdoptUV(uv);
+        loop[i]->SetUV(0, uv);
+    }
+    CqvCollection<CqvTopoMesh*> self;
+    self.Add(&mesh);
+    ASSERT_TRUE(creator.Merge(self));
+    EXPECT_EQ(mesh.GetVertexCount(), 16);
+    EXPECT_EQ(mesh.GetFaceCount(), 12);
+    EXPECT_EQ(mesh.UVRecords().GetCount(), 8);
+    ASSERT_TRUE(creator.AppendMirroredMesh(&mesh, 5, 0, 0, 1, 0, 0));
+    EXPECT_EQ(mesh.GetFaceCount(), 24);
+    EXPECT_TRUE(CheckMeshInvariants(mesh));
+}
