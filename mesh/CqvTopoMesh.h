@@ -6,7 +6,8 @@
 // Every element knows its slot in its list, so look-ups and detaching never
 // walk a list; a detached element leaves a hole that is closed (keeping the
 // order) before the next positional read. Elements enter the lists only
-// through the Append operations.
+// through the Append operations. A list reference held across a deletion
+// may show null holes: take the list again after deleting.
 #pragma once
 
 #include "foundation/CqvCollection.h"

@@ -152,6 +152,29 @@ TEST(MeshCreator, FanAndStitchOrder) {
         EXPECT_EQ(Corners(chains, chains.Faces()[i]), (std::vector<int>{i, i + 1, 5 + i, 4 + i}));
     EXPECT_TRUE(CheckMeshInvariants(chains));
 
+    // Closed rings: quads (u(i), u(i+1), w(i+1), w(i)), the first rung last.
+    CqvTopoMesh rings;
+    CqvCollection<CqvEdge*> ra = MakeRing(rings, 4, 1, true); // vertices 0..3
+    CqvCollection<CqvEdge*> rb = MakeRing(rings, 4, 2, true); // vertices 4..7
+    ASSERT_TRUE(CqvTopoMeshCreator(&rings).StitchRings(ra, rb));
+    ASSERT_EQ(rings.GetFaceCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Corners(rings, rings.Faces()[i]), (std::vector<int>{i, (i + 1) % 4, 4 + (i + 1) % 4, 4 + i}));
+    rings.Edges()[rings.GetEdgeCount() - 1]->GetVertices(a, b);
+    EXPECT_EQ(rings.IndexOfVertex(a), 4); // R0 joins w0 to u0
+    EXPECT_EQ(rings.IndexOfVertex(b), 0);
+    EXPECT_TRUE(CheckMeshInvariants(rings));
+    // An open chain fanned: triangles (V(i), V(i+1), apex), n + 1 spokes.
+    CqvTopoMesh fan;
+    CqvCollection<CqvEdge*> chain = MakeRing(fan, 4, 1, false);
+    CqvTopoMeshCreator fanner(&fan);
+    CqvVertex* top = fanner.AddVertex(0, 0, 1);
+    ASSERT_TRUE(fanner.FanChain(top, chain));
+    EXPECT_EQ(fan.GetEdgeCount(), 3 + 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Corners(fan, fan.Faces()[i]), (std::vector<int>{i, i + 1, 4}));
+    EXPECT_TRUE(CheckMeshInvariants(fan));
+
     // Too short or unequal: false, nothing built.
     CqvTopoMesh small;
     CqvCollection<CqvEdge*> two = MakeRing(small, 2, 1, true);
