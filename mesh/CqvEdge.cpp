@@ -184,7 +184,8 @@ CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
         t = 0.5f;
     CqvVertex* a = halfEdge->origin;
     CqvVertex* b = halfEdge->twin->origin;
-    CqvVertex* m = new CqvVertex((1 - t) * b->x + t * a->x, (1 - t) * b->y + t * a->y, (1 - t) * b->z + t * a->z);
+    CqvVertex* m =
+        new CqvVertex((1 - t) * b->x + t * a->x, (1 - t) * b->y + t * a->y, (1 - t) * b->z + t * a->z);
     CqvHalfEdge* q = halfEdge;
     CqvHalfEdge* r = q->twin;
     CqvHalfEdge* p = nullptr;

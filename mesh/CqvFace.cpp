@@ -203,7 +203,8 @@ double CqvFace::GetArea() const {
         const CqvVect3<double> c = GetCentroid();
         double area = 0.0;
         WalkLoop(halfEdge, [&](CqvHalfEdge* h) {
-            area += HalfCrossLength(Position(h->edge->halfEdge->origin), Position(h->edge->halfEdge->twin->origin), c);
+            area += HalfCrossLength(Position(h->edge->halfEdge->origin),
+                                    Position(h->edge->halfEdge->twin->origin), c);
         });
         return std::fabs(area);
     }

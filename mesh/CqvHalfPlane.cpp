@@ -1,6 +1,7 @@
 #include "mesh/CqvHalfPlane.h"
 
-CqvHalfPlane::CqvHalfPlane(const CqvVect3<double>& p, const CqvVect3<double>& n, const CqvVect3<double>& reference) {
+CqvHalfPlane::CqvHalfPlane(const CqvVect3<double>& p, const CqvVect3<double>& n,
+                           const CqvVect3<double>& reference) {
     SetOriented(p, n, reference);
 }
 
@@ -28,7 +29,8 @@ CqvHalfPlane CqvHalfPlane::FromDirection(const CqvVect3<double>& p, const CqvVec
     return plane;
 }
 
-void CqvHalfPlane::SetOriented(const CqvVect3<double>& p, const CqvVect3<double>& n, const CqvVect3<double>& reference) {
+void CqvHalfPlane::SetOriented(const CqvVect3<double>& p, const CqvVect3<double>& n,
+                               const CqvVect3<double>& reference) {
     const double t = n.Dot(p);
     if (n.Dot(reference) - t >= 0) {
         a = -n.x;
@@ -66,7 +68,8 @@ double CqvHalfPlane::SquaredDistance(const CqvVect3<double>& p) const {
     return value * value / (a * a + b * b + c * c);
 }
 
-CqvVect3<double> CqvHalfPlane::IntersectSegment(const CqvVect3<double>& p0, const CqvVect3<double>& p1) const {
+CqvVect3<double> CqvHalfPlane::IntersectSegment(const CqvVect3<double>& p0,
+                                                const CqvVect3<double>& p1) const {
     const CqvVect3<double> dir = p1 - p0;
     const double den = a * dir.x + b * dir.y + c * dir.z;
     if (den == 0)

@@ -256,7 +256,8 @@ CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
         f->GetEdges(chain);
         bool complete = true;
         for (int k = 0; k < chain.GetCount() && complete; ++k) {
-            CqvEdge* copy = source.IsListed(chain[k]) ? edgeCopy[static_cast<std::size_t>(chain[k]->meshSlot)] : nullptr;
+            CqvEdge* copy =
+                source.IsListed(chain[k]) ? edgeCopy[static_cast<std::size_t>(chain[k]->meshSlot)] : nullptr;
             chain[k] = copy;
             complete = copy != nullptr;
         }

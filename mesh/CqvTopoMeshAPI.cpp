@@ -157,7 +157,10 @@ CqvFace* CqvTopoMeshAPI::AddTriangle(CqvVertex* a, const CqvVect3<double>& ta, C
         return nullptr;
     CqvHalfEdge* h = f->halfEdge;
     do {
-        const CqvVect3<double>* t = h->origin == a ? &ta : h->origin == b ? &tb : h->origin == c ? &tc : nullptr;
+        const CqvVect3<double>* t = h->origin == a   ? &ta
+                                    : h->origin == b ? &tb
+                                    : h->origin == c ? &tc
+                                                     : nullptr;
         if (t) {
             CqvUV* uv = new CqvUV(*t);
             mesh->AdoptUV(uv);
@@ -182,7 +185,8 @@ CqvFace* CqvTopoMeshAPI::AddFace(const CqvCollection<CqvVertex*>& chain) {
     return f;
 }
 
-CqvFace* CqvTopoMeshAPI::AddFaceWithUVs(const CqvCollection<CqvVertex*>& chain, const CqvCollection<CqvUV*>& uvs) {
+CqvFace* CqvTopoMeshAPI::AddFaceWithUVs(const CqvCollection<CqvVertex*>& chain,
+                                        const CqvCollection<CqvUV*>& uvs) {
     if (chain.GetCount() < 3)
         return nullptr;
     Additions added;
@@ -238,7 +242,7 @@ CqvFace* CqvTopoMeshAPI::AddFaceOnEdges(const CqvCollection<CqvEdge*>& edges) {
 }
 
 CqvVertex* CqvTopoMeshAPI::PointAlongEdgePath(const CqvCollection<CqvEdge*>& path, double length, double t,
-                                               double& local) {
+                                              double& local) {
     local = 0;
     if (t > 1 || t < 0 || std::isnan(t))
         return nullptr;

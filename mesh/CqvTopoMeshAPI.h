@@ -36,7 +36,8 @@ public:
     CqvFace* AddFaceOnEdges(const CqvCollection<CqvEdge*>& edges);
     // A new free vertex at arc length t * length along the path; null for t
     // outside [0, 1]. The caller owns it.
-    CqvVertex* PointAlongEdgePath(const CqvCollection<CqvEdge*>& path, double length, double t, double& local);
+    CqvVertex* PointAlongEdgePath(const CqvCollection<CqvEdge*>& path, double length, double t,
+                                  double& local);
 
     CqvTopoMesh* mesh;
     CqvCollection<CqvVertex*> addedVertices;

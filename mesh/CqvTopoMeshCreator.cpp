@@ -218,7 +218,8 @@ bool CqvTopoMeshCreator::CreateDisc(float radius, float angle, int sides, int ri
         if (k >= 1) {
             CqvEdge* e = AppendNewEdge(vertices[k], vertices[k - 1]);
             ring.Add(e);
-            mesh->entryHalfEdge = NewFace(e, spokes[static_cast<std::size_t>(k - 1)], spokes.back())->halfEdge;
+            mesh->entryHalfEdge =
+                NewFace(e, spokes[static_cast<std::size_t>(k - 1)], spokes.back())->halfEdge;
         }
     }
     if (closed) {
@@ -378,7 +379,8 @@ bool CqvTopoMeshCreator::CreateCylinder(float radius, float length, float angle,
         phi.push_back(RingAngle(k, angle, sides));
     CqvCollection<CqvEdge*> previous;
     for (int m = 0; m <= segments; ++m) {
-        const float y = static_cast<float>(half - static_cast<long double>(m) * length / static_cast<float>(segments));
+        const float y =
+            static_cast<float>(half - static_cast<long double>(m) * length / static_cast<float>(segments));
         CqvCollection<CqvVertex*> vertices;
         for (int k = 0; k < f; ++k) {
             const double p = phi[static_cast<std::size_t>(k)];
@@ -442,8 +444,10 @@ bool CqvTopoMeshCreator::CreateCone(float radius, float height, int sides, int s
         phi.push_back((-2 * k * 3.141592653589793) / sides);
     CqvCollection<CqvEdge*> previous;
     for (int i = 1; i <= segments; ++i) {
-        const float r = static_cast<float>(static_cast<long double>(i) * radius / static_cast<float>(segments));
-        const float y = static_cast<float>(half - static_cast<long double>(i) * height / static_cast<float>(segments));
+        const float r =
+            static_cast<float>(static_cast<long double>(i) * radius / static_cast<float>(segments));
+        const float y =
+            static_cast<float>(half - static_cast<long double>(i) * height / static_cast<float>(segments));
         CqvCollection<CqvVertex*> vertices;
         for (int k = 0; k < sides; ++k) {
             const double p = phi[static_cast<std::size_t>(k)];
@@ -490,7 +494,8 @@ void CqvTopoMeshCreator::BuildSlab(const Slab& s) {
                               static_cast<std::size_t>(nz + 1);
     std::vector<CqvVertex*> lattice(total, nullptr);
     auto g = [&](int x, int y, int z) -> CqvVertex*& {
-        return lattice[(static_cast<std::size_t>(x) * static_cast<std::size_t>(ny + 1) + static_cast<std::size_t>(y)) *
+        return lattice[(static_cast<std::size_t>(x) * static_cast<std::size_t>(ny + 1) +
+                        static_cast<std::size_t>(y)) *
                            static_cast<std::size_t>(nz + 1) +
                        static_cast<std::size_t>(z)];
     };
@@ -600,7 +605,8 @@ bool CqvTopoMeshCreator::CreateBox(float sx, float sz, float sy) {
         e[i] = new CqvEdge(v[ends[i][0]], v[ends[i][1]]);
         e[i]->sharp = true;
     }
-    const int sides[6][4] = {{0, 1, 2, 3}, {3, 11, 7, 8}, {7, 6, 5, 4}, {1, 9, 5, 10}, {2, 10, 6, 11}, {0, 8, 4, 9}};
+    const int sides[6][4] = {{0, 1, 2, 3},  {3, 11, 7, 8},  {7, 6, 5, 4},
+                             {1, 9, 5, 10}, {2, 10, 6, 11}, {0, 8, 4, 9}};
     for (const auto& side : sides)
         NewFace(e[side[0]], e[side[1]], e[side[2]], e[side[3]]);
     for (CqvEdge* edge : e)
@@ -709,8 +715,9 @@ bool CqvTopoMeshCreator::AppendMirroredMesh(CqvTopoMesh* source, double px, doub
         const long double dy = static_cast<long double>(py) - v->y;
         const long double dz = static_cast<long double>(pz) - v->z;
         const long double s = (dx * nx + dy * ny + dz * nz) / nn;
-        vertexCopy[v] = AddVertex(static_cast<double>(v->x + 2 * s * nx), static_cast<double>(v->y + 2 * s * ny),
-                                  static_cast<double>(v->z + 2 * s * nz));
+        vertexCopy[v] =
+            AddVertex(static_cast<double>(v->x + 2 * s * nx), static_cast<double>(v->y + 2 * s * ny),
+                      static_cast<double>(v->z + 2 * s * nz));
     }
     source->RebuildUVList();
     std::unordered_map<const CqvUV*, CqvUV*> uvCopy;

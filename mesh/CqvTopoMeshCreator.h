@@ -33,7 +33,8 @@ public:
 
     // Copies of whole meshes appended to the target.
     bool Merge(CqvCollection<CqvTopoMesh*> meshes);
-    bool AppendMirroredMesh(CqvTopoMesh* source, double px, double py, double pz, double nx, double ny, double nz);
+    bool AppendMirroredMesh(CqvTopoMesh* source, double px, double py, double pz, double nx, double ny,
+                            double nz);
 
 private:
     struct Slab;

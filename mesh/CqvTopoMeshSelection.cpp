@@ -385,7 +385,8 @@ void CqvTopoMesh::FloodSimilarFaces(CqvFace* face, const CqvVect3<double>& refer
         [](CqvFace*) { return true; });
 }
 
-void CqvTopoMesh::GetFacesWithSimilarNormal(const CqvFace* reference, double tolerance, CqvCollection<CqvFace*>& out) {
+void CqvTopoMesh::GetFacesWithSimilarNormal(const CqvFace* reference, double tolerance,
+                                            CqvCollection<CqvFace*>& out) {
     if (!reference)
         return;
     const CqvVect3<double> r = reference->GetNormal();
@@ -395,7 +396,8 @@ void CqvTopoMesh::GetFacesWithSimilarNormal(const CqvFace* reference, double tol
             out.Add(faces[i]);
 }
 
-void CqvTopoMesh::SelectFacesInDisc(CqvFace* seed, int percentage, double angleLimit, CqvCollection<CqvFace*>& result) {
+void CqvTopoMesh::SelectFacesInDisc(CqvFace* seed, int percentage, double angleLimit,
+                                    CqvCollection<CqvFace*>& result) {
     if (!seed)
         return;
     const double area = GetTotalArea();

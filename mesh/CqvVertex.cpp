@@ -89,8 +89,7 @@ namespace {
 
 // The fan walk shared by GetEdgesAround and GetFacesAround: once around an
 // interior vertex from its halfEdge, else from one border to the other.
-template <class Append, class Collection>
-void WalkFan(const CqvVertex& v, Collection& out, Append append) {
+template <class Append, class Collection> void WalkFan(const CqvVertex& v, Collection& out, Append append) {
     CqvHalfEdge* const start = v.halfEdge;
     if (!start)
         return;

@@ -295,8 +295,8 @@ bool SegmentsTouch(const CqvVect3<double>& p1, const CqvVect3<double>& p2, const
     return true;
 }
 
-bool EdgeCrossing(const CqvVertex* a, const CqvVertex* b, const CqvVect3<double>& p0, const CqvVect3<double>& p1,
-                  CqvVect3<double>& out) {
+bool EdgeCrossing(const CqvVertex* a, const CqvVertex* b, const CqvVect3<double>& p0,
+                  const CqvVect3<double>& p1, CqvVect3<double>& out) {
     if (!a || !b)
         return false;
     const CqvVect3<double> pa = Position(a);

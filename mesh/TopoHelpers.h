@@ -45,8 +45,8 @@ bool SegmentsTouch(const CqvVect3<double>& p1, const CqvVect3<double>& p2, const
                    const CqvVect3<double>& q2, CqvVect3<double>& out);
 // Where P0-P1 passes the plane through the edge A-B that holds the edge's
 // mean normal; false when it does not, or passes beside the edge.
-bool EdgeCrossing(const CqvVertex* a, const CqvVertex* b, const CqvVect3<double>& p0, const CqvVect3<double>& p1,
-                  CqvVect3<double>& out);
+bool EdgeCrossing(const CqvVertex* a, const CqvVertex* b, const CqvVect3<double>& p0,
+                  const CqvVect3<double>& p1, CqvVect3<double>& out);
 // Strictly inside the face: corners and sides are outside.
 bool PointInFace(const CqvVect3<double>& p, const CqvFace* f);
 inline bool IsPointInFace(const CqvVect3<double>& p, const CqvFace* f) {

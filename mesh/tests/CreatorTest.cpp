@@ -121,7 +121,7 @@ TEST(MeshCreator, FanAndStitchOrder) {
     CqvTopoMesh mesh;
     CqvCollection<CqvEdge*> ring = MakeRing(mesh, 3, 1, true); // vertices 0..2, edges 0..2
     CqvTopoMeshCreator creator(&mesh);
-    CqvVertex* apex = creator.AddVertex(0, 0, 1);              // vertex 3
+    CqvVertex* apex = creator.AddVertex(0, 0, 1); // vertex 3
     ASSERT_TRUE(creator.FanRing(apex, ring));
     EXPECT_FALSE(ring.IsValid()); // walked past the end
     ASSERT_EQ(mesh.GetEdgeCount(), 6);
@@ -159,7 +159,8 @@ TEST(MeshCreator, FanAndStitchOrder) {
     ASSERT_TRUE(CqvTopoMeshCreator(&rings).StitchRings(ra, rb));
     ASSERT_EQ(rings.GetFaceCount(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Corners(rings, rings.Faces()[i]), (std::vector<int>{i, (i + 1) % 4, 4 + (i + 1) % 4, 4 + i}));
+        EXPECT_EQ(Corners(rings, rings.Faces()[i]),
+                  (std::vector<int>{i, (i + 1) % 4, 4 + (i + 1) % 4, 4 + i}));
     rings.Edges()[rings.GetEdgeCount() - 1]->GetVertices(a, b);
     EXPECT_EQ(rings.IndexOfVertex(a), 4); // R0 joins w0 to u0
     EXPECT_EQ(rings.IndexOfVertex(b), 0);
@@ -215,31 +216,33 @@ TEST(MeshCreator, PrimitiveCountsAndOrientation) {
          Primitive::PlusZ},
         {"plane 3 x 2", [](CqvTopoMeshCreator& c) { return c.CreatePlane(3, 3, 2); }, 12, 17, 6, 1, 10, 0,
          Primitive::PlusZ},
-        {"disc", [](CqvTopoMeshCreator& c) { return c.CreateDisc(2, 6.2831854820251465f, 8, 3); }, 25, 48, 24, 1, 8,
+        {"disc", [](CqvTopoMeshCreator& c) { return c.CreateDisc(2, 6.2831854820251465f, 8, 3); }, 25, 48, 24,
+         1, 8, 0, Primitive::PlusZ},
+        {"disc sector", [pi](CqvTopoMeshCreator& c) { return c.CreateDisc(2, pi, 8, 3); }, 28, 51, 24, 1, 14,
          0, Primitive::PlusZ},
-        {"disc sector", [pi](CqvTopoMeshCreator& c) { return c.CreateDisc(2, pi, 8, 3); }, 28, 51, 24, 1, 14, 0,
-         Primitive::PlusZ},
-        {"sphere", [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 8, 4); }, 26, 56, 32,
-         2, 0, 0, Primitive::Centre},
-        {"sphere sector", [pi](CqvTopoMeshCreator& c) { return c.CreateSphere(1, pi, 8, 4); }, 29, 60, 32, 1, 8, 0,
-         Primitive::Centre},
-        {"sphere 2 stacks", [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 5, 2); }, 7,
-         15, 10, 2, 0, 0, Primitive::Centre},
+        {"sphere", [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 8, 4); }, 26, 56,
+         32, 2, 0, 0, Primitive::Centre},
+        {"sphere sector", [pi](CqvTopoMeshCreator& c) { return c.CreateSphere(1, pi, 8, 4); }, 29, 60, 32, 1,
+         8, 0, Primitive::Centre},
+        {"sphere 2 stacks",
+         [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 5, 2); }, 7, 15, 10, 2, 0,
+         0, Primitive::Centre},
         {"cylinder 1 cap ring",
-         [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 1); }, 26, 56, 32, 2,
-         0, 16, Primitive::Centre},
+         [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 1); }, 26, 56,
+         32, 2, 0, 16, Primitive::Centre},
         {"cylinder 3 cap rings",
-         [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 3); }, 58, 120, 64, 2,
-         0, 16, Primitive::Centre},
-        {"cylinder sector", [pi](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, pi, 8, 2, 3); }, 65, 128, 64,
-         1, 16, 16, Primitive::Centre},
+         [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 3); }, 58, 120,
+         64, 2, 0, 16, Primitive::Centre},
+        {"cylinder sector", [pi](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, pi, 8, 2, 3); }, 65,
+         128, 64, 1, 16, 16, Primitive::Centre},
         {"cone", [](CqvTopoMeshCreator& c) { return c.CreateCone(1, 2, 8, 3, 2); }, 34, 72, 40, 2, 0, 8,
          Primitive::Centre},
         {"cube 1 1 1", [](CqvTopoMeshCreator& c) { return c.CreateCube(2, 1, 1, 1); }, 8, 12, 6, 2, 0, 0,
          Primitive::Centre},
         {"cube 2 3 4", [](CqvTopoMeshCreator& c) { return c.CreateCube(2, 2, 3, 4); }, 54, 104, 52, 2, 0, 0,
          Primitive::Centre},
-        {"box", [](CqvTopoMeshCreator& c) { return c.CreateBox(2, 3, 4); }, 8, 12, 6, 2, 0, 12, Primitive::Centre},
+        {"box", [](CqvTopoMeshCreator& c) { return c.CreateBox(2, 3, 4); }, 8, 12, 6, 2, 0, 12,
+         Primitive::Centre},
         {"table", [](CqvTopoMeshCreator& c) { return c.CreateTable(2, 1, 1, 2, 2, 2); }, 54, 96, 48, 6, 0, 60,
          Primitive::Slabs},
     };
@@ -339,8 +342,10 @@ TEST(MeshCreator, FullTurnClosesTheRing) {
         int vertices;
     };
     // 2 pi in double precision rounds to the single-precision full turn.
-    const Case cases[] = {{6.2831854820251465f, 1 + 6}, {static_cast<float>(6.283185307179586), 1 + 6},
-                          {6.28f, 1 + 7}, {12.566370964050293f, 1 + 7}};
+    const Case cases[] = {{6.2831854820251465f, 1 + 6},
+                          {static_cast<float>(6.283185307179586), 1 + 6},
+                          {6.28f, 1 + 7},
+                          {12.566370964050293f, 1 + 7}};
     for (const Case& c : cases) {
         CqvTopoMesh mesh;
         CqvTopoMeshCreator creator(&mesh);

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -65,8 +65,8 @@ TEST(EdgeSplit, ParameterPlacesTheNewVertex) {
         float t;
         double x;
     };
-    const Case cases[] = {{0.25f, 3},   {1.5f, 2}, {-0.1f, 2}, {std::numeric_limits<float>::quiet_NaN(), 2},
-                          {0.0f, 4},    {1.0f, 0}, {0.5f, 2}};
+    const Case cases[] = {{0.25f, 3}, {1.5f, 2}, {-0.1f, 2}, {std::numeric_limits<float>::quiet_NaN(), 2},
+                          {0.0f, 4},  {1.0f, 0}, {0.5f, 2}};
     for (const Case& c : cases) {
         SplitFixture s(0);
         ASSERT_EQ(s.e->halfEdge->origin, s.a);

@@ -138,14 +138,14 @@ TEST(MeshEntities, EmptyAndShortFaces) {
 TEST(MeshEntities, FaceAreasAndDegenerateNormal) {
     CqvTopoMesh mesh;
     CqvTopoMeshAPI api(&mesh);
-    CqvFace* square = api.AddFace(Chain({api.AddVertex(0, 0, 0), api.AddVertex(1, 0, 0), api.AddVertex(1, 1, 0),
-                                         api.AddVertex(0, 1, 0)}));
+    CqvFace* square = api.AddFace(Chain(
+        {api.AddVertex(0, 0, 0), api.AddVertex(1, 0, 0), api.AddVertex(1, 1, 0), api.AddVertex(0, 1, 0)}));
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->sideCount, 4);
     EXPECT_NEAR(square->GetArea(), 1.0, 1e-15);
     // All corners on the x axis: zero normal, and the tesselator fails: area 0.
-    CqvFace* flat = api.AddFace(Chain({api.AddVertex(0, 5, 0), api.AddVertex(1, 5, 0), api.AddVertex(2, 5, 0),
-                                       api.AddVertex(3, 5, 0)}));
+    CqvFace* flat = api.AddFace(Chain(
+        {api.AddVertex(0, 5, 0), api.AddVertex(1, 5, 0), api.AddVertex(2, 5, 0), api.AddVertex(3, 5, 0)}));
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->GetArea(), 0.0);
     CqvFace* line = api.AddTriangle(api.AddVertex(0, 0, 9), api.AddVertex(1, 0, 9), api.AddVertex(2, 0, 9));
@@ -166,11 +166,9 @@ TEST(MeshEntities, SharpnessThresholds) {
         bool sharp;
     };
     const Case cases[] = {
-        {{0.5, 0, 1}, 90, false, true}, // normals at exactly 90 degrees
-        {{0.5, 0, 1}, 90.0001, true, false},
-        {{0.5, -1, 0}, 0, false, true}, // coplanar
-        {{0.5, -1, 0}, 1e-9, true, false},
-        {{0.5, -1, 1}, 44.9, false, true}, // 45 degrees
+        {{0.5, 0, 1}, 90, false, true},                                      // normals at exactly 90 degrees
+        {{0.5, 0, 1}, 90.0001, true, false}, {{0.5, -1, 0}, 0, false, true}, // coplanar
+        {{0.5, -1, 0}, 1e-9, true, false},   {{0.5, -1, 1}, 44.9, false, true}, // 45 degrees
         {{0.5, -1, 1}, 45.1, true, false},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST(TopoHelpers, CommonVertexAndHalfEdgeLookups) {
     a->RemoveHalfEdge(ba->halfEdge->twin);
     ba.reset();
 
-    EXPECT_EQ(HalfEdgeOfEdgeFrom(ab, c), nullptr);  // no end of the edge
+    EXPECT_EQ(HalfEdgeOfEdgeFrom(ab, c), nullptr);         // no end of the edge
     EXPECT_EQ(ab->GetHalfEdgeFrom(c), ab->halfEdge->twin); // unchecked: the twin
     EXPECT_EQ(HalfEdgeOfEdgeFrom(ab, b), ab->halfEdge->twin);
     EXPECT_EQ(FindEdgeBetween(a, b), ab);
@@ -144,15 +144,15 @@ TEST(TopoHelpers, PointInFace) {
     CqvTopoMesh mesh;
     CqvTopoMeshAPI api(&mesh);
     // The unit square standing in the xz plane, to use another projection.
-    CqvFace* f = api.AddFace(Chain({api.AddVertex(0, 0, 0), api.AddVertex(0, 0, 1), api.AddVertex(1, 0, 1),
-                                    api.AddVertex(1, 0, 0)}));
+    CqvFace* f = api.AddFace(Chain(
+        {api.AddVertex(0, 0, 0), api.AddVertex(0, 0, 1), api.AddVertex(1, 0, 1), api.AddVertex(1, 0, 0)}));
     ASSERT_NE(f, nullptr);
     struct Case {
         V3 p;
         bool inside;
     };
-    const Case cases[] = {{{0.5, 0, 0.5}, true},  {{0.5, 3, 0.5}, true}, {{1.5, 0, 0.5}, false},
-                          {{0, 0, 0}, false},     {{0.5, 0, 0}, false},  {{0.999, 0, 0.001}, true}};
+    const Case cases[] = {{{0.5, 0, 0.5}, true}, {{0.5, 3, 0.5}, true}, {{1.5, 0, 0.5}, false},
+                          {{0, 0, 0}, false},    {{0.5, 0, 0}, false},  {{0.999, 0, 0.001}, true}};
     for (const Case& c : cases)
         EXPECT_EQ(PointInFace(c.p, f), c.inside) << c.p.x << " " << c.p.z;
     // An L-shaped face: the notch is outside.
@@ -227,7 +227,8 @@ TEST(TopoMeshAPI, PointAlongEdgePath) {
         V3 at;
         double local;
     };
-    const Case cases[] = {{0, {0, 0, 0}, 1}, {0.5, {1, 0, 0}, 0}, {0.25, {0.5, 0, 0}, 0.5}, {1, {1, 1, 0}, 0}};
+    const Case cases[] = {
+        {0, {0, 0, 0}, 1}, {0.5, {1, 0, 0}, 0}, {0.25, {0.5, 0, 0}, 0.5}, {1, {1, 1, 0}, 0}};
     for (const Case& k : cases) {
         double local = -1;
         std::unique_ptr<CqvVertex> v(api.PointAlongEdgePath(path, 2.0, k.t, local));

@@ -170,8 +170,8 @@ std::string MeshSignature(CqvTopoMesh& mesh) {
     out << "V " << vertices.GetCount() << " E " << edges.GetCount() << " F " << faces.GetCount() << "\n";
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
-        out << "v" << i << " " << Real(v->x) << " " << Real(v->y) << " " << Real(v->z) << (v->selected ? " s" : "")
-            << "\n";
+        out << "v" << i << " " << Real(v->x) << " " << Real(v->y) << " " << Real(v->z)
+            << (v->selected ? " s" : "") << "\n";
     }
     for (int i = 0; i < edges.GetCount(); ++i) {
         const CqvEdge* e = edges[i];
@@ -226,7 +226,8 @@ void BuildCube(CqvTopoMesh& mesh) {
     for (int i = 0; i < 8; ++i)
         v[i] = api.AddVertex(i & 1, (i >> 1) & 1, (i >> 2) & 1);
     // Counter-clockwise seen from outside.
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads)
         api.AddFace(Chain({v[q[0]], v[q[1]], v[q[2]], v[q[3]]}));
 }

@@ -14,14 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
 std::int64_t LiveEntities() {
     return CqvEntityPool<CqvVertex>::Instance().LiveCount() + CqvEntityPool<CqvEdge>::Instance().LiveCount() +
-           CqvEntityPool<CqvHalfEdge>::Instance().LiveCount() + CqvEntityPool<CqvFace>::Instance().LiveCount();
+           CqvEntityPool<CqvHalfEdge>::Instance().LiveCount() +
+           CqvEntityPool<CqvFace>::Instance().LiveCount();
 }
 
 } // namespace
@@ -71,7 +72,8 @@ TEST(RandomMeshEdits, EveryStepKeepsTheMeshConsistent) {
                 CqvVertex* b = e->halfEdge->twin->origin;
                 if (pick(2))
                     std::swap(a, b);
-                CqvVertex* c = pick(3) ? api.AddVertex(pick(100) * 0.1, pick(100) * 0.1, 1) : mesh.Vertices()[pick(nv)];
+                CqvVertex* c =
+                    pick(3) ? api.AddVertex(pick(100) * 0.1, pick(100) * 0.1, 1) : mesh.Vertices()[pick(nv)];
                 const std::string before = MeshSignature(mesh);
                 if (!api.AddTriangle(a, {0, 0, 0}, b, {1, 0, 0}, c, {0, 1, 0})) {
                     EXPECT_EQ(MeshSignature(mesh), before);
@@ -112,7 +114,7 @@ TEST(RandomMeshEdits, EveryStepKeepsTheMeshConsistent) {
                 const int count = which == 0 ? nv : which == 1 ? ne : nf;
                 const std::uint32_t index = static_cast<std::uint32_t>(pick(count + 2));
                 const bool inRange = index < static_cast<std::uint32_t>(count);
-                const bool done = which == 0 ? mesh.DeleteVertexAt(index)
+                const bool done = which == 0   ? mesh.DeleteVertexAt(index)
                                   : which == 1 ? mesh.DeleteEdgeAt(index)
                                                : mesh.DeleteFaceAt(index);
                 EXPECT_EQ(done, inRange);

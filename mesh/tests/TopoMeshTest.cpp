@@ -58,7 +58,8 @@ Counts CountsOf(CqvTopoMesh& m) {
 
 std::int64_t LiveEntities() {
     return CqvEntityPool<CqvVertex>::Instance().LiveCount() + CqvEntityPool<CqvEdge>::Instance().LiveCount() +
-           CqvEntityPool<CqvHalfEdge>::Instance().LiveCount() + CqvEntityPool<CqvFace>::Instance().LiveCount();
+           CqvEntityPool<CqvHalfEdge>::Instance().LiveCount() +
+           CqvEntityPool<CqvFace>::Instance().LiveCount();
 }
 
 } // namespace
@@ -106,39 +107,100 @@ TEST(TopoMesh, DeletionTable) {
         MeshCheckOptions check;
     };
     const Case cases[] = {
-        {"DeleteFace lone triangle", LoneTriangle, [](CqvTopoMesh& m) { return m.DeleteFace(m.Faces()[0]); },
-         true, {0, 0, 0}, {}},
-        {"DeleteFaceKeepVertices lone triangle", LoneTriangle,
-         [](CqvTopoMesh& m) { return m.DeleteFaceKeepVertices(m.Faces()[0]); }, true, {3, 0, 0}, {}},
-        {"RemoveFace lone triangle", LoneTriangle, [](CqvTopoMesh& m) { return m.RemoveFace(m.Faces()[0]); }, true,
-         {3, 3, 0}, {.allowFacelessEdges = true}},
-        {"DeleteFaceAt lone triangle", LoneTriangle, [](CqvTopoMesh& m) { return m.DeleteFaceAt(0); }, true,
-         {3, 0, 0}, {}},
-        {"DeleteEdge shared edge", TwoTriangles, [](CqvTopoMesh& m) { return m.DeleteEdge(m.Edges()[2]); }, true,
-         {0, 0, 0}, {}},
-        {"DeleteEdgeAt shared edge", TwoTriangles, [](CqvTopoMesh& m) { return m.DeleteEdgeAt(2); }, true,
-         {0, 0, 0}, {}},
-        {"DeleteEdge border edge", TwoTriangles, [](CqvTopoMesh& m) { return m.DeleteEdge(m.Edges()[0]); }, true,
-         {3, 3, 1}, {}},
-        {"DeleteFace one of two", TwoTriangles, [](CqvTopoMesh& m) { return m.DeleteFace(m.Faces()[0]); }, true,
-         {3, 3, 1}, {}},
-        {"DeleteVertex shared corner", TwoTriangles,
-         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[0]); }, true, {0, 0, 0}, {}},
-        {"DeleteVertex apex", TwoTriangles, [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[1]); }, true,
-         {3, 3, 1}, {}},
-        {"DeleteVertexAt apex", TwoTriangles, [](CqvTopoMesh& m) { return m.DeleteVertexAt(1); }, true, {3, 3, 1},
+        {"DeleteFace lone triangle",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.DeleteFace(m.Faces()[0]); },
+         true,
+         {0, 0, 0},
+         {}},
+        {"DeleteFaceKeepVertices lone triangle",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.DeleteFaceKeepVertices(m.Faces()[0]); },
+         true,
+         {3, 0, 0},
+         {}},
+        {"RemoveFace lone triangle",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.RemoveFace(m.Faces()[0]); },
+         true,
+         {3, 3, 0},
+         {.allowFacelessEdges = true}},
+        {"DeleteFaceAt lone triangle",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.DeleteFaceAt(0); },
+         true,
+         {3, 0, 0},
+         {}},
+        {"DeleteEdge shared edge",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteEdge(m.Edges()[2]); },
+         true,
+         {0, 0, 0},
+         {}},
+        {"DeleteEdgeAt shared edge",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteEdgeAt(2); },
+         true,
+         {0, 0, 0},
+         {}},
+        {"DeleteEdge border edge",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteEdge(m.Edges()[0]); },
+         true,
+         {3, 3, 1},
+         {}},
+        {"DeleteFace one of two",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteFace(m.Faces()[0]); },
+         true,
+         {3, 3, 1},
+         {}},
+        {"DeleteVertex shared corner",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[0]); },
+         true,
+         {0, 0, 0},
+         {}},
+        {"DeleteVertex apex",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[1]); },
+         true,
+         {3, 3, 1},
+         {}},
+        {"DeleteVertexAt apex",
+         TwoTriangles,
+         [](CqvTopoMesh& m) { return m.DeleteVertexAt(1); },
+         true,
+         {3, 3, 1},
          {}},
         // Closed fan: the rim of an isolated fan goes with the centre.
-        {"DeleteVertex closed fan centre", [](CqvTopoMesh& m) { Fan(m, 6, true); },
-         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[0]); }, true, {0, 0, 0}, {}},
-        {"DeleteVertexAt closed fan centre", [](CqvTopoMesh& m) { Fan(m, 6, true); },
-         [](CqvTopoMesh& m) { return m.DeleteVertexAt(0); }, true, {0, 0, 0}, {}},
-        {"DeleteVertex open fan centre", [](CqvTopoMesh& m) { Fan(m, 6, false); },
-         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[0]); }, true, {0, 0, 0}, {}},
+        {"DeleteVertex closed fan centre",
+         [](CqvTopoMesh& m) { Fan(m, 6, true); },
+         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[0]); },
+         true,
+         {0, 0, 0},
+         {}},
+        {"DeleteVertexAt closed fan centre",
+         [](CqvTopoMesh& m) { Fan(m, 6, true); },
+         [](CqvTopoMesh& m) { return m.DeleteVertexAt(0); },
+         true,
+         {0, 0, 0},
+         {}},
+        {"DeleteVertex open fan centre",
+         [](CqvTopoMesh& m) { Fan(m, 6, false); },
+         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[0]); },
+         true,
+         {0, 0, 0},
+         {}},
         // A rim that still borders another face stays.
-        {"DeleteVertex fan inside a grid", [](CqvTopoMesh& m) { BuildGrid(m, 3, 3); },
-         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[5]); }, true, {12, 16, 5}, {}},
-        {"DeleteFace unlisted face", LoneTriangle,
+        {"DeleteVertex fan inside a grid",
+         [](CqvTopoMesh& m) { BuildGrid(m, 3, 3); },
+         [](CqvTopoMesh& m) { return m.DeleteVertex(m.Vertices()[5]); },
+         true,
+         {12, 16, 5},
+         {}},
+        {"DeleteFace unlisted face",
+         LoneTriangle,
          [](CqvTopoMesh& m) {
              CqvFace* f = m.Faces()[0];
              m.DetachFace(f);
@@ -146,15 +208,36 @@ TEST(TopoMesh, DeletionTable) {
              m.AppendFace(f);
              return r;
          },
-         false, {3, 3, 1}, {}},
-        {"DeleteFace without a fresh stamp", [](CqvTopoMesh& m) { LoneTriangle(m); --m.stamp; },
-         [](CqvTopoMesh& m) { return m.DeleteFace(m.Faces()[0]); }, false, {3, 3, 1}, {}},
-        {"DeleteVertex null", LoneTriangle, [](CqvTopoMesh& m) { return m.DeleteVertex(nullptr); }, false,
-         {3, 3, 1}, {}},
-        {"DeleteEdgeAt out of range", LoneTriangle, [](CqvTopoMesh& m) { return m.DeleteEdgeAt(3); }, false,
-         {3, 3, 1}, {}},
-        {"DeleteFaceAt none", LoneTriangle, [](CqvTopoMesh& m) { return m.DeleteFaceAt(UINT32_MAX); }, false,
-         {3, 3, 1}, {}},
+         false,
+         {3, 3, 1},
+         {}},
+        {"DeleteFace without a fresh stamp",
+         [](CqvTopoMesh& m) {
+             LoneTriangle(m);
+             --m.stamp;
+         },
+         [](CqvTopoMesh& m) { return m.DeleteFace(m.Faces()[0]); },
+         false,
+         {3, 3, 1},
+         {}},
+        {"DeleteVertex null",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.DeleteVertex(nullptr); },
+         false,
+         {3, 3, 1},
+         {}},
+        {"DeleteEdgeAt out of range",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.DeleteEdgeAt(3); },
+         false,
+         {3, 3, 1},
+         {}},
+        {"DeleteFaceAt none",
+         LoneTriangle,
+         [](CqvTopoMesh& m) { return m.DeleteFaceAt(UINT32_MAX); },
+         false,
+         {3, 3, 1},
+         {}},
     };
     const std::int64_t live = LiveEntities();
     for (const Case& c : cases) {
@@ -352,7 +435,8 @@ TEST(TopoMesh, AreasOfRandomPolygonsMatchTheShoelaceFormula) {
         const int n = sides(random);
         std::vector<double> px, py;
         for (int i = 0; i < n; ++i) {
-            const double angle = (i + 0.5 * std::uniform_real_distribution<double>(0, 1)(random)) * 2 * M_PI / n;
+            const double angle =
+                (i + 0.5 * std::uniform_real_distribution<double>(0, 1)(random)) * 2 * M_PI / n;
             const double r = radius(random);
             px.push_back(r * std::cos(angle));
             py.push_back(r * std::sin(angle));
@@ -368,7 +452,8 @@ TEST(TopoMesh, AreasOfRandomPolygonsMatchTheShoelaceFormula) {
         CqvTopoMeshAPI api(&mesh);
         CqvCollection<CqvVertex*> chain;
         for (int i = 0; i < n; ++i) {
-            const CqvVect3<double> p = u * px[static_cast<std::size_t>(i)] + w * py[static_cast<std::size_t>(i)];
+            const CqvVect3<double> p =
+                u * px[static_cast<std::size_t>(i)] + w * py[static_cast<std::size_t>(i)];
             chain.Add(api.AddVertex(p.x + 3, p.y - 1, p.z + 2));
         }
         CqvFace* f = api.AddFace(chain);
