@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,17 @@ public:
     int GetCount() const { return static_cast<int>(m_elements.size()); }
     // Appends a copy; the cursor does not move.
     void Add(const T& element) { m_elements.push_back(element); }
+    // Puts a copy at index (clamped to 0..count); later elements move up one
+    // place. The cursor does not move.
+    void Insert(int index, const T& element) {
+        const int at = std::clamp(index, 0, GetCount());
+        m_elements.insert(m_elements.begin() + at, element);
+    }
+    // Room for n elements in all, so appending up to there never reallocates.
+    void Reserve(int n) {
+        if (n > 0)
+            m_elements.reserve(static_cast<std::size_t>(n));
+    }
     // Keeps the storage and the cursor value.
     void Clear() { m_elements.clear(); }
     // Removes [first, last) (clamped to the elements) and gives first.

@@ -1,0 +1,235 @@
+#include "mesh/CqvEdge.h"
+
+#include "mesh/CqvEntityPool.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+
+#include <cmath>
+
+namespace {
+
+CqvVect3<double> Position(const CqvVertex* v) {
+    return CqvVect3<double>(v->x, v->y, v->z);
+}
+
+} // namespace
+
+CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
+    Init();
+    CqvHalfEdge* h = new CqvHalfEdge(this, a);
+    CqvHalfEdge* t = new CqvHalfEdge(this, b);
+    h->twin = t;
+    t->twin = h;
+    halfEdge = h;
+}
+
+CqvEdge::~CqvEdge() {
+    if (halfEdge) {
+        delete halfEdge->twin;
+        halfEdge->twin = nullptr;
+        delete halfEdge;
+        halfEdge = nullptr;
+    }
+}
+
+void* CqvEdge::operator new(std::size_t) {
+    return CqvEntityPool<CqvEdge>::Instance().Allocate();
+}
+
+void CqvEdge::operator delete(void* pointer) {
+    CqvEntityPool<CqvEdge>::Instance().Release(pointer);
+}
+
+void CqvEdge::Init() {
+    halfEdge = nullptr;
+    stamp = -1;
+    selected = false;
+    secondarySelected = false;
+    reservedFlag = false;
+    sharp = false;
+}
+
+void CqvEdge::GetVertices(CqvVertex*& first, CqvVertex*& second) const {
+    first = halfEdge->origin;
+    second = halfEdge->twin->origin;
+}
+
+CqvVertex* CqvEdge::GetOtherVertex(const CqvVertex* v) const {
+    return halfEdge->origin == v ? halfEdge->twin->origin : halfEdge->origin;
+}
+
+void CqvEdge::GetFaces(CqvFace*& first, CqvFace*& second) const {
+    first = halfEdge->face;
+    second = halfEdge->twin->face;
+}
+
+CqvFace* CqvEdge::GetOtherFace(const CqvFace* f) const {
+    return halfEdge->face == f ? halfEdge->twin->face : halfEdge->face;
+}
+
+void CqvEdge::GetEndsOnFace(const CqvFace* f, CqvVertex*& end, CqvVertex*& start) const {
+    const CqvHalfEdge* h = GetHalfEdgeOnFace(f);
+    start = h->origin;
+    end = h->next ? h->next->origin : nullptr;
+}
+
+CqvHalfEdge* CqvEdge::GetHalfEdgeFrom(const CqvVertex* v) const {
+    return halfEdge->origin == v ? halfEdge : halfEdge->twin;
+}
+
+CqvHalfEdge* CqvEdge::GetHalfEdgeOnFace(const CqvFace* f) const {
+    return halfEdge->face == f ? halfEdge : halfEdge->twin;
+}
+
+bool CqvEdge::IsBorder() const {
+    return !halfEdge->face || !halfEdge->twin->face;
+}
+
+CqvVect3<double> CqvEdge::GetMidpoint() const {
+    const CqvVertex* a = halfEdge->origin;
+    const CqvVertex* b = halfEdge->twin->origin;
+    return CqvVect3<double>((a->x + b->x) * 0.5, (a->y + b->y) * 0.5, (a->z + b->z) * 0.5);
+}
+
+CqvVect3<double> CqvEdge::GetDirection() const {
+    const CqvVect3<double> d = Position(halfEdge->twin->origin) - Position(halfEdge->origin);
+    const double len = std::sqrt(d.Dot(d));
+    if (len == 0.0)
+        return CqvVect3<double>(0.0);
+    return CqvVect3<double>(d.x / len, d.y / len, d.z / len);
+}
+
+CqvVect3<double> CqvEdge::GetNormal() const {
+    const CqvFace* a = halfEdge->face;
+    const CqvFace* b = halfEdge->twin->face;
+    if (a && b) {
+        const CqvVect3<double> s = a->GetNormal() + b->GetNormal();
+        const double len = std::sqrt(s.Dot(s));
+        if (len == 0.0)
+            return CqvVect3<double>(0.0);
+        return CqvVect3<double>(s.x / len, s.y / len, s.z / len);
+    }
+    if (a)
+        return a->GetNormal();
+    if (b)
+        return b->GetNormal();
+    return CqvVect3<double>(0.0);
+}
+
+void CqvEdge::UpdateSharpness(double thresholdDegrees) {
+    const CqvFace* a = halfEdge->face;
+    const CqvFace* b = halfEdge->twin->face;
+    if (!a || !b)
+        return;
+    const double d = a->GetNormal().Dot(b->GetNormal());
+    const double angle = std::acos(d) * 57.29577951308232;
+    // A NaN angle (dot rounded past +-1) compares false: not sharp.
+    sharp = angle >= thresholdDegrees;
+}
+
+// Steps shared by both split forms: the new edge (m, B), the relinked loops
+// and r moved to m. Answers the new edge; p and s are its two half-edges.
+CqvEdge* CqvEdge::SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s) {
+    CqvHalfEdge* q = halfEdge;
+    CqvHalfEdge* r = q->twin;
+    CqvVertex* b = r->origin;
+    CqvFace* fq = q->face;
+    CqvFace* fr = r->face;
+    CqvHalfEdge* qNext = q->next;
+    CqvHalfEdge* rPrevious = r->previous;
+
+    CqvEdge* e2 = new CqvEdge(m, b);
+    e2->sharp = sharp;
+    p = e2->halfEdge;
+    s = p->twin;
+
+    s->face = fr;
+    p->face = fq;
+    if (fr)
+        r->previous = s;
+    if (fq)
+        q->next = p;
+    s->previous = rPrevious;
+    if (rPrevious)
+        rPrevious->next = s;
+    if (fr)
+        s->next = r;
+    if (fq)
+        p->previous = q;
+    p->next = qNext;
+    if (qNext)
+        qNext->previous = p;
+
+    r->origin = m;
+    b->RemoveHalfEdge(r);
+    m->halfEdges.Add(r);
+    return e2;
+}
+
+namespace {
+
+CqvVect3<double> Coords(const CqvHalfEdge* h) {
+    CqvVect3<double> c(0.0);
+    if (h)
+        h->GetCurrentUVCoords(c);
+    return c;
+}
+
+} // namespace
+
+CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
+    if (t > 1 || t < 0 || std::isnan(t))
+        t = 0.5f;
+    CqvVertex* a = halfEdge->origin;
+    CqvVertex* b = halfEdge->twin->origin;
+    CqvVertex* m =
+        new CqvVertex((1 - t) * b->x + t * a->x, (1 - t) * b->y + t * a->y, (1 - t) * b->z + t * a->z);
+    CqvHalfEdge* q = halfEdge;
+    CqvHalfEdge* r = q->twin;
+    CqvHalfEdge* p = nullptr;
+    CqvHalfEdge* s = nullptr;
+    CqvEdge* e2 = SplitLinks(m, p, s);
+
+    if (CqvUV* uv = r->GetCurrentUV())
+        s->SetUV(0, uv);
+    if (r->next) {
+        CqvUV* u1 = new CqvUV(Coords(s) * (1 - t) + Coords(r->next) * t);
+        r->SetUV(0, u1);
+        if (uvs)
+            uvs->Add(u1);
+    }
+    if (p->next) {
+        CqvUV* u2 = new CqvUV(Coords(p->next) * (1 - t) + Coords(q) * t);
+        p->SetUV(0, u2);
+        if (uvs)
+            uvs->Add(u2);
+    }
+    return e2;
+}
+
+CqvEdge* CqvEdge::Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs) {
+    if (!m)
+        return Split(0.5f, uvs);
+    CqvHalfEdge* q = halfEdge;
+    CqvHalfEdge* r = q->twin;
+    CqvHalfEdge* p = nullptr;
+    CqvHalfEdge* s = nullptr;
+    CqvEdge* e2 = SplitLinks(m, p, s);
+
+    s->SetUV(0, r->GetCurrentUV());
+    if (r->next) {
+        CqvUV* u1 = new CqvUV((Coords(s) + Coords(r->next)) * 0.5);
+        r->SetUV(0, u1);
+        if (uvs)
+            uvs->Add(u1);
+    }
+    if (p->next) {
+        CqvUV* u2 = new CqvUV((Coords(q) + Coords(p->next)) * 0.5);
+        p->SetUV(0, u2);
+        if (uvs)
+            uvs->Add(u2);
+    }
+    return e2;
+}

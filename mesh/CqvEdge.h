@@ -1,0 +1,59 @@
+// Mesh edge: a pair of twin half-edges between two vertices.
+#pragma once
+
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvVect3.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CqvFace;
+class CqvHalfEdge;
+class CqvUV;
+class CqvVertex;
+
+class CqvEdge {
+public:
+    // Creates the reference half-edge at a and its twin at b.
+    CqvEdge(CqvVertex* a, CqvVertex* b);
+    ~CqvEdge();
+    CqvEdge(const CqvEdge&) = delete;
+    CqvEdge& operator=(const CqvEdge&) = delete;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer);
+
+    void Init();
+    void GetVertices(CqvVertex*& first, CqvVertex*& second) const;
+    CqvVertex* GetOtherVertex(const CqvVertex* v) const;
+    void GetFaces(CqvFace*& first, CqvFace*& second) const;
+    CqvFace* GetOtherFace(const CqvFace* f) const;
+    void GetEndsOnFace(const CqvFace* f, CqvVertex*& end, CqvVertex*& start) const;
+    CqvHalfEdge* GetHalfEdgeFrom(const CqvVertex* v) const;
+    CqvHalfEdge* GetHalfEdgeOnFace(const CqvFace* f) const;
+    bool IsBorder() const;
+    CqvVect3<double> GetMidpoint() const;
+    CqvVect3<double> GetDirection() const;
+    CqvVect3<double> GetNormal() const;
+    void UpdateSharpness(double thresholdDegrees);
+
+    // Inserts a new vertex at (1 - t) * second end + t * first end; this edge
+    // keeps the first end, the returned edge joins the new vertex and the
+    // second end. New texture records are appended to uvs.
+    CqvEdge* Split(float t, CqvCollection<CqvUV*>* uvs);
+    // The same at an existing vertex (null: the midpoint).
+    CqvEdge* Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs);
+
+    CqvHalfEdge* halfEdge;
+    std::int32_t stamp;
+    bool selected;
+    bool secondarySelected;
+    bool reservedFlag;
+    void* poolLink;
+    bool sharp;
+    // Position in the owning mesh's edge list, kept by the mesh.
+    std::int32_t meshSlot = -1;
+
+private:
+    CqvEdge* SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s);
+};

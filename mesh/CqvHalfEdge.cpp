@@ -1,0 +1,63 @@
+#include "mesh/CqvHalfEdge.h"
+
+#include "mesh/CqvEntityPool.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+
+CqvHalfEdge::CqvHalfEdge(CqvEdge* e, CqvVertex* from) {
+    Init();
+    edge = e;
+    origin = from;
+    if (from) {
+        if (!from->halfEdge)
+            from->halfEdge = this;
+        from->halfEdges.Add(this);
+    }
+}
+
+CqvHalfEdge::~CqvHalfEdge() {
+    Init();
+    uvs.clear();
+}
+
+void* CqvHalfEdge::operator new(std::size_t) {
+    return CqvEntityPool<CqvHalfEdge>::Instance().Allocate();
+}
+
+void CqvHalfEdge::operator delete(void* pointer) {
+    CqvEntityPool<CqvHalfEdge>::Instance().Release(pointer);
+}
+
+void CqvHalfEdge::Init() {
+    channel = 0;
+    previous = nullptr;
+    next = nullptr;
+    twin = nullptr;
+    face = nullptr;
+    edge = nullptr;
+    origin = nullptr;
+}
+
+CqvUV* CqvHalfEdge::FindUV(int ch) const {
+    const auto it = uvs.find(ch);
+    return it == uvs.end() ? nullptr : it->second;
+}
+
+void CqvHalfEdge::SetUV(int ch, CqvUV* uv) {
+    uvs[ch] = uv;
+}
+
+bool CqvHalfEdge::GetUVCoords(int ch, CqvVect3<double>& out) const {
+    const CqvUV* uv = FindUV(ch);
+    if (!uv)
+        return false;
+    out = CqvVect3<double>(uv->u, uv->v, uv->w);
+    return true;
+}
+
+void CqvHalfEdge::CopyUVFrom(const CqvHalfEdge* other) {
+    if (!other)
+        return;
+    if (CqvUV* uv = other->GetCurrentUV())
+        SetUV(0, uv);
+}

@@ -1,0 +1,658 @@
+#include "mesh/CqvTopoMesh.h"
+
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+#include "mesh/TopoHelpers.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+template <class T> bool Listed(const CqvCollection<T*>& list, const T* element) {
+    if (!element)
+        return false;
+    const int slot = element->meshSlot;
+    return slot >= 0 && slot < list.GetCount() && list[slot] == element;
+}
+
+template <class T> void Append(CqvCollection<T*>& list, T* element) {
+    if (!element || Listed(list, element))
+        return;
+    element->meshSlot = list.GetCount();
+    list.Add(element);
+}
+
+template <class T> bool Detach(CqvCollection<T*>& list, int& holes, int& firstHole, T* element) {
+    if (!Listed(list, element))
+        return false;
+    firstHole = std::min(firstHole, static_cast<int>(element->meshSlot));
+    list[element->meshSlot] = nullptr;
+    element->meshSlot = -1;
+    ++holes;
+    list.First();
+    return true;
+}
+
+int SeekIndex(std::uint32_t index) {
+    return index > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(index);
+}
+
+template <class T> void PushUnique(std::vector<T*>& list, T* element) {
+    if (std::find(list.begin(), list.end(), element) == list.end())
+        list.push_back(element);
+}
+
+} // namespace
+
+CqvTopoMesh::CqvTopoMesh() {
+    std::fill(worldTransform, worldTransform + 16, 0.0);
+    for (int i = 0; i < 4; ++i)
+        worldTransform[i * 5] = 1.0;
+}
+
+CqvTopoMesh::~CqvTopoMesh() {
+    Clear();
+    Empty();
+}
+
+template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes, int& firstHole) {
+    if (holes == 0)
+        return;
+    const int n = list.GetCount();
+    int w = firstHole;
+    for (int r = firstHole; r < n; ++r) {
+        T* element = list[r];
+        if (!element)
+            continue;
+        element->meshSlot = w;
+        list[w++] = element;
+    }
+    list.Erase(w, n);
+    holes = 0;
+    firstHole = INT_MAX;
+}
+
+CqvCollection<CqvVertex*>& CqvTopoMesh::Vertices() {
+    Compact(m_vertices, m_vertexHoles, m_vertexFirstHole);
+    return m_vertices;
+}
+
+CqvCollection<CqvEdge*>& CqvTopoMesh::Edges() {
+    Compact(m_edges, m_edgeHoles, m_edgeFirstHole);
+    return m_edges;
+}
+
+CqvCollection<CqvFace*>& CqvTopoMesh::Faces() {
+    Compact(m_faces, m_faceHoles, m_faceFirstHole);
+    return m_faces;
+}
+
+void CqvTopoMesh::AppendVertex(CqvVertex* v) {
+    Append(m_vertices, v);
+}
+
+void CqvTopoMesh::AppendEdge(CqvEdge* e) {
+    Append(m_edges, e);
+}
+
+void CqvTopoMesh::AppendFace(CqvFace* f) {
+    Append(m_faces, f);
+}
+
+void CqvTopoMesh::AppendUVRecord(CqvUV* uv) {
+    if (uv)
+        m_uvRecords.Add(uv);
+}
+
+void CqvTopoMesh::AdoptUV(CqvUV* uv) {
+    if (uv)
+        m_ownedUVs.insert(uv);
+}
+
+bool CqvTopoMesh::OwnsUV(const CqvUV* uv) const {
+    if (!uv)
+        return false;
+    if (m_ownedUVs.count(const_cast<CqvUV*>(uv)))
+        return true;
+    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+        if (m_uvRecords[i] == uv)
+            return true;
+    return false;
+}
+
+bool CqvTopoMesh::IsListed(const CqvVertex* v) const {
+    return Listed(m_vertices, v);
+}
+
+bool CqvTopoMesh::IsListed(const CqvEdge* e) const {
+    return Listed(m_edges, e);
+}
+
+bool CqvTopoMesh::IsListed(const CqvFace* f) const {
+    return Listed(m_faces, f);
+}
+
+void CqvTopoMesh::Clear() {
+    // Every record a half-edge holds is the mesh's, listed or not; gather them
+    // before the half-edges go.
+    std::unordered_set<CqvUV*> records;
+    records.swap(m_ownedUVs);
+    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+        if (m_uvRecords[i])
+            records.insert(m_uvRecords[i]);
+    for (int i = 0; i < m_edges.GetCount(); ++i) {
+        CqvEdge* e = m_edges[i];
+        if (!e || !e->halfEdge)
+            continue;
+        for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
+            for (const auto& [channel, uv] : h->uvs)
+                if (uv)
+                    records.insert(uv);
+    }
+    for (int i = 0; i < m_faces.GetCount(); ++i)
+        delete m_faces[i];
+    for (int i = 0; i < m_edges.GetCount(); ++i)
+        delete m_edges[i];
+    for (int i = 0; i < m_vertices.GetCount(); ++i)
+        delete m_vertices[i];
+    for (CqvUV* uv : records)
+        delete uv;
+    entryHalfEdge = nullptr;
+    // The lists now hold released pointers: never leave them behind.
+    Empty();
+    m_ownedUVs.clear();
+}
+
+void CqvTopoMesh::Empty() {
+    // Records that leave the list stay owned.
+    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+        if (m_uvRecords[i])
+            m_ownedUVs.insert(m_uvRecords[i]);
+    m_vertices.Clear();
+    m_edges.Clear();
+    m_faces.Clear();
+    m_uvRecords.Clear();
+    m_vertices.First();
+    m_edges.First();
+    m_faces.First();
+    m_uvRecords.First();
+    m_vertexHoles = m_edgeHoles = m_faceHoles = 0;
+    m_vertexFirstHole = m_edgeFirstHole = m_faceFirstHole = INT_MAX;
+}
+
+CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
+    if (&source == this)
+        return *this;
+    Clear();
+    Empty();
+    CqvCollection<CqvVertex*>& sv = source.Vertices();
+    CqvCollection<CqvEdge*>& se = source.Edges();
+    CqvCollection<CqvFace*>& sf = source.Faces();
+    m_vertices.Reserve(sv.GetCount() + 1);
+    m_edges.Reserve(se.GetCount() + 1);
+    m_faces.Reserve(sf.GetCount() + 1);
+    m_uvRecords.Reserve(source.m_uvRecords.GetCount() + 1);
+
+    // Source elements map to their copies through their slots.
+    std::vector<CqvVertex*> vertexCopy(static_cast<std::size_t>(sv.GetCount()));
+    for (int i = 0; i < sv.GetCount(); ++i) {
+        const CqvVertex* v = sv[i];
+        CqvVertex* c = new CqvVertex(v->x, v->y, v->z);
+        c->selected = v->selected;
+        AppendVertex(c);
+        vertexCopy[static_cast<std::size_t>(i)] = c;
+    }
+    auto copyOf = [&source, &vertexCopy](const CqvVertex* v) -> CqvVertex* {
+        return source.IsListed(v) ? vertexCopy[static_cast<std::size_t>(v->meshSlot)] : nullptr;
+    };
+
+    source.RebuildUVList();
+    std::unordered_map<const CqvUV*, CqvUV*> uvCopy;
+    uvCopy.reserve(static_cast<std::size_t>(source.m_uvRecords.GetCount()));
+    for (int i = 0; i < source.m_uvRecords.GetCount(); ++i) {
+        const CqvUV* uv = source.m_uvRecords[i];
+        CqvUV* c = new CqvUV;
+        c->Set(uv->u, uv->v, uv->w);
+        m_uvRecords.Add(c);
+        uvCopy.emplace(uv, c);
+    }
+
+    std::vector<CqvEdge*> edgeCopy(static_cast<std::size_t>(se.GetCount()), nullptr);
+    for (int i = 0; i < se.GetCount(); ++i) {
+        const CqvEdge* e = se[i];
+        if (!e->halfEdge)
+            continue;
+        CqvVertex *a = nullptr, *b = nullptr;
+        e->GetVertices(a, b);
+        CqvVertex* ca = copyOf(a);
+        CqvVertex* cb = copyOf(b);
+        if (!ca || !cb)
+            continue;
+        CqvEdge* c = new CqvEdge(ca, cb);
+        c->sharp = e->sharp;
+        c->selected = e->selected;
+        const std::pair<CqvVertex*, CqvVertex*> ends[2] = {{a, ca}, {b, cb}};
+        for (const auto& [end, endCopy] : ends) {
+            const CqvUV* uv = e->GetHalfEdgeFrom(end)->GetCurrentUV();
+            if (!uv)
+                continue;
+            const auto it = uvCopy.find(uv);
+            if (it != uvCopy.end())
+                c->GetHalfEdgeFrom(endCopy)->SetUV(0, it->second);
+        }
+        AppendEdge(c);
+        edgeCopy[static_cast<std::size_t>(i)] = c;
+    }
+
+    for (int i = 0; i < sf.GetCount(); ++i) {
+        const CqvFace* f = sf[i];
+        CqvCollection<CqvEdge*> chain;
+        f->GetEdges(chain);
+        bool complete = true;
+        for (int k = 0; k < chain.GetCount() && complete; ++k) {
+            CqvEdge* copy =
+                source.IsListed(chain[k]) ? edgeCopy[static_cast<std::size_t>(chain[k]->meshSlot)] : nullptr;
+            chain[k] = copy;
+            complete = copy != nullptr;
+        }
+        if (!complete)
+            continue;
+        CqvFace* c = new CqvFace(chain);
+        c->selected = f->selected;
+        c->UpdateUVCache();
+        for (int k = 0; k < f->materialIds.GetCount(); ++k)
+            c->AddMaterialId(f->materialIds[k]);
+        AppendFace(c);
+    }
+
+    entryHalfEdge = m_faces.GetCount() > 0 ? m_faces[0]->halfEdge : nullptr;
+    stamp = source.stamp;
+    return *this;
+}
+
+void CqvTopoMesh::RebuildUVList() {
+    ++stamp;
+    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+        if (m_uvRecords[i])
+            m_ownedUVs.insert(m_uvRecords[i]);
+    m_uvRecords.Clear();
+    m_uvRecords.First();
+    CqvCollection<CqvVertex*>& vertices = Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i) {
+        const CqvVertex* v = vertices[i];
+        for (int k = 0; k < v->halfEdges.GetCount(); ++k) {
+            CqvUV* uv = v->halfEdges[k]->GetCurrentUV();
+            if (uv && uv->stamp != stamp) {
+                uv->stamp = stamp;
+                m_uvRecords.Add(uv);
+                m_ownedUVs.erase(uv);
+            }
+        }
+    }
+}
+
+void CqvTopoMesh::ResetStamps() {
+    CqvCollection<CqvFace*>& faces = Faces();
+    for (int i = 0; i < faces.GetCount(); ++i)
+        faces[i]->stamp = 0;
+    CqvCollection<CqvEdge*>& edges = Edges();
+    for (int i = 0; i < edges.GetCount(); ++i)
+        edges[i]->stamp = 0;
+    CqvCollection<CqvVertex*>& vertices = Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        vertices[i]->stamp = 0;
+    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+        m_uvRecords[i]->stamp = 0;
+    stamp = 0;
+}
+
+double CqvTopoMesh::GetTotalArea() {
+    // Summed afresh each time: a cached value would go stale on the next edit.
+    const CqvCollection<CqvFace*> faces = Faces();
+    double sum = 0.0;
+    for (int i = 0; i < faces.GetCount(); ++i)
+        sum += faces[i]->GetArea();
+    totalArea = sum;
+    return sum;
+}
+
+bool CqvTopoMesh::HasBorder() {
+    CqvCollection<CqvFace*>& faces = Faces();
+    for (int i = 0; i < faces.GetCount(); ++i)
+        if (IsBorderFace(faces[i]))
+            return true;
+    return false;
+}
+
+CqvVertex* CqvTopoMesh::GetVertex(std::uint32_t index) {
+    if (index == UINT32_MAX)
+        return nullptr;
+    CqvCollection<CqvVertex*>& list = SeekIndex(index) < m_vertexFirstHole ? m_vertices : Vertices();
+    list.Seek(SeekIndex(index));
+    return list.IsValid() ? list.GetCurrent() : nullptr;
+}
+
+CqvEdge* CqvTopoMesh::GetEdge(std::uint32_t index) {
+    if (index == UINT32_MAX)
+        return nullptr;
+    CqvCollection<CqvEdge*>& list = SeekIndex(index) < m_edgeFirstHole ? m_edges : Edges();
+    list.Seek(SeekIndex(index));
+    return list.IsValid() ? list.GetCurrent() : nullptr;
+}
+
+CqvFace* CqvTopoMesh::GetFace(std::uint32_t index) {
+    if (index == UINT32_MAX)
+        return nullptr;
+    CqvCollection<CqvFace*>& list = SeekIndex(index) < m_faceFirstHole ? m_faces : Faces();
+    list.Seek(SeekIndex(index));
+    return list.IsValid() ? list.GetCurrent() : nullptr;
+}
+
+std::int32_t CqvTopoMesh::IndexOfVertex(const CqvVertex* v) {
+    if (!Listed(m_vertices, v))
+        return -1;
+    if (v->meshSlot >= m_vertexFirstHole)
+        Vertices();
+    return Listed(m_vertices, v) ? v->meshSlot : -1;
+}
+
+std::int32_t CqvTopoMesh::IndexOfEdge(const CqvEdge* e) {
+    if (!Listed(m_edges, e))
+        return -1;
+    if (e->meshSlot >= m_edgeFirstHole)
+        Edges();
+    return Listed(m_edges, e) ? e->meshSlot : -1;
+}
+
+std::int32_t CqvTopoMesh::IndexOfFace(const CqvFace* f) {
+    if (!Listed(m_faces, f))
+        return -1;
+    if (f->meshSlot >= m_faceFirstHole)
+        Faces();
+    return Listed(m_faces, f) ? f->meshSlot : -1;
+}
+
+bool CqvTopoMesh::DetachVertex(CqvVertex* v) {
+    return Detach(m_vertices, m_vertexHoles, m_vertexFirstHole, v);
+}
+
+bool CqvTopoMesh::DetachEdge(CqvEdge* e) {
+    return Detach(m_edges, m_edgeHoles, m_edgeFirstHole, e);
+}
+
+bool CqvTopoMesh::DetachFace(CqvFace* f) {
+    return Detach(m_faces, m_faceHoles, m_faceFirstHole, f);
+}
+
+CqvHalfEdge* CqvTopoMesh::FindHalfEdgeOfFaceFrom(const CqvFace* f, const CqvVertex* v) const {
+    return FindFaceHalfEdgeFrom(f, v);
+}
+
+void CqvTopoMesh::ReleaseUVsOf(CqvEdge* e) {
+    for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin}) {
+        for (const auto& [channel, uv] : h->uvs)
+            if (uv)
+                m_ownedUVs.insert(uv);
+        if (entryHalfEdge == h)
+            entryHalfEdge = nullptr;
+    }
+}
+
+// Destroys a faceless edge that has left the edge list.
+void CqvTopoMesh::DestroyEdge(CqvEdge* e) {
+    ReleaseUVsOf(e);
+    CqvHalfEdge* h = e->halfEdge;
+    h->origin->RemoveHalfEdge(h);
+    h->twin->origin->RemoveHalfEdge(h->twin);
+    delete e;
+}
+
+void CqvTopoMesh::DeleteLonelyVertex(CqvVertex* v) {
+    if (v->halfEdges.GetCount() == 0 && v->stamp != stamp && DetachVertex(v))
+        delete v;
+}
+
+bool CqvTopoMesh::DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep) {
+    f->stamp = stamp;
+    std::vector<CqvVertex*> vertices;
+    f->GetVerticesInto(vertices);
+    CqvCollection<CqvHalfEdge*> loop;
+    f->GetHalfEdges(loop);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+        CqvHalfEdge* x = loop[i];
+        x->face = nullptr;
+        x->previous = nullptr;
+        x->next = nullptr;
+        // An edge with both halves in this loop goes at its second half.
+        if (!x->twin->face && x->edge && x->edge != keep) {
+            DetachEdge(x->edge);
+            DestroyEdge(x->edge);
+        }
+    }
+    const bool listed = DetachFace(f);
+    if (deleteVertices) {
+        std::vector<CqvVertex*> unique;
+        for (CqvVertex* v : vertices)
+            PushUnique(unique, v);
+        for (CqvVertex* v : unique) {
+            CqvCollection<CqvFace*> faces;
+            v->GetFaces(faces);
+            // A vertex that still ends an edge stays, so no edge is left
+            // pointing at a released vertex.
+            if (faces.GetCount() == 0)
+                DeleteLonelyVertex(v);
+        }
+    }
+    delete f;
+    return listed;
+}
+
+bool CqvTopoMesh::DeleteFace(CqvFace* f) {
+    if (!f || !f->halfEdge || f->stamp == stamp || !IsListed(f))
+        return false;
+    return DeleteFaceCascade(f, true, nullptr);
+}
+
+bool CqvTopoMesh::DeleteFaceKeepVertices(CqvFace* f) {
+    if (!f || !f->halfEdge || f->stamp == stamp || !IsListed(f))
+        return false;
+    return DeleteFaceCascade(f, false, nullptr);
+}
+
+bool CqvTopoMesh::RemoveFace(CqvFace* f) {
+    if (!f || !f->halfEdge)
+        return false;
+    CqvCollection<CqvHalfEdge*> loop;
+    f->GetHalfEdges(loop);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+        loop[i]->face = nullptr;
+        loop[i]->previous = nullptr;
+        loop[i]->next = nullptr;
+    }
+    DetachFace(f);
+    delete f;
+    return true;
+}
+
+bool CqvTopoMesh::DeleteEdge(CqvEdge* e) {
+    if (!e || !e->halfEdge || e->stamp == stamp || !IsListed(e))
+        return false;
+    e->stamp = stamp;
+    DetachEdge(e);
+    CqvHalfEdge* h = e->halfEdge;
+    CqvFace* sides[2] = {h->face, h->twin->face};
+    if (sides[1] == sides[0])
+        sides[1] = nullptr; // the same face on both sides goes once
+    for (CqvFace* f : sides) {
+        if (!f)
+            continue;
+        DetachFace(f);
+        CqvCollection<CqvHalfEdge*> loop;
+        f->GetHalfEdges(loop);
+        for (int i = 0; i < loop.GetCount(); ++i) {
+            CqvHalfEdge* x = loop[i];
+            x->face = nullptr;
+            x->previous = nullptr;
+            x->next = nullptr;
+            if (!x->twin->face && x->edge != e)
+                DeleteEdge(x->edge);
+        }
+        delete f;
+    }
+    CqvVertex* a = h->origin;
+    CqvVertex* b = h->twin->origin;
+    ReleaseUVsOf(e);
+    a->RemoveHalfEdge(h);
+    b->RemoveHalfEdge(h->twin);
+    DeleteLonelyVertex(a);
+    if (b != a)
+        DeleteLonelyVertex(b);
+    delete e;
+    return true;
+}
+
+bool CqvTopoMesh::DeleteVertex(CqvVertex* v) {
+    if (!v || v->stamp == stamp || !IsListed(v))
+        return false;
+    v->stamp = stamp;
+    if (v->halfEdge) {
+        std::vector<CqvFace*> faces;
+        for (int i = 0; i < v->halfEdges.GetCount(); ++i)
+            if (v->halfEdges[i]->face)
+                PushUnique(faces, v->halfEdges[i]->face);
+        for (CqvFace* f : faces)
+            if (!DeleteFace(f))
+                DeleteFaceCascade(f, true, nullptr); // a stamped face must still go
+        // Edges at the vertex that bordered no face.
+        while (v->halfEdges.GetCount() > 0) {
+            CqvEdge* e = v->halfEdges[0]->edge;
+            CqvVertex* other = e->GetOtherVertex(v);
+            DetachEdge(e);
+            DestroyEdge(e);
+            if (other != v)
+                DeleteLonelyVertex(other);
+        }
+    }
+    if (DetachVertex(v))
+        delete v;
+    return true;
+}
+
+bool CqvTopoMesh::DeleteVertexAt(std::uint32_t index) {
+    CqvVertex* v = GetVertex(index);
+    if (!v)
+        return false;
+    // A fresh stamp, so that no earlier traversal shields an element the
+    // cascade must remove.
+    ++stamp;
+    v->stamp = stamp;
+    while (v->halfEdges.GetCount() > 0) {
+        if (!DeleteEdge(v->halfEdges[0]->edge))
+            return false; // an edge this mesh does not list
+    }
+    DetachVertex(v);
+    delete v;
+    return true;
+}
+
+bool CqvTopoMesh::DeleteEdgeAt(std::uint32_t index) {
+    CqvEdge* e = GetEdge(index);
+    if (!e || !e->halfEdge)
+        return false;
+    ++stamp;
+    e->stamp = stamp;
+    CqvFace* sides[2] = {e->halfEdge->face, e->halfEdge->twin->face};
+    if (sides[1] == sides[0])
+        sides[1] = nullptr;
+    for (CqvFace* f : sides)
+        if (f && f->halfEdge)
+            DeleteFaceCascade(f, true, e);
+    CqvVertex* a = e->halfEdge->origin;
+    CqvVertex* b = e->halfEdge->twin->origin;
+    DetachEdge(e);
+    DestroyEdge(e);
+    DeleteLonelyVertex(a);
+    if (b != a)
+        DeleteLonelyVertex(b);
+    return true;
+}
+
+bool CqvTopoMesh::DeleteFaceAt(std::uint32_t index) {
+    CqvFace* f = GetFace(index);
+    if (!f)
+        return false;
+    CqvCollection<CqvHalfEdge*> loop;
+    f->GetHalfEdges(loop);
+    for (int i = 0; i < loop.GetCount(); ++i) {
+        CqvHalfEdge* x = loop[i];
+        x->face = nullptr;
+        x->previous = nullptr;
+        x->next = nullptr;
+        if (!x->twin->face && x->edge) {
+            DetachEdge(x->edge);
+            DestroyEdge(x->edge);
+        }
+    }
+    DetachFace(f);
+    delete f;
+    return true;
+}
+
+void CqvTopoMesh::GetVerticesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& out) {
+    ++stamp;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        CqvCollection<CqvVertex*> corners;
+        faces[i]->GetVertices(corners);
+        for (int k = 0; k < corners.GetCount(); ++k)
+            corners[k]->stamp = stamp;
+    }
+    CqvCollection<CqvVertex*>& vertices = Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        if (vertices[i]->stamp == stamp)
+            out.Add(vertices[i]);
+}
+
+void CqvTopoMesh::GetEdgesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& out) {
+    ++stamp;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        CqvCollection<CqvEdge*> sides;
+        faces[i]->GetEdges(sides);
+        for (int k = 0; k < sides.GetCount(); ++k)
+            sides[k]->stamp = stamp;
+    }
+    CqvCollection<CqvEdge*>& edges = Edges();
+    for (int i = 0; i < edges.GetCount(); ++i)
+        if (edges[i]->stamp == stamp)
+            out.Add(edges[i]);
+}
+
+int CqvTopoMesh::GetVerticesOfEdges(const CqvCollection<CqvEdge*>& edges, CqvCollection<CqvVertex*>& out) {
+    ++stamp;
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        CqvVertex *a = nullptr, *b = nullptr;
+        edges[i]->GetVertices(a, b);
+        a->stamp = stamp;
+        b->stamp = stamp;
+    }
+    CqvCollection<CqvVertex*>& vertices = Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        if (vertices[i]->stamp == stamp)
+            out.Add(vertices[i]);
+    return vertices.GetCount();
+}
+
+void CqvTopoMesh::GetFacesWithMaterialId(int id, CqvCollection<CqvFace*>& out) {
+    CqvCollection<CqvFace*>& faces = Faces();
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvCollection<int>& ids = faces[i]->materialIds;
+        for (int k = 0; k < ids.GetCount(); ++k)
+            if (ids[k] == id)
+                out.Add(faces[i]);
+    }
+}

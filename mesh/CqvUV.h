@@ -1,0 +1,32 @@
+// Texture coordinate of one face corner, shared by the half-edges that point
+// to it. Plain heap object; the mesh owns it.
+#pragma once
+
+#include "foundation/CqvVect3.h"
+
+#include <cstdint>
+
+class CqvUV {
+public:
+    CqvUV() = default;
+    explicit CqvUV(const CqvVect3<double>& c) : u(c.x), v(c.y), w(c.z) {}
+    ~CqvUV() = default;
+
+    void Set(const CqvVect3<double>& c) { Set(c.x, c.y, c.z); }
+    void Set(double u0, double v0, double w0) {
+        u = u0;
+        v = v0;
+        w = w0;
+    }
+    CqvVect3<double>& Get(CqvVect3<double>& out) const {
+        out = CqvVect3<double>(u, v, w);
+        return out;
+    }
+    void SetStamp(std::int32_t s) { stamp = s; }
+    std::int32_t GetStamp() const { return stamp; }
+
+    double u = 0.0;
+    double v = 0.0;
+    double w = 0.0;
+    std::int32_t stamp = -1;
+};

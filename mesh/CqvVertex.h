@@ -1,0 +1,54 @@
+// Mesh vertex: a position and the half-edges that start at it.
+#pragma once
+
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvVect3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class CqvHalfEdge;
+class CqvEdge;
+class CqvFace;
+
+class CqvVertex {
+public:
+    CqvVertex();
+    CqvVertex(double x0, double y0, double z0);
+    ~CqvVertex();
+    CqvVertex(const CqvVertex&) = delete;
+    CqvVertex& operator=(const CqvVertex&) = delete;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer);
+
+    void Init();
+    void RemoveHalfEdge(CqvHalfEdge* h);
+
+    void GetEdges(CqvCollection<CqvEdge*>& out) const;
+    void GetFaces(CqvCollection<CqvFace*>& out) const;
+    void GetFacesInto(CqvCollection<const CqvFace*>& out) const;
+    void GetFacesInto(std::set<CqvFace*>& out) const;
+    void GetFacesIntoVector(std::vector<CqvFace*>& out) const;
+    void GetHalfEdgesAround(CqvCollection<CqvHalfEdge*>& out) const;
+    void GetEdgesAround(CqvCollection<CqvEdge*>& out) const;
+    void GetFacesAround(CqvCollection<CqvFace*>& out) const;
+    CqvVect3<double> GetNormal() const;
+    CqvVect3<double> GetSmoothNormal(const CqvFace* face) const;
+
+    double x;
+    double y;
+    double z;
+    CqvHalfEdge* halfEdge;
+    std::int32_t stamp;
+    bool selected;
+    bool secondarySelected;
+    bool reservedFlag;
+    void* poolLink;
+    CqvCollection<CqvHalfEdge*> halfEdges;
+    // Position in the owning mesh's vertex list, kept by the mesh; -1 when
+    // not listed.
+    std::int32_t meshSlot = -1;
+};

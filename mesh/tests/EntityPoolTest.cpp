@@ -1,0 +1,110 @@
+// Block order of the entity pools, on a pool of its own so that other tests'
+// entities do not disturb the addresses.
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvEntityPool.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvVertex.h"
+
+#include "MeshInvariants.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct PoolProbe {
+    double payload[3];
+    void* poolLink;
+};
+
+using ProbePool = CqvEntityPool<PoolProbe>;
+
+} // namespace
+
+TEST(EntityPool, BlockOrder) {
+    ProbePool& pool = ProbePool::Instance();
+    ASSERT_EQ(pool.BlockCount(), 0);
+    std::vector<PoolProbe*> first;
+    for (int i = 0; i < 1000; ++i)
+        first.push_back(static_cast<PoolProbe*>(pool.Allocate()));
+    // One block, handed out in address order.
+    EXPECT_EQ(pool.BlockCount(), 1);
+    for (int i = 1; i < 1000; ++i)
+        ASSERT_EQ(first[static_cast<std::size_t>(i)], first[0] + i);
+    // The 1001st opens a second block.
+    PoolProbe* extra = static_cast<PoolProbe*>(pool.Allocate());
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(pool.BlockOf(extra), extra + 999);
+
+    // Freed and allocated again: the same object, most recent first.
+    pool.Release(first[10]);
+    pool.Release(first[20]);
+    EXPECT_EQ(pool.Allocate(), first[20]);
+    EXPECT_EQ(pool.Allocate(), first[10]);
+
+    // With room in both blocks, the block at the lower address wins.
+    pool.Release(first[5]);
+    PoolProbe* next = static_cast<PoolProbe*>(pool.Allocate());
+    EXPECT_EQ(next, first[0] < extra ? first[5] : extra + 1);
+
+    pool.Release(nullptr); // nothing
+    EXPECT_EQ(pool.LiveCount(), 1001);
+
+    // Emptying a block returns it to the heap at once.
+    std::vector<PoolProbe*> live(first);
+    if (next != first[5]) {
+        live.erase(live.begin() + 5);
+        live.push_back(next);
+    }
+    live.push_back(extra);
+    for (PoolProbe* p : live) {
+        if (p == extra) {
+            EXPECT_EQ(pool.BlockCount(), 1); // the first block went with its last object
+        }
+        pool.Release(p);
+    }
+    EXPECT_EQ(pool.BlockCount(), 0);
+    EXPECT_EQ(pool.LiveCount(), 0);
+    // The next allocation opens a fresh block.
+    void* again = pool.Allocate();
+    EXPECT_EQ(pool.BlockCount(), 1);
+    pool.Release(again);
+}
+
+TEST(EntityPool, MeshEntitiesComeFromTheirPools) {
+    auto& vertices = CqvEntityPool<CqvVertex>::Instance();
+    auto& halfEdges = CqvEntityPool<CqvHalfEdge>::Instance();
+    auto& faces = CqvEntityPool<CqvFace>::Instance();
+    const auto v0 = vertices.LiveCount();
+    const auto h0 = halfEdges.LiveCount();
+    const auto f0 = faces.LiveCount();
+    {
+        CqvTopoMesh mesh;
+        BuildGrid(mesh, 40, 30);
+        EXPECT_EQ(vertices.LiveCount() - v0, 41 * 31);
+        EXPECT_EQ(halfEdges.LiveCount() - h0, 2 * mesh.GetEdgeCount());
+        EXPECT_EQ(faces.LiveCount() - f0, 1200);
+    }
+    EXPECT_EQ(vertices.LiveCount(), v0);
+    EXPECT_EQ(halfEdges.LiveCount(), h0);
+    EXPECT_EQ(faces.LiveCount(), f0);
+}
+
+#ifdef TF_POOL_ASAN
+// Under AddressSanitizer a released entity is poisoned inside its block.
+TEST(EntityPoolDeathTest, ReleasedEntitiesArePoisoned) {
+    CqvVertex* keep = new CqvVertex; // holds the block
+    CqvVertex* gone = new CqvVertex(1, 2, 3);
+    delete gone;
+    EXPECT_DEATH(
+        {
+            volatile double x = gone->x;
+            (void)x;
+        },
+        "use-after-poison");
+    delete keep;
+}
+#endif
