@@ -323,10 +323,12 @@ void CqvToolController::PrepareButtonDown(const CqvToolEvent& event) {
 }
 
 void CqvToolController::OnButtonDown(const CqvToolEvent& event) {
+    // A press that reached no tool leaves the controller idle.
+    if (!m_target)
+        return;
     if (m_state < kButtonDown || m_state > kLockedOnce)
         m_state = kButtonDown;
-    if (m_target)
-        m_target->OnButtonDown(event);
+    m_target->OnButtonDown(event);
 }
 
 void CqvToolController::OnAutoRepeat(const CqvToolEvent& event) {
@@ -341,10 +343,11 @@ void CqvToolController::OnButtonUp(const CqvToolEvent& event) {
 }
 
 void CqvToolController::OnDoubleClick(const CqvToolEvent& event) {
-    if (!IsLockedState())
-        m_state = kDoubleClick;
-    if (m_target)
+    if (m_target) {
+        if (!IsLockedState())
+            m_state = kDoubleClick;
         m_target->OnDoubleClick(event);
+    }
     RestoreTarget();
 }
 
