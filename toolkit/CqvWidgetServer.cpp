@@ -3,6 +3,8 @@
 #include "toolkit/CqvWidget.h"
 
 #include "kernel/CqvDataServer.h"
+#include "kernel/CqvItemData.h"
+#include "kernel/CqvStringData.h"
 
 #include <vector>
 
@@ -292,4 +294,65 @@ const CqvWidgetServer::WidgetSet& CqvWidgetServer::GetGroupWidgets(std::int32_t 
 
 bool CqvWidgetServer::IsRegistered(const CqvWidget* widget) const {
     return m_registered.count(const_cast<CqvWidget*>(widget)) > 0;
+}
+
+void CqvWidgetServer::CopyDataControl(const CqvDataControl& from, CqvDataControl& to) {
+    using C = CqvDataControl;
+    const std::uint32_t answered = from.GetAnswerFlags();
+    const auto has = [answered](std::uint32_t bit) { return (answered & bit) != 0; };
+    to.Init(from.GetId(), from.HasIndex() ? from.GetIndex() : -1, from.GetParam(), from.GetContext());
+    to.SetAspectMask(from.GetAspectMask());
+    if (from.HasIndexList()) {
+        to.ClearIndexList();
+        for (std::int32_t index : from.GetIndexList())
+            to.AddListIndex(index);
+    }
+    if (has(C::kEnabledAnswered))
+        to.SetEnabled(from.IsEnabled());
+    if (has(C::kVisibleAnswered))
+        to.SetVisible(from.IsVisible());
+    if (has(C::kReadOnlyAnswered))
+        to.SetReadOnly(from.IsReadOnly());
+    if (has(C::kAuxFlag1Answered))
+        to.SetAuxFlag1(from.GetAuxFlag1());
+    if (has(C::kAuxFlag2Answered))
+        to.SetAuxFlag2(from.GetAuxFlag2());
+    if (has(C::kStringAnswered))
+        to.SetString(from.GetString());
+    if (has(C::kDoubleAnswered))
+        to.SetDouble(from.GetDouble());
+    if (has(C::kColorAnswered))
+        to.SetColor(from.GetColor()[0], from.GetColor()[1], from.GetColor()[2]);
+    if (has(C::kBoolAnswered))
+        to.SetBool(from.GetBool());
+    if (has(C::kIntAnswered))
+        to.SetInt(from.GetInt());
+    if (has(C::kCheckStateAnswered))
+        to.SetCheckState(from.GetCheckState());
+    if (has(C::kChoiceAnswered))
+        to.SetChoice(from.GetChoice());
+    if (has(C::kPointerAnswered))
+        to.SetPointer(from.GetPointer()); // the whole slot, pointer-wide
+    if (has(C::kIntMinAnswered))
+        to.SetIntMin(from.GetIntMin());
+    if (has(C::kIntMaxAnswered))
+        to.SetIntMax(from.GetIntMax());
+    if (has(C::kIntRangeAnswered))
+        to.SetIntRange(from.GetIntMin(), from.GetIntMax());
+    if (has(C::kDoubleMinAnswered))
+        to.SetDoubleMin(from.GetDoubleMin());
+    if (has(C::kDoubleMaxAnswered))
+        to.SetDoubleMax(from.GetDoubleMax());
+    if (has(C::kDoubleRangeAnswered))
+        to.SetDoubleRange(from.GetDoubleMin(), from.GetDoubleMax());
+    if (has(C::kItemsAnswered)) {
+        to.ClearItems();
+        for (auto it = from.ItemsBegin(); it != from.ItemsEnd(); ++it) {
+            if (const auto* item = dynamic_cast<const CqvItemData*>(it->second.get()))
+                to.SetItem(it->first, new CqvItemData(*item));
+            else if (const auto* text = dynamic_cast<const CqvStringData*>(it->second.get()))
+                to.SetItem(it->first, new CqvStringData(*text));
+        }
+    }
+    to.SetUnserved(from.IsUnserved());
 }

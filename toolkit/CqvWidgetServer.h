@@ -81,6 +81,11 @@ public:
     // Without data server the answer is flagged as not served.
     CqvDataControl AskValue(std::int32_t dataId, std::int32_t parameter);
 
+    // Copies the request and every answered field and flag into to. Item values
+    // of the kernel's kinds (texts, list and tree items) are copied; the record
+    // offers no way to copy other kinds, which are left out.
+    static void CopyDataControl(const CqvDataControl& from, CqvDataControl& to);
+
     // The widgets filed under an id (empty set when none).
     const WidgetSet& GetWidgets(std::int32_t dataId) const;
     const WidgetSet& GetGroupWidgets(std::int32_t group) const;

@@ -9,9 +9,3 @@ public:
     virtual ~CpfClock();
     virtual std::int64_t NowMs() const = 0;
 };
-
-// The monotonic clock of the machine.
-class CpfSteadyClock : public CpfClock {
-public:
-    std::int64_t NowMs() const override;
-};

@@ -1,6 +1,6 @@
 #include "platform/win/CpfTimers.h"
 
-#include "platform/win/CpfClock.h"
+#include "platform/win/CpfSteadyClock.h"
 #include "platform/win/CpfWnd.h"
 
 #include <algorithm>

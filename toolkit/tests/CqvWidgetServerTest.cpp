@@ -7,6 +7,7 @@
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvDataServerPart.h"
+#include "kernel/CqvItemData.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,48 @@ TEST_F(WidgetServerTest, MultidataHandlerFilesItsWidgetUnderEachId) {
     EXPECT_EQ(selection.widget.updates, 1);
     selection.RemoveId(kValueA);
     EXPECT_TRUE(server.GetWidgets(kValueA).empty());
+}
+
+TEST(WidgetServer, CopyDataControlCopiesAnswersFieldByField) {
+    CqvDataControl from;
+    from.Init(5, 2, 7, 9);
+    from.SetAspectMask(0x11);
+    from.AddListIndex(4);
+    from.AddListIndex(1);
+    from.SetString("name");
+    from.SetDouble(2.5);
+    from.SetColor(1, 2, 3);
+    from.SetCheckState(2);
+    from.SetIntRange(-4, 8);
+    from.SetVisible(false);
+    from.SetItem(3, new CqvItemData(CqvString("row"), 12, 4));
+    from.SetItemText(6, "six");
+    CqvDataControl to;
+    to.SetString("stale");
+    CqvWidgetServer::CopyDataControl(from, to);
+    EXPECT_EQ(to.GetAnswerFlags(), from.GetAnswerFlags());
+    EXPECT_EQ(to.GetId(), 5);
+    EXPECT_EQ(to.GetIndex(), 2);
+    EXPECT_EQ(to.GetParam(), 7);
+    EXPECT_EQ(to.GetContext(), 9);
+    EXPECT_EQ(to.GetAspectMask(), 0x11u);
+    EXPECT_EQ(to.GetIndexList(), (std::vector<std::int32_t>{4, 1}));
+    EXPECT_EQ(to.GetString(), "name");
+    EXPECT_EQ(to.GetDouble(), 2.5);
+    EXPECT_EQ(to.GetColor()[2], 3);
+    EXPECT_EQ(to.GetCheckState(), 2);
+    EXPECT_FALSE(to.IsVisible());
+    EXPECT_FALSE(to.IsUnserved());
+    ASSERT_EQ(to.GetItemCount(), 2);
+    const auto* item = dynamic_cast<const CqvItemData*>(to.GetItem(3));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetText(), "row");
+    EXPECT_EQ(item->GetLink(), 12);
+    EXPECT_EQ(to.GetItemString(6), "six");
+    CqvDataControl unserved, copy;
+    unserved.Init(8);
+    CqvWidgetServer::CopyDataControl(unserved, copy);
+    EXPECT_TRUE(copy.IsUnserved());
 }
 
 } // namespace
