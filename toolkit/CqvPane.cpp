@@ -66,6 +66,16 @@ void CqvPane::AcceptDrop(CqvDragEvent&) {}
 void CqvPane::OnTimer(std::uint32_t) {}
 void CqvPane::OnIdleUpdate() {}
 
+std::int32_t CqvPane::ResolveCursorId(std::int32_t cursorId) {
+    if (cursorId < 0 || cursorId == kDefaultCursorId)
+        return kDefaultCursorResource;
+    if (cursorId <= 1000000)
+        return cursorId & 0xFFFF;
+    if (cursorId == kTextCursorId || cursorId == kWaitCursorId)
+        return cursorId;
+    return -1;
+}
+
 void CqvPane::SetMousePane(CqvPane* pane) { g_mousePane = pane; }
 
 CqvPane* CqvPane::GetMousePane() { return g_mousePane; }

@@ -71,6 +71,12 @@ public:
     virtual void OnTimer(std::uint32_t id);
     virtual void OnIdleUpdate();
 
+    // What SetCursor shows for a cursor id: the cursor resource to load (a
+    // negative id or 1000001 the default resource 10005, 0 to 1000000 the low
+    // 16 bits), kTextCursorId or kWaitCursorId for the system cursors, or -1
+    // for an id that changes nothing.
+    static std::int32_t ResolveCursorId(std::int32_t cursorId);
+
     // The pane that holds the mouse during a drag; the others keep away from
     // the enter, hover and leave notices meanwhile.
     static void SetMousePane(CqvPane* pane);
