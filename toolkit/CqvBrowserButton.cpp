@@ -7,11 +7,20 @@ bool CqvBrowserButton::Browse() {
     GetPath(path);
     bool chosen = false;
     switch (m_kind) {
-    case 0: chosen = BrowseKind0(path); break;
-    case 1: chosen = BrowseKind1(path); break;
-    case 2: chosen = BrowseKind2(path); break;
-    case 3: chosen = BrowseKind3(path); break;
-    default: return false;
+    case 0:
+        chosen = BrowseKind0(path);
+        break;
+    case 1:
+        chosen = BrowseKind1(path);
+        break;
+    case 2:
+        chosen = BrowseKind2(path);
+        break;
+    case 3:
+        chosen = BrowseKind3(path);
+        break;
+    default:
+        return false;
     }
     if (chosen)
         SetPath(path);
@@ -26,4 +35,6 @@ CqvString CqvBrowserButton::GetFileDisplayName() const {
     return cut < 0 ? path : path.Mid(cut + 1);
 }
 
-bool CqvBrowserButton::ShowsFileName() const { return m_showFileName && (m_kind & 3) == 0; }
+bool CqvBrowserButton::ShowsFileName() const {
+    return m_showFileName && (m_kind & 3) == 0;
+}

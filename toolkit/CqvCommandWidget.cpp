@@ -6,7 +6,9 @@
 
 CqvCommandWidget::~CqvCommandWidget() = default;
 
-CqvWidgetContainer* CqvCommandWidget::GetContainer() { return nullptr; }
+CqvWidgetContainer* CqvCommandWidget::GetContainer() {
+    return nullptr;
+}
 
 void CqvCommandWidget::Refresh(std::uint32_t) {
     CqvDataControl* control = GetCurrentControl();
@@ -20,13 +22,19 @@ void CqvCommandWidget::Refresh(std::uint32_t) {
 
 void CqvCommandWidget::SetEnabled(bool) {}
 void CqvCommandWidget::SetVisible(bool) {}
-bool CqvCommandWidget::ExecuteCommand(std::int32_t, std::int32_t) { return false; }
-bool CqvCommandWidget::UpdateCommand(std::int32_t, std::int32_t) { return false; }
+bool CqvCommandWidget::ExecuteCommand(std::int32_t, std::int32_t) {
+    return false;
+}
+bool CqvCommandWidget::UpdateCommand(std::int32_t, std::int32_t) {
+    return false;
+}
 void CqvCommandWidget::BeginWaitCursor() {}
 void CqvCommandWidget::EndWaitCursor() {}
 void CqvCommandWidget::EnableCommand(bool) {}
 void CqvCommandWidget::CheckCommand(std::int32_t) {}
-void CqvCommandWidget::CheckCommandBool(bool on) { CheckCommand(on ? 1 : 0); }
+void CqvCommandWidget::CheckCommandBool(bool on) {
+    CheckCommand(on ? 1 : 0);
+}
 void CqvCommandWidget::SetCommandRadio(bool) {}
 void CqvCommandWidget::SetCommandText(const CqvString&) {}
 
@@ -63,7 +71,9 @@ CqvCommandWidget::CommandEntry& CqvCommandWidget::GetCommandEntry(std::int32_t c
     return m_commands[commandId];
 }
 
-bool CqvCommandWidget::HasCommand(std::int32_t commandId) const { return m_commands.count(commandId) > 0; }
+bool CqvCommandWidget::HasCommand(std::int32_t commandId) const {
+    return m_commands.count(commandId) > 0;
+}
 
 bool CqvCommandWidget::IsCommandData(std::int32_t dataId) const {
     for (const auto& entry : m_commands)

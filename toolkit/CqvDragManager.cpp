@@ -10,7 +10,9 @@ CqvDragManager& CqvDragManager::GetInstance() {
 
 CqvDragManager::CqvDragManager() : m_tool(std::make_unique<CqvDragTool>()) {}
 
-CqvDragManager::~CqvDragManager() { delete m_object; }
+CqvDragManager::~CqvDragManager() {
+    delete m_object;
+}
 
 void CqvDragManager::BeginDrag(CqvDragObject* object) {
     if (m_object && m_object != object)

@@ -8,7 +8,9 @@
 
 CqvDragTool::~CqvDragTool() = default;
 
-const char* CqvDragTool::GetClassName() const { return "CqvDragTool"; }
+const char* CqvDragTool::GetClassName() const {
+    return "CqvDragTool";
+}
 
 std::int32_t CqvDragTool::GetCursor(const CqvToolEvent&) {
     CqvDragObject* object = CqvDragManager::GetInstance().GetDragObject();
@@ -33,4 +35,6 @@ void CqvDragTool::OnButtonUp(const CqvToolEvent& event) {
 
 void CqvDragTool::OnKeyDown(const CqvToolEvent&) {}
 
-void CqvDragTool::OnKeyUp(const CqvToolEvent& event) { OnKeyDown(event); }
+void CqvDragTool::OnKeyUp(const CqvToolEvent& event) {
+    OnKeyDown(event);
+}

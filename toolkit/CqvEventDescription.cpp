@@ -2,11 +2,13 @@
 
 #include "toolkit/CqvToolEvent.h"
 
-CqvEventDescription::CqvEventDescription(char character, std::uint32_t modifierMask) : m_character(character) {
+CqvEventDescription::CqvEventDescription(char character, std::uint32_t modifierMask)
+    : m_character(character) {
     SetModifiers(modifierMask);
 }
 
-CqvEventDescription::CqvEventDescription(std::int32_t logicalKey, std::uint32_t modifierMask, bool enterEquivalent)
+CqvEventDescription::CqvEventDescription(std::int32_t logicalKey, std::uint32_t modifierMask,
+                                         bool enterEquivalent)
     : m_logicalKey(logicalKey), m_enterEquivalent(enterEquivalent) {
     SetModifiers(modifierMask);
 }

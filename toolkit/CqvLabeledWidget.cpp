@@ -4,7 +4,9 @@
 
 CqvLabeledWidget::~CqvLabeledWidget() = default;
 
-std::int32_t CqvLabeledWidget::GetLabelId() const { return m_labelId < 0 ? GetDefaultLabelId() : m_labelId; }
+std::int32_t CqvLabeledWidget::GetLabelId() const {
+    return m_labelId < 0 ? GetDefaultLabelId() : m_labelId;
+}
 
 void CqvLabeledWidget::SetLabelId(std::int32_t id, bool updateNow) {
     m_labelId = id;

@@ -64,7 +64,9 @@ void CqvMultidataHandler::RemoveId(std::int32_t dataId) {
     m_values.erase(dataId);
 }
 
-bool CqvMultidataHandler::HasSeveral(std::int32_t dataId) const { return GetValues(dataId).size() > 1; }
+bool CqvMultidataHandler::HasSeveral(std::int32_t dataId) const {
+    return GetValues(dataId).size() > 1;
+}
 
 const std::set<std::int32_t>& CqvMultidataHandler::GetValues(std::int32_t dataId) const {
     const auto found = m_values.find(dataId);

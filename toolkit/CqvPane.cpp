@@ -9,7 +9,9 @@ CqvPane::~CqvPane() {
         g_mousePane = nullptr;
 }
 
-std::int32_t CqvPane::HitTest(CqvPoint) { return -1; }
+std::int32_t CqvPane::HitTest(CqvPoint) {
+    return -1;
+}
 
 void CqvPane::GetRectInParent(CqvRect& rect) {
     CqvPane* parent = GetParentPane();
@@ -60,8 +62,12 @@ void CqvPane::OnChildGotFocus(CqvPane*) {}
 void CqvPane::OnMouseEnter(CqvPoint) {}
 void CqvPane::OnMouseHover(CqvPoint) {}
 void CqvPane::OnMouseLeave() {}
-bool CqvPane::IsMouseInside() const { return m_mouseInside; }
-bool CqvPane::CanAcceptDrop(CqvDragEvent&) { return false; }
+bool CqvPane::IsMouseInside() const {
+    return m_mouseInside;
+}
+bool CqvPane::CanAcceptDrop(CqvDragEvent&) {
+    return false;
+}
 void CqvPane::AcceptDrop(CqvDragEvent&) {}
 void CqvPane::OnTimer(std::uint32_t) {}
 void CqvPane::OnIdleUpdate() {}
@@ -76,11 +82,17 @@ std::int32_t CqvPane::ResolveCursorId(std::int32_t cursorId) {
     return -1;
 }
 
-void CqvPane::SetMousePane(CqvPane* pane) { g_mousePane = pane; }
+void CqvPane::SetMousePane(CqvPane* pane) {
+    g_mousePane = pane;
+}
 
-CqvPane* CqvPane::GetMousePane() { return g_mousePane; }
+CqvPane* CqvPane::GetMousePane() {
+    return g_mousePane;
+}
 
-bool CqvPane::MayTakeMouse() const { return !g_mousePane || g_mousePane == this; }
+bool CqvPane::MayTakeMouse() const {
+    return !g_mousePane || g_mousePane == this;
+}
 
 void CqvPane::NotifyMouseEnter(CqvPoint point) {
     m_mouseInside = true;
@@ -107,7 +119,9 @@ void CqvPane::NotifyGotFocus(CqvPane* other) {
         parent->OnChildGotFocus(this);
 }
 
-void CqvPane::NotifyLostFocus(CqvPane* other) { OnLostFocus(other); }
+void CqvPane::NotifyLostFocus(CqvPane* other) {
+    OnLostFocus(other);
+}
 
 void CqvPane::ClientToLogicalRect(CqvRect& rect) const {
     CqvPoint a(rect.left, rect.top), b(rect.right, rect.bottom);

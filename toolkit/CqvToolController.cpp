@@ -33,7 +33,9 @@ CqvToolController::~CqvToolController() {
     m_manipulators.clear();
 }
 
-const char* CqvToolController::GetClassName() const { return "CqvToolController"; }
+const char* CqvToolController::GetClassName() const {
+    return "CqvToolController";
+}
 
 bool CqvToolController::Add(Registry& registry, CqvTool* tool, CqvToolController* controller) {
     if (!tool)
@@ -55,9 +57,15 @@ bool CqvToolController::Holds(const Registry& registry, const CqvTool* tool) {
     return tool && Lookup(registry, tool->GetClassName()) == tool;
 }
 
-bool CqvToolController::AddTool(CqvTool* tool) { return Add(m_tools, tool, this); }
-bool CqvToolController::AddSecondaryTool(CqvTool* tool) { return Add(m_secondary, tool, this); }
-bool CqvToolController::AddManipulator(CqvTool* tool) { return Add(m_manipulators, tool, this); }
+bool CqvToolController::AddTool(CqvTool* tool) {
+    return Add(m_tools, tool, this);
+}
+bool CqvToolController::AddSecondaryTool(CqvTool* tool) {
+    return Add(m_secondary, tool, this);
+}
+bool CqvToolController::AddManipulator(CqvTool* tool) {
+    return Add(m_manipulators, tool, this);
+}
 
 bool CqvToolController::RemoveTool(const std::string& className) {
     CqvTool* tool = Lookup(m_tools, className);
@@ -104,16 +112,24 @@ bool CqvToolController::RemoveManipulator(const std::string& className) {
     return true;
 }
 
-bool CqvToolController::IsToolRegistered(const std::string& className) const { return m_tools.count(className) > 0; }
-bool CqvToolController::IsToolRegistered(const CqvTool* tool) const { return Holds(m_tools, tool); }
+bool CqvToolController::IsToolRegistered(const std::string& className) const {
+    return m_tools.count(className) > 0;
+}
+bool CqvToolController::IsToolRegistered(const CqvTool* tool) const {
+    return Holds(m_tools, tool);
+}
 bool CqvToolController::IsSecondaryRegistered(const std::string& className) const {
     return m_secondary.count(className) > 0;
 }
-bool CqvToolController::IsSecondaryRegistered(const CqvTool* tool) const { return Holds(m_secondary, tool); }
+bool CqvToolController::IsSecondaryRegistered(const CqvTool* tool) const {
+    return Holds(m_secondary, tool);
+}
 bool CqvToolController::IsManipulatorRegistered(const std::string& className) const {
     return m_manipulators.count(className) > 0;
 }
-bool CqvToolController::IsManipulatorRegistered(const CqvTool* tool) const { return Holds(m_manipulators, tool); }
+bool CqvToolController::IsManipulatorRegistered(const CqvTool* tool) const {
+    return Holds(m_manipulators, tool);
+}
 
 void CqvToolController::SetDefaultTool(CqvTool* tool) {
     if (tool)
@@ -195,7 +211,8 @@ bool CqvToolController::PickSecondaryByClass(const std::string& className) {
 }
 
 bool CqvToolController::PickSecondaryByClass(const CqvTool* tool) {
-    return tool ? PickSecondaryByClass(std::string(tool->GetClassName())) : (m_pickedSecondary = nullptr, false);
+    return tool ? PickSecondaryByClass(std::string(tool->GetClassName()))
+                : (m_pickedSecondary = nullptr, false);
 }
 
 bool CqvToolController::IsPickedManipulator(const std::string& className) const {
@@ -445,7 +462,9 @@ CqvTool* CqvToolController::GetActiveToolDrawnInPane(CqvPane* pane) {
     return DrawsIn(m_activeTool, pane) ? m_activeTool : nullptr;
 }
 
-bool CqvToolController::GetAutoRepeat() const { return m_target ? m_target->GetAutoRepeat() : CqvTool::GetAutoRepeat(); }
+bool CqvToolController::GetAutoRepeat() const {
+    return m_target ? m_target->GetAutoRepeat() : CqvTool::GetAutoRepeat();
+}
 
 std::int32_t CqvToolController::GetRepeatDelay() const {
     return m_target ? m_target->GetRepeatDelay() : CqvTool::GetRepeatDelay();
@@ -455,7 +474,9 @@ std::int32_t CqvToolController::GetRepeatPeriod() const {
     return m_target ? m_target->GetRepeatPeriod() : CqvTool::GetRepeatPeriod();
 }
 
-bool CqvToolController::GetCapturesMouse() const { return m_target ? m_target->GetCapturesMouse() : false; }
+bool CqvToolController::GetCapturesMouse() const {
+    return m_target ? m_target->GetCapturesMouse() : false;
+}
 
 void CqvToolController::Reset() {
     for (auto& entry : m_tools)
@@ -498,4 +519,6 @@ bool CqvToolController::IsSecondaryChoiceUnique(const CqvToolEvent& event) {
     return accepting <= 1;
 }
 
-void CqvToolController::DisposeTool(CqvTool* tool) { delete tool; }
+void CqvToolController::DisposeTool(CqvTool* tool) {
+    delete tool;
+}

@@ -14,7 +14,8 @@ CqvToolEvent::CqvToolEvent(CqvPane* pane, std::uint32_t flags, std::int32_t keyC
 
 CqvToolEvent::CqvToolEvent(CqvPane* pane, std::uint32_t flags, CqvPoint position, CqvPoint pressPosition,
                            CqvPoint previousPosition)
-    : m_pane(pane), m_position(position), m_previous(previousPosition), m_press(pressPosition), m_flags(flags) {}
+    : m_pane(pane), m_position(position), m_previous(previousPosition), m_press(pressPosition),
+      m_flags(flags) {}
 
 CqvToolEvent::CqvToolEvent(CqvPane* pane, std::uint32_t flags, CqvPoint point, std::int16_t steps)
     : m_pane(pane), m_position(point), m_previous(point), m_press(point), m_flags(flags | kWheel),

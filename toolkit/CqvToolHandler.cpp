@@ -4,4 +4,6 @@
 
 CqvToolHandler::~CqvToolHandler() = default;
 
-CqvToolController* CqvToolHandler::GetToolController() { return dynamic_cast<CqvToolController*>(GetTool()); }
+CqvToolController* CqvToolHandler::GetToolController() {
+    return dynamic_cast<CqvToolController*>(GetTool());
+}

@@ -17,15 +17,25 @@ CqvWidget::~CqvWidget() {
         m_server->UnregisterWidget(this);
 }
 
-CqvWidgetServer* CqvWidget::GetWidgetServer() const { return m_server; }
+CqvWidgetServer* CqvWidget::GetWidgetServer() const {
+    return m_server;
+}
 
-std::int32_t CqvWidget::GetItemIndex(std::int32_t) const { return m_itemIndex; }
+std::int32_t CqvWidget::GetItemIndex(std::int32_t) const {
+    return m_itemIndex;
+}
 
-bool CqvWidget::IsItemIndex(std::int32_t dataId, std::int32_t index) const { return GetItemIndex(dataId) == index; }
+bool CqvWidget::IsItemIndex(std::int32_t dataId, std::int32_t index) const {
+    return GetItemIndex(dataId) == index;
+}
 
-bool CqvWidget::IsAnswered(std::int32_t, std::int32_t) const { return true; }
+bool CqvWidget::IsAnswered(std::int32_t, std::int32_t) const {
+    return true;
+}
 
-std::int32_t CqvWidget::GetContext() const { return m_context; }
+std::int32_t CqvWidget::GetContext() const {
+    return m_context;
+}
 
 bool CqvWidget::IsVisible() {
     CqvWidgetContainer* container = GetContainer();
@@ -37,10 +47,18 @@ bool CqvWidget::IsEnabled() {
     return !(container && !container->IsEnabled());
 }
 
-bool CqvWidget::TakeFocus() { return false; }
-bool CqvWidget::SelectAllText() { return false; }
-bool CqvWidget::SendsOnFocusLoss() const { return false; }
-bool CqvWidget::AlwaysRefresh() const { return false; }
+bool CqvWidget::TakeFocus() {
+    return false;
+}
+bool CqvWidget::SelectAllText() {
+    return false;
+}
+bool CqvWidget::SendsOnFocusLoss() const {
+    return false;
+}
+bool CqvWidget::AlwaysRefresh() const {
+    return false;
+}
 
 void CqvWidget::RequestRefresh(std::uint32_t mask) {
     if (m_server)
@@ -72,7 +90,9 @@ void CqvWidget::Refresh(std::uint32_t mask) {
     }
 }
 
-bool CqvWidget::StoreValue() { return true; }
+bool CqvWidget::StoreValue() {
+    return true;
+}
 
 void CqvWidget::OnFocusFrom(CqvWidget* previous) {
     if (!previous)
@@ -85,8 +105,8 @@ void CqvWidget::OnFocusFrom(CqvWidget* previous) {
 void CqvWidget::OnRegistered(CqvWidgetServer*, std::int32_t) {}
 void CqvWidget::OnUnregistered() {}
 
-void CqvWidget::Register(CqvWidgetServer* server, std::int32_t parameter, std::int32_t dataId, std::int32_t group,
-                         std::int32_t commandId, std::int32_t itemIndex) {
+void CqvWidget::Register(CqvWidgetServer* server, std::int32_t parameter, std::int32_t dataId,
+                         std::int32_t group, std::int32_t commandId, std::int32_t itemIndex) {
     m_server = server;
     m_parameter = parameter;
     m_dataId = dataId;
@@ -102,7 +122,9 @@ void CqvWidget::Unregister() {
     OnUnregistered();
 }
 
-CqvDataControl* CqvWidget::GetCurrentControl() const { return m_server ? m_server->GetTopControl() : nullptr; }
+CqvDataControl* CqvWidget::GetCurrentControl() const {
+    return m_server ? m_server->GetTopControl() : nullptr;
+}
 
 void CqvWidget::FillControl() {
     if (CqvDataControl* control = GetCurrentControl())
@@ -149,4 +171,6 @@ void CqvWidget::RunFirstRefresh() {
     OnFirstRefresh();
 }
 
-bool CqvWidget::GetLastApproval() { return g_lastApproval; }
+bool CqvWidget::GetLastApproval() {
+    return g_lastApproval;
+}

@@ -2,7 +2,9 @@
 
 #include "toolkit/CqvWidgetServer.h"
 
-CqvWidgetContainer::CqvWidgetContainer() { m_stack.emplace_back(-1, 0); }
+CqvWidgetContainer::CqvWidgetContainer() {
+    m_stack.emplace_back(-1, 0);
+}
 
 CqvWidgetContainer::~CqvWidgetContainer() = default;
 
@@ -42,7 +44,9 @@ void CqvWidgetContainer::BeginEndLayout() {
     OnEndLayout();
 }
 
-void CqvWidgetContainer::LayoutChild(std::int32_t first, std::int32_t second) { OnLayoutChild(first, second); }
+void CqvWidgetContainer::LayoutChild(std::int32_t first, std::int32_t second) {
+    OnLayoutChild(first, second);
+}
 
 void CqvWidgetContainer::ShowChildren(bool show) {
     if (show)

@@ -67,7 +67,9 @@ void CqvWidgetServer::RegisterWidget(CqvWidget* widget, std::int32_t parameter, 
     widget->Register(this, parameter, dataId, group, commandId, itemIndex);
 }
 
-void CqvWidgetServer::RegisterWidgetUnbound(CqvWidget* widget) { RegisterWidget(widget, -1, -1, -1, -1, -1); }
+void CqvWidgetServer::RegisterWidgetUnbound(CqvWidget* widget) {
+    RegisterWidget(widget, -1, -1, -1, -1, -1);
+}
 
 void CqvWidgetServer::AddWidgetToId(CqvWidget* widget, std::int32_t dataId) {
     if (widget)
@@ -98,14 +100,18 @@ void CqvWidgetServer::RemoveWidgetFromId(CqvWidget* widget, std::int32_t dataId)
         m_byId.erase(found);
 }
 
-void CqvWidgetServer::PushControl() { m_requests.emplace_back(); }
+void CqvWidgetServer::PushControl() {
+    m_requests.emplace_back();
+}
 
 void CqvWidgetServer::PopControl() {
     if (!m_requests.empty())
         m_requests.pop_back();
 }
 
-CqvDataControl* CqvWidgetServer::GetTopControl() { return m_requests.empty() ? nullptr : &m_requests.back(); }
+CqvDataControl* CqvWidgetServer::GetTopControl() {
+    return m_requests.empty() ? nullptr : &m_requests.back();
+}
 
 void CqvWidgetServer::SendTopControl() {
     m_requestPending = true;
@@ -114,7 +120,8 @@ void CqvWidgetServer::SendTopControl() {
 }
 
 bool CqvWidgetServer::IsServingCommand() const {
-    return !m_requests.empty() && (m_requests.back().GetAspectMask() & CqvDataControl::kAspectCommandState) != 0;
+    return !m_requests.empty() &&
+           (m_requests.back().GetAspectMask() & CqvDataControl::kAspectCommandState) != 0;
 }
 
 void CqvWidgetServer::AskTop() {
@@ -146,7 +153,8 @@ void CqvWidgetServer::RefreshValues(std::int32_t dataId, std::uint32_t mask) {
         return;
     std::vector<CqvWidget*> work(found->second.begin(), found->second.end());
     // Widgets filed under the id only through their command id.
-    std::erase_if(work, [dataId](CqvWidget* w) { return w->GetCommandId() == dataId && w->GetDataId() != dataId; });
+    std::erase_if(work,
+                  [dataId](CqvWidget* w) { return w->GetCommandId() == dataId && w->GetDataId() != dataId; });
     while (!work.empty()) {
         CqvWidget* first = work.front();
         PushControl();
@@ -215,14 +223,18 @@ void CqvWidgetServer::RefreshGroup(std::int32_t group, std::uint32_t mask) {
             RefreshWidget(widget, mask);
 }
 
-void CqvWidgetServer::SetGroupEnabled(std::int32_t group, bool enabled) { m_groups[group].enabled = enabled ? 1 : 0; }
+void CqvWidgetServer::SetGroupEnabled(std::int32_t group, bool enabled) {
+    m_groups[group].enabled = enabled ? 1 : 0;
+}
 
 bool CqvWidgetServer::IsGroupEnabled(std::int32_t group) const {
     const auto found = m_groups.find(group);
     return found != m_groups.end() && found->second.enabled != 0;
 }
 
-void CqvWidgetServer::LockGroup(std::int32_t group) { ++m_counters[group].lock; }
+void CqvWidgetServer::LockGroup(std::int32_t group) {
+    ++m_counters[group].lock;
+}
 
 void CqvWidgetServer::UnlockGroup(std::int32_t group) {
     Counters& counters = m_counters[group];
@@ -230,7 +242,9 @@ void CqvWidgetServer::UnlockGroup(std::int32_t group) {
         --counters.lock;
 }
 
-void CqvWidgetServer::HoldGroup(std::int32_t group) { ++m_counters[group].hold; }
+void CqvWidgetServer::HoldGroup(std::int32_t group) {
+    ++m_counters[group].hold;
+}
 
 void CqvWidgetServer::ReleaseGroup(std::int32_t group) {
     Counters& counters = m_counters[group];

@@ -23,13 +23,17 @@ bool AltDown() {
 }
 
 // The down message of the button whose release message is given.
-UINT DownOf(UINT upMessage) { return upMessage - 1; }
+UINT DownOf(UINT upMessage) {
+    return upMessage - 1;
+}
 
 } // namespace
 
 CtkDispatchMessage::~CtkDispatchMessage() = default;
 
-bool CtkDispatchMessage::WantsEveryButtonUp() const { return false; }
+bool CtkDispatchMessage::WantsEveryButtonUp() const {
+    return false;
+}
 
 std::uint32_t CtkDispatchMessage::ModifiersFromMessage(WPARAM keyFlags) {
     std::uint32_t flags = 0;
@@ -74,8 +78,8 @@ void CtkDispatchMessage::UpdateCursor(CqvTool* tool, const CqvToolEvent& event) 
 
 bool CtkDispatchMessage::OthersDown() {
     const CpfInputState& input = CpfInputState::GetInstance();
-    return input.IsKeyDown(VK_CONTROL) || input.IsKeyDown(VK_SHIFT) || AltDown() || input.IsKeyDown(VK_LBUTTON) ||
-           input.IsKeyDown(VK_MBUTTON);
+    return input.IsKeyDown(VK_CONTROL) || input.IsKeyDown(VK_SHIFT) || AltDown() ||
+           input.IsKeyDown(VK_LBUTTON) || input.IsKeyDown(VK_MBUTTON);
 }
 
 CqvPoint CtkDispatchMessage::CursorInPane(CqvPane* pane) {
@@ -117,7 +121,8 @@ bool CtkDispatchMessage::Dispatch(CqvPane* pane, CqvTool* tool, UINT message, WP
         if (pane)
             pane->OnIdleUpdate();
         return false;
-    default: break;
+    default:
+        break;
     }
     if (!tool)
         return false;
@@ -211,11 +216,13 @@ bool CtkDispatchMessage::Dispatch(CqvPane* pane, CqvTool* tool, UINT message, WP
 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: return OnButtonDown(pane, tool, message, wParam, lParam);
+    case WM_MBUTTONDOWN:
+        return OnButtonDown(pane, tool, message, wParam, lParam);
 
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: return OnButtonUp(pane, tool, message, wParam, lParam);
+    case WM_MBUTTONUP:
+        return OnButtonUp(pane, tool, message, wParam, lParam);
 
     case WM_TIMER:
         if (wParam == kRepeatDelayTimer) {
@@ -241,13 +248,14 @@ bool CtkDispatchMessage::Dispatch(CqvPane* pane, CqvTool* tool, UINT message, WP
     case WM_MOUSEWHEEL: {
         // Truncated toward zero: half a notch gives no step.
         const std::int16_t steps = static_cast<std::int16_t>(pfWheelDelta(wParam) / 120);
-        const CqvToolEvent event(pane, ModifiersFromMessage(wParam) | CqvToolEvent::kWheel, MessagePoint(lParam),
-                                 steps);
+        const CqvToolEvent event(pane, ModifiersFromMessage(wParam) | CqvToolEvent::kWheel,
+                                 MessagePoint(lParam), steps);
         tool->OnMouseWheel(event);
         return true;
     }
 
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -267,7 +275,8 @@ void CtkDispatchMessage::StartPress(CqvPane* pane, CqvTool* tool, WPARAM wParam,
         pane->SetTimer(kRepeatDelayTimer, static_cast<std::uint32_t>(tool->GetRepeatDelay()));
 }
 
-bool CtkDispatchMessage::OnButtonDown(CqvPane* pane, CqvTool* tool, UINT message, WPARAM wParam, LPARAM lParam) {
+bool CtkDispatchMessage::OnButtonDown(CqvPane* pane, CqvTool* tool, UINT message, WPARAM wParam,
+                                      LPARAM lParam) {
     m_pressInProgress = true;
     if (m_heldButton != 0)
         return true;
@@ -284,7 +293,8 @@ bool CtkDispatchMessage::OnButtonDown(CqvPane* pane, CqvTool* tool, UINT message
     return true;
 }
 
-bool CtkDispatchMessage::OnButtonUp(CqvPane* pane, CqvTool* tool, UINT message, WPARAM wParam, LPARAM lParam) {
+bool CtkDispatchMessage::OnButtonUp(CqvPane* pane, CqvTool* tool, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
     if (m_heldButton != 0 && m_heldButton != DownOf(message))
         return true;
     const bool rightAlone = m_rightAlonePending;
@@ -302,7 +312,8 @@ bool CtkDispatchMessage::OnButtonUp(CqvPane* pane, CqvTool* tool, UINT message, 
     if (tool->GetCapturesMouse())
         ReleaseMouse();
     if (WantsEveryButtonUp() || m_pressInProgress) {
-        const CqvToolEvent event(pane, ModifiersFromMessage(wParam), MessagePoint(lParam), m_press, m_previous);
+        const CqvToolEvent event(pane, ModifiersFromMessage(wParam), MessagePoint(lParam), m_press,
+                                 m_previous);
         tool->OnButtonUp(event);
     }
     m_pressInProgress = false;

@@ -11,4 +11,6 @@ CtkDragObject::CtkDragObject() {
 
 CtkDragObject::~CtkDragObject() = default;
 
-void CtkDragObject::StartDrag() { CqvDragManager::GetInstance().BeginDrag(this); }
+void CtkDragObject::StartDrag() {
+    CqvDragManager::GetInstance().BeginDrag(this);
+}

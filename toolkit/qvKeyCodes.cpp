@@ -12,11 +12,11 @@ struct KeyEntry {
 
 // Codes with one fixed virtual key each, both ways.
 constexpr KeyEntry kFixed[] = {
-    {1, VK_BACK},    {2, VK_DELETE},  {3, VK_INSERT}, {4, VK_TAB},     {5, VK_CONTROL}, {6, VK_MENU},
-    {7, VK_SHIFT},   {9, VK_CAPITAL}, {10, VK_RETURN}, {11, VK_PAUSE}, {12, VK_ESCAPE}, {13, VK_SPACE},
-    {14, VK_PRIOR},  {15, VK_NEXT},   {16, VK_END},   {17, VK_HOME},   {18, VK_LEFT},   {19, VK_UP},
-    {20, VK_RIGHT},  {21, VK_DOWN},   {22, VK_PRINT}, {23, VK_EXECUTE}, {24, VK_HELP},  {35, VK_MULTIPLY},
-    {36, VK_ADD},    {37, VK_SUBTRACT}, {38, VK_DECIMAL}, {39, VK_DIVIDE},
+    {1, VK_BACK},   {2, VK_DELETE},    {3, VK_INSERT},   {4, VK_TAB},      {5, VK_CONTROL}, {6, VK_MENU},
+    {7, VK_SHIFT},  {9, VK_CAPITAL},   {10, VK_RETURN},  {11, VK_PAUSE},   {12, VK_ESCAPE}, {13, VK_SPACE},
+    {14, VK_PRIOR}, {15, VK_NEXT},     {16, VK_END},     {17, VK_HOME},    {18, VK_LEFT},   {19, VK_UP},
+    {20, VK_RIGHT}, {21, VK_DOWN},     {22, VK_PRINT},   {23, VK_EXECUTE}, {24, VK_HELP},   {35, VK_MULTIPLY},
+    {36, VK_ADD},   {37, VK_SUBTRACT}, {38, VK_DECIMAL}, {39, VK_DIVIDE},
 };
 
 // Characters whose key-scan value gives a code, in the order they are tried.
@@ -24,7 +24,8 @@ struct CharEntry {
     char ch;
     std::int32_t code;
 };
-constexpr CharEntry kChars[] = {{'*', 35}, {'+', 36}, {'-', 37}, {'.', 38}, {'/', 39}, {'\t', 4}, {'=', 40}, {'?', 41}};
+constexpr CharEntry kChars[] = {{'*', 35}, {'+', 36}, {'-', 37}, {'.', 38},
+                                {'/', 39}, {'\t', 4}, {'=', 40}, {'?', 41}};
 
 } // namespace
 

@@ -1,10 +1,10 @@
+#include "platform/win/CpfWnd.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "platform/win/CpfCmdTarget.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfManualClock.h"
 #include "platform/win/CpfTimers.h"
-#include "platform/win/CpfWnd.h"
 #include "platform/win/CpfWndTarget.h"
 #include "platform/win/pfCommandRouting.h"
 #include "platform/win/pfKeyboard.h"
@@ -210,7 +210,7 @@ TEST(Keyboard, UsLayoutScanValues) {
         char ch;
         std::int16_t scan;
     } cases[] = {{'a', 0x41}, {'A', 0x141}, {'7', 0x37}, {'*', 0x138}, {'+', 0x1BB}, {'=', 0xBB},
-                 {'-', 0xBD}, {'.', 0xBE}, {'/', 0xBF}, {'?', 0x1BF}, {'\t', 0x09}, {'\x01', -1}};
+                 {'-', 0xBD}, {'.', 0xBE},  {'/', 0xBF}, {'?', 0x1BF}, {'\t', 0x09}, {'\x01', -1}};
     for (const auto& c : cases)
         EXPECT_EQ(pfVkKeyScan(c.ch), c.scan) << int(c.ch);
 }

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-template <class Base>
-class CpfClassRegistry {
+template <class Base> class CpfClassRegistry {
 public:
     using Factory = std::function<Base*()>;
 
@@ -26,8 +25,7 @@ public:
             return false;
         return m_factories.emplace(name, std::move(factory)).second;
     }
-    template <class Derived>
-    bool Register(const std::string& name) {
+    template <class Derived> bool Register(const std::string& name) {
         return Register(name, [] { return static_cast<Base*>(new Derived()); });
     }
     bool IsRegistered(const std::string& name) const { return m_factories.count(name) > 0; }

@@ -2,6 +2,10 @@
 
 CpfCmdTarget::~CpfCmdTarget() = default;
 
-bool CpfCmdTarget::OnCommand(UINT) { return false; }
+bool CpfCmdTarget::OnCommand(UINT) {
+    return false;
+}
 
-bool CpfCmdTarget::OnUpdateCmdUI(CpfCmdUI&) { return false; }
+bool CpfCmdTarget::OnUpdateCmdUI(CpfCmdUI&) {
+    return false;
+}

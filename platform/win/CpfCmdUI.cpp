@@ -9,9 +9,13 @@ void CpfCmdUI::Enable(bool on) {
     m_enableChanged = true;
 }
 
-void CpfCmdUI::SetCheck(int state) { m_check = state; }
+void CpfCmdUI::SetCheck(int state) {
+    m_check = state;
+}
 
-void CpfCmdUI::SetRadio(bool on) { m_radio = on; }
+void CpfCmdUI::SetRadio(bool on) {
+    m_radio = on;
+}
 
 void CpfCmdUI::SetText(const std::string& text) {
     m_text = text;

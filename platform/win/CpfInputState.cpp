@@ -15,10 +15,14 @@ bool CpfInputState::IsKeyDown(int virtualKey) const {
         return false;
     const auto down = [this](int vk) { return m_down.test(static_cast<std::size_t>(vk)); };
     switch (virtualKey) {
-    case VK_SHIFT: return down(VK_SHIFT) || down(VK_LSHIFT) || down(VK_RSHIFT);
-    case VK_CONTROL: return down(VK_CONTROL) || down(VK_LCONTROL) || down(VK_RCONTROL);
-    case VK_MENU: return down(VK_MENU) || down(VK_LMENU) || down(VK_RMENU);
-    default: return down(virtualKey);
+    case VK_SHIFT:
+        return down(VK_SHIFT) || down(VK_LSHIFT) || down(VK_RSHIFT);
+    case VK_CONTROL:
+        return down(VK_CONTROL) || down(VK_LCONTROL) || down(VK_RCONTROL);
+    case VK_MENU:
+        return down(VK_MENU) || down(VK_LMENU) || down(VK_RMENU);
+    default:
+        return down(virtualKey);
     }
 }
 

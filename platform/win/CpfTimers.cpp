@@ -18,9 +18,13 @@ CpfTimers& CpfTimers::GetInstance() {
 
 CpfTimers::CpfTimers() : m_clock(&g_steadyClock) {}
 
-void CpfTimers::SetClock(CpfClock* clock) { m_clock = clock ? clock : &g_steadyClock; }
+void CpfTimers::SetClock(CpfClock* clock) {
+    m_clock = clock ? clock : &g_steadyClock;
+}
 
-std::int64_t CpfTimers::Now() const { return m_clock->NowMs(); }
+std::int64_t CpfTimers::Now() const {
+    return m_clock->NowMs();
+}
 
 void CpfTimers::SetTimer(CpfWnd* wnd, UINT id, std::uint32_t periodMs) {
     if (!wnd)
@@ -28,9 +32,13 @@ void CpfTimers::SetTimer(CpfWnd* wnd, UINT id, std::uint32_t periodMs) {
     m_timers[{wnd, id}] = Timer{periodMs, Now() + periodMs, ++m_serial};
 }
 
-bool CpfTimers::KillTimer(CpfWnd* wnd, UINT id) { return m_timers.erase({wnd, id}) > 0; }
+bool CpfTimers::KillTimer(CpfWnd* wnd, UINT id) {
+    return m_timers.erase({wnd, id}) > 0;
+}
 
-bool CpfTimers::HasTimer(CpfWnd* wnd, UINT id) const { return m_timers.count({wnd, id}) > 0; }
+bool CpfTimers::HasTimer(CpfWnd* wnd, UINT id) const {
+    return m_timers.count({wnd, id}) > 0;
+}
 
 void CpfTimers::KillAll(CpfWnd* wnd) {
     for (auto it = m_timers.begin(); it != m_timers.end();)

@@ -14,7 +14,9 @@ std::vector<CpfWnd*>& TopLevel() {
 CpfWnd* g_capture = nullptr;
 CpfWnd* g_focus = nullptr;
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool Inside(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 void Remove(std::vector<CpfWnd*>& list, CpfWnd* wnd) {
     list.erase(std::remove(list.begin(), list.end(), wnd), list.end());
@@ -110,16 +112,22 @@ CpfWnd* CpfWnd::WindowFromPoint(POINT screen) {
     return nullptr;
 }
 
-const std::vector<CpfWnd*>& CpfWnd::GetTopLevelWindows() { return TopLevel(); }
+const std::vector<CpfWnd*>& CpfWnd::GetTopLevelWindows() {
+    return TopLevel();
+}
 
-void CpfWnd::SetCapture() { g_capture = this; }
+void CpfWnd::SetCapture() {
+    g_capture = this;
+}
 
 void CpfWnd::ReleaseCapture() {
     if (g_capture == this)
         g_capture = nullptr;
 }
 
-CpfWnd* CpfWnd::GetCapture() { return g_capture; }
+CpfWnd* CpfWnd::GetCapture() {
+    return g_capture;
+}
 
 void CpfWnd::SetFocus() {
     CpfWnd* old = g_focus;
@@ -132,7 +140,9 @@ void CpfWnd::SetFocus() {
         SendMessage(WM_SETFOCUS, pfWndParam(old), 0);
 }
 
-CpfWnd* CpfWnd::GetFocus() { return g_focus; }
+CpfWnd* CpfWnd::GetFocus() {
+    return g_focus;
+}
 
 void CpfWnd::ClearFocus() {
     CpfWnd* old = g_focus;

@@ -84,5 +84,9 @@ private:
 
 // The window handle of the message parameters.
 using HWND = CpfWnd*;
-inline WPARAM pfWndParam(HWND wnd) { return reinterpret_cast<WPARAM>(wnd); }
-inline HWND pfWndFromParam(WPARAM w) { return reinterpret_cast<HWND>(w); }
+inline WPARAM pfWndParam(HWND wnd) {
+    return reinterpret_cast<WPARAM>(wnd);
+}
+inline HWND pfWndFromParam(WPARAM w) {
+    return reinterpret_cast<HWND>(w);
+}

@@ -7,7 +7,9 @@ pfPopupMenuHandler& Handler() {
 }
 } // namespace
 
-void pfSetPopupMenuHandler(pfPopupMenuHandler handler) { Handler() = std::move(handler); }
+void pfSetPopupMenuHandler(pfPopupMenuHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void pfTrackPopupMenu(int menuId, POINT screen) {
     if (const pfPopupMenuHandler& handler = Handler())

@@ -127,10 +127,16 @@ inline constexpr int VK_OEM_6 = 0xDD;
 inline constexpr int VK_OEM_7 = 0xDE;
 
 // Packing of message parameters.
-inline constexpr std::uint16_t pfLoWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFFu); }
-inline constexpr std::uint16_t pfHiWord(std::uintptr_t v) { return static_cast<std::uint16_t>((v >> 16) & 0xFFFFu); }
+inline constexpr std::uint16_t pfLoWord(std::uintptr_t v) {
+    return static_cast<std::uint16_t>(v & 0xFFFFu);
+}
+inline constexpr std::uint16_t pfHiWord(std::uintptr_t v) {
+    return static_cast<std::uint16_t>((v >> 16) & 0xFFFFu);
+}
 // The signed wheel distance in the high word of a wheel message's first parameter.
-inline constexpr std::int16_t pfWheelDelta(WPARAM w) { return static_cast<std::int16_t>(pfHiWord(w)); }
+inline constexpr std::int16_t pfWheelDelta(WPARAM w) {
+    return static_cast<std::int16_t>(pfHiWord(w));
+}
 // A point packed as two signed 16-bit coordinates, x low.
 inline constexpr LPARAM pfMakePointParam(std::int32_t x, std::int32_t y) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(x))) |

@@ -32,7 +32,8 @@ struct Rig {
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
         for (const std::string& line : log)
-            if (line.find("GetCursor") == std::string::npos && line.find("PrepareButtonDown") == std::string::npos)
+            if (line.find("GetCursor") == std::string::npos &&
+                line.find("PrepareButtonDown") == std::string::npos)
                 calls.push_back(line);
         return calls;
     }
@@ -119,7 +120,8 @@ TEST(ToolController, EventScripts) {
              r.Press();
              r.Release();
          },
-         {"S OnButtonDown", "S OnButtonUp", "S OnButtonDown", "S OnButtonUp", "A OnButtonDown", "A OnButtonUp"}},
+         {"S OnButtonDown", "S OnButtonUp", "S OnButtonDown", "S OnButtonUp", "A OnButtonDown",
+          "A OnButtonUp"}},
         {"lock 7 ends with the interaction",
          [](Rig& r) {
              r.A->acceptAll = true;

@@ -1,5 +1,5 @@
-#include "toolkit/CqvEventDescription.h"
 #include "toolkit/CqvTool.h"
+#include "toolkit/CqvEventDescription.h"
 #include "toolkit/CqvToolEvent.h"
 #include "toolkit/qvKeyCodes.h"
 
@@ -10,8 +10,12 @@
 
 namespace {
 
-CqvToolEvent Mouse(std::uint32_t flags) { return CqvToolEvent(nullptr, flags, CqvPoint(1, 2)); }
-CqvToolEvent Key(std::int32_t vk, std::uint32_t flags = 0) { return CqvToolEvent(nullptr, flags, vk, CqvPoint(1, 2)); }
+CqvToolEvent Mouse(std::uint32_t flags) {
+    return CqvToolEvent(nullptr, flags, CqvPoint(1, 2));
+}
+CqvToolEvent Key(std::int32_t vk, std::uint32_t flags = 0) {
+    return CqvToolEvent(nullptr, flags, vk, CqvPoint(1, 2));
+}
 
 TEST(Tool, Defaults) {
     CqvTool tool;
@@ -65,19 +69,22 @@ TEST(EventDescription, FlagsMatchExactly) {
         bool matches;
     } cases[] = {
         {"plain left", CqvEventDescription(0x1u, 0u), Mouse(CqvToolEvent::kLeft), true},
-        {"plain left vs left+Shift", CqvEventDescription(0x1u, 0u), Mouse(CqvToolEvent::kLeft | CqvToolEvent::kShift),
-         false},
+        {"plain left vs left+Shift", CqvEventDescription(0x1u, 0u),
+         Mouse(CqvToolEvent::kLeft | CqvToolEvent::kShift), false},
         {"left+Alt+Shift", CqvEventDescription(0x1u, CqvToolEvent::kAlt | CqvToolEvent::kShift),
          Mouse(CqvToolEvent::kLeft | CqvToolEvent::kAlt | CqvToolEvent::kShift), true},
-        {"fourth modifier required", CqvEventDescription(0x1u, CqvToolEvent::kFourth), Mouse(CqvToolEvent::kLeft),
-         false},
+        {"fourth modifier required", CqvEventDescription(0x1u, CqvToolEvent::kFourth),
+         Mouse(CqvToolEvent::kLeft), false},
         {"wheel", CqvEventDescription(0x8u, 0u), CqvToolEvent(nullptr, 0, CqvPoint(), std::int16_t{1}), true},
         {"key without buttons vs held button", CqvEventDescription(std::int32_t{18}, 0u, false),
          Key(VK_LEFT, CqvToolEvent::kLeft), false},
         {"logical key", CqvEventDescription(std::int32_t{18}, 0u, false), Key(VK_LEFT), true},
-        {"Enter only without equivalence", CqvEventDescription(std::int32_t{10}, 0u, false), Key(VK_EXECUTE), false},
-        {"Enter equivalence takes Execute", CqvEventDescription(std::int32_t{10}, 0u, true), Key(VK_EXECUTE), true},
-        {"Enter equivalence takes Enter", CqvEventDescription(std::int32_t{23}, 0u, true), Key(VK_RETURN), true},
+        {"Enter only without equivalence", CqvEventDescription(std::int32_t{10}, 0u, false), Key(VK_EXECUTE),
+         false},
+        {"Enter equivalence takes Execute", CqvEventDescription(std::int32_t{10}, 0u, true), Key(VK_EXECUTE),
+         true},
+        {"Enter equivalence takes Enter", CqvEventDescription(std::int32_t{23}, 0u, true), Key(VK_RETURN),
+         true},
         {"character key", CqvEventDescription('z', CqvToolEvent::kCtrl), Key('Z', CqvToolEvent::kCtrl), true},
         {"character needing Shift vs plain key", CqvEventDescription('*', 0u), Key('8'), false},
         {"empty description matches a plain move", CqvEventDescription(0x0u, 0u), Mouse(0), true},
@@ -108,10 +115,22 @@ TEST(KeyCodes, VirtualKeys) {
         bool has;
         std::int32_t code;
     } cases[] = {
-        {'A', false, 0}, {'Z', false, 0}, {'0', true, 25}, {VK_NUMPAD0, true, 25}, {'9', true, 34},
-        {VK_SEPARATOR, false, 0}, {VK_F1, true, 42}, {VK_F12, true, 53}, {VK_TAB, true, 4},
-        {VK_OEM_PLUS, true, 40}, {pfVkKeyScan('+'), true, 36}, {pfVkKeyScan('?'), true, 41},
-        {VK_OEM_MINUS, true, 37}, {VK_ADD, true, 36}, {VK_RETURN, true, 10}, {VK_EXECUTE, true, 23},
+        {'A', false, 0},
+        {'Z', false, 0},
+        {'0', true, 25},
+        {VK_NUMPAD0, true, 25},
+        {'9', true, 34},
+        {VK_SEPARATOR, false, 0},
+        {VK_F1, true, 42},
+        {VK_F12, true, 53},
+        {VK_TAB, true, 4},
+        {VK_OEM_PLUS, true, 40},
+        {pfVkKeyScan('+'), true, 36},
+        {pfVkKeyScan('?'), true, 41},
+        {VK_OEM_MINUS, true, 37},
+        {VK_ADD, true, 36},
+        {VK_RETURN, true, 10},
+        {VK_EXECUTE, true, 23},
         {0x07, false, 0},
     };
     for (const auto& c : cases) {

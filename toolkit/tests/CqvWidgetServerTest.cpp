@@ -1,8 +1,8 @@
+#include "toolkit/CqvWidgetServer.h"
 #include "toolkit/CqvCommandWidget.h"
 #include "toolkit/CqvMultidataHandler.h"
 #include "toolkit/CqvWidget.h"
 #include "toolkit/CqvWidgetContainer.h"
-#include "toolkit/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"

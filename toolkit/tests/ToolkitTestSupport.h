@@ -75,15 +75,17 @@ public:
     bool detailed = true;
 
 private:
-    void Plain(const char* what) { m_log->push_back(m_log == &ownLog ? std::string(what) : m_name + " " + what); }
+    void Plain(const char* what) {
+        m_log->push_back(m_log == &ownLog ? std::string(what) : m_name + " " + what);
+    }
     void Log(const char* what, const CqvToolEvent& e) {
         std::ostringstream line;
         line << what;
         if (detailed)
             line << " flags=" << std::hex << e.GetFlags() << std::dec << " pos=" << e.GetPosition().x << ","
-                 << e.GetPosition().y << " prev=" << e.GetPreviousPosition().x << "," << e.GetPreviousPosition().y
-                 << " press=" << e.GetPressPosition().x << "," << e.GetPressPosition().y
-                 << " key=" << e.GetKeyCode() << " steps=" << e.GetWheelSteps();
+                 << e.GetPosition().y << " prev=" << e.GetPreviousPosition().x << ","
+                 << e.GetPreviousPosition().y << " press=" << e.GetPressPosition().x << ","
+                 << e.GetPressPosition().y << " key=" << e.GetKeyCode() << " steps=" << e.GetWheelSteps();
         m_log->push_back(m_log == &ownLog ? line.str() : m_name + " " + line.str());
     }
 
@@ -94,8 +96,7 @@ private:
 // A pane backed by a window record; its messages go through its dispatcher to its tool.
 class TestPane : public CqvView, public CpfWndTarget, public CtkDispatchMessage {
 public:
-    TestPane(CqvTool* tool, RECT rect, CpfWnd* parent = nullptr)
-        : tool(tool), wnd(parent, 1, 0, rect, this) {
+    TestPane(CqvTool* tool, RECT rect, CpfWnd* parent = nullptr) : tool(tool), wnd(parent, 1, 0, rect, this) {
         wnd.SetPane(this);
     }
     ~TestPane() override { wnd.SetTarget(nullptr); }
@@ -143,20 +144,28 @@ public:
         if (IsFocusable())
             wnd.SetFocus();
     }
-    void SetRect(const CqvRect& rect, bool) override { wnd.MoveWindow(RECT{rect.left, rect.top, rect.right, rect.bottom}); }
+    void SetRect(const CqvRect& rect, bool) override {
+        wnd.MoveWindow(RECT{rect.left, rect.top, rect.right, rect.bottom});
+    }
     void MoveTo(std::int32_t x, std::int32_t y, bool) override {
         const RECT r = wnd.GetRect();
         wnd.MoveWindow(RECT{x, y, x + r.right - r.left, y + r.bottom - r.top});
     }
-    void GetPositionInParent(CqvPoint& point) const override { point = CqvPoint(wnd.GetRect().left, wnd.GetRect().top); }
+    void GetPositionInParent(CqvPoint& point) const override {
+        point = CqvPoint(wnd.GetRect().left, wnd.GetRect().top);
+    }
     void SetCursor(std::int32_t id) override { cursors.push_back(id); }
     CqvPane* GetParentPane() const override { return wnd.GetParent() ? wnd.GetParent()->GetPane() : nullptr; }
-    void SetTimer(std::uint32_t id, std::uint32_t ms) override { CpfTimers::GetInstance().SetTimer(&wnd, id, ms); }
+    void SetTimer(std::uint32_t id, std::uint32_t ms) override {
+        CpfTimers::GetInstance().SetTimer(&wnd, id, ms);
+    }
     void KillTimer(std::uint32_t id) override { CpfTimers::GetInstance().KillTimer(&wnd, id); }
     void OnTimer(std::uint32_t id) override { paneTimers.push_back(id); }
     void OnIdleUpdate() override { ++idleUpdates; }
     void OnGotFocus(CqvPane* other) override { focusLog.push_back(other == nullptr ? "in:none" : "in:pane"); }
-    void OnLostFocus(CqvPane* other) override { focusLog.push_back(other == nullptr ? "out:none" : "out:pane"); }
+    void OnLostFocus(CqvPane* other) override {
+        focusLog.push_back(other == nullptr ? "out:none" : "out:pane");
+    }
 
     // Sends a message with a client point packed in the second parameter.
     bool Send(UINT message, WPARAM wParam, std::int32_t x = 0, std::int32_t y = 0) {
