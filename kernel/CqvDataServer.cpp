@@ -81,6 +81,11 @@ void CqvDataServer::ResetCommand(std::int32_t id) {
         found->second.first->ResetCommand(id);
 }
 
+bool CqvDataServer::HasCommandId(std::int32_t id) const {
+    const auto found = m_commands.find(id);
+    return found != m_commands.end() && found->second.first;
+}
+
 void CqvDataServer::AddPart(CqvDataServerPart* part) {
     if (!part)
         return;

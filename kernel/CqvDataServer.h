@@ -42,6 +42,9 @@ public:
     virtual bool CanApplyCommand(std::int32_t id);
     virtual void ApplyCommand(std::int32_t id);
     virtual void ResetCommand(std::int32_t id);
+    // Whether a part registered the command id (group commits answer false
+    // for an id nobody serves).
+    bool HasCommandId(std::int32_t id) const;
 
     // Called by the widget server when it binds (null when it unbinds).
     void SetWidgetServer(CqvWidgetServer_Itf* widgetServer) { m_widgetServer = widgetServer; }

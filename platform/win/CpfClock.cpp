@@ -1,0 +1,3 @@
+#include "platform/win/CpfClock.h"
+
+CpfClock::~CpfClock() = default;

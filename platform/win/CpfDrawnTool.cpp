@@ -1,0 +1,3 @@
+#include "platform/win/CpfDrawnTool.h"
+
+CpfDrawnTool::~CpfDrawnTool() = default;

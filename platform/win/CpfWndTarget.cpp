@@ -1,0 +1,3 @@
+#include "platform/win/CpfWndTarget.h"
+
+CpfWndTarget::~CpfWndTarget() = default;

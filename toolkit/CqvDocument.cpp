@@ -1,0 +1,5 @@
+#include "toolkit/CqvDocument.h"
+
+CqvDocument::~CqvDocument() = default;
+
+void CqvDocument::OnDocumentHook(const CqvString&) {}

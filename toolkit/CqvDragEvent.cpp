@@ -1,0 +1,3 @@
+#include "toolkit/CqvDragEvent.h"
+
+CqvDragEvent::~CqvDragEvent() = default;

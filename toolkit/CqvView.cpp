@@ -1,0 +1,3 @@
+#include "toolkit/CqvView.h"
+
+CqvView::~CqvView() = default;
