@@ -146,8 +146,10 @@ std::string FormatReal(double value)
         value = -1e30;
     else if (value > 1e30)
         value = 1e30;
+    // Zero keeps its sign, as the tiny negatives written "-0.0" do, so that
+    // what is read back writes the same again.
     if (value == 0.0)
-        return "0.0 ";
+        return std::signbit(value) ? "-0.0 " : "0.0 ";
     const bool negative = value < 0.0;
     double a = std::fabs(value);
     if (a > 2147483647.0) {
