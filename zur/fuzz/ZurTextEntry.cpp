@@ -101,7 +101,7 @@ bool ReadDatabase(CPlxMgr& manager, const std::string& bytes, bool polygons)
 }
 
 // Enough properties for every polygon's index; false when that would be absurd.
-bool GiveProperties(CPlxMgr& manager, int needed)
+bool GiveProperties(CPlxMgr& manager, std::int64_t needed)
 {
     if (needed > 4096)
         return false;
@@ -129,11 +129,11 @@ EZurTextOutcome RoundTrip(const std::string& bytes, bool polygons)
     CPlxMgr first;
     if (!ReadDatabase(first, bytes, polygons))
         return EZurTextOutcome::Refused;
-    int properties = 0;
+    std::int64_t properties = 0;
     if (polygons) {
         CPlxPolygonList& list = *first.GetPolygons();
         for (int i = 0; i < list.GetCount(); ++i)
-            properties = std::max(properties, list.getZurObject(i)->getPropertyIndex() + 1);
+            properties = std::max<std::int64_t>(properties, std::int64_t(list.getZurObject(i)->getPropertyIndex()) + 1);
         if (!GiveProperties(first, properties))
             return EZurTextOutcome::Refused;
     }
