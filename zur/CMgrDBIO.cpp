@@ -1,11 +1,11 @@
 #include "zur/CMgrDBIO.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 
 #include "zur/CPlxMgr.h"
+#include "zur/CPlxProgress.h"
 #include "zur/CPlxTextReader.h"
 #include "zur/CPlxTextWriter.h"
 #include "zur/CPointIO.h"
@@ -15,43 +15,6 @@
 namespace AvZur {
 
 namespace {
-
-// Progress of a loop over count records, reported at most every 100 ms on
-// the shared scale of 2000, from base on.
-class CProgress {
-public:
-    CProgress(CPlxMgr* manager, int count, int base) : m_manager(manager), m_count(count), m_base(base) {}
-
-    void after(int index)
-    {
-        if (due())
-            m_manager->checkCancel(value(index), 2000);
-    }
-    void finish()
-    {
-        if (due())
-            m_manager->checkCancel(value(m_count), 2000);
-    }
-
-private:
-    bool due()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_last <= std::chrono::milliseconds(100))
-            return false;
-        m_last = now;
-        return true;
-    }
-    int value(int index) const
-    {
-        return m_base + static_cast<int>(std::int64_t(std::max(index, 0)) * 1000 / std::max(m_count, 1));
-    }
-
-    CPlxMgr* m_manager;
-    int m_count;
-    int m_base;
-    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
-};
 
 void NeedReader(CPlxTextReader* reader)
 {
@@ -77,7 +40,7 @@ void CMgrDBIO::readPoints()
     if (count > 0)
         points.Reserve(std::int64_t(points.GetCount()) + std::min(count, kReadAhead));
     CPointIO io(m_reader, nullptr);
-    CProgress progress(m_manager, count, 0);
+    CPlxProgress progress(m_manager, count, 0);
     for (int i = 0; i < count; ++i) {
         Vector3D* point = points.newZurObject(-1);
         if (!point)
@@ -96,7 +59,7 @@ void CMgrDBIO::writePoints()
     m_writer->writeInt(count);
     m_writer->writeString("\n");
     CPointIO io(nullptr, m_writer);
-    CProgress progress(m_manager, count, 0);
+    CPlxProgress progress(m_manager, count, 0);
     for (int i = 0; i < count; ++i) {
         io.write(*points.getZurObject(i));
         m_writer->writeString("\n");
@@ -115,7 +78,7 @@ void CMgrDBIO::readPolygons()
     if (count > 0)
         polygons.Reserve(std::int64_t(polygons.GetCount()) + std::min(count, kReadAhead));
     CPolygonIO io(m_reader);
-    CProgress progress(m_manager, count, 1000);
+    CPlxProgress progress(m_manager, count, 1000);
     for (int i = 0; i < count; ++i) {
         CPlxPolygon* polygon = polygons.newZurObject(-1);
         if (!polygon)
@@ -134,7 +97,7 @@ void CMgrDBIO::writePolygons()
     m_writer->writeInt(count);
     m_writer->writeString("\n");
     CPolygonIO io(m_writer);
-    CProgress progress(m_manager, count, 1000);
+    CPlxProgress progress(m_manager, count, 1000);
     for (int i = 0; i < count; ++i) {
         io.write(*polygons.getZurObject(i));
         m_writer->writeString("\n");

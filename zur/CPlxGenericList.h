@@ -73,6 +73,20 @@ public:
 
     CPlxMgr* GetManager() const { return m_manager; }
 
+    // Appends an element made elsewhere; the list owns it from then on, also
+    // when appending fails (it is then destroyed).
+    bool Append(T* element)
+    {
+        try {
+            m_elements.push_back(element);
+            return true;
+        } catch (const std::bad_alloc&) {
+            delete element;
+            WarnOwner(m_manager, "newZurObject: Can't allocate object");
+            return false;
+        }
+    }
+
 private:
     CPlxMgr* m_manager;
     std::vector<T*> m_elements;

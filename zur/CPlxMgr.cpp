@@ -6,8 +6,8 @@
 
 namespace AvZur {
 
-CPlxMgr::CPlxMgr(CPlxFeedback* feedback)
-    : m_feedback(feedback), m_polygons(this), m_points(this), m_materials(this)
+CPlxMgr::CPlxMgr(CPlxFeedback* feedback, CPlxExtStorage* storage)
+    : m_feedback(feedback), m_storage(storage), m_polygons(this), m_points(this), m_materials(this), m_lights(this)
 {
 }
 

@@ -2,7 +2,9 @@
 // warnings and progress to the client's feedback.
 #pragma once
 
+#include "zur/CLight.h"
 #include "zur/CPlxBlockList.h"
+#include "zur/CPlxExtStorage.h"
 #include "zur/CPlxFeedback.h"
 #include "zur/CPlxGenericList.h"
 #include "zur/CPlxPolygon.h"
@@ -13,11 +15,13 @@ namespace AvZur {
 
 using CPlxPointList = CPlxBlockList<Vector3D>;
 using CPlxPropertyList = CPlxGenericList<CPlxProperty>;
+using CPlxLightList = CPlxGenericList<CLight>;
 
 class CPlxMgr {
 public:
-    // The feedback may be null; the manager never deletes it.
-    explicit CPlxMgr(CPlxFeedback* feedback = nullptr);
+    // The feedback and the external storage may be null; the manager never
+    // deletes them.
+    explicit CPlxMgr(CPlxFeedback* feedback = nullptr, CPlxExtStorage* storage = nullptr);
     ~CPlxMgr();
     CPlxMgr(const CPlxMgr&) = delete;
     CPlxMgr& operator=(const CPlxMgr&) = delete;
@@ -25,7 +29,9 @@ public:
     CPlxPolygonList* GetPolygons() { return &m_polygons; }
     CPlxPointList* GetPoints() { return &m_points; }
     CPlxPropertyList* GetMaterials() { return &m_materials; }
+    CPlxLightList* GetLights() { return &m_lights; }
     CPlxFeedback* GetFeedback() const { return m_feedback; }
+    CPlxExtStorage* GetExtStorage() const { return m_storage; }
 
     // To the feedback's warning; nothing without a feedback.
     void warning(const char* text);
@@ -37,9 +43,11 @@ public:
 
 private:
     CPlxFeedback* m_feedback;
+    CPlxExtStorage* m_storage;
     CPlxPolygonList m_polygons;
     CPlxPointList m_points;
     CPlxPropertyList m_materials;
+    CPlxLightList m_lights;
 };
 
 } // namespace AvZur

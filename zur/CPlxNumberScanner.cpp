@@ -111,6 +111,14 @@ double CPlxNumberScanner::readDouble()
     return negative ? -value : value;
 }
 
+int CPlxNumberScanner::nextSignificantByte()
+{
+    int c = next();
+    while (IsSpace(c))
+        c = next();
+    return c;
+}
+
 void CPlxNumberScanner::readPoint(Vector3D& point)
 {
     point.x = readDouble();

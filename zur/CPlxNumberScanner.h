@@ -22,6 +22,9 @@ public:
     double readDouble();
     void readPoint(Vector3D& point);
     void readPoint(double* xyz);
+    // The next byte that is not a blank, tab or line end; -1 at the end.
+    int nextSignificantByte();
+    CPlxMgr* getManager() const { return m_manager; }
 
 private:
     int next();

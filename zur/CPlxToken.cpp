@@ -33,6 +33,7 @@ CPlxToken::CPlxToken() { m_text.reset(); }
 bool CPlxToken::scan(CPlxStream* stream)
 {
     m_text.reset();
+    m_scanStart = stream->getPosition();
     for (;;) {
         m_start = stream->getPosition();
         int c = Get(stream);

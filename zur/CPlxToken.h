@@ -31,11 +31,14 @@ public:
 
     int getKind() const { return m_kind; }
     int getStart() const { return m_start; }
+    // Where the scan began, before the blanks and comments it passed over.
+    int getScanStart() const { return m_scanStart; }
     const char* getText() const { return m_text.c_str(); }
 
 private:
     int m_kind = eTokenEnd;
     int m_start = 0;
+    int m_scanStart = 0;
     CTextBuffer m_text;
 };
 

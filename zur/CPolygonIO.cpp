@@ -19,6 +19,7 @@ CPolygonIO::CPolygonIO(CPlxTextWriter* writer) : m_writer(writer)
 {
     if (CPlxMgr* manager = writer ? writer->getManager() : nullptr) {
         m_points = manager->GetPoints()->GetCount();
+        m_storage = manager->GetExtStorage() != nullptr;
         m_properties = manager->GetMaterials()->GetCount();
     }
 }
@@ -92,7 +93,7 @@ void CPolygonIO::writeIndexList(CIndexList& list)
     m_writer->writeInt(count);
     for (int i = 0; i < count; ++i) {
         const std::int32_t index = *list.getZurObject(i);
-        if (index < 0 || index >= m_points)
+        if (!m_storage && (index < 0 || index >= m_points))
             WarnOwner(m_writer->getManager(), "Polygon: invalid point index.");
         m_writer->writeInt(index);
     }

@@ -30,6 +30,8 @@ private:
     CPlxTextWriter* m_writer = nullptr;
     int m_points = 0;
     int m_properties = 0;
+    // Points in a client's storage are not counted here.
+    bool m_storage = false;
 };
 
 } // namespace AvZur
