@@ -56,7 +56,9 @@ void CPropertyDBIO::read(CPlxProperty& property, int version)
         const double value2 = in.readDouble();
         property.storeValues(value1, value2);
         form = header[3] == 'X' ? eCurrent : eOld;
-    } else if (header[3] == 'S') {
+    } else if (header[0] == '#' && header[1] == '#' && header[2] == '-' && header[3] == 'S') {
+        // Only the whole "##-S" marks the older record: a name-only record's
+        // name may begin with an S.
         in.skip(-got);
         form = eOld;
     } else if (header[1] == '"' || header[2] == '"') {

@@ -66,7 +66,15 @@ void CTCENodeIO::readMap(CMapNode& node)
     CPlxTextReader& in = *m_reader;
     std::string text;
     in.readString(text);
-    if (text.compare(0, 7, "file://") == 0) {
+    // An empty reference is written as "": the older form has a quoted
+    // folder after its file name, an empty reference has not.
+    bool older = text.compare(0, 7, "file://") != 0;
+    if (older && text.empty()) {
+        const CPlxToken next = in.readToken();
+        in.seek(next.getStart());
+        older = next.getKind() == eTokenText;
+    }
+    if (!older) {
         node.setFile(text.c_str());
     } else {
         // The older form: a file name, its folder and an integer.
