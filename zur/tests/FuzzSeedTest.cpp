@@ -47,3 +47,28 @@ TEST(ZurTextFuzzSeeds, GoldensAreStableAndHostileSeedsRefused)
 }
 
 } // namespace
+
+#include "zur/fuzz/ZurDatabaseEntry.h"
+
+namespace {
+
+TEST(ZurDatabaseFuzzSeeds, EverySeedFailsCleanlyOrIsStable)
+{
+    int stable = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(zurtest::DataPath("database-seeds"))) {
+        const std::string bytes = zurtest::ReadFile(entry.path().string());
+        const EZurTextOutcome outcome =
+            zurDatabaseEntry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_TRUE(outcome == EZurTextOutcome::Refused || outcome == EZurTextOutcome::Stable)
+            << entry.path() << " gave " << static_cast<int>(outcome);
+        const bool hostile = entry.path().filename().string().rfind("huge", 0) == 0;
+        EXPECT_EQ(outcome, hostile ? EZurTextOutcome::Refused : EZurTextOutcome::Stable) << entry.path();
+        stable += outcome == EZurTextOutcome::Stable;
+        ++files;
+    }
+    EXPECT_GE(files, 11);
+    EXPECT_GE(stable, 9);
+}
+
+} // namespace
