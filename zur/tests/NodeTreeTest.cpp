@@ -1,4 +1,5 @@
 #include "zur/CChessNode.h"
+#include "zur/CPlxBillboardTexture.h"
 #include "zur/CColorNode.h"
 #include "zur/CMapNode.h"
 #include "zur/CPlxProperty.h"
@@ -182,6 +183,26 @@ TEST(Property, SurfaceAndRoot)
     surface->getNode()->SetChild(color); // the same child again keeps it
     EXPECT_EQ(property->child(), color);
     surface->getNodeForWriting()->Destroy(); // the whole property
+}
+
+TEST(BillboardCutSet, StartsEmptyAndStoresWhatItIsGiven)
+{
+    CPlxBillboardTexture cutSet;
+    EXPECT_STREQ(cutSet.getURL(), "");
+    EXPECT_EQ(*cutSet.getOrigin(), (Vector3D{0, 0, 0}));
+    EXPECT_EQ(cutSet.getWidth(), 0.0);
+    EXPECT_FALSE(cutSet.getCutOut1());
+    EXPECT_EQ(*cutSet.getCutOut2Color(), CPlxColor{});
+    EXPECT_FALSE(cutSet.getCutSet());
+    cutSet.setName("file:///leaf.png");
+    cutSet.setURL(nullptr);
+    EXPECT_STREQ(cutSet.getName(), "");
+    cutSet.setXAxis({1, 0, 0});
+    cutSet.setHeight(-2.5); // stored unchecked
+    cutSet.setCutOut1Color({{0, 1, 2, 3}});
+    EXPECT_EQ(*cutSet.getXAxis(), (Vector3D{1, 0, 0}));
+    EXPECT_EQ(cutSet.getHeight(), -2.5);
+    EXPECT_EQ(*cutSet.getCutOut1Color(), (CPlxColor{{0, 1, 2, 3}}));
 }
 
 } // namespace
