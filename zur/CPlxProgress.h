@@ -1,0 +1,52 @@
+// Progress of a loop over the records of a database, reported to the
+// manager at most every 100 ms on the shared scale of 2000, from a base on
+// (points 0 to 1000, polygons 1000 to 2000).
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "zur/CPlxMgr.h"
+
+namespace AvZur {
+
+class CPlxProgress {
+public:
+    CPlxProgress(CPlxMgr* manager, int count, int base) : m_manager(manager), m_count(count), m_base(base) {}
+
+    // After the record of this index.
+    void after(int index)
+    {
+        if (due())
+            m_manager->checkCancel(value(index), 2000);
+    }
+    void finish()
+    {
+        if (due())
+            m_manager->checkCancel(value(m_count), 2000);
+    }
+
+private:
+    bool due()
+    {
+        if (!m_manager)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_last <= std::chrono::milliseconds(100))
+            return false;
+        m_last = now;
+        return true;
+    }
+    int value(int index) const
+    {
+        return m_base + static_cast<int>(std::int64_t(std::max(index, 0)) * 1000 / std::max(m_count, 1));
+    }
+
+    CPlxMgr* m_manager;
+    int m_count;
+    int m_base;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+} // namespace AvZur

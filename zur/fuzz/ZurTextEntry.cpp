@@ -1,0 +1,171 @@
+#include "zur/fuzz/ZurTextEntry.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "zur/CMgrDBIO.h"
+#include "zur/CPlxFloatArray.h"
+#include "zur/CPlxMgr.h"
+#include "zur/CPlxNumberScanner.h"
+#include "zur/CPlxTextWriter.h"
+#include "zur/CPlxTokenReader.h"
+#include "zur/fuzz/ZurMemoryStream.h"
+
+using namespace AvZur;
+
+namespace {
+
+void ScanTokens(const std::string& bytes)
+{
+    CZurMemoryStream stream(bytes);
+    CPlxTokenReader reader(nullptr, &stream);
+    for (CPlxToken token = reader.readToken(); token.getKind() != eTokenEnd; token = reader.readToken()) {
+        try {
+            (void)token.toInt();
+        } catch (const std::exception&) {
+        }
+        try {
+            (void)token.toDouble();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// Every reader operation in turn, until the input ends or stops moving.
+void ReadEveryWay(const std::string& bytes)
+{
+    CZurMemoryStream stream(bytes);
+    CPlxTokenReader reader(nullptr, &stream);
+    const std::size_t limit = bytes.size() * 2 + 16;
+    int stuck = 0;
+    for (std::size_t step = 0; step < limit && stuck < 8; ++step) {
+        const int before = reader.tell();
+        try {
+            switch (step % 10) {
+            case 0: (void)reader.readInt(); break;
+            case 1: (void)reader.readDouble(); break;
+            case 2: (void)reader.readText(); break;
+            case 3: {
+                std::string text;
+                reader.readStringUtf8(text);
+                break;
+            }
+            case 4: std::unique_ptr<CPlxFloatArray, void (*)(CPlxFloatArray*)>(
+                        reader.readFloatList(-1), [](CPlxFloatArray* a) { a->destroy(); });
+                break;
+            case 5: (void)reader.readColor(); break;
+            case 6: (void)reader.readSignedColor(); break;
+            case 7: (void)reader.readWord(); break;
+            case 8: (void)reader.atLineEnd(); (void)reader.nextSignificantChar(); break;
+            default: (void)reader.readPoint(); break;
+            }
+        } catch (const std::exception&) {
+        }
+        stuck = reader.tell() == before ? stuck + 1 : 0;
+        if (std::size_t(reader.tell()) >= bytes.size() && stuck > 0)
+            break;
+    }
+}
+
+void ScanNumbers(const std::string& bytes)
+{
+    CZurMemoryStream stream(bytes);
+    CPlxNumberScanner scanner(nullptr, &stream);
+    try {
+        for (;;)
+            (void)scanner.readDouble();
+    } catch (const std::exception&) {
+    }
+    CZurMemoryStream again(bytes);
+    CPlxNumberScanner integers(nullptr, &again);
+    try {
+        for (;;)
+            (void)integers.readInt();
+    } catch (const std::exception&) {
+    }
+}
+
+bool ReadDatabase(CPlxMgr& manager, const std::string& bytes, bool polygons)
+{
+    CZurMemoryStream stream(bytes);
+    CPlxTokenReader reader(&manager, &stream);
+    CMgrDBIO io(&reader, &manager, 4);
+    try {
+        polygons ? io.readPolygons() : io.readPoints();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Enough properties for every polygon's index; false when that would be absurd.
+bool GiveProperties(CPlxMgr& manager, std::int64_t needed)
+{
+    if (needed > 4096)
+        return false;
+    while (manager.GetMaterials()->GetCount() < needed)
+        manager.GetMaterials()->newZurObject(-1);
+    return true;
+}
+
+bool WriteDatabase(CPlxMgr& manager, std::string& text, bool polygons)
+{
+    CZurMemoryStream stream;
+    CPlxTextWriter writer(&manager, &stream);
+    CMgrDBIO io(&writer, &manager, 4);
+    try {
+        polygons ? io.writePolygons() : io.writePoints();
+    } catch (const std::exception&) {
+        return false;
+    }
+    text = stream.bytes();
+    return true;
+}
+
+EZurTextOutcome RoundTrip(const std::string& bytes, bool polygons)
+{
+    CPlxMgr first;
+    if (!ReadDatabase(first, bytes, polygons))
+        return EZurTextOutcome::Refused;
+    std::int64_t properties = 0;
+    if (polygons) {
+        CPlxPolygonList& list = *first.GetPolygons();
+        for (int i = 0; i < list.GetCount(); ++i)
+            properties = std::max<std::int64_t>(properties, std::int64_t(list.getZurObject(i)->getPropertyIndex()) + 1);
+        if (!GiveProperties(first, properties))
+            return EZurTextOutcome::Refused;
+    }
+    std::string written;
+    if (!WriteDatabase(first, written, polygons))
+        return EZurTextOutcome::Refused;
+    CPlxMgr second;
+    if (!ReadDatabase(second, written, polygons))
+        return EZurTextOutcome::Unreadable;
+    if (polygons)
+        GiveProperties(second, properties);
+    std::string again;
+    if (!WriteDatabase(second, again, polygons))
+        return EZurTextOutcome::Unreadable;
+    return again == written ? EZurTextOutcome::Stable : EZurTextOutcome::Unstable;
+}
+
+} // namespace
+
+EZurTextOutcome zurTextEntry(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ScanTokens(bytes);
+    ReadEveryWay(bytes);
+    ScanNumbers(bytes);
+    EZurTextOutcome outcome = EZurTextOutcome::Refused;
+    for (const bool polygons : {false, true}) {
+        const EZurTextOutcome one = RoundTrip(bytes, polygons);
+        if (one == EZurTextOutcome::Unreadable || one == EZurTextOutcome::Unstable)
+            return one;
+        if (one == EZurTextOutcome::Stable)
+            outcome = one;
+    }
+    return outcome;
+}

@@ -1,0 +1,19 @@
+// One run of the ZUR text readers over untrusted bytes, shared by the fuzz
+// target and the test that replays its seeds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class EZurTextOutcome {
+    Refused,    // neither database reads: a clean failure
+    Stable,     // a database read, was written, read back and written the same
+    Unreadable, // what was written does not read back: a fault
+    Unstable    // the two writes differ: a fault
+};
+
+// Scans the bytes as tokens, through every reader operation and through the
+// number scanner, then reads them as a point database and as a polygon
+// database; each that reads is written, read into a new manager and written
+// again.
+EZurTextOutcome zurTextEntry(const std::uint8_t* data, std::size_t size);
