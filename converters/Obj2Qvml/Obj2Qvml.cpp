@@ -11,6 +11,11 @@ int main(int argc, char** argv) {
     return RunImporter(line, descriptor, [](CqvmlDocument& document, const CqvString& input) {
         CObjImporter importer;
         importer.SetOneObjectPerGroup(true);
-        return importer.Import(&document, input);
+        const int result = importer.Import(&document, input);
+        for (const std::string& warning : importer.GetWarnings())
+            Report("Obj2Qvml", "warning: " + warning);
+        if (result != 0)
+            Report("Obj2Qvml", importer.GetFailure());
+        return result;
     });
 }

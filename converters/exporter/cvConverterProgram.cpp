@@ -7,6 +7,7 @@
 #include "qvml/CqvmlProject.h"
 #include "qvml/xmlSaveFile.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace cvProgram {
@@ -101,6 +102,11 @@ bool WriteDescriptor(const SDescriptor& descriptor) {
             exporter->AddImageFormat()->SetFormat(format);
     }
     return xmlSaveDocument(DescriptorPath(descriptor), document, true);
+}
+
+void Report(const std::string& program, const std::string& message) {
+    std::string line = program + ": " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension) {

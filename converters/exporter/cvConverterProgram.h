@@ -69,6 +69,9 @@ struct SExporterProgram {
 // The whole run of an exporter program on its command line; answers the exit code.
 int RunExporter(const std::string& line, const SExporterProgram& program, const ExportStep& step);
 
+// Writes "<program>: <message>" as one line to the standard error stream.
+void Report(const std::string& program, const std::string& message);
+
 // The input's drive, folder and base name followed by the extension.
 CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension);
 

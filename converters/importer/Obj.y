@@ -73,6 +73,8 @@ line
 statement
     : KW_V number number number EOL                 { T.OnVertex($2.real, $3.real, $4.real, 1.0); T.OnStatementRead(parser.GetLine()); }
     | KW_V number number number number EOL          { T.OnVertex($2.real, $3.real, $4.real, $5.real); T.OnStatementRead(parser.GetLine()); }
+    /* x y z and a colour r g b, as many scanners and point-cloud tools write; the colour is not kept */
+    | KW_V number number number number number number EOL { T.OnVertex($2.real, $3.real, $4.real, 1.0); T.OnStatementRead(parser.GetLine()); }
     | KW_VT number EOL                              { T.OnTextureVertex($2.real, 0.0, 1.0); }
     | KW_VT number number EOL                       { T.OnTextureVertex($2.real, $3.real, 1.0); }
     | KW_VT number number number EOL                { T.OnTextureVertex($2.real, $3.real, $4.real); }
@@ -84,9 +86,9 @@ statement
     | KW_L integers EOL                             { T.EndPolyline(); T.OnStatementRead(parser.GetLine()); }
     | KW_L pairs EOL                                { T.EndPolyline(); T.OnStatementRead(parser.GetLine()); }
     | KW_P integers EOL                             { T.EndPoints(); T.OnStatementRead(parser.GetLine()); }
-    | KW_G names                                    { T.EndGroup(); T.OnStatementRead(parser.GetLine()); }
+    | KW_G objectNames                              { T.EndGroup(); T.OnStatementRead(parser.GetLine()); }
     | KW_G                                          { T.EndGroup(); T.OnStatementRead(parser.GetLine()); }
-    | KW_O names                                    { T.EndObject(); T.OnStatementRead(parser.GetLine()); }
+    | KW_O objectNames                              { T.EndObject(); T.OnStatementRead(parser.GetLine()); }
     | KW_S names                                    { T.EndSmoothingGroup(); T.OnStatementRead(parser.GetLine()); }
     | KW_MG names                                   { T.EndMergingGroup(); T.OnStatementRead(parser.GetLine()); }
     | KW_MG INTEGER number EOL                      { T.EndMergingGroup(); T.OnStatementRead(parser.GetLine()); }
@@ -117,6 +119,14 @@ normalPairs
 triples
     : ELEMENT_VTN                                   { AddElement(parser, $1.text, true, true); }
     | ELEMENT_VTN triples                           { AddElement(parser, $1.text, true, true); }
+    ;
+
+/* Group and object names: a number may stand anywhere in the list. */
+objectNames
+    : WORD EOL                                      { AddWord(parser, $1.text); }
+    | INTEGER EOL                                   { T.AddName(std::to_string($1.integer)); }
+    | WORD objectNames                              { AddWord(parser, $1.text); }
+    | INTEGER objectNames                           { T.AddName(std::to_string($1.integer)); }
     ;
 
 names

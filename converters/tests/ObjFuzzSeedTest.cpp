@@ -37,7 +37,7 @@ TEST(ObjFuzzSeeds, SeedsGiveTheirOutcome) {
         {"fuzz/zero.obj", EqvObjImportOutcome::Refused},
         {"fuzz/huge.obj", EqvObjImportOutcome::Refused},
         {"fuzz/deep.obj", EqvObjImportOutcome::Refused},
-        {"fuzz/line-ends.obj", EqvObjImportOutcome::Refused},
+        {"fuzz/line-ends.obj", EqvObjImportOutcome::Imported},
         {"obj/shared-pool.obj", EqvObjImportOutcome::Imported},
         {"obj/syntax-error.obj", EqvObjImportOutcome::Refused},
     };
