@@ -17,11 +17,15 @@ int main(int argc, char** argv) {
     return RunExporter(line, program, [](CqvmlDocument& document, const CqvString& output) {
         CObjExporter objExporter;
         CMtlExporter mtlExporter;
-        if (objExporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1) != 0)
+        const int objResult = objExporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1);
+        ReportExport("Qvml2Obj", objExporter);
+        if (objResult != 0)
             return kConversionFailed;
         // Beside the OBJ file under its base name, the name its "mtllib" line gives.
         const CqvString mtlPath = DeriveOutputPath(output, CqvString(".mtl"));
-        if (mtlExporter.ExportDocument(&document, mtlPath, 1, 1, 1, 1, 1, 1) != 0)
+        const int mtlResult = mtlExporter.ExportDocument(&document, mtlPath, 1, 1, 1, 1, 1, 1);
+        ReportExport("Qvml2Obj", mtlExporter);
+        if (mtlResult != 0)
             return kSecondFileFailed;
         return kDone;
     });

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     };
     return RunExporter(line, program, [](CqvmlDocument& document, const CqvString& output) {
         CStlExporter exporter;
-        return exporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1) == 0 ? kDone : kConversionFailed;
+        const int result = exporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1);
+        ReportExport("Qvml2Stl", exporter);
+        return result == 0 ? kDone : kConversionFailed;
     });
 }

@@ -170,16 +170,6 @@ bool CGenericTranslator::ValidateScene() {
                     m_sceneError =
                         where + "face " + std::to_string(f + 1) + " names a missing texture coordinate";
         }
-        for (int g = 0; g < mesh->GetMaterialGroupCount() && m_sceneError.empty(); ++g) {
-            const CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
-            if (!m_document->FindMaterial(static_cast<std::uint32_t>(group->GetMaterialId())))
-                m_sceneError =
-                    where + "material id " + std::to_string(group->GetMaterialId()) + " names nothing";
-            for (int k = 0; k < group->GetFaceCount(); ++k)
-                if (!InRange(group->GetFace(k), mesh->GetFaceCount()))
-                    m_sceneError = where + "a material group names the missing face " +
-                                   std::to_string(group->GetFace(k));
-        }
     });
     return m_sceneError.empty();
 }
@@ -291,11 +281,28 @@ void CGenericTranslator::CollectMaterials() {
     for (int i = 0; i < m_project->GetMaterialCount(); ++i)
         newId = std::max(newId, m_project->GetMaterial(i)->GetId() + 1);
     CqvmlMaterial* fallback = nullptr;
+    auto defaultMaterial = [&] {
+        if (!fallback) {
+            fallback = m_project->AddMaterial();
+            fallback->SetId(newId);
+            fallback->SetName("Default Material");
+            CqvmlColor* color = fallback->AddColor();
+            color->SetR(128);
+            color->SetG(128);
+            color->SetB(128);
+            m_document->RegisterElement(static_cast<std::uint32_t>(newId), fallback);
+        }
+    };
     for (int o = 0; o < m_meshObjects.GetCount(); ++o) {
         CqvmlMesh* mesh = m_meshObjects[o]->GetMesh();
         std::set<int> listed;
         for (int g = 0; g < mesh->GetMaterialGroupCount(); ++g) {
-            const CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
+            CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
+            // A group whose material does not exist takes the default material.
+            if (!GetGroupMaterial(group)) {
+                defaultMaterial();
+                group->SetMaterialId(newId);
+            }
             for (int k = 0; k < group->GetFaceCount(); ++k)
                 listed.insert(group->GetFace(k));
         }
@@ -303,16 +310,7 @@ void CGenericTranslator::CollectMaterials() {
         for (int k = 1; k <= mesh->GetFaceCount(); ++k) {
             if (listed.count(k))
                 continue;
-            if (!fallback) {
-                fallback = m_project->AddMaterial();
-                fallback->SetId(newId);
-                fallback->SetName("Default Material");
-                CqvmlColor* color = fallback->AddColor();
-                color->SetR(128);
-                color->SetG(128);
-                color->SetB(128);
-                m_document->RegisterElement(static_cast<std::uint32_t>(newId), fallback);
-            }
+            defaultMaterial();
             if (!defaultGroup) {
                 defaultGroup = mesh->AddMaterialGroup();
                 defaultGroup->SetMaterialId(newId);

@@ -19,6 +19,8 @@
 #include "foundation/CqvtlMap.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 class CqvmlDocument;
 class CqvmlProject;
@@ -274,6 +276,9 @@ public:
 
     // Why the last PrepareExport refused the document; empty when it did not.
     const std::string& GetSceneError() const { return m_sceneError; }
+    // What the export passed over (faces that cannot be cut into triangles),
+    // one line each.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
 protected:
     // Takes the document and the export values, forces the extension, derives
@@ -320,7 +325,10 @@ private:
     // Checks every index the queries will follow; false with m_sceneError set.
     bool ValidateScene();
     int NodeOf(int o) const;
+    void ReportUncutFace(int o, const CqvmlFace* face, int found) const;
     bool ImagePlaneKindIs(int s, int kind) const;
 
     std::string m_sceneError;
+    mutable std::vector<std::string> m_warnings;
+    mutable std::unordered_set<const CqvmlFace*> m_reportedFaces;
 };

@@ -1,5 +1,6 @@
 #include "converters/exporter/cvConverterProgram.h"
 
+#include "converters/exporter/CGenericTranslator.h"
 #include "database/CqvioDocument.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
@@ -107,6 +108,13 @@ bool WriteDescriptor(const SDescriptor& descriptor) {
 void Report(const std::string& program, const std::string& message) {
     std::string line = program + ": " + message + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void ReportExport(const std::string& program, const CGenericTranslator& exporter) {
+    for (const std::string& warning : exporter.GetWarnings())
+        Report(program, "warning: " + warning);
+    if (!exporter.GetSceneError().empty())
+        Report(program, exporter.GetSceneError());
 }
 
 CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CqvmlDocument;
+class CGenericTranslator;
 
 namespace cvProgram {
 
@@ -71,6 +72,9 @@ int RunExporter(const std::string& line, const SExporterProgram& program, const 
 
 // Writes "<program>: <message>" as one line to the standard error stream.
 void Report(const std::string& program, const std::string& message);
+
+// Reports what an exporter passed over, and why it failed if it did.
+void ReportExport(const std::string& program, const CGenericTranslator& exporter);
 
 // The input's drive, folder and base name followed by the extension.
 CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension);
