@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     return RunExporter(line, program, [](CqvmlDocument& document, const CqvString& output) {
         CObjExporter objExporter;
         CMtlExporter mtlExporter;
+        // Both files are one save: each is finished under a temporary name and
+        // both are renamed only when both were written.
+        objExporter.SetDeferredPublish(true);
+        mtlExporter.SetDeferredPublish(true);
         const int objResult = objExporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1);
         ReportExport("Qvml2Obj", objExporter);
         if (objResult != 0)
@@ -24,9 +28,17 @@ int main(int argc, char** argv) {
         // Beside the OBJ file under its base name, the name its "mtllib" line gives.
         const CqvString mtlPath = DeriveOutputPath(output, CqvString(".mtl"));
         const int mtlResult = mtlExporter.ExportDocument(&document, mtlPath, 1, 1, 1, 1, 1, 1);
-        ReportExport("Qvml2Obj", mtlExporter);
-        if (mtlResult != 0)
+        if (mtlResult != 0 || !mtlExporter.PublishOutput(true)) {
+            ReportExport("Qvml2Obj", mtlExporter);
             return kSecondFileFailed;
+        }
+        ReportExport("Qvml2Obj", mtlExporter);
+        if (!objExporter.PublishOutput()) {
+            // The library goes back to what it was, so neither file changed.
+            mtlExporter.RestoreOutput();
+            ReportExport("Qvml2Obj", objExporter);
+            return kConversionFailed;
+        }
         return kDone;
     });
 }

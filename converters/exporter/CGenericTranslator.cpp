@@ -1,5 +1,6 @@
 #include "converters/exporter/CGenericTranslator.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "foundation/CqvFileSpec.h"
 #include "foundation/FileTypeTable.h"
 #include "foundation/PathUtils.h"
@@ -83,6 +84,20 @@ void CGenericTranslator::ReplaceChars(std::string& text, const std::string& set,
         text[pos] = replacement;
 }
 
+bool CGenericTranslator::HasControlCharacter(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+std::string CGenericTranslator::OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '_';
+    return text;
+}
+
 void CGenericTranslator::UnwrapAngle(double reference, double& angle) {
     // Angles that are not numbers, or so far away that stepping by whole
     // turns would take ages or not move them at all, never hang the writer.
@@ -137,6 +152,12 @@ int CGenericTranslator::PrepareExport(CqvmlDocument* document, const CqvString& 
     SplitOutputPath(m_outputPath, m_outputDirectory, m_outputName, m_outputExtension);
     m_textureFolder = m_outputDirectory + m_outputName + CqvString("_TX") + kTextureFolderSeparator;
     m_sceneError.clear();
+    // Never over the file being converted (nor a library it read).
+    if (cvFiles::IsProtectedInput(std::string(m_outputPath.ToCharString()))) {
+        m_sceneError = "the output \"" + cvFiles::Shown(m_outputPath.ToCharString()) +
+                       "\" is a file this run reads; it is not written over";
+        return 1;
+    }
     if (!m_project) {
         m_sceneError = "the document holds no project";
         return 1;
@@ -145,6 +166,29 @@ int CGenericTranslator::PrepareExport(CqvmlDocument* document, const CqvString& 
         return 1;
     CollectScene();
     return 0;
+}
+
+CqvAtomicTextFile& CGenericTranslator::OpenOutput() {
+    m_output = std::make_unique<CqvAtomicTextFile>(std::string(m_outputPath.ToCharString()));
+    return *m_output;
+}
+
+int CGenericTranslator::FinishOutput() {
+    if (!m_output)
+        return 1;
+    const bool done = m_deferredPublish ? m_output->Close() : m_output->Commit();
+    if (!done && m_sceneError.empty())
+        m_sceneError = cvFiles::Shown(m_output->GetError());
+    return done ? 0 : 1;
+}
+
+bool CGenericTranslator::PublishOutput(bool keepOld) {
+    if (!m_output || !m_output->Publish(keepOld)) {
+        if (m_output && m_sceneError.empty())
+            m_sceneError = cvFiles::Shown(m_output->GetError());
+        return false;
+    }
+    return true;
 }
 
 bool CGenericTranslator::ValidateScene() {

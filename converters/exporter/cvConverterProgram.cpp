@@ -1,6 +1,8 @@
 #include "converters/exporter/cvConverterProgram.h"
 
 #include "converters/exporter/CGenericTranslator.h"
+#include "converters/exporter/CqvAtomicTextFile.h"
+#include "converters/exporter/cvFiles.h"
 #include "database/CqvioDocument.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
@@ -123,6 +125,21 @@ CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension) {
     return drive + folder + base + extension;
 }
 
+bool CheckPaths(const std::string& program, const std::string& input, const std::string& output) {
+    // Names are bytes; each must come back from the text form unchanged, or
+    // the file touched would not be the one named.
+    for (const std::string* path : {&input, &output})
+        if (std::string(CqvString(*path).ToCharString()) != *path) {
+            Report(program, "the path \"" + cvFiles::Shown(*path) + "\" cannot be used");
+            return false;
+        }
+    if (!output.empty() && output.back() == '/') {
+        Report(program, "the output path \"" + cvFiles::Shown(output) + "\" names a folder, not a file");
+        return false;
+    }
+    return true;
+}
+
 int RunExporter(const std::string& line, const SExporterProgram& program, const ExportStep& step) {
     if (line.empty()) {
         // Nobody reads the exit code of a descriptor run; a folder that cannot
@@ -130,29 +147,43 @@ int RunExporter(const std::string& line, const SExporterProgram& program, const 
         WriteDescriptor(program.descriptor);
         return kDone;
     }
+    CqvAtomicTextFile::InstallSignalCleanup();
+    const std::string& name = program.descriptor.program;
     std::string input, output;
     ScanPaths(line, input, output);
     if (input.empty())
         return kNoInput;
+    if (!CheckPaths(name, input, output))
+        return kConversionFailed;
 
+    std::string why;
+    if (!cvFiles::IsRegularFile(input, why)) {
+        Report(name, cvFiles::Shown(input) + ": cannot be read: " + why);
+        return kUnreadableInput;
+    }
+    cvFiles::ProtectInput(cvFiles::IdOf(input));
     CqvmlParser parser;
     CqvmlDocument document;
+    bool parsed = false;
     try {
-        if (!parser.Parse(input, &document))
-            return kUnreadableInput;
+        parsed = parser.Parse(input, &document);
     } catch (const std::exception&) {
+        parsed = false;
+    }
+    if (!parsed) {
+        Report(name, cvFiles::Shown(input) + ": not a readable QVML file");
         return kUnreadableInput;
     }
 
-    CqvString outputPath(output);
-    if (outputPath.IsEmpty())
-        outputPath = program.outputDefaultsToInput
-                         ? CqvString(input)
-                         : DeriveOutputPath(CqvString(input), CqvString(program.defaultExtension));
+    const CqvString outputPath =
+        !output.empty()                ? CqvString(output)
+        : program.outputDefaultsToInput ? CqvString(input)
+                                        : DeriveOutputPath(CqvString(input), CqvString(program.defaultExtension));
     try {
         return step(document, outputPath);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // A document the queries cannot serve ends the export, never the program.
+        Report(name, failure.what());
         return kConversionFailed;
     }
 }

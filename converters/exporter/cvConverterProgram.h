@@ -67,6 +67,10 @@ struct SExporterProgram {
     bool outputDefaultsToInput = false;
 };
 
+// False, after a message, when a path cannot be used: it does not come back
+// from its text form unchanged, or the output names a folder ("dir/").
+bool CheckPaths(const std::string& program, const std::string& input, const std::string& output);
+
 // The whole run of an exporter program on its command line; answers the exit code.
 int RunExporter(const std::string& line, const SExporterProgram& program, const ExportStep& step);
 

@@ -357,10 +357,11 @@ TEST(ExporterPrograms, ExitCodesOfEveryFailure) {
             shown += " [" + a + "]";
         EXPECT_EQ(RunProgram(c.program, c.arguments), c.code) << c.program << shown;
     }
-    // Nothing was written by the refused runs; the OBJ file of the -4 run stays.
+    // Nothing was written by the refused runs, nor the OBJ file of the -4 run:
+    // the OBJ file and its library are one save.
     EXPECT_FALSE(Exists(folder / "a.stl"));
     EXPECT_FALSE(Exists(folder / "a.obj"));
-    EXPECT_TRUE(Exists(folder / "taken.obj"));
+    EXPECT_FALSE(Exists(folder / "taken.obj"));
     EXPECT_FALSE(Exists(folder / "no"));
 }
 
