@@ -31,6 +31,13 @@ template <class F> void ForEachSceneObject(CqvmlProject* project, F&& visit) {
         ForEachSceneObject(project->GetSceneObject(i), visit);
 }
 
+const char* const kNotFinite = " has a coordinate that is not a finite number";
+
+// A missing transform part, or one whose x, y and z are finite numbers.
+template <class T> bool FiniteTriple(const T* part) {
+    return !part || (std::isfinite(part->GetX()) && std::isfinite(part->GetY()) && std::isfinite(part->GetZ()));
+}
+
 bool InRange(int position, int count) {
     return position >= 1 && position <= count;
 }
@@ -197,10 +204,50 @@ bool CGenericTranslator::ValidateScene() {
         if (m_project->GetShot(s)->GetCameraFrameCount() == 0)
             m_sceneError = "shot \"" + m_project->GetShot(s)->GetName() + "\" has no camera frame";
     ForEachSceneObject(m_project, [&](CqvmlSceneObject* object) {
+        if (const CqvmlTransform* xf = object->GetTransform(); xf && m_sceneError.empty()) {
+            const struct {
+                const char* name;
+                bool finite;
+            } parts[] = {{"translation", FiniteTriple(xf->GetTranslation())},
+                         {"rotation", FiniteTriple(xf->GetRotation())},
+                         {"scaling", FiniteTriple(xf->GetScaling())},
+                         {"rotation pivot", FiniteTriple(xf->GetRotationPivot())},
+                         {"rotation compensation", FiniteTriple(xf->GetRotationCompensation())},
+                         {"rotation axis", FiniteTriple(xf->GetRotationAxis())},
+                         {"scaling pivot", FiniteTriple(xf->GetScalingPivot())},
+                         {"scaling compensation", FiniteTriple(xf->GetScalingCompensation())}};
+            for (const auto& part : parts)
+                if (!part.finite && m_sceneError.empty())
+                    m_sceneError = "transform of \"" + cvFiles::Shown(object->GetName()) + "\": the " +
+                                   part.name + kNotFinite;
+        }
         const CqvmlMesh* mesh = object->GetMesh();
         if (!mesh || !m_sceneError.empty())
             return;
-        const std::string where = "mesh of \"" + object->GetName() + "\": ";
+        const std::string where = "mesh of \"" + cvFiles::Shown(object->GetName()) + "\": ";
+        // Numbers that are not finite (1e400, inf, nan, or text that is no
+        // number) would reach every writer's output as "nan" or "inf".
+        auto finite = [](std::initializer_list<double> values) {
+            for (const double v : values)
+                if (!std::isfinite(v))
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < mesh->GetVertexCount() && m_sceneError.empty(); ++i) {
+            const CqvmlVertex* v = mesh->GetVertex(i);
+            if (!finite({v->GetX(), v->GetY(), v->GetZ()}))
+                m_sceneError = where + "vertex " + std::to_string(i + 1) + kNotFinite;
+        }
+        for (int i = 0; i < mesh->GetNormalCount() && m_sceneError.empty(); ++i) {
+            const CqvmlNormal* n = mesh->GetNormal(i);
+            if (!finite({n->GetX(), n->GetY(), n->GetZ()}))
+                m_sceneError = where + "normal " + std::to_string(i + 1) + kNotFinite;
+        }
+        for (int i = 0; i < mesh->GetTextureCoordinateCount() && m_sceneError.empty(); ++i) {
+            const CqvmlTextureCoordinate* t = mesh->GetTextureCoordinate(i);
+            if (!finite({t->GetU(), t->GetV()}))
+                m_sceneError = where + "texture coordinate " + std::to_string(i + 1) + kNotFinite;
+        }
         for (int f = 0; f < mesh->GetFaceCount() && m_sceneError.empty(); ++f) {
             const CqvmlFace* face = mesh->GetFace(f);
             for (int k = 0; k < face->GetVertexCount(); ++k)

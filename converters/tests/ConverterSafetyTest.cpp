@@ -146,6 +146,46 @@ TEST(ConverterPaths, SpecialFilesAreNotRead) {
     EXPECT_EQ(errors, "Obj2Qvml: " + folder / "pipe.qvml" + ": cannot be read: a FIFO\n");
 }
 
+// A coordinate that is not a finite number fails the conversion with -3 and a
+// message naming the element; nothing is written.
+TEST(ConverterNumbers, CoordinatesThatAreNotFiniteNumbersAreRefused) {
+    ScratchFolder folder;
+    const auto scene = [](const std::string& vertex, const std::string& extra) {
+        return "<QVML><SOBJ n=\"Part\">" + extra + "<MESH><V x=\"0\" y=\"0\" z=\"0\"/>" + vertex +
+               "<V x=\"0\" y=\"1\" z=\"0\"/><N x=\"0\" y=\"0\" z=\"1\"/><F v=\"1 2 3\" n=\"1 1 1\"/>"
+               "</MESH></SOBJ></QVML>";
+    };
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {scene("<V x=\"1e400\" y=\"0\" z=\"0\"/>", ""), "mesh of \"Part\": vertex 2"},
+        {scene("<V x=\"1\" y=\"-inf\" z=\"0\"/>", ""), "mesh of \"Part\": vertex 2"},
+        {scene("<V x=\"1\" y=\"0\" z=\"nan\"/>", ""), "mesh of \"Part\": vertex 2"},
+        {scene("<V x=\"12abc\" y=\"0\" z=\"0\"/>", ""), "mesh of \"Part\": vertex 2"},
+        {scene("<V x=\"1,5\" y=\"0\" z=\"0\"/>", ""), "mesh of \"Part\": vertex 2"},
+        {scene("<V x=\"1\" y=\"0\" z=\"0\"/>", "<XF><T x=\"1e999\"/></XF>"),
+         "transform of \"Part\": the translation"},
+        {scene("<V x=\"1\" y=\"0\" z=\"0\"/>", "<XF><R x=\"5\" y=\"nan\"/></XF>"),
+         "transform of \"Part\": the rotation"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder / "in.qvml", c.text);
+        for (const char* program : {"Qvml2Stl", "Qvml2Obj"}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {folder / "in.qvml", folder / "out.x"}, errors), -3) << c.text;
+            EXPECT_EQ(errors, std::string(program) + ": " + c.message +
+                                  " has a coordinate that is not a finite number\n")
+                << c.text;
+        }
+    }
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"in.qvml"}));
+    // Numbers in their usual forms, with blanks around them, still read.
+    WriteFile(folder / "in.qvml", scene("<V x=\" 1.5e2 \" y=\"-0\" z=\"+2\"/>", "<XF><T x=\"0x10\"/></XF>"));
+    ASSERT_EQ(RunProgram("Qvml2Stl", {folder / "in.qvml", folder / "out.stl"}), 0);
+    EXPECT_NE(ReadFile(folder / "out.stl").find("vertex 166 0 2\n"), std::string::npos);
+}
+
 // Names with line ends or other control characters cannot add lines of their
 // own to the OBJ and MTL files: every "v" and "f" line is the scene's.
 TEST(ConverterNames, NamesStayOnTheirLine) {
