@@ -202,7 +202,7 @@ bool CGenericTranslator::ValidateScene() {
     // Every camera query reads the shot's first camera frame.
     for (int s = 0; s < m_project->GetShotCount() && m_sceneError.empty(); ++s)
         if (m_project->GetShot(s)->GetCameraFrameCount() == 0)
-            m_sceneError = "shot \"" + m_project->GetShot(s)->GetName() + "\" has no camera frame";
+            m_sceneError = "shot \"" + cvFiles::Shown(m_project->GetShot(s)->GetName()) + "\" has no camera frame";
     ForEachSceneObject(m_project, [&](CqvmlSceneObject* object) {
         if (const CqvmlTransform* xf = object->GetTransform(); xf && m_sceneError.empty()) {
             const struct {

@@ -1,6 +1,7 @@
 // The transform queries of the exporter base and the triangulation of faces.
 #include "converters/exporter/CGenericTranslator.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "foundation/CqvTesselator2.h"
 #include "qvml/CqvmlProject.h"
 
@@ -135,7 +136,7 @@ void CGenericTranslator::ReportUncutFace(int o, const CqvmlFace* face, int found
         if (mesh->GetFace(f) == face)
             position = f + 1;
     const int corners = face->GetVertexCount();
-    std::string text = "object \"" + GetObjectName(o) + "\", face " + std::to_string(position) + " (" +
+    std::string text = "object \"" + cvFiles::Shown(GetObjectName(o)) + "\", face " + std::to_string(position) + " (" +
                        std::to_string(corners) + " corners): ";
     text += found == 0 ? "cannot be cut into triangles; it is left out"
                        : "only " + std::to_string(found) + " of " + std::to_string(corners - 2) +
