@@ -1,13 +1,12 @@
 #include "converters/Obj2Qvml/CObjImporter.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "converters/importer/CqvMaterialParsedFromMtl.h"
 #include "converters/importer/CqvObjParser.h"
+#include "converters/importer/cvScanText.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlProject.h"
-
-#include "converters/exporter/cvFiles.h"
-#include "converters/importer/cvScanText.h"
 
 #include <cmath>
 #include <limits>
@@ -97,11 +96,11 @@ bool CObjImporter::OnNormal(double x, double y, double z) {
 }
 
 bool CObjImporter::OnTextureVertex(double u, double v, double w) {
-    CheckFinite("the texture vertex", {u, v, w});
     if (w > std::numeric_limits<double>::epsilon())
         m_textures.push_back({u / w, v / w});
     else
         m_textures.push_back({u, v});
+    CheckFinite("the texture vertex", {u, v, w, m_textures.back()[0], m_textures.back()[1]});
     m_textureOwner.push_back(0);
     m_textureLocal.push_back(0);
     return CqvMeshParsed::OnTextureVertex(u, v, w);

@@ -35,7 +35,8 @@ const char* const kNotFinite = " has a coordinate that is not a finite number";
 
 // A missing transform part, or one whose x, y and z are finite numbers.
 template <class T> bool FiniteTriple(const T* part) {
-    return !part || (std::isfinite(part->GetX()) && std::isfinite(part->GetY()) && std::isfinite(part->GetZ()));
+    return !part ||
+           (std::isfinite(part->GetX()) && std::isfinite(part->GetY()) && std::isfinite(part->GetZ()));
 }
 
 bool InRange(int position, int count) {
@@ -202,7 +203,8 @@ bool CGenericTranslator::ValidateScene() {
     // Every camera query reads the shot's first camera frame.
     for (int s = 0; s < m_project->GetShotCount() && m_sceneError.empty(); ++s)
         if (m_project->GetShot(s)->GetCameraFrameCount() == 0)
-            m_sceneError = "shot \"" + cvFiles::Shown(m_project->GetShot(s)->GetName()) + "\" has no camera frame";
+            m_sceneError =
+                "shot \"" + cvFiles::Shown(m_project->GetShot(s)->GetName()) + "\" has no camera frame";
     ForEachSceneObject(m_project, [&](CqvmlSceneObject* object) {
         if (const CqvmlTransform* xf = object->GetTransform(); xf && m_sceneError.empty()) {
             const struct {

@@ -136,8 +136,8 @@ void CGenericTranslator::ReportUncutFace(int o, const CqvmlFace* face, int found
         if (mesh->GetFace(f) == face)
             position = f + 1;
     const int corners = face->GetVertexCount();
-    std::string text = "object \"" + cvFiles::Shown(GetObjectName(o)) + "\", face " + std::to_string(position) + " (" +
-                       std::to_string(corners) + " corners): ";
+    std::string text = "object \"" + cvFiles::Shown(GetObjectName(o)) + "\", face " +
+                       std::to_string(position) + " (" + std::to_string(corners) + " corners): ";
     text += found == 0 ? "cannot be cut into triangles; it is left out"
                        : "only " + std::to_string(found) + " of " + std::to_string(corners - 2) +
                              " triangles could be cut";

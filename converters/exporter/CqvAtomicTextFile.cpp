@@ -231,8 +231,8 @@ bool CqvAtomicTextFile::Publish(bool keepOld) {
 bool CqvAtomicTextFile::RestoreOld() {
     if (!m_published)
         return true;
-    const bool restored = m_old.empty() ? ::unlink(m_path.c_str()) == 0
-                                        : std::rename(m_old.c_str(), m_path.c_str()) == 0;
+    const bool restored =
+        m_old.empty() ? ::unlink(m_path.c_str()) == 0 : std::rename(m_old.c_str(), m_path.c_str()) == 0;
     if (restored)
         m_old.clear();
     DropOld();

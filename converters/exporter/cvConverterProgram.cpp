@@ -176,9 +176,10 @@ int RunExporter(const std::string& line, const SExporterProgram& program, const 
     }
 
     const CqvString outputPath =
-        !output.empty()                ? CqvString(output)
-        : program.outputDefaultsToInput ? CqvString(input)
-                                        : DeriveOutputPath(CqvString(input), CqvString(program.defaultExtension));
+        !output.empty() ? CqvString(output)
+        : program.outputDefaultsToInput
+            ? CqvString(input)
+            : DeriveOutputPath(CqvString(input), CqvString(program.defaultExtension));
     try {
         return step(document, outputPath);
     } catch (const std::exception& failure) {

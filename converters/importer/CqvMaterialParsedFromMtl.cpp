@@ -74,8 +74,8 @@ void CqvMaterialParsedFromMtl::OnSyntaxError(int line, std::string lastToken) {
     const std::string what = lastToken.empty() ? "end of file"
                              : lineEnd         ? "end of line"
                                                : "\"" + cvScanText::Excerpt(lastToken) + "\"";
-    m_problem = "\"" + cvFiles::Shown(m_libraryPath.ToCharString()) + "\":" +
-                std::to_string(lineEnd ? line - 1 : line) + ": unexpected " + what +
+    m_problem = "\"" + cvFiles::Shown(m_libraryPath.ToCharString()) +
+                "\":" + std::to_string(lineEnd ? line - 1 : line) + ": unexpected " + what +
                 "; the rest of it is not read";
 }
 

@@ -39,7 +39,9 @@ public:
     // Before each refill the matcher carries the unfinished token to the
     // start of its buffer and matches it again: counted here, so that tests
     // can see that reading stays linear in the input's size.
-    void NoteCarried(long long bytes) { m_bytesCarried += bytes > 0 ? static_cast<unsigned long long>(bytes) : 0; }
+    void NoteCarried(long long bytes) {
+        m_bytesCarried += bytes > 0 ? static_cast<unsigned long long>(bytes) : 0;
+    }
     unsigned long long GetBytesRead() const { return m_bytesRead; }
     unsigned long long GetBytesCarried() const { return m_bytesCarried; }
 

@@ -1,8 +1,8 @@
 #include "converters/importer/cvImporterProgram.h"
 
-#include "qvml/CqvmlDocument.h"
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvFiles.h"
+#include "qvml/CqvmlDocument.h"
 #include "qvml/CxmlFormatter.h"
 
 #include <exception>
@@ -16,7 +16,9 @@ namespace {
 // Lets the QVML writer fill the temporary file of an atomic save.
 class AtomicFileBuffer : public std::streambuf {
 public:
-    explicit AtomicFileBuffer(CqvAtomicTextFile& file) : m_file(file) { setp(m_buffer, m_buffer + sizeof m_buffer); }
+    explicit AtomicFileBuffer(CqvAtomicTextFile& file) : m_file(file) {
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+    }
     ~AtomicFileBuffer() override { sync(); }
 
 protected:
@@ -68,7 +70,8 @@ int RunImporter(const std::string& line, const SDescriptor& descriptor, const Im
     }
     // The input and the libraries it named were read; none is written over.
     if (cvFiles::IsProtectedInput(output)) {
-        Report(name, "the output \"" + cvFiles::Shown(output) + "\" is a file this run reads; it is not written over");
+        Report(name, "the output \"" + cvFiles::Shown(output) +
+                         "\" is a file this run reads; it is not written over");
         return kConversionFailed;
     }
     // Without indentation; an old file is replaced only by a complete new one.

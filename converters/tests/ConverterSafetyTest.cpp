@@ -32,10 +32,11 @@ const std::string kERef = "&#" + std::to_string(0x10FF00 + 0xE9) + ";";
 
 // A small scene with a Latin-1 object name, material name and texture path.
 std::string Latin1Scene(const std::string& texture) {
-    return "<QVML><MTL i=\"1\" n=\"r" + kERef + "d\"><MAP img=\"" + texture +
-           "\"/></MTL><SOBJ n=\"W" + kERef +
+    return "<QVML><MTL i=\"1\" n=\"r" + kERef + "d\"><MAP img=\"" + texture + "\"/></MTL><SOBJ n=\"W" +
+           kERef +
            "ll\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
-           "<TC u=\"0\" v=\"0\"/><F v=\"1 2 3\" n=\"\" t=\"1 1 1\"/><MG m=\"1\" f=\"1\"/></MESH></SOBJ></QVML>";
+           "<TC u=\"0\" v=\"0\"/><F v=\"1 2 3\" n=\"\" t=\"1 1 1\"/><MG m=\"1\" "
+           "f=\"1\"/></MESH></SOBJ></QVML>";
 }
 
 // Names holding Latin-1 bytes go through every program byte for byte: files
@@ -61,7 +62,9 @@ TEST(ConverterNames, Latin1NamesThroughEveryProgram) {
         {"Qvml2Stl", {in}, {"sc" + kE + "ne.stl"}},
         {"Qvml2Obj", {in, folder / ("r" + kE + "s.obj")}, {"r" + kE + "s.obj", "r" + kE + "s.mtl"}},
         {"Qvml2Obj", {in}, {"sc" + kE + "ne.obj", "sc" + kE + "ne.mtl"}},
-        {"Obj2Qvml", {folder / ("h" + kE + "use.obj"), folder / ("r" + kE + "s.qvml")}, {"r" + kE + "s.qvml"}},
+        {"Obj2Qvml",
+         {folder / ("h" + kE + "use.obj"), folder / ("r" + kE + "s.qvml")},
+         {"r" + kE + "s.qvml"}},
         {"Obj2Qvml", {folder / ("h" + kE + "use.obj")}, {"h" + kE + "use.qvi"}},
     };
     std::set<std::string> expected = Listing(folder.Path());
@@ -83,8 +86,9 @@ TEST(ConverterNames, Latin1NamesThroughEveryProgram) {
     EXPECT_EQ(Lines(obj)[0], "mtllib r" + kE + "s.mtl");
     EXPECT_NE(obj.find("\ng W" + kE + "ll\n"), std::string::npos);
     EXPECT_NE(obj.find("\nusemtl r" + kE + "d\n"), std::string::npos);
-    EXPECT_NE(ReadFile(folder / ("r" + kE + "s.mtl")).find("\tmap_Kd " + folder / ("t" + kE + "x.png") + "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(folder / ("r" + kE + "s.mtl")).find("\tmap_Kd " + folder / ("t" + kE + "x.png") + "\n"),
+        std::string::npos);
     // The imported OBJ, exported again, names its texture beside its library.
     ASSERT_EQ(RunProgram("Qvml2Obj", {folder / ("r" + kE + "s.qvml"), folder / "again.obj"}), 0);
     EXPECT_NE(ReadFile(folder / "again.mtl").find("\tmap_Kd " + folder / ("t" + kE + "x.png") + "\n"),
@@ -98,8 +102,8 @@ TEST(ConverterPaths, OutputsThatWouldOverwriteAnInputOrNameAFolderAreRefused) {
     ScratchFolder folder;
     const std::string scene = ReadFile(DataPath("scene.qvml"));
     WriteFile(folder / "in.qvml", scene);
-    WriteFile(folder / "scene.stl", scene);      // a QVML file that happens to end in .stl
-    WriteFile(folder / "model.obj", scene);      // and one ending in .obj
+    WriteFile(folder / "scene.stl", scene); // a QVML file that happens to end in .stl
+    WriteFile(folder / "model.obj", scene); // and one ending in .obj
     WriteFile(folder / "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     WriteFile(folder / "box.mtl", "newmtl a\nKd 1 0 0\n");
     std::filesystem::create_directory(folder / "dir");
@@ -192,10 +196,13 @@ TEST(ConverterNames, NamesStayOnTheirLine) {
     ScratchFolder folder;
     const std::string evil = "x&#10;v 9 9 9&#10;f 1 1 1&#13;map_Kd /etc/passwd&#9;&#127;";
     WriteFile(folder / "evil.qvml",
-              "<QVML><MTL i=\"1\" n=\"" + evil + "\"><MAP img=\"a&#10;map_Kd /etc/shadow\"/></MTL>"
-              "<SOBJ n=\"" + evil + "\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
-              "<V x=\"0\" y=\"1\" z=\"0\"/><TC u=\"0\" v=\"0\"/><F v=\"1 2 3\" n=\"\" t=\"1 1 1\"/>"
-              "<MG m=\"1\" f=\"1\"/></MESH></SOBJ></QVML>");
+              "<QVML><MTL i=\"1\" n=\"" + evil +
+                  "\"><MAP img=\"a&#10;map_Kd /etc/shadow\"/></MTL>"
+                  "<SOBJ n=\"" +
+                  evil +
+                  "\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
+                  "<V x=\"0\" y=\"1\" z=\"0\"/><TC u=\"0\" v=\"0\"/><F v=\"1 2 3\" n=\"\" t=\"1 1 1\"/>"
+                  "<MG m=\"1\" f=\"1\"/></MESH></SOBJ></QVML>");
     std::string errors;
     ASSERT_EQ(RunProgram("Qvml2Obj", {folder / "evil.qvml", folder / "evil.obj"}, errors), 0) << errors;
     int vertices = 0, faces = 0, maps = 0;
@@ -212,7 +219,8 @@ TEST(ConverterNames, NamesStayOnTheirLine) {
         EXPECT_EQ(line.find_first_of("\r\f\x7F"), std::string::npos) << line;
     }
     EXPECT_EQ(maps, 1);
-    EXPECT_NE(ReadFile(folder / "evil.obj").find("\ng x_v_9_9_9_f_1_1_1_map_Kd_/etc/passwd__\n"), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "evil.obj").find("\ng x_v_9_9_9_f_1_1_1_map_Kd_/etc/passwd__\n"),
+              std::string::npos);
 
     // An output name that the mtllib line cannot hold is refused.
     EXPECT_EQ(RunProgram("Qvml2Obj", {folder / "evil.qvml", folder / "a\nv 1 1 1.obj"}, errors), -3);
@@ -253,9 +261,9 @@ TEST(ConverterSaves, StaleTemporaryFilesAreRemovedByTheNextRun) {
     const long day = 24 * 60 * 60;
     age(".tfexport-Ab12Cd", 2 * day);
     age(".tfsave-xY9zQ1", day + 60);
-    age(".tfexport-fresh1", 60);           // too young
-    age(".tfexport-toolong1", 2 * day);    // not our naming
-    age("tfexport-Ab12Cd", 2 * day);       // not our naming
+    age(".tfexport-fresh1", 60);        // too young
+    age(".tfexport-toolong1", 2 * day); // not our naming
+    age("tfexport-Ab12Cd", 2 * day);    // not our naming
     age("keep.txt", 30 * day);
     ASSERT_EQ(RunProgram("Qvml2Stl", {DataPath("scene.qvml"), folder / "out.stl"}), 0);
     EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{".tfexport-fresh1", ".tfexport-toolong1",
@@ -277,8 +285,8 @@ TEST(ConverterSaves, InterruptedRunsLeaveNoTemporaryFile) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             const int a = i * (n + 1) + j + 1;
-            obj += "f " + std::to_string(a) + " " + std::to_string(a + n + 1) + " " + std::to_string(a + n + 2) +
-                   " " + std::to_string(a + 1) + "\n";
+            obj += "f " + std::to_string(a) + " " + std::to_string(a + n + 1) + " " +
+                   std::to_string(a + n + 2) + " " + std::to_string(a + 1) + "\n";
         }
     WriteFile(folder / "grid.obj", obj);
     ASSERT_EQ(RunProgram("Obj2Qvml", {folder / "grid.obj", folder / "grid.qvml"}), 0);

@@ -370,11 +370,12 @@ TEST(ExporterPrograms, ExitCodesOfEveryFailure) {
 // a group takes the default material. STL never looks at materials.
 TEST(ExporterPrograms, MaterialGroupsNamingNothingStillExport) {
     ScratchFolder folder;
-    WriteFile(folder / "groups.qvml",
-              "<QVML><MTL i=\"1\" n=\"Red\"><C r=\"255\" g=\"0\" b=\"0\"/></MTL>"
-              "<SOBJ n=\"o\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
-              "<V x=\"0\" y=\"1\" z=\"0\"/><F v=\"1 2 3\" n=\"\"/><F v=\"3 2 1\" n=\"\"/>"
-              "<F v=\"1 3 2\" n=\"\"/><MG m=\"1\" f=\"1 0 4 99\"/><MG m=\"7\" f=\"2\"/></MESH></SOBJ></QVML>");
+    WriteFile(
+        folder / "groups.qvml",
+        "<QVML><MTL i=\"1\" n=\"Red\"><C r=\"255\" g=\"0\" b=\"0\"/></MTL>"
+        "<SOBJ n=\"o\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
+        "<V x=\"0\" y=\"1\" z=\"0\"/><F v=\"1 2 3\" n=\"\"/><F v=\"3 2 1\" n=\"\"/>"
+        "<F v=\"1 3 2\" n=\"\"/><MG m=\"1\" f=\"1 0 4 99\"/><MG m=\"7\" f=\"2\"/></MESH></SOBJ></QVML>");
     std::string errors;
     ASSERT_EQ(RunProgram("Qvml2Stl", {folder / "groups.qvml", folder / "g.stl"}, errors), 0) << errors;
     EXPECT_EQ(errors, "");

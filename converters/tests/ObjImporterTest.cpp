@@ -221,7 +221,8 @@ TEST(ObjImporter, MtlColoursAndFailures) {
     const auto names = reader.GetMaterialNames();
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names.at(2), "second");
-    EXPECT_EQ(reader.GetProblem(), "\"" + folder / "lib.mtl" + "\":6: unexpected end of line; the rest of it is not read");
+    EXPECT_EQ(reader.GetProblem(),
+              "\"" + folder / "lib.mtl" + "\":6: unexpected end of line; the rest of it is not read");
 
     WriteFile(folder / "maps.mtl", "newmtl one\nmap_Kd sub/dir/a.png\nnewmtl two\nmap_Kd /abs/b.png\n");
     CqvMaterialParsedFromMtl maps;
@@ -295,8 +296,8 @@ TEST(Obj2Qvml, FilesOfCommonToolsImportWithTheirCounts) {
     for (const auto& c : cases) {
         ScratchFolder folder;
         std::string errors;
-        ASSERT_EQ(RunProgram("Obj2Qvml", {ObjPath(std::string("tools/") + c.name), folder / "out.qvml"}, errors),
-                  0)
+        ASSERT_EQ(
+            RunProgram("Obj2Qvml", {ObjPath(std::string("tools/") + c.name), folder / "out.qvml"}, errors), 0)
             << c.name << ": " << errors;
         EXPECT_EQ(errors, "") << c.name;
         CqvmlDocument document;
@@ -347,7 +348,8 @@ TEST(Obj2Qvml, EveryRefusalSaysWhereAndWhat) {
     for (const auto& c : cases) {
         WriteFile(folder / "in.obj", c.text);
         std::string errors;
-        EXPECT_EQ(RunProgram("Obj2Qvml", {folder / "in.obj", folder / "out.qvml"}, errors), c.message ? -3 : 0)
+        EXPECT_EQ(RunProgram("Obj2Qvml", {folder / "in.obj", folder / "out.qvml"}, errors),
+                  c.message ? -3 : 0)
             << c.text;
         if (c.message)
             EXPECT_EQ(errors, "Obj2Qvml: " + folder / "in.obj:" + c.message) << c.text;

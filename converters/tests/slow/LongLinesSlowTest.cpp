@@ -32,8 +32,10 @@ TEST(SlowLongLines, TensOfMegabytesOnOneLineImportInSeconds) {
         WriteFile(folder / "lib.mtl", c.mtl);
         const auto start = std::chrono::steady_clock::now();
         std::string errors;
-        ASSERT_EQ(RunProgram("Obj2Qvml", {folder / "in.obj", folder / "out.qvml"}, errors), 0) << c.name << errors;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(RunProgram("Obj2Qvml", {folder / "in.obj", folder / "out.qvml"}, errors), 0)
+            << c.name << errors;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // Quadratic rescanning took minutes here; linear reading takes a few seconds.
         EXPECT_LT(seconds, 60.0) << c.name;
         EXPECT_NE(ReadFile(folder / "out.qvml").find(c.expect), std::string::npos) << c.name;
