@@ -33,17 +33,13 @@ static void qvobjerror(CqvObjParser& parser, const char* message)
 #define T (*parser.GetTarget())
 
 // Hands the parts of a face element to the target: vertex, then texture, then normal.
-static void AddElement(CqvObjParser& parser, std::string* text, bool texture, bool normal)
+static void AddElement(CqvObjParser& parser, const SqvScanValue& element, bool texture, bool normal)
 {
-    std::unique_ptr<std::string> owned(text);
-    std::int32_t parts[3] = {0, 0, 0};
-    const int count = 1 + (texture ? 1 : 0) + (normal ? 1 : 0);
-    cvScanText::SplitElement(*owned, parts, count);
-    T.AddVertexIndex(parts[0]);
+    T.AddVertexIndex(element.parts[0]);
     if (texture)
-        T.AddTextureVertexIndex(parts[1]);
+        T.AddTextureVertexIndex(element.parts[1]);
     if (normal)
-        T.AddNormalIndex(parts[texture ? 2 : 1]);
+        T.AddNormalIndex(element.parts[texture ? 2 : 1]);
 }
 
 static void AddWord(CqvObjParser& parser, std::string* text)
@@ -56,7 +52,7 @@ static void AddWord(CqvObjParser& parser, std::string* text)
 %token INTEGER REAL WORD ELEMENT_VTN ELEMENT_VT ELEMENT_VN QUOTE EOL
 %token KW_V KW_VT KW_VN KW_F KW_L KW_P KW_G KW_O KW_S KW_MG KW_USEMTL KW_MTLLIB
 
-%destructor { delete $$.text; } WORD ELEMENT_VTN ELEMENT_VT ELEMENT_VN
+%destructor { delete $$.text; } WORD
 
 %%
 
@@ -107,18 +103,18 @@ integers
     ;
 
 pairs
-    : ELEMENT_VT                                    { AddElement(parser, $1.text, true, false); }
-    | ELEMENT_VT pairs                              { AddElement(parser, $1.text, true, false); }
+    : ELEMENT_VT                                    { AddElement(parser, $1, true, false); }
+    | ELEMENT_VT pairs                              { AddElement(parser, $1, true, false); }
     ;
 
 normalPairs
-    : ELEMENT_VN                                    { AddElement(parser, $1.text, false, true); }
-    | ELEMENT_VN normalPairs                        { AddElement(parser, $1.text, false, true); }
+    : ELEMENT_VN                                    { AddElement(parser, $1, false, true); }
+    | ELEMENT_VN normalPairs                        { AddElement(parser, $1, false, true); }
     ;
 
 triples
-    : ELEMENT_VTN                                   { AddElement(parser, $1.text, true, true); }
-    | ELEMENT_VTN triples                           { AddElement(parser, $1.text, true, true); }
+    : ELEMENT_VTN                                   { AddElement(parser, $1, true, true); }
+    | ELEMENT_VTN triples                           { AddElement(parser, $1, true, true); }
     ;
 
 /* Group and object names: a number may stand anywhere in the list. */
