@@ -10,6 +10,8 @@ packages=(
   flex bison
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # benchmark peers, measured beside our code and never linked by the product
+  libtinyobjloader-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics
