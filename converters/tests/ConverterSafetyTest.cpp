@@ -302,7 +302,8 @@ TEST(ConverterSaves, InterruptedRunsLeaveNoTemporaryFile) {
         bool seen = false;
         int status = 0;
         for (int tries = 0; tries < 60000 && !seen; ++tries) {
-            if (!std::filesystem::is_empty(folder / "out")) {
+            const auto names = Listing(folder / "out");
+            if (!names.empty() && names.begin()->rfind(".tfexport-", 0) == 0) {
                 seen = true;
                 ::kill(pid, signal);
                 break;
