@@ -5,8 +5,10 @@
 int main(int argc, char** argv) {
     using namespace cvProgram;
     std::string line;
-    if (!RebuildCommandLine(argc, argv, line))
+    if (!RebuildCommandLine(argc, argv, line)) {
+        Report("Obj2Qvml", "a path holds a double quote, which the command line cannot carry");
         return kNoInput;
+    }
     const SDescriptor descriptor{"Obj2Qvml", false, "1.2", "AliasWavefront", "OBJ", "", "obj", {}, {}};
     return RunImporter(line, descriptor, [](CqvmlDocument& document, const CqvString& input) {
         CObjImporter importer;

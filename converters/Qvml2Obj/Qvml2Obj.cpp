@@ -7,8 +7,10 @@
 int main(int argc, char** argv) {
     using namespace cvProgram;
     std::string line;
-    if (!RebuildCommandLine(argc, argv, line))
+    if (!RebuildCommandLine(argc, argv, line)) {
+        Report("Qvml2Obj", "a path holds a double quote, which the command line cannot carry");
         return kNoInput;
+    }
     const SExporterProgram program{
         {"Qvml2Obj", true, "1.0", "AliasWavefront", "OBJ", "", "obj", {{2, 4}, {3, 3}}, {1, 2, 3, 4, 5, 6}},
         ".obj",

@@ -5,8 +5,10 @@
 int main(int argc, char** argv) {
     using namespace cvProgram;
     std::string line;
-    if (!RebuildCommandLine(argc, argv, line))
+    if (!RebuildCommandLine(argc, argv, line)) {
+        Report("Qvml2Stl", "a path holds a double quote, which the command line cannot carry");
         return kNoInput;
+    }
     const SExporterProgram program{
         {"Qvml2Stl", true, "1.0", "StereoLithography", "STL", "", "stl", {{2, 4}}, {}},
         ".stl",

@@ -151,8 +151,10 @@ int RunExporter(const std::string& line, const SExporterProgram& program, const 
     const std::string& name = program.descriptor.program;
     std::string input, output;
     ScanPaths(line, input, output);
-    if (input.empty())
+    if (input.empty()) {
+        Report(name, "no input path: give the input path, then the output path, each as one argument");
         return kNoInput;
+    }
     if (!CheckPaths(name, input, output))
         return kConversionFailed;
 

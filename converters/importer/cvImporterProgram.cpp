@@ -53,8 +53,10 @@ int RunImporter(const std::string& line, const SDescriptor& descriptor, const Im
     const std::string& name = descriptor.program;
     std::string input, output;
     ScanPaths(line, input, output);
-    if (input.empty())
+    if (input.empty()) {
+        Report(name, "no input path: give the input path, then the output path, each as one argument");
         return kNoInput;
+    }
     if (!CheckPaths(name, input, output))
         return kConversionFailed;
     if (output.empty())
