@@ -1,5 +1,6 @@
 // OBJ import and export of a generated mesh of 1 000 000 triangles, beside the
-// bare read of the same file. Run by hand: build/bench/objConvertBench
+// bare read of the same file and, when installed, tinyobjloader reading it
+// (a peer for comparison only). Run by hand: build/bench/objConvertBench
 #include "converters/Obj2Qvml/CObjImporter.h"
 #include "converters/Qvml2Obj/CMtlExporter.h"
 #include "converters/Qvml2Obj/CObjExporter.h"
@@ -7,6 +8,9 @@
 #include "qvml/CqvmlDocument.h"
 
 #include <benchmark/benchmark.h>
+#ifdef TF_HAVE_TINYOBJLOADER
+#include <tiny_obj_loader.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +65,23 @@ void BM_BareRead(benchmark::State& state) {
         state.counters["MB"] = double(total) / 1e6;
     }
 }
+
+#ifdef TF_HAVE_TINYOBJLOADER
+// The peer: tinyobjloader reading the same file and its library.
+void BM_TinyObjLoader(benchmark::State& state) {
+    const std::string& path = SourceFile();
+    for (auto _ : state) {
+        tinyobj::ObjReader reader;
+        tinyobj::ObjReaderConfig config;
+        config.triangulate = false;
+        config.mtl_search_path = std::filesystem::path(path).parent_path().string();
+        if (!reader.ParseFromFile(path, config))
+            state.SkipWithError("tinyobjloader failed");
+        benchmark::DoNotOptimize(reader.GetShapes().size());
+    }
+}
+BENCHMARK(BM_TinyObjLoader)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_ImportObj(benchmark::State& state) {
     const std::string& path = SourceFile();

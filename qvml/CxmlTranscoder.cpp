@@ -45,6 +45,25 @@ double CxmlTranscoder::ToDouble(const std::string& text)
     return ClassicLocale() ? strtod_l(start, nullptr, ClassicLocale()) : 0;
 }
 
+double CxmlTranscoder::ToRealAttribute(const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && IsCSpace(text[start]))
+        ++start;
+    char* end = nullptr;
+    if (ClassicLocale())
+        strtod_l(text.c_str() + start, &end, ClassicLocale());
+    const char* stop = text.c_str() + text.size();
+    // No number at all reads as 0, as ToDouble has it.
+    if (!end || end == text.c_str() + start)
+        return ToDouble(text);
+    while (end < stop && IsCSpace(*end))
+        ++end;
+    if (end != stop)
+        return std::numeric_limits<double>::quiet_NaN();
+    return ToDouble(text);
+}
+
 int CxmlTranscoder::ToInt(const std::string& text)
 {
     std::size_t i = 0;

@@ -18,6 +18,10 @@ public:
 
     // The classic "C" strtod of the text; trailing characters ignored, no number gives 0.
     static double ToDouble(const std::string& text);
+    // A real attribute: ToDouble of the text, except that a number followed by
+    // other characters ("12abc", "1,5") reads as NaN instead of its first part,
+    // so that readers of coordinates can refuse it.
+    static double ToRealAttribute(const std::string& text);
     // Leading blanks and a sign, then digits; the rest is ignored, no number gives 0.
     // A value beyond 32 bits keeps its low 32 bits, so unsigned 32-bit values read
     // back as the same bits; one beyond 64 bits saturates first.

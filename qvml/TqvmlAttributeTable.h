@@ -132,7 +132,7 @@ public:
             e.*std::get<unsigned E::*>(row->field) = static_cast<unsigned>(CxmlTranscoder::ToInt(text));
             break;
         case EqvmlKind::Real:
-            e.*std::get<double E::*>(row->field) = CxmlTranscoder::ToDouble(text);
+            e.*std::get<double E::*>(row->field) = CxmlTranscoder::ToRealAttribute(text);
             break;
         case EqvmlKind::Boolean:
             e.*std::get<bool E::*>(row->field) = CxmlTranscoder::ToBool(text);

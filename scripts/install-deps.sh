@@ -10,8 +10,8 @@ packages=(
   flex bison
   # tests and benchmarks; independent readers of the files we write
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3
-  # peer of the marker database benchmark (header-only Boost.MultiIndex)
-  libboost-dev
+  # benchmark peers, measured beside our code and never linked by the product
+  libboost-dev libtinyobjloader-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics

@@ -1,21 +1,28 @@
 #include "converters/Obj2Qvml/CObjImporter.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "converters/importer/CqvMaterialParsedFromMtl.h"
 #include "converters/importer/CqvObjParser.h"
+#include "converters/importer/cvScanText.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlProject.h"
 
+#include <cmath>
 #include <limits>
 
 int CObjImporter::Import(CqvmlDocument* document, const CqvString& inputPath) {
-    std::FILE* file = std::fopen(inputPath.ToCharString(), "rb");
+    const std::string path = inputPath.ToCharString();
+    std::string why;
+    std::FILE* file = cvFiles::OpenRegularFile(path, why);
     if (!file) {
         if (!document->GetProject() && document->NewProject())
             document->GetProject()->SetApplication("Obj2Qvml");
-        m_failure = "the file cannot be opened";
+        m_failure = cvFiles::Shown(path) + ": cannot be read: " + why;
+        m_failed = true;
         return 1;
     }
+    cvFiles::ProtectInput(cvFiles::IdOf(file));
     const int result = Import(document, file, inputPath);
     std::fclose(file);
     return result;
@@ -30,8 +37,16 @@ int CObjImporter::Import(CqvmlDocument* document, std::FILE* file, const CqvStri
     m_inputPath = inputPath;
     m_failed = false;
     m_failure.clear();
+    m_warnings.clear();
     CqvObjParser parser(file, this);
-    parser.Parse();
+    m_parser = &parser;
+    const int result = parser.Parse();
+    m_parser = nullptr;
+    // The parser has told the target already; these say more than "unexpected".
+    if (result == 2)
+        m_failure = Where() + "a list longer than the parser takes (10000 entries)";
+    else if (result == 3)
+        m_failure = cvFiles::Shown(m_inputPath.ToCharString()) + ": cannot be read";
     return m_failed ? 1 : 0;
 }
 
@@ -41,11 +56,34 @@ void CObjImporter::Fail(const std::string& why) {
     m_failed = true;
 }
 
-void CObjImporter::OnSyntaxError(int line, std::string) {
-    Fail("syntax error in line " + std::to_string(line));
+std::string CObjImporter::Where() const {
+    std::string where = cvFiles::Shown(m_inputPath.ToCharString());
+    if (m_parser)
+        where += ":" + std::to_string(m_parser->GetTokenLine());
+    return where + ": ";
+}
+
+void CObjImporter::OnSyntaxError(int line, std::string lastToken) {
+    // The counter has passed the line end that was not expected.
+    const bool lineEnd = !lastToken.empty() && lastToken.find_first_not_of("\r\n\f") == std::string::npos;
+    std::string what = lastToken.empty() ? "end of file"
+                       : lineEnd         ? "end of line"
+                                         : "\"" + cvScanText::Excerpt(lastToken) + "\"";
+    Fail(cvFiles::Shown(m_inputPath.ToCharString()) + ":" + std::to_string(lineEnd ? line - 1 : line) +
+         ": unexpected " + what);
+}
+
+bool CObjImporter::CheckFinite(const char* what, std::initializer_list<double> values) {
+    for (const double value : values)
+        if (!std::isfinite(value)) {
+            Fail(Where() + what + " has a coordinate that is not a finite number");
+            return false;
+        }
+    return true;
 }
 
 bool CObjImporter::OnVertex(double x, double y, double z, double w) {
+    CheckFinite("the vertex", {x, y, z, w});
     m_vertices.push_back({x, y, z});
     m_vertexOwner.push_back(0);
     m_vertexLocal.push_back(0);
@@ -53,6 +91,7 @@ bool CObjImporter::OnVertex(double x, double y, double z, double w) {
 }
 
 bool CObjImporter::OnNormal(double x, double y, double z) {
+    CheckFinite("the normal", {x, y, z});
     return CqvMeshParsed::OnNormal(x, y, z);
 }
 
@@ -61,6 +100,7 @@ bool CObjImporter::OnTextureVertex(double u, double v, double w) {
         m_textures.push_back({u / w, v / w});
     else
         m_textures.push_back({u, v});
+    CheckFinite("the texture vertex", {u, v, w, m_textures.back()[0], m_textures.back()[1]});
     m_textureOwner.push_back(0);
     m_textureLocal.push_back(0);
     return CqvMeshParsed::OnTextureVertex(u, v, w);
@@ -152,12 +192,13 @@ bool CObjImporter::OnMaterialFace(int count, const std::int32_t* vertices,
     }
     for (int i = 0; i < count; ++i) {
         if (vertices[i] < 1 || static_cast<std::size_t>(vertices[i]) > m_vertices.size()) {
-            Fail("a face names the vertex " + std::to_string(vertices[i]) + ", which the file does not have");
+            Fail(Where() + "the face names the vertex " + std::to_string(vertices[i]) +
+                 ", which the file does not have");
             return false;
         }
         if (textureVertices &&
             (textureVertices[i] < 1 || static_cast<std::size_t>(textureVertices[i]) > m_textures.size())) {
-            Fail("a face names the texture vertex " + std::to_string(textureVertices[i]) +
+            Fail(Where() + "the face names the texture vertex " + std::to_string(textureVertices[i]) +
                  ", which the file does not have");
             return false;
         }
@@ -183,6 +224,8 @@ bool CObjImporter::OnMaterialLibrary(CqvString& fileName) {
     const int before = m_project->GetMaterialCount();
     CqvMaterialParsedFromMtl reader;
     const bool result = reader.Read(libraryPath, m_project);
+    if (!reader.GetProblem().empty())
+        m_warnings.push_back(Where() + "the material library " + reader.GetProblem());
     for (int i = before; i < m_project->GetMaterialCount(); ++i) {
         CqvmlMaterial* created = m_project->GetMaterial(i);
         m_document->RegisterElement(static_cast<std::uint32_t>(created->GetId()), created);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class CqvmlDocument;
 class CqvmlProject;
 class CqvmlSceneObject;
 class CqvmlMesh;
+class CqvObjParser;
 
 class CObjImporter : public CqvMeshParsed {
 public:
@@ -35,8 +37,11 @@ public:
     // The same over an open file; inputPath only locates the material libraries.
     int Import(CqvmlDocument* document, std::FILE* file, const CqvString& inputPath);
     void SetOneObjectPerGroup(bool on) { m_oneObjectPerGroup = on; }
-    // Why the last import failed; empty when it did not.
+    // Why the last import failed, with the file and line; empty when it did not.
     const std::string& GetFailure() const { return m_failure; }
+    // What the import passed over without failing (material libraries that
+    // cannot be read or stop early), one line each.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
     void OnSyntaxError(int line, std::string lastToken) override;
     bool OnVertex(double x, double y, double z, double w) override;
@@ -58,6 +63,9 @@ private:
     std::int32_t LocalVertex(std::int32_t fileIndex);
     std::int32_t LocalTexture(std::int32_t fileIndex);
     void Fail(const std::string& why);
+    // "<file>:<line>: " for the statement being read.
+    std::string Where() const;
+    bool CheckFinite(const char* what, std::initializer_list<double> values);
 
     CqvmlDocument* m_document = nullptr;
     CqvmlProject* m_project = nullptr;
@@ -69,6 +77,8 @@ private:
     bool m_groupsOnly = true;
     bool m_failed = false;
     std::string m_failure;
+    std::vector<std::string> m_warnings;
+    const CqvObjParser* m_parser = nullptr;
 
     // Every vertex and texture vertex of the file, and for each the object that
     // holds it last and its position there.

@@ -9,9 +9,9 @@ int CMtlExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
                                  int f6) {
     if (PrepareExport(document, outputPath, f1, f2, f3, f4, f5, f6) != 0)
         return 1;
-    CqvAtomicTextFile out(m_outputPath.ToCharString());
+    CqvAtomicTextFile& out = OpenOutput();
     for (int m = 0; m < GetMaterialCount(); ++m) {
-        std::string name = GetMaterialName(m);
+        std::string name = OneLine(GetMaterialName(m));
         ReplaceChars(name, " ", '_');
         std::string text = "newmtl " + name + "\n";
         const CqvmlColor* color = IsMaterialColored(m) ? GetMaterialColor(m) : nullptr;
@@ -29,9 +29,9 @@ int CMtlExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
         }
         text += "\tKa 1 1 1\n\tKs 1 1 1\n\tillum 0\n";
         if (IsMaterialTextured(m))
-            text += "\tmap_Kd " + GetMaterialTextureName(m) + "\n";
+            text += "\tmap_Kd " + OneLine(GetMaterialTextureName(m)) + "\n";
         text += "\n";
         out.Write(text);
     }
-    return out.Commit() ? 0 : 1;
+    return FinishOutput();
 }

@@ -1,6 +1,7 @@
 #include "converters/Qvml2Obj/CObjExporter.h"
 
 #include "converters/exporter/CqvAtomicTextFile.h"
+#include "converters/exporter/cvFiles.h"
 #include "converters/exporter/cvText.h"
 #include "qvml/CqvmlMesh.h"
 
@@ -40,8 +41,16 @@ int CObjExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
                                  int f6) {
     if (PrepareExport(document, outputPath, f1, f2, f3, f4, f5, f6) != 0)
         return 1;
-    CqvAtomicTextFile out(m_outputPath.ToCharString());
-    out.Write("mtllib " + std::string(m_outputName.ToCharString()) + ".mtl\n");
+    // The library's line names the MTL file beside this one; a name that
+    // cannot stand on one line cannot be named there.
+    const std::string libraryName = std::string(m_outputName.ToCharString()) + ".mtl";
+    if (HasControlCharacter(libraryName)) {
+        SetFailure("the output name \"" + cvFiles::Shown(libraryName) +
+                   "\" holds a control character, which the mtllib line cannot name");
+        return 1;
+    }
+    CqvAtomicTextFile& out = OpenOutput();
+    out.Write("mtllib " + libraryName + "\n");
 
     // Running numbers over the whole file: the corners of a face name the
     // elements of its own object, offset by those written before it.
@@ -49,7 +58,7 @@ int CObjExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
     std::string text;
     for (int o = 0; o < GetObjectCount() && out.IsGood(); ++o) {
         const CqvmlMesh* mesh = GetObjectMesh(o);
-        const std::string name = GetObjectName(o);
+        const std::string name = OneLine(GetObjectName(o));
         std::string group = name;
         ReplaceChars(group, " ", '_');
         text += "#\n# " + name + "\n#\n#\n# ";
@@ -85,7 +94,7 @@ int CObjExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
         const CqvCollection<unsigned int> materials = GetObjectMaterialIndices(o);
         for (int i = 0; i < materials.GetCount(); ++i) {
             const int m = static_cast<int>(materials[i]);
-            std::string materialName = GetMaterialName(m);
+            std::string materialName = OneLine(GetMaterialName(m));
             ReplaceChars(materialName, " ", '_');
             text += "usemtl " + materialName + "\n";
             const bool colored = IsMaterialColored(m);
@@ -122,5 +131,5 @@ int CObjExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
         out.Write(text);
         text.clear();
     }
-    return out.Commit() ? 0 : 1;
+    return FinishOutput();
 }

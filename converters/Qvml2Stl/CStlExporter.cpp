@@ -9,12 +9,12 @@ int CStlExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
                                  int f6) {
     if (PrepareExport(document, outputPath, f1, f2, f3, f4, f5, f6) != 0)
         return 1;
-    CqvAtomicTextFile out(m_outputPath.ToCharString());
+    CqvAtomicTextFile& out = OpenOutput();
     out.Write("solid\n");
     for (int o = 0; o < GetObjectCount() && out.IsGood(); ++o)
         writeStlFacets(out, o);
     out.Write("endsolid\n");
-    return out.Commit() ? 0 : 1;
+    return FinishOutput();
 }
 
 int CStlExporter::writeStlFacets(CqvAtomicTextFile& out, int o) {

@@ -5,8 +5,10 @@
 int main(int argc, char** argv) {
     using namespace cvProgram;
     std::string line;
-    if (!RebuildCommandLine(argc, argv, line))
+    if (!RebuildCommandLine(argc, argv, line)) {
+        Report("Qvml2Stl", "a path holds a double quote, which the command line cannot carry");
         return kNoInput;
+    }
     const SExporterProgram program{
         {"Qvml2Stl", true, "1.0", "StereoLithography", "STL", "", "stl", {{2, 4}}, {}},
         ".stl",
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     };
     return RunExporter(line, program, [](CqvmlDocument& document, const CqvString& output) {
         CStlExporter exporter;
-        return exporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1) == 0 ? kDone : kConversionFailed;
+        const int result = exporter.ExportDocument(&document, output, 1, 1, 1, 1, 1, 1);
+        ReportExport("Qvml2Stl", exporter);
+        return result == 0 ? kDone : kConversionFailed;
     });
 }

@@ -1,5 +1,6 @@
 #include "converters/exporter/CGenericTranslator.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "foundation/CqvFileSpec.h"
 #include "foundation/FileTypeTable.h"
 #include "foundation/PathUtils.h"
@@ -28,6 +29,14 @@ template <class F> void ForEachSceneObject(CqvmlSceneObject* object, F&& visit) 
 template <class F> void ForEachSceneObject(CqvmlProject* project, F&& visit) {
     for (int i = 0; i < project->GetSceneObjectCount(); ++i)
         ForEachSceneObject(project->GetSceneObject(i), visit);
+}
+
+const char* const kNotFinite = " has a coordinate that is not a finite number";
+
+// A missing transform part, or one whose x, y and z are finite numbers.
+template <class T> bool FiniteTriple(const T* part) {
+    return !part ||
+           (std::isfinite(part->GetX()) && std::isfinite(part->GetY()) && std::isfinite(part->GetZ()));
 }
 
 bool InRange(int position, int count) {
@@ -81,6 +90,20 @@ void CGenericTranslator::SplitOutputPath(const CqvString& path, CqvString& folde
 void CGenericTranslator::ReplaceChars(std::string& text, const std::string& set, char replacement) {
     for (auto pos = text.find_first_of(set); pos != std::string::npos; pos = text.find_first_of(set, pos + 1))
         text[pos] = replacement;
+}
+
+bool CGenericTranslator::HasControlCharacter(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+std::string CGenericTranslator::OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '_';
+    return text;
 }
 
 void CGenericTranslator::UnwrapAngle(double reference, double& angle) {
@@ -137,6 +160,12 @@ int CGenericTranslator::PrepareExport(CqvmlDocument* document, const CqvString& 
     SplitOutputPath(m_outputPath, m_outputDirectory, m_outputName, m_outputExtension);
     m_textureFolder = m_outputDirectory + m_outputName + CqvString("_TX") + kTextureFolderSeparator;
     m_sceneError.clear();
+    // Never over the file being converted (nor a library it read).
+    if (cvFiles::IsProtectedInput(std::string(m_outputPath.ToCharString()))) {
+        m_sceneError = "the output \"" + cvFiles::Shown(m_outputPath.ToCharString()) +
+                       "\" is a file this run reads; it is not written over";
+        return 1;
+    }
     if (!m_project) {
         m_sceneError = "the document holds no project";
         return 1;
@@ -147,16 +176,80 @@ int CGenericTranslator::PrepareExport(CqvmlDocument* document, const CqvString& 
     return 0;
 }
 
+CqvAtomicTextFile& CGenericTranslator::OpenOutput() {
+    m_output = std::make_unique<CqvAtomicTextFile>(std::string(m_outputPath.ToCharString()));
+    return *m_output;
+}
+
+int CGenericTranslator::FinishOutput() {
+    if (!m_output)
+        return 1;
+    const bool done = m_deferredPublish ? m_output->Close() : m_output->Commit();
+    if (!done && m_sceneError.empty())
+        m_sceneError = cvFiles::Shown(m_output->GetError());
+    return done ? 0 : 1;
+}
+
+bool CGenericTranslator::PublishOutput(bool keepOld) {
+    if (!m_output || !m_output->Publish(keepOld)) {
+        if (m_output && m_sceneError.empty())
+            m_sceneError = cvFiles::Shown(m_output->GetError());
+        return false;
+    }
+    return true;
+}
+
 bool CGenericTranslator::ValidateScene() {
     // Every camera query reads the shot's first camera frame.
     for (int s = 0; s < m_project->GetShotCount() && m_sceneError.empty(); ++s)
         if (m_project->GetShot(s)->GetCameraFrameCount() == 0)
-            m_sceneError = "shot \"" + m_project->GetShot(s)->GetName() + "\" has no camera frame";
+            m_sceneError =
+                "shot \"" + cvFiles::Shown(m_project->GetShot(s)->GetName()) + "\" has no camera frame";
     ForEachSceneObject(m_project, [&](CqvmlSceneObject* object) {
+        if (const CqvmlTransform* xf = object->GetTransform(); xf && m_sceneError.empty()) {
+            const struct {
+                const char* name;
+                bool finite;
+            } parts[] = {{"translation", FiniteTriple(xf->GetTranslation())},
+                         {"rotation", FiniteTriple(xf->GetRotation())},
+                         {"scaling", FiniteTriple(xf->GetScaling())},
+                         {"rotation pivot", FiniteTriple(xf->GetRotationPivot())},
+                         {"rotation compensation", FiniteTriple(xf->GetRotationCompensation())},
+                         {"rotation axis", FiniteTriple(xf->GetRotationAxis())},
+                         {"scaling pivot", FiniteTriple(xf->GetScalingPivot())},
+                         {"scaling compensation", FiniteTriple(xf->GetScalingCompensation())}};
+            for (const auto& part : parts)
+                if (!part.finite && m_sceneError.empty())
+                    m_sceneError = "transform of \"" + cvFiles::Shown(object->GetName()) + "\": the " +
+                                   part.name + kNotFinite;
+        }
         const CqvmlMesh* mesh = object->GetMesh();
         if (!mesh || !m_sceneError.empty())
             return;
-        const std::string where = "mesh of \"" + object->GetName() + "\": ";
+        const std::string where = "mesh of \"" + cvFiles::Shown(object->GetName()) + "\": ";
+        // Numbers that are not finite (1e400, inf, nan, or text that is no
+        // number) would reach every writer's output as "nan" or "inf".
+        auto finite = [](std::initializer_list<double> values) {
+            for (const double v : values)
+                if (!std::isfinite(v))
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < mesh->GetVertexCount() && m_sceneError.empty(); ++i) {
+            const CqvmlVertex* v = mesh->GetVertex(i);
+            if (!finite({v->GetX(), v->GetY(), v->GetZ()}))
+                m_sceneError = where + "vertex " + std::to_string(i + 1) + kNotFinite;
+        }
+        for (int i = 0; i < mesh->GetNormalCount() && m_sceneError.empty(); ++i) {
+            const CqvmlNormal* n = mesh->GetNormal(i);
+            if (!finite({n->GetX(), n->GetY(), n->GetZ()}))
+                m_sceneError = where + "normal " + std::to_string(i + 1) + kNotFinite;
+        }
+        for (int i = 0; i < mesh->GetTextureCoordinateCount() && m_sceneError.empty(); ++i) {
+            const CqvmlTextureCoordinate* t = mesh->GetTextureCoordinate(i);
+            if (!finite({t->GetU(), t->GetV()}))
+                m_sceneError = where + "texture coordinate " + std::to_string(i + 1) + kNotFinite;
+        }
         for (int f = 0; f < mesh->GetFaceCount() && m_sceneError.empty(); ++f) {
             const CqvmlFace* face = mesh->GetFace(f);
             for (int k = 0; k < face->GetVertexCount(); ++k)
@@ -169,16 +262,6 @@ bool CGenericTranslator::ValidateScene() {
                 if (!InRange(face->GetTextureCoordinate(k), mesh->GetTextureCoordinateCount()))
                     m_sceneError =
                         where + "face " + std::to_string(f + 1) + " names a missing texture coordinate";
-        }
-        for (int g = 0; g < mesh->GetMaterialGroupCount() && m_sceneError.empty(); ++g) {
-            const CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
-            if (!m_document->FindMaterial(static_cast<std::uint32_t>(group->GetMaterialId())))
-                m_sceneError =
-                    where + "material id " + std::to_string(group->GetMaterialId()) + " names nothing";
-            for (int k = 0; k < group->GetFaceCount(); ++k)
-                if (!InRange(group->GetFace(k), mesh->GetFaceCount()))
-                    m_sceneError = where + "a material group names the missing face " +
-                                   std::to_string(group->GetFace(k));
         }
     });
     return m_sceneError.empty();
@@ -291,11 +374,28 @@ void CGenericTranslator::CollectMaterials() {
     for (int i = 0; i < m_project->GetMaterialCount(); ++i)
         newId = std::max(newId, m_project->GetMaterial(i)->GetId() + 1);
     CqvmlMaterial* fallback = nullptr;
+    auto defaultMaterial = [&] {
+        if (!fallback) {
+            fallback = m_project->AddMaterial();
+            fallback->SetId(newId);
+            fallback->SetName("Default Material");
+            CqvmlColor* color = fallback->AddColor();
+            color->SetR(128);
+            color->SetG(128);
+            color->SetB(128);
+            m_document->RegisterElement(static_cast<std::uint32_t>(newId), fallback);
+        }
+    };
     for (int o = 0; o < m_meshObjects.GetCount(); ++o) {
         CqvmlMesh* mesh = m_meshObjects[o]->GetMesh();
         std::set<int> listed;
         for (int g = 0; g < mesh->GetMaterialGroupCount(); ++g) {
-            const CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
+            CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
+            // A group whose material does not exist takes the default material.
+            if (!GetGroupMaterial(group)) {
+                defaultMaterial();
+                group->SetMaterialId(newId);
+            }
             for (int k = 0; k < group->GetFaceCount(); ++k)
                 listed.insert(group->GetFace(k));
         }
@@ -303,16 +403,7 @@ void CGenericTranslator::CollectMaterials() {
         for (int k = 1; k <= mesh->GetFaceCount(); ++k) {
             if (listed.count(k))
                 continue;
-            if (!fallback) {
-                fallback = m_project->AddMaterial();
-                fallback->SetId(newId);
-                fallback->SetName("Default Material");
-                CqvmlColor* color = fallback->AddColor();
-                color->SetR(128);
-                color->SetG(128);
-                color->SetB(128);
-                m_document->RegisterElement(static_cast<std::uint32_t>(newId), fallback);
-            }
+            defaultMaterial();
             if (!defaultGroup) {
                 defaultGroup = mesh->AddMaterialGroup();
                 defaultGroup->SetMaterialId(newId);

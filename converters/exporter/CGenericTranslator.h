@@ -10,6 +10,7 @@
 // frame.
 #pragma once
 
+#include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/CqvTriangle.h"
 #include "converters/exporter/cvMatrix44.h"
 #include "foundation/CqvCollection.h"
@@ -18,7 +19,10 @@
 #include "foundation/CqvVect3.h"
 #include "foundation/CqvtlMap.h"
 
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 class CqvmlDocument;
 class CqvmlProject;
@@ -76,6 +80,10 @@ public:
     static void SplitOutputPath(const CqvString& path, CqvString& folder, CqvString& name,
                                 CqvString& extension);
     static void ReplaceChars(std::string& text, const std::string& set, char replacement);
+    // The text with every control character (line ends included) made an
+    // underscore, so that a name written into a line-based file stays on its line.
+    static std::string OneLine(std::string text);
+    static bool HasControlCharacter(const std::string& text);
     static CqvString TextureExtension(int code);
     // Makes one folder; 0 when it was made, 1 when not (it may exist already).
     static int CreateFolder(const CqvString& path);
@@ -272,8 +280,20 @@ public:
                          CqvCollection<CqvTriangle>& triangles) const;
     int GetTriangleCount(int o, const CqvCollection<CqvmlFace*>& faces) const;
 
-    // Why the last PrepareExport refused the document; empty when it did not.
+    // When on, the writers leave their finished file under its temporary name
+    // until PublishOutput, so that several files become one save.
+    void SetDeferredPublish(bool on) { m_deferredPublish = on; }
+    // Renames the finished file of a deferred export over its target; with
+    // keepOld the file it replaces can be put back by RestoreOutput.
+    bool PublishOutput(bool keepOld = false);
+    bool RestoreOutput() { return !m_output || m_output->RestoreOld(); }
+
+    // Why the last export failed (the document refused, or the file not
+    // written); empty when it did not.
     const std::string& GetSceneError() const { return m_sceneError; }
+    // What the export passed over (faces that cannot be cut into triangles),
+    // one line each.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
 protected:
     // Takes the document and the export values, forces the extension, derives
@@ -283,6 +303,17 @@ protected:
     // camera frame); nothing may be written then.
     int PrepareExport(CqvmlDocument* document, const CqvString& outputPath, unsigned char f1,
                       unsigned char f2, unsigned char f3, unsigned char f4, unsigned char f5, int f6);
+
+    // The file the writer fills: the output path under a temporary name.
+    CqvAtomicTextFile& OpenOutput();
+    // Closes it and, unless publishing is deferred, renames it over the
+    // output path; 0, or 1 with the reason kept.
+    int FinishOutput();
+    // Keeps why the export failed (the first reason given).
+    void SetFailure(const std::string& why) {
+        if (m_sceneError.empty())
+            m_sceneError = why;
+    }
 
     void CollectScene();
     void GatherMeshObjects(CqvmlSceneObject* object);
@@ -320,7 +351,12 @@ private:
     // Checks every index the queries will follow; false with m_sceneError set.
     bool ValidateScene();
     int NodeOf(int o) const;
+    void ReportUncutFace(int o, const CqvmlFace* face, int found) const;
     bool ImagePlaneKindIs(int s, int kind) const;
 
     std::string m_sceneError;
+    std::unique_ptr<CqvAtomicTextFile> m_output;
+    bool m_deferredPublish = false;
+    mutable std::vector<std::string> m_warnings;
+    mutable std::unordered_set<const CqvmlFace*> m_reportedFaces;
 };

@@ -178,8 +178,10 @@ CqvCollection<unsigned int> CGenericTranslator::GetMaterialFaceIndices(int o, in
         const CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
         if (GetGroupMaterial(group) != material)
             continue;
+        // Positions past the face count (or below 1) name no face and are passed over.
         for (int k = 0; k < group->GetFaceCount(); ++k)
-            list.Add(static_cast<unsigned>(group->GetFace(k) - 1));
+            if (group->GetFace(k) >= 1 && group->GetFace(k) <= mesh->GetFaceCount())
+                list.Add(static_cast<unsigned>(group->GetFace(k) - 1));
     }
     return list;
 }

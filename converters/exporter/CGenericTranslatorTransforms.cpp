@@ -1,6 +1,7 @@
 // The transform queries of the exporter base and the triangulation of faces.
 #include "converters/exporter/CGenericTranslator.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "foundation/CqvTesselator2.h"
 #include "qvml/CqvmlProject.h"
 
@@ -115,10 +116,32 @@ void CGenericTranslator::AppendFaceTriangles(int o, const CqvmlFace* face,
         record.z = corners[i]->GetZ();
         tesselator.m_vertices.push_back(record);
     }
-    if (!tesselator.Tesselate())
+    const bool cut = tesselator.Tesselate();
+    const int expected = corners.GetCount() - 2;
+    if (!cut || static_cast<int>(tesselator.m_triangles.size()) < expected)
+        ReportUncutFace(o, face, cut ? static_cast<int>(tesselator.m_triangles.size()) : 0);
+    if (!cut)
         return;
     for (const auto& t : tesselator.m_triangles)
         triangles.Add(CqvTriangle(corners[t[0]], corners[t[1]], corners[t[2]]));
+}
+
+void CGenericTranslator::ReportUncutFace(int o, const CqvmlFace* face, int found) const {
+    // Once per face, however often the writers ask for its triangles.
+    if (!m_reportedFaces.insert(face).second)
+        return;
+    const CqvmlMesh* mesh = GetObjectMesh(o);
+    int position = 0;
+    for (int f = 0; f < mesh->GetFaceCount(); ++f)
+        if (mesh->GetFace(f) == face)
+            position = f + 1;
+    const int corners = face->GetVertexCount();
+    std::string text = "object \"" + cvFiles::Shown(GetObjectName(o)) + "\", face " +
+                       std::to_string(position) + " (" + std::to_string(corners) + " corners): ";
+    text += found == 0 ? "cannot be cut into triangles; it is left out"
+                       : "only " + std::to_string(found) + " of " + std::to_string(corners - 2) +
+                             " triangles could be cut";
+    m_warnings.push_back(text);
 }
 
 CqvCollection<CqvTriangle> CGenericTranslator::GetFaceTriangles(int o, const CqvmlFace* face) const {

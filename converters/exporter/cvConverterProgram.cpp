@@ -1,5 +1,8 @@
 #include "converters/exporter/cvConverterProgram.h"
 
+#include "converters/exporter/CGenericTranslator.h"
+#include "converters/exporter/CqvAtomicTextFile.h"
+#include "converters/exporter/cvFiles.h"
 #include "database/CqvioDocument.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
@@ -7,6 +10,7 @@
 #include "qvml/CqvmlProject.h"
 #include "qvml/xmlSaveFile.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace cvProgram {
@@ -103,10 +107,37 @@ bool WriteDescriptor(const SDescriptor& descriptor) {
     return xmlSaveDocument(DescriptorPath(descriptor), document, true);
 }
 
+void Report(const std::string& program, const std::string& message) {
+    std::string line = program + ": " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void ReportExport(const std::string& program, const CGenericTranslator& exporter) {
+    for (const std::string& warning : exporter.GetWarnings())
+        Report(program, "warning: " + warning);
+    if (!exporter.GetSceneError().empty())
+        Report(program, exporter.GetSceneError());
+}
+
 CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension) {
     CqvString drive, folder, base, ext;
     SplitPath(input, drive, folder, base, ext);
     return drive + folder + base + extension;
+}
+
+bool CheckPaths(const std::string& program, const std::string& input, const std::string& output) {
+    // Names are bytes; each must come back from the text form unchanged, or
+    // the file touched would not be the one named.
+    for (const std::string* path : {&input, &output})
+        if (std::string(CqvString(*path).ToCharString()) != *path) {
+            Report(program, "the path \"" + cvFiles::Shown(*path) + "\" cannot be used");
+            return false;
+        }
+    if (!output.empty() && output.back() == '/') {
+        Report(program, "the output path \"" + cvFiles::Shown(output) + "\" names a folder, not a file");
+        return false;
+    }
+    return true;
 }
 
 int RunExporter(const std::string& line, const SExporterProgram& program, const ExportStep& step) {
@@ -116,29 +147,46 @@ int RunExporter(const std::string& line, const SExporterProgram& program, const 
         WriteDescriptor(program.descriptor);
         return kDone;
     }
+    CqvAtomicTextFile::InstallSignalCleanup();
+    const std::string& name = program.descriptor.program;
     std::string input, output;
     ScanPaths(line, input, output);
-    if (input.empty())
+    if (input.empty()) {
+        Report(name, "no input path: give the input path, then the output path, each as one argument");
         return kNoInput;
+    }
+    if (!CheckPaths(name, input, output))
+        return kConversionFailed;
 
+    std::string why;
+    if (!cvFiles::IsRegularFile(input, why)) {
+        Report(name, cvFiles::Shown(input) + ": cannot be read: " + why);
+        return kUnreadableInput;
+    }
+    cvFiles::ProtectInput(cvFiles::IdOf(input));
     CqvmlParser parser;
     CqvmlDocument document;
+    bool parsed = false;
     try {
-        if (!parser.Parse(input, &document))
-            return kUnreadableInput;
+        parsed = parser.Parse(input, &document);
     } catch (const std::exception&) {
+        parsed = false;
+    }
+    if (!parsed) {
+        Report(name, cvFiles::Shown(input) + ": not a readable QVML file");
         return kUnreadableInput;
     }
 
-    CqvString outputPath(output);
-    if (outputPath.IsEmpty())
-        outputPath = program.outputDefaultsToInput
-                         ? CqvString(input)
-                         : DeriveOutputPath(CqvString(input), CqvString(program.defaultExtension));
+    const CqvString outputPath =
+        !output.empty() ? CqvString(output)
+        : program.outputDefaultsToInput
+            ? CqvString(input)
+            : DeriveOutputPath(CqvString(input), CqvString(program.defaultExtension));
     try {
         return step(document, outputPath);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // A document the queries cannot serve ends the export, never the program.
+        Report(name, failure.what());
         return kConversionFailed;
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CqvmlDocument;
+class CGenericTranslator;
 
 namespace cvProgram {
 
@@ -66,8 +67,18 @@ struct SExporterProgram {
     bool outputDefaultsToInput = false;
 };
 
+// False, after a message, when a path cannot be used: it does not come back
+// from its text form unchanged, or the output names a folder ("dir/").
+bool CheckPaths(const std::string& program, const std::string& input, const std::string& output);
+
 // The whole run of an exporter program on its command line; answers the exit code.
 int RunExporter(const std::string& line, const SExporterProgram& program, const ExportStep& step);
+
+// Writes "<program>: <message>" as one line to the standard error stream.
+void Report(const std::string& program, const std::string& message);
+
+// Reports what an exporter passed over, and why it failed if it did.
+void ReportExport(const std::string& program, const CGenericTranslator& exporter);
 
 // The input's drive, folder and base name followed by the extension.
 CqvString DeriveOutputPath(const CqvString& input, const CqvString& extension);

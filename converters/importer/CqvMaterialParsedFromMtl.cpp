@@ -1,6 +1,8 @@
 #include "converters/importer/CqvMaterialParsedFromMtl.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "converters/importer/CqvMtlParser.h"
+#include "converters/importer/cvScanText.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlProject.h"
 
@@ -9,10 +11,17 @@
 bool CqvMaterialParsedFromMtl::Read(const CqvString& libraryPath, CqvmlProject* project) {
     m_project = project;
     m_libraryPath = libraryPath;
-    if (std::FILE* file = std::fopen(libraryPath.ToCharString(), "rb")) {
+    m_problem.clear();
+    const std::string path = libraryPath.ToCharString();
+    std::string why;
+    if (std::FILE* file = cvFiles::OpenRegularFile(path, why)) {
+        cvFiles::ProtectInput(cvFiles::IdOf(file));
         CqvMtlParser parser(file, this);
-        parser.Parse();
+        if (parser.Parse() == 3)
+            m_problem = "\"" + cvFiles::Shown(path) + "\" cannot be read";
         std::fclose(file);
+    } else {
+        m_problem = "\"" + cvFiles::Shown(path) + "\" cannot be read: " + why;
     }
     if (m_pending) {
         FinishMaterial();
@@ -47,18 +56,28 @@ void CqvMaterialParsedFromMtl::OnDiffuseColor(double r, double g, double b) {
     m_r = ColorByte(r);
     m_g = ColorByte(g);
     m_b = ColorByte(b);
+    m_colored = true;
     m_pending = true;
 }
 
 void CqvMaterialParsedFromMtl::OnNewMaterial(std::string name) {
-    if (m_pending) {
+    if (m_pending)
         FinishMaterial();
-        m_pending = false;
-    }
+    // Every named material is made, also one without statements, so that the
+    // faces that use it find it and not some other material.
+    m_pending = true;
     m_name = name;
 }
 
-void CqvMaterialParsedFromMtl::OnSyntaxError(int, std::string) {}
+void CqvMaterialParsedFromMtl::OnSyntaxError(int line, std::string lastToken) {
+    const bool lineEnd = !lastToken.empty() && lastToken.find_first_not_of("\r\n\f") == std::string::npos;
+    const std::string what = lastToken.empty() ? "end of file"
+                             : lineEnd         ? "end of line"
+                                               : "\"" + cvScanText::Excerpt(lastToken) + "\"";
+    m_problem = "\"" + cvFiles::Shown(m_libraryPath.ToCharString()) +
+                "\":" + std::to_string(lineEnd ? line - 1 : line) + ": unexpected " + what +
+                "; the rest of it is not read";
+}
 
 void CqvMaterialParsedFromMtl::FinishMaterial() {
     if (!m_project)
@@ -75,11 +94,14 @@ void CqvMaterialParsedFromMtl::FinishMaterial() {
         const CqvString image = ToInternalFolderPath(GetFolderPath(full), false) + GetFileName(full);
         material->AddTextureMap()->SetImage(image.ToCharString());
     } else {
+        // A material with neither colour nor map is the grey of the default material.
         CqvmlColor* color = material->AddColor();
-        color->SetR(m_r);
-        color->SetG(m_g);
-        color->SetB(m_b);
+        color->SetR(m_colored ? m_r : 128);
+        color->SetG(m_colored ? m_g : 128);
+        color->SetB(m_colored ? m_b : 128);
     }
     m_name.clear();
     m_texture.clear();
+    m_colored = false;
+    m_pending = false;
 }

@@ -22,6 +22,9 @@ public:
     // on a syntax error, keeps what was read before; the answer is always true.
     bool Read(const CqvString& libraryPath, CqvmlProject* project);
     std::map<std::int32_t, std::string> GetMaterialNames() const { return m_materialNames; }
+    // Why the library was not read whole ("\"lib.mtl\" cannot be read: ..."
+    // or "\"lib.mtl\":5: unexpected ..."); empty when it was.
+    const std::string& GetProblem() const { return m_problem; }
 
     void OnSpecularMap(std::string fileName) override;
     void OnDiffuseMap(std::string fileName) override;
@@ -37,6 +40,7 @@ private:
     void FinishMaterial();
 
     bool m_pending = false;
+    bool m_colored = false; // the material being read has a diffuse colour
     std::uint8_t m_r = 0;
     std::uint8_t m_g = 0;
     std::uint8_t m_b = 0;
@@ -45,4 +49,5 @@ private:
     std::map<std::int32_t, std::string> m_materialNames;
     CqvmlProject* m_project = nullptr;
     CqvString m_libraryPath;
+    std::string m_problem;
 };

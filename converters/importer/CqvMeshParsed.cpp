@@ -1,5 +1,7 @@
 #include "converters/importer/CqvMeshParsed.h"
 
+#include <algorithm>
+
 CqvMeshParsed::~CqvMeshParsed() = default;
 
 void CqvMeshParsed::OnSyntaxError(int, std::string) {}
@@ -68,12 +70,16 @@ void CqvMeshParsed::OnReservedText(CqvString) {}
 void CqvMeshParsed::OnReserved() {}
 
 void CqvMeshParsed::EndFace() {
+    // The pending lists are reversed where they stand (the parser adds the
+    // last element first) and kept for the next statement, so a face costs
+    // no allocation.
     if (!m_vertexIndices.empty()) {
-        const auto vertices = InStatementOrder(m_vertexIndices);
-        const auto texture = InStatementOrder(m_textureIndices);
-        const auto normals = InStatementOrder(m_normalIndices);
-        OnFace(static_cast<int>(vertices.size()), vertices.data(), texture.empty() ? nullptr : texture.data(),
-               normals.empty() ? nullptr : normals.data());
+        std::reverse(m_vertexIndices.begin(), m_vertexIndices.end());
+        std::reverse(m_textureIndices.begin(), m_textureIndices.end());
+        std::reverse(m_normalIndices.begin(), m_normalIndices.end());
+        OnFace(static_cast<int>(m_vertexIndices.size()), m_vertexIndices.data(),
+               m_textureIndices.empty() ? nullptr : m_textureIndices.data(),
+               m_normalIndices.empty() ? nullptr : m_normalIndices.data());
     }
     m_vertexIndices.clear();
     m_textureIndices.clear();
@@ -82,10 +88,10 @@ void CqvMeshParsed::EndFace() {
 
 void CqvMeshParsed::EndPolyline() {
     if (!m_vertexIndices.empty()) {
-        const auto vertices = InStatementOrder(m_vertexIndices);
-        const auto texture = InStatementOrder(m_textureIndices);
-        OnPolyline(static_cast<int>(vertices.size()), vertices.data(),
-                   texture.empty() ? nullptr : texture.data());
+        std::reverse(m_vertexIndices.begin(), m_vertexIndices.end());
+        std::reverse(m_textureIndices.begin(), m_textureIndices.end());
+        OnPolyline(static_cast<int>(m_vertexIndices.size()), m_vertexIndices.data(),
+                   m_textureIndices.empty() ? nullptr : m_textureIndices.data());
     }
     m_vertexIndices.clear();
     m_textureIndices.clear();
@@ -93,8 +99,8 @@ void CqvMeshParsed::EndPolyline() {
 
 void CqvMeshParsed::EndPoints() {
     if (!m_vertexIndices.empty()) {
-        const auto vertices = InStatementOrder(m_vertexIndices);
-        OnPoints(static_cast<int>(vertices.size()), vertices.data());
+        std::reverse(m_vertexIndices.begin(), m_vertexIndices.end());
+        OnPoints(static_cast<int>(m_vertexIndices.size()), m_vertexIndices.data());
     }
     m_vertexIndices.clear();
 }

@@ -81,9 +81,6 @@ private:
     static std::int32_t Resolve(std::int32_t index, std::int32_t count) {
         return index < 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(count) + 1 + index) : index;
     }
-    static std::vector<std::int32_t> InStatementOrder(const std::vector<std::int32_t>& pending) {
-        return std::vector<std::int32_t>(pending.rbegin(), pending.rend());
-    }
 
     std::vector<std::string> m_names;
     std::vector<std::int32_t> m_vertexIndices;

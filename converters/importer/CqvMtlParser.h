@@ -23,6 +23,7 @@ public:
 
     CqvMaterialParsed* GetTarget() const { return m_target; }
     int GetLine() const { return m_scanner.GetLine(); }
+    int GetTokenLine() const { return m_scanner.GetTokenLine(); }
 
 private:
     CqvMtlScanner m_scanner;

@@ -1,5 +1,7 @@
 #include "converters/importer/CqvMtlScanner.h"
 
+#include "MtlParser.h"
+
 using yyscan_t = void*;
 int qvmtlscanlex_init_extra(CqvMtlScanner* extra, yyscan_t* scanner);
 int qvmtlscanlex_destroy(yyscan_t scanner);
@@ -21,7 +23,8 @@ int CqvMtlScanner::NextToken(SqvScanValue* value) {
     if (!m_scanner)
         FatalError("out of dynamic memory in YY_CqvMtlScanner_CREATE_BUFFER()");
     *value = SqvScanValue();
-    return qvmtlscan_token(value, m_scanner);
+    const int token = qvmtlscan_token(value, m_scanner);
+    return NeedsFinalLineEnd(token, EOL) ? EOL : token;
 }
 
 std::string CqvMtlScanner::GetText() const {

@@ -26,6 +26,7 @@ public:
 
     CqvMeshParsed* GetTarget() const { return m_target; }
     int GetLine() const { return m_scanner.GetLine(); }
+    int GetTokenLine() const { return m_scanner.GetTokenLine(); }
 
 private:
     CqvObjScanner m_scanner;

@@ -1,5 +1,7 @@
 #include "converters/importer/CqvObjScanner.h"
 
+#include "ObjParser.h"
+
 using yyscan_t = void*;
 int qvobjscanlex_init_extra(CqvObjScanner* extra, yyscan_t* scanner);
 int qvobjscanlex_destroy(yyscan_t scanner);
@@ -21,7 +23,8 @@ int CqvObjScanner::NextToken(SqvScanValue* value) {
     if (!m_scanner)
         FatalError("out of dynamic memory in YY_CqvObjScanner_CREATE_BUFFER()");
     *value = SqvScanValue();
-    return qvobjscan_token(value, m_scanner);
+    const int token = qvobjscan_token(value, m_scanner);
+    return NeedsFinalLineEnd(token, EOL) ? EOL : token;
 }
 
 std::string CqvObjScanner::GetText() const {

@@ -32,9 +32,30 @@ public:
 
     // 1 plus the number of line ends read so far.
     int GetLine() const { return m_line; }
+    // The line on which the last token stands (a line end stands on the line it ends).
+    int GetTokenLine() const { return m_lastWasLineEnd ? m_line - 1 : m_line; }
     void CountLine() { ++m_line; }
+
+    // Before each refill the matcher carries the unfinished token to the
+    // start of its buffer and matches it again: counted here, so that tests
+    // can see that reading stays linear in the input's size.
+    void NoteCarried(long long bytes) {
+        m_bytesCarried += bytes > 0 ? static_cast<unsigned long long>(bytes) : 0;
+    }
+    unsigned long long GetBytesRead() const { return m_bytesRead; }
+    unsigned long long GetBytesCarried() const { return m_bytesCarried; }
+
+protected:
+    // A file whose last line has no line end still ends its last statement:
+    // true when the next token at the end of the input should be a line end.
+    bool NeedsFinalLineEnd(int token, int lineEndToken);
 
 private:
     std::FILE* m_input;
     int m_line = 1;
+    bool m_atLineStart = true;
+    bool m_finalLineEndGiven = false;
+    bool m_lastWasLineEnd = false;
+    unsigned long long m_bytesRead = 0;
+    unsigned long long m_bytesCarried = 0;
 };

@@ -85,6 +85,24 @@ statement
     | KW_MAP_KS options WORD EOL                        { T.OnSpecularMap(Take($3.text)); READ; }
     | otherMap options WORD EOL                         { delete $3.text; READ; }
     | KW_MAP_AAT switch EOL                             { READ; }
+    /* Statements this reader does not take (Ke, Tr, Pr, map_Bump, disp, ...)
+       are passed over whole: common writers put them in every material. */
+    | WORD anything EOL                                 { delete $1.text; READ; }
+    ;
+
+anything
+    : %empty
+    | anything anyToken
+    ;
+
+anyToken
+    : INTEGER | REAL | QUOTE
+    | WORD                                              { delete $1.text; }
+    | KW_NEWMTL | KW_KA | KW_KD | KW_KS | KW_TF | KW_SPECTRAL | KW_XYZ | KW_ILLUM | KW_D | KW_HALO
+    | KW_NS | KW_SHARPNESS | KW_NI | KW_MAP_KA | KW_MAP_KD | KW_MAP_KS | KW_MAP_NS | KW_MAP_D
+    | KW_MAP_AAT | KW_DECAL | KW_BUMP
+    | OPT_BLENDU | OPT_BLENDV | OPT_BM | OPT_CC | OPT_CLAMP | OPT_IMFCHAN | OPT_MM | OPT_O | OPT_S
+    | OPT_T | OPT_TEXRES
     ;
 
 colorKeyword

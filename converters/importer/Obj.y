@@ -33,17 +33,13 @@ static void qvobjerror(CqvObjParser& parser, const char* message)
 #define T (*parser.GetTarget())
 
 // Hands the parts of a face element to the target: vertex, then texture, then normal.
-static void AddElement(CqvObjParser& parser, std::string* text, bool texture, bool normal)
+static void AddElement(CqvObjParser& parser, const SqvScanValue& element, bool texture, bool normal)
 {
-    std::unique_ptr<std::string> owned(text);
-    std::int32_t parts[3] = {0, 0, 0};
-    const int count = 1 + (texture ? 1 : 0) + (normal ? 1 : 0);
-    cvScanText::SplitElement(*owned, parts, count);
-    T.AddVertexIndex(parts[0]);
+    T.AddVertexIndex(element.parts[0]);
     if (texture)
-        T.AddTextureVertexIndex(parts[1]);
+        T.AddTextureVertexIndex(element.parts[1]);
     if (normal)
-        T.AddNormalIndex(parts[texture ? 2 : 1]);
+        T.AddNormalIndex(element.parts[texture ? 2 : 1]);
 }
 
 static void AddWord(CqvObjParser& parser, std::string* text)
@@ -56,7 +52,7 @@ static void AddWord(CqvObjParser& parser, std::string* text)
 %token INTEGER REAL WORD ELEMENT_VTN ELEMENT_VT ELEMENT_VN QUOTE EOL
 %token KW_V KW_VT KW_VN KW_F KW_L KW_P KW_G KW_O KW_S KW_MG KW_USEMTL KW_MTLLIB
 
-%destructor { delete $$.text; } WORD ELEMENT_VTN ELEMENT_VT ELEMENT_VN
+%destructor { delete $$.text; } WORD
 
 %%
 
@@ -73,6 +69,8 @@ line
 statement
     : KW_V number number number EOL                 { T.OnVertex($2.real, $3.real, $4.real, 1.0); T.OnStatementRead(parser.GetLine()); }
     | KW_V number number number number EOL          { T.OnVertex($2.real, $3.real, $4.real, $5.real); T.OnStatementRead(parser.GetLine()); }
+    /* x y z and a colour r g b, as many scanners and point-cloud tools write; the colour is not kept */
+    | KW_V number number number number number number EOL { T.OnVertex($2.real, $3.real, $4.real, 1.0); T.OnStatementRead(parser.GetLine()); }
     | KW_VT number EOL                              { T.OnTextureVertex($2.real, 0.0, 1.0); }
     | KW_VT number number EOL                       { T.OnTextureVertex($2.real, $3.real, 1.0); }
     | KW_VT number number number EOL                { T.OnTextureVertex($2.real, $3.real, $4.real); }
@@ -84,9 +82,9 @@ statement
     | KW_L integers EOL                             { T.EndPolyline(); T.OnStatementRead(parser.GetLine()); }
     | KW_L pairs EOL                                { T.EndPolyline(); T.OnStatementRead(parser.GetLine()); }
     | KW_P integers EOL                             { T.EndPoints(); T.OnStatementRead(parser.GetLine()); }
-    | KW_G names                                    { T.EndGroup(); T.OnStatementRead(parser.GetLine()); }
+    | KW_G objectNames                              { T.EndGroup(); T.OnStatementRead(parser.GetLine()); }
     | KW_G                                          { T.EndGroup(); T.OnStatementRead(parser.GetLine()); }
-    | KW_O names                                    { T.EndObject(); T.OnStatementRead(parser.GetLine()); }
+    | KW_O objectNames                              { T.EndObject(); T.OnStatementRead(parser.GetLine()); }
     | KW_S names                                    { T.EndSmoothingGroup(); T.OnStatementRead(parser.GetLine()); }
     | KW_MG names                                   { T.EndMergingGroup(); T.OnStatementRead(parser.GetLine()); }
     | KW_MG INTEGER number EOL                      { T.EndMergingGroup(); T.OnStatementRead(parser.GetLine()); }
@@ -105,18 +103,26 @@ integers
     ;
 
 pairs
-    : ELEMENT_VT                                    { AddElement(parser, $1.text, true, false); }
-    | ELEMENT_VT pairs                              { AddElement(parser, $1.text, true, false); }
+    : ELEMENT_VT                                    { AddElement(parser, $1, true, false); }
+    | ELEMENT_VT pairs                              { AddElement(parser, $1, true, false); }
     ;
 
 normalPairs
-    : ELEMENT_VN                                    { AddElement(parser, $1.text, false, true); }
-    | ELEMENT_VN normalPairs                        { AddElement(parser, $1.text, false, true); }
+    : ELEMENT_VN                                    { AddElement(parser, $1, false, true); }
+    | ELEMENT_VN normalPairs                        { AddElement(parser, $1, false, true); }
     ;
 
 triples
-    : ELEMENT_VTN                                   { AddElement(parser, $1.text, true, true); }
-    | ELEMENT_VTN triples                           { AddElement(parser, $1.text, true, true); }
+    : ELEMENT_VTN                                   { AddElement(parser, $1, true, true); }
+    | ELEMENT_VTN triples                           { AddElement(parser, $1, true, true); }
+    ;
+
+/* Group and object names: a number may stand anywhere in the list. */
+objectNames
+    : WORD EOL                                      { AddWord(parser, $1.text); }
+    | INTEGER EOL                                   { T.AddName(std::to_string($1.integer)); }
+    | WORD objectNames                              { AddWord(parser, $1.text); }
+    | INTEGER objectNames                           { T.AddName(std::to_string($1.integer)); }
     ;
 
 names

@@ -1,7 +1,10 @@
 #include "converters/importer/cvScanText.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 
 namespace cvScanText {
 
@@ -33,6 +36,12 @@ double RealPrefix(std::string_view text) {
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
         return 0;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: the classic strtod says which.
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const std::string copy(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
+        return classic ? strtod_l(copy.c_str(), nullptr, classic) : 0;
+    }
     return value;
 }
 
@@ -52,6 +61,24 @@ bool SplitElement(std::string_view text, std::int32_t* values, int count) {
         values[filled++] = ToInt32(text.substr(start, pos - start));
     }
     return true;
+}
+
+std::string Excerpt(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += text[i];
+        }
+    }
+    if (text.size() > 40)
+        out += "...";
+    return out;
 }
 
 } // namespace cvScanText

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -46,6 +47,41 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1000;
     return static_cast<signed char>(WEXITSTATUS(status));
+}
+
+// As RunProgram, and what the program wrote to its error stream.
+inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      std::string& errors) {
+    char name[] = "/tmp/tfconv-err-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0)
+        return -3000;
+    ::unlink(name);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    const std::string path = ProgramPath(program);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    int code = -2000;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        code = waitpid(pid, &status, 0) == pid && WIFEXITED(status)
+                   ? static_cast<signed char>(WEXITSTATUS(status))
+                   : -1000;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    errors.clear();
+    ::lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        errors.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return code;
 }
 
 // A fresh folder under the temporary folder, removed with its content.

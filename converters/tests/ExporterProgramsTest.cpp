@@ -320,10 +320,6 @@ TEST(ExporterPrograms, ExitCodesOfEveryFailure) {
     const std::string zeroVertex = scene("zero-vertex.qvml", "<F v=\"0 1 2\" n=\"\"/>");
     const std::string badNormal = scene("bad-normal.qvml", "<F v=\"1 2 3\" n=\"1 1 1\"/>");
     const std::string badTexture = scene("bad-texture.qvml", "<F v=\"1 2 3\" n=\"\" t=\"1 2 3\"/>");
-    const std::string badMaterial =
-        scene("bad-material.qvml", "<F v=\"1 2 3\" n=\"\"/><MG m=\"7\" f=\"1\"/>");
-    const std::string badGroupFace =
-        scene("bad-group.qvml", "<F v=\"1 2 3\" n=\"\"/><MG m=\"1\" f=\"1 2\"/>");
     const std::string face = "<F v=\"1 2 3\" n=\"\"/>";
     const std::string noFrame =
         scene("no-frame.qvml", face, "<SHOT n=\"s\" w=\"4\" h=\"3\"><IPLN img=\"x.png\"/></SHOT>");
@@ -349,8 +345,6 @@ TEST(ExporterPrograms, ExitCodesOfEveryFailure) {
         {"Qvml2Obj", {zeroVertex, folder / "a.obj"}, -3},
         {"Qvml2Obj", {badNormal, folder / "a.obj"}, -3},
         {"Qvml2Obj", {badTexture, folder / "a.obj"}, -3},
-        {"Qvml2Obj", {badMaterial, folder / "a.obj"}, -3},
-        {"Qvml2Stl", {badGroupFace, folder / "a.stl"}, -3},
         {"Qvml2Stl", {noFrame, folder / "a.stl"}, -3},
         {"Qvml2Obj", {noFrame, folder / "a.obj"}, -3},
         {"Qvml2Obj", {good, folder / "taken.obj"}, -4},
@@ -363,11 +357,61 @@ TEST(ExporterPrograms, ExitCodesOfEveryFailure) {
             shown += " [" + a + "]";
         EXPECT_EQ(RunProgram(c.program, c.arguments), c.code) << c.program << shown;
     }
-    // Nothing was written by the refused runs; the OBJ file of the -4 run stays.
+    // Nothing was written by the refused runs, nor the OBJ file of the -4 run:
+    // the OBJ file and its library are one save.
     EXPECT_FALSE(Exists(folder / "a.stl"));
     EXPECT_FALSE(Exists(folder / "a.obj"));
-    EXPECT_TRUE(Exists(folder / "taken.obj"));
+    EXPECT_FALSE(Exists(folder / "taken.obj"));
     EXPECT_FALSE(Exists(folder / "no"));
+}
+
+// Material groups that name faces past the face count, or a material that does
+// not exist, are no reason to refuse: such positions are passed over and such
+// a group takes the default material. STL never looks at materials.
+TEST(ExporterPrograms, MaterialGroupsNamingNothingStillExport) {
+    ScratchFolder folder;
+    WriteFile(
+        folder / "groups.qvml",
+        "<QVML><MTL i=\"1\" n=\"Red\"><C r=\"255\" g=\"0\" b=\"0\"/></MTL>"
+        "<SOBJ n=\"o\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
+        "<V x=\"0\" y=\"1\" z=\"0\"/><F v=\"1 2 3\" n=\"\"/><F v=\"3 2 1\" n=\"\"/>"
+        "<F v=\"1 3 2\" n=\"\"/><MG m=\"1\" f=\"1 0 4 99\"/><MG m=\"7\" f=\"2\"/></MESH></SOBJ></QVML>");
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Stl", {folder / "groups.qvml", folder / "g.stl"}, errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    int facets = 0;
+    for (const std::string& line : Lines(ReadFile(folder / "g.stl")))
+        facets += line == "   facet normal 0.00 0.00 0.00";
+    EXPECT_EQ(facets, 3);
+
+    ASSERT_EQ(RunProgram("Qvml2Obj", {folder / "groups.qvml", folder / "g.obj"}, errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string obj = ReadFile(folder / "g.obj");
+    // Face 1 under Red; face 2 (material 7 names nothing) and face 3 (in no
+    // group) under the default material.
+    EXPECT_NE(obj.find("usemtl Red\nf 1 2 3\nusemtl Default_Material\nf 3 2 1\nf 1 3 2\n"), std::string::npos)
+        << obj;
+    EXPECT_NE(ReadFile(folder / "g.mtl").find("newmtl Default_Material\n\tKd 0.5019607843137255"),
+              std::string::npos);
+}
+
+// A face the triangulation cannot cut is reported with its object and face.
+TEST(ExporterPrograms, FacesThatCannotBeCutAreReported) {
+    ScratchFolder folder;
+    WriteFile(folder / "flat.qvml",
+              "<QVML><SOBJ n=\"Flat part\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
+              "<V x=\"2\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
+              "<F v=\"1 2 4\" n=\"\"/><F v=\"1 2 3 1\" n=\"\"/><F v=\"1 2\" n=\"\"/></MESH></SOBJ></QVML>");
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Stl", {folder / "flat.qvml", folder / "f.stl"}, errors), 0);
+    EXPECT_EQ(errors, "Qvml2Stl: warning: object \"Flat part\", face 2 (4 corners): cannot be cut into "
+                      "triangles; it is left out\n"
+                      "Qvml2Stl: warning: object \"Flat part\", face 3 (2 corners): cannot be cut into "
+                      "triangles; it is left out\n");
+    int facets = 0;
+    for (const std::string& line : Lines(ReadFile(folder / "f.stl")))
+        facets += line == "   facet normal 0.00 0.00 0.00";
+    EXPECT_EQ(facets, 1);
 }
 
 TEST(ExporterPrograms, ExistingOutputSurvivesAFailedExport) {

@@ -190,8 +190,6 @@ TEST(GenericTranslator, RefusesIndicesThatNameNothing) {
         "<other/>",
         "<QVML><SOBJ><MESH><V/><F v=\"1 2\" n=\"\"/></MESH></SOBJ></QVML>",
         "<QVML><SOBJ><MESH><V/><F v=\"1\" n=\"1\"/></MESH></SOBJ></QVML>",
-        "<QVML><SOBJ><SOBJ><MESH><V/><F v=\"1\" n=\"\"/><MG m=\"1\" f=\"1\"/></MESH></SOBJ></SOBJ></QVML>",
-        "<QVML><MTL i=\"1\"/><SOBJ><MESH><V/><F v=\"1\" n=\"\"/><MG m=\"1\" f=\"0\"/></MESH></SOBJ></QVML>",
     };
     for (const char* text : documents) {
         CqvmlDocument document;

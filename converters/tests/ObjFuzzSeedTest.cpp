@@ -37,7 +37,10 @@ TEST(ObjFuzzSeeds, SeedsGiveTheirOutcome) {
         {"fuzz/zero.obj", EqvObjImportOutcome::Refused},
         {"fuzz/huge.obj", EqvObjImportOutcome::Refused},
         {"fuzz/deep.obj", EqvObjImportOutcome::Refused},
-        {"fuzz/line-ends.obj", EqvObjImportOutcome::Refused},
+        {"fuzz/line-ends.obj", EqvObjImportOutcome::Imported},
+        {"fuzz/colours.obj", EqvObjImportOutcome::Imported},
+        {"fuzz/names.obj", EqvObjImportOutcome::Imported},
+        {"fuzz/not-finite.obj", EqvObjImportOutcome::Refused},
         {"obj/shared-pool.obj", EqvObjImportOutcome::Imported},
         {"obj/syntax-error.obj", EqvObjImportOutcome::Refused},
     };

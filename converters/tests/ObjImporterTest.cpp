@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace cvtest;
@@ -71,7 +73,7 @@ TEST(Obj2Qvml, GroupsWrittenAfterTheirVerticesAndMaterials) {
     EXPECT_EQ(FaceVertices(mesh->GetFace(0)), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(FaceTexture(mesh->GetFace(0)), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(mesh->GetTextureCoordinate(2)->GetU(), 1);
-    EXPECT_EQ(MaterialOf(mesh, 1), 3);
+    EXPECT_EQ(MaterialOf(mesh, 1), 4);
 
     const CqvmlMesh* side = project->GetSceneObject(1)->GetMesh();
     EXPECT_EQ(project->GetSceneObject(1)->GetName(), "Side");
@@ -84,10 +86,11 @@ TEST(Obj2Qvml, GroupsWrittenAfterTheirVerticesAndMaterials) {
     EXPECT_EQ(MaterialOf(side, 2), 2);
     EXPECT_EQ(side->GetMaterialGroupCount(), 2);
 
-    // Materials: a block without colour or map makes none; colours above 1 clamp.
-    ASSERT_EQ(project->GetMaterialCount(), 4);
-    const char* names[] = {"Brick", "Bright", "Wood", "Kept"};
-    for (int i = 0; i < 4; ++i) {
+    // Materials: every block makes one (without colour or map it is grey, so
+    // that its faces do not take another material); colours above 1 clamp.
+    ASSERT_EQ(project->GetMaterialCount(), 5);
+    const char* names[] = {"Brick", "Bright", "Nothing", "Wood", "Kept"};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(project->GetMaterial(i)->GetName(), names[i]);
         EXPECT_EQ(project->GetMaterial(i)->GetId(), i + 1);
     }
@@ -100,12 +103,15 @@ TEST(Obj2Qvml, GroupsWrittenAfterTheirVerticesAndMaterials) {
     EXPECT_EQ(bright->GetR(), 255);
     EXPECT_EQ(bright->GetG(), 0);
     EXPECT_EQ(bright->GetB(), 255);
+    const CqvmlColor* nothing = project->GetMaterial(2)->GetColor();
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(nothing->GetR() + nothing->GetG() + nothing->GetB(), 3 * 128);
     // The ambient map replaces the diffuse one; a later diffuse map does not.
     const std::string folderPath = std::string(TF_TEST_DATA_DIR) + "/obj/";
-    ASSERT_NE(project->GetMaterial(2)->GetTextureMap(), nullptr);
-    EXPECT_EQ(project->GetMaterial(2)->GetColor(), nullptr);
-    EXPECT_EQ(project->GetMaterial(2)->GetTextureMap()->GetImage(), folderPath + "textures/ambient.png");
-    EXPECT_EQ(project->GetMaterial(3)->GetTextureMap()->GetImage(), folderPath + "first.png");
+    ASSERT_NE(project->GetMaterial(3)->GetTextureMap(), nullptr);
+    EXPECT_EQ(project->GetMaterial(3)->GetColor(), nullptr);
+    EXPECT_EQ(project->GetMaterial(3)->GetTextureMap()->GetImage(), folderPath + "textures/ambient.png");
+    EXPECT_EQ(project->GetMaterial(4)->GetTextureMap()->GetImage(), folderPath + "first.png");
 }
 
 TEST(Obj2Qvml, GroupsWrittenBeforeTheirVertices) {
@@ -123,7 +129,7 @@ TEST(Obj2Qvml, GroupsWrittenBeforeTheirVertices) {
     ASSERT_EQ(second->GetVertexCount(), 4);
     EXPECT_EQ(second->GetVertex(0)->GetX(), 2);
     EXPECT_EQ(FaceVertices(second->GetFace(0)), (std::vector<int>{1, 2, 4, 3}));
-    EXPECT_EQ(MaterialOf(second, 1), 4);
+    EXPECT_EQ(MaterialOf(second, 1), 5);
 }
 
 TEST(Obj2Qvml, ASharedVertexPoolGivesEveryObjectItsOwnIndices) {
@@ -178,8 +184,13 @@ TEST(ObjImporter, AnUnknownMaterialTakesTheFirstOne) {
     ASSERT_EQ(importer.Import(&document, CqvString(ObjPath("unknown-material.obj"))), 0);
     const CqvmlMesh* mesh = document.GetProject()->GetSceneObject(0)->GetMesh();
     EXPECT_EQ(MaterialOf(mesh, 1), 1);
-    EXPECT_EQ(MaterialOf(mesh, 2), 3);
-    EXPECT_EQ(document.GetProject()->GetMaterialCount(), 4);
+    EXPECT_EQ(MaterialOf(mesh, 2), 4);
+    EXPECT_EQ(document.GetProject()->GetMaterialCount(), 5);
+    // The missing library is passed over with a word on where it was named.
+    ASSERT_EQ(importer.GetWarnings().size(), 1u);
+    EXPECT_NE(importer.GetWarnings()[0].find("unknown-material.obj:1: the material library \""),
+              std::string::npos)
+        << importer.GetWarnings()[0];
 }
 
 TEST(ObjImporter, MtlColoursAndFailures) {
@@ -192,31 +203,43 @@ TEST(ObjImporter, MtlColoursAndFailures) {
 
     ScratchFolder folder;
     WriteFile(folder / "lib.mtl",
-              "Kd 1 0 0\nnewmtl first\nnewmtl second\nKd 0 1 0\nTr 0.5\nnewmtl third\nKd 0 0 1\n");
+              "Kd 1 0 0\nnewmtl first\nnewmtl second\nKd 0 1 0\nTr 0.5\nKd 0 1\nnewmtl third\nKd 0 0 1\n");
     CqvmlDocument document;
     CqvmlProject* project = document.NewProject();
     CqvMaterialParsedFromMtl reader;
     EXPECT_TRUE(reader.Read(CqvString(folder / "lib.mtl"), project));
-    // The colour before the first newmtl makes a nameless material; the syntax
-    // error ends the file, and the pending material is still made.
-    ASSERT_EQ(project->GetMaterialCount(), 2);
+    // The colour before the first newmtl makes a nameless material; a statement
+    // the reader does not take is passed over; the syntax error ends the file,
+    // and the pending material is still made.
+    ASSERT_EQ(project->GetMaterialCount(), 3);
     EXPECT_EQ(project->GetMaterial(0)->GetName(), "");
     EXPECT_EQ(project->GetMaterial(0)->GetColor()->GetR(), 255);
-    EXPECT_EQ(project->GetMaterial(1)->GetName(), "second");
+    EXPECT_EQ(project->GetMaterial(1)->GetName(), "first");
+    EXPECT_EQ(project->GetMaterial(1)->GetColor()->GetR(), 128);
+    EXPECT_EQ(project->GetMaterial(2)->GetName(), "second");
+    EXPECT_EQ(project->GetMaterial(2)->GetColor()->GetG(), 255);
     const auto names = reader.GetMaterialNames();
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names.at(1), "second");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.at(2), "second");
+    EXPECT_EQ(reader.GetProblem(),
+              "\"" + folder / "lib.mtl" + "\":6: unexpected end of line; the rest of it is not read");
 
     WriteFile(folder / "maps.mtl", "newmtl one\nmap_Kd sub/dir/a.png\nnewmtl two\nmap_Kd /abs/b.png\n");
     CqvMaterialParsedFromMtl maps;
     maps.Read(CqvString(folder / "maps.mtl"), project);
-    ASSERT_EQ(project->GetMaterialCount(), 4);
-    EXPECT_EQ(project->GetMaterial(2)->GetTextureMap()->GetImage(), folder.Path() + "/sub/dir/a.png");
-    EXPECT_EQ(project->GetMaterial(3)->GetTextureMap()->GetImage(), "/abs/b.png");
+    ASSERT_EQ(project->GetMaterialCount(), 5);
+    EXPECT_EQ(project->GetMaterial(3)->GetTextureMap()->GetImage(), folder.Path() + "/sub/dir/a.png");
+    EXPECT_EQ(project->GetMaterial(4)->GetTextureMap()->GetImage(), "/abs/b.png");
+    EXPECT_EQ(maps.GetProblem(), "");
 
-    CqvMaterialParsedFromMtl missing;
-    EXPECT_TRUE(missing.Read(CqvString(folder / "none.mtl"), project));
-    EXPECT_EQ(project->GetMaterialCount(), 4);
+    // Nothing to read, or something that is not a regular file (a folder, a
+    // device that never ends): no materials, and the reason.
+    for (const std::string& path : {folder / "none.mtl", folder.Path(), std::string("/dev/zero")}) {
+        CqvMaterialParsedFromMtl missing;
+        EXPECT_TRUE(missing.Read(CqvString(path), project));
+        EXPECT_EQ(project->GetMaterialCount(), 5);
+        EXPECT_NE(missing.GetProblem().find("cannot be read"), std::string::npos) << path;
+    }
 }
 
 TEST(Obj2Qvml, ExitCodesOfEveryFailure) {
@@ -253,6 +276,95 @@ TEST(Obj2Qvml, ExitCodesOfEveryFailure) {
     // No indentation: every tag begins its line.
     EXPECT_EQ(written.find("\n "), std::string::npos);
     EXPECT_EQ(written.find("\n\t"), std::string::npos);
+}
+
+// Files laid out as common tools write them (Blender, MeshLab, 3ds Max, a C
+// program printing with %#g and no final line end) import with the counts
+// their writers state in their headers.
+TEST(Obj2Qvml, FilesOfCommonToolsImportWithTheirCounts) {
+    const struct {
+        const char* name;
+        std::vector<std::string> objects;
+        std::vector<int> vertices, faces;
+        int materials;
+    } cases[] = {
+        {"blender-cube.obj", {"Object"}, {8}, {6}, 2},
+        {"meshlab-colours.obj", {"Object"}, {4}, {2}, 0},
+        {"max-groups.obj", {"Box001"}, {4}, {2}, 0},
+        {"numbered-no-final-newline.obj", {"Object", "12.5"}, {4, 3}, {2, 1}, 0},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        std::string errors;
+        ASSERT_EQ(
+            RunProgram("Obj2Qvml", {ObjPath(std::string("tools/") + c.name), folder / "out.qvml"}, errors), 0)
+            << c.name << ": " << errors;
+        EXPECT_EQ(errors, "") << c.name;
+        CqvmlDocument document;
+        CqvmlParser parser;
+        ASSERT_TRUE(parser.Parse(folder / "out.qvml", &document)) << c.name;
+        const CqvmlProject* project = document.GetProject();
+        ASSERT_EQ(project->GetSceneObjectCount(), static_cast<int>(c.objects.size())) << c.name;
+        for (int o = 0; o < project->GetSceneObjectCount(); ++o) {
+            EXPECT_EQ(project->GetSceneObject(o)->GetName(), c.objects[o]) << c.name;
+            EXPECT_EQ(project->GetSceneObject(o)->GetMesh()->GetVertexCount(), c.vertices[o]) << c.name;
+            EXPECT_EQ(project->GetSceneObject(o)->GetMesh()->GetFaceCount(), c.faces[o]) << c.name;
+        }
+        EXPECT_EQ(project->GetMaterialCount(), c.materials) << c.name;
+    }
+    // The exponents after a bare point, and the colour after x y z dropped.
+    CqvmlDocument document;
+    CObjImporter importer;
+    ASSERT_EQ(importer.Import(&document, CqvString(ObjPath("tools/numbered-no-final-newline.obj"))), 0);
+    const CqvmlMesh* mesh = document.GetProject()->GetSceneObject(0)->GetMesh();
+    EXPECT_EQ(mesh->GetVertex(1)->GetX(), 20);
+    EXPECT_EQ(mesh->GetVertex(2)->GetY(), 20);
+    EXPECT_EQ(mesh->GetVertex(2)->GetZ(), 0.5);
+    // Blender's material comes after one without statements, and its faces find it.
+    CqvmlDocument blender;
+    CObjImporter blenderImporter;
+    ASSERT_EQ(blenderImporter.Import(&blender, CqvString(ObjPath("tools/blender-cube.obj"))), 0);
+    EXPECT_EQ(MaterialOf(blender.GetProject()->GetSceneObject(0)->GetMesh(), 1), 2);
+    EXPECT_EQ(blender.GetProject()->GetMaterial(1)->GetName(), "Material");
+}
+
+// Every refusal names the file, the line and what was unexpected, on one line.
+TEST(Obj2Qvml, EveryRefusalSaysWhereAndWhat) {
+    ScratchFolder folder;
+    const struct {
+        const char* text;
+        const char* message; // after "Obj2Qvml: <file>:"
+    } cases[] = {
+        {"v 1 2 3\nvp 1 2\n", "2: unexpected \"vp\"\n"},
+        {"v 1 2\n", "1: unexpected end of line\n"},
+        {"v 1 2", "1: unexpected end of file\n"},
+        {"\n\nf 1/1 2 3\n", "3: unexpected \"2\"\n"},
+        {"v 0 0 0\nf 1 2 3\n", "2: the face names the vertex 2, which the file does not have\n"},
+        {"v 0 0 0\nv 1e400 0 0\n", "2: the vertex has a coordinate that is not a finite number\n"},
+        {"vt 0 -1e999\n", "1: the texture vertex has a coordinate that is not a finite number\n"},
+        {"vn 0 0 1e309", "1: the normal has a coordinate that is not a finite number\n"},
+        {"g \x01\x1b[2J\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder / "in.obj", c.text);
+        std::string errors;
+        EXPECT_EQ(RunProgram("Obj2Qvml", {folder / "in.obj", folder / "out.qvml"}, errors),
+                  c.message ? -3 : 0)
+            << c.text;
+        if (c.message)
+            EXPECT_EQ(errors, "Obj2Qvml: " + folder / "in.obj:" + c.message) << c.text;
+        else
+            EXPECT_EQ(errors, "") << c.text;
+    }
+    // Inputs that are not regular files are refused without waiting on them.
+    std::string errors;
+    EXPECT_EQ(RunProgram("Obj2Qvml", {"/dev/zero", folder / "out.qvml"}, errors), -3);
+    EXPECT_EQ(errors, "Obj2Qvml: /dev/zero: cannot be read: a device\n");
+    ASSERT_EQ(::mkfifo((folder / "pipe.mtl").c_str(), 0600), 0);
+    WriteFile(folder / "lib.obj", "mtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_EQ(RunProgram("Obj2Qvml", {folder / "lib.obj", folder / "out.qvml"}, errors), 0);
+    EXPECT_EQ(errors, "Obj2Qvml: warning: " + folder / "lib.obj" + ":1: the material library \"" +
+                          folder / "pipe.mtl" + "\" cannot be read: a FIFO\n");
 }
 
 TEST(Obj2Qvml, RoundTripKeepsPositionsFacesAndMaterials) {

@@ -1,6 +1,7 @@
 // The OBJ scanner and parser and the parsed-mesh base, over small texts: each
 // case lists the calls the target receives.
 #include "converters/importer/CqvMeshParsed.h"
+#include "converters/importer/CqvMtlScanner.h"
 #include "converters/importer/CqvObjParser.h"
 
 #include <gtest/gtest.h>
@@ -143,15 +144,25 @@ TEST(ObjParser, StatementsReachTheTarget) {
         {"f 1 2 \\\n 3\n", "f 1,2,3 t - n - m 0\nread 2\n", 0},
         {"l 1 2 3\nl 1/1 2/2\np 4 5\n", "l 1,2,3 t -\nread 2\nl 1,2 t 1,2\nread 3\np 4,5\nread 4\n", 0},
         {"usemtl brick\nf 1 2 3\r\n", "read 2\nf 1,2,3 t - n - m 0\nread 3\n", 0},
+        // What common tools write: a last line without a line end, a colour
+        // after x y z, names that look like numbers or single letters after
+        // usemtl, exponents after a bare point.
+        {"v 1 2 3", "v 1 2 3 1\nread 1\n", 0},
+        {"v 1 2 3\ng", "v 1 2 3 1\nread 2\n", 0},
+        {"f 1 2 3", "f 1,2,3 t - n - m 0\nread 1\n", 0},
+        {"v 1 2 3 0.5 0.25 1\n", "v 1 2 3 1\nread 2\n", 0},
+        {"v 2.e1 5. .5\nv -.5e1 +1.E-1 1\n", "v 20 5 0.5 1\nread 2\nv -5 0.1 1 1\nread 3\n", 0},
+        {"o 1\ng 1.5 2 x 3e2\n", "o 1\nread 2\ng 3e2,2,1.5\nread 3\n", 0},
+        {"usemtl 5\nusemtl a # c\nusemtl 1.5\n", "read 2\nread 3\nread 4\n", 0},
+        {"v 1 2 3 5.\n", "v 1 2 3 5\nread 2\n", 0},
         // Syntax errors: the first ends the parse, earlier statements stay.
-        {"v 1 2 3", "error 1 []\n", 1},
+        {"v 1 2", "error 1 []\n", 1},
+        {"usemtl a b\n", "error 1 [b]\n", 1},
         {"v 1 2 3\nvp 1 2\n", "v 1 2 3 1\nread 2\nerror 2 [vp]\n", 1},
         {"f 1/1 2 3\n", "error 1 [2]\n", 1},
         {"v 1 2 3#c\n", "error 1 [3#c]\n", 1},
-        {"usemtl 5\n", "error 1 [5]\n", 1},
         {"v 1 2\n", "error 2 [\n]\n", 1},
         {"g \"x\"\n", "g-\nread 1\nerror 1 [\"]\n", 1},
-        {"v 1 2 3 5.\n", "error 1 [5.]\n", 1},
     };
     for (const auto& c : cases) {
         Recorder recorder;
@@ -167,6 +178,49 @@ TEST(ObjParser, LongLinesAreReadWhole) {
         "#" + std::string(200000, 'c') + "\nv 1 2 3\ng " + std::string(50000, 'n') + "\n";
     EXPECT_EQ(Parse(text, recorder), 0);
     EXPECT_EQ(recorder.log, "v 1 2 3 1\nread 3\ng " + std::string(50000, 'n') + "\nread 4\n");
+}
+
+std::FILE* TempFileWith(const std::string& text) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    return file;
+}
+
+// The matcher matches an unfinished token again after each refill; those bytes
+// stay within a small multiple of the input's size whatever the line lengths.
+template <class Scanner> unsigned long long CarriedBytes(const std::string& text, int& tokens) {
+    std::FILE* file = TempFileWith(text);
+    Scanner scanner(file);
+    SqvScanValue value;
+    tokens = 0;
+    for (int token; (token = scanner.NextToken(&value)) != 0; ++tokens)
+        delete value.text;
+    EXPECT_EQ(scanner.GetBytesRead(), text.size());
+    std::fclose(file);
+    return scanner.GetBytesCarried();
+}
+
+TEST(ObjParser, ReadingIsLinearInTheSizeWhateverTheLineLengths) {
+    for (const std::size_t size : {std::size_t(1) << 20, std::size_t(4) << 20}) {
+        std::string face = "f";
+        while (face.size() < size)
+            face += " 1";
+        const std::string lines[] = {
+            "#" + std::string(size, 'c') + "\nv 1 2 3\n",
+            "g " + std::string(size, 'n') + "\n",
+            face + "\n",
+        };
+        for (const std::string& text : lines) {
+            int tokens = 0;
+            EXPECT_LE(CarriedBytes<CqvObjScanner>(text, tokens), 4 * text.size()) << text.substr(0, 8);
+            EXPECT_GT(tokens, 0);
+        }
+        int tokens = 0;
+        const std::string library = "newmtl " + std::string(size, 'm') + "\n#" + std::string(size, 'c');
+        EXPECT_LE(CarriedBytes<CqvMtlScanner>(library, tokens), 4 * library.size());
+        EXPECT_EQ(tokens, 3);
+    }
 }
 
 TEST(ObjParser, AListTooLongForTheStacksIsRefusedOnce) {

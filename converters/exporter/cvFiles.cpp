@@ -1,0 +1,119 @@
+#include "converters/exporter/cvFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cvFiles {
+
+namespace {
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+std::vector<SFileId>& Protected() {
+    static std::vector<SFileId> ids;
+    return ids;
+}
+
+} // namespace
+
+std::FILE* OpenRegularFile(const std::string& path, std::string& why) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = ::fstat(fd, &st) == 0 ? KindOf(st.st_mode) : std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
+bool IsRegularFile(const std::string& path, std::string& why) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = KindOf(st.st_mode);
+        return false;
+    }
+    return true;
+}
+
+SFileId IdOf(const std::string& path) {
+    SFileId id;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        id = {st.st_dev, st.st_ino, true};
+    return id;
+}
+
+SFileId IdOf(std::FILE* file) {
+    SFileId id;
+    struct stat st;
+    if (file && ::fstat(::fileno(file), &st) == 0)
+        id = {st.st_dev, st.st_ino, true};
+    return id;
+}
+
+bool SameFile(const SFileId& a, const SFileId& b) {
+    return a.valid && b.valid && a.device == b.device && a.inode == b.inode;
+}
+
+void ProtectInput(const SFileId& id) {
+    if (id.valid)
+        Protected().push_back(id);
+}
+
+bool IsProtectedInput(const std::string& path) {
+    const SFileId id = IdOf(path);
+    for (const SFileId& input : Protected())
+        if (SameFile(id, input))
+            return true;
+    return false;
+}
+
+std::string Shown(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace cvFiles
