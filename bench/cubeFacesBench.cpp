@@ -1,0 +1,67 @@
+// Reprojection of an 8192 x 4096 spherical panorama into six cube faces,
+// beside its floor: as many bilinear samples of the same panorama through the
+// image library's sampler, written into six faces of the same size.
+#include "image/CqvImageT.h"
+#include "shots/PanoramaToCube.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 8192;
+constexpr int kHeight = 4096;
+
+const CqvImageT<CqvColor>& Panorama() {
+    static const std::unique_ptr<CqvImageT<CqvColor>> panorama = [] {
+        auto image = std::make_unique<CqvImageT<CqvColor>>(kWidth, kHeight, false);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                (*image)[y][x] = CqvColor(static_cast<unsigned char>(x * 7 + y), static_cast<unsigned char>(x ^ y),
+                                          static_cast<unsigned char>(y * 3));
+        return image;
+    }();
+    return *panorama;
+}
+
+void BM_SphericalToCube(benchmark::State& state) {
+    const auto& panorama = Panorama();
+    for (auto _ : state) {
+        CqvCubeFace *f = nullptr, *l = nullptr, *b = nullptr, *r = nullptr, *u = nullptr, *d = nullptr;
+        benchmark::DoNotOptimize(SphericalToCube(panorama, f, l, b, r, u, d, CqvImage::Bilinear));
+        benchmark::ClobberMemory();
+        for (CqvCubeFace* face : {f, l, b, r, u, d})
+            delete face;
+    }
+    const int side = CubeFaceSide(kWidth);
+    state.counters["samples"] = 6.0 * side * side;
+}
+
+void BM_BilinearSampleFloor(benchmark::State& state) {
+    const auto& panorama = Panorama();
+    const int side = CubeFaceSide(kWidth);
+    // Positions that sweep the panorama row by row as the side faces do.
+    const double step = 0.61;
+    for (auto _ : state) {
+        for (int f = 0; f < 6; ++f) {
+            auto* face = new CqvCubeFace(side, side, true);
+            const double x0 = (f % 4) * (kWidth / 4) + 1.3;
+            for (int row = 0; row < side; ++row) {
+                const double y = kHeight / 4 + row * step;
+                CqvColor* out = (*face)[row];
+                for (int column = 0; column < side; ++column)
+                    out[column] = panorama(x0 + column * step, y, CqvImage::Bilinear);
+            }
+            benchmark::DoNotOptimize(face);
+            benchmark::ClobberMemory();
+            delete face;
+        }
+    }
+    state.counters["samples"] = 6.0 * side * side;
+}
+
+} // namespace
+
+BENCHMARK(BM_SphericalToCube)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BilinearSampleFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
