@@ -34,6 +34,41 @@ public:
     virtual void ReleaseOutputImage();
     virtual void ReleaseMaskImage();
 
+    int GetOrientation() const { return m_orientation; }
+    void SetOrientation(int orientation) { m_orientation = orientation; }
+    int GetRenderingMode() const { return m_renderingMode; }
+    void SetRenderingMode(int mode) { m_renderingMode = mode; }
+    int GetSharpening() const { return m_sharpening; }
+    void SetSharpening(int sharpening) { m_sharpening = sharpening; }
+    int GetInterpolation() const { return m_interpolation; }
+    void SetInterpolation(int interpolation) { m_interpolation = interpolation; }
+    const CqvCameraParameters& GetCameraParameters() const { return m_camera; }
+    void SetCameraParameters(const CqvCameraParameters& camera) { m_camera = camera; }
+    int GetViewWidth() const { return m_viewWidth; }
+    int GetViewHeight() const { return m_viewHeight; }
+    void SetViewSize(int width, int height) {
+        m_viewWidth = width;
+        m_viewHeight = height;
+    }
+    int GetOutputWidth() const { return m_outputWidth; }
+    int GetOutputHeight() const { return m_outputHeight; }
+    void SetOutputSize(int width, int height) {
+        m_outputWidth = width;
+        m_outputHeight = height;
+    }
+    int GetChannels() const { return m_channels; }
+    void SetChannels(int channels) { m_channels = channels; }
+    int GetBitsPerChannel() const { return m_bitsPerChannel; }
+    void SetBitsPerChannel(int bits) { m_bitsPerChannel = bits; }
+    bool GetUseAlternativeSize() const { return m_useAlternativeSize; }
+    void SetUseAlternativeSize(bool use) { m_useAlternativeSize = use; }
+    int GetAlternativeWidth() const { return m_alternativeWidth; }
+    int GetAlternativeHeight() const { return m_alternativeHeight; }
+    void SetAlternativeSize(int width, int height) {
+        m_alternativeWidth = width;
+        m_alternativeHeight = height;
+    }
+
     CqvImage* GetOutputImage() const { return m_outputImage; }
     CqvImage* GetMaskImage() const { return m_maskImage; }
     bool OwnsOutputImage() const { return m_ownsOutputImage; }

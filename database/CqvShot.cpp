@@ -203,6 +203,9 @@ bool CqvShot::CreateCubeShot() {
     std::unique_ptr<CqvCubeFace> faces[6]; // front, left, back, right, up, down
     {
         const int first = m_sequence->GetFirstFrame();
+        // A frame that was in the cache before may be in a caller's hands: only
+        // one read for the cube alone is dropped again.
+        const bool wasCached = m_sequence->IsFrameCached(first);
         const CqvImage* frame = m_sequence->GetFrame(first);
         if (!frame)
             return false;
@@ -220,7 +223,8 @@ bool CqvShot::CreateCubeShot() {
             CylindricalToCube(*panorama, made[0], made[1], made[2], made[3], made[4], made[5], CqvImage::Bilinear);
         for (int k = 0; k < 6; ++k)
             faces[k].reset(made[k]);
-        m_sequence->ReleaseFrame(first);
+        if (!wasCached)
+            m_sequence->ReleaseFrame(first);
     }
     for (const auto& face : faces)
         if (!face)

@@ -222,8 +222,14 @@ TEST_F(ShotTest, PanoramaCubeShot) {
     camera.m_principalX = 7.0;
     ASSERT_TRUE(pano.GetCamera().SetParameters(camera, -1));
 
+    // A frame in a caller's hands stays valid while the cube is made from it.
+    const CqvImage* held = pano.GetImage(-1);
+    ASSERT_NE(held, nullptr);
+
     CqvShot* cube = pano.GetCubeShot();
     ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(held->GetWidth(), 2000);
+    EXPECT_EQ(pano.GetImage(-1), held);
     EXPECT_EQ(cube->GetType(), CqvShot::kCube);
     EXPECT_EQ(cube->GetCubeShot(), cube);
     EXPECT_EQ(cube->GetFrameCount(), 6);
