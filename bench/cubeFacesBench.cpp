@@ -18,8 +18,9 @@ const CqvImageT<CqvColor>& Panorama() {
         auto image = std::make_unique<CqvImageT<CqvColor>>(kWidth, kHeight, false);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                (*image)[y][x] = CqvColor(static_cast<unsigned char>(x * 7 + y), static_cast<unsigned char>(x ^ y),
-                                          static_cast<unsigned char>(y * 3));
+                (*image)[y][x] =
+                    CqvColor(static_cast<unsigned char>(x * 7 + y), static_cast<unsigned char>(x ^ y),
+                             static_cast<unsigned char>(y * 3));
         return image;
     }();
     return *panorama;

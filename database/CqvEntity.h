@@ -53,7 +53,7 @@ public:
 private:
     static void CheckBit(int bit);
 
-    std::vector<CqvProperty*> m_propertyTable; // members of the derived object
+    std::vector<CqvProperty*> m_propertyTable;  // members of the derived object
     std::vector<CqvProperty*> m_userProperties; // owned
     std::bitset<3> m_flags;
     bool m_selected = false;

@@ -61,9 +61,8 @@ std::vector<Edge> BuildEdges(const std::vector<Node>& nodes, double dx, double d
             continue;
         edges.push_back(Edge{ymin, ymax, aLower ? ax : bx, step});
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) {
-        return p.ymin != q.ymin ? p.ymin < q.ymin : p.x0 < q.x0;
-    });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& p, const Edge& q) { return p.ymin != q.ymin ? p.ymin < q.ymin : p.x0 < q.x0; });
     return edges;
 }
 
@@ -105,8 +104,8 @@ template <class P> void FillRows(CqvImageT<P>& image, const std::vector<Edge>& e
             for (std::int64_t c = std::max<std::int64_t>(a, 0); c < std::min<std::int64_t>(b, width); ++c)
                 row[c] = pixel;
             if (wrap)
-                for (std::int64_t c = std::max<std::int64_t>(a, width); c < std::min<std::int64_t>(b, 2 * width);
-                     ++c)
+                for (std::int64_t c = std::max<std::int64_t>(a, width);
+                     c < std::min<std::int64_t>(b, 2 * width); ++c)
                     row[c - width] = pixel;
         }
     }

@@ -67,8 +67,8 @@ bool CqvShot::LoadImageSequence(const CqvString& path, int type, int first, int 
     SetFrameRange(first, last, step);
     m_imagePath = path;
 
-    auto sequence =
-        std::make_unique<CqvImageSequence>(path, first, last, step, m_fieldMode, GetConversionMode(m_conversionCode));
+    auto sequence = std::make_unique<CqvImageSequence>(path, first, last, step, m_fieldMode,
+                                                       GetConversionMode(m_conversionCode));
     const int firstFrame = sequence->GetFirstFrame();
     const CqvImage* frame = sequence->GetFrame(firstFrame);
     if (sequence->GetWidth() == 0 || sequence->GetHeight() == 0 || !frame)
@@ -218,9 +218,11 @@ bool CqvShot::CreateCubeShot() {
         }
         CqvCubeFace* made[6] = {};
         if (m_type == kSpherical)
-            SphericalToCube(*panorama, made[0], made[1], made[2], made[3], made[4], made[5], CqvImage::Bilinear);
+            SphericalToCube(*panorama, made[0], made[1], made[2], made[3], made[4], made[5],
+                            CqvImage::Bilinear);
         else
-            CylindricalToCube(*panorama, made[0], made[1], made[2], made[3], made[4], made[5], CqvImage::Bilinear);
+            CylindricalToCube(*panorama, made[0], made[1], made[2], made[3], made[4], made[5],
+                              CqvImage::Bilinear);
         for (int k = 0; k < 6; ++k)
             faces[k].reset(made[k]);
         if (!wasCached)

@@ -58,7 +58,8 @@ bool Reproject(const CqvImageT<CqvColor>& pano, bool cylindrical, CqvCubeFace* o
         const double t = u / R;
         const double a = std::atan(t);
         xs[static_cast<std::size_t>(u + n)] = R * a + quarterHalf;
-        columnScale[static_cast<std::size_t>(u + n)] = cylindrical ? std::cos(a) : 1.0 / std::sqrt(1.0 + t * t);
+        columnScale[static_cast<std::size_t>(u + n)] =
+            cylindrical ? std::cos(a) : 1.0 / std::sqrt(1.0 + t * t);
     }
     CqvCubeFace& front = *out[kFront];
     CqvCubeFace& right = *out[kRight];

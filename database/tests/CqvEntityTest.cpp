@@ -1,5 +1,5 @@
-#include "database/CqvCameraDevice.h"
 #include "database/CqvEntity.h"
+#include "database/CqvCameraDevice.h"
 #include "database/CqvIntProperty.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,8 @@ TEST(CameraDevice, DefaultsAndFocalFieldOfViewConversions) {
     // 36 mm film and 50 degrees: 18 / tan(25 degrees) = 38.60 mm.
     EXPECT_NEAR(device.GetFocalLength(), 38.601, 1e-3);
     device.SetImageSize(3000, 2000);
-    EXPECT_NEAR(device.GetFocalLengthInPixels(), 1500.0 / std::tan(25.0 * 3.14159265358979323846 / 180.0), 1e-9);
+    EXPECT_NEAR(device.GetFocalLengthInPixels(), 1500.0 / std::tan(25.0 * 3.14159265358979323846 / 180.0),
+                1e-9);
 
     device.SetFocalLength(1, 50.0); // 2 atan(18 / 50) = 39.60 degrees
     EXPECT_EQ(device.GetFieldOfViewState(), 1);

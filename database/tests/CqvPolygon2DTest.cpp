@@ -93,7 +93,8 @@ TEST(Polygon2DFill, EdgeWithinOneRowLeavesTheRowFilled) {
     // Counted as a crossing of row 4, that short edge would pair with the long
     // edge starting there and leave the whole row empty.
     Gray8 image(10, 9, true);
-    Polygon({{1.0, 1.0}, {9.0, 1.0}, {9.0, 8.0}, {2.0, 8.0}, {1.2, 4.9}, {1.0, 4.1}}).Fill(image, false, nullptr);
+    Polygon({{1.0, 1.0}, {9.0, 1.0}, {9.0, 8.0}, {2.0, 8.0}, {1.2, 4.9}, {1.0, 4.1}})
+        .Fill(image, false, nullptr);
     EXPECT_EQ(SetColumns(image, 3), "1 2 3 4 5 6 7 8 ");
     EXPECT_EQ(SetColumns(image, 4), "1 2 3 4 5 6 7 8 ");
     EXPECT_EQ(SetColumns(image, 7), "1 2 3 4 5 6 7 8 ");
@@ -149,7 +150,8 @@ TEST(Polygon2DFill, HostilePolygonsFinishAtOnce) {
         c.polygon.Contains(CqvVect2<double>(3.0, 3.0));
         c.polygon.Contains(CqvVect2<double>(1e200, -1e200));
         std::unique_ptr<CqvRect> rect(c.polygon.GetBoundingRect());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 1.0) << c.name;
         int set = 0;
         for (int y = 0; y < 64; ++y)
@@ -244,7 +246,8 @@ TEST(Polygon2DFill, RandomPolygonsAgreeWithShapelyAwayFromTheirEdges) {
                     continue;
                 ++compared;
                 inside += want == '#';
-                EXPECT_EQ(image[r][c].value != 0, want == '#') << "polygon " << k << " pixel " << c << "," << r;
+                EXPECT_EQ(image[r][c].value != 0, want == '#')
+                    << "polygon " << k << " pixel " << c << "," << r;
             }
         EXPECT_GT(compared, f.width * f.height / 3) << k;
         if (k % 4 != 3) { // those lie inside the image
@@ -267,7 +270,8 @@ TEST(Polygon2DContains, AnswersAsTheRasterOfItsBoundingRectangle) {
         for (double y = rect->top - 1.5; y <= rect->bottom + 1.5; y += 0.73)
             for (double x = rect->left - 1.5; x <= rect->right + 1.5; x += 0.61) {
                 const bool want = RasterContains(p, x, y);
-                ASSERT_EQ(p.Contains(CqvVect2<double>(x, y)), want) << "polygon " << k << " at " << x << "," << y;
+                ASSERT_EQ(p.Contains(CqvVect2<double>(x, y)), want)
+                    << "polygon " << k << " at " << x << "," << y;
                 ++agreed;
                 insideCount += want;
             }

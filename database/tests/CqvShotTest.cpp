@@ -1,5 +1,5 @@
-#include "database/CqvMask.h"
 #include "database/CqvShot.h"
+#include "database/CqvMask.h"
 #include "image/CqvImageSequence.h"
 #include "image/CqvImageT.h"
 #include "image/CqvPNMSaver.h"
@@ -66,7 +66,8 @@ protected:
         CqvImageT<CqvColor> image(width, height, false);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                image[y][x] = CqvColor(static_cast<unsigned char>(x / 8), static_cast<unsigned char>(y / 4), 90);
+                image[y][x] =
+                    CqvColor(static_cast<unsigned char>(x / 8), static_cast<unsigned char>(y / 4), 90);
         ASSERT_TRUE(CqvTIFFSaver().Save(image, CqvString(Path(name))));
     }
 
@@ -84,8 +85,8 @@ TEST(ShotBasics, FrameCountAndConversionModes) {
     EXPECT_EQ(shot.GetFrameCount(), 1); // -1 to -1
     struct {
         int first, last, step, count;
-    } ranges[] = {{0, 10, 3, 4}, {0, 9, 3, 4}, {5, 5, 1, 1}, {3, 2, 1, 0}, {0, 10, 0, 0},
-                  {-2147483647 - 1, 2147483647, 1 << 30, 4}};
+    } ranges[] = {{0, 10, 3, 4}, {0, 9, 3, 4},  {5, 5, 1, 1},
+                  {3, 2, 1, 0},  {0, 10, 0, 0}, {-2147483647 - 1, 2147483647, 1 << 30, 4}};
     for (const auto& r : ranges) {
         shot.SetFrameRange(r.first, r.last, r.step);
         EXPECT_EQ(shot.GetFrameCount(), r.count) << r.first << ".." << r.last << " by " << r.step;
@@ -153,8 +154,8 @@ TEST_F(ShotTest, ConversionCodesReachTheOpenImages) {
         const char* file;
         int code;
         int type;
-    } cases[] = {{"grey.pgm", 10, 1}, {"colour.ppm", 10, 2}, {"grey.pgm", 1, 2},
-                 {"colour.ppm", 0, 1}, {"grey.pgm", 3, 8},   {"colour.ppm", 4, 16}};
+    } cases[] = {{"grey.pgm", 10, 1},  {"colour.ppm", 10, 2}, {"grey.pgm", 1, 2},
+                 {"colour.ppm", 0, 1}, {"grey.pgm", 3, 8},    {"colour.ppm", 4, 16}};
     for (const Case& c : cases) {
         CqvShot shot;
         shot.SetConversionCode(c.code);
@@ -309,7 +310,7 @@ TEST_F(ShotTest, CubeFacesGoAwayWithTheShot) {
 }
 
 TEST_F(ShotTest, PanoramasThatGiveNoCube) {
-    WriteGrey("grey.pgm", 400, 200); // grey frames are turned into colour first
+    WriteGrey("grey.pgm", 400, 200);    // grey frames are turned into colour first
     WriteColour("narrow.ppm", 0, 6, 3); // narrower than 2 pi pixels: empty faces
     WriteColour("plain.ppm", 0);
     {
