@@ -77,9 +77,11 @@ bool Reproject(const CqvImageT<CqvColor>& pano, bool cylindrical, CqvCubeFace* o
                 cylindrical ? v * scale : R * std::atan((v / R) * scale);
         }
     CqvCubeFace* sides[4] = {&front, &right, &back, &left};
+    std::vector<double> faceXs(static_cast<std::size_t>(side));
     for (int f = 0; f < 4; ++f) {
         CqvCubeFace& face = *sides[f];
-        const double shift = static_cast<double>(f) * q;
+        for (int column = 0; column < side; ++column)
+            faceXs[static_cast<std::size_t>(column)] = wrapX(xs[static_cast<std::size_t>(column)] + f * q);
         for (int row = 0; row < side; ++row) {
             const int v = row - n;
             const double* table = &offsets[static_cast<std::size_t>(v < 0 ? -v : v) * stride];
@@ -90,7 +92,7 @@ bool Reproject(const CqvImageT<CqvColor>& pano, bool cylindrical, CqvCubeFace* o
                 const double y = half + sign * table[u < 0 ? -u : u];
                 if (!(y >= 0.0 && y < H))
                     continue;
-                out[column] = pano(wrapX(xs[static_cast<std::size_t>(column)] + shift), y, kind);
+                out[column] = pano(faceXs[static_cast<std::size_t>(column)], y, kind);
             }
         }
     }
