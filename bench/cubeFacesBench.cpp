@@ -1,6 +1,6 @@
 // Reprojection of an 8192 x 4096 spherical panorama into six cube faces,
-// beside its floor: as many bilinear samples of the same panorama through the
-// image library's sampler, written into six faces of the same size.
+// beside its floor: as many bilinear samples of the same panorama area through
+// the image library's sampler, written into six faces of the same size.
 #include "image/CqvImageT.h"
 #include "shots/PanoramaToCube.h"
 
@@ -42,17 +42,28 @@ void BM_SphericalToCube(benchmark::State& state) {
 void BM_BilinearSampleFloor(benchmark::State& state) {
     const auto& panorama = Panorama();
     const int side = CubeFaceSide(kWidth);
-    // Positions that sweep the panorama row by row as the side faces do.
-    const double step = 0.61;
+    // The floor reads the same panorama area as the cube does, row by row on
+    // a regular grid: each side face a quarter of the width over the middle
+    // half of the rows, the top and the bottom face the whole width over the
+    // first and the last quarter of the rows.
+    struct Area {
+        double x0, y0, width, height;
+    };
+    const Area areas[6] = {{0.0, kHeight / 4.0, kWidth / 4.0, kHeight / 2.0},
+                           {kWidth / 4.0, kHeight / 4.0, kWidth / 4.0, kHeight / 2.0},
+                           {kWidth / 2.0, kHeight / 4.0, kWidth / 4.0, kHeight / 2.0},
+                           {3 * kWidth / 4.0, kHeight / 4.0, kWidth / 4.0, kHeight / 2.0},
+                           {0.0, 0.0, kWidth, kHeight / 4.0},
+                           {0.0, 3 * kHeight / 4.0, kWidth, kHeight / 4.0}};
     for (auto _ : state) {
-        for (int f = 0; f < 6; ++f) {
+        for (const Area& area : areas) {
             auto* face = new CqvCubeFace(side, side, true);
-            const double x0 = (f % 4) * (kWidth / 4) + 1.3;
+            const double dx = area.width / side, dy = area.height / side;
             for (int row = 0; row < side; ++row) {
-                const double y = kHeight / 4 + row * step;
+                const double y = area.y0 + row * dy;
                 CqvColor* out = (*face)[row];
                 for (int column = 0; column < side; ++column)
-                    out[column] = panorama(x0 + column * step, y, CqvImage::Bilinear);
+                    out[column] = panorama(area.x0 + column * dx, y, CqvImage::Bilinear);
             }
             benchmark::DoNotOptimize(face);
             benchmark::ClobberMemory();
