@@ -35,6 +35,8 @@ public:
     virtual bool IsFrameCached(int n);
     // Frame n, locked in the frame cache for the caller; null when there is none.
     virtual CqvImage* GetImage(int n);
+    // The name the document classes use for GetImage.
+    CqvImage* GetFrame(int n) { return GetImage(n); }
     // A rectangle of frame n, locked in the frame cache until ReleaseTile.
     virtual CqvImage* GetImageTile(int n, int x, int y, int width, int height);
     virtual int GetWidth() const { return m_width; }

@@ -1,0 +1,3 @@
+#include "database/CqvContour.h"
+
+CqvContour::~CqvContour() = default;
