@@ -93,7 +93,8 @@ template <class P> void ConvertRow(const unsigned char* in, P* out, int count, s
                 out[x][c] = in[x * channels + from];
             } else {
                 const unsigned char* s = in + 2 * (x * channels + from);
-                out[x][c] = Stretch(static_cast<unsigned>(s[0] << 8 | s[1]), static_cast<std::uint64_t>(maxValue));
+                out[x][c] =
+                    Stretch(static_cast<unsigned>(s[0] << 8 | s[1]), static_cast<std::uint64_t>(maxValue));
             }
         }
     }

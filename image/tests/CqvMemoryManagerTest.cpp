@@ -14,9 +14,9 @@
 
 #include "image/CqvBadAlloc.h"
 #include "image/CqvImageT.h"
-#include "image/CqvRGBA16.h"
 #include "image/CqvMemPool.h"
 #include "image/CqvMemoryManager.h"
+#include "image/CqvRGBA16.h"
 #include "image/qvAllocate.h"
 
 namespace {
@@ -237,7 +237,8 @@ TEST_F(ManagerTest, RandomUseKeepsBlocksIntactAndCoalesces) {
 // touch are ever made real.
 TEST(MemoryManager, BlocksThatMergePast4GiBKeepTheirSize) {
     constexpr std::size_t kRegion = std::size_t{12} << 30;
-    void* region = mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* region =
+        mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (region == MAP_FAILED)
         GTEST_SKIP() << "no 12 GiB of address space";
     using Image = CqvImageT<CqvRGBA16>;

@@ -411,8 +411,8 @@ TEST(ChannelSwap, SwapsRedAndBlueAndTwiceRestores) {
 // Luma of three float channel images, against the weights summed in double;
 // values outside 0..255 and fractions pass through unrounded.
 TEST(FloatLuma, ThreeChannelImagesGiveWeightedSum) {
-    const float kSamples[][3] = {{255, 255, 255}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {12.5f, 200.25f, 3},
-                                 {-40, 1000, 0.001f}, {0, 0, 0}, {77, 77, 77}};
+    const float kSamples[][3] = {{255, 255, 255},     {1, 0, 0},           {0, 1, 0}, {0, 0, 1},
+                                 {12.5f, 200.25f, 3}, {-40, 1000, 0.001f}, {0, 0, 0}, {77, 77, 77}};
     constexpr int kW = 4, kH = 2;
     CqvImageFloat red(kW, kH, true), green(kW, kH, true), blue(kW, kH, true), luma(kW, kH, true);
     for (int i = 0; i < kW * kH; ++i) {

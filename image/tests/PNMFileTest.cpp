@@ -15,7 +15,8 @@ namespace {
 using imgtest::Bytes;
 
 Bytes Pgm(int maxValue, const std::vector<int>& samples) {
-    const std::string head = "P5\n" + std::to_string(samples.size()) + " 1\n" + std::to_string(maxValue) + "\n";
+    const std::string head =
+        "P5\n" + std::to_string(samples.size()) + " 1\n" + std::to_string(maxValue) + "\n";
     Bytes b(head.begin(), head.end());
     for (int v : samples) {
         if (maxValue > 255)
