@@ -167,6 +167,27 @@ CqvImage* ReadRect(TIFF* tif, const Layout& l, int x, int y, int w, int h) {
     return image.release();
 }
 
+// Whether the file is large enough to hold the image's samples: plain rows
+// take their full size, and LZW (a code of 9 bits or more gives at most 4096
+// bytes), deflate and PackBits pack no tighter than 4096 to one. Other
+// compressions are left to the library.
+bool Plausible(TIFF* tif, const Layout& l, std::int64_t fileSize) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    const std::int64_t bytes = static_cast<std::int64_t>(l.width) * l.length * l.samples * l.bytesPerSample;
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return bytes <= fileSize;
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_PACKBITS:
+        return bytes <= 4096 * fileSize;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 bool TIFFLoader::CanRead(std::FILE*, const unsigned char* header, CqvString path) {
@@ -176,18 +197,18 @@ bool TIFFLoader::CanRead(std::FILE*, const unsigned char* header, CqvString path
     return true;
 }
 
-CqvImage* TIFFLoader::Read(std::FILE*) {
+CqvImage* TIFFLoader::Read(std::FILE* file) {
     TiffHandle tif(qvTiffOpen(m_path.c_str(), "r"));
     Layout l;
-    if (!tif || !Describe(tif.get(), l))
+    if (!tif || !Describe(tif.get(), l) || !Plausible(tif.get(), l, qvFileSize(file)))
         return nullptr;
     return ReadRect(tif.get(), l, 0, 0, static_cast<int>(l.width), static_cast<int>(l.length));
 }
 
-CqvImage* TIFFLoader::ReadTile(std::FILE*, int x, int y, int width, int height) {
+CqvImage* TIFFLoader::ReadTile(std::FILE* file, int x, int y, int width, int height) {
     TiffHandle tif(qvTiffOpen(m_path.c_str(), "r"));
     Layout l;
-    if (!tif || !Describe(tif.get(), l))
+    if (!tif || !Describe(tif.get(), l) || !Plausible(tif.get(), l, qvFileSize(file)))
         return nullptr;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::int64_t>(x) + width > l.width ||
         static_cast<std::int64_t>(y) + height > l.length)

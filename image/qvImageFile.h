@@ -15,6 +15,12 @@ constexpr std::int64_t kqvMaxImagePixels = std::int64_t{1} << 28;
 // True for a width and height of at least 1 whose product is within the limit.
 bool qvImageSizeAllowed(std::int64_t width, std::int64_t height);
 
+// The most pixels a compressed file (JPEG, GIF, Photoshop) can describe with
+// one byte. A Huffman-coded JPEG spends at least a bit on every 8 x 8 block
+// (512 pixels a byte) and a GIF code at least a byte on 4096 pixels; a header
+// that claims more is damaged or hostile, and no real photograph comes near.
+constexpr std::int64_t kqvMaxPixelsPerFileByte = 4096;
+
 // Bytes in the file, or -1; the stream's position is left at the start.
 std::int64_t qvFileSize(std::FILE* file);
 
