@@ -277,15 +277,36 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
     }
     constexpr bool exactProducts = qv::detail::ExactWeightProducts<C>();
     constexpr int kBlock = 4; // output pixels summed side by side
+    // Source rows as doubles, converted once while the window passes over
+    // them (exact for these channel types).
+    const std::size_t rowValues = static_cast<std::size_t>(width) * kChannels;
+    std::vector<double> realRows(exactProducts ? N * rowValues : 0);
+    int cachedRow[N];
+    std::fill(cachedRow, cachedRow + N, -1);
     for (int j = 0; j < th; ++j) {
         const qv::detail::SamplePlace place = qv::detail::PlaceOf(y, h, j, th);
         const double t = -(half - 1) - place.fraction;
         Weights(weights, t, t);
         const P* taps[N];
+        const double* realTaps[N] = {};
         double rowWeights[N];
         for (int k = 0; k < N; ++k) {
-            taps[k] = RowOf(qv::ClampIndex(place.whole - (half - 1) + k, height));
+            const int r = qv::ClampIndex(place.whole - (half - 1) + k, height);
+            taps[k] = RowOf(r);
             rowWeights[k] = weights[k];
+            if constexpr (exactProducts) {
+                // The window's rows are N consecutive rows at most, so each
+                // keeps its own slot of the cache while the window needs it.
+                const std::size_t slot = static_cast<std::size_t>(r % N);
+                double* real = &realRows[slot * rowValues];
+                if (cachedRow[slot] != r) {
+                    const C* from = qv::detail::ChannelsOf(taps[k]);
+                    for (std::size_t v = 0; v < rowValues; ++v)
+                        real[v] = static_cast<double>(from[v]);
+                    cachedRow[slot] = r;
+                }
+                realTaps[k] = real;
+            }
         }
         P* out = target.RowOf(j);
         // Each sum runs over the rows, then the columns, in the sampler's
@@ -301,15 +322,17 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
             }
             for (int jj = 0; jj < N; ++jj) {
                 const P* row = taps[jj];
+                const double* realRow = realTaps[jj];
                 const double wr = rowWeights[jj];
                 for (int ii = 0; ii < N; ++ii) {
                     for (int b = 0; b < B; ++b) {
-                        const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
                         if constexpr (exactProducts) {
+                            const double* p = realRow + static_cast<std::ptrdiff_t>(cols[b][ii]) * kChannels;
                             const double both = wcs[b][ii] * wr;
                             for (int c = 0; c < kChannels; ++c)
-                                sums[b][c] += static_cast<double>(p[c]) * both;
+                                sums[b][c] += p[c] * both;
                         } else {
+                            const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
                             const double wc = wcs[b][ii];
                             for (int c = 0; c < kChannels; ++c)
                                 sums[b][c] += static_cast<double>(p[c]) * wc * wr;
