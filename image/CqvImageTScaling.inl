@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "image/CqvImageT.h"
 #include "image/qvKernels.h"
@@ -171,14 +176,19 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
     }
     const bool blendColumnsFirst = std::is_same_v<P, CqvColor> && lastColumn - firstColumn + 1 <= 2 * tw;
     std::vector<std::int32_t> down(blendColumnsFirst ? 3 * static_cast<std::size_t>(width) : 0);
+    // The same as reals, one more for the fourth lane of the last pixel.
+    std::vector<float> downReal(blendColumnsFirst ? 3 * static_cast<std::size_t>(width) + 1 : 0);
     // The colour taps as offsets into a blended row, and their weights.
     std::vector<std::int32_t> left(static_cast<std::size_t>(tw)), right(left.size()), across(left.size());
+    std::vector<float> acrossLeft(left.size()), acrossRight(left.size()); // 256 - wx and wx
     bool columnWeightsInRange = true;
     for (int i = 0; i < tw; ++i) {
         const Tap& t = columns[static_cast<std::size_t>(i)];
         left[static_cast<std::size_t>(i)] = 3 * t.i0;
         right[static_cast<std::size_t>(i)] = 3 * t.i1;
         across[static_cast<std::size_t>(i)] = t.fixed;
+        acrossLeft[static_cast<std::size_t>(i)] = static_cast<float>(256 - t.fixed);
+        acrossRight[static_cast<std::size_t>(i)] = static_cast<float>(t.fixed);
         columnWeightsInRange = columnWeightsInRange && t.fixed >= 0 && t.fixed <= 256;
     }
     for (int j = 0; j < th; ++j) {
@@ -198,6 +208,33 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
             // negative weights, hence the clamp.
             if (blendColumnsFirst) {
                 const int from = 3 * firstColumn, to = 3 * (lastColumn + 1);
+#if defined(__SSE2__)
+                if (wy >= 0 && wy <= 256 && columnWeightsInRange) {
+                    // Weights within 0..256 keep every value below 2^24, where
+                    // single precision is exact: a pixel's three sums at once.
+                    float* real = downReal.data();
+                    const float wyReal = static_cast<float>(wy);
+                    for (int k = from; k < to; ++k) {
+                        const float t = top[k];
+                        real[k] = 256.0f * t + wyReal * (static_cast<float>(bottom[k]) - t);
+                    }
+                    const __m128 kShift = _mm_set1_ps(1.0f / 65536.0f);
+                    for (int i = 0; i < tw; ++i, out += 3) {
+                        const std::size_t n = static_cast<std::size_t>(i);
+                        const __m128 l = _mm_loadu_ps(real + left[n]);
+                        const __m128 r = _mm_loadu_ps(real + right[n]);
+                        const __m128 sum = _mm_add_ps(_mm_mul_ps(l, _mm_set1_ps(acrossLeft[n])),
+                                                      _mm_mul_ps(r, _mm_set1_ps(acrossRight[n])));
+                        const __m128i v = _mm_cvttps_epi32(_mm_mul_ps(sum, kShift));
+                        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+                        const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+                        // Four bytes at once; the next pixel overwrites the
+                        // fourth, and the last pixel writes only its own.
+                        std::memcpy(out, &word, i + 1 < tw ? 4 : 3);
+                    }
+                    continue;
+                }
+#endif
                 for (int k = from; k < to; ++k)
                     down[static_cast<std::size_t>(k)] = 256 * top[k] + wy * (bottom[k] - top[k]);
                 const std::int32_t* blended = down.data();
@@ -357,7 +394,8 @@ CqvImage* CqvImageT<P>::CropAndScale(double x, double y, double w, double h, int
                                      Tinterpolation kind, CqvMemoryManager* manager) const {
     if (tw <= 0 || th <= 0 || width <= 0 || height <= 0 || (!rows && !data))
         return new (std::nothrow) CqvImageT();
-    CqvImageT* target = new (std::nothrow) CqvImageT(tw, th, false, manager);
+    // Every kind below writes every pixel.
+    CqvImageT* target = new (std::nothrow) CqvImageT(tw, th, qvUnclearedPixels{}, manager);
     if (!target || target->IsNull())
         return target;
     switch (kind) {
