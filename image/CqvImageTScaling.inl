@@ -120,10 +120,6 @@ inline SamplePlace PlaceOf(double start, double extent, int i, int n) {
     return {whole, s - whole};
 }
 
-// Whether (double)v * a * b equals (double)v * (a * b) for every channel value
-// v and single-precision weights a and b: both are the exact product rounded
-// once when v has at most 24 significant bits, as 8- and 16-bit channels and
-// floats do.
 // Channel k of a pixel read as the k-th value in memory: the pixel types keep
 // their channels in memory order without padding.
 template <class P> inline const typename P::ChannelType* ChannelsOf(const P* pixels) {
@@ -134,6 +130,10 @@ template <class P> inline typename P::ChannelType* ChannelsOf(P* pixels) {
     return reinterpret_cast<typename P::ChannelType*>(pixels);
 }
 
+// Whether (double)v * a * b equals (double)v * (a * b) for every channel value
+// v and single-precision weights a and b: both are the exact product rounded
+// once when v has at most 24 significant bits, as 8- and 16-bit channels and
+// floats do.
 template <class C> constexpr bool ExactWeightProducts() {
     if constexpr (std::is_integral_v<C>)
         return sizeof(C) <= 2;
