@@ -180,15 +180,21 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
     std::vector<float> downReal(blendColumnsFirst ? 3 * static_cast<std::size_t>(width) + 1 : 0);
     // The colour taps as offsets into a blended row, and their weights.
     std::vector<std::int32_t> left(static_cast<std::size_t>(tw)), right(left.size()), across(left.size());
-    std::vector<float> acrossLeft(left.size()), acrossRight(left.size()); // 256 - wx and wx
+    // (256 - wx) / 65536 and wx / 65536, four of each, for the colour blend in
+    // single precision (the scale by a power of two keeps it exact).
+    std::vector<float> acrossWeights(8 * left.size());
     bool columnWeightsInRange = true;
     for (int i = 0; i < tw; ++i) {
         const Tap& t = columns[static_cast<std::size_t>(i)];
         left[static_cast<std::size_t>(i)] = 3 * t.i0;
         right[static_cast<std::size_t>(i)] = 3 * t.i1;
         across[static_cast<std::size_t>(i)] = t.fixed;
-        acrossLeft[static_cast<std::size_t>(i)] = static_cast<float>(256 - t.fixed);
-        acrossRight[static_cast<std::size_t>(i)] = static_cast<float>(t.fixed);
+        for (int lane = 0; lane < 4; ++lane) {
+            acrossWeights[8 * static_cast<std::size_t>(i) + lane] =
+                static_cast<float>(256 - t.fixed) / 65536.0f;
+            acrossWeights[8 * static_cast<std::size_t>(i) + 4 + lane] =
+                static_cast<float>(t.fixed) / 65536.0f;
+        }
         columnWeightsInRange = columnWeightsInRange && t.fixed >= 0 && t.fixed <= 256;
     }
     for (int j = 0; j < th; ++j) {
@@ -218,14 +224,14 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
                         const float t = top[k];
                         real[k] = 256.0f * t + wyReal * (static_cast<float>(bottom[k]) - t);
                     }
-                    const __m128 kShift = _mm_set1_ps(1.0f / 65536.0f);
+                    const float* weightsAcross = acrossWeights.data();
                     for (int i = 0; i < tw; ++i, out += 3) {
                         const std::size_t n = static_cast<std::size_t>(i);
                         const __m128 l = _mm_loadu_ps(real + left[n]);
                         const __m128 r = _mm_loadu_ps(real + right[n]);
-                        const __m128 sum = _mm_add_ps(_mm_mul_ps(l, _mm_set1_ps(acrossLeft[n])),
-                                                      _mm_mul_ps(r, _mm_set1_ps(acrossRight[n])));
-                        const __m128i v = _mm_cvttps_epi32(_mm_mul_ps(sum, kShift));
+                        const __m128 sum = _mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
+                                                      _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4)));
+                        const __m128i v = _mm_cvttps_epi32(sum);
                         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
                         const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
                         // Four bytes at once; the next pixel overwrites the
