@@ -1,5 +1,7 @@
 // Image-file loading and saving of a 6000 x 4000 photograph-like picture,
-// beside the bare library decode of the same file (the floor).
+// beside the bare library decode of the same file (the floor), and saving a
+// 12-megapixel one as PNG beside bare libpng at its usual settings (level 6,
+// adaptive filters), with the sizes of the files each writes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,30 +30,36 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kTileX = 3000, kTileY = 3700, kTile = 256;
 
-// Smooth shapes with a little grain, written once as JPEG, PNG and TIFF.
+// Smooth shapes with a little grain.
+std::unique_ptr<CqvImageT<CqvColor>> Photo(int w, int h) {
+    auto image = std::make_unique<CqvImageT<CqvColor>>(w, h, false);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < h; ++y) {
+        CqvColor* row = (*image)[y];
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = static_cast<int>(state >> 29) - 4;
+            auto channel = [&](double fx, double fy, double phase) {
+                const double v = 128 + 100 * std::sin(x * fx + y * fy + phase) + grain;
+                return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+            };
+            row[x] = CqvColor(channel(0.002, 0.003, 0), channel(0.0031, 0.001, 1), channel(0.0013, 0.004, 2));
+        }
+    }
+    return image;
+}
+
+// The photograph written once as JPEG, PNG and TIFF.
 struct Files {
     std::string dir;
     std::string jpg, png, tif;
-    std::unique_ptr<CqvImageT<CqvColor>> image;
+    std::unique_ptr<CqvImageT<CqvColor>> image, photo12;
     Files() {
         dir = (std::filesystem::temp_directory_path() / ("tf-image-bench-" + std::to_string(getpid())))
                   .string();
         std::filesystem::create_directories(dir);
-        image.reset(new CqvImageT<CqvColor>(kWidth, kHeight, false));
-        std::uint32_t state = 12345;
-        for (int y = 0; y < kHeight; ++y) {
-            CqvColor* row = (*image)[y];
-            for (int x = 0; x < kWidth; ++x) {
-                state = state * 1664525u + 1013904223u;
-                const int grain = static_cast<int>(state >> 29) - 4;
-                auto channel = [&](double fx, double fy, double phase) {
-                    const double v = 128 + 100 * std::sin(x * fx + y * fy + phase) + grain;
-                    return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
-                };
-                row[x] =
-                    CqvColor(channel(0.002, 0.003, 0), channel(0.0031, 0.001, 1), channel(0.0013, 0.004, 2));
-            }
-        }
+        image = Photo(kWidth, kHeight);
+        photo12 = Photo(4000, 3000);
         jpg = dir + "/photo.jpg";
         png = dir + "/photo.png";
         tif = dir + "/photo.tif";
@@ -199,6 +207,44 @@ void BM_PngSave(benchmark::State& state) {
     CqvPNGSaver saver;
     Save(state, saver, "out.png");
 }
+
+void BM_PngSave12MP(benchmark::State& state) {
+    const std::string path = TheFiles().dir + "/out12.png";
+    CqvPNGSaver saver;
+    for (auto _ : state) {
+        if (!saver.Save(*TheFiles().photo12, path.c_str()))
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
+// The library alone at its usual settings: level 6, every filter tried.
+void BM_PngBareSave12MP(benchmark::State& state) {
+    const std::string path = TheFiles().dir + "/bare12.png";
+    CqvImageT<CqvColor>& image = *TheFiles().photo12;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.GetHeight()));
+    for (int y = 0; y < image.GetHeight(); ++y)
+        rows[static_cast<std::size_t>(y)] = reinterpret_cast<png_bytep>(image[y]);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)) == 0) {
+            png_init_io(png, file);
+            png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()),
+                         static_cast<png_uint_32>(image.GetHeight()), 8, PNG_COLOR_TYPE_RGB,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_set_compression_level(png, 6);
+            png_write_info(png, info);
+            png_set_bgr(png);
+            png_write_image(png, rows.data());
+            png_write_end(png, nullptr);
+        }
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
 void BM_TiffSave(benchmark::State& state) {
     CqvTIFFSaver saver;
     Save(state, saver, "out.tif");
@@ -213,6 +259,8 @@ BENCHMARK(BM_JpegLoadTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngBareDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PngBareSave12MP)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PngSave12MP)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TiffBareDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiffLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiffSave)->Unit(benchmark::kMillisecond)->Iterations(5);

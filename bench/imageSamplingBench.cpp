@@ -1,5 +1,7 @@
 // Sampling a 4000 x 3000 colour image at a million random points with each
-// kind, and resampling it to half size with Scale and with CropAndScale by kind.
+// kind, and resampling it to half size with Scale and with CropAndScale by kind,
+// beside OpenCV's resize of the same pixels on one thread (the peer, where
+// OpenCV is installed: bilinear, bicubic and Lanczos 4).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,6 +9,11 @@
 #include <vector>
 
 #include "image/CqvImageT.h"
+
+#ifdef TF_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 namespace {
 
@@ -72,5 +79,24 @@ void BM_CropAndScaleHalf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CropAndScaleHalf)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+
+#ifdef TF_BENCH_OPENCV
+// The same half-size resize by OpenCV, on one thread, straight from the
+// image's pixels.
+void BM_OpenCVResizeHalf(benchmark::State& state) {
+    const int kinds[] = {0, 0, cv::INTER_LINEAR, cv::INTER_CUBIC, 0, 0, cv::INTER_LANCZOS4};
+    const int interpolation = kinds[state.range(0)];
+    CqvImageT<CqvColor>& image = const_cast<CqvImageT<CqvColor>&>(Photo());
+    cv::setNumThreads(1);
+    const cv::Mat source(kHeight, kWidth, CV_8UC3, image.GetData(),
+                         static_cast<std::size_t>(image.GetLineLength()));
+    for (auto _ : state) {
+        cv::Mat half;
+        cv::resize(source, half, cv::Size(kWidth / 2, kHeight / 2), 0, 0, interpolation);
+        benchmark::DoNotOptimize(half.data);
+    }
+}
+BENCHMARK(BM_OpenCVResizeHalf)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace

@@ -195,3 +195,31 @@ bool CqvImage::RGBtoBGR(CqvImage& image) {
         return true;
     });
 }
+
+bool CqvImage::RGBtoLuma(CqvImage& luma, const CqvImage& red, const CqvImage& green, const CqvImage& blue) {
+    using Float = CqvImageT<CqvGrayT<float>>;
+    for (const CqvImage* image : {static_cast<const CqvImage*>(&luma), &red, &green, &blue})
+        if (image->GetType() != 64 || image->width != luma.width || image->height != luma.height)
+            return false;
+    auto& out = static_cast<Float&>(luma);
+    const auto& r = static_cast<const Float&>(red);
+    const auto& g = static_cast<const Float&>(green);
+    const auto& b = static_cast<const Float&>(blue);
+    if (out.IsNull() || (!out.rows && !out.data))
+        return true;
+    if ((!r.rows && !r.data) || (!g.rows && !g.data) || (!b.rows && !b.data))
+        return false;
+    for (int y = 0; y < out.height; ++y) {
+        const CqvGrayT<float>* rr = r.RowOf(y);
+        const CqvGrayT<float>* gr = g.RowOf(y);
+        const CqvGrayT<float>* br = b.RowOf(y);
+        CqvGrayT<float>* row = out.RowOf(y);
+        for (int x = 0; x < out.width; ++x)
+            // The single-precision weights, summed in double as the 8-bit
+            // colour to float conversion does.
+            row[x].value = static_cast<float>(static_cast<double>(0.299f) * rr[x].value +
+                                              static_cast<double>(0.587f) * gr[x].value +
+                                              static_cast<double>(0.114f) * br[x].value);
+    }
+    return true;
+}

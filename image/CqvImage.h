@@ -79,6 +79,10 @@ public:
     // Exchanges the first and third channels of every colour pixel; true for
     // the colour and grey types of 8 and 16 bits, false (nothing done) otherwise.
     static bool RGBtoBGR(CqvImage& image);
+    // Writes 0.299 R + 0.587 G + 0.114 B of three float grey images (the red,
+    // green and blue channels) into a float grey image of the same size; false,
+    // with nothing written, for other types or differing sizes.
+    static bool RGBtoLuma(CqvImage& luma, const CqvImage& red, const CqvImage& green, const CqvImage& blue);
 
 protected:
     // Bytes of a header with its colour table, as counted in the image's size.

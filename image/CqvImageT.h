@@ -20,6 +20,9 @@
 #include "image/CqvRGBA16.h"
 #include "image/qvAllocate.h"
 
+// Marks the construction of an image whose pixels start uncleared.
+struct qvUnclearedPixels {};
+
 template <class P> class CqvImageT : public CqvImage {
 public:
     using PixelType = P;
@@ -31,6 +34,10 @@ public:
     CqvImageT() = default;
     // Own storage of width x height pixels, all 0 when clear is true.
     CqvImageT(int width, int height, bool clear, CqvMemoryManager* manager = nullptr);
+    // Own storage whose pixels are left as memory gives them, even where a
+    // bitmap section would clear them; only row padding is cleared. For readers
+    // that write every pixel.
+    CqvImageT(int width, int height, qvUnclearedPixels, CqvMemoryManager* manager = nullptr);
     // Deep copy whose storage comes from manager (null: the C heap).
     CqvImageT(const CqvImageT& source, CqvMemoryManager* manager = nullptr);
     // Deep copy of the rectangle at column x, row y; empty when it does not lie
@@ -130,7 +137,7 @@ protected:
     template <class Q> friend class CqvImageT;
     friend class CqvImage; // the in-place statics work on the rows of every type
 
-    void init(int width, int height, bool clear, CqvMemoryManager* manager);
+    void init(int width, int height, bool clear, CqvMemoryManager* manager, bool uncleared = false);
     void destroy();
 
     // Row y of an image with or without a row table (top-down from data).
@@ -150,6 +157,11 @@ protected:
     CqvImageT* BilinearScaleTo(int width, int height, CqvMemoryManager* manager) const;
     template <class F>
     void FillSampled(CqvImageT& target, double x, double y, double w, double h, F sample) const;
+    // The same fills for the bilinear and kernel kinds, with each output
+    // column's and row's taps and weights worked out once.
+    void FillBilinear(CqvImageT& target, double x, double y, double w, double h) const;
+    template <int N, void (*Weights)(float*, double, double)>
+    void FillKernel(CqvImageT& target, double x, double y, double w, double h) const;
 
     // Samplers; the image must hold pixels.
     P GetSubPixelNearest(double x, double y) const;
@@ -186,6 +198,12 @@ protected:
 template <class P>
 CqvImageT<P>::CqvImageT(int w, int h, bool clear, CqvMemoryManager* manager) : CqvImage(w, h, kBitsPerPixel) {
     init(w, h, clear, manager);
+}
+
+template <class P>
+CqvImageT<P>::CqvImageT(int w, int h, qvUnclearedPixels, CqvMemoryManager* manager)
+    : CqvImage(w, h, kBitsPerPixel) {
+    init(w, h, false, manager, true);
 }
 
 template <class P>
@@ -278,7 +296,8 @@ template <class P> void CqvImageT<P>::MakeEmpty() {
     height = 0;
 }
 
-template <class P> void CqvImageT<P>::init(int w, int h, bool clear, CqvMemoryManager* manager) {
+template <class P>
+void CqvImageT<P>::init(int w, int h, bool clear, CqvMemoryManager* manager, bool uncleared) {
     if (w > 0 && h > 0) {
         width = w;
         height = h;
@@ -309,7 +328,7 @@ template <class P> void CqvImageT<P>::init(int w, int h, bool clear, CqvMemoryMa
     const std::size_t blockBytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(height);
     try {
         if (bmi) {
-            std::unique_ptr<CpfDibSection> section = CpfDibSection::Create(bmi);
+            std::unique_ptr<CpfDibSection> section = CpfDibSection::Create(bmi, !uncleared);
             if (section && section->Stride() == static_cast<std::size_t>(line)) {
                 data = static_cast<unsigned char*>(section->Bits());
                 hbmp = section.release();
@@ -339,8 +358,14 @@ template <class P> void CqvImageT<P>::init(int w, int h, bool clear, CqvMemoryMa
         ownsRows = true;
         for (int k = 0; k < height; ++k)
             rows[height - 1 - k] = reinterpret_cast<P*>(data + static_cast<std::size_t>(k) * line);
-        if (clear)
+        if (clear) {
             std::memset(data, 0, blockBytes);
+        } else if (uncleared && line > pixelBytes) {
+            // The reader writes the pixels, not the padding that savers copy.
+            for (int k = 0; k < height; ++k)
+                std::memset(data + static_cast<std::size_t>(k) * line + pixelBytes, 0,
+                            static_cast<std::size_t>(line - pixelBytes));
+        }
     } catch (...) {
         // A pool at its limit: give back what was had, then let it pass.
         MakeEmpty();

@@ -2,10 +2,19 @@
 // sampling kind. Included by CqvImageT.cpp.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "image/CqvImageT.h"
+#include "image/qvKernels.h"
 #include "image/qvSampling.h"
 
 template <class P> CqvImage* CqvImageT<P>::Scale(int w, int h, CqvMemoryManager* manager) const {
@@ -97,12 +106,302 @@ void CqvImageT<P>::FillSampled(CqvImageT& target, double x, double y, double w, 
     }
 }
 
+namespace qv::detail {
+
+// Where one output column (or row) samples: the position x + (w * i) / n of
+// the per-pixel sampling, split as the samplers split it.
+struct SamplePlace {
+    int whole;
+    double fraction;
+};
+inline SamplePlace PlaceOf(double start, double extent, int i, int n) {
+    const double s = start + (extent * i) / n;
+    const int whole = TruncToInt(s);
+    return {whole, s - whole};
+}
+
+// Channel k of a pixel read as the k-th value in memory: the pixel types keep
+// their channels in memory order without padding.
+template <class P> inline const typename P::ChannelType* ChannelsOf(const P* pixels) {
+    static_assert(sizeof(P) == P::kNumChannel * sizeof(typename P::ChannelType));
+    return reinterpret_cast<const typename P::ChannelType*>(pixels);
+}
+template <class P> inline typename P::ChannelType* ChannelsOf(P* pixels) {
+    return reinterpret_cast<typename P::ChannelType*>(pixels);
+}
+
+// Whether (double)v * a * b equals (double)v * (a * b) for every channel value
+// v and single-precision weights a and b: both are the exact product rounded
+// once when v has at most 24 significant bits, as 8- and 16-bit channels and
+// floats do.
+template <class C> constexpr bool ExactWeightProducts() {
+    if constexpr (std::is_integral_v<C>)
+        return sizeof(C) <= 2;
+    else
+        return std::is_same_v<C, float>;
+}
+
+} // namespace qv::detail
+
+template <class P>
+void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w, double h) const {
+    const int tw = target.width, th = target.height;
+    auto neighbours = [](int i, int size, int& i0, int& i1) {
+        if (i < 0)
+            i0 = i1 = 0;
+        else if (i >= size - 1)
+            i0 = i1 = size - 1;
+        else
+            i0 = i, i1 = i + 1;
+    };
+    struct Tap {
+        int i0, i1;
+        double f;
+        int fixed; // the 8-bit weight of the colour blend
+    };
+    std::vector<Tap> columns(static_cast<std::size_t>(tw));
+    for (int i = 0; i < tw; ++i) {
+        const qv::detail::SamplePlace place = qv::detail::PlaceOf(x, w, i, tw);
+        Tap& t = columns[static_cast<std::size_t>(i)];
+        neighbours(place.whole, width, t.i0, t.i1);
+        t.f = place.fraction;
+        t.fixed = static_cast<int>(place.fraction * 256 + 0.5);
+    }
+    // Colour rows are blended down first when that touches no more than twice
+    // the columns the output reads.
+    int firstColumn = width, lastColumn = -1;
+    for (const Tap& t : columns) {
+        firstColumn = std::min(firstColumn, t.i0);
+        lastColumn = std::max(lastColumn, t.i1);
+    }
+    const bool blendColumnsFirst = std::is_same_v<P, CqvColor> && lastColumn - firstColumn + 1 <= 2 * tw;
+    std::vector<std::int32_t> down(blendColumnsFirst ? 3 * static_cast<std::size_t>(width) : 0);
+    // The same as reals, one more for the fourth lane of the last pixel.
+    std::vector<float> downReal(blendColumnsFirst ? 3 * static_cast<std::size_t>(width) + 1 : 0);
+    // The colour taps as offsets into a blended row, and their weights.
+    std::vector<std::int32_t> left(static_cast<std::size_t>(tw)), right(left.size()), across(left.size());
+    // (256 - wx) / 65536 and wx / 65536, four of each, for the colour blend in
+    // single precision (the scale by a power of two keeps it exact).
+    std::vector<float> acrossWeights(8 * left.size());
+    bool columnWeightsInRange = true;
+    for (int i = 0; i < tw; ++i) {
+        const Tap& t = columns[static_cast<std::size_t>(i)];
+        left[static_cast<std::size_t>(i)] = 3 * t.i0;
+        right[static_cast<std::size_t>(i)] = 3 * t.i1;
+        across[static_cast<std::size_t>(i)] = t.fixed;
+        for (int lane = 0; lane < 4; ++lane) {
+            acrossWeights[8 * static_cast<std::size_t>(i) + lane] =
+                static_cast<float>(256 - t.fixed) / 65536.0f;
+            acrossWeights[8 * static_cast<std::size_t>(i) + 4 + lane] =
+                static_cast<float>(t.fixed) / 65536.0f;
+        }
+        columnWeightsInRange = columnWeightsInRange && t.fixed >= 0 && t.fixed <= 256;
+    }
+    for (int j = 0; j < th; ++j) {
+        const qv::detail::SamplePlace place = qv::detail::PlaceOf(y, h, j, th);
+        int y0, y1;
+        neighbours(place.whole, height, y0, y1);
+        const double fy = place.fraction;
+        if constexpr (std::is_same_v<P, CqvColor>) {
+            const unsigned char* top = qv::detail::ChannelsOf(RowOf(y0));
+            const unsigned char* bottom = qv::detail::ChannelsOf(RowOf(y1));
+            unsigned char* out = qv::detail::ChannelsOf(target.RowOf(j));
+            const int wy = static_cast<int>(fy * 256 + 0.5);
+            // The sampler's (256 - wy) ((256 - wx) a + wx b) + wy ((256 - wx) c + wx d),
+            // >> 16, expands to the same integer as 256 V(a, c) + wx (V(b, d) - V(a, c))
+            // with V(t, u) = 256 t + wy (u - t): the columns are blended down once
+            // each, then across. Positions just left of or above the image give
+            // negative weights, hence the clamp.
+            if (blendColumnsFirst) {
+                const int from = 3 * firstColumn, to = 3 * (lastColumn + 1);
+#if defined(__SSE2__)
+                if (wy >= 0 && wy <= 256 && columnWeightsInRange) {
+                    // Weights within 0..256 keep every value below 2^24, where
+                    // single precision is exact: a pixel's three sums at once.
+                    float* real = downReal.data();
+                    const float wyReal = static_cast<float>(wy);
+                    for (int k = from; k < to; ++k) {
+                        const float t = top[k];
+                        real[k] = 256.0f * t + wyReal * (static_cast<float>(bottom[k]) - t);
+                    }
+                    const float* weightsAcross = acrossWeights.data();
+                    for (int i = 0; i < tw; ++i, out += 3) {
+                        const std::size_t n = static_cast<std::size_t>(i);
+                        const __m128 l = _mm_loadu_ps(real + left[n]);
+                        const __m128 r = _mm_loadu_ps(real + right[n]);
+                        const __m128 sum = _mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
+                                                      _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4)));
+                        const __m128i v = _mm_cvttps_epi32(sum);
+                        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+                        const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+                        // Four bytes at once; the next pixel overwrites the
+                        // fourth, and the last pixel writes only its own.
+                        std::memcpy(out, &word, i + 1 < tw ? 4 : 3);
+                    }
+                    continue;
+                }
+#endif
+                for (int k = from; k < to; ++k)
+                    down[static_cast<std::size_t>(k)] = 256 * top[k] + wy * (bottom[k] - top[k]);
+                const std::int32_t* blended = down.data();
+                if (wy >= 0 && wy <= 256 && columnWeightsInRange) {
+                    // Weights within 0..256 keep every result within 0..255.
+                    for (int i = 0; i < tw; ++i, out += 3) {
+                        const std::int32_t* l = blended + left[static_cast<std::size_t>(i)];
+                        const std::int32_t* r = blended + right[static_cast<std::size_t>(i)];
+                        const std::int32_t wx = across[static_cast<std::size_t>(i)];
+                        out[0] = static_cast<unsigned char>((256 * l[0] + wx * (r[0] - l[0])) >> 16);
+                        out[1] = static_cast<unsigned char>((256 * l[1] + wx * (r[1] - l[1])) >> 16);
+                        out[2] = static_cast<unsigned char>((256 * l[2] + wx * (r[2] - l[2])) >> 16);
+                    }
+                    continue;
+                }
+                for (int i = 0; i < tw; ++i, out += 3) {
+                    const std::int32_t* l = blended + left[static_cast<std::size_t>(i)];
+                    const std::int32_t* r = blended + right[static_cast<std::size_t>(i)];
+                    const std::int32_t wx = across[static_cast<std::size_t>(i)];
+                    for (int c = 0; c < 3; ++c) {
+                        const std::int32_t v = (256 * l[c] + wx * (r[c] - l[c])) >> 16;
+                        out[c] = static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+                    }
+                }
+                continue;
+            }
+            for (int i = 0; i < tw; ++i, out += 3) {
+                const Tap& t = columns[static_cast<std::size_t>(i)];
+                const int wx = t.fixed;
+                const unsigned char* a = top + 3 * t.i0;
+                const unsigned char* b = top + 3 * t.i1;
+                const unsigned char* c0 = bottom + 3 * t.i0;
+                const unsigned char* d = bottom + 3 * t.i1;
+                for (int c = 0; c < 3; ++c) {
+                    const std::int32_t v = ((256 - wy) * ((256 - wx) * a[c] + wx * b[c]) +
+                                            wy * ((256 - wx) * c0[c] + wx * d[c])) >>
+                                           16;
+                    out[c] = static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+                }
+            }
+        } else {
+            const P* top = RowOf(y0);
+            const P* bottom = RowOf(y1);
+            P* out = target.RowOf(j);
+            using C = typename P::ChannelType;
+            for (int i = 0; i < tw; ++i) {
+                const Tap& t = columns[static_cast<std::size_t>(i)];
+                for (int c = 0; c < P::kNumChannel; ++c)
+                    out[i][c] = qv::FromSingleSum<C>(qv::detail::BilinearBlend(
+                        t.f, fy, top[t.i0][c], top[t.i1][c], bottom[t.i0][c], bottom[t.i1][c]));
+            }
+        }
+    }
+}
+
+template <class P>
+template <int N, void (*Weights)(float*, double, double)>
+void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, double h) const {
+    constexpr int half = N / 2;
+    constexpr int kChannels = P::kNumChannel;
+    using C = typename P::ChannelType;
+    const int tw = target.width, th = target.height;
+    // The clamped taps and the weights of every output column, N each; the
+    // weights are those the sampler would compute at that position.
+    std::vector<int> columnTaps(static_cast<std::size_t>(tw) * N);
+    std::vector<double> columnWeights(static_cast<std::size_t>(tw) * N);
+    float weights[2 * N];
+    for (int i = 0; i < tw; ++i) {
+        const qv::detail::SamplePlace place = qv::detail::PlaceOf(x, w, i, tw);
+        const double t = -(half - 1) - place.fraction;
+        Weights(weights, t, t);
+        for (int k = 0; k < N; ++k) {
+            columnTaps[static_cast<std::size_t>(i) * N + k] =
+                qv::ClampIndex(place.whole - (half - 1) + k, width);
+            columnWeights[static_cast<std::size_t>(i) * N + k] = weights[N + k];
+        }
+    }
+    constexpr bool exactProducts = qv::detail::ExactWeightProducts<C>();
+    constexpr int kBlock = 4; // output pixels summed side by side
+    // Source rows as doubles, converted once while the window passes over
+    // them (exact for these channel types).
+    const std::size_t rowValues = static_cast<std::size_t>(width) * kChannels;
+    std::vector<double> realRows(exactProducts ? N * rowValues : 0);
+    int cachedRow[N];
+    std::fill(cachedRow, cachedRow + N, -1);
+    for (int j = 0; j < th; ++j) {
+        const qv::detail::SamplePlace place = qv::detail::PlaceOf(y, h, j, th);
+        const double t = -(half - 1) - place.fraction;
+        Weights(weights, t, t);
+        const P* taps[N];
+        const double* realTaps[N] = {};
+        double rowWeights[N];
+        for (int k = 0; k < N; ++k) {
+            const int r = qv::ClampIndex(place.whole - (half - 1) + k, height);
+            taps[k] = RowOf(r);
+            rowWeights[k] = weights[k];
+            if constexpr (exactProducts) {
+                // The window's rows are N consecutive rows at most, so each
+                // keeps its own slot of the cache while the window needs it.
+                const std::size_t slot = static_cast<std::size_t>(r % N);
+                double* real = &realRows[slot * rowValues];
+                if (cachedRow[slot] != r) {
+                    const C* from = qv::detail::ChannelsOf(taps[k]);
+                    for (std::size_t v = 0; v < rowValues; ++v)
+                        real[v] = static_cast<double>(from[v]);
+                    cachedRow[slot] = r;
+                }
+                realTaps[k] = real;
+            }
+        }
+        P* out = target.RowOf(j);
+        // Each sum runs over the rows, then the columns, in the sampler's
+        // order; blocks of pixels only interleave independent sums.
+        auto sumBlock = [&](int first, auto count) {
+            constexpr int B = decltype(count)::value;
+            double sums[B][kChannels] = {};
+            const int* cols[B];
+            const double* wcs[B];
+            for (int b = 0; b < B; ++b) {
+                cols[b] = &columnTaps[static_cast<std::size_t>(first + b) * N];
+                wcs[b] = &columnWeights[static_cast<std::size_t>(first + b) * N];
+            }
+            for (int jj = 0; jj < N; ++jj) {
+                const P* row = taps[jj];
+                const double* realRow = realTaps[jj];
+                const double wr = rowWeights[jj];
+                for (int ii = 0; ii < N; ++ii) {
+                    for (int b = 0; b < B; ++b) {
+                        if constexpr (exactProducts) {
+                            const double* p = realRow + static_cast<std::ptrdiff_t>(cols[b][ii]) * kChannels;
+                            const double both = wcs[b][ii] * wr;
+                            for (int c = 0; c < kChannels; ++c)
+                                sums[b][c] += p[c] * both;
+                        } else {
+                            const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
+                            const double wc = wcs[b][ii];
+                            for (int c = 0; c < kChannels; ++c)
+                                sums[b][c] += static_cast<double>(p[c]) * wc * wr;
+                        }
+                    }
+                }
+            }
+            for (int b = 0; b < B; ++b)
+                for (int c = 0; c < kChannels; ++c)
+                    out[first + b][c] = qv::FromSingleSum<C>(sums[b][c]);
+        };
+        int i = 0;
+        for (; i + kBlock <= tw; i += kBlock)
+            sumBlock(i, std::integral_constant<int, kBlock>{});
+        for (; i < tw; ++i)
+            sumBlock(i, std::integral_constant<int, 1>{});
+    }
+}
+
 template <class P>
 CqvImage* CqvImageT<P>::CropAndScale(double x, double y, double w, double h, int tw, int th,
                                      Tinterpolation kind, CqvMemoryManager* manager) const {
     if (tw <= 0 || th <= 0 || width <= 0 || height <= 0 || (!rows && !data))
         return new (std::nothrow) CqvImageT();
-    CqvImageT* target = new (std::nothrow) CqvImageT(tw, th, false, manager);
+    // Every kind below writes every pixel.
+    CqvImageT* target = new (std::nothrow) CqvImageT(tw, th, qvUnclearedPixels{}, manager);
     if (!target || target->IsNull())
         return target;
     switch (kind) {
@@ -114,27 +413,22 @@ CqvImage* CqvImageT<P>::CropAndScale(double x, double y, double w, double h, int
         });
         break;
     case Bilinear:
-        FillSampled(*target, x, y, w, h,
-                    [this](double sx, double sy) { return GetSubPixelBilinear(sx, sy); });
+        FillBilinear(*target, x, y, w, h);
         break;
     case Bicubic:
-        FillSampled(*target, x, y, w, h, [this](double sx, double sy) { return GetSubPixelBicubic(sx, sy); });
+        FillKernel<4, qv::BicubicWeights>(*target, x, y, w, h);
         break;
     case Mitchell:
-        FillSampled(*target, x, y, w, h,
-                    [this](double sx, double sy) { return GetSubPixelMitchell(sx, sy); });
+        FillKernel<4, qv::MitchellWeights>(*target, x, y, w, h);
         break;
     case Lanczos3:
-        FillSampled(*target, x, y, w, h,
-                    [this](double sx, double sy) { return GetSubPixelLanczos3(sx, sy); });
+        FillKernel<6, qv::Lanczos3Weights>(*target, x, y, w, h);
         break;
     case Lanczos4:
-        FillSampled(*target, x, y, w, h,
-                    [this](double sx, double sy) { return GetSubPixelLanczos4(sx, sy); });
+        FillKernel<8, qv::Lanczos4Weights>(*target, x, y, w, h);
         break;
     case Lanczos5:
-        FillSampled(*target, x, y, w, h,
-                    [this](double sx, double sy) { return GetSubPixelLanczos5(sx, sy); });
+        FillKernel<10, qv::Lanczos5Weights>(*target, x, y, w, h);
         break;
     default:
         FillSampled(*target, x, y, w, h, [this](double sx, double sy) { return GetSubPixelNearest(sx, sy); });

@@ -11,8 +11,8 @@
 // free), its own size word with the in-use bit of the previous chunk, and,
 // while it is free, the links of its bin.
 struct CqvMemoryManager::Chunk {
-    std::uint32_t prevSize;
-    std::uint32_t size;
+    std::uint64_t prevSize;
+    std::uint64_t size;
     Chunk* fd;
     Chunk* bk;
 };
@@ -21,13 +21,13 @@ namespace {
 
 using Chunk = CqvMemoryManager::Chunk;
 
-constexpr std::size_t kSizeSz = 4;
+constexpr std::size_t kSizeSz = 8;
 constexpr std::size_t kHeader = 2 * kSizeSz; // chunk start to user memory
 constexpr std::size_t kAlignment = 8;
 constexpr std::size_t kAlignMask = kAlignment - 1;
 constexpr std::int64_t kMinSize = sizeof(Chunk);
-constexpr std::uint32_t kPrevInuse = 1;
-constexpr std::uint32_t kSizeBits = 3;
+constexpr std::uint64_t kPrevInuse = 1;
+constexpr std::uint64_t kSizeBits = 3;
 constexpr std::int64_t kPageSize = 8;
 constexpr int kNav = 128;
 constexpr int kBinblockWidth = 4;
@@ -36,7 +36,7 @@ constexpr std::size_t kSmallbinWidth = 8;
 constexpr std::size_t kMaxRequest = INT_MAX;
 
 static_assert(offsetof(Chunk, fd) == kHeader);
-static_assert(kMinSize == 24);
+static_assert(kMinSize == 32);
 
 char* const kMoreCoreFailure = reinterpret_cast<char*>(static_cast<std::intptr_t>(-1));
 
@@ -65,13 +65,13 @@ inline void SetInuseBitAtOffset(Chunk* p, std::size_t s) {
     At(p, s)->size |= kPrevInuse;
 }
 inline void SetHead(Chunk* p, std::size_t s) {
-    p->size = static_cast<std::uint32_t>(s);
+    p->size = s;
 }
 inline void SetHeadSize(Chunk* p, std::size_t s) {
-    p->size = static_cast<std::uint32_t>((p->size & kPrevInuse) | s);
+    p->size = (p->size & kPrevInuse) | s;
 }
 inline void SetFoot(Chunk* p, std::size_t s) {
-    At(p, s)->prevSize = static_cast<std::uint32_t>(s);
+    At(p, s)->prevSize = s;
 }
 inline void* ToMem(Chunk* p) {
     return reinterpret_cast<char*>(p) + kHeader;
@@ -81,7 +81,7 @@ inline Chunk* ToChunk(void* mem) {
 }
 // A size word written at an address that need not start a whole chunk (the
 // fenceposts that close off an abandoned top).
-inline void SetSizeWordAt(char* chunkStart, std::uint32_t value) {
+inline void SetSizeWordAt(char* chunkStart, std::uint64_t value) {
     std::memcpy(chunkStart + kSizeSz, &value, sizeof value);
 }
 
@@ -211,9 +211,21 @@ void CqvMemoryManager::Frontlink(Chunk* p, std::size_t size) {
 }
 
 char* CqvMemoryManager::MoreCore(std::int64_t increment) {
-    if (!m_pool || increment > INT_MAX || increment < INT_MIN)
+    if (!m_pool || increment > INT_MAX)
         return kMoreCoreFailure;
-    return static_cast<char*>(m_pool->Extend(static_cast<int>(increment)));
+    // The pool moves its break by an int at a time: a top of many gigabytes
+    // goes back in several steps.
+    char* first = nullptr;
+    do {
+        const std::int64_t step = increment < INT_MIN ? INT_MIN : increment;
+        char* old = static_cast<char*>(m_pool->Extend(static_cast<int>(step)));
+        if (old == kMoreCoreFailure)
+            return kMoreCoreFailure; // the caller finds the break again
+        if (!first)
+            first = old;
+        increment -= step;
+    } while (increment != 0);
+    return first;
 }
 
 void CqvMemoryManager::ExtendTop(std::size_t nb) {
@@ -225,8 +237,8 @@ void CqvMemoryManager::ExtendTop(std::size_t nb) {
     std::int64_t sbrkSize = static_cast<std::int64_t>(nb + m_topPad) + kMinSize;
     if (m_regionBase != kMoreCoreFailure)
         sbrkSize = (sbrkSize + (kPageSize - 1)) & ~(kPageSize - 1);
-    // A chunk's size lives in 32 bits.
-    if (sbrkSize > INT_MAX || oldTopSize + static_cast<std::size_t>(sbrkSize) > 0xFFFFFFF0u)
+    // The pool moves its break by an int at a time.
+    if (sbrkSize > INT_MAX)
         return;
 
     char* brk = MoreCore(sbrkSize);
@@ -433,7 +445,7 @@ void CqvMemoryManager::Free(void* mem) {
     if (!mem)
         return;
     Chunk* p = ToChunk(mem);
-    const std::uint32_t hd = p->size;
+    const std::uint64_t hd = p->size;
     std::size_t sz = hd & ~kPrevInuse;
     Chunk* next = At(p, sz);
     const std::size_t nextSize = ChunkSize(next);

@@ -2,9 +2,10 @@
 // 128 bins with a binblock map, top chunk and last remainder), whose address
 // space comes from a CqvMemPool over memory the caller supplies.
 //
-// Chunks carry a 4-byte size word and 8-byte list links, so on a 64-bit build
-// the smallest chunk is 24 bytes (20 usable), chunks are 8-byte aligned and
-// the bin array holds 258 pointers (2064 bytes).
+// Chunks carry 8-byte size words (a region may hold many gigabytes, and blocks
+// that merge can pass 4 GiB) and 8-byte list links, so the smallest chunk is
+// 32 bytes (24 usable), chunks are 8-byte aligned and the bin array holds 258
+// pointers (2064 bytes).
 #pragma once
 
 #include <cstddef>

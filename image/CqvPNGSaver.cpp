@@ -20,6 +20,15 @@ namespace {
     png_longjmp(png, 1);
 }
 
+// The zlib level behind each setting. Level 6 of zlib's own scale, with the
+// adaptive filters, takes over four seconds for a 12-megapixel photograph;
+// level 3 takes a third of that for a file about 6 % larger. So the settings
+// up to 7 take about half zlib's level, 8 takes zlib's usual 6 and 9 its best.
+int ZlibLevel(int setting) {
+    static const int kLevels[10] = {0, 1, 1, 2, 2, 3, 3, 4, 6, 9};
+    return kLevels[setting < 0 ? 0 : setting > 9 ? 9 : setting];
+}
+
 struct Encode {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -35,7 +44,7 @@ bool Run(Encode& e, std::FILE* file, const CqvImage& image, int colourType, int 
                  static_cast<png_uint_32>(image.GetHeight()), depth, colourType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(e.png, level);
+    png_set_compression_level(e.png, ZlibLevel(level));
     png_write_info(e.png, e.info);
     if (colourType != PNG_COLOR_TYPE_GRAY)
         png_set_bgr(e.png);

@@ -9,6 +9,6 @@ public:
     // Images of other types (float grey among them) are refused.
     bool Save(const CqvImage& image, const CqvString& path) override;
 
-    int m_compressionLevel = 6; // zlib level; Save clamps it to 0..9 and keeps that
+    int m_compressionLevel = 6; // 0 (stored) to 9 (smallest); Save clamps it and keeps that
     bool m_interlaced = false;  // Adam7-interlaced file
 };

@@ -19,6 +19,7 @@ struct Decode {
     CqvImage* image = nullptr;
     unsigned char* buffer = nullptr; // one row, for rectangles
     bool full = true;                // the whole image, else the rectangle below
+    std::int64_t fileSize = 0;
     int x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -50,7 +51,11 @@ bool Run(Decode& d, std::FILE* file) {
     jpeg_calc_output_dimensions(&d.info);
     const std::int64_t outWidth = d.info.output_width;
     const std::int64_t outHeight = d.info.output_height;
-    if (!qvImageSizeAllowed(outWidth, outHeight))
+    // Refused before the library takes memory for the whole frame (a
+    // progressive image keeps every coefficient): a few hundred bytes cannot
+    // describe a hundred million pixels.
+    if (!qvImageSizeAllowed(outWidth, outHeight) ||
+        outWidth * outHeight > kqvMaxPixelsPerFileByte * d.fileSize)
         return false;
     if (full) {
         d.w = static_cast<int>(outWidth);
@@ -96,9 +101,11 @@ bool Run(Decode& d, std::FILE* file) {
 }
 
 CqvImage* Load(std::FILE* file, bool full, int x, int y, int w, int h) {
-    if (std::fseek(file, 0, SEEK_SET) != 0)
+    const std::int64_t fileSize = qvFileSize(file); // leaves the stream at the start
+    if (fileSize <= 0)
         return nullptr;
     Decode d;
+    d.fileSize = fileSize;
     std::memset(&d.info, 0, sizeof d.info);
     d.info.err = qvJpegInstallErrors(d.error);
     d.full = full;

@@ -113,6 +113,24 @@ bool DecodeMixed(std::FILE* file, unsigned char* out, int n, int b) {
     return true;
 }
 
+// n pixels of b bytes by the pure run-length scheme: each run is a count and
+// one pixel, repeated count times.
+bool DecodePure(std::FILE* file, unsigned char* out, int n, int b) {
+    int x = 0;
+    while (x < n) {
+        const int count = std::fgetc(file);
+        if (count == EOF || count > n - x) // a run past the row
+            return false;
+        unsigned char* at = out + static_cast<std::size_t>(x) * b;
+        if (std::fread(at, 1, static_cast<std::size_t>(b), file) != static_cast<std::size_t>(b))
+            return false;
+        for (int i = 1; i < count; ++i)
+            std::memcpy(at + static_cast<std::size_t>(i) * b, at, static_cast<std::size_t>(b));
+        x += count;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PICTLoader::CanRead(std::FILE* file, const unsigned char* header, CqvString) {
@@ -130,7 +148,7 @@ CqvImage* PICTLoader::Read(std::FILE* file) {
     std::int64_t leastRow = 0;
     for (const Packet& p : h.packets) {
         const int b = BitCount(p.mask);
-        leastRow += p.type == 2 ? 1 + b : static_cast<std::int64_t>(h.width) * b;
+        leastRow += p.type == 1 || p.type == 2 ? 1 + b : static_cast<std::int64_t>(h.width) * b;
     }
     const std::int64_t dataStart = kHeaderBytes + 4 * static_cast<std::int64_t>(h.packets.size());
     if (dataStart + leastRow * h.height > h.fileSize)
@@ -147,10 +165,10 @@ CqvImage* PICTLoader::Read(std::FILE* file) {
         for (const Packet& p : h.packets) {
             const int b = BitCount(p.mask);
             bool ok = false;
-            // Only mixed run-length packets are decoded; every other type,
-            // pure run-length included, is read as plain data.
             if (p.type == 2)
                 ok = DecodeMixed(file, buffer.data(), h.width, b);
+            else if (p.type == 1)
+                ok = DecodePure(file, buffer.data(), h.width, b);
             else
                 ok = std::fread(buffer.data(), 1, static_cast<std::size_t>(h.width) * b, file) ==
                      static_cast<std::size_t>(h.width) * b;

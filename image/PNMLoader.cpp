@@ -73,9 +73,18 @@ bool ReadHeader(std::FILE* file, PnmHeader& h) {
     return h.dataStart + h.width * h.height * h.PixelBytes() <= h.fileSize;
 }
 
+// A two-byte sample stretched from 0..maxValue to the full 16-bit range,
+// rounded; a sample above the maximum stays white.
+inline unsigned short Stretch(unsigned v, std::uint64_t maxValue) {
+    if (maxValue == 65535)
+        return static_cast<unsigned short>(v);
+    const std::uint64_t scaled = (2 * std::uint64_t{v} * 65535 + maxValue) / (2 * maxValue);
+    return static_cast<unsigned short>(scaled > 65535 ? 65535 : scaled);
+}
+
 // Samples as they stand in the file (red first, two-byte samples big-endian)
 // into image pixels (blue first, 16-bit values in machine order).
-template <class P> void ConvertRow(const unsigned char* in, P* out, int count) {
+template <class P> void ConvertRow(const unsigned char* in, P* out, int count, std::int64_t maxValue) {
     constexpr int channels = P::kNumChannel;
     for (int x = 0; x < count; ++x) {
         for (int c = 0; c < channels; ++c) {
@@ -84,7 +93,8 @@ template <class P> void ConvertRow(const unsigned char* in, P* out, int count) {
                 out[x][c] = in[x * channels + from];
             } else {
                 const unsigned char* s = in + 2 * (x * channels + from);
-                out[x][c] = static_cast<unsigned short>(s[0] << 8 | s[1]);
+                out[x][c] =
+                    Stretch(static_cast<unsigned>(s[0] << 8 | s[1]), static_cast<std::uint64_t>(maxValue));
             }
         }
     }
@@ -105,7 +115,7 @@ CqvImage* ReadRect(std::FILE* file, const PnmHeader& h, std::int64_t x, std::int
             return nullptr;
         if (std::fread(buffer.data(), 1, buffer.size(), file) != buffer.size())
             return nullptr;
-        ConvertRow<P>(buffer.data(), (*image)[static_cast<int>(r)], static_cast<int>(w));
+        ConvertRow<P>(buffer.data(), (*image)[static_cast<int>(r)], static_cast<int>(w), h.maxValue);
     }
     return image.release();
 }

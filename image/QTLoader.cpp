@@ -83,8 +83,8 @@ CqvImage* QTLoader::Read(std::FILE* file) {
     Source probe{file};
     if (fileSize <= 0 || !Rewind(file) ||
         !stbi_info_from_callbacks(&kCallbacks, &probe, &width, &height, &components) ||
-        !qvImageSizeAllowed(width, height) || static_cast<std::int64_t>(width) * height > 4096 * fileSize ||
-        !Rewind(file))
+        !qvImageSizeAllowed(width, height) ||
+        static_cast<std::int64_t>(width) * height > kqvMaxPixelsPerFileByte * fileSize || !Rewind(file))
         return nullptr;
     std::unique_ptr<CqvImageT<CqvRGBA>> image(qvNewImage<CqvRGBA>(width, height));
     if (!image)

@@ -1,5 +1,6 @@
 #include "image/TIFFLoader.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -103,14 +104,76 @@ template <class T> void MapRow(const unsigned char* in, unsigned char* out, int 
     }
 }
 
-// Red and blue change places in every pixel of an interleaved colour row.
-template <class T> void SwapRedBlue(unsigned char* row, int w, int samples) {
-    T* p = reinterpret_cast<T*>(row);
-    for (int i = 0; i < w; ++i, p += samples) {
-        const T t = p[0];
-        p[0] = p[2];
-        p[2] = t;
+// Byte masks of a 24-byte group of 3-byte pixels (as three little-endian
+// words): the bytes at position `pos` of their pixel.
+constexpr std::uint64_t PositionMask(int word, int pos) {
+    std::uint64_t mask = 0;
+    for (int b = 0; b < 8; ++b)
+        if ((word * 8 + b) % 3 == pos)
+            mask |= std::uint64_t{0xFF} << (8 * b);
+    return mask;
+}
+
+// Copies w pixels of 8-bit red, green, blue into blue, green, red: eight
+// pixels at a time as three words whose bytes move two places either way.
+void CopySwapRgb8(const unsigned char* in, unsigned char* out, int w) {
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t m0[3] = {PositionMask(0, 0), PositionMask(1, 0), PositionMask(2, 0)};
+        constexpr std::uint64_t m1[3] = {PositionMask(0, 1), PositionMask(1, 1), PositionMask(2, 1)};
+        constexpr std::uint64_t m2[3] = {PositionMask(0, 2), PositionMask(1, 2), PositionMask(2, 2)};
+        for (; i + 8 <= w; i += 8, in += 24, out += 24) {
+            std::uint64_t v[3];
+            std::memcpy(v, in, 24);
+            std::uint64_t r[3];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint64_t down = (v[k] >> 16) | (k < 2 ? v[k + 1] << 48 : 0);
+                const std::uint64_t up = (v[k] << 16) | (k > 0 ? v[k - 1] >> 48 : 0);
+                r[k] = (v[k] & m1[k]) | (down & m0[k]) | (up & m2[k]);
+            }
+            std::memcpy(out, r, 24);
+        }
     }
+    for (; i < w; ++i, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+    }
+}
+
+// The same for 8-bit pixels with alpha, a word a pixel.
+void CopySwapRgba8(const unsigned char* in, unsigned char* out, int w) {
+    for (int i = 0; i < w; ++i, in += 4, out += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, in, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+        else
+            v = (v & 0x00FF00FFu) | (v >> 16 & 0xFF00u) | (v & 0xFF00u) << 16;
+        std::memcpy(out, &v, 4);
+    }
+}
+
+// 16-bit samples, three or four a pixel.
+void CopySwap16(const unsigned char* in, unsigned char* out, int w, int samples) {
+    const std::size_t pixel = 2 * static_cast<std::size_t>(samples);
+    for (int i = 0; i < w; ++i, in += pixel, out += pixel) {
+        std::memcpy(out, in + 4, 2);
+        std::memcpy(out + 2, in + 2, 2);
+        std::memcpy(out + 4, in, 2);
+        if (samples == 4)
+            std::memcpy(out + 6, in + 6, 2);
+    }
+}
+
+// Copies w interleaved colour pixels with red and blue exchanged.
+void CopySwapRedBlue(const unsigned char* in, unsigned char* out, int w, const Layout& l) {
+    if (l.bits == 16)
+        CopySwap16(in, out, w, l.samples);
+    else if (l.samples == 3)
+        CopySwapRgb8(in, out, w);
+    else
+        CopySwapRgba8(in, out, w);
 }
 
 // Reads the rectangle; rows of the file that cannot be decoded fail the read.
@@ -120,12 +183,17 @@ CqvImage* ReadRect(TIFF* tif, const Layout& l, int x, int y, int w, int h) {
     const std::int64_t lineBytes = separate ? sampleRow : sampleRow * l.samples;
     if (TIFFScanlineSize64(tif) != static_cast<std::uint64_t>(lineBytes))
         return nullptr;
-    std::unique_ptr<CqvImage> image(qvNewImageOfType(l.type, w, h));
+    // Every path below writes every pixel of the rectangle, or fails.
+    std::unique_ptr<CqvImage> image(qvNewImageOfType(l.type, w, h, true));
     if (!image)
         return nullptr;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(lineBytes));
     const std::size_t pixelBytes = static_cast<std::size_t>(l.bytesPerSample) * (separate ? 1 : l.samples);
-    const bool direct = !l.palette && !separate && x == 0 && static_cast<std::uint32_t>(w) == l.width;
+    // Colour rows pass through the buffer and take their blue-first order as
+    // they are copied into the image.
+    const bool swap = !l.palette && !separate && l.samples >= 3;
+    const bool direct =
+        !l.palette && !separate && !swap && x == 0 && static_cast<std::uint32_t>(w) == l.width;
     const int planes = separate ? l.samples : 1;
 
     for (int s = 0; s < planes; ++s) {
@@ -149,13 +217,11 @@ CqvImage* ReadRect(TIFF* tif, const Layout& l, int x, int y, int w, int h) {
                 for (int i = 0; i < w; ++i)
                     std::memcpy(to + i * step, from + static_cast<std::size_t>(i) * l.bytesPerSample,
                                 static_cast<std::size_t>(l.bytesPerSample));
-            } else {
-                if (!direct)
-                    std::memcpy(out, in + static_cast<std::size_t>(x) * pixelBytes,
-                                static_cast<std::size_t>(w) * pixelBytes);
-                if (l.samples >= 3)
-                    l.bits == 8 ? SwapRedBlue<std::uint8_t>(out, w, l.samples)
-                                : SwapRedBlue<std::uint16_t>(out, w, l.samples);
+            } else if (swap) {
+                CopySwapRedBlue(in + static_cast<std::size_t>(x) * pixelBytes, out, w, l);
+            } else if (!direct) {
+                std::memcpy(out, in + static_cast<std::size_t>(x) * pixelBytes,
+                            static_cast<std::size_t>(w) * pixelBytes);
             }
             if (l.photometric == PHOTOMETRIC_MINISWHITE && l.samples == 1 && !l.palette && l.type != 64) {
                 const std::size_t bytes = static_cast<std::size_t>(w) * l.bytesPerSample;
@@ -167,6 +233,27 @@ CqvImage* ReadRect(TIFF* tif, const Layout& l, int x, int y, int w, int h) {
     return image.release();
 }
 
+// Whether the file is large enough to hold the image's samples: plain rows
+// take their full size, and LZW (a code of 9 bits or more gives at most 4096
+// bytes), deflate and PackBits pack no tighter than 4096 to one. Other
+// compressions are left to the library.
+bool Plausible(TIFF* tif, const Layout& l, std::int64_t fileSize) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    const std::int64_t bytes = static_cast<std::int64_t>(l.width) * l.length * l.samples * l.bytesPerSample;
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return bytes <= fileSize;
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_PACKBITS:
+        return bytes <= 4096 * fileSize;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 bool TIFFLoader::CanRead(std::FILE*, const unsigned char* header, CqvString path) {
@@ -176,18 +263,18 @@ bool TIFFLoader::CanRead(std::FILE*, const unsigned char* header, CqvString path
     return true;
 }
 
-CqvImage* TIFFLoader::Read(std::FILE*) {
+CqvImage* TIFFLoader::Read(std::FILE* file) {
     TiffHandle tif(qvTiffOpen(m_path.c_str(), "r"));
     Layout l;
-    if (!tif || !Describe(tif.get(), l))
+    if (!tif || !Describe(tif.get(), l) || !Plausible(tif.get(), l, qvFileSize(file)))
         return nullptr;
     return ReadRect(tif.get(), l, 0, 0, static_cast<int>(l.width), static_cast<int>(l.length));
 }
 
-CqvImage* TIFFLoader::ReadTile(std::FILE*, int x, int y, int width, int height) {
+CqvImage* TIFFLoader::ReadTile(std::FILE* file, int x, int y, int width, int height) {
     TiffHandle tif(qvTiffOpen(m_path.c_str(), "r"));
     Layout l;
-    if (!tif || !Describe(tif.get(), l))
+    if (!tif || !Describe(tif.get(), l) || !Plausible(tif.get(), l, qvFileSize(file)))
         return nullptr;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<std::int64_t>(x) + width > l.width ||
         static_cast<std::int64_t>(y) + height > l.length)

@@ -104,22 +104,22 @@ CqvImage* qvConvertedCopy(const CqvImage& image, int type) {
     }
 }
 
-CqvImage* qvNewImageOfType(int type, std::int64_t width, std::int64_t height) {
+CqvImage* qvNewImageOfType(int type, std::int64_t width, std::int64_t height, bool uncleared) {
     switch (type) {
     case 1:
-        return qvNewImage<CqvGrayT<unsigned char>>(width, height);
+        return qvNewImage<CqvGrayT<unsigned char>>(width, height, uncleared);
     case 2:
-        return qvNewImage<CqvColor>(width, height);
+        return qvNewImage<CqvColor>(width, height, uncleared);
     case 4:
-        return qvNewImage<CqvRGBA>(width, height);
+        return qvNewImage<CqvRGBA>(width, height, uncleared);
     case 8:
-        return qvNewImage<CqvGrayT<unsigned short>>(width, height);
+        return qvNewImage<CqvGrayT<unsigned short>>(width, height, uncleared);
     case 16:
-        return qvNewImage<CqvColor16>(width, height);
+        return qvNewImage<CqvColor16>(width, height, uncleared);
     case 32:
-        return qvNewImage<CqvRGBA16>(width, height);
+        return qvNewImage<CqvRGBA16>(width, height, uncleared);
     case 64:
-        return qvNewImage<CqvGrayT<float>, CqvImageFloat>(width, height);
+        return qvNewImage<CqvGrayT<float>, CqvImageFloat>(width, height, uncleared);
     default:
         return nullptr;
     }

@@ -345,6 +345,33 @@ TEST(ImageStorage, WorkedColourExample) {
     EXPECT_EQ(reinterpret_cast<unsigned char*>(image[1]), image.GetData());
 }
 
+// Pixels asked for without clearing, for readers that write every pixel:
+// the row padding that savers copy is still cleared, and images made the
+// usual way still start cleared even over reused memory.
+TEST(ImageStorage, UnclearedPixelsKeepClearedPadding) {
+    for (int round = 0; round < 3; ++round) {
+        {
+            CqvImageT<CqvColor> dirty(5, 7, true);
+            std::memset(dirty.GetData(), 0xAB, static_cast<std::size_t>(dirty.GetLineLength()) * 7);
+        }
+        {
+            CqvImageT<CqvColor> uncleared(5, 7, qvUnclearedPixels{});
+            ASSERT_EQ(uncleared.GetWidth(), 5);
+            ASSERT_EQ(uncleared.GetLineLength(), 16);
+            for (int y = 0; y < 7; ++y)
+                EXPECT_EQ(reinterpret_cast<unsigned char*>(uncleared[y])[15], 0) << y;
+            std::memset(uncleared.GetData(), 0xCD, 16 * 7);
+        }
+        CqvImageT<CqvColor> plain(5, 7, false);
+        for (int i = 0; i < 16 * 7; ++i)
+            ASSERT_EQ(plain.GetData()[i], 0) << i;
+    }
+    CqvImageT<CqvGrayT<float>> floats(3, 2, qvUnclearedPixels{});
+    ASSERT_EQ(floats.GetLineLength(), 16);
+    for (int y = 0; y < 2; ++y)
+        EXPECT_EQ(reinterpret_cast<unsigned char*>(floats[y])[13], 0);
+}
+
 TEST(ImageStorage, FloatRowsOnSixteenBytes) {
     Region region(4096);
     CqvMemoryManager manager;

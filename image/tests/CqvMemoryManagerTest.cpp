@@ -4,14 +4,19 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "image/CqvBadAlloc.h"
+#include "image/CqvImageT.h"
 #include "image/CqvMemPool.h"
 #include "image/CqvMemoryManager.h"
+#include "image/CqvRGBA16.h"
 #include "image/qvAllocate.h"
 
 namespace {
@@ -67,25 +72,25 @@ TEST(MemoryManager, WithoutAPoolGivesNothing) {
     EXPECT_EQ(manager.SetOption(-2, 0), 1);
 }
 
-// The 64-bit figures: a 4-byte size word and 8-byte links make the smallest
-// chunk 24 bytes, so an extension asks for the request plus 24.
+// The 64-bit figures: 8-byte size words and links make the smallest chunk 32
+// bytes, so an extension asks for the request plus 32.
 TEST_F(ManagerTest, FirstBlockAndTrimFigures) {
     void* p = manager.Malloc(100);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(static_cast<void*>(region.data()), static_cast<char*>(p) - 8);
-    EXPECT_EQ(manager.UsableSize(p), 100u);
+    EXPECT_EQ(static_cast<void*>(region.data()), static_cast<char*>(p) - 16);
+    EXPECT_EQ(manager.UsableSize(p), 104u);
     Stats s = StatsOf(manager);
-    EXPECT_EQ(s.system, 128u); // a 104-byte chunk and a 24-byte top
-    EXPECT_EQ(s.inUse, 104u);
+    EXPECT_EQ(s.system, 144u); // a 112-byte chunk and a 32-byte top
+    EXPECT_EQ(s.inUse, 112u);
     manager.Free(p);
     s = StatsOf(manager);
-    EXPECT_EQ(s.system, 32u); // the free top went back to the pool
-    EXPECT_EQ(s.maxSystem, 128u);
+    EXPECT_EQ(s.system, 40u); // the free top went back to the pool
+    EXPECT_EQ(s.maxSystem, 144u);
     EXPECT_EQ(s.inUse, 0u);
 
     void* zero = manager.Malloc(0);
     ASSERT_NE(zero, nullptr);
-    EXPECT_EQ(manager.UsableSize(zero), 20u);
+    EXPECT_EQ(manager.UsableSize(zero), 24u);
     EXPECT_EQ(manager.UsableSize(nullptr), 0u);
     EXPECT_EQ(manager.Malloc(0x80000000u), nullptr);
     EXPECT_EQ(manager.Realloc(zero, 0x80000000u), nullptr);
@@ -151,7 +156,7 @@ TEST(MemoryManager, PoolLimitThrowsAndLeavesTheAccountingAsItWas) {
         }
     }
     ASSERT_TRUE(thrown);
-    EXPECT_GE(blocks.size(), 7u); // 7 x 104 bytes of chunks fit in 1000
+    EXPECT_GE(blocks.size(), 7u); // 7 x 112 bytes of chunks fit in 1000
     const Stats after = StatsOf(manager);
     EXPECT_EQ(after.system, before.system);
     EXPECT_EQ(after.inUse, before.inUse);
@@ -223,7 +228,78 @@ TEST_F(ManagerTest, RandomUseKeepsBlocksIntactAndCoalesces) {
         manager.Free(p);
     const Stats s = StatsOf(manager);
     EXPECT_EQ(s.inUse, 0u);
-    EXPECT_EQ(s.system, 32u);
+    EXPECT_EQ(s.system, 40u);
+}
+
+// Large images in one region: blocks that merge past 4 GiB keep their true
+// size, so the merged space is used again and everything frees cleanly. The
+// region is reserved without backing; only the pages the heap and the test
+// touch are ever made real.
+TEST(MemoryManager, BlocksThatMergePast4GiBKeepTheirSize) {
+    constexpr std::size_t kRegion = std::size_t{12} << 30;
+    void* region =
+        mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED)
+        GTEST_SKIP() << "no 12 GiB of address space";
+    using Image = CqvImageT<CqvRGBA16>;
+    constexpr int kW = 13000, kH = 15000; // 1.56 GB each
+    const std::size_t imageBytes = std::size_t{kW} * kH * sizeof(CqvRGBA16);
+    {
+        CqvMemoryManager manager;
+        ASSERT_TRUE(manager.AttachPool(region)); // no limit
+        auto mark = [](Image& image, unsigned short tag) {
+            image[0][0] = CqvRGBA16{tag, tag, tag, tag};
+            image[image.GetHeight() - 1][image.GetWidth() - 1] = CqvRGBA16{tag, tag, tag, tag};
+        };
+        auto marked = [](const Image& image, unsigned short tag) {
+            return image[0][0].blue == tag && image[image.GetHeight() - 1][image.GetWidth() - 1].alpha == tag;
+        };
+        auto inside = [&](Image& image) {
+            const unsigned char* data = image.GetData();
+            const auto* base = static_cast<const unsigned char*>(region);
+            return data >= base && data + imageBytes <= base + kRegion;
+        };
+        std::vector<std::unique_ptr<Image>> big;
+        for (unsigned short tag = 1; tag <= 3; ++tag) {
+            big.push_back(std::make_unique<Image>(kW, kH, false, &manager));
+            ASSERT_EQ(big.back()->GetWidth(), kW) << tag;
+            ASSERT_TRUE(inside(*big.back()));
+            mark(*big.back(), tag);
+        }
+        auto small = std::make_unique<Image>(10, 10, true, &manager);
+        ASSERT_EQ(small->GetWidth(), 10);
+        mark(*small, 9); // keeps the freed space away from the top
+        const Stats full = StatsOf(manager);
+        EXPECT_GT(full.system, 3 * imageBytes);
+
+        // Free the middle one, then its neighbours: one free block of 4.7 GB.
+        big[1].reset();
+        big[0].reset();
+        big[2].reset();
+        Stats s = StatsOf(manager);
+        EXPECT_EQ(s.system, full.system);
+        EXPECT_LT(s.inUse, std::size_t{1} << 20);
+
+        // Three images fit again in the merged block, without asking the pool.
+        for (unsigned short tag = 4; tag <= 6; ++tag) {
+            big[tag - 4] = std::make_unique<Image>(kW, kH, false, &manager);
+            ASSERT_EQ(big[tag - 4]->GetWidth(), kW) << tag;
+            ASSERT_TRUE(inside(*big[tag - 4]));
+            mark(*big[tag - 4], tag);
+        }
+        EXPECT_EQ(StatsOf(manager).system, full.system);
+        for (unsigned short tag = 4; tag <= 6; ++tag)
+            EXPECT_TRUE(marked(*big[tag - 4], tag)) << tag;
+        EXPECT_TRUE(marked(*small, 9));
+
+        big.clear();
+        small.reset();
+        s = StatsOf(manager);
+        EXPECT_EQ(s.inUse, 0u);
+        EXPECT_EQ(s.system, 40u); // everything went back to the pool
+        EXPECT_EQ(s.maxSystem, full.system);
+    }
+    munmap(region, kRegion);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ struct Strict {
 };
 const Strict kStrictFiles[] = {
     {"rgb24.bmp", 0}, {"pal8.bmp", 0},      {"pal4.bmp", 0},    {"mono1.bmp", 0},    {"v4.bmp", 0},
-    {"grey8.pgm", 0}, {"rgb16.ppm", 0},     {"palette.png", 0}, {"rgb16.png", 0},    {"interlaced.png", 0},
+    {"grey8.pgm", 0}, {"rgb16.ppm", 0},     {"rgb10.ppm", 0}, {"palette.png", 0}, {"rgb16.png", 0},    {"interlaced.png", 0},
     {"lzw.tif", -4},  {"packbits.tif", -4}, {"planes.tif", -4}, {"palette.tif", 44}, {"float.tif", -4}};
 const char* kAllFiles[] = {"rgb24.bmp",       "pal8.bmp",     "pal4.bmp",   "mono1.bmp",      "v4.bmp",
                            "grey8.pgm",       "rgb16.ppm",    "grey12.pgm", "rgb.jpg",        "grey.jpg",

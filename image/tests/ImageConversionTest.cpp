@@ -4,6 +4,7 @@
 // byte), not with the library's own helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -405,6 +406,38 @@ TEST(ChannelSwap, SwapsRedAndBlueAndTwiceRestores) {
     EXPECT_FALSE(CqvImage::RGBtoBGR(f));
     CqvImageT<CqvGrayT<double>> d(2, 2, true);
     EXPECT_FALSE(CqvImage::RGBtoBGR(d));
+}
+
+// Luma of three float channel images, against the weights summed in double;
+// values outside 0..255 and fractions pass through unrounded.
+TEST(FloatLuma, ThreeChannelImagesGiveWeightedSum) {
+    const float kSamples[][3] = {{255, 255, 255},     {1, 0, 0},           {0, 1, 0}, {0, 0, 1},
+                                 {12.5f, 200.25f, 3}, {-40, 1000, 0.001f}, {0, 0, 0}, {77, 77, 77}};
+    constexpr int kW = 4, kH = 2;
+    CqvImageFloat red(kW, kH, true), green(kW, kH, true), blue(kW, kH, true), luma(kW, kH, true);
+    for (int i = 0; i < kW * kH; ++i) {
+        red[i / kW][i % kW].value = kSamples[i][0];
+        green[i / kW][i % kW].value = kSamples[i][1];
+        blue[i / kW][i % kW].value = kSamples[i][2];
+    }
+    ASSERT_TRUE(CqvImage::RGBtoLuma(luma, red, green, blue));
+    for (int i = 0; i < kW * kH; ++i) {
+        const double expected = 0.299 * kSamples[i][0] + 0.587 * kSamples[i][1] + 0.114 * kSamples[i][2];
+        EXPECT_NEAR(luma[i / kW][i % kW].value, expected, 1e-6 * std::max(1.0, std::abs(expected))) << i;
+    }
+    EXPECT_NEAR(luma[0][0].value, 255.0f, 1e-4f); // white stays white
+    EXPECT_FLOAT_EQ(luma[1][3].value, 77.0f);
+
+    // Other sizes or types write nothing.
+    CqvImageFloat wide(kW + 1, kH, true);
+    CqvImageT<Grey8> bytes(kW, kH, true);
+    luma = GreyF(-1.0f);
+    EXPECT_FALSE(CqvImage::RGBtoLuma(luma, wide, green, blue));
+    EXPECT_FALSE(CqvImage::RGBtoLuma(luma, red, green, bytes));
+    EXPECT_FALSE(CqvImage::RGBtoLuma(bytes, red, green, blue));
+    EXPECT_FALSE(CqvImage::RGBtoLuma(wide, red, green, blue));
+    for (int i = 0; i < kW * kH; ++i)
+        EXPECT_EQ(luma[i / kW][i % kW].value, -1.0f) << i;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // TIFF band writing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,31 @@ TEST(ImageSavers, PngCompressionLevelIsClamped) {
     png.m_compressionLevel = -3;
     EXPECT_TRUE(png.Save(grey, dir.File("b.png").c_str()));
     EXPECT_EQ(png.m_compressionLevel, 0);
+}
+
+// Higher settings never give larger files, the lowest stores the rows, and
+// every setting reads back to the same pixels.
+TEST(ImageSavers, PngLevelsTradeSizeForTime) {
+    imgtest::TempDir dir;
+    CqvImageT<CqvColor> image(300, 200, false);
+    imgtest::FillSmooth(image);
+    CqvImageLoader loader;
+    std::uintmax_t previous = 0;
+    for (int level = 0; level <= 9; ++level) {
+        CqvPNGSaver png;
+        png.m_compressionLevel = level;
+        const std::string path = dir.File("l" + std::to_string(level) + ".png");
+        ASSERT_TRUE(png.Save(image, path.c_str()));
+        const std::uintmax_t size = std::filesystem::file_size(path);
+        if (level == 0)
+            EXPECT_GT(size, 300u * 200 * 3);
+        else
+            EXPECT_LE(size, previous) << level;
+        previous = size;
+        std::unique_ptr<CqvImage> back(loader.Load(path.c_str()));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(imgtest::MaxDifference(image, *back), 0) << level;
+    }
 }
 
 TEST(ImageSavers, BmpAndPnmLayouts) {

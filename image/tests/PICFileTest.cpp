@@ -1,8 +1,10 @@
 // Softimage PIC files: reference files, round trips, the header the saver
 // writes, refused layouts and damaged files. No program at hand writes PIC
 // files, so data/make-fixtures-13.sh builds them from the format's published
-// layout; the dumps of the run-length files come from OpenImageIO's oiiotool,
-// that of the plain file is its source (oiiotool misreads plain packets).
+// layout; the dumps of the mixed run-length files come from OpenImageIO's
+// oiiotool, that of the plain file is its source (oiiotool misreads plain
+// packets), and those of the pure run-length files are their sources, which
+// stb_image decodes alike (oiiotool crashes on pure run-length packets).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,10 +29,11 @@ struct RefCase {
 };
 
 // Plain, mixed run-length with white runs of the byte 255 and runs longer
-// than 128 pixels, channels split over three packets (fields 0), and one
-// packet of all four channels.
-const RefCase kRefCases[] = {
-    {"rgb-plain.pic", 2}, {"rgba-mixed.pic", 4}, {"split-mixed.pic", 2}, {"rgba-one-packet.pic", 4}};
+// than 128 pixels, channels split over three packets (fields 0), one packet
+// of all four channels, pure run-length colour and alpha, and a pure packet
+// beside a mixed one.
+const RefCase kRefCases[] = {{"rgb-plain.pic", 2},       {"rgba-mixed.pic", 4}, {"split-mixed.pic", 2},
+                             {"rgba-one-packet.pic", 4}, {"rgba-pure.pic", 4},  {"rgb-pure-mixed.pic", 2}};
 
 TEST(PICFile, ReferenceFilesDecodeAsOpenImageIOReports) {
     CqvImageLoader loader;
@@ -122,6 +125,18 @@ TEST(PICFile, RefusedLayoutsAndDamagedFiles) {
     const Bytes pixels = {1, 2, 3, 4, 5, 6};
     ASSERT_NE(imgtest::LoadBytes(dir, "ok.pic", Pic(0, rgb, pixels)), nullptr);
     ASSERT_NE(imgtest::LoadBytes(dir, "ok.pic", Pic(3, rgb, pixels)), nullptr);
+    // Pure run-length: a count and one value per channel of the packet.
+    const auto pure = imgtest::LoadBytes(dir, "pure.pic",
+                                         Pic(3, {1, 8, 1, 0xE0, 0, 8, 1, 0x10}, {2, 10, 20, 30, 1, 7, 1, 9}));
+    ASSERT_NE(pure, nullptr);
+    ASSERT_EQ(pure->GetType(), 4);
+    for (int x = 0; x < 2; ++x) {
+        EXPECT_EQ(imgtest::Sample(*pure, x, 0, 2), 10) << x; // red
+        EXPECT_EQ(imgtest::Sample(*pure, x, 0, 1), 20) << x;
+        EXPECT_EQ(imgtest::Sample(*pure, x, 0, 0), 30) << x;
+    }
+    EXPECT_EQ(imgtest::Sample(*pure, 0, 0, 3), 7);
+    EXPECT_EQ(imgtest::Sample(*pure, 1, 0, 3), 9);
     const struct {
         const char* name;
         Bytes bytes;
@@ -138,6 +153,10 @@ TEST(PICFile, RefusedLayoutsAndDamagedFiles) {
         {"long run past the row", Pic(3, {0, 8, 2, 0xE0}, {128, 0, 3, 1, 2, 3})},
         {"literal past the row", Pic(3, {0, 8, 2, 0xE0}, {2, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
         {"run cut short", Pic(3, {0, 8, 2, 0xE0}, {129, 1, 2})},
+        {"pure run past the row", Pic(3, {0, 8, 1, 0xE0}, {3, 1, 2, 3})},
+        {"pure runs past the row", Pic(3, {0, 8, 1, 0xE0}, {1, 1, 2, 3, 2, 4, 5, 6})},
+        {"pure run cut short", Pic(3, {0, 8, 1, 0xE0}, {2, 1, 2})},
+        {"pure row cut short", Pic(3, {0, 8, 1, 0xE0}, {1, 1, 2, 3})},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(imgtest::LoadBytes(dir, "bad.pic", c.bytes), nullptr) << c.name;

@@ -21,6 +21,7 @@ const RefCase kCases[] = {
     {"rgb24.bmp", 2, 1, 0},     {"pal8.bmp", 2, 1, 0},         {"pal4.bmp", 2, 1, 0},
     {"mono1.bmp", 1, 1, 0},     {"v4.bmp", 2, 1, 0},           {"grey8.pgm", 1, 1, 0},
     {"rgb8.ppm", 2, 1, 0},      {"rgb16.ppm", 16, 1, 0},       {"grey12.pgm", 8, 1, 0},
+    {"rgb10.ppm", 16, 1, 0},
     {"rgb.jpg", 2, 1, 2},       {"grey.jpg", 1, 1, 2},         {"progressive.jpg", 2, 1, 2},
     {"cmyk.jpg", 0, 1, 0},      {"palette.png", 2, 1, 0},      {"grey1.png", 1, 1, 0},
     {"greyalpha.png", 1, 1, 0}, {"rgb16.png", 16, 1, 0},       {"interlaced.png", 2, 1, 0},

@@ -43,7 +43,7 @@ std::size_t CpfDibSection::ColorCount(const BITMAPINFOHEADER& header) {
     return 0;
 }
 
-std::unique_ptr<CpfDibSection> CpfDibSection::Create(const BITMAPINFOHEADER* header) {
+std::unique_ptr<CpfDibSection> CpfDibSection::Create(const BITMAPINFOHEADER* header, bool clear) {
     if (!header || header->biSize < sizeof(BITMAPINFOHEADER) || header->biCompression != BI_RGB)
         return nullptr;
     if (header->biWidth <= 0 || header->biHeight == 0 || !ValidDepth(header->biBitCount))
@@ -67,15 +67,16 @@ std::unique_ptr<CpfDibSection> CpfDibSection::Create(const BITMAPINFOHEADER* hea
     section->m_bits = std::aligned_alloc(kBitsAlignment, rounded);
     if (!section->m_bits)
         return nullptr;
-    std::memset(section->m_bits, 0, rounded);
+    if (clear)
+        std::memset(section->m_bits, 0, rounded);
 
     section->m_header = *header;
     section->m_header.biSize = sizeof(BITMAPINFOHEADER);
     section->m_stride = stride;
     section->m_size = size;
     try {
-        const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(
-            reinterpret_cast<const unsigned char*>(header) + header->biSize);
+        const RGBQUAD* table =
+            reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const unsigned char*>(header) + header->biSize);
         section->m_colors.assign(table, table + colors);
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -83,4 +84,6 @@ std::unique_ptr<CpfDibSection> CpfDibSection::Create(const BITMAPINFOHEADER* hea
     return section;
 }
 
-CpfDibSection::~CpfDibSection() { std::free(m_bits); }
+CpfDibSection::~CpfDibSection() {
+    std::free(m_bits);
+}

@@ -37,10 +37,11 @@ class CpfDibSection {
 public:
     // Makes a section from a header followed in memory by its colour table (the
     // number of entries is biClrUsed, or 2^biBitCount when that is 0 and the depth
-    // is 8 bits or less). Pixels start zeroed. Null for a header that describes no
-    // valid uncompressed bitmap, one whose pixels exceed 32-bit size, or when memory
-    // runs out.
-    static std::unique_ptr<CpfDibSection> Create(const BITMAPINFOHEADER* header);
+    // is 8 bits or less). Pixels start zeroed unless clear is false (for a caller
+    // that writes every byte itself). Null for a header that describes no valid
+    // uncompressed bitmap, one whose pixels exceed 32-bit size, or when memory runs
+    // out.
+    static std::unique_ptr<CpfDibSection> Create(const BITMAPINFOHEADER* header, bool clear = true);
 
     ~CpfDibSection();
     CpfDibSection(const CpfDibSection&) = delete;

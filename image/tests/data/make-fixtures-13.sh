@@ -150,6 +150,17 @@ def mixed(pixels):
             i = k
     return out
 
+def pure(pixels):
+    # Pure run-length: a count of 1 to 255 and one pixel, for every run.
+    out, i, n = bytearray(), 0, len(pixels)
+    while i < n:
+        j = i
+        while j + 1 < n and j + 1 - i < 255 and pixels[j + 1] == pixels[i]:
+            j += 1
+        out += bytes([j - i + 1]) + bytes(pixels[i])
+        i = j + 1
+    return out
+
 def pic(name, w, h, rows, packets, fields=3):
     # rows[y][x] = (r, g, b, a); packets: (type, mask)
     b = bytearray(struct.pack(">I", 0x5380F634) + struct.pack(">f", 3.71) + b"made by hand".ljust(80, b"\0"))
@@ -160,7 +171,7 @@ def pic(name, w, h, rows, packets, fields=3):
         for t, m in packets:
             chans = [c for c, bit in enumerate((0x80, 0x40, 0x20, 0x10)) if m & bit]
             px = [tuple(rows[y][x][c] for c in chans) for x in range(w)]
-            b += b"".join(bytes(p) for p in px) if t == 0 else mixed(px)
+            b += b"".join(bytes(p) for p in px) if t == 0 else pure(px) if t == 1 else mixed(px)
     open(out + "/" + name, "wb").write(b)
 
 w, h, src = read_ppm(tmp + "/src.ppm")
@@ -173,6 +184,20 @@ pic("rgb-plain.pic", w, h, rgba, [(0, 0xE0)])
 pic("rgba-mixed.pic", rw, rh, runs, [(2, 0xE0), (2, 0x10)])
 pic("split-mixed.pic", rw, rh, runs, [(2, 0x80), (2, 0x40), (2, 0x20)], fields=0)
 pic("rgba-one-packet.pic", w, h, rgba, [(2, 0xF0)])
+# Pure run-length, colour and alpha apart, with runs over 128 pixels and
+# single pixels; and one pure packet next to a mixed one.
+pic("rgba-pure.pic", rw, rh, runs, [(1, 0xE0), (1, 0x10)])
+pic("rgb-pure-mixed.pic", rw, rh, runs, [(1, 0xC0), (2, 0x20)])
+# oiiotool 2.4 crashes on pure run-length packets: their references are the
+# pixels encoded, checked against stb_image's decode below.
+def plain(name, w, h, rows, chans):
+    with open(out + "/" + name, "w") as f:
+        f.write("P%d\n%d %d\n255\n" % (3 if len(chans) == 3 else 2, w, h))
+        for row in rows:
+            f.write(" ".join(str(p[c]) for p in row for c in chans) + "\n")
+plain("rgba-pure.pic.txt", rw, rh, runs, (0, 1, 2))
+plain("rgba-pure.pic.alpha.txt", rw, rh, runs, (3,))
+plain("rgb-pure-mixed.pic.txt", rw, rh, runs, (0, 1, 2))
 PY
 # oiiotool 2.4 reads plain packets as zeros, so the plain file's reference is
 # the source it was built from.
@@ -185,6 +210,28 @@ for f in rgba-mixed rgba-one-packet; do
   oiiotool "$out/$f.pic" --ch A -d uint8 -o "$tmp/$f.pgm"
   netdump "$f.pic.alpha" < "$tmp/$f.pgm"
 done
+# stb_image (libstb-dev) decodes the pure run-length files to the same pixels.
+cat > "$tmp/stbpic.c" <<'C'
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <stdio.h>
+int main(int argc, char** argv) {
+    int w, h, n, k = argv[2][0] == 'a' ? 3 : 0, count = argv[2][0] == 'a' ? 1 : 3;
+    unsigned char* p = stbi_load(argv[1], &w, &h, &n, 4);
+    if (!p) return 1;
+    printf("P%d\n%d %d\n255\n", count == 3 ? 3 : 2, w, h);
+    for (int y = 0; y < h; ++y, printf("\n"))
+        for (int x = 0; x < w; ++x)
+            for (int c = k; c < k + count; ++c)
+                printf(x || c > k ? " %d" : "%d", p[(y * w + x) * 4 + c]);
+    return 0;
+}
+C
+cc -O1 -o "$tmp/stbpic" "$tmp/stbpic.c" -lm
+for f in rgba-pure rgb-pure-mixed; do
+  "$tmp/stbpic" "$out/$f.pic" rgb | cmp - "$out/$f.pic.txt"
+done
+"$tmp/stbpic" "$out/rgba-pure.pic" alpha | cmp - "$out/rgba-pure.pic.alpha.txt"
 
 # TDI (Maya IFF): oiiotool writes 64 x 64 tiles, run-length encoded or raw,
 # of 8 or 16 bits, RGB or RGBA (it writes no grey IFF). The dumps of the 8-bit
@@ -227,7 +274,7 @@ seeds=fuzz13
 rm -rf "$seeds"
 mkdir -p "$seeds"/{sgi,pict,tdi,cin,tga,qt}
 cp "$out"/{rgb-verbatim.sgi,rgb-rle.sgi,grey16.sgi,rgba-rle.sgi} "$seeds/sgi/"
-cp "$out"/{rgb-plain.pic,rgba-mixed.pic,split-mixed.pic,rgba-one-packet.pic} "$seeds/pict/"
+cp "$out"/{rgb-plain.pic,rgba-mixed.pic,split-mixed.pic,rgba-one-packet.pic,rgba-pure.pic} "$seeds/pict/"
 cp "$out"/{rgb-rle.iff,rgba-rle.iff} "$seeds/tdi/"
 cp "$out"/rgb10.cin "$seeds/cin/"
 cp "$out"/{rgb-top.tga,rgb-right.tga,rle-bottom.tga,mapped16.tga,grey-rle.tga,rgba.tga} "$seeds/tga/"

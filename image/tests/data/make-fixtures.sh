@@ -46,7 +46,9 @@ dump "$out/v4.bmp" ppm
 cp "$tmp/src.pgm" "$out/grey8.pgm" && pnmtoplainpnm "$out/grey8.pgm" > "$out/grey8.pgm.txt"
 pnmtopnm < "$tmp/src.ppm" > "$out/rgb8.ppm" && pnmtoplainpnm "$out/rgb8.ppm" > "$out/rgb8.ppm.txt"
 pamdepth 65535 "$tmp/src.ppm" > "$out/rgb16.ppm" && pnmtoplainpnm "$out/rgb16.ppm" > "$out/rgb16.ppm.txt"
-pamdepth 4095 "$tmp/src.pgm" > "$out/grey12.pgm" && pnmtoplainpnm "$out/grey12.pgm" > "$out/grey12.pgm.txt"
+# Samples below 16 bits are stretched to the full 16-bit range as netpbm does.
+pamdepth 4095 "$tmp/src.pgm" > "$out/grey12.pgm" && pamdepth 65535 "$out/grey12.pgm" | pnmtoplainpnm > "$out/grey12.pgm.txt"
+pamdepth 1023 "$tmp/src.ppm" > "$out/rgb10.ppm" && pamdepth 65535 "$out/rgb10.ppm" | pnmtoplainpnm > "$out/rgb10.ppm.txt"
 
 # JPEG: colour, grey, progressive; CMYK is refused by the loader.
 "$IM" "$tmp/src.ppm" -quality 92 "$out/rgb.jpg" && dump "$out/rgb.jpg" ppm
