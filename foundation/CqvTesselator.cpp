@@ -17,6 +17,16 @@ bool CqvTesselator::TesselateRest(const int*, int) {
     return false;
 }
 
+namespace {
+
+// Closer than the shortest edge the classification accepts.
+bool Coincide(const CqvTesselatorVertex& a, const CqvTesselatorVertex& b) {
+    const double du = a.u - b.u, dv = a.v - b.v;
+    return std::sqrt(du * du + dv * dv) <= 1e-10;
+}
+
+} // namespace
+
 bool CqvTesselator::Tesselate() {
     const std::size_t size = m_vertices.size();
     if (size < 3 || size > static_cast<std::size_t>(INT_MAX))
@@ -38,7 +48,8 @@ bool CqvTesselator::Tesselate() {
         nz += (p.x - q.x) * (p.y + q.y);
     }
     double area = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (area < 1e-10)
+    // Also refuses positions that are not finite numbers.
+    if (!(area >= 1e-10) || !std::isfinite(area))
         return false;
     nx /= area;
     ny /= area;
@@ -59,6 +70,8 @@ bool CqvTesselator::Tesselate() {
     for (CqvTesselatorVertex& vertex : m_vertices) {
         vertex.u = g * f * vertex.x - g * d * vertex.y + s * vertex.z;
         vertex.v = d * vertex.x + f * vertex.y;
+        if (!std::isfinite(vertex.u) || !std::isfinite(vertex.v))
+            return false;
     }
 
     m_indices.resize(size);
@@ -110,6 +123,10 @@ bool CqvTesselator::Tesselate() {
             bool blocked = false;
             for (int pos = (nextPos + 1) % remaining; pos != prevPos; pos = (pos + 1) % remaining) {
                 const CqvTesselatorVertex& p = m_vertices[m_indices[pos]];
+                // A corner the polygon visits again (a face bridged to its
+                // hole) sits on the ear's own corner without blocking it.
+                if (Coincide(p, e) || Coincide(p, nv) || Coincide(p, pv))
+                    continue;
                 const double c1 = side(e, nv, p);
                 const double c2 = side(nv, pv, p);
                 const double c3 = side(pv, e, p);

@@ -34,8 +34,12 @@ public:
     virtual bool TesselateRest(const int* indices, int count);
 
     // Cuts the polygon of the vertex list, in its order, into triangles.
-    // False for fewer than three vertices, zero area or no ear found;
-    // triangles already reported stay reported.
+    // False for fewer than three vertices, zero area, positions that are
+    // not finite, or no ear found (a self-intersecting face); triangles
+    // already reported stay reported, so a caller can tell a face that was
+    // cut only in part (fewer than n - 2 triangles) from one not cut at all.
+    // A corner the polygon visits twice does not block the ears it belongs
+    // to.
     bool Tesselate();
     // Classifies count entries of the working list from position start
     // (wrapping); answers how many came out reflex or degenerate.
