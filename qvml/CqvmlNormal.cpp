@@ -1,9 +1,7 @@
 #include "qvml/CqvmlNormal.h"
 
-CqvmlNormal::CqvmlNormal() : CxmlElement("N")
-{
-    Attributes().ApplyDefaults(*this);
-}
+// The members start at the table's defaults (all 0): a mesh makes millions.
+CqvmlNormal::CqvmlNormal() : CxmlElement(xmlConstantTag<"N">()) {}
 
 const TqvmlAttributeTable<CqvmlNormal>& CqvmlNormal::Attributes()
 {

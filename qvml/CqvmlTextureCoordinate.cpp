@@ -1,9 +1,7 @@
 #include "qvml/CqvmlTextureCoordinate.h"
 
-CqvmlTextureCoordinate::CqvmlTextureCoordinate() : CxmlElement("TC")
-{
-    Attributes().ApplyDefaults(*this);
-}
+// The members start at the table's defaults (all 0): a mesh makes millions.
+CqvmlTextureCoordinate::CqvmlTextureCoordinate() : CxmlElement(xmlConstantTag<"TC">()) {}
 
 const TqvmlAttributeTable<CqvmlTextureCoordinate>& CqvmlTextureCoordinate::Attributes()
 {

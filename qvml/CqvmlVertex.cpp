@@ -1,9 +1,7 @@
 #include "qvml/CqvmlVertex.h"
 
-CqvmlVertex::CqvmlVertex() : CxmlElement("V")
-{
-    Attributes().ApplyDefaults(*this);
-}
+// The members start at the table's defaults (all 0): a mesh makes millions.
+CqvmlVertex::CqvmlVertex() : CxmlElement(xmlConstantTag<"V">()) {}
 
 const TqvmlAttributeTable<CqvmlVertex>& CqvmlVertex::Attributes()
 {

@@ -1,5 +1,6 @@
 #include "qvml/CxrsParser.h"
 
+#include "qvml/CxmlAttributeList.h"
 #include "qvml/CxmlElement.h"
 #include "qvml/CxmlParser.h"
 #include "qvml/xmlText.h"
@@ -13,7 +14,9 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -48,6 +51,50 @@ private:
     bool m_ready = false;
 };
 
+// Names and numbers are ASCII: they go across character by character, the
+// rest through the full conversion.
+void Utf8Of(const XMLCh* text, std::string& out)
+{
+    out.clear();
+    if (!text)
+        return;
+    XMLCh high = 0;
+    const XMLCh* end = text;
+    for (; *end; ++end)
+        high |= *end;
+    const std::size_t length = static_cast<std::size_t>(end - text);
+    if (high >= 0x80) {
+        xmlAppendUtf8(out, text, length);
+        return;
+    }
+    out.resize(length);
+    char* to = out.data();
+    for (std::size_t i = 0; i < length; ++i)
+        to[i] = static_cast<char>(text[i]);
+}
+
+// The library's attribute list, read by the builders in 8-bit text; the two
+// texts are converted into buffers that each read reuses.
+class LibraryAttributes : public CxmlAttributeList
+{
+public:
+    explicit LibraryAttributes(xercesc::AttributeList& list) : m_list(list) {}
+    int GetCount() const override { return static_cast<int>(m_list.getLength()); }
+    const std::string& GetName(int index) const override { return Convert(m_list.getName(index), m_name); }
+    const std::string& GetValue(int index) const override { return Convert(m_list.getValue(index), m_value); }
+
+private:
+    static const std::string& Convert(const XMLCh* text, std::string& out)
+    {
+        Utf8Of(text, out);
+        return out;
+    }
+
+    xercesc::AttributeList& m_list;
+    mutable std::string m_name;
+    mutable std::string m_value;
+};
+
 std::string StripMessage(std::string text)
 {
     const auto at = text.find("Message:");
@@ -68,6 +115,7 @@ bool CxrsParser::EnsurePlatform()
 
 bool CxrsParser::Run(const xercesc::InputSource& source)
 {
+    m_parser->m_reader = this;
     m_stack.clear();
     m_text.clear();
     m_errorCount = 0;
@@ -98,6 +146,7 @@ bool CxrsParser::Run(const xercesc::InputSource& source)
         ++m_errorCount;
     }
     m_locator = nullptr;
+    m_parser->m_reader = nullptr;
     m_stack.clear();
     return m_errorCount == 0;
 }
@@ -138,13 +187,18 @@ void CxrsParser::startElement(const XMLCh* const name, xercesc::AttributeList& a
         m_stack.push_back(nullptr);
         return;
     }
-    auto* element = new CxmlElement(xmlToUtf8(name));
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
-        element->AddAttribute(xmlToUtf8(attributes.getName(i)), xmlToUtf8(attributes.getValue(i)));
-    m_parser->m_line = Line();
-    CxmlElement* result = m_parser->CreateElement(element, parent);
-    if (result != element)
-        delete element;
+    Utf8Of(name, m_tag);
+    // A known kind is built straight from the library's attributes.
+    LibraryAttributes list(attributes);
+    CxmlElement* result = nullptr;
+    if (!m_parser->CreateTypedElement(m_tag, list, parent, result)) {
+        auto element = std::make_unique<CxmlElement>(m_tag);
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
+            element->AddAttribute(xmlToUtf8(attributes.getName(i)), xmlToUtf8(attributes.getValue(i)));
+        result = m_parser->CreateElement(element.get(), parent);
+        if (result == element.get())
+            element.release();
+    }
     m_stack.push_back(result);
 }
 
@@ -160,7 +214,13 @@ void CxrsParser::characters(const XMLCh* const chars, const XMLSize_t length)
 {
     if (m_stack.empty() || !m_stack.back())
         return;
-    m_text.append(chars, length);
+    // White space that opens a run leaves nothing after normalisation: the
+    // line breaks between tags cost nothing.
+    XMLSize_t start = 0;
+    if (m_text.empty())
+        while (start < length && (chars[start] == u' ' || chars[start] == u'\t' || chars[start] == u'\n'))
+            ++start;
+    m_text.append(chars + start, length - start);
 }
 
 xercesc::InputSource* CxrsParser::resolveEntity(const XMLCh* const, const XMLCh* const systemId)
