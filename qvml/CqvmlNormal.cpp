@@ -18,3 +18,23 @@ void CqvmlNormal::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
 }
+
+EqvmlRead CqvmlNormal::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+{
+    if (name.size() == 1) {
+        switch (name[0]) {
+        case 'x':
+            m_x = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'y':
+            m_y = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'z':
+            m_z = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        default:
+            break;
+        }
+    }
+    return EqvmlRead::Unknown;
+}

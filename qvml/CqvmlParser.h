@@ -54,7 +54,8 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
         for (const auto& link : row.parents) {
             if (!link.tag)
                 break;
-            if (std::strcmp(parent->GetName().c_str(), link.tag) == 0) {
+            const std::string& parentTag = parent->GetName();
+            if (parentTag[0] == link.tag[0] && std::strcmp(parentTag.c_str(), link.tag) == 0) {
                 if (link.add)
                     element = xmlCast<E>(link.add(*parent));
                 break;

@@ -17,3 +17,20 @@ void CqvmlTextureCoordinate::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
 }
+
+EqvmlRead CqvmlTextureCoordinate::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+{
+    if (name.size() == 1) {
+        switch (name[0]) {
+        case 'u':
+            m_u = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'v':
+            m_v = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        default:
+            break;
+        }
+    }
+    return EqvmlRead::Unknown;
+}

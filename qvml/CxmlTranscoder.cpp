@@ -100,52 +100,49 @@ bool CxmlTranscoder::AddIndexValue(std::uint32_t value, std::vector<int>& values
     return true;
 }
 
-namespace {
-
-// ToInt of a run of decimal digits, without building the text.
-std::uint32_t DigitsValue(const char* digits, std::size_t count)
-{
-    constexpr std::uint64_t limit = std::uint64_t(1) << 63;
-    std::uint64_t magnitude = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t digit = static_cast<std::uint64_t>(digits[i] - '0');
-        if (magnitude > (limit - digit) / 10)
-            return UINT32_MAX; // saturated: the low 32 bits of the largest long
-        magnitude = magnitude * 10 + digit;
-    }
-    return magnitude >= limit ? UINT32_MAX : static_cast<std::uint32_t>(magnitude);
-}
-
-} // namespace
-
 bool CxmlTranscoder::ReadIndexList(const std::string& text, std::vector<int>& values)
 {
     // A leading '-' has no start in this list: it opens no range.
     m_rangeStart = 0;
     m_lastValue = 0;
-    const char* p = text.data();
-    const std::size_t size = text.size();
-    std::size_t digits = 0; // start of the current run of digits
+    // Each run of digits is read as ToInt reads it: 64 bits, saturating, of
+    // which the low 32 are kept.
+    constexpr std::uint64_t limit = std::uint64_t(1) << 63;
+    std::uint64_t magnitude = 0;
     bool inNumber = false;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = p[i];
+    bool saturated = false;
+    const auto value = [&] {
+        return saturated || magnitude >= limit ? UINT32_MAX : static_cast<std::uint32_t>(magnitude);
+    };
+    for (const char c : text) {
         if (c >= '0' && c <= '9') {
+            const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
             if (!inNumber) {
                 inNumber = true;
-                digits = i;
+                saturated = false;
+                magnitude = digit;
+            } else if (!saturated) {
+                if (magnitude > (limit - digit) / 10)
+                    saturated = true;
+                else
+                    magnitude = magnitude * 10 + digit;
             }
             continue;
         }
         if (inNumber) {
             inNumber = false;
-            if (!AddIndexValue(DigitsValue(p + digits, i - digits), values))
+            if (m_rangeStart == 0) {
+                m_lastValue = value();
+                values.push_back(static_cast<int>(m_lastValue));
+            } else if (!AddIndexValue(value(), values)) {
                 return false;
+            }
         }
         if (c == '-')
             m_rangeStart = m_lastValue;
     }
     if (inNumber)
-        return AddIndexValue(DigitsValue(p + digits, size - digits), values);
+        return AddIndexValue(value(), values);
     return true;
 }
 

@@ -55,22 +55,24 @@ private:
 // rest through the full conversion.
 void Utf8Of(const XMLCh* text, std::string& out)
 {
-    out.clear();
-    if (!text)
-        return;
-    XMLCh high = 0;
-    const XMLCh* end = text;
-    for (; *end; ++end)
-        high |= *end;
-    const std::size_t length = static_cast<std::size_t>(end - text);
-    if (high >= 0x80) {
-        xmlAppendUtf8(out, text, length);
+    if (!text) {
+        out.clear();
         return;
     }
-    out.resize(length);
-    char* to = out.data();
-    for (std::size_t i = 0; i < length; ++i)
-        to[i] = static_cast<char>(text[i]);
+    char ascii[64];
+    XMLCh high = 0;
+    std::size_t length = 0;
+    for (; text[length]; ++length) {
+        high |= text[length];
+        if (length < sizeof ascii)
+            ascii[length] = static_cast<char>(text[length]);
+    }
+    if (high < 0x80 && length <= sizeof ascii) {
+        out.assign(ascii, length);
+        return;
+    }
+    out.clear();
+    xmlAppendUtf8(out, text, length);
 }
 
 // The library's attribute list, read by the builders in 8-bit text; the two
@@ -78,9 +80,28 @@ void Utf8Of(const XMLCh* text, std::string& out)
 class LibraryAttributes : public CxmlAttributeList
 {
 public:
-    explicit LibraryAttributes(xercesc::AttributeList& list) : m_list(list) {}
+    // The texts are kept by the reader from one start tag to the next.
+    LibraryAttributes(xercesc::AttributeList& list, std::string* texts)
+        : m_list(list), m_names(texts), m_name(texts[kKept]), m_value(texts[kKept + 1])
+    {
+    }
+    static constexpr int kTexts = 10;
     int GetCount() const override { return static_cast<int>(m_list.getLength()); }
-    const std::string& GetName(int index) const override { return Convert(m_list.getName(index), m_name); }
+    const std::string& GetName(int index) const override
+    {
+        // The same kinds bring the same names in the same places: a name equal
+        // to the last one read at its place is not converted again.
+        const XMLCh* name = m_list.getName(index);
+        std::string& last = index < kKept ? m_names[index] : m_name;
+        if (name) {
+            std::size_t i = 0;
+            while (i < last.size() && name[i] == static_cast<unsigned char>(last[i]) && name[i] < 0x80)
+                ++i;
+            if (i == last.size() && name[i] == 0 && !last.empty())
+                return last;
+        }
+        return Convert(name, last);
+    }
     const std::string& GetValue(int index) const override { return Convert(m_list.getValue(index), m_value); }
 
 private:
@@ -90,9 +111,11 @@ private:
         return out;
     }
 
+    static constexpr int kKept = 8;
     xercesc::AttributeList& m_list;
-    mutable std::string m_name;
-    mutable std::string m_value;
+    std::string* m_names;
+    std::string& m_name;
+    std::string& m_value;
 };
 
 std::string StripMessage(std::string text)
@@ -189,7 +212,8 @@ void CxrsParser::startElement(const XMLCh* const name, xercesc::AttributeList& a
     }
     Utf8Of(name, m_tag);
     // A known kind is built straight from the library's attributes.
-    LibraryAttributes list(attributes);
+    static_assert(LibraryAttributes::kTexts == kAttributeTexts);
+    LibraryAttributes list(attributes, m_attributeTexts);
     CxmlElement* result = nullptr;
     if (!m_parser->CreateTypedElement(m_tag, list, parent, result)) {
         auto element = std::make_unique<CxmlElement>(m_tag);

@@ -50,4 +50,7 @@ private:
     // normalisation never depends on where the library splits a run.
     std::u16string m_text;
     std::string m_tag; // the open tag's name, its buffer reused
+    // Attribute names and values as read, kept for the next start tag.
+    static constexpr int kAttributeTexts = 10;
+    std::string m_attributeTexts[kAttributeTexts];
 };

@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlock = 4096;
+    static constexpr std::size_t kBlock = 1024;
     struct Slot {
         alignas(T) unsigned char bytes[sizeof(T)];
     };
