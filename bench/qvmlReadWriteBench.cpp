@@ -1,5 +1,7 @@
 // Reading and writing a QVML file of one mesh with 1 M vertices and 1 M faces,
-// beside the bare SAX parse of the same file with the library (the floor).
+// beside the bare SAX parse of the same file with the library (the floor);
+// BM_QvmlReadBesideFloor takes turns between the two and gives the ratios of
+// time and of peak memory to the file's size.
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"
@@ -13,6 +15,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +92,85 @@ void BM_XercesSaxParseFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * file.Bytes());
 }
 
+// The process's peak resident memory since the last reset, in bytes (Linux:
+// VmHWM, reset through clear_refs); -1 where it cannot be read.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) * 1024.0;
+    return -1;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+bool ParseBare(const std::string& path)
+{
+    XMLCh* name = xercesc::XMLString::transcode(path.c_str());
+    bool ok;
+    {
+        xercesc::LocalFileInputSource source(name);
+        xercesc::HandlerBase handler;
+        xercesc::SAXParser parser;
+        parser.setLoadExternalDTD(false);
+        parser.setDocumentHandler(&handler);
+        parser.setErrorHandler(&handler);
+        parser.parse(source);
+        ok = parser.getErrorCount() == 0;
+    }
+    xercesc::XMLString::release(&name);
+    return ok;
+}
+
+// Our read and the bare parse in turns within one run, so both see the same
+// machine; the ratio is of the best of each. Peak memory of each is measured
+// apart and given beside the file's size.
+void BM_QvmlReadBesideFloor(benchmark::State& state)
+{
+    const MeshFile& file = File();
+    xercesc::XMLPlatformUtils::Initialize();
+    double bestFloor = 1e300, bestRead = 1e300, peakFloor = 0, peakRead = 0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        auto start = std::chrono::steady_clock::now();
+        if (!ParseBare(file.Path()))
+            state.SkipWithError("the bare parse failed");
+        bestFloor = std::min(bestFloor, Seconds(start));
+        peakFloor = std::max(peakFloor, PeakMemory());
+
+        ResetPeakMemory();
+        start = std::chrono::steady_clock::now();
+        {
+            auto document = std::make_unique<CqvmlDocument>();
+            CqvmlParser parser;
+            if (!parser.Parse(file.Path(), document.get()) ||
+                document->GetProject()->GetSceneObject(0)->GetMesh()->GetFaceCount() != kCount)
+                state.SkipWithError("the generated file did not read back");
+            bestRead = std::min(bestRead, Seconds(start));
+            peakRead = std::max(peakRead, PeakMemory());
+        }
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+    const double mib = 1024.0 * 1024.0;
+    state.counters["floor_ms"] = bestFloor * 1e3;
+    state.counters["read_ms"] = bestRead * 1e3;
+    state.counters["time_x_floor"] = bestRead / bestFloor;
+    state.counters["file_MiB"] = file.Bytes() / mib;
+    state.counters["floor_peak_MiB"] = peakFloor / mib;
+    state.counters["read_peak_MiB"] = peakRead / mib;
+    state.counters["read_peak_x_file"] = peakRead / file.Bytes();
+}
+
 void BM_QvmlRead(benchmark::State& state)
 {
     const MeshFile& file = File();
@@ -129,3 +212,4 @@ void BM_QvmlWrite(benchmark::State& state)
 BENCHMARK(BM_XercesSaxParseFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QvmlRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QvmlWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QvmlReadBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(5);

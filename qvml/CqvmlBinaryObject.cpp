@@ -26,7 +26,7 @@ int ValueOf(unsigned char c)
 
 } // namespace
 
-CqvmlBinaryObject::CqvmlBinaryObject() : CxmlElement("VBLOB")
+CqvmlBinaryObject::CqvmlBinaryObject() : CxmlElement(xmlConstantTag<"VBLOB">())
 {
     Attributes().ApplyDefaults(*this);
 }

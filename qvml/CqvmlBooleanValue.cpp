@@ -1,6 +1,6 @@
 #include "qvml/CqvmlBooleanValue.h"
 
-CqvmlBooleanValue::CqvmlBooleanValue() : CxmlElement("VBOOL")
+CqvmlBooleanValue::CqvmlBooleanValue() : CxmlElement(xmlConstantTag<"VBOOL">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -8,7 +8,7 @@ const SqvmlWords kAxes{{{"x", 1}, {"y", 2}, {"z", 3}}, 0};
 
 } // namespace
 
-CqvmlCameraConstraint::CqvmlCameraConstraint() : CxmlElement("CCSTR")
+CqvmlCameraConstraint::CqvmlCameraConstraint() : CxmlElement(xmlConstantTag<"CCSTR">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlCameraFrame.h"
 
-CqvmlCameraFrame::CqvmlCameraFrame() : CxmlElement("CFRM")
+CqvmlCameraFrame::CqvmlCameraFrame() : CxmlElement(xmlConstantTag<"CFRM">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -6,7 +6,7 @@ const SqvmlWords kStates{{{"k", 1}, {"c", 2}, {"v", 3}, {"i", 4}}, 0};
 
 } // namespace
 
-CqvmlCameraInfo::CqvmlCameraInfo() : CxmlElement("CINF")
+CqvmlCameraInfo::CqvmlCameraInfo() : CxmlElement(xmlConstantTag<"CINF">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlColor.h"
 
-CqvmlColor::CqvmlColor() : CxmlElement("C") {}
+CqvmlColor::CqvmlColor() : CxmlElement(xmlConstantTag<"C">()) {}
 
 const TqvmlAttributeTable<CqvmlColor>& CqvmlColor::Attributes()
 {

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlColorValue.h"
 
-CqvmlColorValue::CqvmlColorValue() : CxmlElement("VCLR")
+CqvmlColorValue::CqvmlColorValue() : CxmlElement(xmlConstantTag<"VCLR">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -6,7 +6,7 @@ const SqvmlWords kPolygons{{{"p2d", 1}, {"p3d", 2}}, 0};
 
 } // namespace
 
-CqvmlContourMask::CqvmlContourMask() : CxmlElement("CTR")
+CqvmlContourMask::CqvmlContourMask() : CxmlElement(xmlConstantTag<"CTR">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlEqualizationFunction.h"
 
-CqvmlEqualizationFunction::CqvmlEqualizationFunction() : CxmlElement("EQLZ")
+CqvmlEqualizationFunction::CqvmlEqualizationFunction() : CxmlElement(xmlConstantTag<"EQLZ">())
 {
     Attributes().ApplyDefaults(*this);
 }

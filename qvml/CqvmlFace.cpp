@@ -1,19 +1,105 @@
 #include "qvml/CqvmlFace.h"
 
-CqvmlFace::CqvmlFace() : CxmlElement("F") {}
+#include <limits>
+#include <stdexcept>
 
-const TqvmlAttributeTable<CqvmlFace>& CqvmlFace::Attributes()
+CqvmlFace::CqvmlFace() : CxmlElement(xmlConstantTag<"F">()) {}
+
+CqvmlFace::CqvmlFace(CqvmlFaceLists* shared) : CxmlElement(xmlConstantTag<"F">()), m_lists(shared) {}
+
+CqvmlFace::~CqvmlFace()
 {
-    using W = EqvmlWhen;
-    static const TqvmlAttributeTable<CqvmlFace> table{
-        {"v", EqvmlKind::IndexList, W::Always, &CqvmlFace::m_vertices},
-        {"n", EqvmlKind::IndexList, W::Always, &CqvmlFace::m_normals},
-        {"t", EqvmlKind::IndexList, W::NotDefault, &CqvmlFace::m_textureCoordinates},
-    };
-    return table;
+    if (m_lists && m_lists->m_owner == this)
+        delete m_lists;
+}
+
+void CqvmlFace::TakeOwnLists()
+{
+    auto* own = new CqvmlFaceLists(this);
+    if (m_lists)
+        for (int k = 0; k < 3; ++k) {
+            const int* first = m_lists->m_lists[k].data() + m_begin[k];
+            own->m_lists[k].assign(first, first + m_count[k]);
+        }
+    m_lists = own;
+    for (std::uint32_t& begin : m_begin)
+        begin = 0;
+}
+
+void CqvmlFace::Append(int list, int position)
+{
+    if (!m_lists) {
+        m_lists = new CqvmlFaceLists(this);
+    } else if (m_lists->m_owner != this) {
+        // Shared arrays grow only at their end, where the last face's runs are.
+        const std::vector<int>& shared = m_lists->m_lists[list];
+        if (m_count[list] == 0)
+            m_begin[list] = static_cast<std::uint32_t>(std::min<std::size_t>(shared.size(), UINT32_MAX));
+        if (m_begin[list] + std::size_t(m_count[list]) != shared.size() || shared.size() >= UINT32_MAX)
+            TakeOwnLists();
+    }
+    if (m_count[list] == std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("face list too long");
+    m_lists->m_lists[list].push_back(position);
+    ++m_count[list];
+}
+
+void CqvmlFace::AppendAll(int list, const std::vector<int>& positions)
+{
+    for (const int position : positions)
+        Append(list, position);
+}
+
+int CqvmlFace::At(int list, int index) const
+{
+    if (index < 0 || static_cast<std::uint32_t>(index) >= m_count[list])
+        xmlThrowSubscript();
+    return m_lists->m_lists[list][m_begin[list] + static_cast<std::uint32_t>(index)];
+}
+
+EqvmlRead CqvmlFace::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
+{
+    int list;
+    if (name == "v")
+        list = CqvmlFaceLists::kVertices;
+    else if (name == "n")
+        list = CqvmlFaceLists::kNormals;
+    else if (name == "t")
+        list = CqvmlFaceLists::kTextureCoordinates;
+    else
+        return EqvmlRead::Unknown;
+    // The usual case: the face is the mesh's last, so its list is read
+    // straight onto the end of the shared array.
+    if (m_lists && m_lists->m_owner != this) {
+        std::vector<int>& shared = m_lists->m_lists[list];
+        if (shared.size() < UINT32_MAX / 2 &&
+            (m_count[list] == 0 || m_begin[list] + std::size_t(m_count[list]) == shared.size())) {
+            if (m_count[list] == 0)
+                m_begin[list] = static_cast<std::uint32_t>(shared.size());
+            const bool taken = transcoder.ReadIndexList(text, shared);
+            if (shared.size() - m_begin[list] >= UINT32_MAX)
+                throw std::length_error("face list too long");
+            m_count[list] = static_cast<std::uint32_t>(shared.size() - m_begin[list]);
+            return taken ? EqvmlRead::Taken : EqvmlRead::Refused;
+        }
+    }
+    // Else read as a list of its own, then kept: what a refused list read
+    // up to its failing range stays, as it would in a plain list.
+    thread_local std::vector<int> positions;
+    positions.clear();
+    const bool taken = transcoder.ReadIndexList(text, positions);
+    AppendAll(list, positions);
+    return taken ? EqvmlRead::Taken : EqvmlRead::Refused;
 }
 
 void CqvmlFace::WriteAttributes(CxmlFormatter& formatter) const
 {
-    Attributes().Write(*this, formatter);
+    static const char* const names[3] = {"v", "n", "t"};
+    for (int k = 0; k < 3; ++k) {
+        // "t" only when there is one; "v" and "n" always.
+        if (k == CqvmlFaceLists::kTextureCoordinates && m_count[k] == 0)
+            continue;
+        const int* first = m_count[k] ? m_lists->m_lists[k].data() + m_begin[k] : nullptr;
+        formatter.WriteIndexList(names[k], first, m_count[k], false);
+    }
 }

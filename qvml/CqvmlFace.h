@@ -2,32 +2,46 @@
 // normal and a texture coordinate per corner.
 #pragma once
 
+#include "qvml/CqvmlFaceLists.h"
 #include "qvml/CxmlElement.h"
+#include "qvml/CxmlTranscoder.h"
 #include "qvml/TqvmlAttributeTable.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class CqvmlFace : public CxmlElement
 {
 public:
     CqvmlFace();
-    static const TqvmlAttributeTable<CqvmlFace>& Attributes();
+    // A face of a mesh, its lists kept in the mesh's shared arrays.
+    explicit CqvmlFace(CqvmlFaceLists* shared);
+    ~CqvmlFace() override;
 
     bool IsSkippedOnWrite() const override { return false; }
     void WriteAttributes(CxmlFormatter& formatter) const override;
+    // Takes in "v", "n" and "t"; other names are not the face's.
+    EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
 
-    void AddVertex(int position) { m_vertices.push_back(position); }
-    int GetVertexCount() const { return static_cast<int>(m_vertices.size()); }
-    int GetVertex(int index) const { return xmlCheckedAt(m_vertices, index); }
-    void AddNormal(int position) { m_normals.push_back(position); }
-    int GetNormalCount() const { return static_cast<int>(m_normals.size()); }
-    int GetNormal(int index) const { return xmlCheckedAt(m_normals, index); }
-    void AddTextureCoordinate(int position) { m_textureCoordinates.push_back(position); }
-    int GetTextureCoordinateCount() const { return static_cast<int>(m_textureCoordinates.size()); }
-    int GetTextureCoordinate(int index) const { return xmlCheckedAt(m_textureCoordinates, index); }
+    void AddVertex(int position) { Append(CqvmlFaceLists::kVertices, position); }
+    int GetVertexCount() const { return static_cast<int>(m_count[CqvmlFaceLists::kVertices]); }
+    int GetVertex(int index) const { return At(CqvmlFaceLists::kVertices, index); }
+    void AddNormal(int position) { Append(CqvmlFaceLists::kNormals, position); }
+    int GetNormalCount() const { return static_cast<int>(m_count[CqvmlFaceLists::kNormals]); }
+    int GetNormal(int index) const { return At(CqvmlFaceLists::kNormals, index); }
+    void AddTextureCoordinate(int position) { Append(CqvmlFaceLists::kTextureCoordinates, position); }
+    int GetTextureCoordinateCount() const { return static_cast<int>(m_count[CqvmlFaceLists::kTextureCoordinates]); }
+    int GetTextureCoordinate(int index) const { return At(CqvmlFaceLists::kTextureCoordinates, index); }
 
 private:
-    std::vector<int> m_vertices;
-    std::vector<int> m_normals;
-    std::vector<int> m_textureCoordinates;
+    void Append(int list, int position);
+    void AppendAll(int list, const std::vector<int>& positions);
+    int At(int list, int index) const;
+    // Moves the face's lists into lists of its own.
+    void TakeOwnLists();
+
+    CqvmlFaceLists* m_lists = nullptr; // null while every list is empty and the face has no mesh
+    std::uint32_t m_begin[3] = {};
+    std::uint32_t m_count[3] = {};
 };

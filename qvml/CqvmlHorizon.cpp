@@ -1,6 +1,6 @@
 #include "qvml/CqvmlHorizon.h"
 
-CqvmlHorizon::CqvmlHorizon() : CxmlElement("HZ")
+CqvmlHorizon::CqvmlHorizon() : CxmlElement(xmlConstantTag<"HZ">())
 {
     Attributes().ApplyDefaults(*this);
 }

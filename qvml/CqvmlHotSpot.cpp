@@ -6,7 +6,7 @@ const SqvmlWords kTargets{{{"same", 1}, {"new", 2}, {"name", 3}, {"plug", 4}, {"
 
 } // namespace
 
-CqvmlHotSpot::CqvmlHotSpot() : CxmlElement("HS")
+CqvmlHotSpot::CqvmlHotSpot() : CxmlElement(xmlConstantTag<"HS">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -6,7 +6,7 @@ const SqvmlWords kFaces{{{"na", 1}, {"f", 2}, {"r", 3}, {"b", 4}, {"l", 5}, {"u"
 
 } // namespace
 
-CqvmlImageFrame::CqvmlImageFrame() : CxmlElement("IFRM")
+CqvmlImageFrame::CqvmlImageFrame() : CxmlElement(xmlConstantTag<"IFRM">())
 {
     Attributes().ApplyDefaults(*this);
 }

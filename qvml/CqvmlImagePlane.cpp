@@ -7,7 +7,7 @@ const SqvmlWords kFieldModes{{{"n", 1}, {"e", 2}, {"o", 3}}, 1};
 
 } // namespace
 
-CqvmlImagePlane::CqvmlImagePlane() : CxmlElement("IPLN")
+CqvmlImagePlane::CqvmlImagePlane() : CxmlElement(xmlConstantTag<"IPLN">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlIntegerValue.h"
 
-CqvmlIntegerValue::CqvmlIntegerValue() : CxmlElement("VINT")
+CqvmlIntegerValue::CqvmlIntegerValue() : CxmlElement(xmlConstantTag<"VINT">())
 {
     Attributes().ApplyDefaults(*this);
 }

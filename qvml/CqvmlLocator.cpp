@@ -6,7 +6,7 @@ const SqvmlWords kKinds{{{"n", 1}, {"k", 2}, {"p", 3}, {"a", 4}}, 3};
 
 } // namespace
 
-CqvmlLocator::CqvmlLocator() : CxmlElement("L")
+CqvmlLocator::CqvmlLocator() : CxmlElement(xmlConstantTag<"L">())
 {
     Attributes().ApplyDefaults(*this);
 }

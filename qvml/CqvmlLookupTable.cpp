@@ -8,7 +8,7 @@ const SqvmlWords kChannels{{{"l", 1}, {"r", 2}, {"g", 3}, {"b", 4}}, 1};
 
 } // namespace
 
-CqvmlLookupTable::CqvmlLookupTable() : CxmlElement("LUT")
+CqvmlLookupTable::CqvmlLookupTable() : CxmlElement(xmlConstantTag<"LUT">())
 {
     Attributes().ApplyDefaults(*this);
 }

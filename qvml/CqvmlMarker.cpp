@@ -7,7 +7,7 @@ const SqvmlWords kTrackingModes{{{"n", 1}, {"fw", 2}, {"bw", 3}, {"bd", 4}}, 1};
 
 } // namespace
 
-CqvmlMarker::CqvmlMarker() : CxmlElement("M")
+CqvmlMarker::CqvmlMarker() : CxmlElement(xmlConstantTag<"M">())
 {
     Attributes().ApplyDefaults(*this);
 }

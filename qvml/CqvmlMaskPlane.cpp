@@ -7,7 +7,7 @@ const SqvmlWords kChannels{{{"a", 1}, {"r", 2}, {"g", 3}, {"b", 4}}, 2};
 
 } // namespace
 
-CqvmlMaskPlane::CqvmlMaskPlane() : CxmlElement("MPLN")
+CqvmlMaskPlane::CqvmlMaskPlane() : CxmlElement(xmlConstantTag<"MPLN">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlMaterial.h"
 
-CqvmlMaterial::CqvmlMaterial() : CxmlElement("MTL")
+CqvmlMaterial::CqvmlMaterial() : CxmlElement(xmlConstantTag<"MTL">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlMaterialGroup.h"
 
-CqvmlMaterialGroup::CqvmlMaterialGroup() : CxmlElement("MG") {}
+CqvmlMaterialGroup::CqvmlMaterialGroup() : CxmlElement(xmlConstantTag<"MG">()) {}
 
 const TqvmlAttributeTable<CqvmlMaterialGroup>& CqvmlMaterialGroup::Attributes()
 {

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlMesh.h"
 
-CqvmlMesh::CqvmlMesh() : CxmlElement("MESH") {}
+CqvmlMesh::CqvmlMesh() : CxmlElement(xmlConstantTag<"MESH">()) {}
 
 const TqvmlAttributeTable<CqvmlMesh>& CqvmlMesh::Attributes()
 {

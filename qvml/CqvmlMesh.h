@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qvml/CqvmlFace.h"
+#include "qvml/CqvmlFaceLists.h"
 #include "qvml/CqvmlMaterialGroup.h"
 #include "qvml/CqvmlNormal.h"
 #include "qvml/CqvmlSharpEdge.h"
@@ -10,6 +11,7 @@
 #include "qvml/CqvmlVertex.h"
 #include "qvml/CxmlElement.h"
 #include "qvml/TqvmlAttributeTable.h"
+#include "qvml/TqvmlPool.h"
 
 #include <vector>
 
@@ -25,28 +27,31 @@ public:
     void SetM(int m) { m_m = m; }
     int GetM() const { return m_m; }
 
-    CqvmlVertex* AddVertex() { return AddTo(m_vertices); }
+    // Vertices, texture coordinates, faces and normals are kept in pools of
+    // contiguous storage (the bulk of a large mesh); they are children in
+    // attachment order like every other child.
+    CqvmlVertex* AddVertex() { return AddKept(m_vertices.Emplace()); }
     int GetVertexCount() const { return static_cast<int>(m_vertices.size()); }
-    CqvmlVertex* GetVertex(int index) { return xmlCheckedAt(m_vertices, index); }
-    const CqvmlVertex* GetVertex(int index) const { return xmlCheckedAt(m_vertices, index); }
+    CqvmlVertex* GetVertex(int index) { return &m_vertices.Checked(index); }
+    const CqvmlVertex* GetVertex(int index) const { return &m_vertices.Checked(index); }
 
-    CqvmlTextureCoordinate* AddTextureCoordinate() { return AddTo(m_textureCoordinates); }
+    CqvmlTextureCoordinate* AddTextureCoordinate() { return AddKept(m_textureCoordinates.Emplace()); }
     int GetTextureCoordinateCount() const { return static_cast<int>(m_textureCoordinates.size()); }
-    CqvmlTextureCoordinate* GetTextureCoordinate(int index) { return xmlCheckedAt(m_textureCoordinates, index); }
+    CqvmlTextureCoordinate* GetTextureCoordinate(int index) { return &m_textureCoordinates.Checked(index); }
     const CqvmlTextureCoordinate* GetTextureCoordinate(int index) const
     {
-        return xmlCheckedAt(m_textureCoordinates, index);
+        return &m_textureCoordinates.Checked(index);
     }
 
-    CqvmlFace* AddFace() { return AddTo(m_faces); }
+    CqvmlFace* AddFace() { return AddKept(m_faces.Emplace(&m_faceLists)); }
     int GetFaceCount() const { return static_cast<int>(m_faces.size()); }
-    CqvmlFace* GetFace(int index) { return xmlCheckedAt(m_faces, index); }
-    const CqvmlFace* GetFace(int index) const { return xmlCheckedAt(m_faces, index); }
+    CqvmlFace* GetFace(int index) { return &m_faces.Checked(index); }
+    const CqvmlFace* GetFace(int index) const { return &m_faces.Checked(index); }
 
-    CqvmlNormal* AddNormal() { return AddTo(m_normals); }
+    CqvmlNormal* AddNormal() { return AddKept(m_normals.Emplace()); }
     int GetNormalCount() const { return static_cast<int>(m_normals.size()); }
-    CqvmlNormal* GetNormal(int index) { return xmlCheckedAt(m_normals, index); }
-    const CqvmlNormal* GetNormal(int index) const { return xmlCheckedAt(m_normals, index); }
+    CqvmlNormal* GetNormal(int index) { return &m_normals.Checked(index); }
+    const CqvmlNormal* GetNormal(int index) const { return &m_normals.Checked(index); }
 
     CqvmlSharpEdge* AddSharpEdge() { return AddTo(m_sharpEdges); }
     int GetSharpEdgeCount() const { return static_cast<int>(m_sharpEdges.size()); }
@@ -66,12 +71,19 @@ private:
         list.push_back(child);
         return child;
     }
-
+    template <class T>
+    T* AddKept(T& child)
+    {
+        AddKeptChild(&child);
+        return &child;
+    }
     int m_m = 0;
-    std::vector<CqvmlVertex*> m_vertices;
-    std::vector<CqvmlTextureCoordinate*> m_textureCoordinates;
-    std::vector<CqvmlFace*> m_faces;
-    std::vector<CqvmlNormal*> m_normals;
+    // Declared before the faces, so the faces go first.
+    CqvmlFaceLists m_faceLists;
+    TqvmlPool<CqvmlVertex> m_vertices;
+    TqvmlPool<CqvmlTextureCoordinate> m_textureCoordinates;
+    TqvmlPool<CqvmlFace> m_faces;
+    TqvmlPool<CqvmlNormal> m_normals;
     std::vector<CqvmlSharpEdge*> m_sharpEdges;
     std::vector<CqvmlMaterialGroup*> m_materialGroups;
 };

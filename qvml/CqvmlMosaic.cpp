@@ -1,6 +1,6 @@
 #include "qvml/CqvmlMosaic.h"
 
-CqvmlMosaic::CqvmlMosaic() : CxmlElement("MOSAIC")
+CqvmlMosaic::CqvmlMosaic() : CxmlElement(xmlConstantTag<"MOSAIC">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,9 +1,7 @@
 #include "qvml/CqvmlNormal.h"
 
-CqvmlNormal::CqvmlNormal() : CxmlElement("N")
-{
-    Attributes().ApplyDefaults(*this);
-}
+// The members start at the table's defaults (all 0): a mesh makes millions.
+CqvmlNormal::CqvmlNormal() : CxmlElement(xmlConstantTag<"N">()) {}
 
 const TqvmlAttributeTable<CqvmlNormal>& CqvmlNormal::Attributes()
 {
@@ -19,4 +17,24 @@ const TqvmlAttributeTable<CqvmlNormal>& CqvmlNormal::Attributes()
 void CqvmlNormal::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
+}
+
+EqvmlRead CqvmlNormal::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+{
+    if (name.size() == 1) {
+        switch (name[0]) {
+        case 'x':
+            m_x = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'y':
+            m_y = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'z':
+            m_z = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        default:
+            break;
+        }
+    }
+    return EqvmlRead::Unknown;
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlPairEqualizationFunc.h"
 
-CqvmlPairEqualizationFunc::CqvmlPairEqualizationFunc() : CxmlElement("EQPR")
+CqvmlPairEqualizationFunc::CqvmlPairEqualizationFunc() : CxmlElement(xmlConstantTag<"EQPR">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -11,7 +11,7 @@ const SqvmlWords kConventions{{{"num", 1}, {"qv", 2}}, 2};
 
 } // namespace
 
-CqvmlPanorama::CqvmlPanorama() : CxmlElement("PAN")
+CqvmlPanorama::CqvmlPanorama() : CxmlElement(xmlConstantTag<"PAN">())
 {
     Attributes().ApplyDefaults(*this);
 }

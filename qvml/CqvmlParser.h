@@ -4,9 +4,11 @@
 
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlTagTable.h"
+#include "qvml/CxmlAttributeList.h"
 #include "qvml/CxmlParser.h"
 #include "qvml/TqvmlAttributeTable.h"
 
+#include <cstring>
 #include <type_traits>
 
 class CqvmlProject;
@@ -18,20 +20,33 @@ public:
     ~CqvmlParser() override = default;
 
     CxmlElement* CreateElement(CxmlElement* parsed, CxmlElement* parent) override;
+    bool CreateTypedElement(const std::string& tag, const CxmlAttributeList& attributes, CxmlElement* parent,
+                            CxmlElement*& result) override;
 
     // The builder of one kind: creates and attaches the typed element, takes its
     // attributes from the parsed one and registers its id.
     template <class E>
-    static CxmlElement* BuildElement(CqvmlParser& parser, const SqvmlTag& row, CxmlElement& parsed,
-                                     CxmlElement* parent);
+    static CxmlElement* BuildElement(CqvmlParser& parser, const SqvmlTag& row,
+                                     const CxmlAttributeList& attributes, CxmlElement* parent);
 
 private:
-    CqvmlDocument* QvmlDocument() const { return dynamic_cast<CqvmlDocument*>(GetDocument()); }
+    CqvmlDocument* QvmlDocument() const
+    {
+        // Asked for every element: the cast is made once per document.
+        if (GetDocument() != m_castFrom) {
+            m_castFrom = GetDocument();
+            m_cast = dynamic_cast<CqvmlDocument*>(m_castFrom);
+        }
+        return m_cast;
+    }
+
+    mutable CxmlDocument* m_castFrom = nullptr;
+    mutable CqvmlDocument* m_cast = nullptr;
 };
 
 template <class E>
-CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row, CxmlElement& parsed,
-                                       CxmlElement* parent)
+CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
+                                       const CxmlAttributeList& attributes, CxmlElement* parent)
 {
     E* element = nullptr;
     CqvmlDocument* document = parser.QvmlDocument();
@@ -39,9 +54,10 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
         for (const auto& link : row.parents) {
             if (!link.tag)
                 break;
-            if (parent->GetName() == link.tag) {
+            const std::string& parentTag = parent->GetName();
+            if (parentTag[0] == link.tag[0] && std::strcmp(parentTag.c_str(), link.tag) == 0) {
                 if (link.add)
-                    element = dynamic_cast<E*>(link.add(*parent));
+                    element = xmlCast<E>(link.add(*parent));
                 break;
             }
         }
@@ -63,21 +79,26 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
         }
     }
 
-    for (int i = 0; i < parsed.GetAttributeCount(); ++i) {
-        const CxmlAttribute& pair = *parsed.GetAttribute(i);
-        switch (E::Attributes().Read(*element, pair.GetName(), pair.GetValue(), parser)) {
+    for (int i = 0, count = attributes.GetCount(); i < count; ++i) {
+        const std::string& name = attributes.GetName(i);
+        const std::string& value = attributes.GetValue(i);
+        EqvmlRead read;
+        if constexpr (requires(E& e, CxmlTranscoder& t) { e.ReadAttribute(std::string(), std::string(), t); })
+            read = element->ReadAttribute(name, value, parser);
+        else
+            read = E::Attributes().Read(*element, name, value, parser);
+        switch (read) {
         case EqvmlRead::Unknown:
-            element->AddAttributeCopy(pair);
+            element->AddAttribute(name, value);
             break;
         case EqvmlRead::Refused:
             // The value is kept as read so nothing is lost should the caller write it.
-            element->AddAttributeCopy(pair);
-            parser.ReportDataError("the list \"" + pair.GetName() + "\" of \"" + row.tag +
-                                   "\" expands past the limit");
+            element->AddAttribute(name, value);
+            parser.ReportDataError("the list \"" + name + "\" of \"" + row.tag + "\" expands past the limit");
             break;
         case EqvmlRead::Taken:
             if constexpr (requires(CqvmlDocument& d, E* e) { d.RegisterElement(0u, e); }) {
-                if (document && pair.GetName() == "i")
+                if (document && name == "i")
                     document->RegisterElement(static_cast<std::uint32_t>(element->GetId()), element);
             }
             break;

@@ -10,7 +10,7 @@ const SqvmlWords kStates{{{"u", 1}, {"e", 2}, {"k", 3}}, 1};
 
 } // namespace
 
-CqvmlPointRelation::CqvmlPointRelation() : CxmlElement("PREL")
+CqvmlPointRelation::CqvmlPointRelation() : CxmlElement(xmlConstantTag<"PREL">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlPosition.h"
 
-CqvmlPosition::CqvmlPosition() : CxmlElement("P")
+CqvmlPosition::CqvmlPosition() : CxmlElement(xmlConstantTag<"P">())
 {
     Attributes().ApplyDefaults(*this);
 }

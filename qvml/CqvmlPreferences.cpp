@@ -1,6 +1,6 @@
 #include "qvml/CqvmlPreferences.h"
 
-CqvmlPreferences::CqvmlPreferences() : CxmlElement("PREFS")
+CqvmlPreferences::CqvmlPreferences() : CxmlElement(xmlConstantTag<"PREFS">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -2,7 +2,7 @@
 
 #include "qvml/qvmlVariant.h"
 
-CqvmlProject::CqvmlProject() : CxmlElement("QVML")
+CqvmlProject::CqvmlProject() : CxmlElement(xmlConstantTag<"QVML">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlRealValue.h"
 
-CqvmlRealValue::CqvmlRealValue() : CxmlElement("VREAL")
+CqvmlRealValue::CqvmlRealValue() : CxmlElement(xmlConstantTag<"VREAL">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlRectangle.h"
 
-CqvmlRectangle::CqvmlRectangle() : CxmlElement("RECT")
+CqvmlRectangle::CqvmlRectangle() : CxmlElement(xmlConstantTag<"RECT">())
 {
     Attributes().ApplyDefaults(*this);
 }

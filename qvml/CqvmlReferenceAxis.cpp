@@ -6,7 +6,7 @@ const SqvmlWords kAxes{{{"x", 1}, {"y", 2}, {"z", 3}}, 0};
 
 } // namespace
 
-CqvmlReferenceAxis::CqvmlReferenceAxis() : CxmlElement("RAXIS")
+CqvmlReferenceAxis::CqvmlReferenceAxis() : CxmlElement(xmlConstantTag<"RAXIS">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlReferenceDistance.h"
 
-CqvmlReferenceDistance::CqvmlReferenceDistance() : CxmlElement("RDST")
+CqvmlReferenceDistance::CqvmlReferenceDistance() : CxmlElement(xmlConstantTag<"RDST">())
 {
     Attributes().ApplyDefaults(*this);
 }

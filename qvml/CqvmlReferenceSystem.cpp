@@ -1,6 +1,6 @@
 #include "qvml/CqvmlReferenceSystem.h"
 
-CqvmlReferenceSystem::CqvmlReferenceSystem() : CxmlElement("RSYS")
+CqvmlReferenceSystem::CqvmlReferenceSystem() : CxmlElement(xmlConstantTag<"RSYS">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -6,7 +6,7 @@ const SqvmlWords kProjections{{{"pln", 1}, {"cyl", 2}, {"sph", 3}}, 1};
 
 } // namespace
 
-CqvmlRenderArea::CqvmlRenderArea() : CxmlElement("RDA")
+CqvmlRenderArea::CqvmlRenderArea() : CxmlElement(xmlConstantTag<"RDA">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -6,5 +6,5 @@
 class CqvmlRotation : public TqvmlTriple<0>
 {
 public:
-    CqvmlRotation() : TqvmlTriple("R") {}
+    CqvmlRotation() : TqvmlTriple(xmlConstantTag<"R">()) {}
 };

@@ -6,5 +6,5 @@
 class CqvmlRotationAxis : public TqvmlTriple<0>
 {
 public:
-    CqvmlRotationAxis() : TqvmlTriple("RA") {}
+    CqvmlRotationAxis() : TqvmlTriple(xmlConstantTag<"RA">()) {}
 };

@@ -6,5 +6,5 @@
 class CqvmlRotationCompensation : public TqvmlTriple<0>
 {
 public:
-    CqvmlRotationCompensation() : TqvmlTriple("RPC") {}
+    CqvmlRotationCompensation() : TqvmlTriple(xmlConstantTag<"RPC">()) {}
 };

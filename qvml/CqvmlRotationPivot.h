@@ -6,5 +6,5 @@
 class CqvmlRotationPivot : public TqvmlTriple<0>
 {
 public:
-    CqvmlRotationPivot() : TqvmlTriple("RP") {}
+    CqvmlRotationPivot() : TqvmlTriple(xmlConstantTag<"RP">()) {}
 };

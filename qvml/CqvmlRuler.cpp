@@ -1,6 +1,6 @@
 #include "qvml/CqvmlRuler.h"
 
-CqvmlRuler::CqvmlRuler() : CxmlElement("RULER")
+CqvmlRuler::CqvmlRuler() : CxmlElement(xmlConstantTag<"RULER">())
 {
     Attributes().ApplyDefaults(*this);
 }

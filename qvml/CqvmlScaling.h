@@ -6,5 +6,5 @@
 class CqvmlScaling : public TqvmlTriple<1>
 {
 public:
-    CqvmlScaling() : TqvmlTriple("S") {}
+    CqvmlScaling() : TqvmlTriple(xmlConstantTag<"S">()) {}
 };

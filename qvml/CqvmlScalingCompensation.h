@@ -6,5 +6,5 @@
 class CqvmlScalingCompensation : public TqvmlTriple<0>
 {
 public:
-    CqvmlScalingCompensation() : TqvmlTriple("SPC") {}
+    CqvmlScalingCompensation() : TqvmlTriple(xmlConstantTag<"SPC">()) {}
 };

@@ -6,5 +6,5 @@
 class CqvmlScalingPivot : public TqvmlTriple<0>
 {
 public:
-    CqvmlScalingPivot() : TqvmlTriple("SP") {}
+    CqvmlScalingPivot() : TqvmlTriple(xmlConstantTag<"SP">()) {}
 };

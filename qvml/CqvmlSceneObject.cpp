@@ -1,6 +1,6 @@
 #include "qvml/CqvmlSceneObject.h"
 
-CqvmlSceneObject::CqvmlSceneObject() : CxmlElement("SOBJ") {}
+CqvmlSceneObject::CqvmlSceneObject() : CxmlElement(xmlConstantTag<"SOBJ">()) {}
 
 const TqvmlAttributeTable<CqvmlSceneObject>& CqvmlSceneObject::Attributes()
 {

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlSharpEdge.h"
 
-CqvmlSharpEdge::CqvmlSharpEdge() : CxmlElement("SE") {}
+CqvmlSharpEdge::CqvmlSharpEdge() : CxmlElement(xmlConstantTag<"SE">()) {}
 
 const TqvmlAttributeTable<CqvmlSharpEdge>& CqvmlSharpEdge::Attributes()
 {

@@ -6,7 +6,7 @@ const SqvmlWords kOrientations{{{"n", 1}, {"r90cw", 2}, {"r180", 3}, {"r90ccw", 
 
 } // namespace
 
-CqvmlShot::CqvmlShot() : CxmlElement("SHOT")
+CqvmlShot::CqvmlShot() : CxmlElement(xmlConstantTag<"SHOT">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlStitching.h"
 
-CqvmlStitching::CqvmlStitching() : CxmlElement("STITCH")
+CqvmlStitching::CqvmlStitching() : CxmlElement(xmlConstantTag<"STITCH">())
 {
     Attributes().ApplyDefaults(*this);
 }

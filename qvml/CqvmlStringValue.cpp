@@ -1,6 +1,6 @@
 #include "qvml/CqvmlStringValue.h"
 
-CqvmlStringValue::CqvmlStringValue() : CxmlElement("VSTR")
+CqvmlStringValue::CqvmlStringValue() : CxmlElement(xmlConstantTag<"VSTR">())
 {
     Attributes().ApplyDefaults(*this);
 }

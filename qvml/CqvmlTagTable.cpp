@@ -7,8 +7,7 @@
 #include "qvml/CqvmlSceneObject.h"
 #include "qvml/CqvmlTransform.h"
 
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -16,7 +15,7 @@ namespace {
 template <class P, class C, C* (P::*Add)()>
 CxmlElement* Adder(CxmlElement& parent)
 {
-    auto* typed = dynamic_cast<P*>(&parent);
+    auto* typed = xmlCast<P>(&parent);
     return typed ? (typed->*Add)() : nullptr;
 }
 
@@ -199,12 +198,18 @@ const std::array<SqvmlTag, CqvmlTagTable::kTagCount>& CqvmlTagTable::Rows() {
 }
 
 const SqvmlTag* CqvmlTagTable::Find(const std::string& tag) {
+    // Rows by the tag's first character, in table order (so the first row of
+    // a tag wins); a start tag costs a few short comparisons.
     static const auto index = [] {
-        std::unordered_map<std::string_view, const SqvmlTag*> map;
+        std::array<std::vector<const SqvmlTag*>, 256> byFirst;
         for (const auto& row : kRows)
-            map.emplace(row.tag, &row); // the first row of a tag wins, as in table order
-        return map;
+            byFirst[static_cast<unsigned char>(row.tag[0])].push_back(&row);
+        return byFirst;
     }();
-    const auto found = index.find(tag);
-    return found == index.end() ? nullptr : found->second;
+    if (tag.empty())
+        return nullptr;
+    for (const SqvmlTag* row : index[static_cast<unsigned char>(tag[0])])
+        if (tag == row->tag)
+            return row;
+    return nullptr;
 }

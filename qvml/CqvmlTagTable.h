@@ -6,13 +6,14 @@
 #include <array>
 #include <string>
 
+class CxmlAttributeList;
 class CxmlElement;
 class CqvmlParser;
 struct SqvmlTag;
 
 using PqvmlAdder = CxmlElement* (*)(CxmlElement& parent);
-using PqvmlBuilder = CxmlElement* (*)(CqvmlParser& parser, const SqvmlTag& row, CxmlElement& parsed,
-                                      CxmlElement* parent);
+using PqvmlBuilder = CxmlElement* (*)(CqvmlParser& parser, const SqvmlTag& row,
+                                      const CxmlAttributeList& attributes, CxmlElement* parent);
 
 struct SqvmlParentLink {
     const char* tag = nullptr; // null ends the list

@@ -1,9 +1,7 @@
 #include "qvml/CqvmlTextureCoordinate.h"
 
-CqvmlTextureCoordinate::CqvmlTextureCoordinate() : CxmlElement("TC")
-{
-    Attributes().ApplyDefaults(*this);
-}
+// The members start at the table's defaults (all 0): a mesh makes millions.
+CqvmlTextureCoordinate::CqvmlTextureCoordinate() : CxmlElement(xmlConstantTag<"TC">()) {}
 
 const TqvmlAttributeTable<CqvmlTextureCoordinate>& CqvmlTextureCoordinate::Attributes()
 {
@@ -18,4 +16,21 @@ const TqvmlAttributeTable<CqvmlTextureCoordinate>& CqvmlTextureCoordinate::Attri
 void CqvmlTextureCoordinate::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
+}
+
+EqvmlRead CqvmlTextureCoordinate::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+{
+    if (name.size() == 1) {
+        switch (name[0]) {
+        case 'u':
+            m_u = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'v':
+            m_v = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        default:
+            break;
+        }
+    }
+    return EqvmlRead::Unknown;
 }

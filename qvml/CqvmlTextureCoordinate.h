@@ -12,6 +12,8 @@ public:
 
     bool IsSkippedOnWrite() const override { return false; }
     void WriteAttributes(CxmlFormatter& formatter) const override;
+    // The table's reading, without its search: a mesh reads millions.
+    EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
 
     void SetU(double value) { m_u = value; }
     double GetU() const { return m_u; }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlTextureMap.h"
 
-CqvmlTextureMap::CqvmlTextureMap() : CxmlElement("MAP") {}
+CqvmlTextureMap::CqvmlTextureMap() : CxmlElement(xmlConstantTag<"MAP">()) {}
 
 const TqvmlAttributeTable<CqvmlTextureMap>& CqvmlTextureMap::Attributes()
 {

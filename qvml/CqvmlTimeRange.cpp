@@ -1,6 +1,6 @@
 #include "qvml/CqvmlTimeRange.h"
 
-CqvmlTimeRange::CqvmlTimeRange() : CxmlElement("TRNG")
+CqvmlTimeRange::CqvmlTimeRange() : CxmlElement(xmlConstantTag<"TRNG">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlTrackingArea.h"
 
-CqvmlTrackingArea::CqvmlTrackingArea() : CxmlElement("TKA")
+CqvmlTrackingArea::CqvmlTrackingArea() : CxmlElement(xmlConstantTag<"TKA">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,6 +1,6 @@
 #include "qvml/CqvmlTrackingPattern.h"
 
-CqvmlTrackingPattern::CqvmlTrackingPattern() : CxmlElement("TKP")
+CqvmlTrackingPattern::CqvmlTrackingPattern() : CxmlElement(xmlConstantTag<"TKP">())
 {
     Attributes().ApplyDefaults(*this);
 }

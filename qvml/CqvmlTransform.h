@@ -16,7 +16,7 @@
 class CqvmlTransform : public CxmlElement
 {
 public:
-    CqvmlTransform() : CxmlElement("XF") {}
+    CqvmlTransform() : CxmlElement(xmlConstantTag<"XF">()) {}
     static const TqvmlAttributeTable<CqvmlTransform>& Attributes();
 
     // Left out when it holds nothing to write: no attribute, no text and every

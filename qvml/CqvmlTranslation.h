@@ -6,5 +6,5 @@
 class CqvmlTranslation : public TqvmlTriple<0>
 {
 public:
-    CqvmlTranslation() : TqvmlTriple("T") {}
+    CqvmlTranslation() : TqvmlTriple(xmlConstantTag<"T">()) {}
 };

@@ -6,7 +6,7 @@ const SqvmlWords kKinds{{{"http", 1}, {"mail", 2}, {"ftp", 3}, {"other", 4}}, 0}
 
 } // namespace
 
-CqvmlURLAddress::CqvmlURLAddress() : CxmlElement("URL")
+CqvmlURLAddress::CqvmlURLAddress() : CxmlElement(xmlConstantTag<"URL">())
 {
     Attributes().ApplyDefaults(*this);
 }

@@ -1,9 +1,7 @@
 #include "qvml/CqvmlVertex.h"
 
-CqvmlVertex::CqvmlVertex() : CxmlElement("V")
-{
-    Attributes().ApplyDefaults(*this);
-}
+// The members start at the table's defaults (all 0): a mesh makes millions.
+CqvmlVertex::CqvmlVertex() : CxmlElement(xmlConstantTag<"V">()) {}
 
 const TqvmlAttributeTable<CqvmlVertex>& CqvmlVertex::Attributes()
 {
@@ -19,4 +17,24 @@ const TqvmlAttributeTable<CqvmlVertex>& CqvmlVertex::Attributes()
 void CqvmlVertex::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
+}
+
+EqvmlRead CqvmlVertex::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+{
+    if (name.size() == 1) {
+        switch (name[0]) {
+        case 'x':
+            m_x = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'y':
+            m_y = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        case 'z':
+            m_z = CxmlTranscoder::ToDouble(text);
+            return EqvmlRead::Taken;
+        default:
+            break;
+        }
+    }
+    return EqvmlRead::Unknown;
 }

@@ -9,9 +9,40 @@ void xmlThrowSubscript()
     throw std::out_of_range("invalid vector<T> subscript");
 }
 
-CxmlElement::CxmlElement(std::string tag) : m_name(std::move(tag)) {}
+CxmlElement::CxmlElement(std::string tag) : m_more(std::make_unique<Extra>())
+{
+    m_more->name = std::move(tag);
+    m_tag = &m_more->name;
+}
 
-CxmlElement::~CxmlElement() = default;
+CxmlElement::~CxmlElement()
+{
+    if (!m_more)
+        return;
+    for (const std::uintptr_t entry : m_more->children)
+        if (!(entry & 1))
+            delete ChildOf(entry);
+}
+
+CxmlElement::Extra& CxmlElement::More()
+{
+    if (!m_more)
+        m_more = std::make_unique<Extra>();
+    return *m_more;
+}
+
+void CxmlElement::SetName(const std::string& tag)
+{
+    Extra& more = More();
+    more.name = tag;
+    m_tag = &more.name;
+}
+
+const std::string& CxmlElement::GetText() const
+{
+    static const std::string empty;
+    return m_more ? m_more->text : empty;
+}
 
 bool CxmlElement::IsSkippedOnWrite() const
 {
@@ -22,12 +53,12 @@ void CxmlElement::WriteAttributes(CxmlFormatter&) const {}
 
 bool CxmlElement::HasText() const
 {
-    return !m_text.empty();
+    return m_more && !m_more->text.empty();
 }
 
 void CxmlElement::WriteText(CxmlFormatter& formatter) const
 {
-    formatter.WriteCharacterData(m_text);
+    formatter.WriteCharacterData(GetText());
 }
 
 void CxmlElement::SetParsedText(const std::string& chunk)
@@ -53,43 +84,60 @@ void CxmlElement::SetParsedText(const std::string& chunk)
             }
         }
     }
-    m_text += out;
+    if (!out.empty())
+        More().text += out;
 }
 
 CxmlAttribute* CxmlElement::GetAttribute(int index)
 {
-    return xmlCheckedAt(m_attributes, index).get();
+    if (!m_more)
+        xmlThrowSubscript();
+    return xmlCheckedAt(m_more->attributes, index).get();
 }
 
 const CxmlAttribute* CxmlElement::GetAttribute(int index) const
 {
-    return xmlCheckedAt(m_attributes, index).get();
+    if (!m_more)
+        xmlThrowSubscript();
+    return xmlCheckedAt(m_more->attributes, index).get();
 }
 
 void CxmlElement::AddAttribute(const std::string& name, const std::string& value)
 {
-    m_attributes.push_back(std::make_unique<CxmlAttribute>(name, value));
+    More().attributes.push_back(std::make_unique<CxmlAttribute>(name, value));
 }
 
 void CxmlElement::AddAttributeCopy(const CxmlAttribute& attribute)
 {
-    m_attributes.push_back(std::make_unique<CxmlAttribute>(attribute));
+    More().attributes.push_back(std::make_unique<CxmlAttribute>(attribute));
 }
 
 CxmlElement* CxmlElement::GetChild(int index)
 {
-    return xmlCheckedAt(m_children, index).get();
+    if (!m_more)
+        xmlThrowSubscript();
+    return ChildOf(xmlCheckedAt(m_more->children, index));
 }
 
 const CxmlElement* CxmlElement::GetChild(int index) const
 {
-    return xmlCheckedAt(m_children, index).get();
+    if (!m_more)
+        xmlThrowSubscript();
+    return ChildOf(xmlCheckedAt(m_more->children, index));
 }
 
 void CxmlElement::AddChild(CxmlElement* child)
 {
-    if (child)
-        m_children.emplace_back(child);
+    if (!child)
+        return;
+    std::unique_ptr<CxmlElement> owned(child);
+    More().children.push_back(reinterpret_cast<std::uintptr_t>(child));
+    owned.release();
+}
+
+void CxmlElement::AddKeptChild(CxmlElement* child)
+{
+    More().children.push_back(reinterpret_cast<std::uintptr_t>(child) | 1);
 }
 
 CxmlElement* CxmlElement::AddChildElement(const std::string& tag)
@@ -101,10 +149,12 @@ CxmlElement* CxmlElement::AddChildElement(const std::string& tag)
 
 bool CxmlElement::HasContentBeyondDefaults() const
 {
-    if (!m_attributes.empty() || !m_text.empty())
+    if (!m_more)
+        return false;
+    if (!m_more->attributes.empty() || !m_more->text.empty())
         return true;
-    for (const auto& child : m_children)
-        if (!child->IsSkippedOnWrite())
+    for (const std::uintptr_t entry : m_more->children)
+        if (!ChildOf(entry)->IsSkippedOnWrite())
             return true;
     return false;
 }

@@ -7,11 +7,33 @@
 
 #include "qvml/CxmlAttribute.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class CxmlFormatter;
+
+// The tag of a kind whose elements all carry it: one shared string per kind,
+// so an element need not hold its own copy.
+template <std::size_t N>
+struct SxmlTagText {
+    constexpr SxmlTagText(const char (&text)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            chars[i] = text[i];
+    }
+    char chars[N];
+};
+
+template <SxmlTagText Tag>
+const std::string* xmlConstantTag()
+{
+    static const std::string tag(Tag.chars);
+    return &tag;
+}
 
 class CxmlElement
 {
@@ -29,27 +51,30 @@ public:
     // Normalises one run of parsed character data and appends it to the text.
     virtual void SetParsedText(const std::string& chunk);
 
-    const std::string& GetName() const { return m_name; }
-    void SetName(const std::string& tag) { m_name = tag; }
+    const std::string& GetName() const { return *m_tag; }
+    void SetName(const std::string& tag);
 
-    int GetAttributeCount() const { return static_cast<int>(m_attributes.size()); }
+    int GetAttributeCount() const { return m_more ? static_cast<int>(m_more->attributes.size()) : 0; }
     CxmlAttribute* GetAttribute(int index);
     const CxmlAttribute* GetAttribute(int index) const;
     void AddAttribute(const std::string& name, const std::string& value);
     void AddAttributeCopy(const CxmlAttribute& attribute);
 
-    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    int GetChildCount() const { return m_more ? static_cast<int>(m_more->children.size()) : 0; }
     CxmlElement* GetChild(int index);
     const CxmlElement* GetChild(int index) const;
     // Takes ownership; a null element is ignored.
     void AddChild(CxmlElement* child);
     CxmlElement* AddChildElement(const std::string& tag);
 
-    const std::string& GetText() const { return m_text; }
-    void SetText(const std::string& text) { m_text = text; }
-    void AppendText(const std::string& text) { m_text += text; }
+    const std::string& GetText() const;
+    void SetText(const std::string& text) { More().text = text; }
+    void AppendText(const std::string& text) { More().text += text; }
 
 protected:
+    // For kinds with one fixed tag (xmlConstantTag).
+    explicit CxmlElement(const std::string* constantTag) noexcept : m_tag(constantTag) {}
+
     // True when the element holds anything the typed fields do not describe:
     // generic attributes, text, or a child that would be written. Skip rules of
     // typed kinds never drop such content.
@@ -61,16 +86,44 @@ protected:
     {
         auto child = std::make_unique<T>();
         T* raw = child.get();
-        m_children.push_back(std::move(child));
+        AddChild(child.release());
         return raw;
     }
+    // Appends a child whose storage the subclass keeps (compact lists); it is
+    // destroyed with that storage, not by this element.
+    void AddKeptChild(CxmlElement* child);
 
 private:
-    std::string m_name;
-    std::vector<std::unique_ptr<CxmlAttribute>> m_attributes;
-    std::vector<std::unique_ptr<CxmlElement>> m_children;
-    std::string m_text;
+    // Everything beyond the tag, made on first use: most elements of a large
+    // document have typed attributes only.
+    struct Extra {
+        std::string name; // the tag, unless it is a kind's constant one
+        std::vector<std::unique_ptr<CxmlAttribute>> attributes;
+        // Children in order; the low bit marks a child kept by the subclass.
+        std::vector<std::uintptr_t> children;
+        std::string text;
+    };
+    Extra& More();
+    static CxmlElement* ChildOf(std::uintptr_t entry)
+    {
+        return reinterpret_cast<CxmlElement*>(entry & ~std::uintptr_t(1));
+    }
+
+    const std::string* m_tag;
+    std::unique_ptr<Extra> m_more;
 };
+
+// The element as T, or null: the exact class is checked first, which is
+// cheaper than a general cast and the usual case for typed children.
+template <class T>
+T* xmlCast(CxmlElement* element)
+{
+    if (!element)
+        return nullptr;
+    if (typeid(*element) == typeid(T))
+        return static_cast<T*>(element);
+    return dynamic_cast<T*>(element);
+}
 
 // Checked access to the typed lists and index-based getters.
 [[noreturn]] void xmlThrowSubscript();

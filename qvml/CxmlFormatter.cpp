@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 
 // Output is gathered in a buffer and handed to the stream when the outermost
 // call ends (or the buffer grows large), not once per line.
@@ -216,6 +217,12 @@ void CxmlFormatter::CloseRun(std::string& out)
 
 void CxmlFormatter::WriteIndexList(const std::string& name, const std::vector<int>& values, bool compact)
 {
+    WriteIndexList(name, values.data(), values.size(), compact);
+}
+
+void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, std::size_t count, bool compact)
+{
+    const std::span<const int> values(first, count);
     m_firstValue = true;
     m_runStart = 0;
     m_compact = compact;

@@ -4,6 +4,7 @@
 
 #include "qvml/CxmlAttribute.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -33,6 +34,7 @@ public:
     void WriteAttribute(const std::string& name, bool value);
     void WriteAttribute(const CxmlAttribute& attribute);
     void WriteIndexList(const std::string& name, const std::vector<int>& values, bool compact);
+    void WriteIndexList(const std::string& name, const int* values, std::size_t count, bool compact);
 
     int GetDepth() const { return m_depth; }
     // True once some text could not be written so that it reads back the same;

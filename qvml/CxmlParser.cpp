@@ -23,7 +23,7 @@ bool CxmlParser::Run(const std::string& path, const char* data, std::size_t size
 {
     m_document = document;
     m_dataErrors = 0;
-    m_line = 0;
+    m_reader = nullptr;
     ResetIndexBudget();
     if (!document)
         return false;
@@ -64,10 +64,15 @@ CxmlElement* CxmlParser::CreateElement(CxmlElement* parsed, CxmlElement* parent)
     return nullptr;
 }
 
+bool CxmlParser::CreateTypedElement(const std::string&, const CxmlAttributeList&, CxmlElement*, CxmlElement*&)
+{
+    return false;
+}
+
 void CxmlParser::ReportDataError(const std::string& message)
 {
     ++m_dataErrors;
-    OnError(m_line, message);
+    OnError(m_reader ? m_reader->Line() : 0, message);
 }
 
 void CxmlParser::OnWarning(unsigned int, const std::string&) {}

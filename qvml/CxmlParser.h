@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+class CxmlAttributeList;
 class CxmlDocument;
 class CxmlElement;
 class CxrsParser;
@@ -30,6 +31,12 @@ public:
     // it with its subtree. The base attaches it to the parent, or makes it the root
     // when there is none yet.
     virtual CxmlElement* CreateElement(CxmlElement* parsed, CxmlElement* parent);
+    // Builds the element of a start tag straight from its attributes, when the
+    // parser has a class for the tag: true with the result (null drops the
+    // element and its subtree). False leaves the tag to a plain element and
+    // CreateElement; the base always answers false.
+    virtual bool CreateTypedElement(const std::string& tag, const CxmlAttributeList& attributes,
+                                    CxmlElement* parent, CxmlElement*& result);
 
     virtual void OnWarning(unsigned int line, const std::string& message);
     virtual void OnError(unsigned int line, const std::string& message);
@@ -48,5 +55,6 @@ private:
 
     CxmlDocument* m_document = nullptr;
     int m_dataErrors = 0;
-    unsigned int m_line = 0;
+    // Where the open start tag stands, asked only when a value is refused.
+    const CxrsParser* m_reader = nullptr;
 };

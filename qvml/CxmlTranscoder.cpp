@@ -124,22 +124,44 @@ bool CxmlTranscoder::ReadIndexList(const std::string& text, std::vector<int>& va
     // A leading '-' has no start in this list: it opens no range.
     m_rangeStart = 0;
     m_lastValue = 0;
-    std::string digits;
-    for (char c : text) {
+    // Each run of digits is read as ToInt reads it: 64 bits, saturating, of
+    // which the low 32 are kept.
+    constexpr std::uint64_t limit = std::uint64_t(1) << 63;
+    std::uint64_t magnitude = 0;
+    bool inNumber = false;
+    bool saturated = false;
+    const auto value = [&] {
+        return saturated || magnitude >= limit ? UINT32_MAX : static_cast<std::uint32_t>(magnitude);
+    };
+    for (const char c : text) {
         if (c >= '0' && c <= '9') {
-            digits += c;
+            const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+            if (!inNumber) {
+                inNumber = true;
+                saturated = false;
+                magnitude = digit;
+            } else if (!saturated) {
+                if (magnitude > (limit - digit) / 10)
+                    saturated = true;
+                else
+                    magnitude = magnitude * 10 + digit;
+            }
             continue;
         }
-        if (!digits.empty()) {
-            if (!AddIndexValue(static_cast<std::uint32_t>(ToInt(digits)), values))
+        if (inNumber) {
+            inNumber = false;
+            if (m_rangeStart == 0) {
+                m_lastValue = value();
+                values.push_back(static_cast<int>(m_lastValue));
+            } else if (!AddIndexValue(value(), values)) {
                 return false;
-            digits.clear();
+            }
         }
         if (c == '-')
             m_rangeStart = m_lastValue;
     }
-    if (!digits.empty())
-        return AddIndexValue(static_cast<std::uint32_t>(ToInt(digits)), values);
+    if (inNumber)
+        return AddIndexValue(value(), values);
     return true;
 }
 

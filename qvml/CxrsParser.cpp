@@ -1,5 +1,6 @@
 #include "qvml/CxrsParser.h"
 
+#include "qvml/CxmlAttributeList.h"
 #include "qvml/CxmlElement.h"
 #include "qvml/CxmlParser.h"
 #include "qvml/xmlText.h"
@@ -13,7 +14,9 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -48,6 +51,73 @@ private:
     bool m_ready = false;
 };
 
+// Names and numbers are ASCII: they go across character by character, the
+// rest through the full conversion.
+void Utf8Of(const XMLCh* text, std::string& out)
+{
+    if (!text) {
+        out.clear();
+        return;
+    }
+    char ascii[64];
+    XMLCh high = 0;
+    std::size_t length = 0;
+    for (; text[length]; ++length) {
+        high |= text[length];
+        if (length < sizeof ascii)
+            ascii[length] = static_cast<char>(text[length]);
+    }
+    if (high < 0x80 && length <= sizeof ascii) {
+        out.assign(ascii, length);
+        return;
+    }
+    out.clear();
+    xmlAppendUtf8(out, text, length);
+}
+
+// The library's attribute list, read by the builders in 8-bit text; the two
+// texts are converted into buffers that each read reuses.
+class LibraryAttributes : public CxmlAttributeList
+{
+public:
+    // The texts are kept by the reader from one start tag to the next.
+    LibraryAttributes(xercesc::AttributeList& list, std::string* texts)
+        : m_list(list), m_names(texts), m_name(texts[kKept]), m_value(texts[kKept + 1])
+    {
+    }
+    static constexpr int kTexts = 10;
+    int GetCount() const override { return static_cast<int>(m_list.getLength()); }
+    const std::string& GetName(int index) const override
+    {
+        // The same kinds bring the same names in the same places: a name equal
+        // to the last one read at its place is not converted again.
+        const XMLCh* name = m_list.getName(index);
+        std::string& last = index < kKept ? m_names[index] : m_name;
+        if (name) {
+            std::size_t i = 0;
+            while (i < last.size() && name[i] == static_cast<unsigned char>(last[i]) && name[i] < 0x80)
+                ++i;
+            if (i == last.size() && name[i] == 0 && !last.empty())
+                return last;
+        }
+        return Convert(name, last);
+    }
+    const std::string& GetValue(int index) const override { return Convert(m_list.getValue(index), m_value); }
+
+private:
+    static const std::string& Convert(const XMLCh* text, std::string& out)
+    {
+        Utf8Of(text, out);
+        return out;
+    }
+
+    static constexpr int kKept = 8;
+    xercesc::AttributeList& m_list;
+    std::string* m_names;
+    std::string& m_name;
+    std::string& m_value;
+};
+
 std::string StripMessage(std::string text)
 {
     const auto at = text.find("Message:");
@@ -68,6 +138,7 @@ bool CxrsParser::EnsurePlatform()
 
 bool CxrsParser::Run(const xercesc::InputSource& source)
 {
+    m_parser->m_reader = this;
     m_stack.clear();
     m_text.clear();
     m_errorCount = 0;
@@ -98,6 +169,7 @@ bool CxrsParser::Run(const xercesc::InputSource& source)
         ++m_errorCount;
     }
     m_locator = nullptr;
+    m_parser->m_reader = nullptr;
     m_stack.clear();
     return m_errorCount == 0;
 }
@@ -138,13 +210,19 @@ void CxrsParser::startElement(const XMLCh* const name, xercesc::AttributeList& a
         m_stack.push_back(nullptr);
         return;
     }
-    auto* element = new CxmlElement(xmlToUtf8(name));
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
-        element->AddAttribute(xmlToUtf8(attributes.getName(i)), xmlToUtf8(attributes.getValue(i)));
-    m_parser->m_line = Line();
-    CxmlElement* result = m_parser->CreateElement(element, parent);
-    if (result != element)
-        delete element;
+    Utf8Of(name, m_tag);
+    // A known kind is built straight from the library's attributes.
+    static_assert(LibraryAttributes::kTexts == kAttributeTexts);
+    LibraryAttributes list(attributes, m_attributeTexts);
+    CxmlElement* result = nullptr;
+    if (!m_parser->CreateTypedElement(m_tag, list, parent, result)) {
+        auto element = std::make_unique<CxmlElement>(m_tag);
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i)
+            element->AddAttribute(xmlToUtf8(attributes.getName(i)), xmlToUtf8(attributes.getValue(i)));
+        result = m_parser->CreateElement(element.get(), parent);
+        if (result == element.get())
+            element.release();
+    }
     m_stack.push_back(result);
 }
 
@@ -160,7 +238,13 @@ void CxrsParser::characters(const XMLCh* const chars, const XMLSize_t length)
 {
     if (m_stack.empty() || !m_stack.back())
         return;
-    m_text.append(chars, length);
+    // White space that opens a run leaves nothing after normalisation: the
+    // line breaks between tags cost nothing.
+    XMLSize_t start = 0;
+    if (m_text.empty())
+        while (start < length && (chars[start] == u' ' || chars[start] == u'\t' || chars[start] == u'\n'))
+            ++start;
+    m_text.append(chars + start, length - start);
 }
 
 xercesc::InputSource* CxrsParser::resolveEntity(const XMLCh* const, const XMLCh* const systemId)

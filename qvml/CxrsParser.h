@@ -34,9 +34,11 @@ public:
 
     virtual void ReportException(const xercesc::XMLException& exception);
 
+    // The line the library has reached.
+    unsigned int Line() const;
+
 private:
     void FlushText();
-    unsigned int Line() const;
 
     CxmlParser* m_parser;
     std::vector<CxmlElement*> m_stack; // innermost last; null for a dropped element
@@ -47,4 +49,8 @@ private:
     // One run of character data, gathered whatever the library's chunks, so the
     // normalisation never depends on where the library splits a run.
     std::u16string m_text;
+    std::string m_tag; // the open tag's name, its buffer reused
+    // Attribute names and values as read, kept for the next start tag.
+    static constexpr int kAttributeTexts = 10;
+    std::string m_attributeTexts[kAttributeTexts];
 };

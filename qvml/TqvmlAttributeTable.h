@@ -7,6 +7,7 @@
 #include "qvml/CxmlTranscoder.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -69,8 +70,9 @@ public:
 
     const Row* Find(const std::string& name) const
     {
+        // Names read from a document hold no NUL: plain C comparison.
         for (const auto& row : m_rows)
-            if (name == row.name)
+            if (name[0] == row.name[0] && std::strcmp(name.c_str(), row.name) == 0)
                 return &row;
         return nullptr;
     }

@@ -35,7 +35,7 @@ public:
     double GetZ() const { return m_z; }
 
 protected:
-    explicit TqvmlTriple(const char* tag) : CxmlElement(tag) {}
+    explicit TqvmlTriple(const std::string* tag) : CxmlElement(tag) {}
 
 private:
     double m_x = Default;

@@ -33,6 +33,19 @@ void PutReference(std::string& out, char32_t cp)
 void xmlAppendUtf8(std::string& out, const char16_t* text, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
+        // A run of ASCII goes across in one step.
+        std::size_t end = i;
+        while (end < length && text[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            char* to = out.data() + at;
+            for (; i < end; ++i)
+                *to++ = static_cast<char>(text[i]);
+            if (i == length)
+                break;
+        }
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);

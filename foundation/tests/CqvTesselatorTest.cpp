@@ -88,6 +88,9 @@ TEST(CqvTesselatorTest, WorkedPolygons) {
         {"plane x = 0", {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, true, {{3, 0, 1}, {1, 2, 3}}},
         {"kite", {{0, 0, 0}, {4, -1, 0}, {8, 0, 0}, {4, 3, 0}}, true, {{3, 0, 1}, {1, 2, 3}}},
         {"bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}, false, {}}, // zero Newell area
+        {"not a number", {{0, 0, 0}, {1, 0, 0}, {1, NAN, 0}, {0, 1, 0}}, false, {}},
+        {"infinite", {{0, 0, 0}, {1, 0, 0}, {1, INFINITY, 0}, {0, 1, 0}}, false, {}},
+        {"overflowing", {{0, 0, 0}, {1e308, 0, 0}, {1e308, 1e308, 0}, {0, 1e308, 0}}, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,4 +329,81 @@ TEST(CqvTesselatorTest, RandomSimplePolygonsAreCutIntoTrianglesThatTileThem) {
         ++polygons;
     }
     EXPECT_EQ(polygons, 400);
+}
+
+namespace {
+
+// A ring cut open along a bridge: the outer corners counter-clockwise, then
+// back to the bridge's outer corner, over to the hole, round the hole
+// clockwise and back to where it entered. The two bridge corners are
+// visited twice.
+// With an rng, the radii (and the angles past the bridge) wander: a ring of
+// two star-shaped outlines.
+std::vector<P2> BridgedRing(int outer, int inner, double rotate, bool square, std::mt19937* rng = nullptr) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto at = [&](double r, int i, int n) {
+        double a = rotate + 2 * M_PI * i / n;
+        if (rng && i != 0) {
+            a += 2 * M_PI * (unit(*rng) - 0.5) * 0.8 / n;
+            r *= r > 1.5 ? 0.8 + 0.3 * unit(*rng) : 0.5 + 0.4 * unit(*rng);
+        }
+        if (!square)
+            return P2{r * std::cos(a), r * std::sin(a)};
+        // The same angles pushed out to a square: many collinear corners.
+        const double m = std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a)));
+        return P2{r * std::cos(a) / m, r * std::sin(a) / m};
+    };
+    std::vector<P2> poly;
+    for (int i = 0; i <= outer; ++i)
+        poly.push_back(at(2.0, i % outer, outer));
+    for (int i = 0; i <= inner; ++i)
+        poly.push_back(at(1.0, (inner - i) % inner, inner));
+    return poly;
+}
+
+} // namespace
+
+TEST(CqvTesselatorTest, CornersVisitedTwiceDoNotBlockTheirOwnEars) {
+    struct Case {
+        const char* name;
+        std::vector<P2> points;
+    };
+    std::vector<Case> cases = {
+        {"66 corners", BridgedRing(32, 32, 0.0, false)},
+        {"66 corners, bridge turned", BridgedRing(32, 32, 0.3, false)},
+        {"square ring", BridgedRing(16, 8, 0.0, true)},
+        {"unequal rings", BridgedRing(40, 7, 1.1, false)},
+    };
+    std::mt19937 rng(61);
+    for (int i = 0; i < 30; ++i)
+        cases.push_back({"random ring", BridgedRing(8 + i * 3, 5 + i % 9, 0.0, i % 4 == 0, &rng)});
+    // The same ring starting elsewhere in the list and running clockwise.
+    std::vector<P2> shifted = cases[0].points;
+    std::rotate(shifted.begin(), shifted.begin() + 20, shifted.end());
+    cases.push_back({"66 corners, shifted", shifted});
+    std::vector<P2> reversed = cases[1].points;
+    std::reverse(reversed.begin(), reversed.end());
+    cases.push_back({"66 corners, clockwise", reversed});
+
+    ASSERT_EQ(cases[0].points.size(), 66u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CqvTesselator2 t;
+        for (const P2& p : c.points)
+            t.m_vertices.push_back(Vertex(p.x, p.y, 0.0));
+        ASSERT_TRUE(t.Tesselate());
+        ASSERT_EQ(t.m_triangles.size(), c.points.size() - 2);
+        const double area = SignedArea(c.points);
+        double sum = 0.0, absolute = 0.0;
+        for (const auto& tri : t.m_triangles) {
+            const double twice = Cross(c.points[tri[0]], c.points[tri[1]], c.points[tri[2]]);
+            EXPECT_GE(twice * area, -1e-12);
+            sum += twice / 2.0;
+            absolute += std::fabs(twice) / 2.0;
+        }
+        // Same winding everywhere and the areas add up: the triangles tile
+        // the ring.
+        EXPECT_NEAR(sum, area, 1e-9);
+        EXPECT_NEAR(absolute, std::fabs(area), 1e-9);
+    }
 }

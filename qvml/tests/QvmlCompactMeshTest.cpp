@@ -1,0 +1,100 @@
+// The compact mesh: vertices, normals, texture coordinates and faces kept in
+// pools and shared lists behave as separate elements would.
+#include "qvml/CqvmlMesh.h"
+#include "qvml/CqvmlProject.h"
+#include "qvml/CqvmlSceneObject.h"
+
+#include "qvml/tests/XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::vector<int> Vertices(const CqvmlFace& f)
+{
+    std::vector<int> out;
+    for (int i = 0; i < f.GetVertexCount(); ++i)
+        out.push_back(f.GetVertex(i));
+    return out;
+}
+
+} // namespace
+
+TEST(QvmlCompactMesh, FacesGrowInAnyOrder)
+{
+    CqvmlDocument d;
+    CqvmlMesh* mesh = d.NewProject()->AddSceneObject()->AddMesh();
+    CqvmlFace* a = mesh->AddFace();
+    CqvmlFace* b = mesh->AddFace();
+    // Appends to a face that is no longer the last, in turns.
+    for (int i = 1; i <= 5; ++i) {
+        a->AddVertex(i);
+        b->AddVertex(10 * i);
+        a->AddNormal(i + 100);
+    }
+    b->AddTextureCoordinate(7);
+    CqvmlFace* c = mesh->AddFace();
+    c->AddVertex(3);
+    a->AddTextureCoordinate(9);
+    EXPECT_EQ(Vertices(*a), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Vertices(*b), (std::vector<int>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(Vertices(*c), (std::vector<int>{3}));
+    EXPECT_EQ(a->GetNormalCount(), 5);
+    EXPECT_EQ(a->GetNormal(4), 105);
+    EXPECT_EQ(b->GetNormalCount(), 0);
+    EXPECT_EQ(a->GetTextureCoordinate(0), 9);
+    EXPECT_EQ(b->GetTextureCoordinate(0), 7);
+    EXPECT_THROW(a->GetVertex(5), std::out_of_range);
+    EXPECT_THROW(c->GetNormal(0), std::out_of_range);
+
+    // A face on its own.
+    CqvmlFace alone;
+    EXPECT_EQ(alone.GetVertexCount(), 0);
+    alone.AddVertex(4);
+    alone.AddVertex(2);
+    EXPECT_EQ(Vertices(alone), (std::vector<int>{4, 2}));
+
+    const std::string text = xmltest::WriteToString(d, false);
+    EXPECT_NE(text.find("<F v=\"1 2 3 4 5\" n=\"101 102 103 104 105\" t=\"9\"/>\n"
+                        "<F v=\"10 20 30 40 50\" n=\"\" t=\"7\"/>\n<F v=\"3\" n=\"\"/>\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(QvmlCompactMesh, ElementsKeepTheirPlaceAndAddress)
+{
+    CqvmlDocument d;
+    CqvmlMesh* mesh = d.NewProject()->AddSceneObject()->AddMesh();
+    CqvmlVertex* first = mesh->AddVertex();
+    first->SetX(1.5);
+    mesh->AddChildElement("X")->AddAttribute("k", "v");
+    CqvmlNormal* normal = mesh->AddNormal();
+    // Past one block of storage: earlier elements stay where they were.
+    for (int i = 1; i < 10000; ++i)
+        mesh->AddVertex()->SetY(i);
+    EXPECT_EQ(mesh->GetVertex(0), first);
+    EXPECT_EQ(first->GetX(), 1.5);
+    EXPECT_EQ(mesh->GetVertex(9999)->GetY(), 9999);
+    EXPECT_EQ(mesh->GetNormal(0), normal);
+    EXPECT_THROW(mesh->GetVertex(10000), std::out_of_range);
+    EXPECT_THROW(mesh->GetTextureCoordinate(-1), std::out_of_range);
+
+    ASSERT_EQ(mesh->GetChildCount(), 10002);
+    EXPECT_EQ(mesh->GetChild(0), first);
+    EXPECT_EQ(mesh->GetChild(1)->GetName(), "X");
+    EXPECT_EQ(mesh->GetChild(2), normal);
+    EXPECT_EQ(mesh->GetChild(3), mesh->GetVertex(1));
+    // A typed element can still take a tag of its own, attributes, text and children.
+    first->SetName("V2");
+    first->AddAttribute("a", "b");
+    first->AddChildElement("Y");
+    first->SetText("t");
+    EXPECT_EQ(first->GetName(), "V2");
+    EXPECT_EQ(mesh->GetVertex(1)->GetName(), "V");
+    const std::string text = xmltest::WriteToString(d, false);
+    EXPECT_NE(text.find("<MESH>\n<V2 x=\"1.5\" y=\"0\" z=\"0\" a=\"b\">\nt\n<Y/>\n</V2>\n<X k=\"v\"/>\n<N x=\"0\" y=\"0\" z=\"0\"/>\n"),
+              std::string::npos);
+}
