@@ -23,10 +23,10 @@ EqvmlRead CqvmlTextureCoordinate::ReadAttribute(const std::string& name, const s
     if (name.size() == 1) {
         switch (name[0]) {
         case 'u':
-            m_u = CxmlTranscoder::ToDouble(text);
+            m_u = CxmlTranscoder::ToRealAttribute(text);
             return EqvmlRead::Taken;
         case 'v':
-            m_v = CxmlTranscoder::ToDouble(text);
+            m_v = CxmlTranscoder::ToRealAttribute(text);
             return EqvmlRead::Taken;
         default:
             break;

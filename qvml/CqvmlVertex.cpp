@@ -24,13 +24,13 @@ EqvmlRead CqvmlVertex::ReadAttribute(const std::string& name, const std::string&
     if (name.size() == 1) {
         switch (name[0]) {
         case 'x':
-            m_x = CxmlTranscoder::ToDouble(text);
+            m_x = CxmlTranscoder::ToRealAttribute(text);
             return EqvmlRead::Taken;
         case 'y':
-            m_y = CxmlTranscoder::ToDouble(text);
+            m_y = CxmlTranscoder::ToRealAttribute(text);
             return EqvmlRead::Taken;
         case 'z':
-            m_z = CxmlTranscoder::ToDouble(text);
+            m_z = CxmlTranscoder::ToRealAttribute(text);
             return EqvmlRead::Taken;
         default:
             break;

@@ -47,21 +47,31 @@ double CxmlTranscoder::ToDouble(const std::string& text)
 
 double CxmlTranscoder::ToRealAttribute(const std::string& text)
 {
-    std::size_t start = 0;
-    while (start < text.size() && IsCSpace(text[start]))
-        ++start;
-    char* end = nullptr;
-    if (ClassicLocale())
-        strtod_l(text.c_str() + start, &end, ClassicLocale());
-    const char* stop = text.c_str() + text.size();
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p < end && IsCSpace(*p))
+        ++p;
+    const char* start = p;
+    if (p < end && *p == '+') {
+        ++p;
+        if (p < end && *p == '-')
+            return 0;
+    }
+    double value = 0;
+    auto [next, error] = std::from_chars(p, end, value);
     // No number at all reads as 0, as ToDouble has it.
-    if (!end || end == text.c_str() + start)
-        return ToDouble(text);
-    while (end < stop && IsCSpace(*end))
-        ++end;
-    if (end != stop)
-        return std::numeric_limits<double>::quiet_NaN();
-    return ToDouble(text);
+    if (error == std::errc::invalid_argument)
+        return 0;
+    const bool hex = next < end && (*next == 'x' || *next == 'X');
+    if (error != std::errc() || hex) {
+        char* stop = nullptr;
+        value = ClassicLocale() ? strtod_l(start, &stop, ClassicLocale()) : 0;
+        next = stop ? stop : end;
+    }
+    while (next < end && IsCSpace(*next))
+        ++next;
+    // A number followed by anything else ("12abc", "1,5") is not a number.
+    return next == end ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 int CxmlTranscoder::ToInt(const std::string& text)
