@@ -9,9 +9,15 @@
 #include "converters/w3d/CIFXDataBlockQueue.h"
 #include "converters/w3d/CIFXHashMap.h"
 #include "converters/w3d/CIFXLanguageTools.h"
+#include "converters/w3d/CIFXMixerConstruct.h"
+#include "converters/w3d/CIFXPalette.h"
 #include "converters/w3d/CIFXPerformanceTimer.h"
+#include "converters/w3d/CIFXPlaneGenerator.h"
+#include "converters/w3d/CIFXSceneGraph.h"
 #include "converters/w3d/CIFXScheduler.h"
+#include "converters/w3d/CIFXShaderParticle.h"
 #include "converters/w3d/CIFXStdioWriteBuffer.h"
+#include "converters/w3d/CIFXStyle.h"
 #include "converters/w3d/CIFXTextureIdManager.h"
 #include "converters/w3d/CIFXWriteManager.h"
 #include "converters/w3d/IFXClassIds.h"
@@ -43,6 +49,12 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXWriteManager),
     IFX_ROW(CIFXBlockWriter),
     IFX_ROW(CIFXBlockPriorityQueue),
+    IFX_ROW(CIFXSceneGraph),
+    IFX_ROW(CIFXPalette),
+    IFX_ROW(CIFXStyle),
+    IFX_ROW(CIFXPlaneGenerator),
+    IFX_ROW(CIFXMixerConstruct),
+    IFX_ROW(CIFXShaderParticle),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
