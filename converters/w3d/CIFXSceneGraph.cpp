@@ -1,5 +1,6 @@
 #include "converters/w3d/CIFXSceneGraph.h"
 
+#include "converters/w3d/CIFXNodeRegistry.h"
 #include "converters/w3d/CIFXRecordFactory.h"
 #include "converters/w3d/CIFXShaderParticle.h"
 #include "converters/w3d/CoreServicesInterface.h"
@@ -28,6 +29,7 @@ CIFXSceneGraph::~CIFXSceneGraph() {
     for (PaletteInterface*& palette : m_palettes)
         IFXRelease(palette);
     IFXRelease(m_recordFactory);
+    CIFXNodeRegistry::SceneGraphGone(this);
     IFXRelease(m_particleShader);
     IFXRelease(m_textureManager);
     IFXRelease(m_coreServices);

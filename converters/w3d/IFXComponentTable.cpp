@@ -7,18 +7,23 @@
 #include "converters/w3d/CIFXCoreServicesRef.h"
 #include "converters/w3d/CIFXDataBlock.h"
 #include "converters/w3d/CIFXDataBlockQueue.h"
+#include "converters/w3d/CIFXGroup.h"
 #include "converters/w3d/CIFXHashMap.h"
 #include "converters/w3d/CIFXLanguageTools.h"
+#include "converters/w3d/CIFXLight.h"
 #include "converters/w3d/CIFXMixerConstruct.h"
+#include "converters/w3d/CIFXModelGroup.h"
 #include "converters/w3d/CIFXPalette.h"
 #include "converters/w3d/CIFXPerformanceTimer.h"
 #include "converters/w3d/CIFXPlaneGenerator.h"
+#include "converters/w3d/CIFXProximityGroupList.h"
 #include "converters/w3d/CIFXSceneGraph.h"
 #include "converters/w3d/CIFXScheduler.h"
 #include "converters/w3d/CIFXShaderParticle.h"
 #include "converters/w3d/CIFXStdioWriteBuffer.h"
 #include "converters/w3d/CIFXStyle.h"
 #include "converters/w3d/CIFXTextureIdManager.h"
+#include "converters/w3d/CIFXUserPropertyList.h"
 #include "converters/w3d/CIFXWriteManager.h"
 #include "converters/w3d/IFXClassIds.h"
 
@@ -55,6 +60,11 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXPlaneGenerator),
     IFX_ROW(CIFXMixerConstruct),
     IFX_ROW(CIFXShaderParticle),
+    IFX_ROW(CIFXGroup),
+    IFX_ROW(CIFXLight),
+    IFX_ROW(CIFXModelGroup),
+    IFX_ROW(CIFXProximityGroupList),
+    IFX_ROW(CIFXUserPropertyList),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
