@@ -6,6 +6,7 @@
 #include "converters/w3d/CoreServicesInterface.h"
 #include "converters/w3d/IFXClassIds.h"
 #include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/MaterialResourceInterface.h"
 #include "converters/w3d/ModelGeneratorInterface.h"
 #include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/StyleInterface.h"
@@ -209,8 +210,15 @@ IFXRESULT CIFXSceneGraph::FillDefaults() {
     return DefaultModel();
 }
 
-IFXRESULT CIFXSceneGraph::PrepareDefault(std::uint32_t, SceneElementInterface*) {
-    return IFX_OK;
+IFXRESULT CIFXSceneGraph::PrepareDefault(std::uint32_t palette, SceneElementInterface* element) {
+    if (palette != kIFXMaterialPalette)
+        return IFX_OK;
+    MaterialResourceInterface* material = nullptr;
+    IFXRESULT r = element->GetInterface(IID_MaterialResourceInterface, reinterpret_cast<void**>(&material));
+    if (IFXSUCCESS(r))
+        r = material->SetTransparencySwitch(1);
+    IFXRelease(material);
+    return r;
 }
 
 IFXRESULT CIFXSceneGraph::DefaultTexture() {

@@ -11,6 +11,8 @@
 #include "converters/w3d/CIFXHashMap.h"
 #include "converters/w3d/CIFXLanguageTools.h"
 #include "converters/w3d/CIFXLight.h"
+#include "converters/w3d/CIFXLightResource.h"
+#include "converters/w3d/CIFXMaterialResource.h"
 #include "converters/w3d/CIFXMixerConstruct.h"
 #include "converters/w3d/CIFXModelGroup.h"
 #include "converters/w3d/CIFXPalette.h"
@@ -19,10 +21,13 @@
 #include "converters/w3d/CIFXProximityGroupList.h"
 #include "converters/w3d/CIFXSceneGraph.h"
 #include "converters/w3d/CIFXScheduler.h"
+#include "converters/w3d/CIFXShaderData.h"
+#include "converters/w3d/CIFXShaderLitTexture.h"
 #include "converters/w3d/CIFXShaderParticle.h"
 #include "converters/w3d/CIFXStdioWriteBuffer.h"
 #include "converters/w3d/CIFXStyle.h"
 #include "converters/w3d/CIFXTextureIdManager.h"
+#include "converters/w3d/CIFXUVGenerator.h"
 #include "converters/w3d/CIFXUserPropertyList.h"
 #include "converters/w3d/CIFXWriteManager.h"
 #include "converters/w3d/IFXClassIds.h"
@@ -65,6 +70,11 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXModelGroup),
     IFX_ROW(CIFXProximityGroupList),
     IFX_ROW(CIFXUserPropertyList),
+    IFX_ROW(CIFXLightResource),
+    IFX_ROW(CIFXMaterialResource),
+    IFX_ROW(CIFXShaderLitTexture),
+    IFX_ROW(CIFXUVGenerator),
+    IFX_ROW(CIFXShaderData),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
