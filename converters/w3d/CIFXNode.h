@@ -40,12 +40,12 @@ public:
         NodeInterface* self = this;
         // Register first, so that a list that cannot grow leaves the node as it was.
         if (sceneGraph && sceneGraph != this->m_sceneGraph) {
-            const IFXRESULT r = CIFXNodeRegistry::Add(self, sceneGraph);
+            const IFXRESULT r = CIFXNodeRegistry::Add(self, static_cast<const void*>(sceneGraph));
             if (IFXFAILURE(r))
                 return r;
         }
         if (this->m_sceneGraph && sceneGraph != this->m_sceneGraph)
-            CIFXNodeRegistry::Remove(self, this->m_sceneGraph);
+            CIFXNodeRegistry::Remove(self, static_cast<const void*>(this->m_sceneGraph));
         this->m_sceneGraph = sceneGraph;
         if (m_modifier) {
             SceneElementInterface* element = nullptr;
@@ -332,8 +332,8 @@ public:
     IFXRESULT FlushPendingEntries(std::uint32_t key) override { return Flush(true, key); }
     IFXRESULT FlushAllPendingEntries() override { return Flush(false, 0); }
 
-    IFXRESULT SceneGraphGone(SceneGraphInterface* sceneGraph) override {
-        if (sceneGraph != this->m_sceneGraph)
+    IFXRESULT SceneGraphGone(const void* gone) override {
+        if (!gone || gone != static_cast<const void*>(this->m_sceneGraph))
             return IFX_OK;
         NodeInterface* self = this;
         self->Retain();
@@ -354,9 +354,12 @@ protected:
         IFXRelease(m_modelGroup);
         IFXRelease(m_proximityList);
         IFXRelease(m_modifier);
+        NodeInterface* self = this;
         if (this->m_sceneGraph)
-            CIFXNodeRegistry::Remove(this, this->m_sceneGraph);
+            CIFXNodeRegistry::Remove(self, static_cast<const void*>(this->m_sceneGraph));
         this->m_sceneGraph = nullptr;
+        // Views that show this node or link to it forget it.
+        CIFXNodeRegistry::ObjectGone(static_cast<const void*>(self));
     }
 
 private:

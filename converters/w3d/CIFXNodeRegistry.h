@@ -5,14 +5,14 @@
 #include "converters/w3d/IFXTypes.h"
 
 class NodeInterface;
-class SceneGraphInterface;
 
 class CIFXNodeRegistry {
 public:
     // 0x80000002 when the list cannot grow; it stays as it was.
-    static IFXRESULT Add(NodeInterface* node, SceneGraphInterface* sceneGraph);
-    static void Remove(NodeInterface* node, SceneGraphInterface* sceneGraph);
-    static void SceneGraphGone(SceneGraphInterface* sceneGraph);
+    // The pair (node, object): the node is told when the object goes.
+    static IFXRESULT Add(NodeInterface* node, const void* object);
+    static void Remove(NodeInterface* node, const void* object);
+    static void ObjectGone(const void* object);
     static std::uint32_t NextUpdateCount();
     static std::uint32_t UpdateCount();
 };

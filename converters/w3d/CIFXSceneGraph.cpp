@@ -30,7 +30,7 @@ CIFXSceneGraph::~CIFXSceneGraph() {
     for (PaletteInterface*& palette : m_palettes)
         IFXRelease(palette);
     IFXRelease(m_recordFactory);
-    CIFXNodeRegistry::SceneGraphGone(this);
+    CIFXNodeRegistry::ObjectGone(static_cast<SceneGraphInterface*>(this));
     IFXRelease(m_particleShader);
     IFXRelease(m_textureManager);
     IFXRelease(m_coreServices);

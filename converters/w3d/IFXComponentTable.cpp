@@ -29,6 +29,7 @@
 #include "converters/w3d/CIFXTextureIdManager.h"
 #include "converters/w3d/CIFXUVGenerator.h"
 #include "converters/w3d/CIFXUserPropertyList.h"
+#include "converters/w3d/CIFXView.h"
 #include "converters/w3d/CIFXWriteManager.h"
 #include "converters/w3d/IFXClassIds.h"
 
@@ -75,6 +76,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXShaderLitTexture),
     IFX_ROW(CIFXUVGenerator),
     IFX_ROW(CIFXShaderData),
+    IFX_ROW(CIFXView),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),

@@ -58,7 +58,9 @@ public:
     virtual IFXRESULT AddPendingEntry(std::uint32_t entry, std::uint32_t key) = 0;
     virtual IFXRESULT FlushPendingEntries(std::uint32_t key) = 0;
     virtual IFXRESULT FlushAllPendingEntries() = 0;
-    virtual IFXRESULT SceneGraphGone(SceneGraphInterface* sceneGraph) = 0;
+    // An object the node registered with is going: its scene graph, or for a
+    // view its root node or linked view. Objects are known by address.
+    virtual IFXRESULT SceneGraphGone(const void* gone) = 0;
 
 protected:
     ~NodeInterface() = default;
