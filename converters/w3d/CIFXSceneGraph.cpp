@@ -8,6 +8,7 @@
 #include "converters/w3d/IFXCreateComponent.h"
 #include "converters/w3d/MaterialResourceInterface.h"
 #include "converters/w3d/ModelGeneratorInterface.h"
+#include "converters/w3d/MotionResourceInterface.h"
 #include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/StyleInterface.h"
 
@@ -211,6 +212,14 @@ IFXRESULT CIFXSceneGraph::FillDefaults() {
 }
 
 IFXRESULT CIFXSceneGraph::PrepareDefault(std::uint32_t palette, SceneElementInterface* element) {
+    if (palette == kIFXMotionPalette) {
+        MotionResourceInterface* motion = nullptr;
+        IFXRESULT r = element->GetInterface(IID_MotionResourceInterface, reinterpret_cast<void**>(&motion));
+        if (IFXSUCCESS(r) && motion->GetMotion())
+            motion->GetMotion()->SetName("DefaultMotion");
+        IFXRelease(motion);
+        return r;
+    }
     if (palette != kIFXMaterialPalette)
         return IFX_OK;
     MaterialResourceInterface* material = nullptr;

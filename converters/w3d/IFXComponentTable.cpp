@@ -15,6 +15,7 @@
 #include "converters/w3d/CIFXMaterialResource.h"
 #include "converters/w3d/CIFXMixerConstruct.h"
 #include "converters/w3d/CIFXModelGroup.h"
+#include "converters/w3d/CIFXMotionResource.h"
 #include "converters/w3d/CIFXPalette.h"
 #include "converters/w3d/CIFXPerformanceTimer.h"
 #include "converters/w3d/CIFXPlaneGenerator.h"
@@ -77,6 +78,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXUVGenerator),
     IFX_ROW(CIFXShaderData),
     IFX_ROW(CIFXView),
+    IFX_ROW(CIFXMotionResource),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),

@@ -174,3 +174,53 @@ TEST(W3dLitTextureShader, PriorityAndStampReachMaterialAndTextures) {
 }
 
 } // namespace
+
+#include "converters/w3d/IFXString.h"
+#include "converters/w3d/MotionResourceInterface.h"
+
+namespace {
+
+TEST(W3dMotionResource, TracksAndKeyFrames) {
+    MotionResourceInterface* m = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXMotionResource, IID_MotionResourceInterface, &m), IFX_OK);
+    std::uint32_t n = 9;
+    EXPECT_EQ(m->TrackCount(&n), IFX_E_NOT_INITIALIZED);
+    ASSERT_EQ(m->BindSceneGraph(nullptr), IFX_OK);
+    EXPECT_EQ(m->GetMotion()->GetName(), "motion");
+    EXPECT_EQ(m->TrackCount(&n), IFX_OK);
+    EXPECT_EQ(n, 0u);
+    float d = 9;
+    EXPECT_EQ(m->GetDuration(&d), IFX_OK);
+    EXPECT_EQ(d, 0.0f);
+
+    IFXString walk("Walk"), run("Run");
+    std::uint32_t first = 0, second = 0, found = 9;
+    ASSERT_EQ(m->AddTrack(&walk, &first), IFX_OK);
+    ASSERT_EQ(m->AddTrack(&walk, &second), IFX_OK);
+    EXPECT_EQ(second, 1u);
+    EXPECT_EQ(m->FindTrack(&walk, &found), IFX_OK);
+    EXPECT_EQ(found, 0u);
+    EXPECT_EQ(m->FindTrack(&run, &found), IFX_E_BAD_INDEX);
+
+    IFXKeyFrame frames[3];
+    frames[0].time = 1.0f;
+    frames[1].time = 1.005f;
+    frames[1].translation[0] = 2.0f;
+    frames[2].time = 0.5f;
+    ASSERT_EQ(m->InsertKeyFrames(0, 3, frames), IFX_OK);
+    EXPECT_EQ(m->KeyFrameCount(0, &n), IFX_OK);
+    EXPECT_EQ(n, 2u);
+    IFXKeyFrame out[2];
+    ASSERT_EQ(m->GetKeyFrames(0, 0, 2, out), IFX_OK);
+    EXPECT_EQ(out[0].time, 0.5f);
+    EXPECT_EQ(out[1].time, 1.005f);
+    EXPECT_EQ(out[1].translation[0], 2.0f);
+    EXPECT_EQ(m->GetDuration(&d), IFX_OK);
+    EXPECT_FLOAT_EQ(d, 0.505f);
+    EXPECT_EQ(m->GetKeyFrames(0, 1, 2, out), IFX_E_BAD_INDEX);
+    EXPECT_EQ(m->KeyFrameCount(5, &n), IFX_E_BAD_INDEX);
+    EXPECT_EQ(m->GetFrameAt(0, 1.0f, out), IFX_E_UNSUPPORTED);
+    m->Release();
+}
+
+} // namespace

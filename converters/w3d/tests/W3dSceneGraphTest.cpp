@@ -2,6 +2,7 @@
 #include "converters/w3d/IFXComponent.h"
 #include "converters/w3d/IFXCreateComponent.h"
 #include "converters/w3d/IFXString.h"
+#include "converters/w3d/MotionResourceInterface.h"
 #include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
 #include "converters/w3d/StyleInterface.h"
@@ -40,7 +41,15 @@ TEST(W3dSceneGraph, PalettesAfterBinding) {
         IFXRelease(p);
     }
 
-    // The default model carries a style of one layer through its resource.
+    // The default motion resource holds the motion "DefaultMotion".
+    ASSERT_EQ(graph->GetPalette(kIFXMotionPalette, &p), IFX_OK);
+    MotionResourceInterface* motion = nullptr;
+    ASSERT_EQ(p->GetResourceInterface(0, IID_MotionResourceInterface, reinterpret_cast<void**>(&motion)),
+              IFX_OK);
+    EXPECT_EQ(motion->GetMotion()->GetName(), "DefaultMotion");
+    motion->Release();
+    IFXRelease(p);
+
     BaseInterface* particle = nullptr;
     EXPECT_EQ(graph->GetParticleShader(IID_SceneGraphInterface, reinterpret_cast<void**>(&particle)), IFX_OK);
     ASSERT_NE(particle, nullptr);
