@@ -1,16 +1,21 @@
 #include "converters/w3d/CIFXSceneGraph.h"
 
+#include "converters/w3d/BlockEncoderInterface.h"
 #include "converters/w3d/CIFXNodeRegistry.h"
 #include "converters/w3d/CIFXRecordFactory.h"
 #include "converters/w3d/CIFXShaderParticle.h"
 #include "converters/w3d/CoreServicesInterface.h"
 #include "converters/w3d/IFXClassIds.h"
 #include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/IFXImageDescription.h"
 #include "converters/w3d/MaterialResourceInterface.h"
 #include "converters/w3d/ModelGeneratorInterface.h"
 #include "converters/w3d/MotionResourceInterface.h"
 #include "converters/w3d/PaletteInterface.h"
+#include "converters/w3d/PropertyInterface.h"
 #include "converters/w3d/StyleInterface.h"
+#include "converters/w3d/TextureImageInterface.h"
+#include "converters/w3d/TextureObjectInterface.h"
 
 #include <new>
 
@@ -231,7 +236,62 @@ IFXRESULT CIFXSceneGraph::PrepareDefault(std::uint32_t palette, SceneElementInte
 }
 
 IFXRESULT CIFXSceneGraph::DefaultTexture() {
-    return SetDefault(kIFXTexturePalette, "DefaultTexture", nullptr);
+    IFXRelease(m_textureManager);
+    TextureManagerInterface* manager = nullptr;
+    TextureObjectInterface* texture = nullptr;
+    SceneElementInterface* element = nullptr;
+    TextureImageInterface* image = nullptr;
+    PropertyInterface* properties = nullptr;
+    CoreServicesUser* user = nullptr;
+    IFXRESULT r = IFXCreateComponent(CID_CIFXTextureManager, IID_TextureManagerInterface, &manager);
+    if (IFXSUCCESS(r))
+        r = manager->CreateTexture(&texture);
+    if (IFXSUCCESS(r))
+        r = texture->GetInterface(IID_SceneElementInterface, reinterpret_cast<void**>(&element));
+    if (IFXSUCCESS(r))
+        r = element->BindSceneGraph(this);
+    if (IFXSUCCESS(r))
+        r = manager->AddImage(texture, 5, &image);
+    if (IFXSUCCESS(r) && m_coreServices &&
+        IFXSUCCESS(image->GetInterface(IID_CoreServicesUser, reinterpret_cast<void**>(&user))))
+        r = user->Initialize(m_coreServices);
+    if (IFXSUCCESS(r)) {
+        static const std::uint8_t white[12] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+        IFXImageDescription d;
+        d.name.Assign("DefaultTexture");
+        d.width = d.height = 2;
+        d.size = sizeof white;
+        d.format = 3;
+        d.quality = 75;
+        r = image->SetImageData(&d, white);
+    }
+    if (IFXSUCCESS(r))
+        r = texture->GetInterface(IID_PropertyInterface, reinterpret_cast<void**>(&properties));
+    if (IFXSUCCESS(r)) {
+        const std::uint32_t off = 0, one = 1;
+        properties->SetProperty(3, 4, &off); // "animated"
+        properties->SetProperty(7, 4, &one); // "mipmode"
+        properties->SetProperty(6, 4, &one); // "minmode"
+        properties->SetProperty(5, 4, &one); // "magmode"
+        IFXRelease(properties);
+        r = image->GetInterface(IID_PropertyInterface, reinterpret_cast<void**>(&properties));
+    }
+    if (IFXSUCCESS(r)) {
+        const std::uint32_t keep = 1;
+        properties->SetProperty(6, 4, &keep); // "keepcompressed"
+    }
+    SetDefault(kIFXTexturePalette, "DefaultTexture",
+               IFXSUCCESS(r) ? static_cast<BaseInterface*>(texture) : nullptr);
+    if (IFXSUCCESS(r))
+        m_textureManager = manager;
+    else
+        IFXRelease(manager);
+    IFXRelease(properties);
+    IFXRelease(user);
+    IFXRelease(image);
+    IFXRelease(element);
+    IFXRelease(texture);
+    return r;
 }
 
 IFXRESULT CIFXSceneGraph::DefaultModel() {

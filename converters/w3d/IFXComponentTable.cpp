@@ -9,6 +9,7 @@
 #include "converters/w3d/CIFXDataBlockQueue.h"
 #include "converters/w3d/CIFXGroup.h"
 #include "converters/w3d/CIFXHashMap.h"
+#include "converters/w3d/CIFXImageTools.h"
 #include "converters/w3d/CIFXLanguageTools.h"
 #include "converters/w3d/CIFXLight.h"
 #include "converters/w3d/CIFXLightResource.h"
@@ -28,6 +29,9 @@
 #include "converters/w3d/CIFXStdioWriteBuffer.h"
 #include "converters/w3d/CIFXStyle.h"
 #include "converters/w3d/CIFXTextureIdManager.h"
+#include "converters/w3d/CIFXTextureManager.h"
+#include "converters/w3d/CIFXTextureMap.h"
+#include "converters/w3d/CIFXTextureObject.h"
 #include "converters/w3d/CIFXUVGenerator.h"
 #include "converters/w3d/CIFXUserPropertyList.h"
 #include "converters/w3d/CIFXView.h"
@@ -79,6 +83,11 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXShaderData),
     IFX_ROW(CIFXView),
     IFX_ROW(CIFXMotionResource),
+    {"CIFXTextureManager", &CID_CIFXTextureManager, &CIFXTextureManager::Create},
+    IFX_ROW(CIFXTextureObject),
+    IFX_ROW(CIFXTextureMap),
+    {"CIFXLocalImageTools", &CID_CIFXLocalImageTools, &IFXMakeComponent<CIFXImageTools>},
+    {"CIFXMoaImageTools", &CID_CIFXMoaImageTools, &CIFXImageTools::CreateMoa},
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
