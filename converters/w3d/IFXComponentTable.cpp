@@ -36,6 +36,14 @@
 #include "converters/w3d/CIFXUserPropertyList.h"
 #include "converters/w3d/CIFXView.h"
 #include "converters/w3d/CIFXWriteManager.h"
+#include "converters/w3d/CIFXWriterLight.h"
+#include "converters/w3d/CIFXWriterMaterial.h"
+#include "converters/w3d/CIFXWriterMisc.h"
+#include "converters/w3d/CIFXWriterModel.h"
+#include "converters/w3d/CIFXWriterMotion.h"
+#include "converters/w3d/CIFXWriterNode.h"
+#include "converters/w3d/CIFXWriterShader.h"
+#include "converters/w3d/CIFXWriterTexture.h"
 #include "converters/w3d/IFXClassIds.h"
 
 IFXRESULT IFXStubFactory(const IFXGUID&, void**) {
@@ -83,6 +91,14 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXShaderData),
     IFX_ROW(CIFXView),
     IFX_ROW(CIFXMotionResource),
+    IFX_ROW(CIFXWriterLight),
+    IFX_ROW(CIFXWriterMaterial),
+    IFX_ROW(CIFXWriterMisc),
+    IFX_ROW(CIFXWriterModel),
+    IFX_ROW(CIFXWriterMotion),
+    IFX_ROW(CIFXWriterNode),
+    IFX_ROW(CIFXWriterShader),
+    IFX_ROW(CIFXWriterTexture),
     {"CIFXTextureManager", &CID_CIFXTextureManager, &CIFXTextureManager::Create},
     IFX_ROW(CIFXTextureObject),
     IFX_ROW(CIFXTextureMap),
