@@ -337,8 +337,12 @@ IFXRESULT CIFXTextureImage::Initialize(CoreServicesInterface* coreServices) {
         IFXRelease(m_output);
         return r;
     }
-    coreServices->Retain();
-    m_coreServices = coreServices;
+    // Keep the core services' reference object: the core services own the
+    // scene graph that owns this image, so holding them would keep them alive.
+    if (IFXFAILURE(coreServices->GetCoreServicesRef(&m_coreServices))) {
+        coreServices->Retain();
+        m_coreServices = coreServices;
+    }
     m_initialized = 1;
     return IFX_OK;
 }
