@@ -425,6 +425,7 @@ TEST(W3dSceneFile, MotionDecodesWithinItsQuantisation) {
         if (b.type == 0xFFFFFF67)
             found = &b;
     ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(w3dtest::ReadBlockNames(*found).ok);
 
     // Decoded by the format's rules with the test decoder's own coder.
     w3dtest::BitReader in(found->data);

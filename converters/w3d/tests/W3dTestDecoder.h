@@ -277,6 +277,35 @@ inline BlockNames ReadBlockNames(const Block& block) {
         out.name = in.String();
         out.ok = true;
         return out;
+    case 0xFFFFFF67: { // motion: coded key frames, closed by a U32 0
+        out.name = in.String();
+        const std::uint32_t tracks = in.U32();
+        skip(2);
+        for (std::uint32_t t = 0; t < tracks && in.BitPosition() <= bits; ++t) {
+            in.String();
+            const std::uint32_t keys = in.U32();
+            skip(2);
+            for (std::uint32_t k = 0; k < keys && in.BitPosition() <= bits; ++k) {
+                if (k == 0 || k == keys - 1) {
+                    skip(1);
+                } else {
+                    in.Compressed(1, 1);
+                    in.Compressed(2, 4);
+                }
+                if (k == 0) {
+                    skip(10);
+                    continue;
+                }
+                for (std::uint32_t context : {3u, 5u, 7u}) {
+                    in.Compressed(context, 1);
+                    for (int i = 0; i < 3; ++i)
+                        in.Compressed(context + 1, 4);
+                }
+            }
+        }
+        out.ok = in.U32() == 0 && in.BitPosition() <= bits;
+        return out;
+    }
     case 0xFFFFFF01: // priority change
         skip(1);
         break;
