@@ -4,6 +4,7 @@
 #include "converters/w3d/CoreServicesLink.h"
 #include "converters/w3d/IFXClassIds.h"
 #include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/ImageToolsInterface.h"
 #include "converters/w3d/LanguageToolsInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
 #include "converters/w3d/SchedulerInterface.h"
@@ -84,6 +85,9 @@ IFXRESULT CIFXCoreServices::CreateSubComponents() {
         r = IFXCreateComponent(CID_CIFXDataBlockQueue, IID_BlockQueueInterface, &m_blockQueue);
     if (IFXSUCCESS(r))
         r = IFXCreateComponent(CID_CIFXMoaImageTools, IID_ImageToolsInterface, &m_imageTools);
+    // The image tools decode only with the language tools they reach through us.
+    if (IFXSUCCESS(r))
+        r = static_cast<ImageToolsInterface*>(m_imageTools)->SetCoreServices(nullptr, m_ref);
     if (IFXSUCCESS(r))
         r = IFXCreateComponent(CID_CIFXMoaLanguageTools, IID_LanguageToolsInterface, &m_languageTools);
     if (IFXFAILURE(r)) {

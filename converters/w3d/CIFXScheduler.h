@@ -13,4 +13,5 @@ public:
                                    {&IID_BaseInterface, static_cast<SchedulerInterface*>(this)}});
     }
     IFXRESULT Initialize(CoreServicesInterface*) override { return IFX_OK; }
+    IFXRESULT RemoveEntry(std::uint32_t) override { return IFX_OK; }
 };

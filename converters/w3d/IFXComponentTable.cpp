@@ -7,13 +7,43 @@
 #include "converters/w3d/CIFXCoreServicesRef.h"
 #include "converters/w3d/CIFXDataBlock.h"
 #include "converters/w3d/CIFXDataBlockQueue.h"
+#include "converters/w3d/CIFXGroup.h"
 #include "converters/w3d/CIFXHashMap.h"
+#include "converters/w3d/CIFXImageTools.h"
 #include "converters/w3d/CIFXLanguageTools.h"
+#include "converters/w3d/CIFXLight.h"
+#include "converters/w3d/CIFXLightResource.h"
+#include "converters/w3d/CIFXMaterialResource.h"
+#include "converters/w3d/CIFXMixerConstruct.h"
+#include "converters/w3d/CIFXModelGroup.h"
+#include "converters/w3d/CIFXMotionResource.h"
+#include "converters/w3d/CIFXPalette.h"
 #include "converters/w3d/CIFXPerformanceTimer.h"
+#include "converters/w3d/CIFXPlaneGenerator.h"
+#include "converters/w3d/CIFXProximityGroupList.h"
+#include "converters/w3d/CIFXSceneGraph.h"
 #include "converters/w3d/CIFXScheduler.h"
+#include "converters/w3d/CIFXShaderData.h"
+#include "converters/w3d/CIFXShaderLitTexture.h"
+#include "converters/w3d/CIFXShaderParticle.h"
 #include "converters/w3d/CIFXStdioWriteBuffer.h"
+#include "converters/w3d/CIFXStyle.h"
 #include "converters/w3d/CIFXTextureIdManager.h"
+#include "converters/w3d/CIFXTextureManager.h"
+#include "converters/w3d/CIFXTextureMap.h"
+#include "converters/w3d/CIFXTextureObject.h"
+#include "converters/w3d/CIFXUVGenerator.h"
+#include "converters/w3d/CIFXUserPropertyList.h"
+#include "converters/w3d/CIFXView.h"
 #include "converters/w3d/CIFXWriteManager.h"
+#include "converters/w3d/CIFXWriterLight.h"
+#include "converters/w3d/CIFXWriterMaterial.h"
+#include "converters/w3d/CIFXWriterMisc.h"
+#include "converters/w3d/CIFXWriterModel.h"
+#include "converters/w3d/CIFXWriterMotion.h"
+#include "converters/w3d/CIFXWriterNode.h"
+#include "converters/w3d/CIFXWriterShader.h"
+#include "converters/w3d/CIFXWriterTexture.h"
 #include "converters/w3d/IFXClassIds.h"
 
 IFXRESULT IFXStubFactory(const IFXGUID&, void**) {
@@ -43,6 +73,37 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXWriteManager),
     IFX_ROW(CIFXBlockWriter),
     IFX_ROW(CIFXBlockPriorityQueue),
+    IFX_ROW(CIFXSceneGraph),
+    IFX_ROW(CIFXPalette),
+    IFX_ROW(CIFXStyle),
+    IFX_ROW(CIFXPlaneGenerator),
+    IFX_ROW(CIFXMixerConstruct),
+    IFX_ROW(CIFXShaderParticle),
+    IFX_ROW(CIFXGroup),
+    IFX_ROW(CIFXLight),
+    IFX_ROW(CIFXModelGroup),
+    IFX_ROW(CIFXProximityGroupList),
+    IFX_ROW(CIFXUserPropertyList),
+    IFX_ROW(CIFXLightResource),
+    IFX_ROW(CIFXMaterialResource),
+    IFX_ROW(CIFXShaderLitTexture),
+    IFX_ROW(CIFXUVGenerator),
+    IFX_ROW(CIFXShaderData),
+    IFX_ROW(CIFXView),
+    IFX_ROW(CIFXMotionResource),
+    IFX_ROW(CIFXWriterLight),
+    IFX_ROW(CIFXWriterMaterial),
+    IFX_ROW(CIFXWriterMisc),
+    IFX_ROW(CIFXWriterModel),
+    IFX_ROW(CIFXWriterMotion),
+    IFX_ROW(CIFXWriterNode),
+    IFX_ROW(CIFXWriterShader),
+    IFX_ROW(CIFXWriterTexture),
+    {"CIFXTextureManager", &CID_CIFXTextureManager, &CIFXTextureManager::Create},
+    IFX_ROW(CIFXTextureObject),
+    IFX_ROW(CIFXTextureMap),
+    {"CIFXLocalImageTools", &CID_CIFXLocalImageTools, &IFXMakeComponent<CIFXImageTools>},
+    {"CIFXMoaImageTools", &CID_CIFXMoaImageTools, &CIFXImageTools::CreateMoa},
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),

@@ -11,6 +11,8 @@ inline constexpr IFXGUID IID_SchedulerInterface = {
 class SchedulerInterface : public BaseInterface {
 public:
     virtual IFXRESULT Initialize(CoreServicesInterface* coreServicesRef) = 0;
+    // Takes back an entry a node still held when it went.
+    virtual IFXRESULT RemoveEntry(std::uint32_t entry) = 0;
 
 protected:
     ~SchedulerInterface() = default;

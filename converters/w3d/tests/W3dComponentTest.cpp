@@ -1,9 +1,11 @@
 #include "converters/w3d/CoreServicesLink.h"
 #include "converters/w3d/IFXClassIds.h"
+#include "converters/w3d/IFXComponent.h"
 #include "converters/w3d/IFXCreateComponent.h"
 #include "converters/w3d/IFXString.h"
 #include "converters/w3d/LanguageToolsInterface.h"
 #include "converters/w3d/NameMapInterface.h"
+#include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
 #include "converters/w3d/TimerInterface.h"
 
@@ -88,13 +90,28 @@ TEST(W3dCoreServices, BeforeAndAfterStartUp) {
     EXPECT_EQ(core->GetOptionFlag(&flag), IFX_E_NOT_INITIALIZED);
     EXPECT_EQ(core->SetOptionFlag(3), IFX_E_NOT_INITIALIZED);
 
-    // The scene graph comes with a later part of the writer, so starting fails
-    // here: StartUp still answers 0 and the object answers "not initialised".
+    // Starting makes the scene graph with its eight palettes and defaults.
     EXPECT_EQ(core->StartUp(), IFX_OK);
-    EXPECT_EQ(core->GetSceneGraph(IID_SceneGraphInterface, &out), IFX_E_NOT_INITIALIZED);
+    SceneGraphInterface* graph = nullptr;
+    ASSERT_EQ(core->GetSceneGraph(IID_SceneGraphInterface, reinterpret_cast<void**>(&graph)), IFX_OK);
+    const char* defaults[8] = {"DefaultLight",   "DefaultMaterial",  "DefaultModel", "DefaultShader",
+                               "DefaultTexture", "DefaultIFXMotion", "World",        "DefaultMotion"};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        PaletteInterface* palette = nullptr;
+        ASSERT_EQ(graph->GetPalette(i, &palette), IFX_OK);
+        IFXString name;
+        EXPECT_EQ(palette->GetName(0, &name), IFX_OK);
+        EXPECT_STREQ(name.Raw(), defaults[i]);
+        BaseInterface* resource = nullptr;
+        EXPECT_EQ(palette->GetResource(0, &resource), IFX_OK) << defaults[i];
+        IFXRelease(resource);
+        palette->Release();
+    }
+    graph->Release();
     CoreServicesInterface* ref = nullptr;
-    EXPECT_EQ(core->GetCoreServicesRef(&ref), IFX_E_NOT_INITIALIZED);
-    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(core->GetCoreServicesRef(&ref), IFX_OK);
+    EXPECT_NE(ref, nullptr);
+    IFXRelease(ref);
     EXPECT_EQ(core->Release(), 0u);
 }
 

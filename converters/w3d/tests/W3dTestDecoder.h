@@ -188,4 +188,136 @@ inline bool WalkFile(const std::vector<std::uint8_t>& file, std::vector<Block>& 
     return true;
 }
 
+// The names a block carries: its own and those it refers to, read field by
+// field by the block tables; ok is false when the fields do not fill the
+// block exactly.
+struct BlockNames {
+    std::string name;
+    std::vector<std::string> refers;
+    bool ok = false;
+};
+
+inline BlockNames ReadBlockNames(const Block& block) {
+    BlockNames out;
+    BitReader in(block.data);
+    const std::uint64_t bits = std::uint64_t(block.data.size()) * 8;
+    auto skip = [&](int words) {
+        for (int i = 0; i < words; ++i)
+            in.U32();
+    };
+    auto named = [&]() { out.refers.push_back(in.String()); };
+    switch (block.type) {
+    case 0xFFFFFF70: // group node
+    case 0xFFFFFF71: // light node
+    case 0xFFFFFF74: // view node
+        out.name = in.String();
+        {
+            const std::string parent = in.String();
+            if (!parent.empty())
+                out.refers.push_back(parent);
+        }
+        in.String(); // user properties
+        skip(16);
+        if (block.type == 0xFFFFFF71)
+            named();
+        if (block.type == 0xFFFFFF74) {
+            skip(1 + 3 + 2 + 2 + 1 + 4 + 4 + 1 + 1);
+            for (int i = 0; i < 3; ++i) {
+                const std::string node = in.String();
+                if (!node.empty())
+                    out.refers.push_back(node);
+            }
+            skip(1 + 4 + 2);
+        }
+        break;
+    case 0xFFFFFF50: // light resource
+        out.name = in.String();
+        in.U8();
+        in.U8();
+        skip(8);
+        break;
+    case 0xFFFFFF10: { // material
+        out.name = in.String();
+        const std::uint32_t attributes = in.U32();
+        for (int bit = 0; bit < 4; ++bit)
+            if (attributes & (1u << bit))
+                skip(4);
+        for (int bit = 4; bit < 8; ++bit)
+            if (attributes & (1u << bit))
+                skip(1);
+        break;
+    }
+    case 0xFFFFFF36: { // lit-texture shader
+        out.name = in.String();
+        const std::uint32_t flags = in.U32();
+        in.U32();
+        if (flags & 1)
+            named();
+        for (int layer = 0; layer < 8; ++layer) {
+            if (!(flags & (1u << (16 + layer))))
+                continue;
+            named();
+            in.U32();
+            in.U8();
+            in.U8();
+            in.U32();
+            in.U8();
+            skip(32);
+            in.U8();
+        }
+        break;
+    }
+    case 0xFFFFFF20: // texture declaration
+        out.name = in.String();
+        in.U8();
+        skip(2);
+        in.U8();
+        break;
+    case 0xFFFFFF21: // texture continuation: the image bytes run to the end
+        out.name = in.String();
+        out.ok = true;
+        return out;
+    case 0xFFFFFF67: { // motion: coded key frames, closed by a U32 0
+        out.name = in.String();
+        const std::uint32_t tracks = in.U32();
+        skip(2);
+        for (std::uint32_t t = 0; t < tracks && in.BitPosition() <= bits; ++t) {
+            in.String();
+            const std::uint32_t keys = in.U32();
+            skip(2);
+            for (std::uint32_t k = 0; k < keys && in.BitPosition() <= bits; ++k) {
+                if (k == 0 || k == keys - 1) {
+                    skip(1);
+                } else {
+                    in.Compressed(1, 1);
+                    in.Compressed(2, 4);
+                }
+                if (k == 0) {
+                    skip(10);
+                    continue;
+                }
+                for (std::uint32_t context : {3u, 5u, 7u}) {
+                    in.Compressed(context, 1);
+                    for (int i = 0; i < 3; ++i)
+                        in.Compressed(context + 1, 4);
+                }
+            }
+        }
+        out.ok = in.U32() == 0 && in.BitPosition() <= bits;
+        return out;
+    }
+    case 0xFFFFFF01: // priority change
+        skip(1);
+        break;
+    case 0xFFFFFF02: // language
+        in.U8();
+        in.U16();
+        break;
+    default:
+        return out;
+    }
+    out.ok = in.BitPosition() == bits;
+    return out;
+}
+
 } // namespace w3dtest
