@@ -1,6 +1,6 @@
+#include "database/CqvStitch.h"
 #include "database/CqvHotSpot.h"
 #include "database/CqvShot.h"
-#include "database/CqvStitch.h"
 
 #include <gtest/gtest.h>
 
