@@ -1,6 +1,8 @@
 #include "kernel/CqvKernel.h"
 
-CqvKernel::CqvKernel() : m_actionManager(20) {
+#include "database/CqvDatabase.h"
+
+CqvKernel::CqvKernel() : m_actionManager(20), m_database(std::make_unique<CqvDatabase>(true)) {
     m_actionManager.SetMaxDepth(1000000);
 }
 

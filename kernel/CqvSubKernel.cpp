@@ -20,6 +20,14 @@ void CqvSubKernel::Detach() {
     SetDataServer(nullptr);
 }
 
+CqvDatabase* CqvSubKernel::GetDatabase() {
+    return m_mainKernel != nullptr ? m_mainKernel->GetDatabase() : nullptr;
+}
+
+const CqvDatabase* CqvSubKernel::GetDatabase() const {
+    return m_mainKernel != nullptr ? m_mainKernel->GetDatabaseConst() : nullptr;
+}
+
 void CqvSubKernel::RegisterIdRanges(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                     std::int32_t e, std::int32_t f) {
     // 64-bit counters, so a bound at the end of the int range cannot overflow.

@@ -15,6 +15,7 @@
 
 class CqvAction;
 class CqvActionManager;
+class CqvDatabase;
 class CqvKernel;
 class CqvPreferencesKernel;
 
@@ -35,6 +36,9 @@ public:
 
     CqvKernel* GetMainKernel() const { return m_mainKernel; }
     CqvPreferencesKernel* GetPreferencesKernel() const { return m_preferencesKernel; }
+    // The main kernel's database.
+    CqvDatabase* GetDatabase();
+    const CqvDatabase* GetDatabase() const;
 
     // Forwarders to the main kernel's action manager. Performing while
     // unattached deletes the action, which was handed over.

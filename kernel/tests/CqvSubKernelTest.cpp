@@ -1,4 +1,5 @@
 #include "kernel/CqvSubKernel.h"
+#include "database/CqvDatabase.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +70,8 @@ TEST(SubKernel, UnattachedAnswersNullAndForwardsNothing) {
     ShotsKernel k;
     EXPECT_EQ(k.GetMainKernel(), nullptr);
     EXPECT_EQ(k.GetPreferencesKernel(), nullptr);
+    EXPECT_EQ(k.GetDatabase(), nullptr);
+    EXPECT_EQ(std::as_const(k).GetDatabase(), nullptr);
     EXPECT_EQ(k.GetDataServer(), nullptr);
     EXPECT_EQ(k.GetWidgetServer(), nullptr);
     k.RegisterIds(); // no server: registers nowhere
@@ -93,6 +97,9 @@ TEST(SubKernel, MainKernelOwnsTheActionManager) {
     CqvActionHandler handler;
     kernel.SetActionHandler(&handler);
     EXPECT_EQ(kernel.GetActionManager().GetHandler(), &handler);
+    ASSERT_NE(kernel.GetDatabase(), nullptr);
+    EXPECT_TRUE(kernel.GetDatabase()->IsManagingNames());
+    EXPECT_EQ(kernel.GetDatabaseConst(), kernel.GetDatabase());
 }
 
 TEST(SubKernel, ForwardersReachTheOneManagerWithTheOneHandler) {
@@ -105,6 +112,10 @@ TEST(SubKernel, ForwardersReachTheOneManagerWithTheOneHandler) {
         CqvActionHandler* handler = &doc;
         EXPECT_EQ(manager.GetHandler(), handler);
         EXPECT_EQ(shots.GetMainKernel(), static_cast<CqvKernel*>(&doc));
+        // Every sub-kernel reaches the one database of the main kernel.
+        CqvDatabase* database = static_cast<CqvKernel&>(doc).GetDatabase();
+        EXPECT_EQ(shots.GetDatabase(), database);
+        EXPECT_EQ(std::as_const(progress).GetDatabase(), database);
         EXPECT_EQ(progress.GetDataServer(), static_cast<CqvDataServer*>(&doc));
 
         shots.BeginActionGroup("Set Twice");
@@ -178,8 +189,10 @@ TEST(SubKernel, DetachReleasesTheDocument) {
     ShotsKernel shared;
     shared.Attach(&main, &server, nullptr);
     EXPECT_EQ(shared.GetMainKernel(), &main);
+    EXPECT_EQ(shared.GetDatabase(), main.GetDatabase());
     shared.Detach();
     EXPECT_EQ(shared.GetMainKernel(), nullptr);
+    EXPECT_EQ(shared.GetDatabase(), nullptr);
     EXPECT_EQ(shared.GetDataServer(), nullptr);
     shared.PerformAction(new CtstEditAction(&journal, "after"), false);
     EXPECT_EQ(main.GetActionManager().GetUndoCount(), 0);

@@ -1,0 +1,3 @@
+#include "database/CqvHotSpot.h"
+
+CqvHotSpot::~CqvHotSpot() = default;

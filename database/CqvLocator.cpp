@@ -1,0 +1,3 @@
+#include "database/CqvLocator.h"
+
+CqvLocator::~CqvLocator() = default;
