@@ -21,10 +21,15 @@ locale_t ClassicLocale()
 
 } // namespace
 
-double CxmlTranscoder::ToDouble(const std::string& text)
+namespace {
+
+// The number at the start of the text (blanks first); *stop is where it ends,
+// or null when the text starts with no number (which reads as 0).
+double ParseReal(const std::string& text, const char** stop)
 {
     const char* p = text.c_str();
     const char* end = p + text.size();
+    *stop = nullptr;
     while (p < end && IsCSpace(*p))
         ++p;
     const char* start = p;
@@ -35,39 +40,35 @@ double CxmlTranscoder::ToDouble(const std::string& text)
     }
     double value = 0;
     auto [next, error] = std::from_chars(p, end, value);
+    if (error == std::errc::invalid_argument)
+        return 0;
     // Hexadecimal numbers and magnitudes beyond the double range are left to the
     // C library, in the classic locale whatever the user's.
     const bool hex = next < end && (*next == 'x' || *next == 'X');
-    if (error == std::errc() && !hex)
-        return value;
-    if (error == std::errc::invalid_argument)
-        return 0;
-    return ClassicLocale() ? strtod_l(start, nullptr, ClassicLocale()) : 0;
+    if (error != std::errc() || hex) {
+        char* cEnd = nullptr;
+        value = ClassicLocale() ? strtod_l(start, &cEnd, ClassicLocale()) : 0;
+        next = cEnd ? cEnd : end;
+    }
+    *stop = next;
+    return value;
+}
+
+} // namespace
+
+double CxmlTranscoder::ToDouble(const std::string& text)
+{
+    const char* stop;
+    return ParseReal(text, &stop);
 }
 
 double CxmlTranscoder::ToRealAttribute(const std::string& text)
 {
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    while (p < end && IsCSpace(*p))
-        ++p;
-    const char* start = p;
-    if (p < end && *p == '+') {
-        ++p;
-        if (p < end && *p == '-')
-            return 0;
-    }
-    double value = 0;
-    auto [next, error] = std::from_chars(p, end, value);
-    // No number at all reads as 0, as ToDouble has it.
-    if (error == std::errc::invalid_argument)
-        return 0;
-    const bool hex = next < end && (*next == 'x' || *next == 'X');
-    if (error != std::errc() || hex) {
-        char* stop = nullptr;
-        value = ClassicLocale() ? strtod_l(start, &stop, ClassicLocale()) : 0;
-        next = stop ? stop : end;
-    }
+    const char* next;
+    const double value = ParseReal(text, &next);
+    if (!next)
+        return value;
+    const char* end = text.c_str() + text.size();
     while (next < end && IsCSpace(*next))
         ++next;
     // A number followed by anything else ("12abc", "1,5") is not a number.
