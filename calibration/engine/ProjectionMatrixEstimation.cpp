@@ -105,7 +105,8 @@ bool EstimateProjectionMatrix(std::span<const CqvVect3<double>> imagePoints,
             return false;
         imageScale = std::sqrt(2.0) / mean;
         for (std::size_t i = 0; i < count; ++i)
-            m[i] = CqvVect3<double>(imageScale * (imagePoints[i].x - cu), imageScale * (imagePoints[i].y - cv), 1.0);
+            m[i] = CqvVect3<double>(imageScale * (imagePoints[i].x - cu),
+                                    imageScale * (imagePoints[i].y - cv), 1.0);
     } else {
         for (std::size_t i = 0; i < count; ++i) {
             const double length = Length(imagePoints[i]);

@@ -20,10 +20,11 @@ bool IsFinite(const CqvVect3<double>& v) {
 }
 
 // The candidate matrices of the estimate, owned.
-std::vector<CqvMthMatrix> FundamentalCandidates(const std::vector<mthVect>& a, const std::vector<mthVect>& b) {
+std::vector<CqvMthMatrix> FundamentalCandidates(const std::vector<mthVect>& a,
+                                                const std::vector<mthVect>& b) {
     mthMat* solutions = nullptr;
-    const int count = EstimateFundamentalMatrix(a.data(), b.data(), static_cast<int>(a.size()), nullptr, 0,
-                                                &solutions);
+    const int count =
+        EstimateFundamentalMatrix(a.data(), b.data(), static_cast<int>(a.size()), nullptr, 0, &solutions);
     std::vector<CqvMthMatrix> result;
     for (int k = 0; k < count; ++k)
         result.push_back(CqvMthMatrix::Adopt(solutions[k]));
@@ -57,7 +58,8 @@ bool TestOrientationCandidate(const double r[9], const CqvVect3<double>& t, cons
                              CqvVect2<double>(second.x / second.z, second.y / second.z), x))
         return false;
     // A point at infinity has no side to be on.
-    if (x[3] == 0.0)
+    const double homogeneous[4] = {x[0], x[1], x[2], x[3]};
+    if (IsPointAtInfinity(homogeneous))
         return false;
     const CqvVect3<double> point(x[0] / x[3], x[1] / x[3], x[2] / x[3]);
     if (!IsFinite(point))
@@ -73,8 +75,8 @@ bool TestOrientationCandidate(const double r[9], const CqvVect3<double>& t, cons
     return true;
 }
 
-bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first, std::span<const CqvVect3<double>> second,
-                                 double r[9], CqvVect3<double>& t) {
+bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
+                                 std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t) {
     const std::size_t n = std::min(first.size(), second.size());
     if (n <= 6)
         return false;
@@ -101,7 +103,8 @@ bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first, std::s
     for (CqvMthMatrix& f : candidates) {
         // A failed refinement leaves the linear estimate as it was.
         mthMat values = f.Get();
-        RefineFundamentalMatrix(a.data(), b.data(), static_cast<int>(n), nullptr, 0, &values, nullptr, nullptr);
+        RefineFundamentalMatrix(a.data(), b.data(), static_cast<int>(n), nullptr, 0, &values, nullptr,
+                                nullptr);
     }
     std::size_t chosen = 0;
     if (candidates.size() >= 2) {

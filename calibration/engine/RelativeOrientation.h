@@ -14,8 +14,8 @@
 // pairs in front of both cameras wins. False, nothing written, for fewer than
 // seven pairs, a non-finite ray, no candidate matrix, a failed split, or no
 // pair that can be tested.
-bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first, std::span<const CqvVect3<double>> second,
-                                 double r[9], CqvVect3<double>& t);
+bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
+                                 std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t);
 
 // Triangulates one pair under the candidate (R row-major, t): sign -1 when
 // the point lies behind either camera, else +1. False when a ray has a third

@@ -27,6 +27,11 @@ bool WriteVector4(const double x[4], CqvMthVector& out) {
 
 } // namespace
 
+bool IsPointAtInfinity(const double x[4]) {
+    const double norm = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2] + x[3] * x[3]);
+    return !(std::fabs(x[3]) > 1e-12 * norm);
+}
+
 bool TriangulateTwoViews(const CqvMthMatrix& p1, const CqvMthMatrix& p2, const CqvVect2<double>& m1,
                          const CqvVect2<double>& m2, CqvMthVector& out) {
     if (!IsCamera(p1) || !IsCamera(p2))
@@ -49,8 +54,8 @@ bool TriangulateTwoViews(const CqvMthMatrix& p1, const CqvMthMatrix& p2, const C
 }
 
 bool BuildTriangulationMatrix(const std::deque<CqvMthMatrix>& cameras,
-                              const std::map<int, CqvVect3<double>>& observations, const std::vector<int>& indices,
-                              CqvMthMatrix& a) {
+                              const std::map<int, CqvVect3<double>>& observations,
+                              const std::vector<int>& indices, CqvMthMatrix& a) {
     const int n = static_cast<int>(indices.size());
     if (n == 0)
         return false;
@@ -119,8 +124,10 @@ bool TriangulateWithFixedCoordinates(const std::deque<CqvMthMatrix>& cameras,
     mthVect yv = y.Get();
     if (mthSolveAxEqualsZero(b.Get(), &yv, 0) < 0.0)
         return false;
-    // W = 0: the views meet at infinity, there is no point to give.
-    if (y[free] == 0.0)
+    double homogeneous[4] = {0.0, 0.0, 0.0, y[free]};
+    for (int j = 0; j < free; ++j)
+        homogeneous[j] = y[j];
+    if (IsPointAtInfinity(homogeneous))
         return false;
     column = 0;
     for (int j = 0; j < 3; ++j)
@@ -130,9 +137,9 @@ bool TriangulateWithFixedCoordinates(const std::deque<CqvMthMatrix>& cameras,
 }
 
 bool TriangulateObservations(const std::deque<CqvMthMatrix>& cameras,
-                             const std::map<int, CqvVect2<double>>& observations, const std::vector<int>& indices,
-                             CqvMthVector& out, const FixedCoordinateFlags& fixed,
-                             const FixedCoordinateValues& values) {
+                             const std::map<int, CqvVect2<double>>& observations,
+                             const std::vector<int>& indices, CqvMthVector& out,
+                             const FixedCoordinateFlags& fixed, const FixedCoordinateValues& values) {
     std::map<int, CqvVect3<double>> homogeneous;
     for (const auto& [key, m] : observations)
         homogeneous.emplace(key, CqvVect3<double>(m.x, m.y, 1.0));

@@ -15,12 +15,16 @@
 #include <span>
 #include <vector>
 
+// A homogeneous point whose W is below 1e-12 of its norm: the views meet at
+// infinity (or the rounding of parallel rays), there is no point to give.
+bool IsPointAtInfinity(const double x[4]);
+
 using FixedCoordinateFlags = std::array<bool, 3>;
 using FixedCoordinateValues = std::array<double, 3>;
 
 // Homogeneous X (4, not normalised) from two 3x4 cameras and the image
 // points in their frames. False, out untouched, when the solve fails or the
-// result is not finite.
+// result is not finite. A point at infinity is answered; callers test it.
 bool TriangulateTwoViews(const CqvMthMatrix& p1, const CqvMthMatrix& p2, const CqvVect2<double>& m1,
                          const CqvVect2<double>& m2, CqvMthVector& out);
 
@@ -34,9 +38,9 @@ bool TriangulatePointFromCameras(std::span<const CqvDisto1Camera> cameras,
 
 // As TriangulateWithFixedCoordinates, from (x, y) observations.
 bool TriangulateObservations(const std::deque<CqvMthMatrix>& cameras,
-                             const std::map<int, CqvVect2<double>>& observations, const std::vector<int>& indices,
-                             CqvMthVector& out, const FixedCoordinateFlags& fixed,
-                             const FixedCoordinateValues& values);
+                             const std::map<int, CqvVect2<double>>& observations,
+                             const std::vector<int>& indices, CqvMthVector& out,
+                             const FixedCoordinateFlags& fixed, const FixedCoordinateValues& values);
 
 // The views of indices (camera index into cameras, observation (x, y, 1)
 // under the same key). A flagged coordinate takes its value and is not
@@ -51,5 +55,5 @@ bool TriangulateWithFixedCoordinates(const std::deque<CqvMthMatrix>& cameras,
 // The 2n x 4 matrix of the views; false when there is none or an index has no
 // 3x4 camera or no observation.
 bool BuildTriangulationMatrix(const std::deque<CqvMthMatrix>& cameras,
-                              const std::map<int, CqvVect3<double>>& observations, const std::vector<int>& indices,
-                              CqvMthMatrix& a);
+                              const std::map<int, CqvVect3<double>>& observations,
+                              const std::vector<int>& indices, CqvMthMatrix& a);

@@ -31,7 +31,8 @@ TEST(ImageTransformFit, SumsMatchNumpyLeastSquaresOnTheScenes) {
         SCOPED_TRACE(ref.scene + " noisy " + std::to_string(noisy) + " shots " + std::to_string(a) + "," +
                      std::to_string(b) + " kind " + std::to_string(kind));
         const SyntheticScene scene = SyntheticScene::Load(ref.scene);
-        const ImageTransformResidual r = FitImageTransform(scene.Pixels(a, noisy), scene.Pixels(b, noisy), kind);
+        const ImageTransformResidual r =
+            FitImageTransform(scene.Pixels(a, noisy), scene.Pixels(b, noisy), kind);
         ASSERT_TRUE(r.fitted);
         EXPECT_NEAR(r.sx, ref.values[0], 1e-7 * ref.values[0] + 1e-9);
         EXPECT_NEAR(r.sy, ref.values[1], 1e-7 * ref.values[1] + 1e-9);
@@ -41,7 +42,9 @@ TEST(ImageTransformFit, SumsMatchNumpyLeastSquaresOnTheScenes) {
 TEST(ImageTransformFit, WorkedCases) {
     const PointMap three = {{1, V2(0, 0)}, {2, V2(10, 0)}, {5, V2(0, 10)}};
     // q = A p + t with A = [1.5 0.2; -0.3 0.9], t = (4, -7).
-    const auto affine = [](const V2& p) { return V2(1.5 * p.x + 0.2 * p.y + 4.0, -0.3 * p.x + 0.9 * p.y - 7.0); };
+    const auto affine = [](const V2& p) {
+        return V2(1.5 * p.x + 0.2 * p.y + 4.0, -0.3 * p.x + 0.9 * p.y - 7.0);
+    };
     PointMap mapped;
     for (const auto& [id, p] : three)
         mapped.emplace(id, affine(p));

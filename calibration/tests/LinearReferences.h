@@ -11,9 +11,9 @@
 #include <vector>
 
 struct LinearReference {
-    std::string kind;          // "solvepnp", "essential", "triangulate", "fit", "decompose"
-    std::string scene;         // "ring" or "box"
-    std::vector<int> keys;     // the integers after the scene name
+    std::string kind;           // "solvepnp", "essential", "triangulate", "fit", "decompose"
+    std::string scene;          // "ring" or "box"
+    std::vector<int> keys;      // the integers after the scene name
     std::vector<double> values; // the reals that follow
 };
 

@@ -55,8 +55,8 @@ public:
                 int index;
                 SyntheticShot shot;
                 CqvMatrix33& r = shot.rotation;
-                fields >> index >> shot.centre.x >> shot.centre.y >> shot.centre.z >> r.a00 >> r.a01 >> r.a02 >>
-                    r.a10 >> r.a11 >> r.a12 >> r.a20 >> r.a21 >> r.a22;
+                fields >> index >> shot.centre.x >> shot.centre.y >> shot.centre.z >> r.a00 >> r.a01 >>
+                    r.a02 >> r.a10 >> r.a11 >> r.a12 >> r.a20 >> r.a21 >> r.a22;
                 scene.shots.push_back(shot);
             } else if (key == "point") {
                 int index;

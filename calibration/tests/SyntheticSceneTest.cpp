@@ -15,7 +15,8 @@ TEST(SyntheticScene, ExactObservationsAreTheProjectionsOfTheCameraModel) {
         double squaredNoise = 0.0;
         for (const auto& o : scene.observations) {
             const SyntheticShot& s = scene.shots[static_cast<std::size_t>(o.shot)];
-            const CqvVect3<double> xc = s.rotation.Transform(scene.points[static_cast<std::size_t>(o.point)] - s.centre);
+            const CqvVect3<double> xc =
+                s.rotation.Transform(scene.points[static_cast<std::size_t>(o.point)] - s.centre);
             ASSERT_GT(xc.z, 0.0);
             const CqvPoint2d pixel = scene.Camera(o.shot).CameraToImage(xc);
             EXPECT_NEAR(pixel.x, o.exact.x, 1e-8);
