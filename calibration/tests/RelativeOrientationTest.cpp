@@ -121,3 +121,22 @@ TEST(RelativeOrientation, CandidateTest) {
     EXPECT_TRUE(IsNearZero(-9e-11));
     EXPECT_FALSE(IsNearZero(1e-10));
 }
+
+// Seven pairs: the cubic's candidates all fit them; the one kept is a proper
+// rotation with a unit translation that puts the points in front.
+TEST(RelativeOrientation, SevenPairs) {
+    const CqvMatrix33 r = RotationAbout(V3(0, 1, 0.3), 0.25);
+    const RayPairs pairs = MakePair(r, V3(0.8, 0.6, 0), 7, 11);
+    double got[9];
+    V3 t;
+    ASSERT_TRUE(EstimateRelativeOrientation(pairs.first, pairs.second, got, t));
+    EXPECT_NEAR(Determinant3x3(Matrix33Of(got)), 1.0, 1e-9);
+    EXPECT_NEAR(t.Dot(t), 1.0, 1e-12);
+    int inFront = 0;
+    for (std::size_t i = 0; i < pairs.first.size(); ++i) {
+        double sign = 0.0;
+        ASSERT_TRUE(TestOrientationCandidate(got, t, pairs.first[i], pairs.second[i], sign));
+        inFront += sign > 0.0;
+    }
+    EXPECT_EQ(inFront, 7);
+}
