@@ -115,7 +115,8 @@ public:
 
     // [R | -R C] of a shot, 3x4.
     CqvMthMatrix Pose(int shot) const {
-        const CqvMatrix34& p = Camera(shot).GetProjectionMatrix();
+        const CqvDisto1Camera camera = Camera(shot);
+        const CqvMatrix34& p = camera.GetProjectionMatrix();
         CqvMthMatrix m(3, 4);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
