@@ -25,8 +25,6 @@ public:
     bool answer = true;
 };
 
-class StoppableMinimizer : public CqvEMinimizer {};
-
 // Every parameter of a shot set, so that the shot is initialised.
 void Initialise(TestEngine& engine, int id) {
     const double centre[3] = {1.0, 2.0, 3.0}, rotation[3] = {0.1, -0.2, 0.3}, principal[2] = {320.0, 240.0};
@@ -169,7 +167,7 @@ TEST(CalibEngine, LockTableBounds) {
 
 TEST(CalibEngine, MinimizerIterationReportsRmsAndStops) {
     TestEngine engine;
-    StoppableMinimizer minimizer;
+    CqvEMinimizer minimizer(0.0, nullptr, nullptr);
     engine.m_minimizer = &minimizer;
     const double residuals[4] = {3.0, 4.0, 0.0, 0.0};
     EXPECT_TRUE(engine.MinimizerIteration(0, nullptr, 4, residuals));
