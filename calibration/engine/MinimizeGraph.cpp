@@ -9,6 +9,7 @@
 #include "calibration/graph/CqvEMiniParamCollector.h"
 #include "calibration/graph/CqvEMinimizer.h"
 #include "calibration/graph/CqvENodeResidualAngular.h"
+#include "calibration/graph/CqvENodeResidualMotionControl.h"
 #include "calibration/graph/CqvNodeShot.h"
 
 #include <algorithm>
@@ -67,6 +68,18 @@ void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, 
             relation->GetPointIds(ids);
             auto* node = new CqvENodeResidualAngular<CqvENode*>(engine.m_features,
                                                                 std::list<int>(ids.begin(), ids.end()));
+            node->AddFather(node);
+            minimizer.m_residuals.push_back(node);
+        }
+    }
+
+    if (engine.m_constrainedCameras) {
+        std::list<int> bounded;
+        for (auto& [id, options] : engine.m_lockTable.shots)
+            if (freeShots.count(id) && options.HasBoundedParameter() && engine.m_lockTableShots.count(id))
+                bounded.push_back(id);
+        if (!bounded.empty()) {
+            auto* node = new CqvENodeResidualMotionControl<CqvENode*>(engine.m_shots, &engine, bounded);
             node->AddFather(node);
             minimizer.m_residuals.push_back(node);
         }

@@ -8,6 +8,7 @@
 #include "calibration/graph/CqvENodeResidualAngular.h"
 #include "calibration/graph/CqvENodeResidualConstraint.h"
 #include "calibration/graph/CqvENodeResidualInterface.h"
+#include "calibration/graph/CqvENodeResidualMotionControl.h"
 #include "calibration/graph/CqvENodeResidualProj.h"
 #include "foundation/mthLeastSquares.h"
 
@@ -252,6 +253,29 @@ void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bo
                             put(index, row + r, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
             }
             row += projection->GetRowCount();
+            continue;
+        }
+        if (auto* motion = dynamic_cast<CqvENodeResidualMotionControl<CqvENode*>*>(node)) {
+            if (motion->CanCompute()) {
+                const std::list<int>& ids = motion->GetShotIds();
+                std::vector<double> block(ids.size() * CqvENodeResidualMotionControl<CqvENode*>::kBlockSize);
+                motion->ComputeConstraintJacobian(block.data());
+                int k = 0;
+                for (int id : ids) {
+                    const CqvENode* shot = m_engine ? m_engine->m_shots->GetSon(id) : nullptr;
+                    const auto entry = shot ? shots.find(shot) : shots.end();
+                    if (shot && shot->IsInitialized() && entry != shots.end())
+                        for (const auto& [column, index] : entry->second)
+                            if (index >= 0 && column >= 0 &&
+                                column < CqvENodeResidualMotionControl<CqvENode*>::kBlockSize)
+                                put(index, row,
+                                    block[static_cast<std::size_t>(k) *
+                                              CqvENodeResidualMotionControl<CqvENode*>::kBlockSize +
+                                          static_cast<std::size_t>(column)]);
+                    ++k;
+                }
+            }
+            row += motion->GetRowCount();
             continue;
         }
         auto* angular = dynamic_cast<CqvENodeResidualAngular<CqvENode*>*>(node);

@@ -4,6 +4,7 @@
 #include "calibration/graph/CqvEMinimizer.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENodeResidualAngular.h"
+#include "calibration/graph/CqvENodeResidualMotionControl.h"
 #include "calibration/graph/CqvENodeResidualProj.h"
 #include "calibration/graph/CqvNodeShot.h"
 #include "calibration/tests/GraphTestSupport.h"
@@ -125,9 +126,22 @@ TEST(Minimizer, JacobianMatchesDifferences) {
     for (int id : engine.features)
         if (random() % 4 == 0)
             engine.LockFeatureCoordinate(id, static_cast<int>(random() % 3), true);
+    // Shot 2's focal length and centre x bounded: a motion-control row.
+    CqvShotOptions& options = engine.m_lockTable.shots[2];
+    options.m_mask = 64 | 1;
+    options.m_constraints[64].kind = CqvParameterConstraint::Range;
+    options.m_constraints[64].lower = 900.0;
+    options.m_constraints[64].upper = 950.0;
+    options.m_constraints[1].kind = CqvParameterConstraint::Percentage;
+    options.m_constraints[1].percent = 10;
+    options.GetParameterValue(1) = 2.0;
+    engine.m_lockTableShots.insert(2);
+    engine.m_constrainedCameras = true;
+    engine.LockShotParameters(2, 64 | 1, false, false);
     CqvEMinimizer minimizer(0.0, nullptr, &engine);
     BuildMinimizationProblem(minimizer, engine, nullptr, engine.shots, engine.features, engine.shots,
                              engine.features);
+    ASSERT_NE(dynamic_cast<CqvENodeResidualMotionControl<CqvENode*>*>(minimizer.m_residuals.back()), nullptr);
     auto* angular = new CqvENodeResidualAngular<CqvENode*>(engine.m_features, {3, 7, 11});
     angular->AddFather(angular);
     minimizer.m_residuals.push_back(angular);
@@ -261,9 +275,11 @@ TEST(Minimizer, BoundedFocalLengthEndsOnItsBound) {
     engine.ApplyLockTableBounds();
     const double start = 950.0;
     engine.SetShotParameter(0, CqvENodeCamera::kFocalLength, &start);
-    engine.LockShotParameters(0, 0x3F, true, false);
-    EXPECT_EQ(MinimizeGraph(engine, nullptr, engine.shots, engine.features, engine.shots, engine.features,
-                            1e-12, false),
+    // Only the focal length is free: the views want 1000, the bound says 980
+    // (the motion-control row pulls towards 940, far more weakly).
+    for (int s : engine.shots)
+        engine.LockShotParameters(s, 2047 & ~64, true, false);
+    EXPECT_EQ(MinimizeGraph(engine, nullptr, engine.shots, engine.features, engine.shots, {}, 1e-12, false),
               0);
     double focal = 0.0;
     engine.GetShotParameter(0, CqvENodeCamera::kFocalLength, &focal);
@@ -293,4 +309,72 @@ TEST(Minimizer, PrintShowsCounts) {
     minimizer.m_residuals.clear();
     for (CqvENode* node : owned)
         node->RemoveFather(node);
+}
+
+TEST(MotionControl, WorkedTerms) {
+    const SyntheticScene scene = SyntheticScene::Load("ring");
+    SceneEngine engine(scene, {0}, false);
+    CqvShotOptions& options = engine.m_lockTable.shots[0];
+    const double five = 5.0;
+    engine.SetShotParameter(0, CqvENodeCamera::kFocalLength, &five);
+    const auto value = [&]() {
+        auto* node = new CqvENodeResidualMotionControl<CqvENode*>(engine.m_shots, &engine, {0});
+        RootHolder hold(node);
+        node->Evaluate();
+        double block[14];
+        node->ComputeConstraintJacobian(block);
+        return std::pair(*node->GetData(), block[9]);
+    };
+    options.m_mask = 64;
+    options.m_constraints[64].kind = CqvParameterConstraint::Range;
+    options.m_constraints[64].lower = 2.0;
+    options.m_constraints[64].upper = 4.0;
+    EXPECT_EQ(value(), std::pair(4.0, 4.0));
+    options.m_constraints[64].lower = options.m_constraints[64].upper = 3.0;
+    EXPECT_EQ(value().first, 4.0);
+    // Free and fixed kinds never contribute, nor a bit outside the mask.
+    options.m_constraints[64].kind = CqvParameterConstraint::Fixed;
+    EXPECT_EQ(value(), std::pair(0.0, 0.0));
+    options.m_constraints[64].kind = CqvParameterConstraint::Free;
+    EXPECT_EQ(value().first, 0.0);
+    options.m_constraints[64].kind = CqvParameterConstraint::Range;
+    options.m_mask = 0;
+    EXPECT_EQ(value().first, 0.0);
+    // Rotation angles of a kind-0 rotation never contribute.
+    options.m_mask = 8;
+    options.m_constraints[8].kind = CqvParameterConstraint::Range;
+    options.m_constraints[8].lower = 50.0;
+    options.m_constraints[8].upper = 60.0;
+    EXPECT_EQ(value().first, 0.0);
+    // No shot or no engine: nothing to compute.
+    auto* empty = new CqvENodeResidualMotionControl<CqvENode*>(engine.m_shots, &engine, {});
+    RootHolder hold(empty);
+    EXPECT_FALSE(empty->CanCompute());
+}
+
+// A right angle between three markers: the third one, seen in one shot only,
+// may slide along its ray, and the relation's row moves it until the angle
+// is square while it still projects onto its observation.
+TEST(Minimizer, RightAngleRelationIsEnforced) {
+    const SyntheticScene scene = SyntheticScene::Load("box");
+    SceneEngine engine(scene, {0, 1, 2, 3, 4, 5}, false);
+    const std::list<int> ids = {3, 7, 11};
+    auto* probe = new CqvENodeResidualAngular<CqvENode*>(engine.m_features, ids);
+    RootHolder hold(probe);
+    probe->Evaluate();
+    const double before = *probe->GetData();
+    ASSERT_GT(before, 5.0);
+    const int shot = engine.table.GetByFeature().at(11).begin()->first;
+    CqvEMinimizer minimizer(1e-12, &engine, &engine);
+    BuildMinimizationProblem(minimizer, engine, nullptr, {shot}, {11}, {}, {11});
+    auto* angular = new CqvENodeResidualAngular<CqvENode*>(engine.m_features, ids);
+    angular->AddFather(angular);
+    minimizer.m_residuals.push_back(angular);
+    EXPECT_EQ(minimizer.Run(), 0);
+    ReleaseMinimizationProblem(minimizer);
+    probe->Evaluate();
+    EXPECT_LT(*probe->GetData(), 1e-6);
+    EXPECT_LT(MeanResidual(engine.table, *engine.m_shots, *engine.m_features, {shot}, {11}), 1e-6);
+    // The other shots see the moved point off its observation.
+    EXPECT_GT(engine.Mean(), 0.1);
 }
