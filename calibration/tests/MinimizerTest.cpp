@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -377,4 +379,85 @@ TEST(Minimizer, RightAngleRelationIsEnforced) {
     EXPECT_LT(MeanResidual(engine.table, *engine.m_shots, *engine.m_features, {shot}, {11}), 1e-6);
     // The other shots see the moved point off its observation.
     EXPECT_GT(engine.Mean(), 0.1);
+}
+
+// The noisy scenes: the final RMS against scipy.optimize.least_squares on the
+// same problem (data/make_minimizer_references.py writes the reference).
+TEST(Minimizer, NoisyScenesReachTheReferenceRms) {
+    std::ifstream in(std::string(TF_TEST_DATA_DIR) + "/minimizer_references.txt");
+    ASSERT_TRUE(in);
+    std::map<std::string, std::pair<int, double>> references;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key, name;
+        int rows = 0;
+        double rms = 0.0;
+        if (fields >> key >> name >> rows >> rms && key == "rms")
+            references[name] = {rows, rms};
+    }
+    struct Case {
+        const char* scene;
+        std::vector<int> shots;
+        bool freeCamera; // two views cannot fix the camera model: held there
+    };
+    for (const Case& c : {Case{"ring", {0, 1}, false}, Case{"box", {0, 1, 2, 3, 4, 5}, true}}) {
+        SCOPED_TRACE(c.scene);
+        const SyntheticScene scene = SyntheticScene::Load(c.scene);
+        SceneEngine engine(scene, c.shots, true);
+        engine.LockShotParameters(c.shots.front(), c.freeCamera ? 0x3F : 2047, true, false);
+        // From the perturbed start of the noise-free test.
+        Perturb(engine, scene, c.shots.front());
+        if (!c.freeCamera)
+            engine.SetShotParameter(c.shots.front(), CqvENodeCamera::kFocalLength, &scene.focal);
+        EXPECT_EQ(MinimizeGraph(engine, nullptr, engine.shots, engine.features, engine.shots, engine.features,
+                                1e-14, false),
+                  0);
+        CqvEMinimizer probe(0.0, nullptr, &engine);
+        BuildMinimizationProblem(probe, engine, nullptr, engine.shots, engine.features, {}, {});
+        probe.Prepare();
+        std::vector<double> f(static_cast<std::size_t>(probe.m_residualCount));
+        CqvEMinimizer::EvaluateResiduals(probe.m_residualCount, 0, nullptr, f.data());
+        double squares = 0.0;
+        for (double v : f)
+            squares += v * v;
+        ReleaseMinimizationProblem(probe);
+        const auto& [rows, reference] = references.at(c.scene);
+        ASSERT_EQ(static_cast<int>(f.size()), rows);
+        const double rms = std::sqrt(squares / rows);
+        EXPECT_NEAR(rms, reference, 1e-6 * reference);
+    }
+}
+
+// Weighted rows: each reprojection residual times exp(-|e| / 3 px); the
+// weighted Jacobian is the plain one times the same weight.
+TEST(Minimizer, WeightedRows) {
+    const SyntheticScene scene = SyntheticScene::Load("box");
+    SceneEngine engine(scene, {0, 1, 2}, true);
+    Perturb(engine, scene, 0);
+    CqvEMinimizer minimizer(0.0, nullptr, &engine);
+    BuildMinimizationProblem(minimizer, engine, nullptr, engine.shots, engine.features, engine.shots,
+                             engine.features);
+    minimizer.Prepare();
+    const int m = minimizer.m_residualCount, n = minimizer.m_parameterCount;
+    std::vector<double> x(static_cast<std::size_t>(n));
+    int offset = 0;
+    for (CqvENode* p : minimizer.m_parameters)
+        dynamic_cast<CqvEDataArrayInterface*>(p)->CopyToArray(x.data(), offset++);
+    std::vector<double> plain(static_cast<std::size_t>(m)), weighted(plain.size());
+    std::vector<double> jPlain(static_cast<std::size_t>(m) * n), jWeighted(jPlain.size());
+    CqvEMinimizer::EvaluateResiduals(m, n, x.data(), plain.data());
+    CqvEMinimizer::EvaluateJacobian(m, n, x.data(), jPlain.data());
+    CqvEMinimizer::EvaluateWeightedResiduals(m, n, x.data(), weighted.data());
+    CqvEMinimizer::EvaluateWeightedJacobian(m, n, x.data(), jWeighted.data());
+    for (int r = 0; r + 1 < m; r += 2) {
+        const double w = std::exp(-std::hypot(plain[r], plain[r + 1]) / 3.0);
+        EXPECT_NEAR(weighted[r], w * plain[r], 1e-12 * (1.0 + std::fabs(plain[r])));
+        EXPECT_NEAR(weighted[r + 1], w * plain[r + 1], 1e-12 * (1.0 + std::fabs(plain[r + 1])));
+        for (int c = 0; c < n; c += 7)
+            EXPECT_NEAR(jWeighted[static_cast<std::size_t>(c) * m + r],
+                        w * jPlain[static_cast<std::size_t>(c) * m + r],
+                        1e-9 * (1.0 + std::fabs(jPlain[static_cast<std::size_t>(c) * m + r])));
+    }
+    ReleaseMinimizationProblem(minimizer);
 }
