@@ -24,8 +24,8 @@ packages=(
   libxerces-c-dev
   # digests
   libssl-dev
-  # calibration references: the fixture script (python3-opencv, python3-numpy) and Eigen in tests
-  python3-opencv python3-numpy libeigen3-dev
+  # calibration references: the fixture scripts (OpenCV, numpy, scipy) and Eigen in tests
+  python3-opencv python3-numpy python3-scipy libeigen3-dev
 )
 
 missing=()
