@@ -461,3 +461,28 @@ TEST(Minimizer, WeightedRows) {
     }
     ReleaseMinimizationProblem(minimizer);
 }
+
+// A locked leaf keeps its local column (mapped to -1), so the columns of
+// the other leaves do not shift; so does an uninitialised point's.
+TEST(Minimizer, ColumnTablesKeepTheLayout) {
+    const SyntheticScene scene = SyntheticScene::Load("ring");
+    SceneEngine engine(scene, {0, 1}, false);
+    engine.LockShotParameters(1, 64 | 2, true, false);
+    const int unset = *engine.features.begin();
+    engine.ClearFeatureCoordinateInit(unset, 1);
+    CqvEMinimizer minimizer(0.0, nullptr, &engine);
+    BuildMinimizationProblem(minimizer, engine, nullptr, engine.shots, engine.features, {1}, engine.features);
+    const auto& columns = CqvEMinimizer::ShotColumnTable().at(engine.m_shots->GetSon(1));
+    ASSERT_EQ(columns.size(), 11u);
+    for (const auto& [column, index] : columns)
+        if (column == 1 || column == 9)
+            EXPECT_EQ(index, -1) << column;
+        else
+            EXPECT_GE(index, 0) << column;
+    const auto& point = CqvEMinimizer::PointColumnTable().at(engine.m_features->GetSon(unset));
+    ASSERT_EQ(point.size(), 3u);
+    EXPECT_EQ(point.begin()->first, 11);
+    for (const auto& [column, index] : point)
+        EXPECT_EQ(index, -1) << column;
+    ReleaseMinimizationProblem(minimizer);
+}
