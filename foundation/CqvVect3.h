@@ -14,6 +14,12 @@ public:
         return CqvVect3(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x);
     }
     CqvVect3 operator*(T s) const { return CqvVect3(s * x, s * y, s * z); }
+    CqvVect3& operator+=(const CqvVect3& b) {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
     CqvVect3& operator*=(T s) {
         x *= s;
         y *= s;

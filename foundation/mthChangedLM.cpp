@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-constexpr double kTiny = 1e-10;   // elements and diagonals below this count as zero
-constexpr double kDefer = 0.001;  // remaining squared norm below which a column is deferred
+constexpr double kTiny = 1e-10;  // elements and diagonals below this count as zero
+constexpr double kDefer = 0.001; // remaining squared norm below which a column is deferred
 
 // Element (i, k) of the triangular factor: row i of physical column ipvt[k].
 inline double& at(double* r, int ldr, const int* ipvt, int i, int k) {
@@ -15,8 +16,8 @@ inline double& at(double* r, int ldr, const int* ipvt, int i, int k) {
 
 } // namespace
 
-void qrfacGivens(int m, int n, double* a, int lda, int pivot, int* ipvt, int /*lipvt*/, double* rdiag, double* acnorm,
-                 double* /*wa*/, double* r) {
+void qrfacGivens(int m, int n, double* a, int lda, int pivot, int* ipvt, int /*lipvt*/, double* rdiag,
+                 double* acnorm, double* /*wa*/, double* r) {
     for (int j = 0; j < n; ++j) {
         acnorm[j] = enorm(m, a + static_cast<std::size_t>(j) * lda);
         if (pivot)
@@ -86,8 +87,8 @@ void qrfacGivens(int m, int n, double* a, int lda, int pivot, int* ipvt, int /*l
     }
 }
 
-void qrsolvPivoted(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb, double* x,
-                   double* sdiag, double* wa) {
+void qrsolvPivoted(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb,
+                   double* x, double* sdiag, double* wa) {
     auto R = [&](int i, int k) -> double& { return at(r, ldr, ipvt, i, k); };
     // Copy R's upper triangle into its strict lower triangle, keep R's diagonal in x.
     for (int j = 0; j < n; ++j) {
@@ -149,8 +150,8 @@ void qrsolvPivoted(int n, double* r, int ldr, const int* ipvt, const double* dia
         x[ipvt[j] - 1] = wa[j];
 }
 
-void lmparPivoted(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb, double delta,
-                  double* par, double* x, double* sdiag, double* wa1, double* wa2) {
+void lmparPivoted(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb,
+                  double delta, double* par, double* x, double* sdiag, double* wa1, double* wa2) {
     auto R = [&](int i, int k) -> double& { return at(r, ldr, ipvt, i, k); };
     const double dwarf = dpmpar(2);
     // Gauss-Newton direction; a rank-deficient factor gets a least-squares solution.
@@ -267,6 +268,7 @@ struct Problem {
     int* ipvt;
     double *qtf, *wa1, *wa2, *wa3, *wa4;
     bool addedStop; // the extra RMS test of lmderGivens
+    lmStepConstraint constrain;
 };
 
 bool badInput(const Problem& pb) {
@@ -357,6 +359,8 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
         do {
             double decrease = 1.0;
             lmparPivoted(n, fjac, ld, pb.ipvt, pb.diag, pb.qtf, delta, &par, pb.wa1, pb.wa2, pb.wa3, pb.wa4);
+            if (pb.constrain)
+                pb.constrain(n, pb.x, pb.wa1);
             for (int j = 0; j < n; ++j) {
                 pb.wa1[j] = -pb.wa1[j];
                 pb.wa2[j] = pb.x[j] + pb.wa1[j];
@@ -369,7 +373,12 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
             ++*pb.nfev;
             if (iflag < 0)
                 goto terminate;
-            const double fnorm1 = enorm(m, pb.wa4);
+            // A trial point where the residuals cannot be computed (a point on a
+            // camera's plane) counts as infinitely worse: the step is refused.
+            bool finite = true;
+            for (int i = 0; i < m && finite; ++i)
+                finite = std::isfinite(pb.wa4[i]);
+            const double fnorm1 = finite ? enorm(m, pb.wa4) : std::numeric_limits<double>::infinity();
 
             double actred = -1.0;
             if (0.1 * fnorm1 < fnorm)
@@ -436,18 +445,17 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
 terminate:
     if (iflag < 0)
         info = iflag;
-    if (pb.nprint > 0)
-        print();
     return info;
 }
 
 } // namespace
 
-int lmderGivens(cminpack_funcder_mn fcn, void* p, int m, int n, double* x, double* fvec, double* fjac, int ldfjac,
-                double ftol, double xtol, double gtol, int maxfev, double* diag, int mode, double factor, int nprint,
-                int* nfev, int* njev, int* ipvt, double* qtf, double* wa1, double* wa2, double* wa3, double* wa4) {
-    Problem pb{m,   n,     x,     fvec,   fjac,  ldfjac, ftol, xtol, gtol, maxfev, diag, mode,
-               factor, nprint, nfev, ipvt, qtf,  wa1,    wa2,  wa3,  wa4,  true};
+int lmderGivens(cminpack_funcder_mn fcn, void* p, int m, int n, double* x, double* fvec, double* fjac,
+                int ldfjac, double ftol, double xtol, double gtol, int maxfev, double* diag, int mode,
+                double factor, int nprint, int* nfev, int* njev, int* ipvt, double* qtf, double* wa1,
+                double* wa2, double* wa3, double* wa4, lmStepConstraint constrain) {
+    Problem pb{m,      n,      x,    fvec, fjac, ldfjac, ftol, xtol, gtol, maxfev, diag,     mode,
+               factor, nprint, nfev, ipvt, qtf,  wa1,    wa2,  wa3,  wa4,  true,   constrain};
     *njev = 0;
     auto residuals = [&](const double* at, double* f) { return fcn(p, m, n, at, f, fjac, ldfjac, 1); };
     auto jacobian = [&]() {
@@ -458,11 +466,12 @@ int lmderGivens(cminpack_funcder_mn fcn, void* p, int m, int n, double* x, doubl
     return iterate(pb, residuals, jacobian, print);
 }
 
-int lmdifGivens(cminpack_func_mn fcn, void* p, int m, int n, double* x, double* fvec, double ftol, double xtol,
-                double gtol, int maxfev, double epsfcn, double* diag, int mode, double factor, int nprint, int* nfev,
-                double* fjac, int ldfjac, int* ipvt, double* qtf, double* wa1, double* wa2, double* wa3, double* wa4) {
-    Problem pb{m,   n,     x,     fvec,   fjac,  ldfjac, ftol, xtol, gtol, maxfev, diag, mode,
-               factor, nprint, nfev, ipvt, qtf,  wa1,    wa2,  wa3,  wa4,  false};
+int lmdifGivens(cminpack_func_mn fcn, void* p, int m, int n, double* x, double* fvec, double ftol,
+                double xtol, double gtol, int maxfev, double epsfcn, double* diag, int mode, double factor,
+                int nprint, int* nfev, double* fjac, int ldfjac, int* ipvt, double* qtf, double* wa1,
+                double* wa2, double* wa3, double* wa4, lmStepConstraint constrain) {
+    Problem pb{m,      n,      x,    fvec, fjac, ldfjac, ftol, xtol, gtol, maxfev, diag,     mode,
+               factor, nprint, nfev, ipvt, qtf,  wa1,    wa2,  wa3,  wa4,  false,  constrain};
     auto residuals = [&](const double* at, double* f) { return fcn(p, m, n, at, f, 1); };
     auto jacobian = [&]() {
         const int flag = fdjac2(fcn, p, m, n, x, fvec, fjac, ldfjac, epsfcn, wa4);

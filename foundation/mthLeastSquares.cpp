@@ -2,8 +2,8 @@
 
 #include "foundation/mthChangedLM.h"
 
-#include <cminpack.h>
 #include <cmath>
+#include <cminpack.h>
 #include <cstdlib>
 
 namespace {
@@ -89,6 +89,12 @@ int adapterDif(void*, int m, int n, const double* x, double* fvec, int iflag) {
     return 0;
 }
 
+void adapterStep(int n, double* x, double* step) {
+    const Installed& s = g_active->current;
+    if (s.extra)
+        s.extra(n, x, step);
+}
+
 // Frees on every path.
 struct Buffers {
     double* fvec = nullptr;
@@ -157,18 +163,20 @@ int solve(SaveStack& stack, int m, int n, double* x, double* w, double* fvec, do
     if (jac) {
         cminpack_funcder_mn adapter = layout == 1 ? adapterDer<1> : adapterDer<0>;
         if (method == 2)
-            info = lmderGivens(adapter, nullptr, m, n, x, fvec, buf.fjac, m, ftol, xtol, gtol, maxfev, diag, mode,
-                               factor, nprint, &nfev, &njev, buf.ipvt, qtf, wa1, wa2, wa3, wa4);
+            info = lmderGivens(adapter, nullptr, m, n, x, fvec, buf.fjac, m, ftol, xtol, gtol, maxfev, diag,
+                               mode, factor, nprint, &nfev, &njev, buf.ipvt, qtf, wa1, wa2, wa3, wa4,
+                               adapterStep);
         else
-            info = lmder(adapter, nullptr, m, n, x, fvec, buf.fjac, m, ftol, xtol, gtol, maxfev, diag, mode, factor,
-                         nprint, &nfev, &njev, buf.ipvt, qtf, wa1, wa2, wa3, wa4);
+            info = lmder(adapter, nullptr, m, n, x, fvec, buf.fjac, m, ftol, xtol, gtol, maxfev, diag, mode,
+                         factor, nprint, &nfev, &njev, buf.ipvt, qtf, wa1, wa2, wa3, wa4);
     } else {
         if (method == 2)
-            info = lmdifGivens(adapterDif, nullptr, m, n, x, fvec, ftol, xtol, gtol, maxfev, epsfcn, diag, mode,
-                               factor, nprint, &nfev, buf.fjac, m, buf.ipvt, qtf, wa1, wa2, wa3, wa4);
+            info = lmdifGivens(adapterDif, nullptr, m, n, x, fvec, ftol, xtol, gtol, maxfev, epsfcn, diag,
+                               mode, factor, nprint, &nfev, buf.fjac, m, buf.ipvt, qtf, wa1, wa2, wa3, wa4,
+                               adapterStep);
         else
-            info = lmdif(adapterDif, nullptr, m, n, x, fvec, ftol, xtol, gtol, maxfev, epsfcn, diag, mode, factor,
-                         nprint, &nfev, buf.fjac, m, buf.ipvt, qtf, wa1, wa2, wa3, wa4);
+            info = lmdif(adapterDif, nullptr, m, n, x, fvec, ftol, xtol, gtol, maxfev, epsfcn, diag, mode,
+                         factor, nprint, &nfev, buf.fjac, m, buf.ipvt, qtf, wa1, wa2, wa3, wa4);
     }
 
     g_active = outer;
@@ -185,7 +193,8 @@ int solve(SaveStack& stack, int m, int n, double* x, double* w, double* fvec, do
 int cDriver(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
             miniTrace trace, double tol, int nprint, int layout) {
     bool ran = false;
-    const int info = solve(g_cDriver, m, n, x, w, fvec, covar, fcn, jac, trace, nullptr, tol, nprint, layout, 0, &ran);
+    const int info =
+        solve(g_cDriver, m, n, x, w, fvec, covar, fcn, jac, trace, nullptr, tol, nprint, layout, 0, &ran);
     if (!ran)
         return 0;
     return info == 5 ? 2 : 1;
@@ -193,18 +202,18 @@ int cDriver(int m, int n, double* x, double* w, double* fvec, double* covar, min
 
 } // namespace
 
-int miniMinpackSolve(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
-                     miniTrace trace, double tol, int nprint) {
+int miniMinpackSolve(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn,
+                     miniJac jac, miniTrace trace, double tol, int nprint) {
     return cDriver(m, n, x, w, fvec, covar, fcn, jac, trace, tol, nprint, 0);
 }
 
-int miniMinpackSolveT(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
-                      miniTrace trace, double tol, int nprint) {
+int miniMinpackSolveT(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn,
+                      miniJac jac, miniTrace trace, double tol, int nprint) {
     return cDriver(m, n, x, w, fvec, covar, fcn, jac, trace, tol, nprint, 1);
 }
 
-bool MinimizeNonLinear(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
-                       miniTrace trace, miniExtra extra, double tol, int nprint, int method) {
+bool MinimizeNonLinear(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn,
+                       miniJac jac, miniTrace trace, miniExtra extra, double tol, int nprint, int method) {
     if (method != 0 && method != 2)
         return false;
     bool ran = false;

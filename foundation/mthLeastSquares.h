@@ -16,15 +16,18 @@
 // sqrt(eps) when not above 0.
 // Answers 1 on success, 2 when the run ended because it used up its evaluations
 // (x, fvec and covar then hold the point reached), 0 on failure.
-int miniMinpackSolve(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
-                     miniTrace trace, double tol, int nprint);
+int miniMinpackSolve(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn,
+                     miniJac jac, miniTrace trace, double tol, int nprint);
 // The same with a Jacobian callback writing residual-major order, J[i n + j]; a user
 // trace sees J in that order too.
-int miniMinpackSolveT(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
-                      miniTrace trace, double tol, int nprint);
+int miniMinpackSolveT(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn,
+                      miniJac jac, miniTrace trace, double tol, int nprint);
 
 // The copy used by the calibration's minimiser. method 0: MINPACK, 2: the changed
 // method; any other value does nothing and answers false. True when a run was made
-// (also when it used up its evaluations), false on failure.
-bool MinimizeNonLinear(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn, miniJac jac,
-                       miniTrace trace, miniExtra extra, double tol, int nprint, int method);
+// (also when it used up its evaluations), false on failure. Method 2 hands every
+// proposed step p to extra (n, x, p), when given, before it forms the trial point
+// x - p, calls the trace only at the start of every nprint-th iteration, and refuses
+// trial points whose residuals are not all finite; method 0 never calls extra.
+bool MinimizeNonLinear(int m, int n, double* x, double* w, double* fvec, double* covar, miniFcn fcn,
+                       miniJac jac, miniTrace trace, miniExtra extra, double tol, int nprint, int method);

@@ -9,8 +9,9 @@ typedef void (*miniFcn)(int m, int n, const double* x, double* fvec);
 typedef void (*miniJac)(int m, int n, const double* x, double* fjac);
 // Called at MINPACK's print points; fjac is null for the derivative-free method.
 typedef void (*miniTrace)(int m, int n, const double* x, const double* fvec, const double* fjac);
-// Kept with the others by MinimizeNonLinear; never called.
-typedef void (*miniExtra)(int n, double* x, double* fvec);
+// The step constraint of MinimizeNonLinear's method 2: sees every proposed step p
+// (trial point x - p) and may change it.
+typedef void (*miniExtra)(int n, double* x, double* p);
 
 // Prints the parameters and the sum of squares on stdout, with the gradient 2 J^T f
 // when J (column order, leading dimension m) is given.

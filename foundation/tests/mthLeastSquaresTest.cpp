@@ -374,4 +374,107 @@ TEST(Drivers, NestingDeeperThanTenLevelsFailsCleanly) {
     EXPECT_EQ(g_deepest, 10);
 }
 
+// ---- Step constraint of the changed method ----
+
+// Rosenbrock in the box x0 in [-2, 0.5], x1 in [-1, 2]: the constrained minimum
+// is (0.5, 0.25), where only 1 - x0 is left.
+constexpr double kLower[2] = {-2.0, -1.0};
+constexpr double kUpper[2] = {0.5, 2.0};
+int g_steps = 0, g_residualCalls = 0, g_jacobianCalls = 0, g_traces = 0;
+bool g_leftTheBox = false;
+
+void boxRosenbrock(int m, int n, const double* x, double* f) {
+    ++g_residualCalls;
+    for (int i = 0; i < 2; ++i)
+        g_leftTheBox = g_leftTheBox || x[i] < kLower[i] || x[i] > kUpper[i];
+    rosenbrock(m, n, x, f);
+}
+void boxRosenbrockJ(int m, int n, const double* x, double* J) {
+    ++g_jacobianCalls;
+    rosenbrockJ(m, n, x, J);
+}
+void clampStep(int n, double* x, double* p) {
+    ++g_steps;
+    for (int i = 0; i < n; ++i)
+        p[i] = std::min(std::max(p[i], x[i] - kUpper[i]), x[i] - kLower[i]);
+}
+void identityStep(int, double*, double*) { ++g_steps; }
+void countingTrace(int, int, const double*, const double*, const double*) { ++g_traces; }
+
+void ResetCounts() {
+    g_steps = g_residualCalls = g_jacobianCalls = g_traces = 0;
+    g_leftTheBox = false;
+}
+
+TEST(StepConstraint, ClampingKeepsEveryTrialPointInTheBox) {
+    ResetCounts();
+    double x[2] = {-1.2, 1.0}, f[2];
+    ASSERT_TRUE(MinimizeNonLinear(2, 2, x, nullptr, f, nullptr, boxRosenbrock, boxRosenbrockJ, countingTrace,
+                                  clampStep, 1e-14, 1, 2));
+    EXPECT_FALSE(g_leftTheBox);
+    // On the bound; the clamped steps stay coupled through the damped normal
+    // equations, so x1 settles within 1e-3 of its optimum, the sum within 1e-4.
+    EXPECT_EQ(x[0], 0.5);
+    EXPECT_NEAR(x[1], 0.25, 1e-3);
+    EXPECT_NEAR(f[0] * f[0] + f[1] * f[1], 0.25, 1e-4);
+    // Once per proposed step: every residual call but the first is a trial point.
+    EXPECT_EQ(g_steps, g_residualCalls - 1);
+    EXPECT_GT(g_steps, 3);
+    // The trace at the start of every iteration, and not once more at the end.
+    EXPECT_EQ(g_traces, g_jacobianCalls);
+
+    // Without the constraint the same start leaves the box for (1, 1).
+    ResetCounts();
+    double free[2] = {-1.2, 1.0};
+    ASSERT_TRUE(MinimizeNonLinear(2, 2, free, nullptr, f, nullptr, boxRosenbrock, boxRosenbrockJ, countingTrace,
+                                  nullptr, 0, 1, 2));
+    EXPECT_TRUE(g_leftTheBox);
+    EXPECT_NEAR(free[0], 1.0, 1e-8);
+}
+
+TEST(StepConstraint, IdentityCallbackChangesNothing) {
+    double plain[2] = {-1.2, 1.0}, f[2];
+    ASSERT_TRUE(MinimizeNonLinear(2, 2, plain, nullptr, f, nullptr, rosenbrock, rosenbrockJ, silentTrace, nullptr,
+                                  0, 0, 2));
+    ResetCounts();
+    double seen[2] = {-1.2, 1.0};
+    ASSERT_TRUE(MinimizeNonLinear(2, 2, seen, nullptr, f, nullptr, rosenbrock, rosenbrockJ, silentTrace,
+                                  identityStep, 0, 0, 2));
+    EXPECT_EQ(seen[0], plain[0]);
+    EXPECT_EQ(seen[1], plain[1]);
+    EXPECT_GT(g_steps, 0);
+    // Method 0 never calls it.
+    ResetCounts();
+    double minpack[2] = {-1.2, 1.0};
+    ASSERT_TRUE(MinimizeNonLinear(2, 2, minpack, nullptr, f, nullptr, rosenbrock, rosenbrockJ, silentTrace,
+                                  identityStep, 0, 0, 0));
+    EXPECT_EQ(g_steps, 0);
+}
+
+TEST(StepConstraint, TraceOncePerInterval) {
+    for (int interval : {1, 2, 3, 5}) {
+        ResetCounts();
+        double x[2] = {-1.2, 1.0}, f[2];
+        ASSERT_TRUE(MinimizeNonLinear(2, 2, x, nullptr, f, nullptr, boxRosenbrock, boxRosenbrockJ, countingTrace,
+                                      nullptr, 0, interval, 2));
+        EXPECT_EQ(g_traces, (g_jacobianCalls + interval - 1) / interval) << interval;
+    }
+}
+
+// Residuals that cannot be computed beyond x = 1 (as a point reaching a
+// camera's plane): such trial points are refused and the run ends finite.
+void poleAtOne(int, int, const double* x, double* f) {
+    f[0] = x[0] >= 1.0 ? std::nan("") : 1.0 / (1.0 - x[0]) - 0.5 * x[0];
+    f[1] = x[0] - 3.0;
+}
+
+TEST(StepConstraint, NonFiniteTrialResidualsAreRefused) {
+    double x = 0.0, f[2];
+    ASSERT_TRUE(MinimizeNonLinear(2, 1, &x, nullptr, f, nullptr, poleAtOne, nullptr, silentTrace, nullptr, 0, 0, 2));
+    EXPECT_TRUE(std::isfinite(x));
+    EXPECT_LT(x, 1.0);
+    EXPECT_TRUE(std::isfinite(f[0]));
+    EXPECT_TRUE(std::isfinite(f[1]));
+}
+
 } // namespace

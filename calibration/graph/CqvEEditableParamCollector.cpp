@@ -1,0 +1,10 @@
+#include "calibration/graph/CqvEEditableParamCollector.h"
+
+#include "calibration/graph/CqvEEditable.h"
+#include "calibration/graph/CqvENode.h"
+
+bool CqvEEditableParamCollector::Visit(CqvENode* node) {
+    if (const auto* editable = dynamic_cast<const CqvEEditable*>(node); editable && editable->IsEditable())
+        m_target.push_back(node);
+    return true;
+}

@@ -1,0 +1,14 @@
+#include "calibration/graph/CqvEMiniParamCollector.h"
+
+#include "calibration/graph/CqvEEditable.h"
+#include "calibration/graph/CqvENode.h"
+
+bool CqvEMiniParamCollector::Visit(CqvENode* node) {
+    const auto* editable = dynamic_cast<const CqvEEditable*>(node);
+    if (editable && editable->IsEditable() && node->IsInitialized() && !editable->IsLocked()) {
+        const bool shared = node->GetFathers().size() > 1;
+        if (shared == m_shared)
+            m_target.push_back(node);
+    }
+    return true;
+}

@@ -1,0 +1,346 @@
+#include "calibration/graph/CqvEMinimizer.h"
+
+#include "calibration/engine/CqvCalibEngine.h"
+#include "calibration/graph/CqvEDataArrayInterface.h"
+#include "calibration/graph/CqvENodeCamera.h"
+#include "calibration/graph/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/CqvENodeLeaf.h"
+#include "calibration/graph/CqvENodeResidualAngular.h"
+#include "calibration/graph/CqvENodeResidualConstraint.h"
+#include "calibration/graph/CqvENodeResidualInterface.h"
+#include "calibration/graph/CqvENodeResidualMotionControl.h"
+#include "calibration/graph/CqvENodeResidualProj.h"
+#include "foundation/mthLeastSquares.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <new>
+#include <set>
+
+namespace {
+
+CqvEMinimizer* g_current = nullptr;
+
+bool AllFinite(const std::vector<double>& values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CqvEMinimizer::CqvEMinimizer(double tolerance, CqvEMinimizerCallback* callback, CqvCalibEngine* engine)
+    : m_tolerance(tolerance), m_callback(callback), m_engine(engine) {}
+
+CqvEMinimizer::~CqvEMinimizer() {
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+CqvEMinimizer::ColumnTable& CqvEMinimizer::ShotColumnTable() {
+    static ColumnTable table;
+    return table;
+}
+
+CqvEMinimizer::ColumnTable& CqvEMinimizer::PointColumnTable() {
+    static ColumnTable table;
+    return table;
+}
+
+std::vector<CqvEMinimizer::ParameterBounds>& CqvEMinimizer::Bounds() {
+    static std::vector<ParameterBounds> bounds;
+    return bounds;
+}
+
+void CqvEMinimizer::PrintBody(std::ostream& out, int indentation) const {
+    int parameterValues = 0, residualValues = 0;
+    for (CqvENode* p : m_parameters)
+        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(p))
+            parameterValues += data->GetDataSize();
+    for (CqvENode* r : m_residuals)
+        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(r))
+            residualValues += data->GetDataSize();
+    WriteIndent(out, indentation) << "Input: " << m_parameters.size() << "cells, " << parameterValues
+                                  << "values" << std::endl;
+    WriteIndent(out, indentation) << "Residuals: " << m_residuals.size() << "cells, " << residualValues
+                                  << "values" << std::endl;
+    const int inner = NextIndent(indentation);
+    WriteIndent(out, inner) << "-- Inputs : ";
+    for (CqvENode* p : m_parameters)
+        out << static_cast<const void*>(p) << " ";
+    out << std::endl;
+    WriteIndent(out, inner) << "-- Residuals : ";
+    for (CqvENode* r : m_residuals)
+        out << static_cast<const void*>(r) << " ";
+    out << std::endl;
+}
+
+double CqvEMinimizer::ResidualWeight(const CqvENode* residual) const {
+    if (!residual || residual->GetFathers().empty())
+        return 1.0;
+    const auto* holder =
+        dynamic_cast<const CqvEDataHolder<CqvVect2<double>>*>(*residual->GetFathers().begin());
+    if (!holder)
+        return 1.0;
+    const CqvVect2<double>& v = *holder->GetData();
+    return std::exp(-std::hypot(v.x, v.y) / m_residualScale);
+}
+
+void CqvEMinimizer::Prepare() {
+    g_current = this;
+    m_parameterData.clear();
+    m_parameterCount = m_residualCount = 0;
+    for (CqvENode* p : m_parameters) {
+        auto* data = dynamic_cast<CqvEDataArrayInterface*>(p);
+        m_parameterData.push_back(data);
+        m_parameterCount += data ? data->GetDataSize() : 0;
+    }
+    for (CqvENode* r : m_residuals)
+        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(r))
+            m_residualCount += data->GetDataSize();
+}
+
+int CqvEMinimizer::Run() {
+    Prepare();
+    m_stop = false;
+    const int m = m_residualCount, n = m_parameterCount;
+    if (n > m)
+        return TooFewResiduals;
+    if (m == 0)
+        return NoResidual;
+    if (n == 0)
+        return NoParameter;
+
+    std::vector<double> f, x;
+    try {
+        f.assign(static_cast<std::size_t>(m), 0.0);
+        x.assign(static_cast<std::size_t>(n), 0.0);
+        m_savedResiduals.assign(static_cast<std::size_t>(m), 0.0);
+        m_savedParameters.assign(static_cast<std::size_t>(n), 0.0);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "**Warning**: "
+                  << "CqvEMinimizer::Run() : not enough memory ";
+        return NoMemory;
+    }
+    int offset = 0;
+    for (CqvEDataArrayInterface* data : m_parameterData)
+        if (data) {
+            data->CopyToArray(x.data(), offset);
+            offset += data->GetDataSize();
+        }
+    std::vector<ParameterBounds>& bounds = Bounds();
+    bounds.clear();
+    for (CqvENode* p : m_parameters) {
+        ParameterBounds record;
+        record.leaf = p;
+        if (m_engine) {
+            const auto found = m_engine->m_bounds.find(p);
+            if (found != m_engine->m_bounds.end()) {
+                record.lower = found->second.first;
+                record.upper = found->second.second;
+            }
+        }
+        bounds.push_back(record);
+    }
+
+    miniFcn residuals = m_weighted ? EvaluateWeightedResiduals : EvaluateResiduals;
+    miniJac jacobian = m_weighted ? EvaluateWeightedJacobian : EvaluateJacobian;
+    // A start where the residuals cannot be computed is no problem to solve.
+    residuals(m, n, x.data(), f.data());
+    bool ok = AllFinite(f);
+    if (ok)
+        ok = MinimizeNonLinear(m, n, x.data(), nullptr, f.data(), nullptr, residuals, jacobian,
+                               TraceIteration, ConstrainStep, m_tolerance, m_traceInterval, m_driverMode);
+    residuals(m, n, x.data(), f.data());
+    ok = ok && AllFinite(f);
+    bounds.clear();
+    m_savedResiduals.clear();
+    m_savedParameters.clear();
+    if (m_stop)
+        return Stopped;
+    return ok ? Finished : DriverFailed;
+}
+
+void CqvEMinimizer::SetParameters(const double* x) {
+    int offset = 0;
+    for (CqvEDataArrayInterface* data : m_parameterData)
+        if (data) {
+            data->SetFromArray(x, offset);
+            offset += data->GetDataSize();
+        }
+}
+
+bool CqvEMinimizer::AnswerSaved(int m, int n, const double* x, double* f) const {
+    if (!m_stop || m_savedResiduals.size() != static_cast<std::size_t>(m))
+        return false;
+    for (int i = 0; i < m; ++i)
+        f[i] = m_savedResiduals[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n && i < m; ++i)
+        f[i] += x[i] - m_savedParameters[static_cast<std::size_t>(i)];
+    return true;
+}
+
+void CqvEMinimizer::Residuals(int m, const double* x, double* f, bool weighted) {
+    SetParameters(x);
+    std::set<const CqvENode*> seen;
+    int row = 0;
+    for (CqvENode* node : m_residuals) {
+        node->Evaluate();
+        auto* data = dynamic_cast<CqvEDataArrayInterface*>(node);
+        if (!data)
+            continue;
+        const int size = data->GetDataSize();
+        if (row + size > m)
+            break;
+        data->CopyToArray(f, row);
+        auto* projection = dynamic_cast<CqvENodeResidualProj*>(node);
+        if (projection && weighted) {
+            const double w = ResidualWeight(node);
+            for (int k = 0; k < size; ++k)
+                f[row + k] *= w;
+        } else if (projection && m_engine) {
+            if (const CqvENode* point = projection->GetPoint()) {
+                if (seen.insert(point).second)
+                    m_engine->ResetResidualStatistics(point);
+                m_engine->AccumulateResidual(point, std::hypot(f[row], f[row + 1]));
+            }
+        }
+        row += size;
+    }
+}
+
+void CqvEMinimizer::EvaluateResiduals(int m, int n, const double* x, double* f) {
+    if (!g_current || g_current->AnswerSaved(m, n, x, f))
+        return;
+    g_current->Residuals(m, x, f, false);
+}
+
+void CqvEMinimizer::EvaluateWeightedResiduals(int m, int n, const double* x, double* f) {
+    if (!g_current || g_current->AnswerSaved(m, n, x, f))
+        return;
+    g_current->Residuals(m, x, f, true);
+}
+
+void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bool weighted) {
+    std::fill(jacobian, jacobian + static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0.0);
+    if (m_stop)
+        return;
+    SetParameters(x);
+    const ColumnTable& shots = ShotColumnTable();
+    const ColumnTable& points = PointColumnTable();
+    const auto put = [&](int column, int row, double value) {
+        if (column >= 0 && column < n && row >= 0 && row < m)
+            jacobian[static_cast<std::size_t>(column) * static_cast<std::size_t>(m) +
+                     static_cast<std::size_t>(row)] = value;
+    };
+    int row = 0;
+    for (CqvENode* node : m_residuals) {
+        if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
+            double local[2 * CqvENodeResidualProj::kColumnCount];
+            projection->ComputeJacobian(local);
+            const double w = weighted ? ResidualWeight(node) : 1.0;
+            for (const CqvENode* owner : {static_cast<const CqvENode*>(projection->GetCamera()),
+                                          static_cast<const CqvENode*>(projection->GetPoint())}) {
+                const ColumnTable& table = owner == projection->GetCamera() ? shots : points;
+                const auto entry = owner ? table.find(owner) : table.end();
+                if (entry == table.end())
+                    continue;
+                for (const auto& [column, index] : entry->second)
+                    if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
+                        for (int r = 0; r < 2; ++r)
+                            put(index, row + r, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
+            }
+            row += projection->GetRowCount();
+            continue;
+        }
+        if (auto* motion = dynamic_cast<CqvENodeResidualMotionControl<CqvENode*>*>(node)) {
+            if (motion->CanCompute()) {
+                const std::list<int>& ids = motion->GetShotIds();
+                std::vector<double> block(ids.size() * CqvENodeResidualMotionControl<CqvENode*>::kBlockSize);
+                motion->ComputeConstraintJacobian(block.data());
+                int k = 0;
+                for (int id : ids) {
+                    const CqvENode* shot = m_engine ? m_engine->m_shots->GetSon(id) : nullptr;
+                    const auto entry = shot ? shots.find(shot) : shots.end();
+                    if (shot && shot->IsInitialized() && entry != shots.end())
+                        for (const auto& [column, index] : entry->second)
+                            if (index >= 0 && column >= 0 &&
+                                column < CqvENodeResidualMotionControl<CqvENode*>::kBlockSize)
+                                put(index, row,
+                                    block[static_cast<std::size_t>(k) *
+                                              CqvENodeResidualMotionControl<CqvENode*>::kBlockSize +
+                                          static_cast<std::size_t>(column)]);
+                    ++k;
+                }
+            }
+            row += motion->GetRowCount();
+            continue;
+        }
+        auto* angular = dynamic_cast<CqvENodeResidualAngular<CqvENode*>*>(node);
+        if (angular) {
+            if (angular->CanCompute()) {
+                double d[9];
+                angular->ComputeConstraintJacobian(d);
+                int p = 0;
+                for (int id : angular->GetPointIds()) {
+                    const CqvENode* point = m_engine ? m_engine->m_features->GetSon(id) : nullptr;
+                    const auto entry = point ? points.find(point) : points.end();
+                    if (point && point->IsInitialized() && entry != points.end())
+                        // Each coordinate's own column: a locked one has none.
+                        for (int k = 0; k < 3; ++k) {
+                            const auto column = entry->second.find(11 + k);
+                            if (column != entry->second.end() && column->second >= 0)
+                                put(column->second, row, d[3 * p + k]);
+                        }
+                    ++p;
+                }
+            }
+            row += angular->GetRowCount();
+            continue;
+        }
+        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(node))
+            row += data->GetDataSize();
+    }
+}
+
+void CqvEMinimizer::EvaluateJacobian(int m, int n, const double* x, double* jacobian) {
+    if (g_current)
+        g_current->Jacobian(m, n, x, jacobian, false);
+}
+
+void CqvEMinimizer::EvaluateWeightedJacobian(int m, int n, const double* x, double* jacobian) {
+    if (g_current)
+        g_current->Jacobian(m, n, x, jacobian, true);
+}
+
+void CqvEMinimizer::TraceIteration(int m, int n, const double* x, const double* f, const double*) {
+    CqvEMinimizer* current = g_current;
+    if (!current)
+        return;
+    if (current->m_callback)
+        current->m_callback->MinimizerIteration(n, x, m, f);
+    if (current->m_stop && current->m_savedResiduals.size() == static_cast<std::size_t>(m) &&
+        current->m_savedParameters.size() == static_cast<std::size_t>(n)) {
+        std::copy(x, x + n, current->m_savedParameters.begin());
+        std::copy(f, f + m, current->m_savedResiduals.begin());
+    }
+}
+
+void CqvEMinimizer::ConstrainStep(int n, double* x, double* p) {
+    const std::vector<ParameterBounds>& bounds = Bounds();
+    for (int i = 0; i < n && i < static_cast<int>(bounds.size()); ++i) {
+        const ParameterBounds& b = bounds[static_cast<std::size_t>(i)];
+        auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(b.leaf);
+        if (!leaf)
+            continue;
+        // Angles of rotations other than kind 1 are never clamped.
+        if (!leaf->GetFathers().empty()) {
+            const auto* rotation = dynamic_cast<const CqvENodeGeneral3Rotation*>(*leaf->GetFathers().begin());
+            if (rotation && rotation->GetKind() != 1)
+                continue;
+        }
+        p[i] = std::min(std::max(p[i], x[i] - b.upper), x[i] - b.lower);
+    }
+}

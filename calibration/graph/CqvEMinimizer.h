@@ -1,0 +1,104 @@
+// The least-squares problem over part of the evaluation graph: parameter
+// leaves, residual nodes, and the run of the foundation's Levenberg-Marquardt
+// driver over them with analytic Jacobians scattered through column tables.
+//
+// One minimisation runs at a time: the running minimiser, its column tables
+// and its parameter bounds are process-wide.
+#pragma once
+
+#include "calibration/graph/CqvEMinimizerCallback.h"
+#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/CqvPrintable.h"
+
+#include <limits>
+#include <list>
+#include <map>
+#include <vector>
+
+class CqvCalibEngine;
+class CqvEDataArrayInterface;
+
+class CqvEMinimizer : public CqvPrintable {
+public:
+    // Run's answers; 6: the driver failed or the residuals are not finite.
+    enum Result {
+        Finished = 0,
+        Stopped = 1,
+        NoMemory = 2,
+        NoParameter = 3,
+        NoResidual = 4,
+        TooFewResiduals = 5,
+        DriverFailed = 6
+    };
+
+    struct ParameterBounds {
+        CqvENode* leaf = nullptr;
+        double lower = -std::numeric_limits<double>::max();
+        double upper = std::numeric_limits<double>::max();
+    };
+    // Camera or point node -> (local column -> parameter index, or -1).
+    using ColumnTable = std::map<const CqvENode*, std::map<int, int>>;
+
+    // engine: bounds and residual statistics, may be null.
+    CqvEMinimizer(double tolerance, CqvEMinimizerCallback* callback, CqvCalibEngine* engine);
+    ~CqvEMinimizer() override;
+    CqvEMinimizer(const CqvEMinimizer&) = delete;
+    CqvEMinimizer& operator=(const CqvEMinimizer&) = delete;
+
+    const char* GetClassName() const override { return "CqvEMinimizer"; }
+    void PrintBody(std::ostream& out, int indentation) const override;
+    virtual void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+    virtual void SetTraceInterval(int interval) { m_traceInterval = interval; }
+
+    // Ends the running minimisation at its last saved point.
+    void RequestStop() { m_stop = true; }
+    bool IsStopRequested() const { return m_stop; }
+    // Weighted rows: each reprojection residual times exp(-|e| / scale).
+    void SetWeighted(bool weighted) { m_weighted = weighted; }
+    // Pixels; 3.0 by default, the features' error limit.
+    void SetResidualScale(double scale) { m_residualScale = scale; }
+    double ResidualWeight(const CqvENode* residual) const;
+
+    int Run();
+    // Makes this the current minimiser and counts the parameter and residual
+    // values (Run does it first); for evaluating the problem outside a run.
+    void Prepare();
+
+    std::list<CqvENode*> m_parameters;
+    std::list<CqvENode*> m_residuals;
+    int m_parameterCount = 0;
+    int m_residualCount = 0;
+
+    static ColumnTable& ShotColumnTable();
+    static ColumnTable& PointColumnTable();
+    static std::vector<ParameterBounds>& Bounds();
+
+    // The driver's callbacks, over the current minimiser.
+    static void EvaluateResiduals(int m, int n, const double* x, double* f);
+    static void EvaluateWeightedResiduals(int m, int n, const double* x, double* f);
+    static void EvaluateJacobian(int m, int n, const double* x, double* jacobian);
+    static void EvaluateWeightedJacobian(int m, int n, const double* x, double* jacobian);
+    static void TraceIteration(int m, int n, const double* x, const double* f, const double* jacobian);
+    static void ConstrainStep(int n, double* x, double* p);
+
+protected:
+    bool m_stop = false;
+
+private:
+    void SetParameters(const double* x);
+    // Rows of the saved point after a stop: true when they were written.
+    bool AnswerSaved(int m, int n, const double* x, double* f) const;
+    void Residuals(int m, const double* x, double* f, bool weighted);
+    void Jacobian(int m, int n, const double* x, double* jacobian, bool weighted);
+
+    double m_tolerance;
+    int m_traceInterval = 1;
+    std::vector<double> m_savedResiduals;
+    std::vector<double> m_savedParameters;
+    int m_driverMode = 2;
+    bool m_weighted = false;
+    double m_residualScale = 3.0;
+    CqvEMinimizerCallback* m_callback;
+    CqvCalibEngine* m_engine;
+    std::vector<CqvEDataArrayInterface*> m_parameterData;
+};

@@ -1,0 +1,102 @@
+#include "calibration/engine/ObservationResiduals.h"
+#include "calibration/engine/CqvMapMapCumulateResidual.h"
+#include "calibration/graph/CqvENodeResidualProj.h"
+#include "calibration/tests/LinearTestSupport.h"
+#include "calibration/tests/SceneGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Records the order of the calls and releases each node.
+class Recorder : public CqvMapMapFuncObject<int, int, CqvENode*> {
+public:
+    int Apply(const int& feature, const int& shot, CqvENode* const& node) override {
+        calls.emplace_back(feature, shot);
+        node->RemoveFather(node);
+        return static_cast<int>(calls.size());
+    }
+    std::vector<std::pair<int, int>> calls;
+};
+
+} // namespace
+
+TEST(ObservationResiduals, SceneGraphReproducesTheCameras) {
+    const SyntheticScene scene = SyntheticScene::Load("box");
+    SceneGraph graph(scene, false);
+    for (int id : graph.shotIds) {
+        CqvNodeShot* shot = graph.Shot(id);
+        shot->Evaluate();
+        EXPECT_LT(
+            RotationAngleBetween(shot->GetRotation(), scene.shots[static_cast<std::size_t>(id)].rotation),
+            1e-12);
+        EXPECT_EQ(shot->GetFocalLength(), scene.focal);
+        EXPECT_EQ(shot->GetPrincipalPoint().x, scene.cx);
+    }
+}
+
+TEST(ObservationResiduals, MeanResidualOfTheScenes) {
+    for (const char* name : {"ring", "box"}) {
+        SCOPED_TRACE(name);
+        const SyntheticScene scene = SyntheticScene::Load(name);
+        {
+            SceneGraph exact(scene, false);
+            EXPECT_NEAR(
+                MeanResidual(exact.table, *exact.shots, *exact.features, exact.shotIds, exact.featureIds),
+                0.0, 1e-8);
+        }
+        // With noise: the mean of the observed-minus-projected lengths, which
+        // the residual node measures on the observed side.
+        SceneGraph noisy(scene, true);
+        const double mean =
+            MeanResidual(noisy.table, *noisy.shots, *noisy.features, noisy.shotIds, noisy.featureIds);
+        double sum = 0.0;
+        for (const auto& o : scene.observations)
+            sum += std::hypot(o.noisy.x - o.exact.x, o.noisy.y - o.exact.y);
+        const double expected = sum / static_cast<double>(scene.observations.size());
+        EXPECT_NEAR(mean, expected, 0.02 * expected);
+        EXPECT_NEAR(mean, scene.sigma * std::sqrt(M_PI / 2.0), 0.15 * scene.sigma);
+    }
+}
+
+TEST(ObservationResiduals, SelectionAndOrder) {
+    const SyntheticScene scene = SyntheticScene::Load("ring");
+    SceneGraph graph(scene, true);
+    // Feature 0 is seen by several shots; leave one of them out of S.
+    const auto& byFeature = graph.table.GetByFeature();
+    std::set<int> observing;
+    for (const auto& [shot, point] : byFeature.at(0))
+        observing.insert(shot);
+    ASSERT_GE(observing.size(), 3u);
+    std::set<int> shots = observing;
+    shots.erase(*observing.begin());
+    int count = 0;
+    double sum = 0.0;
+    CqvMapMapCumulateResidual cumulate(&count, &sum);
+    ForEachObservation(graph.table, *graph.shots, *graph.features, shots, {0}, cumulate);
+    EXPECT_EQ(count, static_cast<int>(observing.size()) - 1);
+
+    // Fewest observing shots first, then ascending id; shots ascending.
+    Recorder recorder;
+    ForEachObservation(graph.table, *graph.shots, *graph.features, graph.shotIds, graph.featureIds, recorder);
+    ASSERT_EQ(recorder.calls.size(), scene.observations.size());
+    for (std::size_t i = 1; i < recorder.calls.size(); ++i) {
+        const auto [f0, s0] = recorder.calls[i - 1];
+        const auto [f1, s1] = recorder.calls[i];
+        const auto key = [&](int f) { return std::pair(byFeature.at(f).size(), f); };
+        if (f0 == f1)
+            EXPECT_LT(s0, s1);
+        else
+            EXPECT_LT(key(f0), key(f1));
+    }
+
+    // Nothing usable: -1. An uninitialised shot or point counts as absent.
+    EXPECT_EQ(MeanResidual(graph.table, *graph.shots, *graph.features, {}, graph.featureIds), -1.0);
+    EXPECT_EQ(MeanResidual(graph.table, *graph.shots, *graph.features, graph.shotIds, {99}), -1.0);
+    graph.Point(0)->GetComponentLeaf(1)->ClearInitialized();
+    EXPECT_EQ(MeanResidual(graph.table, *graph.shots, *graph.features, graph.shotIds, {0}), -1.0);
+}
