@@ -24,8 +24,8 @@ packages=(
   libxerces-c-dev
   # digests
   libssl-dev
-  # calibration references: the fixture scripts (OpenCV, numpy, scipy) and Eigen in tests
-  python3-opencv python3-numpy python3-scipy libeigen3-dev
+  # Eigen, a reference in tests (header-only, never linked by the product)
+  libeigen3-dev
 )
 
 missing=()
