@@ -76,9 +76,13 @@ EqvmlRead CqvmlFace::ReadAttribute(const std::string& name, const std::string& t
             (m_count[list] == 0 || m_begin[list] + std::size_t(m_count[list]) == shared.size())) {
             if (m_count[list] == 0)
                 m_begin[list] = static_cast<std::uint32_t>(shared.size());
+            const std::size_t before = shared.size();
             const bool taken = transcoder.ReadIndexList(text, shared);
-            if (shared.size() - m_begin[list] >= UINT32_MAX)
-                throw std::length_error("face list too long");
+            if (shared.size() - m_begin[list] >= UINT32_MAX / 2) {
+                // More than a face can hold: refused like a list past the budget.
+                shared.resize(before);
+                return EqvmlRead::Refused;
+            }
             m_count[list] = static_cast<std::uint32_t>(shared.size() - m_begin[list]);
             return taken ? EqvmlRead::Taken : EqvmlRead::Refused;
         }

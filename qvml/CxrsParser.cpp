@@ -210,7 +210,12 @@ void CxrsParser::startElement(const XMLCh* const name, xercesc::AttributeList& a
         m_stack.push_back(nullptr);
         return;
     }
-    Utf8Of(name, m_tag);
+    // Runs of one kind repeat their tag: the same tag is not converted again.
+    std::size_t same = 0;
+    while (same < m_tag.size() && name[same] == static_cast<unsigned char>(m_tag[same]) && name[same] < 0x80)
+        ++same;
+    if (same != m_tag.size() || name[same] != 0 || m_tag.empty())
+        Utf8Of(name, m_tag);
     // A known kind is built straight from the library's attributes.
     static_assert(LibraryAttributes::kTexts == kAttributeTexts);
     LibraryAttributes list(attributes, m_attributeTexts);

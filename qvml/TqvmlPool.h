@@ -29,7 +29,7 @@ public:
     T& Emplace(A&&... arguments)
     {
         if (m_size == m_blocks.size() * kBlock)
-            m_blocks.push_back(std::make_unique<Slot[]>(kBlock));
+            m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[kBlock])); // left uncleared
         T* element = new (&m_blocks[m_size / kBlock][m_size % kBlock]) T(std::forward<A>(arguments)...);
         ++m_size;
         return *element;
