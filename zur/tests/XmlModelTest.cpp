@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,28 @@ TEST(ZurXmlBuilder, FailureLeavesNoDocumentAndBuilderIsReusable)
     CZurMemoryStream good("<r>  x  </r>");
     auto document = builder.Build(good);
     EXPECT_EQ(Dump(*document), "E[#doc]\n E[r]\n  T{x  }\n");
+}
+
+// The lists take their lock: threads adding to one element lose nothing.
+TEST(ZurXmlModel, ThreadsAppendToOneElement)
+{
+    CPlxXmlDocument document;
+    CPlxXmlElement* root = document.NewElement(document.GetKey("r"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([root, t] {
+            for (int i = 0; i < 5000; ++i)
+                root->NewComment(std::to_string(t).c_str());
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(root->IndexOfChild(nullptr), -1);
+    int count = 0;
+    for (CPlxXmlNode* n = root->FirstChild(); n; n = n->NextSibling())
+        ++count;
+    EXPECT_EQ(count, 20000);
+    root->NewElement(document.GetKey("last"));
+    EXPECT_EQ(root->ChildElementAt(0)->IndexInParent(), 20000);
 }
 
 // A document of every node kind, from the seed; texts and values hold the
