@@ -109,6 +109,9 @@ bool CPlxXmlParser::IsDelimiter(int c) const
 
 void CPlxXmlParser::Append(std::string& buffer, char c)
 {
+    // Handlers get zero-terminated texts: a zero byte would cut them short.
+    if (c == 0)
+        Fail("Null byte in the document");
     try {
         buffer.push_back(c);
     } catch (const std::bad_alloc&) {
@@ -137,6 +140,8 @@ void CPlxXmlParser::ReadEntity(std::string& out)
         Expect(m_current >= 0, kEndOfFile);
         if (length == kEntityCapacity - 1)
             Fail("Entity too big");
+        if (m_current == 0)
+            Fail("Null byte in the document");
         entity[length++] = char(m_current);
         Next();
     }

@@ -187,13 +187,13 @@ TEST(ZurXmlFuzzSeeds, GoldenIsStableAndHostileSeedsRefused)
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(zurtest::DataPath("xml-seeds"))) {
         const std::string name = entry.path().filename().string();
-        const bool hostile = name.rfind("huge", 0) == 0 || name == "unknown-block.zur" || name == "standard-cdata.zur";
+        const bool hostile = name.rfind("huge", 0) == 0 || name.rfind("bad-", 0) == 0;
         EXPECT_EQ(RunEntry(zurtest::ReadFile(entry.path().string())),
                   hostile ? EZurTextOutcome::Refused : EZurTextOutcome::Stable)
             << name;
         ++files;
     }
-    EXPECT_GE(files, 7);
+    EXPECT_GE(files, 8);
 
     // The golden is what the writer makes of the hand-made container.
     CPlxMgr manager;

@@ -139,6 +139,11 @@ TEST(ZurXmlParser, EntityLengthAndNesting)
     EXPECT_EQ(Parse("<a>&" + std::string(255, 'x') + ";</a>"), "!Unrecognized entity");
     EXPECT_EQ(Parse("<a>&" + std::string(256, 'x') + ";</a>"), "!Entity too big");
     EXPECT_EQ(Parse("<a>&" + std::string(300, 'x') + ";</a>"), "!Entity too big");
+    // Texts are zero-terminated: a zero byte anywhere is refused, not cut off.
+    for (const std::string& text : {std::string("<a\0b/>", 6), std::string("<a>x\0y</a>", 11),
+                                    std::string("<a v='\0'/>", 10), std::string("<a>&\0;</a>", 10),
+                                    std::string("<a><[CDATA[\0]]></a>", 19)})
+        EXPECT_EQ(Parse(text), "!Null byte in the document") << text.size();
 
     std::string deep;
     for (int i = 0; i < CPlxXmlParser::kMaxDepth; ++i)
