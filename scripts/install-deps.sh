@@ -24,6 +24,8 @@ packages=(
   libxerces-c-dev
   # digests
   libssl-dev
+  # 2-D drawing over QPainter, its offscreen platform, the fonts and fontconfig
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation libfontconfig-dev
 )
 
 missing=()
