@@ -27,6 +27,8 @@ struct CpfPixelRows {
     int height = 0;
     std::vector<const unsigned char*> rows;
     static CpfPixelRows FromImage(const QImage& image); // an RGB32 or ARGB32 image
+    // 0x00RRGGBB of pixel x of row y; no range test.
+    std::uint32_t Pixel(int x, int y) const;
 };
 
 class CpfDC {

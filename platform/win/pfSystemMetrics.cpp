@@ -120,3 +120,11 @@ void pfSetScreenSize(int width, int height) {
     g_screenWidth = width;
     g_screenHeight = height;
 }
+
+pfStockFont pfGetDefaultGuiFont() {
+    return {"Tahoma", -11};
+}
+
+pfStockFont pfGetSystemFont() {
+    return {"Arial", -13};
+}

@@ -95,3 +95,15 @@ COLORREF pfGetSysColor(int index);
 int pfGetSystemMetrics(int index);
 // The screen the backend found; non-positive sizes bring back 1280 x 1024.
 void pfSetScreenSize(int width, int height);
+
+// The stock fonts of the fixed table: face and character height in pixels
+// (negative, as a logical font gives it) at the display's 96 dots per inch.
+struct pfStockFont {
+    const char* face;
+    int height;
+};
+inline constexpr int kPfLogPixelsY = 96;
+// The default user-interface font: "Tahoma", 8 points.
+pfStockFont pfGetDefaultGuiFont();
+// The system font: "Arial", 10 points.
+pfStockFont pfGetSystemFont();
