@@ -94,7 +94,8 @@ bool Cbn2DDraw::RowsOf(const CqvImage& image, CpfPixelRows& rows) {
     }
 }
 
-void Cbn2DDraw::DrawStrip(const CqvBitmap& bitmap, int sourceX, int width, int hCode, int vCode, bool transparent) {
+void Cbn2DDraw::DrawStrip(const CqvBitmap& bitmap, int sourceX, int width, int hCode, int vCode,
+                          bool transparent) {
     if (!dc)
         return;
     const CqvBitmapData* data = bitmap.GetData();
@@ -222,7 +223,8 @@ bool Cbn2DDraw::SetBrush(const CqvBrush& b) {
 bool Cbn2DDraw::SelectFont(CpfDC& target, const CqvFont& f) const {
     // "Tahoma" at 8 points is laid out at 8.5, as the interface font always was.
     const double points = (f.GetFace() == "Tahoma" && f.GetSize() == 8) ? 8.5 : double(f.GetSize());
-    const QString face = f.GetFace().IsEmpty() ? QString::fromUtf8(pfGetDefaultGuiFont().face) : ToQString(f.GetFace());
+    const QString face =
+        f.GetFace().IsEmpty() ? QString::fromUtf8(pfGetDefaultGuiFont().face) : ToQString(f.GetFace());
     return target.SetFont(face, points, f.IsBold(), f.IsItalic(), f.IsUnderline());
 }
 
@@ -357,8 +359,8 @@ void Cbn2DDraw::FillPolygon(const CqvPoint* points, int count) {
     if (!dc)
         return;
     const std::vector<QPoint> p = MovedPoints(points, count, originX, originY);
-    dc->FillPolygonAlpha(p.data(), static_cast<int>(p.size()), FillKind(brush.GetKind()), ToRgb(brush.GetColor()),
-                         brush.GetAlpha());
+    dc->FillPolygonAlpha(p.data(), static_cast<int>(p.size()), FillKind(brush.GetKind()),
+                         ToRgb(brush.GetColor()), brush.GetAlpha());
 }
 
 void Cbn2DDraw::FillSolidRect(const CqvRect& rect, const CqvColor& color) {

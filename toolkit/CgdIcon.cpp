@@ -20,7 +20,8 @@ CgdIcon::CgdIcon(int resourceId, int expandedIndex, int normalIndex, int imageWi
     : expanded(resourceId, c, imageWidth, expandedIndex), normal(resourceId, c, imageWidth, normalIndex) {}
 
 CgdIcon::CgdIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth, int maskId)
-    : expanded(resourceId, imageWidth, expandedIndex, maskId), normal(resourceId, imageWidth, normalIndex, maskId) {
+    : expanded(resourceId, imageWidth, expandedIndex, maskId),
+      normal(resourceId, imageWidth, normalIndex, maskId) {
     expanded.SetColorId(0);
     normal.SetColorId(0);
 }

@@ -14,7 +14,8 @@ public:
     CgdIcon(int expandedId, int normalId, int maskId);
     // Two images of one strip.
     CgdIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth);
-    CgdIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth, const CqvColor& transparentColor);
+    CgdIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth,
+            const CqvColor& transparentColor);
     CgdIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth, int maskId);
     CgdIcon(const CgdIcon&) = default;
     CgdIcon& operator=(const CgdIcon&) = default;

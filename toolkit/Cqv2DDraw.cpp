@@ -134,8 +134,8 @@ void Cqv2DDraw::FillSquare(const CqvPoint& c, int r) {
 }
 
 bool Cqv2DDraw::BlitImage(const CqvRect& dest, const CqvRect& source, const CqvImage& image, int mode) {
-    return BlitImage(dest.left, dest.top, dest.Width(), dest.Height(), source.left, source.top, source.Width(),
-                     source.Height(), image, mode);
+    return BlitImage(dest.left, dest.top, dest.Width(), dest.Height(), source.left, source.top,
+                     source.Width(), source.Height(), image, mode);
 }
 
 bool Cqv2DDraw::BlitImage(int x, int y, const CqvRect& source, const CqvImage& image, int mode) {
@@ -144,8 +144,8 @@ bool Cqv2DDraw::BlitImage(int x, int y, const CqvRect& source, const CqvImage& i
 }
 
 bool Cqv2DDraw::BlitImage(int x, int y, const CqvImage& image, int mode) {
-    return BlitImage(x, y, image.GetWidth(), image.GetHeight(), 0, 0, image.GetWidth(), image.GetHeight(), image,
-                     mode);
+    return BlitImage(x, y, image.GetWidth(), image.GetHeight(), 0, 0, image.GetWidth(), image.GetHeight(),
+                     image, mode);
 }
 
 bool Cqv2DDraw::BlitImageIfVisible(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
@@ -180,7 +180,8 @@ void Cqv2DDraw::DrawImageZoomed(double zoom, const CqvRect& visible, const CqvIm
         sh = (db - dt) / zoom;
     }
     const int il = static_cast<int>(sl), it = static_cast<int>(st);
-    const CqvRect dest(static_cast<int>(dl), static_cast<int>(dt), static_cast<int>(dr), static_cast<int>(db));
+    const CqvRect dest(static_cast<int>(dl), static_cast<int>(dt), static_cast<int>(dr),
+                       static_cast<int>(db));
     const CqvRect source(il, it, il + static_cast<int>(sw), it + static_cast<int>(sh));
     BlitImage(dest, source, *image, 0);
 }

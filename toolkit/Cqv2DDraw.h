@@ -109,6 +109,14 @@ public:
     void DrawImageZoomed(double zoom, const CqvRect& visible, const CqvImage* image);
     static void GetAlignOffset(int w, int h, int hCode, int vCode, CqvPoint& offset);
 
+    // The names some widgets use for the same operations.
+    bool SetFontSize(int kind) { return SetSystemFont(kind); }
+    bool BlitBitmap(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const CqvImage& image,
+                    int mode) {
+        return BlitImage(x, y, w, h, sx, sy, sw, sh, image, mode);
+    }
+    void FillRectColor(const CqvRect& rect, const CqvColor& color) { FillSolidRect(rect, color); }
+
 protected:
     struct SavedState {
         CqvPen pen;

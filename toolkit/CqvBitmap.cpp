@@ -124,8 +124,9 @@ void CqvBitmap::MakeImage() {
         const QRgb* src = reinterpret_cast<const QRgb*>(h.constScanLine(y));
         CqvColor* dst = (*image)[y];
         for (int x = 0; x < h.width(); ++x)
-            dst[x] = CqvColor(static_cast<unsigned char>(qRed(src[x])), static_cast<unsigned char>(qGreen(src[x])),
-                              static_cast<unsigned char>(qBlue(src[x])));
+            dst[x] =
+                CqvColor(static_cast<unsigned char>(qRed(src[x])), static_cast<unsigned char>(qGreen(src[x])),
+                         static_cast<unsigned char>(qBlue(src[x])));
     }
     delete data->image;
     data->image = image;
@@ -144,7 +145,8 @@ void CqvBitmap::ComposeWithMask(const CqvBitmap& mask, const CqvColor& c) {
         CqvColor* row = (*image)[y];
         const CqvColor* m = (*maskImage)[y];
         for (int x = 0; x < w; ++x) {
-            row[x].blue = static_cast<unsigned char>((row[x].blue * m[x].blue + (256 - m[x].blue) * c.blue) / 256);
+            row[x].blue =
+                static_cast<unsigned char>((row[x].blue * m[x].blue + (256 - m[x].blue) * c.blue) / 256);
             row[x].green =
                 static_cast<unsigned char>((row[x].green * m[x].green + (256 - m[x].green) * c.green) / 256);
             row[x].red = static_cast<unsigned char>((row[x].red * m[x].red + (256 - m[x].red) * c.red) / 256);

@@ -17,7 +17,7 @@ public:
     CqvBitmapData& operator=(const CqvBitmapData&) = delete;
 
     CqvColor transparentColor{0, 0, 0};
-    QImage* handle = nullptr; // owned, may be null
+    QImage* handle = nullptr;  // owned, may be null
     CqvImage* image = nullptr; // owned, may be null
     int colorId = -1;
 };

@@ -38,8 +38,9 @@ bool CqvBitmapInfo::operator==(const CqvBitmapInfo& o) const {
     return index == o.index && resourceId == o.resourceId && imageWidth == o.imageWidth &&
            transparent == o.transparent && fileName == o.fileName && altName == o.altName &&
            maskResourceId == o.maskResourceId && transparentColor.red == o.transparentColor.red &&
-           transparentColor.green == o.transparentColor.green && transparentColor.blue == o.transparentColor.blue &&
-           colorId == o.colorId && bitmapColorId == o.bitmapColorId;
+           transparentColor.green == o.transparentColor.green &&
+           transparentColor.blue == o.transparentColor.blue && colorId == o.colorId &&
+           bitmapColorId == o.bitmapColorId;
 }
 
 CqvBitmap* CqvBitmapInfo::CreateBitmap() {
@@ -71,7 +72,8 @@ CqvBitmap* CqvBitmapInfo::CreateBitmap() {
             return image.release();
         }
         if (index == -1)
-            return transparent ? new CqvBitmap(resourceId, transparentColor, false) : new CqvBitmap(resourceId, false);
+            return transparent ? new CqvBitmap(resourceId, transparentColor, false)
+                               : new CqvBitmap(resourceId, false);
         return transparent ? new CqvBitmapList(resourceId, imageWidth, transparentColor, false)
                            : new CqvBitmapList(resourceId, imageWidth, false);
     } catch (const std::bad_alloc&) {

@@ -21,7 +21,8 @@ public:
     CqvBitmapInfo(int resourceId, const CqvString& fileName, const CqvColor& transparentColor, int imageWidth,
                   int index);
     // Not transparent, read from the file.
-    CqvBitmapInfo(int resourceId, const CqvString& fileName, int imageWidth, int index, const CqvString& altName);
+    CqvBitmapInfo(int resourceId, const CqvString& fileName, int imageWidth, int index,
+                  const CqvString& altName);
     CqvBitmapInfo(const CqvBitmapInfo&) = default;
     CqvBitmapInfo& operator=(const CqvBitmapInfo&) = default;
     virtual ~CqvBitmapInfo() = default;

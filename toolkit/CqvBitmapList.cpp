@@ -1,6 +1,7 @@
 #include "toolkit/CqvBitmapList.h"
 
-CqvBitmapList::CqvBitmapList(int resourceId, int w, bool mapped) : CqvBitmap(resourceId, mapped), imageWidth(w) {}
+CqvBitmapList::CqvBitmapList(int resourceId, int w, bool mapped)
+    : CqvBitmap(resourceId, mapped), imageWidth(w) {}
 
 CqvBitmapList::CqvBitmapList(int resourceId, int w, const CqvColor& transparentColor, bool mapped)
     : CqvBitmap(resourceId, transparentColor, mapped), imageWidth(w) {}

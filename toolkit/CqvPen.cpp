@@ -10,6 +10,7 @@ bool CqvPen::operator==(const CqvPen& o) const {
 }
 
 CqvColor CqvPen::Unpack(std::uint32_t packed) {
-    return CqvColor(static_cast<unsigned char>((packed >> 16) & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
+    return CqvColor(static_cast<unsigned char>((packed >> 16) & 0xFF),
+                    static_cast<unsigned char>((packed >> 8) & 0xFF),
                     static_cast<unsigned char>(packed & 0xFF));
 }

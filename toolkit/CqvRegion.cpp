@@ -24,7 +24,8 @@ CqvRegion::CqvRegion(const CqvRect& rect, int shape) {
     CqvRect r = rect;
     r.Normalize();
     const QRect q(r.left, r.top, r.Width(), r.Height());
-    data = Make(false, q.isEmpty() ? QRegion() : QRegion(q, shape == 1 ? QRegion::Ellipse : QRegion::Rectangle));
+    data =
+        Make(false, q.isEmpty() ? QRegion() : QRegion(q, shape == 1 ? QRegion::Ellipse : QRegion::Rectangle));
 }
 
 CqvRegion::CqvRegion(const CqvPoint* points, int count, bool winding) {
@@ -74,7 +75,8 @@ bool CqvRegion::Contains(const CqvPoint& point) const {
 }
 
 bool CqvRegion::operator==(const CqvRegion& other) const {
-    return data == other.data || (data->unbounded == other.data->unbounded && *data->handle == *other.data->handle);
+    return data == other.data ||
+           (data->unbounded == other.data->unbounded && *data->handle == *other.data->handle);
 }
 
 CqvRegion CqvRegion::Union(const CqvRegion& other) const {

@@ -103,7 +103,8 @@ std::vector<int> SampleTable(int start, int count, int sourceStart, int sourceCo
 } // namespace
 
 std::uint32_t CpfPixelRows::Pixel(int x, int y) const {
-    return ReadPixel(format, rows[static_cast<std::size_t>(y)] + static_cast<std::ptrdiff_t>(x) * BytesPerPixel(format));
+    return ReadPixel(format, rows[static_cast<std::size_t>(y)] +
+                                 static_cast<std::ptrdiff_t>(x) * BytesPerPixel(format));
 }
 
 CpfPixelRows CpfPixelRows::FromImage(const QImage& image) {

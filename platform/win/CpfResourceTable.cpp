@@ -9,7 +9,8 @@ std::map<int, CpfResourceBitmap>& CpfResourceTable::Bitmaps() {
 
 bool CpfResourceTable::AddBitmap(int id, CpfResourceBitmap bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
-        bitmap.bgr.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height) * 3)
+        bitmap.bgr.size() !=
+            static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height) * 3)
         return false;
     Bitmaps()[id] = std::move(bitmap);
     return true;

@@ -1,5 +1,5 @@
-#include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CgdIcon.h"
+#include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvBitmap.h"
 #include "toolkit/CqvBitmapData.h"
 #include "toolkit/CqvBitmapInfo.h"
@@ -62,9 +62,9 @@ TEST(DrawingResourcesTest, FontsPensAndBrushes) {
         const char* face;
         int size, style;
     };
-    const Kind kinds[] = {{0, "Tahoma", 8, 0},      {4, "Tahoma", 8, 0},      {1, "Tahoma", 8, 1},
-                          {2, "Small Fonts", 7, 0}, {5, "Small Fonts", 7, 0}, {3, "Small Fonts", 7, 1},
-                          {6, "Arial", 10, 0},      {-1, "", 8, 0}};
+    const Kind kinds[] = {
+        {0, "Tahoma", 8, 0},      {4, "Tahoma", 8, 0},      {1, "Tahoma", 8, 1}, {2, "Small Fonts", 7, 0},
+        {5, "Small Fonts", 7, 0}, {3, "Small Fonts", 7, 1}, {6, "Arial", 10, 0}, {-1, "", 8, 0}};
     for (const Kind& k : kinds) {
         const CqvFont font(k.kind);
         EXPECT_EQ(font.GetFace(), k.face) << k.kind;
@@ -141,7 +141,8 @@ TEST(DrawingResourcesTest, SetOperationsAgainstPixelTruth) {
 }
 
 TEST(DrawingResourcesTest, BitmapsFromResourcesAndFiles) {
-    AddStrip(9101, 96, 16, {{0, 0, 0}, {128, 128, 128}, {192, 192, 192}, {255, 255, 255}, {10, 20, 30}, {1, 1, 1}});
+    AddStrip(9101, 96, 16,
+             {{0, 0, 0}, {128, 128, 128}, {192, 192, 192}, {255, 255, 255}, {10, 20, 30}, {1, 1, 1}});
     const CqvBitmapList list(9101, 16);
     EXPECT_EQ(list.GetTotalWidth(), 96);
     EXPECT_EQ(list.GetCount(), 6);
@@ -202,7 +203,7 @@ TEST(DrawingResourcesTest, ComposeWithMaskAndCacheKeys) {
 
     AddStrip(9104, 2, 1, {{0, 0, 0}});
     CqvBitmapInfo info(9102, -1, -1, 9104);
-    info.SetColorId(22);     // pale yellow
+    info.SetColorId(22); // pale yellow
     info.SetBitmapColorId(12);
     std::unique_ptr<CqvBitmap> composed(info.CreateBitmap());
     ASSERT_NE(composed, nullptr);
@@ -251,7 +252,8 @@ TEST(DrawingResourcesTest, IconsPairTwoPicturesAndSortStably) {
     std::vector<std::pair<CgdIcon, int>> rows;
     for (int i = 0; i < 40; ++i)
         rows.emplace_back(CgdIcon(i % 3, i % 5), i);
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(rows[static_cast<std::size_t>(i)].second, i);
 }
