@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <immintrin.h>
 
 namespace {
 
@@ -98,6 +100,40 @@ std::vector<int> SampleTable(int start, int count, int sourceStart, int sourceCo
         table[static_cast<std::size_t>(i)] = (s >= 0 && s < sourceLimit) ? static_cast<int>(s) : -1;
     }
     return table;
+}
+
+// Blue, green, red bytes to opaque 0xAARRGGBB words, four pixels a step
+// where the processor can shuffle bytes.
+__attribute__((target("ssse3"))) void ConvertBgr24Ssse3(const unsigned char* src, QRgb* dst, int n,
+                                                        const unsigned char* next) {
+    const __m128i shuffle = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 6 <= n; i += 4) { // each load reads 16 bytes: 4 pixels and 4 spare
+        if (next && (i & 15) == 0)
+            _mm_prefetch(reinterpret_cast<const char*>(next + 3 * i), _MM_HINT_T0);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_shuffle_epi8(v, shuffle), alpha));
+    }
+    for (; i < n; ++i) {
+        const unsigned char* p = src + 3 * i;
+        dst[i] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[0]);
+    }
+}
+
+void ConvertBgr24Plain(const unsigned char* src, QRgb* dst, int n) {
+    for (int i = 0; i < n; ++i, src += 3)
+        dst[i] = 0xFF000000u | (QRgb(src[2]) << 16) | (QRgb(src[1]) << 8) | QRgb(src[0]);
+}
+
+// next: the same place in the row that comes after, fetched ahead.
+void ConvertBgr24(const unsigned char* src, QRgb* dst, int n, const unsigned char* next) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        ConvertBgr24Ssse3(src, dst, n, next);
+    else
+        ConvertBgr24Plain(src, dst, n);
 }
 
 } // namespace
@@ -488,24 +524,31 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
     for (std::size_t i = 0; i < xs.size(); ++i)
         xBytes[i] = xs[i] < 0 ? -1 : xs[i] * bpp;
 
+    const bool allInRange = xs.front() >= 0 && xs.back() >= 0; // the table only grows
+    const bool unscaled = sw == w;
     auto sampleRow = [&](int rowIndex, int from, int to, QRgb* out) {
         const int sourceRow = ys[static_cast<std::size_t>(rowIndex)];
         if (sourceRow < 0)
             return false;
         const unsigned char* row = src.rows[static_cast<std::size_t>(sourceRow)];
-        if (src.format == CpfPixelRows::kBGR24) {
-            for (int i = from; i < to; ++i) {
-                const int b = xBytes[static_cast<std::size_t>(i)];
-                if (b >= 0)
-                    out[i - from] =
-                        0xFF000000u | (QRgb(row[b + 2]) << 16) | (QRgb(row[b + 1]) << 8) | QRgb(row[b]);
-            }
-        } else {
-            for (int i = from; i < to; ++i) {
-                const int b = xBytes[static_cast<std::size_t>(i)];
-                if (b >= 0)
-                    out[i - from] = 0xFF000000u | ReadPixel(src.format, row + b);
-            }
+        if (src.format == CpfPixelRows::kBGR24 && allInRange) {
+            if (unscaled) {
+                const std::size_t nextIndex = static_cast<std::size_t>(rowIndex) + 1;
+                const int nextRow = nextIndex < ys.size() ? ys[nextIndex] : -1;
+                const std::ptrdiff_t at = xBytes[static_cast<std::size_t>(from)];
+                ConvertBgr24(row + at, out, to - from,
+                             nextRow >= 0 ? src.rows[static_cast<std::size_t>(nextRow)] + at : nullptr);
+            } else
+                for (int i = from; i < to; ++i) {
+                    const unsigned char* p = row + xBytes[static_cast<std::size_t>(i)];
+                    out[i - from] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[0]);
+                }
+            return true;
+        }
+        for (int i = from; i < to; ++i) {
+            const int b = xBytes[static_cast<std::size_t>(i)];
+            if (b >= 0) // pixels outside the source keep what is there
+                out[i - from] = 0xFF000000u | ReadPixel(src.format, row + b);
         }
         return true;
     };
@@ -514,15 +557,15 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
         for (const QRect& r : drawable) {
             for (int yy = r.top(); yy <= r.bottom(); ++yy) {
                 QRgb* dst = reinterpret_cast<QRgb*>(m_image->scanLine(yy)) + r.x();
+                const std::size_t j = static_cast<std::size_t>(yy - area.y());
+                // A repeated source row is the row above once more.
+                if (yy > r.top() && ys[j] >= 0 && ys[j] == ys[j - 1]) {
+                    std::memcpy(dst, reinterpret_cast<const QRgb*>(m_image->constScanLine(yy - 1)) + r.x(),
+                                static_cast<std::size_t>(r.width()) * sizeof(QRgb));
+                    continue;
+                }
                 const int from = r.x() - area.x();
-                if (xs.front() >= 0 && xs.back() >= 0)
-                    sampleRow(yy - area.y(), from, from + r.width(), dst);
-                else
-                    for (int i = 0; i < r.width(); ++i) { // partly outside the source: keep what is there
-                        QRgb pixel = dst[i];
-                        sampleRow(yy - area.y(), from + i, from + i + 1, &pixel);
-                        dst[i] = pixel;
-                    }
+                sampleRow(yy - area.y(), from, from + r.width(), dst);
             }
         }
         return true;
