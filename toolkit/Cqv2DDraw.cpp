@@ -99,8 +99,11 @@ void Cqv2DDraw::DrawBitmapInfo(const CqvBitmap& bitmap, const CqvBitmapInfo& inf
             DrawBitmap(bitmap, hCode, vCode);
         return;
     }
+    // A whole bitmap named by a strip index is cut by the info's image width.
     const auto* list = dynamic_cast<const CqvBitmapList*>(&bitmap);
-    const CqvBitmapList asList = list ? *list : CqvBitmapList(bitmap);
+    CqvBitmapList asList = list ? *list : CqvBitmapList(bitmap);
+    if (!list && info.imageWidth > 0)
+        asList.SetImageWidth(info.imageWidth);
     if (info.transparent)
         DrawListBitmapTransparent(asList, info.index, hCode, vCode);
     else

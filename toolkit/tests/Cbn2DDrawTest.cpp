@@ -1,6 +1,7 @@
 #include "toolkit/Cbn2DDraw.h"
 #include "toolkit/CqvBitmap.h"
 #include "toolkit/CqvBitmapData.h"
+#include "toolkit/CqvBitmapInfo.h"
 #include "toolkit/CqvBitmapList.h"
 
 #include "image/CqvImageT.h"
@@ -313,4 +314,26 @@ TEST(Cbn2DDrawTest, BitmapsAtTheCurrentPositionAndTransparentCopies) {
     s.draw.DrawBitmap(CqvBitmap(987654, false), 0, 0);
     EXPECT_EQ(s.Position(), QPoint(16, 5));
     CpfResourceTable::RemoveBitmap(9201);
+}
+
+TEST(Cbn2DDrawTest, BitmapInfoChoosesTheDrawing) {
+    CpfResourceBitmap strip;
+    strip.width = 4;
+    strip.height = 1;
+    strip.bgr = {0, 0, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255}; // red, red, green, magenta
+    ASSERT_TRUE(CpfResourceTable::AddBitmap(9202, strip));
+    // The bitmap's own transparent colour is left out.
+    const CqvBitmap whole(9202, CqvColor(255, 0, 255), false);
+    Surface s(10, 4);
+    s.image.fill(qRgb(1, 1, 1));
+    s.draw.MoveTo(0, 0);
+    s.draw.DrawBitmapInfo(whole, CqvBitmapInfo(9202, CqvColor(255, 0, 255), 2, 1), 0, 0);
+    EXPECT_EQ(s.At(0, 0), qRgb(0, 255, 0) & 0xFFFFFFu); // image 1 of width 2
+    EXPECT_EQ(s.At(1, 0), qRgb(1, 1, 1) & 0xFFFFFFu);   // transparent
+    EXPECT_EQ(s.Position(), QPoint(2, 0));
+    s.draw.DrawBitmapInfo(whole, CqvBitmapInfo(9202, -1), 0, 0);
+    EXPECT_EQ(s.At(2, 0), qRgb(255, 0, 0) & 0xFFFFFFu);
+    EXPECT_EQ(s.At(5, 0), qRgb(255, 0, 255) & 0xFFFFFFu);
+    EXPECT_EQ(s.Position(), QPoint(6, 0));
+    CpfResourceTable::RemoveBitmap(9202);
 }
