@@ -93,10 +93,13 @@ int BytesPerPixel(CpfPixelRows::Format format) {
 
 // Which source column or row each destination column or row reads: rows and
 // columns are deleted or repeated, never blended. -1 outside the source.
-std::vector<int> SampleTable(int start, int count, int sourceStart, int sourceCount, int sourceLimit) {
+// Destination columns start .. start + count - 1 of a destination destCount
+// wide that shows sourceCount source columns from sourceStart.
+std::vector<int> SampleTable(int start, int count, int destCount, int sourceStart, int sourceCount,
+                             int sourceLimit) {
     std::vector<int> table(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const std::int64_t s = sourceStart + (std::int64_t{start + i} * sourceCount) / count;
+        const std::int64_t s = sourceStart + (std::int64_t{start + i} * sourceCount) / destCount;
         table[static_cast<std::size_t>(i)] = (s >= 0 && s < sourceLimit) ? static_cast<int>(s) : -1;
     }
     return table;
@@ -517,8 +520,8 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
         return true;
     const QRect area = drawable.boundingRect();
     // Only the source pixels that land in the drawable part are ever read.
-    const std::vector<int> xs = SampleTable(area.x() - dest.x(), area.width(), sx, sw, src.width);
-    const std::vector<int> ys = SampleTable(area.y() - dest.y(), area.height(), sy, sh, src.height);
+    const std::vector<int> xs = SampleTable(area.x() - dest.x(), area.width(), w, sx, sw, src.width);
+    const std::vector<int> ys = SampleTable(area.y() - dest.y(), area.height(), h, sy, sh, src.height);
     const int bpp = BytesPerPixel(src.format);
     std::vector<int> xBytes(xs.size());
     for (std::size_t i = 0; i < xs.size(); ++i)

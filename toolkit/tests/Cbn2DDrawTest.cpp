@@ -209,6 +209,19 @@ TEST(Cbn2DDrawTest, BlitCopiesStretchesAndPassesCodesOn) {
     s.draw.BlitImage(0, 20, image, 2);
     EXPECT_EQ(s.image, before);
 
+    // Blits keep to the clip, and one outside the visible part draws nothing.
+    s.image.fill(0xFFFFFFFFu);
+    s.draw.SetOrigin(0, 0);
+    s.draw.SetClipRect(CqvRect(0, 0, 3, 3));
+    ASSERT_TRUE(s.draw.BlitImage(0, 0, 16, 12, 0, 0, 8, 6, image, 0));
+    EXPECT_EQ(s.At(2, 2), qRgb(10, 10, 7) & 0xFFFFFFu);
+    EXPECT_EQ(s.At(3, 3), 0xFFFFFFu);
+    s.draw.SetClip(CqvRegion(false));
+    EXPECT_TRUE(s.draw.BlitImageIfVisible(50, 30, 8, 6, 0, 0, 8, 6, image, 0, CqvRect(0, 0, 40, 20)));
+    EXPECT_EQ(s.At(52, 32), 0xFFFFFFu);
+    EXPECT_TRUE(s.draw.BlitImageIfVisible(36, 16, 8, 6, 0, 0, 8, 6, image, 0, CqvRect(0, 0, 40, 20)));
+    EXPECT_EQ(s.At(42, 20), qRgb(60, 40, 7) & 0xFFFFFFu); // drawn whole once partly visible
+
     Cbn2DDraw detached;
     EXPECT_FALSE(detached.BlitImage(0, 0, image, 0));
 }
