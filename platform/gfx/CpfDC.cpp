@@ -561,8 +561,9 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
             for (int yy = r.top(); yy <= r.bottom(); ++yy) {
                 QRgb* dst = reinterpret_cast<QRgb*>(m_image->scanLine(yy)) + r.x();
                 const std::size_t j = static_cast<std::size_t>(yy - area.y());
-                // A repeated source row is the row above once more.
-                if (yy > r.top() && ys[j] >= 0 && ys[j] == ys[j - 1]) {
+                // A repeated source row is the row above once more (when no pixel of
+                // the row keeps what was there).
+                if (allInRange && yy > r.top() && ys[j] >= 0 && ys[j] == ys[j - 1]) {
                     std::memcpy(dst, reinterpret_cast<const QRgb*>(m_image->constScanLine(yy - 1)) + r.x(),
                                 static_cast<std::size_t>(r.width()) * sizeof(QRgb));
                     continue;

@@ -230,3 +230,49 @@ TEST(CpfDCTest, InterfaceFacesMapToTheShippedFonts) {
     EXPECT_FALSE(dc.SetFont("Arial", -3, false, false, false));
     EXPECT_EQ(dc.GetFont().family().toStdString(), "Arial"); // the previous font stays
 }
+
+TEST(CpfDCTest, StretchedBlitsSampleWholeRowsAndColumnsUnderAnyClip) {
+    // A 24-bit source stored bottom-up, as images keep it, read through row pointers.
+    const int sw0 = 23, sh0 = 17;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(sw0 * sh0 * 3));
+    std::mt19937 rng(21);
+    for (auto& p : pixels)
+        p = static_cast<unsigned char>(rng());
+    CpfPixelRows rows;
+    rows.format = CpfPixelRows::kBGR24;
+    rows.width = sw0;
+    rows.height = sh0;
+    for (int y = 0; y < sh0; ++y)
+        rows.rows.push_back(pixels.data() + static_cast<std::ptrdiff_t>(sh0 - 1 - y) * sw0 * 3);
+    auto sourcePixel = [&](int x, int y) {
+        const unsigned char* p = rows.rows[static_cast<std::size_t>(y)] + 3 * x;
+        return qRgb(p[2], p[1], p[0]);
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        const QImage before = Noise(40, 30, 100 + trial);
+        QImage image = before;
+        CpfDC dc(&image);
+        dc.SetViewportOrg(QPoint(int(rng() % 5), int(rng() % 5)));
+        const QRect clip(int(rng() % 20), int(rng() % 15), 5 + int(rng() % 30), 5 + int(rng() % 20));
+        const QRegion clipRegion(clip);
+        if (trial % 3)
+            dc.SelectClip(&clipRegion);
+        const int x = int(rng() % 30) - 5, y = int(rng() % 20) - 5, w = 1 + int(rng() % 40),
+                  h = 1 + int(rng() % 30);
+        const int sx = int(rng() % 26) - 3, sy = int(rng() % 20) - 3, sw = 1 + int(rng() % 25),
+                  sh = 1 + int(rng() % 20);
+        ASSERT_TRUE(dc.StretchBlt(x, y, w, h, rows, sx, sy, sw, sh, SRCCOPY));
+        const QPoint org = dc.GetViewportOrg();
+        for (int py = 0; py < 30; ++py)
+            for (int px = 0; px < 40; ++px) {
+                QRgb expected = before.pixel(px, py);
+                const int dx = px - org.x() - x, dy = py - org.y() - y;
+                if (dx >= 0 && dx < w && dy >= 0 && dy < h && (trial % 3 == 0 || clip.contains(px, py))) {
+                    const int fx = sx + dx * sw / w, fy = sy + dy * sh / h;
+                    if (fx >= 0 && fx < sw0 && fy >= 0 && fy < sh0)
+                        expected = sourcePixel(fx, fy);
+                }
+                ASSERT_EQ(image.pixel(px, py), expected) << "trial " << trial << " at " << px << "," << py;
+            }
+    }
+}
