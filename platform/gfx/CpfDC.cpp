@@ -250,13 +250,9 @@ QBrush CpfDC::CurrentBrush() const {
     return QBrush(PatternImage(m_brushKind, m_brushColor, 255, m_bkColor, !m_bkTransparent));
 }
 
-QRgb CpfDC::PatternPixel(int x, int y) const {
-    if (m_brushKind == kSolid)
-        return m_brushColor;
-    const QImage pattern = m_brushKind == kChecker
-                               ? PatternImage(kChecker, m_textColor, 255, m_bkColor, true)
-                               : PatternImage(m_brushKind, m_brushColor, 255, m_bkColor, true);
-    return pattern.pixel(x & 7, y & 7);
+QImage CpfDC::OpaquePattern() const {
+    return m_brushKind == kChecker ? PatternImage(kChecker, m_textColor, 255, m_bkColor, true)
+                                   : PatternImage(m_brushKind, m_brushColor, 255, m_bkColor, true);
 }
 
 QPen CpfDC::CurrentPen() const {
@@ -592,6 +588,7 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
         return true;
     }
     const bool usesPattern = pfRop3UsesPattern(rop);
+    const QImage pattern = OpaquePattern();
     for (const QRect& r : drawable) {
         for (int yy = r.top(); yy <= r.bottom(); ++yy) {
             const QRgb* s = reinterpret_cast<const QRgb*>(sampled.constScanLine(yy - area.y()));
@@ -600,8 +597,8 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
                 const QRgb sp = s[xx - area.x()];
                 if (qAlpha(sp) == 0)
                     continue;
-                const QRgb pattern = usesPattern ? PatternPixel(xx, yy) : 0u;
-                dst[xx] = 0xFF000000u | pfApplyRop3(rop, pattern, sp, dst[xx]);
+                const QRgb p = usesPattern ? pattern.pixel(xx & 7, yy & 7) : 0u;
+                dst[xx] = 0xFF000000u | pfApplyRop3(rop, p, sp, dst[xx]);
             }
         }
     }
@@ -620,12 +617,10 @@ void CpfDC::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
         painter.setClipRegion(drawable);
         painter.setCompositionMode(rop == PATINVERT ? QPainter::RasterOp_SourceXorDestination
                                                     : QPainter::CompositionMode_Source);
-        const QRgb fore = m_brushKind == kChecker ? m_textColor : m_brushColor;
-        painter.fillRect(dest, QBrush(PatternImage(m_brushKind, fore, 255, m_bkColor, true)));
+        painter.fillRect(dest, QBrush(OpaquePattern()));
         return;
     }
-    const QImage pattern =
-        PatternImage(m_brushKind, m_brushKind == kChecker ? m_textColor : m_brushColor, 255, m_bkColor, true);
+    const QImage pattern = OpaquePattern();
     for (const QRect& r : drawable) {
         for (int yy = r.top(); yy <= r.bottom(); ++yy) {
             QRgb* dst = reinterpret_cast<QRgb*>(m_image->scanLine(yy));

@@ -115,7 +115,8 @@ private:
     template <class Paint> void Draw(const QRect& logicalBounds, bool isPen, Paint paint);
     QBrush CurrentBrush() const;
     QPen CurrentPen() const;
-    QRgb PatternPixel(int x, int y) const;
+    // The brush's 8 x 8 pattern with its background drawn, for the ternary codes.
+    QImage OpaquePattern() const;
     QRegion DrawableRegion(const QRect& deviceRect) const;
     void Prepare(QPainter& painter, bool deviceSpace) const;
 
