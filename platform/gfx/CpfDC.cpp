@@ -125,6 +125,28 @@ __attribute__((target("ssse3"))) void ConvertBgr24Ssse3(const unsigned char* src
     }
 }
 
+// Eight pixels a step: each 128-bit lane shuffles its own twelve bytes.
+__attribute__((target("avx2"))) void ConvertBgr24Avx2(const unsigned char* src, QRgb* dst, int n,
+                                                      const unsigned char* next) {
+    const __m256i shuffle = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2,
+                                             -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 10 <= n; i += 8) { // the upper load reads 4 bytes past the eighth pixel
+        if (next && (i & 15) == 0)
+            _mm_prefetch(reinterpret_cast<const char*>(next + 3 * i), _MM_HINT_T0);
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i + 12));
+        const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, shuffle), alpha));
+    }
+    for (; i < n; ++i) {
+        const unsigned char* p = src + 3 * i;
+        dst[i] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[0]);
+    }
+}
+
 void ConvertBgr24Plain(const unsigned char* src, QRgb* dst, int n) {
     for (int i = 0; i < n; ++i, src += 3)
         dst[i] = 0xFF000000u | (QRgb(src[2]) << 16) | (QRgb(src[1]) << 8) | QRgb(src[0]);
@@ -132,8 +154,11 @@ void ConvertBgr24Plain(const unsigned char* src, QRgb* dst, int n) {
 
 // next: the same place in the row that comes after, fetched ahead.
 void ConvertBgr24(const unsigned char* src, QRgb* dst, int n, const unsigned char* next) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3)
+    if (avx2)
+        ConvertBgr24Avx2(src, dst, n, next);
+    else if (ssse3)
         ConvertBgr24Ssse3(src, dst, n, next);
     else
         ConvertBgr24Plain(src, dst, n);

@@ -257,10 +257,12 @@ TEST(CpfDCTest, StretchedBlitsSampleWholeRowsAndColumnsUnderAnyClip) {
         const QRegion clipRegion(clip);
         if (trial % 3)
             dc.SelectClip(&clipRegion);
-        const int x = int(rng() % 30) - 5, y = int(rng() % 20) - 5, w = 1 + int(rng() % 40),
-                  h = 1 + int(rng() % 30);
-        const int sx = int(rng() % 26) - 3, sy = int(rng() % 20) - 3, sw = 1 + int(rng() % 25),
-                  sh = 1 + int(rng() % 20);
+        const int x = int(rng() % 30) - 5, y = int(rng() % 20) - 5;
+        int w = 1 + int(rng() % 40), h = 1 + int(rng() % 30);
+        const int sx = int(rng() % 26) - 3, sy = int(rng() % 20) - 3;
+        int sw = 1 + int(rng() % 25), sh = 1 + int(rng() % 20);
+        if (trial % 4 == 0) // plain copies take the row converters
+            sw = w = 1 + int(rng() % 25), sh = h;
         ASSERT_TRUE(dc.StretchBlt(x, y, w, h, rows, sx, sy, sw, sh, SRCCOPY));
         const QPoint org = dc.GetViewportOrg();
         for (int py = 0; py < 30; ++py)
