@@ -562,11 +562,23 @@ bool CpfDC::StretchBlt(int x, int y, int w, int h, const CpfPixelRows& src, int 
                 const std::ptrdiff_t at = xBytes[static_cast<std::size_t>(from)];
                 ConvertBgr24(row + at, out, to - from,
                              nextRow >= 0 ? src.rows[static_cast<std::size_t>(nextRow)] + at : nullptr);
-            } else
+            } else {
+                // Shrinking reads scattered pixels: the next distinct source row
+                // is fetched ahead while this one is read.
+                std::size_t k = static_cast<std::size_t>(rowIndex) + 1;
+                while (k < ys.size() && ys[k] == sourceRow)
+                    ++k;
+                const unsigned char* next = (k < ys.size() && ys[k] >= 0 && sw > w)
+                                                ? src.rows[static_cast<std::size_t>(ys[k])]
+                                                : nullptr;
                 for (int i = from; i < to; ++i) {
-                    const unsigned char* p = row + xBytes[static_cast<std::size_t>(i)];
+                    const int b = xBytes[static_cast<std::size_t>(i)];
+                    if (next)
+                        _mm_prefetch(reinterpret_cast<const char*>(next + b), _MM_HINT_T0);
+                    const unsigned char* p = row + b;
                     out[i - from] = 0xFF000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | QRgb(p[0]);
                 }
+            }
             return true;
         }
         for (int i = from; i < to; ++i) {
