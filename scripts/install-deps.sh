@@ -26,6 +26,8 @@ packages=(
   libssl-dev
   # Eigen, a reference in tests (header-only, never linked by the product)
   libeigen3-dev
+  # 2-D drawing over QPainter, its offscreen platform, the fonts and fontconfig
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation libfontconfig-dev
 )
 
 missing=()

@@ -1,0 +1,31 @@
+#include "platform/gfx/pfGfxApp.h"
+
+#include <QGuiApplication>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <mutex>
+
+void pfLoadFontRules() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        FcConfig* config = FcConfigGetCurrent();
+        if (config)
+            FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(pfFontRules()), FcTrue);
+    });
+}
+
+void pfEnsureGuiApp() {
+    if (QCoreApplication::instance())
+        return;
+    pfLoadFontRules();
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Kept to the end of the process: Qt tears fonts down after the statics.
+    static int argc = 1;
+    static char name[] = "tessaform";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}

@@ -1,0 +1,7 @@
+#include "toolkit/ClfLookAndFeel.h"
+
+ClfLookAndFeel::~ClfLookAndFeel() = default;
+
+bool ClfLookAndFeel::GetColor(int, CqvColor&) const {
+    return false;
+}

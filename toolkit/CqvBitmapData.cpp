@@ -1,0 +1,10 @@
+#include "toolkit/CqvBitmapData.h"
+
+#include "image/CqvImage.h"
+
+#include <QImage>
+
+CqvBitmapData::~CqvBitmapData() {
+    delete handle;
+    delete image;
+}
