@@ -58,6 +58,10 @@ public:
     // record being listed.
     void AdoptUV(CqvUV* uv);
     bool OwnsUV(const CqvUV* uv) const;
+    // Whether a collection is one of the mesh's own lists (no compaction).
+    bool IsOwnList(const CqvCollection<CqvVertex*>& list) const { return &list == &m_vertices; }
+    bool IsOwnList(const CqvCollection<CqvEdge*>& list) const { return &list == &m_edges; }
+    bool IsOwnList(const CqvCollection<CqvFace*>& list) const { return &list == &m_faces; }
     bool IsListed(const CqvVertex* v) const;
     bool IsListed(const CqvEdge* e) const;
     bool IsListed(const CqvFace* f) const;

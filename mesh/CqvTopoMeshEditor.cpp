@@ -43,26 +43,26 @@ std::int32_t CqvTopoMeshEditor::Untag() const {
     return mesh->stamp;
 }
 
-void CqvTopoMeshEditor::AppendVertexTo(CqvCollection<CqvVertex*>& list, CqvVertex* v) {
+void CqvTopoMeshEditor::AppendVertexTo(CqvCollection<CqvVertex*>* list, CqvVertex* v) {
     // The mesh's own list keeps its slots only through the mesh.
-    if (&list == &mesh->Vertices())
+    if (list)
+        list->Add(v);
+    else
         mesh->AppendVertex(v);
-    else
-        list.Add(v);
 }
 
-void CqvTopoMeshEditor::AppendEdgeTo(CqvCollection<CqvEdge*>& list, CqvEdge* e) {
-    if (&list == &mesh->Edges())
+void CqvTopoMeshEditor::AppendEdgeTo(CqvCollection<CqvEdge*>* list, CqvEdge* e) {
+    if (list)
+        list->Add(e);
+    else
         mesh->AppendEdge(e);
-    else
-        list.Add(e);
 }
 
-void CqvTopoMeshEditor::AppendFaceTo(CqvCollection<CqvFace*>& list, CqvFace* f) {
-    if (&list == &mesh->Faces())
-        mesh->AppendFace(f);
+void CqvTopoMeshEditor::AppendFaceTo(CqvCollection<CqvFace*>* list, CqvFace* f) {
+    if (list)
+        list->Add(f);
     else
-        list.Add(f);
+        mesh->AppendFace(f);
 }
 
 void CqvTopoMeshEditor::ClearVertexTags(const CqvCollection<CqvVertex*>& vertices) {

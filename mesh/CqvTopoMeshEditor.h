@@ -31,6 +31,10 @@ public:
     static constexpr std::int32_t kSplitStamp = -3;
     // Largest bevel segment count.
     static constexpr int kMaxBevelSegments = 64;
+    // Every step doubles the strips along each bevel edge (2^n - 1 strips
+    // for n segments) and the corners of the faces at its ends: a bevel
+    // that would make more strips than this is refused before any change.
+    static constexpr std::int64_t kMaxBevelStrips = 1024;
 
     explicit CqvTopoMeshEditor(CqvTopoMesh* target) : CqvTopoMeshAPI(target) {}
     ~CqvTopoMeshEditor() override = default;
@@ -90,9 +94,19 @@ private:
     std::vector<std::pair<CqvFace*, CqvFace*>> m_replacedFaces;
     int MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merged);
     int MergeEdgePairInto(CqvEdge* e1, CqvEdge* e2, CqvEdge*& joined);
-    void AppendVertexTo(CqvCollection<CqvVertex*>& list, CqvVertex* v);
-    void AppendEdgeTo(CqvCollection<CqvEdge*>& list, CqvEdge* e);
-    void AppendFaceTo(CqvCollection<CqvFace*>& list, CqvFace* f);
+    // The split operations on given lists; null stands for the mesh's own
+    // list, appended to through the mesh without reading its positions.
+    CqvVertex* SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<CqvEdge*>* edges,
+                           CqvCollection<CqvVertex*>* vertices);
+    bool SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVertex* q, CqvCollection<CqvFace*>* faces,
+                               CqvCollection<CqvEdge*>* edges);
+    bool SplitFaceAlongPointsIn(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                                const CqvCollection<CqvVect3<double>>& points, CqvCollection<CqvFace*>* faces,
+                                CqvCollection<CqvEdge*>* edges, CqvCollection<CqvVertex*>* vertices);
+    template <class T> CqvCollection<T*>* OwnOrNull(CqvCollection<T*>& list);
+    void AppendVertexTo(CqvCollection<CqvVertex*>* list, CqvVertex* v);
+    void AppendEdgeTo(CqvCollection<CqvEdge*>* list, CqvEdge* e);
+    void AppendFaceTo(CqvCollection<CqvFace*>* list, CqvFace* f);
     // One bevel step on its own edges; new bevel edges go to next.
     int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
                   CqvCollection<CqvEdge*>& next);

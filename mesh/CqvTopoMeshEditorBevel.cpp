@@ -24,6 +24,10 @@
 
 namespace {
 
+// Smallest cut, as a fraction of its side edge, that a float parameter
+// still places well apart from the edge's ends.
+constexpr double kMinBevelFraction = 1e-5;
+
 double Length(const CqvEdge* e) {
     const CqvVertex* a = e->halfEdge->origin;
     const CqvVertex* b = e->halfEdge->twin->origin;
@@ -48,6 +52,8 @@ int CqvTopoMeshEditor::BevelEdges(const CqvCollection<CqvEdge*>& edges, double t
     if (!mesh)
         return 1;
     if (edges.GetCount() == 0 || n <= 0 || n > kMaxBevelSegments || !(t > 0.0 && t < 1.0))
+        return 16;
+    if (n > 30 || edges.GetCount() * ((std::int64_t{1} << n) - 1) > kMaxBevelStrips)
         return 16;
     CqvCollection<CqvEdge*> copy(edges);
     return BevelStep(copy, n, n, t);
@@ -182,6 +188,24 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         f = d / (1.0 + std::sqrt(diff.Dot(diff)) / 2.0);
     }
 
+    // The cuts go through a single-precision parameter: an offset below its
+    // resolution would put a cut onto a vertex. Such a step is refused
+    // before it changes anything.
+    bool representable = std::isfinite(f) && f > 0.0;
+    for (const CqvEdge* e : sideEdges) {
+        const double length = Length(e);
+        if (length > 0.0 && f / length < kMinBevelFraction)
+            representable = false;
+    }
+    if (!representable) {
+        for (CqvEdge* e : sideEdges)
+            e->stamp = Untag();
+        for (CqvVertex* v : bevelVertices)
+            v->stamp = Untag();
+        untagEdges();
+        return 16;
+    }
+
     // Cuts at f from each bevel vertex.
     int result = 0;
     for (CqvEdge* e : sideEdges) {
@@ -225,8 +249,8 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         CqvVertex* bl = hl->next->twin->origin;
         CqvVertex* br = hr->previous->origin;
         CqvVertex* ar = hr->next->twin->origin;
-        if (!SplitFaceAtVertices(hl->face, al, bl, mesh->Faces(), mesh->Edges()) ||
-            !SplitFaceAtVertices(hr->face, br, ar, mesh->Faces(), mesh->Edges())) {
+        if (!SplitFaceAtVerticesIn(hl->face, al, bl, nullptr, nullptr) ||
+            !SplitFaceAtVerticesIn(hr->face, br, ar, nullptr, nullptr)) {
             result = 16;
             break;
         }
@@ -244,8 +268,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
             for (CqvHalfEdge* h : corners) {
                 CqvVertex* c1 = h->twin->origin;
                 CqvVertex* c2 = h->previous->origin;
-                if (!FindEdgeBetween(c1, c2) &&
-                    !SplitFaceAtVertices(h->face, c2, c1, mesh->Faces(), mesh->Edges())) {
+                if (!FindEdgeBetween(c1, c2) && !SplitFaceAtVerticesIn(h->face, c2, c1, nullptr, nullptr)) {
                     result = 16;
                     break;
                 }

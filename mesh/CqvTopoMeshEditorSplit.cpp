@@ -70,8 +70,17 @@ void SplitChains(CqvHalfEdge* hp, CqvHalfEdge* hq, CqvCollection<CqvEdge*>& a, C
 
 } // namespace
 
+template <class T> CqvCollection<T*>* CqvTopoMeshEditor::OwnOrNull(CqvCollection<T*>& list) {
+    return mesh && mesh->IsOwnList(list) ? nullptr : &list;
+}
+
 CqvVertex* CqvTopoMeshEditor::SplitEdgeInto(CqvEdge* edge, float t, CqvCollection<CqvEdge*>& edges,
                                             CqvCollection<CqvVertex*>& vertices) {
+    return SplitEdgeIn(edge, t, OwnOrNull(edges), OwnOrNull(vertices));
+}
+
+CqvVertex* CqvTopoMeshEditor::SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<CqvEdge*>* edges,
+                                          CqvCollection<CqvVertex*>* vertices) {
     if (!mesh || !edge || !edge->halfEdge)
         return nullptr;
     CqvFace *f1 = nullptr, *f2 = nullptr;
@@ -94,7 +103,7 @@ CqvVertex* CqvTopoMeshEditor::SplitEdgeInto(CqvEdge* edge, float t, CqvCollectio
 int CqvTopoMeshEditor::SplitEdge(CqvEdge* edge, float t) {
     if (!mesh)
         return 1;
-    return SplitEdgeInto(edge, t, mesh->Edges(), mesh->Vertices()) ? 0 : 16;
+    return SplitEdgeIn(edge, t, nullptr, nullptr) ? 0 : 16;
 }
 
 bool CqvTopoMeshEditor::SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
@@ -122,8 +131,8 @@ bool CqvTopoMeshEditor::SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<C
             return false;
         next->sharp = edge->sharp;
         if (!mesh->IsListed(at[i]))
-            AppendVertexTo(vertices, at[i]);
-        AppendEdgeTo(edges, next);
+            AppendVertexTo(OwnOrNull(vertices), at[i]);
+        AppendEdgeTo(OwnOrNull(edges), next);
         piece = next;
     }
     if (f1)
@@ -143,7 +152,7 @@ int CqvTopoMeshEditor::ConnectVertices(CqvVertex* p, CqvVertex* q) {
     CqvFace* f = CommonFace(p, q);
     if (!f)
         return 12;
-    return SplitFaceAtVertices(f, p, q, mesh->Faces(), mesh->Edges()) ? 0 : 16;
+    return SplitFaceAtVerticesIn(f, p, q, nullptr, nullptr) ? 0 : 16;
 }
 
 int CqvTopoMeshEditor::ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q,
@@ -157,11 +166,17 @@ int CqvTopoMeshEditor::ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q,
     CqvFace* f = CommonFace(p, q);
     if (!f)
         return 12;
-    return SplitFaceAlongPoints(f, p, q, points, mesh->Faces(), mesh->Edges(), mesh->Vertices()) ? 0 : 16;
+    return SplitFaceAlongPointsIn(f, p, q, points, nullptr, nullptr, nullptr) ? 0 : 16;
 }
 
 bool CqvTopoMeshEditor::SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q,
                                             CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& edges) {
+    return SplitFaceAtVerticesIn(face, p, q, OwnOrNull(faces), OwnOrNull(edges));
+}
+
+bool CqvTopoMeshEditor::SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                                              CqvCollection<CqvFace*>* faces,
+                                              CqvCollection<CqvEdge*>* edges) {
     if (!mesh || !face || !face->halfEdge)
         return false;
     const bool selected = face->selected;
@@ -199,6 +214,14 @@ bool CqvTopoMeshEditor::SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVer
                                              CqvCollection<CqvVect3<double>> points,
                                              CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& edges,
                                              CqvCollection<CqvVertex*>& vertices) {
+    return SplitFaceAlongPointsIn(face, p, q, points, OwnOrNull(faces), OwnOrNull(edges),
+                                  OwnOrNull(vertices));
+}
+
+bool CqvTopoMeshEditor::SplitFaceAlongPointsIn(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                                               const CqvCollection<CqvVect3<double>>& points,
+                                               CqvCollection<CqvFace*>* faces, CqvCollection<CqvEdge*>* edges,
+                                               CqvCollection<CqvVertex*>* vertices) {
     if (!mesh || !face || !face->halfEdge)
         return false;
     const bool selected = face->selected;

@@ -37,7 +37,7 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
             if (e->stamp == kSplitStamp)
                 continue;
             e->stamp = kSplitStamp;
-            CqvVertex* v = SplitEdgeInto(e, 0.5f, mesh->Edges(), mesh->Vertices());
+            CqvVertex* v = SplitEdgeIn(e, 0.5f, nullptr, nullptr);
             if (!v)
                 continue;
             v->stamp = kSplitStamp;
@@ -189,7 +189,7 @@ int CqvTopoMeshEditor::SliceAlongAxis(int axis, bool selectedOnly) {
         for (CqvEdge* e : {w, a}) {
             if (!e || e->stamp == kSplitStamp)
                 continue;
-            if (CqvVertex* v = SplitEdgeInto(e, 0.5f, mesh->Edges(), mesh->Vertices()))
+            if (CqvVertex* v = SplitEdgeIn(e, 0.5f, nullptr, nullptr))
                 middle[e] = v;
             e->stamp = kSplitStamp;
         }

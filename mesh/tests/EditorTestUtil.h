@@ -24,12 +24,11 @@ inline double Norm(const CqvVect3<double>& v) {
     return std::sqrt(v.Dot(v));
 }
 
-// The listed vertex at p (within 1e-9), or null.
-inline CqvVertex* VertexAt(CqvTopoMesh& mesh, double x, double y, double z) {
+// The listed vertex at p (within tol), or null.
+inline CqvVertex* VertexAt(CqvTopoMesh& mesh, double x, double y, double z, double tol = 1e-9) {
     CqvCollection<CqvVertex*>& vs = mesh.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i)
-        if (std::fabs(vs[i]->x - x) < 1e-9 && std::fabs(vs[i]->y - y) < 1e-9 &&
-            std::fabs(vs[i]->z - z) < 1e-9)
+        if (std::fabs(vs[i]->x - x) < tol && std::fabs(vs[i]->y - y) < tol && std::fabs(vs[i]->z - z) < tol)
             return vs[i];
     return nullptr;
 }
