@@ -9,7 +9,6 @@
 #include "mesh/CqvVertex.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -206,10 +205,26 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
     std::vector<CqvVertex*> regionVertices;
     std::vector<CqvEdge*> regionEdges;
     std::vector<CqvHalfEdge*> outline;
-    std::unordered_map<const CqvVertex*, std::size_t> vertexSlot;
-    std::unordered_map<const CqvEdge*, std::size_t> edgeSlot;
-    vertexSlot.reserve(static_cast<std::size_t>(faces.GetCount()) * 2);
-    edgeSlot.reserve(static_cast<std::size_t>(faces.GetCount()) * 3);
+    // Maps by list position: the lists are compacted once here, and their
+    // positions stay put while the edit only appends and detaches.
+    const std::size_t vertexCount = static_cast<std::size_t>(mesh->Vertices().GetCount());
+    const std::size_t edgeCount = static_cast<std::size_t>(mesh->Edges().GetCount());
+    std::vector<std::size_t> vertexSlot(vertexCount);
+    std::vector<std::size_t> edgeSlot(edgeCount);
+    auto vertexKey = [](const CqvVertex* v) { return static_cast<std::size_t>(v->meshSlot); };
+    auto edgeKey = [](const CqvEdge* e) { return static_cast<std::size_t>(e->meshSlot); };
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        // A face's corners and sides must be the mesh's own for the maps.
+        CqvHalfEdge* const start = faces[i]->halfEdge;
+        CqvHalfEdge* h = start;
+        do {
+            if (!mesh->IsListed(h->origin) || !mesh->IsListed(h->edge)) {
+                ClearFaceTags(faces);
+                return 16;
+            }
+            h = h->previous;
+        } while (h && h != start);
+    }
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvHalfEdge* const start = faces[i]->halfEdge;
         CqvHalfEdge* h = start;
@@ -217,13 +232,13 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
             CqvVertex* v = h->origin;
             if (!IsTagged(v->stamp)) {
                 v->stamp = Tag();
-                vertexSlot.emplace(v, regionVertices.size());
+                vertexSlot[vertexKey(v)] = regionVertices.size();
                 regionVertices.push_back(v);
             }
             CqvEdge* e = h->edge;
             if (!IsTagged(e->stamp)) {
                 e->stamp = Tag();
-                edgeSlot.emplace(e, regionEdges.size());
+                edgeSlot[edgeKey(e)] = regionEdges.size();
                 regionEdges.push_back(e);
                 CqvHalfEdge* first = e->halfEdge;
                 CqvHalfEdge* twin = first->twin;
@@ -272,7 +287,7 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
     std::vector<CqvVertex*> top(regionVertices.size());
     for (std::size_t i = 0; i < regionVertices.size(); ++i)
         top[i] = AddVertex(positions[i]);
-    auto topOf = [&](const CqvVertex* v) { return top[vertexSlot.find(v)->second]; };
+    auto topOf = [&](const CqvVertex* v) { return top[vertexSlot[vertexKey(v)]]; };
 
     std::vector<CqvEdge*> topEdges(regionEdges.size());
     for (std::size_t i = 0; i < regionEdges.size(); ++i) {
@@ -288,7 +303,7 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
         mesh->AppendEdge(t);
         topEdges[i] = t;
     }
-    auto topEdgeOf = [&](const CqvEdge* e) { return topEdges[edgeSlot.find(e)->second]; };
+    auto topEdgeOf = [&](const CqvEdge* e) { return topEdges[edgeSlot[edgeKey(e)]]; };
 
     int result = 0;
     CqvCollection<CqvEdge*> loop, chain;
@@ -312,8 +327,7 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
         mesh->RemoveFace(f);
     }
 
-    std::unordered_map<const CqvVertex*, CqvEdge*> side;
-    side.reserve(outline.size());
+    std::vector<CqvEdge*> side(vertexCount, nullptr);
     for (CqvHalfEdge* h : outline) {
         CqvVertex *a = nullptr, *b = nullptr;
         h->edge->GetVertices(a, b);
@@ -324,7 +338,7 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
             CqvEdge* s = new CqvEdge(v, topOf(v));
             mesh->AppendEdge(s);
             s->sharp = true;
-            side[v] = s;
+            side[vertexKey(v)] = s;
         }
         h->edge->stamp = Untag();
     }
@@ -339,9 +353,9 @@ int CqvTopoMeshEditor::ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVec
         CqvVertex* origin = h->origin;
         chain.Clear();
         chain.Add(h->edge);
-        chain.Add(side[end]);
+        chain.Add(side[vertexKey(end)]);
         chain.Add(topEdgeOf(h->edge));
-        chain.Add(side[origin]);
+        chain.Add(side[vertexKey(origin)]);
         if (!AddFaceOnEdges(chain))
             result = 16;
     }
