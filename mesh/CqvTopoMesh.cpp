@@ -390,6 +390,17 @@ bool CqvTopoMesh::DetachFace(CqvFace* f) {
     return Detach(m_faces, m_faceHoles, m_faceFirstHole, f);
 }
 
+void CqvTopoMesh::MoveFaceTo(CqvFace* f, int index) {
+    if (!f)
+        return;
+    DetachFace(f);
+    CqvCollection<CqvFace*>& faces = Faces();
+    const int at = std::clamp(index, 0, faces.GetCount());
+    faces.Insert(at, f);
+    for (int i = at; i < faces.GetCount(); ++i)
+        faces[i]->meshSlot = i;
+}
+
 CqvHalfEdge* CqvTopoMesh::FindHalfEdgeOfFaceFrom(const CqvFace* f, const CqvVertex* v) const {
     return FindFaceHalfEdgeFrom(f, v);
 }

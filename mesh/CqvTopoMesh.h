@@ -58,6 +58,10 @@ public:
     // record being listed.
     void AdoptUV(CqvUV* uv);
     bool OwnsUV(const CqvUV* uv) const;
+    // Whether a collection is one of the mesh's own lists (no compaction).
+    bool IsOwnList(const CqvCollection<CqvVertex*>& list) const { return &list == &m_vertices; }
+    bool IsOwnList(const CqvCollection<CqvEdge*>& list) const { return &list == &m_edges; }
+    bool IsOwnList(const CqvCollection<CqvFace*>& list) const { return &list == &m_faces; }
     bool IsListed(const CqvVertex* v) const;
     bool IsListed(const CqvEdge* e) const;
     bool IsListed(const CqvFace* f) const;
@@ -72,6 +76,9 @@ public:
     bool DetachVertex(CqvVertex* v);
     bool DetachEdge(CqvEdge* e);
     bool DetachFace(CqvFace* f);
+    // Puts a face at position index of the face list (clamped), the faces
+    // from there on moving up one place.
+    void MoveFaceTo(CqvFace* f, int index);
     CqvHalfEdge* FindHalfEdgeOfFaceFrom(const CqvFace* f, const CqvVertex* v) const;
 
     // Deletions; callers advance stamp before each top-level call.
@@ -93,6 +100,10 @@ public:
     // Selection flags (by index; -1 or out of range changes nothing).
     void SetFaceSelected(std::uint32_t index, bool value);
     void SetEdgeSelected(std::uint32_t index, bool value);
+    // The same for a listed element, without an index look-up (editors use
+    // these while their lists have holes).
+    void SetSelected(CqvFace* f, bool value);
+    void SetSelected(CqvEdge* e, bool value);
     void SetVertexSelected(std::uint32_t index, bool value);
     void SetFaceSecondarySelected(std::uint32_t index, bool value);
     void SetEdgeSecondarySelected(std::uint32_t index, bool value);
@@ -143,8 +154,8 @@ private:
     void ReleaseUVsOf(CqvEdge* e);
     bool DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep);
     void DeleteLonelyVertex(CqvVertex* v);
-    template <class Flag> void SetFaceFlag(std::uint32_t index, bool value, Flag flag);
-    template <class Flag> void SetEdgeFlag(std::uint32_t index, bool value, Flag flag);
+    template <class Flag> void SetFaceFlag(CqvFace* f, bool value, Flag flag);
+    template <class Flag> void SetEdgeFlag(CqvEdge* e, bool value, Flag flag);
 
     CqvCollection<CqvVertex*> m_vertices;
     CqvCollection<CqvEdge*> m_edges;

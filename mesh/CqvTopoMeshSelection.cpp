@@ -66,8 +66,7 @@ template <class Enter, class Want> void Flood(CqvFace* start, Enter enter, Want 
 
 } // namespace
 
-template <class Flag> void CqvTopoMesh::SetFaceFlag(std::uint32_t index, bool value, Flag flag) {
-    CqvFace* f = GetFace(index);
+template <class Flag> void CqvTopoMesh::SetFaceFlag(CqvFace* f, bool value, Flag flag) {
     if (!f)
         return;
     flag(f) = value;
@@ -100,8 +99,7 @@ template <class Flag> void CqvTopoMesh::SetFaceFlag(std::uint32_t index, bool va
     }
 }
 
-template <class Flag> void CqvTopoMesh::SetEdgeFlag(std::uint32_t index, bool value, Flag flag) {
-    CqvEdge* e = GetEdge(index);
+template <class Flag> void CqvTopoMesh::SetEdgeFlag(CqvEdge* e, bool value, Flag flag) {
     if (!e)
         return;
     flag(e) = value;
@@ -122,11 +120,19 @@ template <class Flag> void CqvTopoMesh::SetEdgeFlag(std::uint32_t index, bool va
 }
 
 void CqvTopoMesh::SetFaceSelected(std::uint32_t index, bool value) {
-    SetFaceFlag(index, value, PrimaryFlag());
+    SetFaceFlag(GetFace(index), value, PrimaryFlag());
 }
 
 void CqvTopoMesh::SetEdgeSelected(std::uint32_t index, bool value) {
-    SetEdgeFlag(index, value, PrimaryFlag());
+    SetEdgeFlag(GetEdge(index), value, PrimaryFlag());
+}
+
+void CqvTopoMesh::SetSelected(CqvFace* f, bool value) {
+    SetFaceFlag(IsListed(f) ? f : nullptr, value, PrimaryFlag());
+}
+
+void CqvTopoMesh::SetSelected(CqvEdge* e, bool value) {
+    SetEdgeFlag(IsListed(e) ? e : nullptr, value, PrimaryFlag());
 }
 
 void CqvTopoMesh::SetVertexSelected(std::uint32_t index, bool value) {
@@ -135,11 +141,11 @@ void CqvTopoMesh::SetVertexSelected(std::uint32_t index, bool value) {
 }
 
 void CqvTopoMesh::SetFaceSecondarySelected(std::uint32_t index, bool value) {
-    SetFaceFlag(index, value, SecondaryFlag());
+    SetFaceFlag(GetFace(index), value, SecondaryFlag());
 }
 
 void CqvTopoMesh::SetEdgeSecondarySelected(std::uint32_t index, bool value) {
-    SetEdgeFlag(index, value, SecondaryFlag());
+    SetEdgeFlag(GetEdge(index), value, SecondaryFlag());
 }
 
 void CqvTopoMesh::SetVertexSecondarySelected(std::uint32_t index, bool value) {

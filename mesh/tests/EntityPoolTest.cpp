@@ -34,16 +34,18 @@ TEST(EntityPool, BlockOrder) {
     EXPECT_EQ(pool.BlockCount(), 1);
     for (int i = 1; i < 1000; ++i)
         ASSERT_EQ(first[static_cast<std::size_t>(i)], first[0] + i);
-    // The 1001st opens a second block.
-    PoolProbe* extra = static_cast<PoolProbe*>(pool.Allocate());
-    EXPECT_EQ(pool.BlockCount(), 2);
-    EXPECT_EQ(pool.BlockOf(extra), extra + 999);
-
-    // Freed and allocated again: the same object, most recent first.
+    // Freed and allocated again: the same object, most recent first. (Done
+    // while there is one block: a second block may lie at a lower address,
+    // and the lowest block with room serves first.)
     pool.Release(first[10]);
     pool.Release(first[20]);
     EXPECT_EQ(pool.Allocate(), first[20]);
     EXPECT_EQ(pool.Allocate(), first[10]);
+
+    // The 1001st opens a second block.
+    PoolProbe* extra = static_cast<PoolProbe*>(pool.Allocate());
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(pool.BlockOf(extra), extra + 999);
 
     // With room in both blocks, the block at the lower address wins.
     pool.Release(first[5]);

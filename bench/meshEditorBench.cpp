@@ -1,0 +1,280 @@
+// Whole-mesh work of the mesh editor beside OpenMesh doing the same work in
+// the same run: building a 1000 x 1000 quad grid face by face, a one-ring
+// walk around every vertex, every face normal, extruding the whole grid, and
+// subdividing a 500 x 500 grid (one million faces out). OpenMesh's
+// extrusion is written with its own calls (new vertices, faces rebuilt on
+// them, side quads along the outline); its subdivision is CatmullClarkT.
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvTopoMeshEditor.h"
+#include "mesh/CqvVertex.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef TF_HAVE_OPENMESH
+#include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
+#include <OpenMesh/Tools/Subdivider/Uniform/CatmullClarkT.hh>
+#endif
+
+#include <vector>
+
+namespace {
+
+void Grid(CqvTopoMesh& mesh, int n) {
+    CqvTopoMeshAPI api(&mesh);
+    std::vector<CqvVertex*> v;
+    v.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            v.push_back(api.AddVertex(i, j, 0));
+    auto at = [&](int i, int j) { return v[static_cast<std::size_t>(j * (n + 1) + i)]; };
+    CqvCollection<CqvVertex*> chain;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            chain.Clear();
+            chain.Add(at(i, j));
+            chain.Add(at(i + 1, j));
+            chain.Add(at(i + 1, j + 1));
+            chain.Add(at(i, j + 1));
+            api.AddFace(chain);
+        }
+}
+
+void BM_Tf_BuildGrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CqvTopoMesh mesh;
+        Grid(mesh, n);
+        benchmark::DoNotOptimize(mesh.GetFaceCount());
+        state.PauseTiming(); // the release is not part of the build
+        mesh.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+void BM_Tf_OneRingWalk(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CqvTopoMesh mesh;
+    Grid(mesh, n);
+    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < vertices.GetCount(); ++i) {
+            const CqvVertex* v = vertices[i];
+            // Around the vertex by the fan, as the half-edge links give it.
+            CqvHalfEdge* const start = v->halfEdge;
+            CqvHalfEdge* h = start;
+            do {
+                sum += h->twin->origin->x;
+                if (!h->previous)
+                    break;
+                h = h->previous->twin;
+            } while (h != start);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * vertices.GetCount());
+}
+
+void BM_Tf_FaceNormals(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CqvTopoMesh mesh;
+    Grid(mesh, n);
+    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < faces.GetCount(); ++i)
+            sum += faces[i]->GetNormal().z;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * faces.GetCount());
+}
+
+void BM_Tf_ExtrudeGrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CqvTopoMesh mesh;
+        Grid(mesh, n);
+        CqvCollection<CqvFace*> faces = mesh.Faces();
+        state.ResumeTiming();
+        CqvTopoMeshEditor editor(&mesh);
+        benchmark::DoNotOptimize(editor.ExtrudeFaces(faces, CqvVect3<double>(0.0), 1.0));
+        state.PauseTiming();
+        mesh.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+void BM_Tf_Subdivide(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CqvTopoMesh mesh;
+        Grid(mesh, n);
+        state.ResumeTiming();
+        CqvTopoMeshEditor editor(&mesh);
+        benchmark::DoNotOptimize(editor.Subdivide(false));
+        state.PauseTiming();
+        mesh.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * n * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_Tf_BuildGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_OneRingWalk)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_FaceNormals)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_Subdivide)->Arg(500)->Unit(benchmark::kMillisecond);
+
+#ifdef TF_HAVE_OPENMESH
+namespace {
+
+struct DoubleTraits : OpenMesh::DefaultTraits {
+    typedef OpenMesh::Vec3d Point;
+    typedef OpenMesh::Vec3d Normal;
+};
+using PeerMesh = OpenMesh::PolyMesh_ArrayKernelT<DoubleTraits>;
+
+void PeerGrid(PeerMesh& mesh, int n) {
+    std::vector<PeerMesh::VertexHandle> v;
+    v.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            v.push_back(mesh.add_vertex(PeerMesh::Point(i, j, 0)));
+    auto at = [&](int i, int j) { return v[static_cast<std::size_t>(j * (n + 1) + i)]; };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            mesh.add_face(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+}
+
+void BM_OpenMesh_BuildGrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PeerMesh mesh;
+        PeerGrid(mesh, n);
+        benchmark::DoNotOptimize(mesh.n_faces());
+        state.PauseTiming();
+        mesh.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+void BM_OpenMesh_OneRingWalk(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PeerMesh mesh;
+    PeerGrid(mesh, n);
+    for (auto _ : state) {
+        double sum = 0;
+        for (auto v : mesh.vertices())
+            for (auto w : mesh.vv_range(v))
+                sum += mesh.point(w)[0];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mesh.n_vertices()));
+}
+
+void BM_OpenMesh_FaceNormals(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PeerMesh mesh;
+    PeerGrid(mesh, n);
+    for (auto _ : state) {
+        double sum = 0;
+        for (auto f : mesh.faces())
+            sum += mesh.calc_face_normal(f)[2];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mesh.n_faces()));
+}
+
+// The same block extrusion with OpenMesh's calls: a top vertex per region
+// vertex along the summed face normals, each face rebuilt on the top
+// vertices, and a side quad on every outline edge.
+void PeerExtrude(PeerMesh& mesh, double distance) {
+    std::vector<PeerMesh::FaceHandle> region(mesh.faces_begin(), mesh.faces_end());
+    OpenMesh::VPropHandleT<PeerMesh::VertexHandle> top;
+    mesh.add_property(top);
+    std::vector<PeerMesh::VertexHandle> vertices(mesh.vertices_begin(), mesh.vertices_end());
+    for (auto v : vertices) {
+        PeerMesh::Normal s(0, 0, 0);
+        for (auto f : mesh.vf_range(v))
+            s += mesh.calc_face_normal(f);
+        mesh.property(top, v) = mesh.add_vertex(mesh.point(v) + s.normalized() * distance);
+    }
+    // Outline half-edges (inside the region, border on the outside).
+    std::vector<std::pair<PeerMesh::VertexHandle, PeerMesh::VertexHandle>> outline;
+    for (auto h : mesh.halfedges())
+        if (!mesh.is_boundary(h) && mesh.is_boundary(mesh.opposite_halfedge_handle(h)))
+            outline.emplace_back(mesh.from_vertex_handle(h), mesh.to_vertex_handle(h));
+    std::vector<std::vector<PeerMesh::VertexHandle>> caps;
+    caps.reserve(region.size());
+    for (auto f : region) {
+        std::vector<PeerMesh::VertexHandle> corners;
+        for (auto v : mesh.fv_range(f))
+            corners.push_back(mesh.property(top, v));
+        caps.push_back(std::move(corners));
+    }
+    mesh.request_face_status();
+    mesh.request_edge_status();
+    mesh.request_vertex_status();
+    for (auto f : region)
+        mesh.delete_face(f, false);
+    for (const auto& corners : caps)
+        mesh.add_face(corners);
+    for (const auto& [a, b] : outline)
+        mesh.add_face(a, b, mesh.property(top, b), mesh.property(top, a));
+    mesh.garbage_collection();
+    mesh.remove_property(top);
+}
+
+void BM_OpenMesh_ExtrudeGrid(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        PeerMesh mesh;
+        PeerGrid(mesh, n);
+        state.ResumeTiming();
+        PeerExtrude(mesh, 1.0);
+        benchmark::DoNotOptimize(mesh.n_faces());
+        state.PauseTiming();
+        mesh.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+void BM_OpenMesh_Subdivide(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        PeerMesh mesh;
+        PeerGrid(mesh, n);
+        state.ResumeTiming();
+        OpenMesh::Subdivider::Uniform::CatmullClarkT<PeerMesh> catmullClark;
+        catmullClark.attach(mesh);
+        catmullClark(1);
+        catmullClark.detach();
+        benchmark::DoNotOptimize(mesh.n_faces());
+        state.PauseTiming();
+        mesh.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 4 * n * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenMesh_BuildGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_OneRingWalk)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_FaceNormals)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_Subdivide)->Arg(500)->Unit(benchmark::kMillisecond);
+#endif

@@ -1,0 +1,113 @@
+// Editing operations on a half-edge mesh: extrusion, splitting, subdivision,
+// bevel, merging, extrusion along a path and normal inversion. A short-lived
+// builder: make one on a mesh, run one operation, destroy it.
+//
+// Integer results share one table (0 done, 1 no target mesh, 2 perpendicular
+// direction, 3 faces not facing, 4 cannot merge, 5 same vertex, 6 share a
+// face, 7 already joined or adjacent, 8 outline passes a vertex twice,
+// 9 corner counts differ, 10 not a border edge, 11 one-sided edge, 12 no
+// common face, 13 not edge-connected, 14 edges do not meet, 15 materials
+// incompatible, 16 out of range or a refused inner step). Codes before any
+// change leave the mesh as it was; a refused inner step ends the operation
+// with a consistent mesh.
+//
+// An element is tagged when its stamp is the mesh's stamp plus one; the
+// operations clear their tags before returning. Append order is part of
+// every result.
+#pragma once
+
+#include "mesh/CqvTopoMeshAPI.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class CqvHalfEdge;
+
+class CqvTopoMeshEditor : public CqvTopoMeshAPI {
+public:
+    // Marks edges and vertices already split by one subdivision. The scene's
+    // visibility pass uses the same value; both clear it before returning.
+    static constexpr std::int32_t kSplitStamp = -3;
+    // Largest bevel segment count.
+    static constexpr int kMaxBevelSegments = 64;
+    // Every step doubles the strips along each bevel edge (2^n - 1 strips
+    // for n segments) and the corners of the faces at its ends: a bevel
+    // that would make more strips than this is refused before any change.
+    static constexpr std::int64_t kMaxBevelStrips = 1024;
+
+    explicit CqvTopoMeshEditor(CqvTopoMesh* target) : CqvTopoMeshAPI(target) {}
+    ~CqvTopoMeshEditor() override = default;
+
+    // Tags.
+    void ClearVertexTags(const CqvCollection<CqvVertex*>& vertices);
+    void ClearFaceTags(const CqvCollection<CqvFace*>& faces);
+    void ClearFaceTags(const CqvCollection<CqvEdge*>& edges);
+    bool IsEdgeConnected(CqvCollection<CqvFace*>& faces);
+    void ClearReachableTags(CqvFace* face);
+
+    // Extrusion.
+    int ExtrudeFace(CqvFace* face, const CqvVect3<double>& offset);
+    int ExtrudeFaces(CqvCollection<CqvFace*>& faces, const CqvVect3<double>& direction, double distance);
+
+    // Splitting.
+    int SplitEdge(CqvEdge* edge, float t);
+    CqvVertex* SplitEdgeInto(CqvEdge* edge, float t, CqvCollection<CqvEdge*>& edges,
+                             CqvCollection<CqvVertex*>& vertices);
+    bool SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
+                             CqvCollection<CqvEdge*>& edges, CqvCollection<CqvVertex*>& vertices);
+    int ConnectVertices(CqvVertex* p, CqvVertex* q);
+    int ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q, const CqvCollection<CqvVect3<double>>& points);
+    bool SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q, CqvCollection<CqvFace*>& faces,
+                             CqvCollection<CqvEdge*>& edges);
+    bool SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                              CqvCollection<CqvVect3<double>> points, CqvCollection<CqvFace*>& faces,
+                              CqvCollection<CqvEdge*>& edges, CqvCollection<CqvVertex*>& vertices);
+
+    // Subdivision.
+    int Subdivide(bool selectedOnly);
+    bool SubdivideFace(CqvFace* face);
+    int SliceAlongAxis(int axis, bool selectedOnly);
+
+    // Bevel.
+    int BevelEdges(const CqvCollection<CqvEdge*>& edges, double t, int n);
+    int BevelStep(const CqvCollection<CqvEdge*>& edges, int r, int n, double t);
+    int BevelFaces(const CqvCollection<CqvFace*>& faces, double t);
+
+    // Merging.
+    int MergeFaces(CqvCollection<CqvFace*>& faces);
+    int MergeFacePair(CqvFace* f, CqvFace* g);
+    int MergeEdgeChain(CqvCollection<CqvEdge*>& edges);
+    int MergeEdgePair(CqvEdge* e1, CqvEdge* e2);
+    bool HasOutsideNeighbour(CqvCollection<CqvFace*>& faces);
+
+    // Sweeps and orientation.
+    int ExtrudeAlongPath(CqvCollection<CqvFace*>& faces, const CqvCollection<CqvVect3<double>>& points);
+    int InvertNormals();
+
+private:
+    bool IsTagged(std::int32_t stamp) const;
+    std::int32_t Tag() const;
+    std::int32_t Untag() const;
+    // Faces rebuilt by the pairwise merges (old, new), for callers that keep
+    // face lists across them.
+    std::vector<std::pair<CqvFace*, CqvFace*>> m_replacedFaces;
+    int MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merged);
+    int MergeEdgePairInto(CqvEdge* e1, CqvEdge* e2, CqvEdge*& joined);
+    // The split operations on given lists; null stands for the mesh's own
+    // list, appended to through the mesh without reading its positions.
+    CqvVertex* SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<CqvEdge*>* edges,
+                           CqvCollection<CqvVertex*>* vertices);
+    bool SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVertex* q, CqvCollection<CqvFace*>* faces,
+                               CqvCollection<CqvEdge*>* edges);
+    bool SplitFaceAlongPointsIn(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                                const CqvCollection<CqvVect3<double>>& points, CqvCollection<CqvFace*>* faces,
+                                CqvCollection<CqvEdge*>* edges, CqvCollection<CqvVertex*>* vertices);
+    template <class T> CqvCollection<T*>* OwnOrNull(CqvCollection<T*>& list);
+    void AppendVertexTo(CqvCollection<CqvVertex*>* list, CqvVertex* v);
+    void AppendEdgeTo(CqvCollection<CqvEdge*>* list, CqvEdge* e);
+    void AppendFaceTo(CqvCollection<CqvFace*>* list, CqvFace* f);
+    // One bevel step on its own edges; new bevel edges go to next.
+    int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
+                  CqvCollection<CqvEdge*>& next);
+};

@@ -1,0 +1,215 @@
+// Subdivision and slicing of CqvTopoMeshEditor.
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshEditor.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+void FacesToProcess(CqvTopoMesh& mesh, bool selectedOnly, CqvCollection<CqvFace*>& out) {
+    if (selectedOnly)
+        mesh.GetSelectedFaces(out);
+    else
+        out = mesh.Faces();
+}
+
+} // namespace
+
+int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
+    if (!mesh)
+        return 1;
+    ++mesh->stamp;
+    CqvCollection<CqvFace*> faces;
+    FacesToProcess(*mesh, selectedOnly, faces);
+    CqvCollection<CqvEdge*> loop;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        loop.Clear();
+        faces[i]->GetEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            CqvEdge* e = loop[k];
+            if (e->stamp == kSplitStamp)
+                continue;
+            e->stamp = kSplitStamp;
+            CqvVertex* v = SplitEdgeIn(e, 0.5f, nullptr, nullptr);
+            if (!v)
+                continue;
+            v->stamp = kSplitStamp;
+            // The new piece is the other edge at v.
+            for (int h = 0; h < v->halfEdges.GetCount(); ++h)
+                v->halfEdges[h]->edge->stamp = kSplitStamp;
+        }
+    }
+    int result = 0;
+    for (int i = 0; i < faces.GetCount() && result == 0; ++i)
+        if (!SubdivideFace(faces[i]))
+            result = 16;
+    CqvCollection<CqvEdge*>& edges = mesh->Edges();
+    for (int i = 0; i < edges.GetCount(); ++i)
+        edges[i]->stamp = mesh->stamp;
+    CqvCollection<CqvVertex*>& vertices = mesh->Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        vertices[i]->stamp = mesh->stamp;
+    return result;
+}
+
+bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
+    if (!mesh || !face || !face->halfEdge)
+        return false;
+    CqvCollection<CqvVertex*> corners;
+    face->GetVertices(corners);
+    const int n = corners.GetCount();
+    const CqvVect3<double> c = face->GetCentroid();
+    CqvVertex* centre = new CqvVertex(c.x, c.y, c.z);
+    const CqvCollection<int> materials = face->materialIds;
+    const bool selected = face->selected;
+
+    CqvCollection<CqvHalfEdge*> loop;
+    face->GetHalfEdges(loop);
+    CqvVect3<double> uvSum(0.0);
+    std::vector<std::pair<CqvVertex*, CqvUV*>> cornerUV;
+    for (int i = 0; i < loop.GetCount(); ++i) {
+        CqvUV* uv = loop[i]->GetCurrentUV();
+        if (uv)
+            uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
+        cornerUV.emplace_back(loop[i]->origin, uv);
+    }
+    const CqvVect3<double> centreUV = uvSum.Divide(static_cast<double>(loop.GetCount()));
+    auto uvAt = [&cornerUV](const CqvVertex* v) -> CqvUV* {
+        for (const auto& [corner, uv] : cornerUV)
+            if (corner == v)
+                return uv;
+        return nullptr;
+    };
+
+    // A face stamped by an earlier traversal must still go.
+    face->stamp = mesh->stamp - 1;
+    mesh->DeleteFaceKeepVertices(face);
+    for (int i = 0; i < n; ++i)
+        if (corners[i]->halfEdges.GetCount() == 0)
+            mesh->DetachVertex(corners[i]);
+
+    const int s = (corners[0]->stamp != kSplitStamp && n > 1) ? 1 : 0;
+    bool complete = true;
+    int a = s;
+    // An odd loop never meets its start again: n quads at most.
+    for (int count = 0; count < n; ++count) {
+        CqvVertex* va = corners[a % n];
+        CqvVertex* vb = corners[(a + 1) % n];
+        CqvVertex* vc = corners[(a + 2) % n];
+        CqvCollection<CqvVertex*> chain;
+        chain.Add(va);
+        chain.Add(vb);
+        chain.Add(vc);
+        chain.Add(centre);
+        CqvUV* ua = uvAt(va);
+        CqvUV* ub = uvAt(vb);
+        CqvUV* uc = uvAt(vc);
+        CqvFace* f = nullptr;
+        if (ua && ub && uc) {
+            CqvUV* middle = new CqvUV(centreUV);
+            CqvCollection<CqvUV*> uvs;
+            uvs.Add(ua);
+            uvs.Add(ub);
+            uvs.Add(uc);
+            uvs.Add(middle);
+            f = AddFaceWithUVs(chain, uvs);
+            if (f)
+                f->UpdateUVCache();
+            else
+                delete middle;
+        } else {
+            f = AddFace(chain);
+        }
+        if (f) {
+            for (int k = 0; k < materials.GetCount(); ++k)
+                f->AddMaterialId(materials[k]);
+            mesh->SetSelected(f, selected);
+        } else {
+            complete = false;
+        }
+        a = (a + 2) % n;
+        if ((a + n - s) % n == 0)
+            break;
+    }
+    // Nothing taken out may be lost when a quad was refused.
+    for (int i = 0; i < n; ++i)
+        if (!mesh->IsListed(corners[i]))
+            mesh->AppendVertex(corners[i]);
+    if (!mesh->IsListed(centre))
+        delete centre;
+    return complete;
+}
+
+int CqvTopoMeshEditor::SliceAlongAxis(int axis, bool selectedOnly) {
+    if (!mesh)
+        return 1;
+    ++mesh->stamp;
+    CqvCollection<CqvFace*> faces;
+    FacesToProcess(*mesh, selectedOnly, faces);
+    const CqvVect3<double> d = axis == 2   ? CqvVect3<double>(0, 1, 0)
+                               : axis == 3 ? CqvVect3<double>(0, 0, 1)
+                                           : CqvVect3<double>(1, 0, 0);
+    // Picks per face: a face that found one edge joins nothing.
+    std::vector<std::pair<CqvEdge*, CqvEdge*>> picks;
+    CqvCollection<CqvEdge*> loop;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        loop.Clear();
+        faces[i]->GetEdges(loop);
+        int w = -1;
+        double best = 0.0;
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            const double v = std::fabs(d.Dot(loop[k]->GetDirection()));
+            if (v > best) {
+                best = v;
+                w = k;
+            }
+        }
+        int a = -1;
+        best = 0.0;
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            if (k == w)
+                continue;
+            const double v = std::fabs(d.Dot(loop[k]->GetDirection()));
+            if (v > best) {
+                best = v;
+                a = k;
+            }
+        }
+        picks.emplace_back(w >= 0 ? loop[w] : nullptr, a >= 0 ? loop[a] : nullptr);
+    }
+    std::unordered_map<const CqvEdge*, CqvVertex*> middle;
+    for (const auto& [w, a] : picks) {
+        for (CqvEdge* e : {w, a}) {
+            if (!e || e->stamp == kSplitStamp)
+                continue;
+            if (CqvVertex* v = SplitEdgeIn(e, 0.5f, nullptr, nullptr))
+                middle[e] = v;
+            e->stamp = kSplitStamp;
+        }
+    }
+    int result = 0;
+    for (const auto& [w, a] : picks) {
+        if (!w || !a)
+            continue;
+        const auto pw = middle.find(w);
+        const auto pa = middle.find(a);
+        if (pw == middle.end() || pa == middle.end())
+            continue;
+        const int code = ConnectVertices(pw->second, pa->second);
+        if (code != 0) {
+            result = code;
+            break;
+        }
+    }
+    CqvCollection<CqvEdge*>& edges = mesh->Edges();
+    for (int i = 0; i < edges.GetCount(); ++i)
+        edges[i]->stamp = mesh->stamp;
+    return result;
+}
