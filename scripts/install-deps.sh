@@ -10,6 +10,8 @@ packages=(
   flex bison
   # tests and benchmarks; independent readers of the files we write
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3
+  # reference linear algebra for the scene transform tests (header-only)
+  libeigen3-dev
   # benchmark peers, measured beside our code and never linked by the product
   libboost-dev libtinyobjloader-dev
   # locale sources, for the tests that run under a decimal-comma locale
