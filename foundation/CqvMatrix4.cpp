@@ -93,7 +93,7 @@ CqvMatrix4 CqvMatrix4::Inverse() const {
             a[k][j] = (*this)(j, k);
             b[k][j] = k == j ? 1.0 : 0.0;
         }
-    auto swapRows = [](double (&m)[4][4], int i, int j) {
+    auto swapRows = [](double(&m)[4][4], int i, int j) {
         for (int c = 0; c < 4; ++c) {
             const double t = m[i][c];
             m[i][c] = m[j][c];

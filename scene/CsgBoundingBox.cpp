@@ -24,8 +24,10 @@ void CsgBoundingBox::Union(const CsgBoundingBox& other) {
     if (other.IsEmpty())
         return;
     for (int i = 0; i < 3; ++i) {
-        const double lo = std::min(m_values[i] - m_values[i + 3] / 2, other.m_values[i] - other.m_values[i + 3] / 2);
-        const double hi = std::max(m_values[i] + m_values[i + 3] / 2, other.m_values[i] + other.m_values[i + 3] / 2);
+        const double lo =
+            std::min(m_values[i] - m_values[i + 3] / 2, other.m_values[i] - other.m_values[i + 3] / 2);
+        const double hi =
+            std::max(m_values[i] + m_values[i + 3] / 2, other.m_values[i] + other.m_values[i + 3] / 2);
         m_values[i] = (lo + hi) / 2;
         m_values[i + 3] = hi - lo;
     }

@@ -128,7 +128,8 @@ CsgTransformParams& CsgTransformParams::operator=(const CsgTransformParams& othe
 bool CsgTransformParams::operator!=(const CsgTransformParams& other) const {
     auto differs = [](const Vect& a, const Vect& b) { return a.x != b.x || a.y != b.y || a.z != b.z; };
     return differs(m_translation, other.m_translation) || differs(m_rotation, other.m_rotation) ||
-           differs(m_scaling, other.m_scaling) || differs(m_rotationPivotOffset, other.m_rotationPivotOffset) ||
+           differs(m_scaling, other.m_scaling) ||
+           differs(m_rotationPivotOffset, other.m_rotationPivotOffset) ||
            differs(m_rotationAxis, other.m_rotationAxis) ||
            differs(m_scalingPivotOffset, other.m_scalingPivotOffset) ||
            differs(m_rotationCompensation, other.m_rotationCompensation) ||
@@ -229,8 +230,8 @@ void CsgTransformParams::SetScalingPivot(const Vect& p) {
     const Vect rotationPivot = GetRotationPivot();
     const Vect d = Negated(m_scalingPivotOffset) - p;
     // c_s += (I - S) d
-    m_scalingCompensation = m_scalingCompensation +
-                            Vect((1.0 - m_scaling.x) * d.x, (1.0 - m_scaling.y) * d.y, (1.0 - m_scaling.z) * d.z);
+    m_scalingCompensation = m_scalingCompensation + Vect((1.0 - m_scaling.x) * d.x, (1.0 - m_scaling.y) * d.y,
+                                                         (1.0 - m_scaling.z) * d.z);
     m_scalingPivotOffset = Negated(p);
     SetRotationPivot(rotationPivot);
 }
@@ -258,9 +259,10 @@ CqvMatrix4 CsgTransformParams::GetScalingMatrix() const {
                          m_scalingCompensation);
 }
 
-CqvMatrix4 CsgTransformParams::ComposeMatrix(const Vect& translation, const Vect& scaling, const Vect& rotation,
-                                             const Vect& rotationAxis, const Vect& rotationPivotOffset,
-                                             const Vect& scalingPivotOffset, const Vect& rotationCompensation,
+CqvMatrix4 CsgTransformParams::ComposeMatrix(const Vect& translation, const Vect& scaling,
+                                             const Vect& rotation, const Vect& rotationAxis,
+                                             const Vect& rotationPivotOffset, const Vect& scalingPivotOffset,
+                                             const Vect& rotationCompensation,
                                              const Vect& scalingCompensation) {
     // Factor by factor from the first applied (rightmost) to the last.
     const CqvMatrix4 factors[] = {Translation(scalingPivotOffset),

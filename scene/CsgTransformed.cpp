@@ -92,29 +92,57 @@ CqvMatrix4 CsgTransformed::GetInverseParentWorldMatrix() const {
     return GetParentWorldMatrix().Invert();
 }
 
-Vect CsgTransformed::LocalToParent(const Vect& p) const { return GetLocalMatrix().TransformPoint(p); }
-Vect CsgTransformed::LocalToParentVector(const Vect& v) const { return Direction(GetLocalMatrix(), v); }
-Homogeneous CsgTransformed::LocalToParentHomogeneous(const Homogeneous& h) const { return Full(GetLocalMatrix(), h); }
-Vect CsgTransformed::LocalToWorld(const Vect& p) const { return GetWorldMatrix().TransformPoint(p); }
-Vect CsgTransformed::LocalToWorldVector(const Vect& v) const { return Direction(GetWorldMatrix(), v); }
-Homogeneous CsgTransformed::LocalToWorldHomogeneous(const Homogeneous& h) const { return Full(GetWorldMatrix(), h); }
-Vect CsgTransformed::ParentToWorld(const Vect& p) const { return GetParentWorldMatrix().TransformPoint(p); }
-Vect CsgTransformed::ParentToWorldVector(const Vect& v) const { return Direction(GetParentWorldMatrix(), v); }
+Vect CsgTransformed::LocalToParent(const Vect& p) const {
+    return GetLocalMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::LocalToParentVector(const Vect& v) const {
+    return Direction(GetLocalMatrix(), v);
+}
+Homogeneous CsgTransformed::LocalToParentHomogeneous(const Homogeneous& h) const {
+    return Full(GetLocalMatrix(), h);
+}
+Vect CsgTransformed::LocalToWorld(const Vect& p) const {
+    return GetWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::LocalToWorldVector(const Vect& v) const {
+    return Direction(GetWorldMatrix(), v);
+}
+Homogeneous CsgTransformed::LocalToWorldHomogeneous(const Homogeneous& h) const {
+    return Full(GetWorldMatrix(), h);
+}
+Vect CsgTransformed::ParentToWorld(const Vect& p) const {
+    return GetParentWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::ParentToWorldVector(const Vect& v) const {
+    return Direction(GetParentWorldMatrix(), v);
+}
 Homogeneous CsgTransformed::ParentToWorldHomogeneous(const Homogeneous& h) const {
     return Full(GetParentWorldMatrix(), h);
 }
-Vect CsgTransformed::ParentToLocal(const Vect& p) const { return GetInverseLocalMatrix().TransformPoint(p); }
-Vect CsgTransformed::ParentToLocalVector(const Vect& v) const { return Direction(GetInverseLocalMatrix(), v); }
+Vect CsgTransformed::ParentToLocal(const Vect& p) const {
+    return GetInverseLocalMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::ParentToLocalVector(const Vect& v) const {
+    return Direction(GetInverseLocalMatrix(), v);
+}
 Homogeneous CsgTransformed::ParentToLocalHomogeneous(const Homogeneous& h) const {
     return Full(GetInverseLocalMatrix(), h);
 }
-Vect CsgTransformed::WorldToLocal(const Vect& p) const { return GetInverseWorldMatrix().TransformPoint(p); }
-Vect CsgTransformed::WorldToLocalVector(const Vect& v) const { return Direction(GetInverseWorldMatrix(), v); }
+Vect CsgTransformed::WorldToLocal(const Vect& p) const {
+    return GetInverseWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::WorldToLocalVector(const Vect& v) const {
+    return Direction(GetInverseWorldMatrix(), v);
+}
 Homogeneous CsgTransformed::WorldToLocalHomogeneous(const Homogeneous& h) const {
     return Full(GetInverseWorldMatrix(), h);
 }
-Vect CsgTransformed::WorldToParent(const Vect& p) const { return GetInverseParentWorldMatrix().TransformPoint(p); }
-Vect CsgTransformed::WorldToParentVector(const Vect& v) const { return Direction(GetInverseParentWorldMatrix(), v); }
+Vect CsgTransformed::WorldToParent(const Vect& p) const {
+    return GetInverseParentWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::WorldToParentVector(const Vect& v) const {
+    return Direction(GetInverseParentWorldMatrix(), v);
+}
 Homogeneous CsgTransformed::WorldToParentHomogeneous(const Homogeneous& h) const {
     return Full(GetInverseParentWorldMatrix(), h);
 }

@@ -10,7 +10,8 @@ public:
     static constexpr std::int32_t kClassId = 15000000;
     static constexpr std::int32_t kSubId = 15000002;
 
-    explicit CtxExtractErrorNotifier(std::int32_t errorCode) : CqvNotifier(kClassId, kSubId), m_errorCode(errorCode) {}
+    explicit CtxExtractErrorNotifier(std::int32_t errorCode)
+        : CqvNotifier(kClassId, kSubId), m_errorCode(errorCode) {}
 
     std::int32_t GetErrorCode() const { return m_errorCode; }
 

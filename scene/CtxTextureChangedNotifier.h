@@ -12,7 +12,8 @@ public:
     static constexpr std::int32_t kClassId = 15000000;
     static constexpr std::int32_t kSubId = 15000003;
 
-    explicit CtxTextureChangedNotifier(CsgFileTexture* texture) : CqvNotifier(kClassId, kSubId), m_texture(texture) {}
+    explicit CtxTextureChangedNotifier(CsgFileTexture* texture)
+        : CqvNotifier(kClassId, kSubId), m_texture(texture) {}
 
     CsgFileTexture* GetTexture() const { return m_texture; }
 

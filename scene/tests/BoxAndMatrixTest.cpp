@@ -197,7 +197,8 @@ TEST(CsgBoundingBox, TransformedEnclosesCornersTightly) {
     std::uniform_real_distribution<double> u(-2.0, 2.0);
     for (int n = 0; n < 20; ++n) {
         const Eigen::Matrix3d rot =
-            Eigen::AngleAxisd(u(rng), Eigen::Vector3d(u(rng), u(rng), u(rng)).normalized()).toRotationMatrix();
+            Eigen::AngleAxisd(u(rng), Eigen::Vector3d(u(rng), u(rng), u(rng)).normalized())
+                .toRotationMatrix();
         Eigen::Matrix4d e = Eigen::Matrix4d::Identity();
         e.topLeftCorner<3, 3>() = rot;
         e.topRightCorner<3, 1>() = Eigen::Vector3d(u(rng), u(rng), u(rng));

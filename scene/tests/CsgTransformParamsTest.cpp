@@ -1,6 +1,6 @@
+#include "scene/CsgTransformParams.h"
 #include "image/CqvArchive.h"
 #include "image/CqvFile.h"
-#include "scene/CsgTransformParams.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ Eigen::Vector3d E(const Vect& v) {
 
 // E(a) = Rz(a_z) Ry(a_y) Rx(a_x), x applied first.
 Eigen::Matrix3d Euler(const Vect& a) {
-    return (Eigen::AngleAxisd(a.z, Eigen::Vector3d::UnitZ()) * Eigen::AngleAxisd(a.y, Eigen::Vector3d::UnitY()) *
+    return (Eigen::AngleAxisd(a.z, Eigen::Vector3d::UnitZ()) *
+            Eigen::AngleAxisd(a.y, Eigen::Vector3d::UnitY()) *
             Eigen::AngleAxisd(a.x, Eigen::Vector3d::UnitX()))
         .toRotationMatrix();
 }

@@ -68,21 +68,22 @@ TEST(CsgTransformed, ConversionsAlongAThreeLevelChain) {
         const Eigen::Matrix4d parentWorld =
             ToEigen(top.GetTransformParams().GetMatrix()) * ToEigen(middle.GetTransformParams().GetMatrix());
         const Eigen::Matrix4d world = parentWorld * local;
-        const Eigen::Matrix4d matrices[6] = {local,           world,         parentWorld,
+        const Eigen::Matrix4d matrices[6] = {local,           world,           parentWorld,
                                              local.inverse(), world.inverse(), parentWorld.inverse()};
 
         const Vect p = rng.V(-2, 2);
         const Eigen::Vector4d point(p.x, p.y, p.z, 1.0), direction(p.x, p.y, p.z, 0.0);
         const Homogeneous h = {p.x, p.y, p.z, 0.7};
         const Eigen::Vector4d hv(p.x, p.y, p.z, 0.7);
-        const Vect points[6] = {leaf.LocalToParent(p), leaf.LocalToWorld(p),   leaf.ParentToWorld(p),
-                                leaf.ParentToLocal(p), leaf.WorldToLocal(p),   leaf.WorldToParent(p)};
+        const Vect points[6] = {leaf.LocalToParent(p), leaf.LocalToWorld(p), leaf.ParentToWorld(p),
+                                leaf.ParentToLocal(p), leaf.WorldToLocal(p), leaf.WorldToParent(p)};
         const Vect directions[6] = {leaf.LocalToParentVector(p), leaf.LocalToWorldVector(p),
                                     leaf.ParentToWorldVector(p), leaf.ParentToLocalVector(p),
                                     leaf.WorldToLocalVector(p),  leaf.WorldToParentVector(p)};
-        const Homogeneous homogeneous[6] = {leaf.LocalToParentHomogeneous(h), leaf.LocalToWorldHomogeneous(h),
-                                            leaf.ParentToWorldHomogeneous(h), leaf.ParentToLocalHomogeneous(h),
-                                            leaf.WorldToLocalHomogeneous(h),  leaf.WorldToParentHomogeneous(h)};
+        const Homogeneous homogeneous[6] = {
+            leaf.LocalToParentHomogeneous(h), leaf.LocalToWorldHomogeneous(h),
+            leaf.ParentToWorldHomogeneous(h), leaf.ParentToLocalHomogeneous(h),
+            leaf.WorldToLocalHomogeneous(h),  leaf.WorldToParentHomogeneous(h)};
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(k);
             Expect(points[k], matrices[k] * point, 1e-9);

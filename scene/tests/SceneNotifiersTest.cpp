@@ -62,10 +62,22 @@ TEST(SceneNotifiers, EverySceneNotifierReachesTheClassSubscriber) {
     PublishWithIds<CsgBeforeRemoveEntityNotifier>(1);
     PublishWithIds<CsgRemoveEntityNotifier>(2);
     const std::vector<std::function<void()>> plain = {
-        [] { CsgSelectionChangedNotifier n; CqvPublisher::Publish(n); },
-        [] { CsgSelectionModeChangedNotifier n; CqvPublisher::Publish(n); },
-        [] { CsgShowHideTransformedNotifier n; CqvPublisher::Publish(n); },
-        [] { CsgCalibrationNotifier n; CqvPublisher::Publish(n); },
+        [] {
+            CsgSelectionChangedNotifier n;
+            CqvPublisher::Publish(n);
+        },
+        [] {
+            CsgSelectionModeChangedNotifier n;
+            CqvPublisher::Publish(n);
+        },
+        [] {
+            CsgShowHideTransformedNotifier n;
+            CqvPublisher::Publish(n);
+        },
+        [] {
+            CsgCalibrationNotifier n;
+            CqvPublisher::Publish(n);
+        },
     };
     for (const auto& publish : plain)
         publish();
@@ -93,7 +105,8 @@ TEST(SceneNotifiers, EverySceneNotifierReachesTheClassSubscriber) {
     CtxTextureChangedNotifier texture(nullptr);
     CqvPublisher::Publish(texture);
 
-    const std::vector<int> wantSubIds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15000001, 15000002, 15000003};
+    const std::vector<int> wantSubIds = {0, 1,  2,  3,  4,  5,        6,        7,       8,
+                                         9, 11, 12, 13, 14, 15000001, 15000002, 15000003};
     ASSERT_EQ(all.got.size(), wantSubIds.size());
     for (size_t i = 0; i < wantSubIds.size(); ++i) {
         SCOPED_TRACE(wantSubIds[i]);
