@@ -1,5 +1,7 @@
 #include "image/CqvArchive.h"
 
+#include <cstring>
+
 CqvArchive& CqvArchive::operator<<(std::int32_t value) {
     const std::uint32_t v = static_cast<std::uint32_t>(value);
     const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
@@ -15,6 +17,27 @@ CqvArchive& CqvArchive::operator>>(std::int32_t& value) {
     value = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    return *this;
+}
+
+CqvArchive& CqvArchive::operator<<(double value) {
+    std::uint64_t v;
+    std::memcpy(&v, &value, sizeof v);
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+    Write(bytes, 8);
+    return *this;
+}
+
+CqvArchive& CqvArchive::operator>>(double& value) {
+    unsigned char bytes[8];
+    if (Read(bytes, 8) != 8)
+        throw CqvArchiveException("end of archive");
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    std::memcpy(&value, &v, sizeof value);
     return *this;
 }
 

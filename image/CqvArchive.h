@@ -1,5 +1,6 @@
-// A minimal archive over a CqvFile: little-endian 32-bit integers and raw
-// bytes, in one direction. Reading past the end raises CqvArchiveException.
+// A minimal archive over a CqvFile: little-endian 32-bit integers, 8-byte
+// IEEE doubles and raw bytes, in one direction. Reading past the end raises
+// CqvArchiveException.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,8 @@ public:
 
     CqvArchive& operator<<(std::int32_t value);
     CqvArchive& operator>>(std::int32_t& value);
+    CqvArchive& operator<<(double value);
+    CqvArchive& operator>>(double& value);
     void Write(const void* buffer, std::size_t count);
     // The bytes read, fewer only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);

@@ -24,7 +24,7 @@ packages=(
   libxerces-c-dev
   # digests
   libssl-dev
-  # Eigen, a reference in tests (header-only, never linked by the product)
+  # Eigen, the reference linear algebra of tests (header-only, never linked by the product)
   libeigen3-dev
   # 2-D drawing over QPainter, its offscreen platform, the fonts and fontconfig
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation libfontconfig-dev

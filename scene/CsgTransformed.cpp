@@ -1,0 +1,173 @@
+#include "scene/CsgTransformed.h"
+
+#include "foundation/CqvMatrix33.h"
+#include "foundation/RotationParameters.h"
+#include "scene/CsgGroup.h"
+
+namespace {
+
+using Vect = CsgTransformed::Vect;
+using Homogeneous = CsgTransformed::Homogeneous;
+
+Vect Direction(const CqvMatrix4& m, const Vect& v) {
+    return Vect(m.a00 * v.x + m.a01 * v.y + m.a02 * v.z, m.a10 * v.x + m.a11 * v.y + m.a12 * v.z,
+                m.a20 * v.x + m.a21 * v.y + m.a22 * v.z);
+}
+
+Homogeneous Full(const CqvMatrix4& m, const Homogeneous& h) {
+    Homogeneous out{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[r] += m(r, c) * h[c];
+    return out;
+}
+
+} // namespace
+
+CsgTransformed::CsgTransformed() {
+    RegisterProperty(kFirstPropertyId, &m_transformProperty);
+}
+
+CsgTransformed::~CsgTransformed() {
+    SetParent(nullptr);
+}
+
+CsgBoundingBox CsgTransformed::GetBoundingBox(CsgBoundingBox& box, bool) {
+    box = m_boundingBox;
+    return box;
+}
+
+void CsgTransformed::CopyFrom(const CsgTransformed& other) {
+    SetId(other.GetId());
+    SetName(other.GetName());
+    GetTransformParams() = other.GetTransformParams();
+    m_parent = other.m_parent;
+}
+
+bool CsgTransformed::IsRoot() const {
+    return m_parent == nullptr || m_parent == this;
+}
+
+int CsgTransformed::SetParent(CsgGroup* group) {
+    if (group == m_parent)
+        return -1;
+    for (const CsgTransformed* g = group; g != nullptr; g = g->m_parent)
+        if (g == this)
+            return -1;
+    CsgGroup* old = m_parent;
+    // The link goes first, so the groups see this object as already moved
+    // and do not call back.
+    m_parent = nullptr;
+    if (old != nullptr)
+        old->RemoveChild(this);
+    m_parent = group;
+    return group != nullptr ? group->AddChild(this) : -1;
+}
+
+CqvMatrix4 CsgTransformed::GetLocalMatrix() const {
+    return GetTransformParams().GetMatrix();
+}
+
+CqvMatrix4 CsgTransformed::GetWorldMatrix() const {
+    if (IsRoot())
+        return GetLocalMatrix();
+    CqvMatrix4 m;
+    m.SetProduct(GetLocalMatrix(), m_parent->GetWorldMatrix());
+    return m;
+}
+
+CqvMatrix4 CsgTransformed::GetParentWorldMatrix() const {
+    return IsRoot() ? CqvMatrix4::Identity : m_parent->GetWorldMatrix();
+}
+
+CqvMatrix4 CsgTransformed::GetInverseLocalMatrix() const {
+    return GetLocalMatrix().Invert();
+}
+
+CqvMatrix4 CsgTransformed::GetInverseWorldMatrix() const {
+    return GetWorldMatrix().Invert();
+}
+
+CqvMatrix4 CsgTransformed::GetInverseParentWorldMatrix() const {
+    return GetParentWorldMatrix().Invert();
+}
+
+Vect CsgTransformed::LocalToParent(const Vect& p) const {
+    return GetLocalMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::LocalToParentVector(const Vect& v) const {
+    return Direction(GetLocalMatrix(), v);
+}
+Homogeneous CsgTransformed::LocalToParentHomogeneous(const Homogeneous& h) const {
+    return Full(GetLocalMatrix(), h);
+}
+Vect CsgTransformed::LocalToWorld(const Vect& p) const {
+    return GetWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::LocalToWorldVector(const Vect& v) const {
+    return Direction(GetWorldMatrix(), v);
+}
+Homogeneous CsgTransformed::LocalToWorldHomogeneous(const Homogeneous& h) const {
+    return Full(GetWorldMatrix(), h);
+}
+Vect CsgTransformed::ParentToWorld(const Vect& p) const {
+    return GetParentWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::ParentToWorldVector(const Vect& v) const {
+    return Direction(GetParentWorldMatrix(), v);
+}
+Homogeneous CsgTransformed::ParentToWorldHomogeneous(const Homogeneous& h) const {
+    return Full(GetParentWorldMatrix(), h);
+}
+Vect CsgTransformed::ParentToLocal(const Vect& p) const {
+    return GetInverseLocalMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::ParentToLocalVector(const Vect& v) const {
+    return Direction(GetInverseLocalMatrix(), v);
+}
+Homogeneous CsgTransformed::ParentToLocalHomogeneous(const Homogeneous& h) const {
+    return Full(GetInverseLocalMatrix(), h);
+}
+Vect CsgTransformed::WorldToLocal(const Vect& p) const {
+    return GetInverseWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::WorldToLocalVector(const Vect& v) const {
+    return Direction(GetInverseWorldMatrix(), v);
+}
+Homogeneous CsgTransformed::WorldToLocalHomogeneous(const Homogeneous& h) const {
+    return Full(GetInverseWorldMatrix(), h);
+}
+Vect CsgTransformed::WorldToParent(const Vect& p) const {
+    return GetInverseParentWorldMatrix().TransformPoint(p);
+}
+Vect CsgTransformed::WorldToParentVector(const Vect& v) const {
+    return Direction(GetInverseParentWorldMatrix(), v);
+}
+Homogeneous CsgTransformed::WorldToParentHomogeneous(const Homogeneous& h) const {
+    return Full(GetInverseParentWorldMatrix(), h);
+}
+
+Vect CsgTransformed::PivotAxisToWorld(const Vect& v) const {
+    const CsgTransformParams& t = GetTransformParams();
+    if (t.IsPivotReferenceSet())
+        return RotationFromEulerAngles1(t.GetPivotOrientation()).Transform(v);
+    return LocalToWorldVector(v);
+}
+
+Vect CsgTransformed::WorldToPivotAxis(const Vect& v) const {
+    const CsgTransformParams& t = GetTransformParams();
+    if (t.IsPivotReferenceSet())
+        return Transpose3x3(RotationFromEulerAngles1(t.GetPivotOrientation())).Transform(v);
+    return WorldToLocalVector(v);
+}
+
+void CsgTransformed::SetShown(bool shown) {
+    if (m_hideable)
+        m_shown = shown;
+}
+
+bool CsgTransformed::IsVisible() const {
+    if (!m_shown)
+        return false;
+    return IsRoot() || m_parent->IsVisible();
+}
