@@ -1,5 +1,5 @@
 // libFuzzer target for the point-track reader: any text reads or fails,
-// and a track that reads writes out and reads back the same.
+// tracks one after another, without a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
