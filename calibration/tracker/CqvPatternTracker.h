@@ -6,7 +6,9 @@
 // images of one call of the same kind.
 #pragma once
 
-#include <cfloat>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "calibration/tracker/CqvPointTrack.h"
 #include "calibration/tracker/PatternPrefilter.h"
@@ -29,6 +31,48 @@ public:
     // failure). score: the smallest dissimilarity, 0 for a perfect match.
     bool Track(const CqvImage& pattern, const CqvImage& search, const float point[2], float position[2],
                float* score);
+
+    // A tracker made from the settings: the rotation and scale search when a
+    // search flag is set (score: correlation), else Track (score: dissimilarity).
+    static bool TrackPattern(const CqvImage& pattern, const CqvImage& search, const float point[2],
+                             float position[2], bool searchRotation, double& angle, bool searchScale, double& scale,
+                             int subPixelSteps, int patternTop, int patternBottom, int patternRight, int patternLeft,
+                             int searchTop, int searchBottom, int searchRight, int searchLeft, bool prefilter,
+                             double angleStep, int angleCount, double scaleStep, int scaleCount, int angleLevels,
+                             int scaleLevels, double scoreThreshold, float* score);
+
+    // The pattern region warped by the angle and scale about the pattern point,
+    // matched by translation and scored by correlation (1 a perfect match); a
+    // first score below the threshold starts a coarse-to-fine grid search over
+    // the flagged angle and scale. Cached regions hold for one pattern image
+    // and point.
+    bool TrackRotationScale(const CqvImage& pattern, const CqvImage& search, const float point[2],
+                            float position[2], bool searchRotation, double& angle, bool searchScale, double& scale,
+                            float* score);
+    bool TrackRotationScale(const CqvImage& pattern, const CqvImage& search, const float point[2],
+                            float position[2], bool searchRotation, double& angle, bool searchScale, double& scale,
+                            int subPixelSteps, int patternTop, int patternBottom, int patternRight, int patternLeft,
+                            int searchTop, int searchBottom, int searchRight, int searchLeft, bool prefilter,
+                            float* score);
+    bool MatchAtRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width, int height,
+                              const CqvImage& search, CqvChannelImage* searchChannels, bool& searchReady,
+                              const float point[2], float position[2], double angle, double scale, float& score);
+    bool SearchRotationScaleGrid(const CqvImage& pattern, CqvChannelImage* patternChannels, int width, int height,
+                                 const CqvImage& search, CqvChannelImage* searchChannels, bool& searchReady,
+                                 const float point[2], float position[2], bool searchRotation, double& angle,
+                                 bool searchScale, double& scale, double angleStep, double scaleStep,
+                                 float& bestScore, bool& improved);
+    bool RefineRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width, int height,
+                             const CqvImage& search, CqvChannelImage* searchChannels, bool& searchReady,
+                             const float point[2], float position[2], bool searchRotation, double& angle,
+                             bool searchScale, double& scale, float& bestScore);
+    // (x0 + j, y0 + i) mapped by the 2x3 map, sampled bilinearly where it falls
+    // strictly inside the source, black elsewhere. Null for an image that is
+    // neither colour nor 8-bit grey.
+    static std::unique_ptr<CqvImage> WarpPatternRegion(const CqvImage& source, double x0, double y0, int width,
+                                                       int height, const double map[6]);
+    void ClearPatternCache() { m_patternCache.clear(); }
+    std::size_t GetPatternCacheSize() const { return m_patternCache.size(); }
 
     // Colour images give three channel images per array, grey images one.
     // An array whose ready flag is set already holds this very window.
@@ -84,6 +128,12 @@ public:
     double m_scoreThreshold = 0.9;
 
 private:
+    // The region warped by (angle, scale), from the cache or made and cached.
+    const CqvImage* WarpedRegion(const CqvImage& pattern, const float point[2], int width, int height, double angle,
+                                 double scale);
+
+    std::map<std::pair<double, double>, std::unique_ptr<CqvImage>> m_patternCache;
+
     static bool MatchTranslationColor(const CqvImageT<CqvColor>& pattern, CqvChannelImage* patternChannels,
                                       bool patternReady, const CqvImageT<CqvColor>& search,
                                       CqvChannelImage* searchChannels, bool searchReady, const float point[2],
