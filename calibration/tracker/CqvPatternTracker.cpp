@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "image/CqvRGBA.h"
@@ -64,6 +66,23 @@ template <class T>
 double Dissimilarity(int channels, const CqvImageT<CqvGrayT<T>>* P, int x0, int y0, const CqvImageT<CqvGrayT<T>>* S,
                      int sx, int sy, int n, int m, int nsx, int nsy, double shift[2]) {
     if (nsx < 2 && nsy < 2) {
+        if constexpr (std::is_same_v<T, unsigned char>) {
+            // Exact in integers, and the compiler vectorises it.
+            std::int64_t total = 0;
+            for (int k = 0; k < channels; ++k)
+                for (int r = 0; r < m; ++r) {
+                    const unsigned char* s = &S[k][sy + r][sx].value;
+                    const unsigned char* p = &P[k][y0 + r][x0].value;
+                    std::int64_t row = 0;
+                    for (int c = 0; c < n; ++c) {
+                        const std::int32_t d = static_cast<std::int32_t>(s[c]) - p[c];
+                        row += d * d;
+                    }
+                    total += row;
+                }
+            shift[0] = shift[1] = 0;
+            return static_cast<double>(total);
+        }
         double sum = 0;
         for (int k = 0; k < channels; ++k)
             for (int r = 0; r < m; ++r) {
