@@ -18,18 +18,22 @@ using GrayImage = CqvImageT<CqvGrayT<unsigned char>>;
 using ColorImage = CqvImageT<CqvColor>;
 
 double Wave(double x, double y, int channel) {
-    return 128 + 35 * std::sin(0.31 * x + 0.17 * y + channel) + 30 * std::sin(-0.23 * x + 0.41 * y + 1 + channel) +
+    return 128 + 35 * std::sin(0.31 * x + 0.17 * y + channel) +
+           30 * std::sin(-0.23 * x + 0.41 * y + 1 + channel) +
            25 * std::sin(0.53 * x - 0.11 * y + 2 * channel) + 20 * std::cos(0.13 * x + 0.67 * y + channel);
 }
 
-unsigned char Byte(double v) { return static_cast<unsigned char>(std::lround(std::fmin(255, std::fmax(0, v)))); }
+unsigned char Byte(double v) {
+    return static_cast<unsigned char>(std::lround(std::fmin(255, std::fmax(0, v))));
+}
 
 ColorImage Colour(int size, double dx, double dy, double angle = 0) {
     ColorImage image(size, size, false);
     const double c = std::cos(angle), s = std::sin(angle), m = size / 2.0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const double u = m + c * (x - m - dx) - s * (y - m - dy), v = m + s * (x - m - dx) + c * (y - m - dy);
+            const double u = m + c * (x - m - dx) - s * (y - m - dy),
+                         v = m + s * (x - m - dx) + c * (y - m - dy);
             image[y][x] = CqvColor(Byte(Wave(u, v, 0)), Byte(Wave(u, v, 1)), Byte(Wave(u, v, 2)));
         }
     return image;
@@ -78,9 +82,8 @@ void BM_IntegerPass(benchmark::State& state) {
     const GrayImage pattern = Gray(8 * r, 0), search = Gray(8 * r, 3);
     double offset[2];
     for (auto _ : state)
-        benchmark::DoNotOptimize(CqvPatternTracker::FindBestOffsetBytes(1, &pattern, 2 * r, 2 * r, &search, r, r,
-                                                                        4 * r, 4 * r, 2 * r, 2 * r, 1, 1,
-                                                                        offset));
+        benchmark::DoNotOptimize(CqvPatternTracker::FindBestOffsetBytes(
+            1, &pattern, 2 * r, 2 * r, &search, r, r, 4 * r, 4 * r, 2 * r, 2 * r, 1, 1, offset));
 }
 BENCHMARK(BM_IntegerPass)->Arg(5)->Arg(10)->Arg(20);
 

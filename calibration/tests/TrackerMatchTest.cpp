@@ -12,11 +12,13 @@ using GrayImage = CqvImageT<CqvGrayT<unsigned char>>;
 using ColorImage = CqvImageT<CqvColor>;
 
 double Smooth(double x, double y, int channel) {
-    return 128 + 50 * std::sin(0.7 * x + 0.3 * y + channel) + 40 * std::cos(0.45 * y - 0.2 * x + 2 * channel) +
-           25 * std::sin(0.9 * x) * std::cos(0.8 * y);
+    return 128 + 50 * std::sin(0.7 * x + 0.3 * y + channel) +
+           40 * std::cos(0.45 * y - 0.2 * x + 2 * channel) + 25 * std::sin(0.9 * x) * std::cos(0.8 * y);
 }
 
-unsigned char Byte(double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0))); }
+unsigned char Byte(double v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 // The smooth texture moved by (dx, dy).
 GrayImage GrayTexture(int size, double dx, double dy) {
@@ -55,7 +57,7 @@ TEST(PatternTracker, RecoversSubPixelShifts) {
     };
     const Case cases[] = {
         {3.0, -2.0, true},   {1.25, -0.5, true},  {0.375, 2.625, true}, {-4.875, 0.125, true},
-        {1.25, -0.5, false}, {-2.75, 3.5, false}, {0.0, 0.0, true}, {0.0, 0.0, false},
+        {1.25, -0.5, false}, {-2.75, 3.5, false}, {0.0, 0.0, true},     {0.0, 0.0, false},
     };
     for (const Case& c : cases) {
         const GrayImage grayPattern = GrayTexture(64, 0, 0), graySearch = GrayTexture(64, c.dx, c.dy);
@@ -97,8 +99,8 @@ TEST(PatternTracker, WholePixelsWithoutRefinement) {
     EXPECT_EQ(position[1], 27.25f);
     // The plain sum of squares over the 10 x 10 compared area at that position.
     double shift[2];
-    const double plain = CqvPatternTracker::OffsetDissimilarityBytes(1, &pattern, 25, 25, &search, 27, 22, 10, 10,
-                                                                     1, 1, shift);
+    const double plain = CqvPatternTracker::OffsetDissimilarityBytes(1, &pattern, 25, 25, &search, 27, 22, 10,
+                                                                     10, 1, 1, shift);
     EXPECT_EQ(score, static_cast<float>(plain));
 }
 
@@ -128,8 +130,8 @@ TEST(PatternTracker, WindowRules) {
         {"huge prediction", 30.0f, 30.0f, 3e30f, 30.0f, false, 10, false},
     };
     for (const Case& c : cases) {
-        CqvPatternTracker tracker(8, 5, 5, 5, 5, c.searchMargin, c.searchMargin, c.searchMargin, c.searchMargin,
-                                  c.prefilter, 0.017, 7, 0.01, 5, 4, 4, 0.9);
+        CqvPatternTracker tracker(8, 5, 5, 5, 5, c.searchMargin, c.searchMargin, c.searchMargin,
+                                  c.searchMargin, c.prefilter, 0.017, 7, 0.01, 5, 4, 4, 0.9);
         const float point[2] = {c.px, c.py};
         float position[2] = {c.qx, c.qy};
         float score = -7;
@@ -145,8 +147,8 @@ TEST(PatternTracker, WindowRules) {
     float position[2] = {30, 30};
     EXPECT_FALSE(tracker.Track(pattern, colour, point, position, nullptr));
     CqvChannelImage a[3], b[3];
-    EXPECT_FALSE(CqvPatternTracker::MatchTranslation(colour, a, false, pattern, b, false, point, position, 8, 5, 5,
-                                                     5, 5, 10, 10, 10, 10, true, nullptr));
+    EXPECT_FALSE(CqvPatternTracker::MatchTranslation(colour, a, false, pattern, b, false, point, position, 8,
+                                                     5, 5, 5, 5, 10, 10, 10, 10, true, nullptr));
     EXPECT_EQ(position[0], 30.0f);
 }
 
@@ -154,15 +156,16 @@ TEST(PatternTracker, FirstMinimumInRowOrderWins) {
     // A flat search window: every position has the same dissimilarity.
     GrayImage pattern(40, 40, true), search(40, 40, true);
     double offset[2] = {-1, -1};
-    const double e = CqvPatternTracker::FindBestOffsetBytes(1, &pattern, 5, 5, &search, 7, 9, 6, 4, 5, 5, 1, 1,
-                                                            offset);
+    const double e =
+        CqvPatternTracker::FindBestOffsetBytes(1, &pattern, 5, 5, &search, 7, 9, 6, 4, 5, 5, 1, 1, offset);
     EXPECT_EQ(e, 0.0);
     EXPECT_EQ(offset[0], 7.0);
     EXPECT_EQ(offset[1], 9.0);
     // No position to examine: nothing found, offset untouched.
     offset[0] = offset[1] = -1;
-    EXPECT_EQ(CqvPatternTracker::FindBestOffsetBytes(1, &pattern, 5, 5, &search, 7, 9, 0, 4, 5, 5, 8, 8, offset),
-              std::numeric_limits<double>::max());
+    EXPECT_EQ(
+        CqvPatternTracker::FindBestOffsetBytes(1, &pattern, 5, 5, &search, 7, 9, 0, 4, 5, 5, 8, 8, offset),
+        std::numeric_limits<double>::max());
     EXPECT_EQ(offset[0], -1.0);
 }
 
@@ -179,15 +182,16 @@ TEST(PatternTracker, MatchesOpenCv) {
         for (int x = 0; x < nx; ++x) {
             double expected = 0, shift[2];
             in >> expected;
-            const double e =
-                CqvPatternTracker::OffsetDissimilarityBytes(1, &a, 20, 22, &b, 10 + x, 12 + y, 10, 8, 1, 1, shift);
+            const double e = CqvPatternTracker::OffsetDissimilarityBytes(1, &a, 20, 22, &b, 10 + x, 12 + y,
+                                                                         10, 8, 1, 1, shift);
             EXPECT_NEAR(e, expected, 1e-6 * expected + 1) << x << "," << y;
         }
     double ccoeff = 0;
     in >> ccoeff;
     ASSERT_TRUE(in);
     const float pa[2] = {24.3f, 24.6f}, pb[2] = {25.5f, 21.4f};
-    EXPECT_NEAR(CqvPatternTracker::CorrelationScore(a, pa, b, pb, 5, 4, 5, 4, nullptr), (1 + ccoeff) / 2, 1e-5);
+    EXPECT_NEAR(CqvPatternTracker::CorrelationScore(a, pa, b, pb, 5, 4, 5, 4, nullptr), (1 + ccoeff) / 2,
+                1e-5);
 }
 
 TEST(PatternTracker, CorrelationScore) {

@@ -159,7 +159,8 @@ TEST(PointTrack, RemovingRanges) {
     const Case cases[] = {
         {"all tracked and ka", [](CqvPointTrack& t) { t.RemoveTrackedPoints(); }, "1 4 6"},
         {"tracked in range", [](CqvPointTrack& t) { t.RemoveTrackedPointsInRange(2, 5); }, "1 4 5 6 7"},
-        {"tracked empty range", [](CqvPointTrack& t) { t.RemoveTrackedPointsInRange(5, 5); }, "1 2 3 4 5 6 7"},
+        {"tracked empty range", [](CqvPointTrack& t) { t.RemoveTrackedPointsInRange(5, 5); },
+         "1 2 3 4 5 6 7"},
         {"range includes keys", [](CqvPointTrack& t) { t.RemoveRange(5, 6); }, "1 2 3 4 7"},
         {"single frame key", [](CqvPointTrack& t) { t.RemoveRange(6, 6); }, "1 2 3 4 5 7"},
     };
@@ -235,7 +236,8 @@ TEST(PointTrack, ClearCpTags) {
     for (const Case& c : cases) {
         CqvPointTrack track = MakeTrack(c.track);
         track.ClearCpTagsAlong(c.frame, c.lower, c.upper, c.forward);
-        EXPECT_EQ(CpFrames(track), c.cpLeft) << c.track << " at " << c.frame << (c.forward ? " fwd" : " back");
+        EXPECT_EQ(CpFrames(track), c.cpLeft)
+            << c.track << " at " << c.frame << (c.forward ? " fwd" : " back");
     }
 
     CqvPointTrack track = MakeTrack("1:p+c 2:p*c 3:kac 4:kic 5:p-c 6:p+c");
@@ -285,7 +287,8 @@ TEST(PointTrack, AssignAndIsEqual) {
         {"flag", [](CqvPointTrack& t) { t.m_flag4 = true; }},
         {"entry tags", [](CqvPointTrack& t) { t.m_entries[2].m_tags = 1; }},
         {"entry extent", [](CqvPointTrack& t) { t.m_entries[1].m_patternExtents[3] = 8; }},
-        {"entry frame", [](CqvPointTrack& t) {
+        {"entry frame",
+         [](CqvPointTrack& t) {
              t.m_entries[4] = t.m_entries[3];
              t.m_entries.erase(3);
          }},

@@ -112,8 +112,8 @@ TEST(Prefilter, MatchesScipyInTheInterior) {
     EXPECT_NEAR(shift, -0.24, 0.03);
     for (int r = 0; r < m; ++r)
         for (int c = 0; c < n; ++c)
-            EXPECT_NEAR(log[r + inset][c + inset].value - shift, expected[static_cast<std::size_t>(r) * n + c],
-                        0.01 * peak)
+            EXPECT_NEAR(log[r + inset][c + inset].value - shift,
+                        expected[static_cast<std::size_t>(r) * n + c], 0.01 * peak)
                 << r << "," << c;
 }
 

@@ -12,16 +12,20 @@ using ColorImage = CqvImageT<CqvColor>;
 
 // Waves of unrelated directions and lengths: no repeat within a window.
 double Smooth(double x, double y, int channel) {
-    return 128 + 35 * std::sin(0.31 * x + 0.17 * y + channel) + 30 * std::sin(-0.23 * x + 0.41 * y + 1 + channel) +
+    return 128 + 35 * std::sin(0.31 * x + 0.17 * y + channel) +
+           30 * std::sin(-0.23 * x + 0.41 * y + 1 + channel) +
            25 * std::sin(0.53 * x - 0.11 * y + 2 * channel) + 20 * std::cos(0.13 * x + 0.67 * y + channel) +
            15 * std::sin(0.05 * (x - 30) * (y - 20) / 7);
 }
 
-unsigned char Byte(double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0))); }
+unsigned char Byte(double v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 // The texture seen through x -> p + s R(angle) (x - q): the pattern around p
 // stands around q turned and scaled.
-template <class Image> Image Texture(int size, double px, double py, double qx, double qy, double angle, double s) {
+template <class Image>
+Image Texture(int size, double px, double py, double qx, double qy, double angle, double s) {
     Image image(size, size, false);
     const double c = s * std::cos(angle), sn = s * std::sin(angle);
     for (int y = 0; y < size; ++y)
@@ -45,7 +49,10 @@ TEST(RotationScale, RecoversAngleAndScale) {
     };
     const double degree = std::numbers::pi / 180;
     const Case cases[] = {
-        {10 * degree, 1.0, false}, {-6 * degree, 1.04, true}, {3 * degree, 0.95, false}, {-10 * degree, 1.05, true},
+        {10 * degree, 1.0, false},
+        {-6 * degree, 1.04, true},
+        {3 * degree, 0.95, false},
+        {-10 * degree, 1.05, true},
     };
     for (const Case& c : cases) {
         const float point[2] = {40.0f, 41.0f};
@@ -58,9 +65,9 @@ TEST(RotationScale, RecoversAngleAndScale) {
         // angle and 0.0125 / 5 in scale.
         const double angleStep = 0.035, scaleStep = 0.0125;
         const auto run = [&](const auto& pattern, const auto& search) {
-            return CqvPatternTracker::TrackPattern(pattern, search, point, position, true, angle, true, scale, 8, 10,
-                                                   10, 10, 10, 10, 10, 10, 10, true, angleStep, 7, scaleStep, 5, 1,
-                                                   1, 0.999, &score);
+            return CqvPatternTracker::TrackPattern(pattern, search, point, position, true, angle, true, scale,
+                                                   8, 10, 10, 10, 10, 10, 10, 10, 10, true, angleStep, 7,
+                                                   scaleStep, 5, 1, 1, 0.999, &score);
         };
         bool ok = false;
         if (c.colour)
@@ -99,7 +106,7 @@ TEST(RotationScale, GridShapes) {
     const GrayImage pattern = Texture<GrayImage>(64, 0, 0, 0, 0, 0, 1);
     struct Case {
         bool rotation, scale;
-        std::size_t warped;   // the first region and one level of the grid
+        std::size_t warped; // the first region and one level of the grid
         bool angleMoves, scaleMoves;
     };
     const Case cases[] = {
@@ -118,8 +125,8 @@ TEST(RotationScale, GridShapes) {
         // The unsearched direction keeps the value given, not 0 or 1.
         double angle = 0.001, scale = 1.001;
         float score = 0;
-        ASSERT_TRUE(tracker.TrackRotationScale(pattern, search, point, position, c.rotation, angle, c.scale, scale,
-                                               &score));
+        ASSERT_TRUE(tracker.TrackRotationScale(pattern, search, point, position, c.rotation, angle, c.scale,
+                                               scale, &score));
         EXPECT_EQ(tracker.GetPatternCacheSize(), c.warped) << c.rotation << c.scale;
         EXPECT_EQ(angle != 0.001, c.angleMoves) << c.rotation << c.scale;
         EXPECT_EQ(scale != 1.001, c.scaleMoves) << c.rotation << c.scale;
@@ -139,7 +146,8 @@ TEST(RotationScale, CacheIsEmptiedAbove500Entries) {
     for (int i = 0; i < 501; ++i) {
         float position[2] = {24.0f, 24.0f};
         double angle = i * 1e-3, scale = 1;
-        ASSERT_TRUE(tracker.TrackRotationScale(image, image, point, position, false, angle, false, scale, nullptr));
+        ASSERT_TRUE(
+            tracker.TrackRotationScale(image, image, point, position, false, angle, false, scale, nullptr));
         if (i == 499) {
             EXPECT_EQ(tracker.GetPatternCacheSize(), 500u);
         }
@@ -148,7 +156,8 @@ TEST(RotationScale, CacheIsEmptiedAbove500Entries) {
     EXPECT_EQ(tracker.GetPatternCacheSize(), 501u);
     float position[2] = {24.0f, 24.0f};
     double angle = 0, scale = 1;
-    ASSERT_TRUE(tracker.TrackRotationScale(image, image, point, position, false, angle, false, scale, nullptr));
+    ASSERT_TRUE(
+        tracker.TrackRotationScale(image, image, point, position, false, angle, false, scale, nullptr));
     EXPECT_EQ(tracker.GetPatternCacheSize(), 1u);
 }
 
@@ -173,7 +182,8 @@ TEST(RotationScale, WarpAndFailures) {
     float position[2] = {20.0f, 20.0f};
     double angle = 0, scale = 1;
     float score = -3;
-    EXPECT_TRUE(tracker.TrackRotationScale(image, image, point, position, false, angle, false, scale, &score));
+    EXPECT_TRUE(
+        tracker.TrackRotationScale(image, image, point, position, false, angle, false, scale, &score));
     EXPECT_GE(score, 0.0f);
 
     // Failing first search: nothing written.

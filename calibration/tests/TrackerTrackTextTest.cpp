@@ -66,9 +66,17 @@ TEST(TrackText, EntryLines) {
          "     1.000       2.000    0.8 )\t\n"},
         {"p-", [](CqvTrackPoint& p) { p.SetTag(2); }, "     1.000       2.000     p-( 0.8 )\t-ncp\n"},
         {"p*", [](CqvTrackPoint& p) { p.SetTag(4); }, "     1.000       2.000     p*( 0.8 )\t-ncp\n"},
-        {"ka", [](CqvTrackPoint& p) { p.SetKey(16); p.m_value = 1e-7; },
+        {"ka",
+         [](CqvTrackPoint& p) {
+             p.SetKey(16);
+             p.m_value = 1e-7;
+         },
          "     1.000       2.000    ka( 1e-07 )\t    s( 15 15 15 15 )  p( 7 7 7 7 )\n"},
-        {"value keeps every digit", [](CqvTrackPoint& p) { p.SetKey(19); p.m_value = 0.1 + 0.2; },
+        {"value keeps every digit",
+         [](CqvTrackPoint& p) {
+             p.SetKey(19);
+             p.m_value = 0.1 + 0.2;
+         },
          "     1.000       2.000    ks( 0.30000000000000004 )\t    s( 15 15 15 15 )  p( 7 7 7 7 )\n"},
     };
     for (const Case& c : cases) {

@@ -17,13 +17,15 @@ constexpr float kCoordinateLimit = 1.0e8f;
 
 // The pattern window, the clamped search window and the number of integer positions.
 struct Window {
-    int left, top, pw, ph;     // pattern window in the pattern image
-    int xl, xr, yt, yb;        // search window in the search image, both ends included
-    int nx, ny;                // integer positions examined
-    int n, m;                  // compared width and height
+    int left, top, pw, ph; // pattern window in the pattern image
+    int xl, xr, yt, yb;    // search window in the search image, both ends included
+    int nx, ny;            // integer positions examined
+    int n, m;              // compared width and height
 };
 
-bool ValidCoordinate(float v) { return v > -kCoordinateLimit && v < kCoordinateLimit; }
+bool ValidCoordinate(float v) {
+    return v > -kCoordinateLimit && v < kCoordinateLimit;
+}
 
 long long Clamp(long long v, int size, int border) {
     if (v < border)
@@ -33,8 +35,8 @@ long long Clamp(long long v, int size, int border) {
     return v;
 }
 
-bool MakeWindow(const CqvImage& pattern, const CqvImage& search, const float point[2], const float position[2],
-                const int ext[4], const int mar[4], bool prefilter, Window& w) {
+bool MakeWindow(const CqvImage& pattern, const CqvImage& search, const float point[2],
+                const float position[2], const int ext[4], const int mar[4], bool prefilter, Window& w) {
     if (!ValidCoordinate(point[0]) || !ValidCoordinate(point[1]) || !ValidCoordinate(position[0]) ||
         !ValidCoordinate(position[1]))
         return false;
@@ -55,16 +57,25 @@ bool MakeWindow(const CqvImage& pattern, const CqvImage& search, const float poi
     // A window exactly as wide or high as the pattern has no position to examine.
     if (xr - xl <= L + R || yb - yt <= T + B || xl < D || yt < D)
         return false;
-    w = {static_cast<int>(ix - L), static_cast<int>(iy - T), static_cast<int>(L + R + 1),
-         static_cast<int>(T + B + 1), static_cast<int>(xl), static_cast<int>(xr), static_cast<int>(yt),
-         static_cast<int>(yb), static_cast<int>((xr - xl) - (L + R)), static_cast<int>((yb - yt) - (T + B)),
-         static_cast<int>(L + R), static_cast<int>(T + B)};
+    w = {static_cast<int>(ix - L),
+         static_cast<int>(iy - T),
+         static_cast<int>(L + R + 1),
+         static_cast<int>(T + B + 1),
+         static_cast<int>(xl),
+         static_cast<int>(xr),
+         static_cast<int>(yt),
+         static_cast<int>(yb),
+         static_cast<int>((xr - xl) - (L + R)),
+         static_cast<int>((yb - yt) - (T + B)),
+         static_cast<int>(L + R),
+         static_cast<int>(T + B)};
     return true;
 }
 
 template <class T>
-double Dissimilarity(int channels, const CqvImageT<CqvGrayT<T>>* P, int x0, int y0, const CqvImageT<CqvGrayT<T>>* S,
-                     int sx, int sy, int n, int m, int nsx, int nsy, double shift[2]) {
+double Dissimilarity(int channels, const CqvImageT<CqvGrayT<T>>* P, int x0, int y0,
+                     const CqvImageT<CqvGrayT<T>>* S, int sx, int sy, int n, int m, int nsx, int nsy,
+                     double shift[2]) {
     if (nsx < 2 && nsy < 2) {
         if constexpr (std::is_same_v<T, unsigned char>) {
             // Exact in integers, and the compiler vectorises it.
@@ -115,8 +126,10 @@ double Dissimilarity(int channels, const CqvImageT<CqvGrayT<T>>* P, int x0, int 
             const CqvGrayT<T>* p0 = P[k][y0 + r] + x0;
             const CqvGrayT<T>* p1 = P[k][y0 + r + 1] + x0;
             for (int c = 0; c < n; ++c) {
-                const double s00 = s0[c].value, s01 = s0[c + 1].value, s10 = s1[c].value, s11 = s1[c + 1].value;
-                const double p00 = p0[c].value, p01 = p0[c + 1].value, p10 = p1[c].value, p11 = p1[c + 1].value;
+                const double s00 = s0[c].value, s01 = s0[c + 1].value, s10 = s1[c].value,
+                             s11 = s1[c + 1].value;
+                const double p00 = p0[c].value, p01 = p0[c + 1].value, p10 = p1[c].value,
+                             p11 = p1[c + 1].value;
                 add(p00 - s00, s00 - s01, s00 - s10, s10 + s01 - s00 - s11);
                 add(s11 - p11, p11 - p10, p11 - p01, p10 + p01 - p11 - p00);
             }
@@ -140,8 +153,9 @@ double Dissimilarity(int channels, const CqvImageT<CqvGrayT<T>>* P, int x0, int 
 }
 
 template <class T>
-double BestOffset(int channels, const CqvImageT<CqvGrayT<T>>* P, int px, int py, const CqvImageT<CqvGrayT<T>>* S,
-                  int sx, int sy, int nx, int ny, int n, int m, int nsx, int nsy, double offset[2]) {
+double BestOffset(int channels, const CqvImageT<CqvGrayT<T>>* P, int px, int py,
+                  const CqvImageT<CqvGrayT<T>>* S, int sx, int sy, int nx, int ny, int n, int m, int nsx,
+                  int nsy, double offset[2]) {
     if (nx <= 0 || ny <= 0)
         return kLargest;
     double best = kLargest, shift[2];
@@ -261,42 +275,48 @@ CqvPatternTracker::CqvPatternTracker(int subPixelSteps, int patternTop, int patt
                                      double scoreThreshold)
     : m_subPixelSteps(subPixelSteps), m_patternTop(patternTop), m_patternBottom(patternBottom),
       m_patternRight(patternRight), m_patternLeft(patternLeft), m_searchTop(searchTop),
-      m_searchBottom(searchBottom), m_searchRight(searchRight), m_searchLeft(searchLeft), m_prefilter(prefilter),
-      m_angleStep(angleStep), m_angleCount(angleCount), m_scaleStep(scaleStep), m_scaleCount(scaleCount),
-      m_angleLevels(angleLevels), m_scaleLevels(scaleLevels), m_scoreThreshold(scoreThreshold) {}
+      m_searchBottom(searchBottom), m_searchRight(searchRight), m_searchLeft(searchLeft),
+      m_prefilter(prefilter), m_angleStep(angleStep), m_angleCount(angleCount), m_scaleStep(scaleStep),
+      m_scaleCount(scaleCount), m_angleLevels(angleLevels), m_scaleLevels(scaleLevels),
+      m_scoreThreshold(scoreThreshold) {}
 
 CqvPatternTracker::~CqvPatternTracker() = default;
 
 double CqvPatternTracker::OffsetDissimilarity(int channels, const CqvChannelImage* pattern, int patternX,
-                                              int patternY, const CqvChannelImage* search, int searchX, int searchY,
-                                              int width, int height, int stepsX, int stepsY, double shift[2]) {
-    return Dissimilarity(channels, pattern, patternX, patternY, search, searchX, searchY, width, height, stepsX,
-                         stepsY, shift);
+                                              int patternY, const CqvChannelImage* search, int searchX,
+                                              int searchY, int width, int height, int stepsX, int stepsY,
+                                              double shift[2]) {
+    return Dissimilarity(channels, pattern, patternX, patternY, search, searchX, searchY, width, height,
+                         stepsX, stepsY, shift);
 }
 
 double CqvPatternTracker::OffsetDissimilarityBytes(int channels, const ByteImage* pattern, int patternX,
-                                                   int patternY, const ByteImage* search, int searchX, int searchY,
-                                                   int width, int height, int stepsX, int stepsY, double shift[2]) {
-    return Dissimilarity(channels, pattern, patternX, patternY, search, searchX, searchY, width, height, stepsX,
-                         stepsY, shift);
+                                                   int patternY, const ByteImage* search, int searchX,
+                                                   int searchY, int width, int height, int stepsX, int stepsY,
+                                                   double shift[2]) {
+    return Dissimilarity(channels, pattern, patternX, patternY, search, searchX, searchY, width, height,
+                         stepsX, stepsY, shift);
 }
 
-double CqvPatternTracker::FindBestOffset(int channels, const CqvChannelImage* pattern, int patternX, int patternY,
-                                         const CqvChannelImage* search, int searchX, int searchY, int nx, int ny,
-                                         int width, int height, int stepsX, int stepsY, double offset[2]) {
+double CqvPatternTracker::FindBestOffset(int channels, const CqvChannelImage* pattern, int patternX,
+                                         int patternY, const CqvChannelImage* search, int searchX,
+                                         int searchY, int nx, int ny, int width, int height, int stepsX,
+                                         int stepsY, double offset[2]) {
     return BestOffset(channels, pattern, patternX, patternY, search, searchX, searchY, nx, ny, width, height,
                       stepsX, stepsY, offset);
 }
 
-double CqvPatternTracker::FindBestOffsetBytes(int channels, const ByteImage* pattern, int patternX, int patternY,
-                                              const ByteImage* search, int searchX, int searchY, int nx, int ny,
-                                              int width, int height, int stepsX, int stepsY, double offset[2]) {
+double CqvPatternTracker::FindBestOffsetBytes(int channels, const ByteImage* pattern, int patternX,
+                                              int patternY, const ByteImage* search, int searchX, int searchY,
+                                              int nx, int ny, int width, int height, int stepsX, int stepsY,
+                                              double offset[2]) {
     return BestOffset(channels, pattern, patternX, patternY, search, searchX, searchY, nx, ny, width, height,
                       stepsX, stepsY, offset);
 }
 
-bool CqvPatternTracker::MatchTranslationColor(const CqvImageT<CqvColor>& pattern, CqvChannelImage* patternChannels,
-                                              bool patternReady, const CqvImageT<CqvColor>& search,
+bool CqvPatternTracker::MatchTranslationColor(const CqvImageT<CqvColor>& pattern,
+                                              CqvChannelImage* patternChannels, bool patternReady,
+                                              const CqvImageT<CqvColor>& search,
                                               CqvChannelImage* searchChannels, bool searchReady,
                                               const float point[2], float position[2], int steps,
                                               const int extents[4], const int margins[4], bool prefilter,
@@ -308,16 +328,18 @@ bool CqvPatternTracker::MatchTranslationColor(const CqvImageT<CqvColor>& pattern
     if (track) {
         MakeChannels(patternChannels, 3, w.pw, w.ph);
         MakeChannels(searchChannels, 3, sw, sh);
-        const bool filled = prefilter ? PrefilterColorChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph,
-                                                               search, w.xl, w.yt, searchChannels, sw, sh, *track)
-                                      : CopyColorChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph) &&
-                                            CopyColorChannels(search, w.xl, w.yt, searchChannels, sw, sh);
+        const bool filled = prefilter
+                                ? PrefilterColorChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph,
+                                                         search, w.xl, w.yt, searchChannels, sw, sh, *track)
+                                : CopyColorChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph) &&
+                                      CopyColorChannels(search, w.xl, w.yt, searchChannels, sw, sh);
         if (!filled)
             return false;
     } else {
         if (!patternReady) {
             MakeChannels(patternChannels, 3, w.pw, w.ph);
-            if (!(prefilter ? LaplacianOfGaussianChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph, 1, 1, 1)
+            if (!(prefilter ? LaplacianOfGaussianChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph,
+                                                          1, 1, 1)
                             : CopyColorChannels(pattern, w.left, w.top, patternChannels, w.pw, w.ph)))
                 return false;
         }
@@ -334,23 +356,24 @@ bool CqvPatternTracker::MatchTranslationColor(const CqvImageT<CqvColor>& pattern
                 return false;
     }
     double offset[2] = {0, 0};
-    const double e = FindBestOffset(3, patternChannels, 0, 0, searchChannels, 0, 0, w.nx, w.ny, w.n, w.m, steps,
-                                    steps, offset);
+    const double e = FindBestOffset(3, patternChannels, 0, 0, searchChannels, 0, 0, w.nx, w.ny, w.n, w.m,
+                                    steps, steps, offset);
     return Finish(w, point, position, offset[0], offset[1], e, false, score);
 }
 
 bool CqvPatternTracker::MatchTranslationGray(const ByteImage& pattern, CqvChannelImage* patternChannel,
                                              bool patternReady, const ByteImage& search,
-                                             CqvChannelImage* searchChannel, bool searchReady, const float point[2],
-                                             float position[2], int steps, const int extents[4],
-                                             const int margins[4], bool prefilter, float* score) {
+                                             CqvChannelImage* searchChannel, bool searchReady,
+                                             const float point[2], float position[2], int steps,
+                                             const int extents[4], const int margins[4], bool prefilter,
+                                             float* score) {
     Window w;
     if (!MakeWindow(pattern, search, point, position, extents, margins, prefilter, w))
         return false;
     double offset[2] = {0, 0};
     if (!prefilter) {
-        const double e = FindBestOffsetBytes(1, &pattern, w.left, w.top, &search, w.xl, w.yt, w.nx, w.ny, w.n, w.m,
-                                             steps, steps, offset);
+        const double e = FindBestOffsetBytes(1, &pattern, w.left, w.top, &search, w.xl, w.yt, w.nx, w.ny, w.n,
+                                             w.m, steps, steps, offset);
         return Finish(w, point, position, offset[0], offset[1], e, true, score);
     }
     const int sw = w.xr - w.xl + 1, sh = w.yb - w.yt + 1;
@@ -373,23 +396,25 @@ bool CqvPatternTracker::MatchTranslationGray(const ByteImage& pattern, CqvChanne
 }
 
 bool CqvPatternTracker::MatchTranslation(const CqvImage& pattern, CqvChannelImage* patternChannels,
-                                         bool patternReady, const CqvImage& search, CqvChannelImage* searchChannels,
-                                         bool searchReady, const float point[2], float position[2],
-                                         int subPixelSteps, int patternTop, int patternBottom, int patternRight,
-                                         int patternLeft, int searchTop, int searchBottom, int searchRight,
-                                         int searchLeft, bool prefilter, float* score) {
+                                         bool patternReady, const CqvImage& search,
+                                         CqvChannelImage* searchChannels, bool searchReady,
+                                         const float point[2], float position[2], int subPixelSteps,
+                                         int patternTop, int patternBottom, int patternRight, int patternLeft,
+                                         int searchTop, int searchBottom, int searchRight, int searchLeft,
+                                         bool prefilter, float* score) {
     const int extents[4] = {patternTop, patternBottom, patternRight, patternLeft};
     const int margins[4] = {searchTop, searchBottom, searchRight, searchLeft};
     const auto* pc = dynamic_cast<const CqvImageT<CqvColor>*>(&pattern);
     const auto* sc = dynamic_cast<const CqvImageT<CqvColor>*>(&search);
     if (pc && sc)
-        return MatchTranslationColor(*pc, patternChannels, patternReady, *sc, searchChannels, searchReady, point,
-                                     position, subPixelSteps, extents, margins, prefilter, nullptr, score);
+        return MatchTranslationColor(*pc, patternChannels, patternReady, *sc, searchChannels, searchReady,
+                                     point, position, subPixelSteps, extents, margins, prefilter, nullptr,
+                                     score);
     const auto* pg = dynamic_cast<const ByteImage*>(&pattern);
     const auto* sg = dynamic_cast<const ByteImage*>(&search);
     if (pg && sg)
-        return MatchTranslationGray(*pg, patternChannels, patternReady, *sg, searchChannels, searchReady, point,
-                                    position, subPixelSteps, extents, margins, prefilter, score);
+        return MatchTranslationGray(*pg, patternChannels, patternReady, *sg, searchChannels, searchReady,
+                                    point, position, subPixelSteps, extents, margins, prefilter, score);
     return false;
 }
 
@@ -399,8 +424,8 @@ bool CqvPatternTracker::MatchTranslationColorTrack(const CqvImageT<CqvColor>& pa
     const int extents[4] = {m_patternTop, m_patternBottom, m_patternRight, m_patternLeft};
     const int margins[4] = {m_searchTop, m_searchBottom, m_searchRight, m_searchLeft};
     CqvChannelImage patternChannels[3], searchChannels[3];
-    return MatchTranslationColor(pattern, patternChannels, false, search, searchChannels, false, point, position,
-                                 m_subPixelSteps, extents, margins, m_prefilter, &track, score);
+    return MatchTranslationColor(pattern, patternChannels, false, search, searchChannels, false, point,
+                                 position, m_subPixelSteps, extents, margins, m_prefilter, &track, score);
 }
 
 bool CqvPatternTracker::MatchTranslationGrayDirect(const ByteImage& pattern, const ByteImage& search,
@@ -408,8 +433,8 @@ bool CqvPatternTracker::MatchTranslationGrayDirect(const ByteImage& pattern, con
     const int extents[4] = {m_patternTop, m_patternBottom, m_patternRight, m_patternLeft};
     const int margins[4] = {m_searchTop, m_searchBottom, m_searchRight, m_searchLeft};
     CqvChannelImage patternChannel, searchChannel;
-    return MatchTranslationGray(pattern, &patternChannel, false, search, &searchChannel, false, point, position,
-                                m_subPixelSteps, extents, margins, m_prefilter, score);
+    return MatchTranslationGray(pattern, &patternChannel, false, search, &searchChannel, false, point,
+                                position, m_subPixelSteps, extents, margins, m_prefilter, score);
 }
 
 bool CqvPatternTracker::Track(const CqvImage& pattern, const CqvImage& search, const float point[2],
@@ -427,9 +452,9 @@ bool CqvPatternTracker::Track(const CqvImage& pattern, const CqvImage& search, c
     return false;
 }
 
-double CqvPatternTracker::CorrelationScore(const CqvImage& first, const float firstPoint[2], const CqvImage& second,
-                                           const float secondPoint[2], int left, int top, int right, int bottom,
-                                           const CqvPointTrack* track) {
+double CqvPatternTracker::CorrelationScore(const CqvImage& first, const float firstPoint[2],
+                                           const CqvImage& second, const float secondPoint[2], int left,
+                                           int top, int right, int bottom, const CqvPointTrack* track) {
     std::vector<unsigned char> a, b;
     int channelsA = 0, channels = 0;
     if (!ExtractRegionChannels(first, firstPoint, left, top, right, bottom, a, channelsA) ||

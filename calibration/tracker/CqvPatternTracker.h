@@ -35,10 +35,11 @@ public:
     // A tracker made from the settings: the rotation and scale search when a
     // search flag is set (score: correlation), else Track (score: dissimilarity).
     static bool TrackPattern(const CqvImage& pattern, const CqvImage& search, const float point[2],
-                             float position[2], bool searchRotation, double& angle, bool searchScale, double& scale,
-                             int subPixelSteps, int patternTop, int patternBottom, int patternRight, int patternLeft,
-                             int searchTop, int searchBottom, int searchRight, int searchLeft, bool prefilter,
-                             double angleStep, int angleCount, double scaleStep, int scaleCount, int angleLevels,
+                             float position[2], bool searchRotation, double& angle, bool searchScale,
+                             double& scale, int subPixelSteps, int patternTop, int patternBottom,
+                             int patternRight, int patternLeft, int searchTop, int searchBottom,
+                             int searchRight, int searchLeft, bool prefilter, double angleStep,
+                             int angleCount, double scaleStep, int scaleCount, int angleLevels,
                              int scaleLevels, double scoreThreshold, float* score);
 
     // The pattern region warped by the angle and scale about the pattern point,
@@ -47,21 +48,22 @@ public:
     // the flagged angle and scale. Cached regions hold for one pattern image
     // and point.
     bool TrackRotationScale(const CqvImage& pattern, const CqvImage& search, const float point[2],
-                            float position[2], bool searchRotation, double& angle, bool searchScale, double& scale,
-                            float* score);
+                            float position[2], bool searchRotation, double& angle, bool searchScale,
+                            double& scale, float* score);
     bool TrackRotationScale(const CqvImage& pattern, const CqvImage& search, const float point[2],
-                            float position[2], bool searchRotation, double& angle, bool searchScale, double& scale,
-                            int subPixelSteps, int patternTop, int patternBottom, int patternRight, int patternLeft,
-                            int searchTop, int searchBottom, int searchRight, int searchLeft, bool prefilter,
-                            float* score);
-    bool MatchAtRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width, int height,
-                              const CqvImage& search, CqvChannelImage* searchChannels, bool& searchReady,
-                              const float point[2], float position[2], double angle, double scale, float& score);
-    bool SearchRotationScaleGrid(const CqvImage& pattern, CqvChannelImage* patternChannels, int width, int height,
-                                 const CqvImage& search, CqvChannelImage* searchChannels, bool& searchReady,
-                                 const float point[2], float position[2], bool searchRotation, double& angle,
-                                 bool searchScale, double& scale, double angleStep, double scaleStep,
-                                 float& bestScore, bool& improved);
+                            float position[2], bool searchRotation, double& angle, bool searchScale,
+                            double& scale, int subPixelSteps, int patternTop, int patternBottom,
+                            int patternRight, int patternLeft, int searchTop, int searchBottom,
+                            int searchRight, int searchLeft, bool prefilter, float* score);
+    bool MatchAtRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width,
+                              int height, const CqvImage& search, CqvChannelImage* searchChannels,
+                              bool& searchReady, const float point[2], float position[2], double angle,
+                              double scale, float& score);
+    bool SearchRotationScaleGrid(const CqvImage& pattern, CqvChannelImage* patternChannels, int width,
+                                 int height, const CqvImage& search, CqvChannelImage* searchChannels,
+                                 bool& searchReady, const float point[2], float position[2],
+                                 bool searchRotation, double& angle, bool searchScale, double& scale,
+                                 double angleStep, double scaleStep, float& bestScore, bool& improved);
     bool RefineRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width, int height,
                              const CqvImage& search, CqvChannelImage* searchChannels, bool& searchReady,
                              const float point[2], float position[2], bool searchRotation, double& angle,
@@ -69,8 +71,8 @@ public:
     // (x0 + j, y0 + i) mapped by the 2x3 map, sampled bilinearly where it falls
     // strictly inside the source, black elsewhere. Null for an image that is
     // neither colour nor 8-bit grey.
-    static std::unique_ptr<CqvImage> WarpPatternRegion(const CqvImage& source, double x0, double y0, int width,
-                                                       int height, const double map[6]);
+    static std::unique_ptr<CqvImage> WarpPatternRegion(const CqvImage& source, double x0, double y0,
+                                                       int width, int height, const double map[6]);
     void ClearPatternCache() { m_patternCache.clear(); }
     std::size_t GetPatternCacheSize() const { return m_patternCache.size(); }
 
@@ -80,27 +82,28 @@ public:
                                  const CqvImage& search, CqvChannelImage* searchChannels, bool searchReady,
                                  const float point[2], float position[2], int subPixelSteps, int patternTop,
                                  int patternBottom, int patternRight, int patternLeft, int searchTop,
-                                 int searchBottom, int searchRight, int searchLeft, bool prefilter, float* score);
+                                 int searchBottom, int searchRight, int searchLeft, bool prefilter,
+                                 float* score);
 
     // The smallest dissimilarity over nx x ny search positions from the search
     // origin; offset receives the best position in search-image coordinates
     // (origin included), refined when a step count exceeds 1. With no
     // position to examine, the largest double and offset untouched.
     static double FindBestOffset(int channels, const CqvChannelImage* pattern, int patternX, int patternY,
-                                 const CqvChannelImage* search, int searchX, int searchY, int nx, int ny, int width,
-                                 int height, int stepsX, int stepsY, double offset[2]);
+                                 const CqvChannelImage* search, int searchX, int searchY, int nx, int ny,
+                                 int width, int height, int stepsX, int stepsY, double offset[2]);
     static double FindBestOffsetBytes(int channels, const ByteImage* pattern, int patternX, int patternY,
-                                      const ByteImage* search, int searchX, int searchY, int nx, int ny, int width,
-                                      int height, int stepsX, int stepsY, double offset[2]);
+                                      const ByteImage* search, int searchX, int searchY, int nx, int ny,
+                                      int width, int height, int stepsX, int stepsY, double offset[2]);
     // Sum of squared differences of a width x height window; with step counts
     // above 1 the smallest of the bilinear two-way comparisons at the
     // fractions i / stepsX, j / stepsY, whose fraction goes to shift.
-    static double OffsetDissimilarity(int channels, const CqvChannelImage* pattern, int patternX, int patternY,
-                                      const CqvChannelImage* search, int searchX, int searchY, int width,
-                                      int height, int stepsX, int stepsY, double shift[2]);
+    static double OffsetDissimilarity(int channels, const CqvChannelImage* pattern, int patternX,
+                                      int patternY, const CqvChannelImage* search, int searchX, int searchY,
+                                      int width, int height, int stepsX, int stepsY, double shift[2]);
     static double OffsetDissimilarityBytes(int channels, const ByteImage* pattern, int patternX, int patternY,
-                                           const ByteImage* search, int searchX, int searchY, int width, int height,
-                                           int stepsX, int stepsY, double shift[2]);
+                                           const ByteImage* search, int searchX, int searchY, int width,
+                                           int height, int stepsX, int stepsY, double shift[2]);
     // Normalised correlation of two windows mapped to 0..1 (1 a perfect
     // match); -1 when a window leaves its image or an image kind is not
     // supported, 0 for windows of different sizes.
@@ -129,22 +132,25 @@ public:
 
 private:
     // The region warped by (angle, scale), from the cache or made and cached.
-    const CqvImage* WarpedRegion(const CqvImage& pattern, const float point[2], int width, int height, double angle,
-                                 double scale);
+    const CqvImage* WarpedRegion(const CqvImage& pattern, const float point[2], int width, int height,
+                                 double angle, double scale);
 
     std::map<std::pair<double, double>, std::unique_ptr<CqvImage>> m_patternCache;
 
     static bool MatchTranslationColor(const CqvImageT<CqvColor>& pattern, CqvChannelImage* patternChannels,
                                       bool patternReady, const CqvImageT<CqvColor>& search,
                                       CqvChannelImage* searchChannels, bool searchReady, const float point[2],
-                                      float position[2], int steps, const int extents[4], const int margins[4],
-                                      bool prefilter, CqvPointTrack* track, float* score);
-    static bool MatchTranslationGray(const ByteImage& pattern, CqvChannelImage* patternChannel, bool patternReady,
-                                     const ByteImage& search, CqvChannelImage* searchChannel, bool searchReady,
-                                     const float point[2], float position[2], int steps, const int extents[4],
-                                     const int margins[4], bool prefilter, float* score);
+                                      float position[2], int steps, const int extents[4],
+                                      const int margins[4], bool prefilter, CqvPointTrack* track,
+                                      float* score);
+    static bool MatchTranslationGray(const ByteImage& pattern, CqvChannelImage* patternChannel,
+                                     bool patternReady, const ByteImage& search,
+                                     CqvChannelImage* searchChannel, bool searchReady, const float point[2],
+                                     float position[2], int steps, const int extents[4], const int margins[4],
+                                     bool prefilter, float* score);
     bool MatchTranslationColorTrack(const CqvImageT<CqvColor>& pattern, const CqvImageT<CqvColor>& search,
-                                    const float point[2], float position[2], CqvPointTrack& track, float* score);
+                                    const float point[2], float position[2], CqvPointTrack& track,
+                                    float* score);
     bool MatchTranslationGrayDirect(const ByteImage& pattern, const ByteImage& search, const float point[2],
                                     float position[2], float* score);
 };

@@ -14,8 +14,9 @@ bool ValidPoint(const float p[2]) {
     return p[0] > -1.0e8f && p[0] < 1.0e8f && p[1] > -1.0e8f && p[1] < 1.0e8f;
 }
 
-template <class P> std::unique_ptr<CqvImage> Warp(const CqvImageT<P>& source, double x0, double y0, int W, int H,
-                                                  const double* M) {
+template <class P>
+std::unique_ptr<CqvImage> Warp(const CqvImageT<P>& source, double x0, double y0, int W, int H,
+                               const double* M) {
     auto out = std::make_unique<CqvImageT<P>>(W, H, true);
     const int width = source.GetWidth(), height = source.GetHeight();
     for (int i = 0; i < H; ++i)
@@ -51,31 +52,31 @@ const CqvImage* CqvPatternTracker::WarpedRegion(const CqvImage& pattern, const f
     const double ix = std::trunc(px), iy = std::trunc(py);
     const double c = scale * std::cos(angle), s = scale * std::sin(angle);
     const double map[6] = {c, -s, (1 - c) * px + s * py, s, c, (1 - c) * py - s * px};
-    std::unique_ptr<CqvImage> region =
-        WarpPatternRegion(pattern, ix - m_patternLeft - kRegionBorder, iy - m_patternTop - kRegionBorder, width,
-                          height, map);
+    std::unique_ptr<CqvImage> region = WarpPatternRegion(
+        pattern, ix - m_patternLeft - kRegionBorder, iy - m_patternTop - kRegionBorder, width, height, map);
     if (!region)
         return nullptr;
     return m_patternCache.emplace(key, std::move(region)).first->second.get();
 }
 
-bool CqvPatternTracker::MatchAtRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width,
-                                             int height, const CqvImage& search, CqvChannelImage* searchChannels,
-                                             bool& searchReady, const float point[2], float position[2],
-                                             double angle, double scale, float& score) {
+bool CqvPatternTracker::MatchAtRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels,
+                                             int width, int height, const CqvImage& search,
+                                             CqvChannelImage* searchChannels, bool& searchReady,
+                                             const float point[2], float position[2], double angle,
+                                             double scale, float& score) {
     const CqvImage* region = WarpedRegion(pattern, point, width, height, angle, scale);
     if (!region)
         return false;
     const float inside[2] = {point[0] - std::trunc(point[0]) + m_patternLeft + kRegionBorder,
                              point[1] - std::trunc(point[1]) + m_patternTop + kRegionBorder};
     // Every evaluation of one refinement searches the same small window.
-    if (!MatchTranslation(*region, patternChannels, false, search, searchChannels, searchReady, inside, position,
-                          m_subPixelSteps, m_patternTop, m_patternBottom, m_patternRight, m_patternLeft, 2, 2, 2, 2,
-                          m_prefilter, nullptr))
+    if (!MatchTranslation(*region, patternChannels, false, search, searchChannels, searchReady, inside,
+                          position, m_subPixelSteps, m_patternTop, m_patternBottom, m_patternRight,
+                          m_patternLeft, 2, 2, 2, 2, m_prefilter, nullptr))
         return false;
     searchReady = true;
-    score = static_cast<float>(CorrelationScore(*region, inside, search, position, m_patternLeft, m_patternTop,
-                                                m_patternRight, m_patternBottom, nullptr));
+    score = static_cast<float>(CorrelationScore(*region, inside, search, position, m_patternLeft,
+                                                m_patternTop, m_patternRight, m_patternBottom, nullptr));
     return true;
 }
 
@@ -83,8 +84,9 @@ bool CqvPatternTracker::SearchRotationScaleGrid(const CqvImage& pattern, CqvChan
                                                 int width, int height, const CqvImage& search,
                                                 CqvChannelImage* searchChannels, bool& searchReady,
                                                 const float point[2], float position[2], bool searchRotation,
-                                                double& angle, bool searchScale, double& scale, double angleStep,
-                                                double scaleStep, float& bestScore, bool& improved) {
+                                                double& angle, bool searchScale, double& scale,
+                                                double angleStep, double scaleStep, float& bestScore,
+                                                bool& improved) {
     const float q0[2] = {position[0], position[1]};
     float bestPosition[2] = {q0[0], q0[1]};
     double bestAngle = angle, bestScale = scale;
@@ -98,9 +100,9 @@ bool CqvPatternTracker::SearchRotationScaleGrid(const CqvImage& pattern, CqvChan
             if (i == 0 && j == 0)
                 continue;
             float score = 0;
-            const bool ok = MatchAtRotationScale(pattern, patternChannels, width, height, search, searchChannels,
-                                                 searchReady, point, position, angle + i * angleStep,
-                                                 scale + j * scaleStep, score);
+            const bool ok = MatchAtRotationScale(pattern, patternChannels, width, height, search,
+                                                 searchChannels, searchReady, point, position,
+                                                 angle + i * angleStep, scale + j * scaleStep, score);
             const float found[2] = {position[0], position[1]};
             position[0] = q0[0];
             position[1] = q0[1];
@@ -124,10 +126,11 @@ bool CqvPatternTracker::SearchRotationScaleGrid(const CqvImage& pattern, CqvChan
     return true;
 }
 
-bool CqvPatternTracker::RefineRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels, int width,
-                                            int height, const CqvImage& search, CqvChannelImage* searchChannels,
-                                            bool& searchReady, const float point[2], float position[2],
-                                            bool searchRotation, double& angle, bool searchScale, double& scale,
+bool CqvPatternTracker::RefineRotationScale(const CqvImage& pattern, CqvChannelImage* patternChannels,
+                                            int width, int height, const CqvImage& search,
+                                            CqvChannelImage* searchChannels, bool& searchReady,
+                                            const float point[2], float position[2], bool searchRotation,
+                                            double& angle, bool searchScale, double& scale,
                                             float& bestScore) {
     const int levels = std::max(m_angleLevels, m_scaleLevels);
     if (levels < 0)
@@ -137,9 +140,9 @@ bool CqvPatternTracker::RefineRotationScale(const CqvImage& pattern, CqvChannelI
     double angleStep = m_angleStep, scaleStep = m_scaleStep;
     for (int level = 0; level <= levels; ++level) {
         bool improved = false;
-        if (!SearchRotationScaleGrid(pattern, patternChannels, width, height, search, searchChannels, searchReady,
-                                     point, position, searchRotation, angle, searchScale, scale, angleStep,
-                                     scaleStep, bestScore, improved))
+        if (!SearchRotationScaleGrid(pattern, patternChannels, width, height, search, searchChannels,
+                                     searchReady, point, position, searchRotation, angle, searchScale, scale,
+                                     angleStep, scaleStep, bestScore, improved))
             return false;
         if (improved) {
             bestPosition[0] = position[0];
@@ -160,13 +163,14 @@ bool CqvPatternTracker::RefineRotationScale(const CqvImage& pattern, CqvChannelI
     return true;
 }
 
-bool CqvPatternTracker::TrackRotationScale(const CqvImage& pattern, const CqvImage& search, const float point[2],
-                                           float position[2], bool searchRotation, double& angle, bool searchScale,
-                                           double& scale, float* score) {
+bool CqvPatternTracker::TrackRotationScale(const CqvImage& pattern, const CqvImage& search,
+                                           const float point[2], float position[2], bool searchRotation,
+                                           double& angle, bool searchScale, double& scale, float* score) {
     if (m_patternCache.size() > kCacheLimit)
         ClearPatternCache();
-    if (!ValidPoint(point) || m_patternLeft < 0 || m_patternRight < 0 || m_patternTop < 0 || m_patternBottom < 0 ||
-        m_patternLeft + m_patternRight > 100000 || m_patternTop + m_patternBottom > 100000)
+    if (!ValidPoint(point) || m_patternLeft < 0 || m_patternRight < 0 || m_patternTop < 0 ||
+        m_patternBottom < 0 || m_patternLeft + m_patternRight > 100000 ||
+        m_patternTop + m_patternBottom > 100000)
         return false;
     const int width = m_patternLeft + m_patternRight + 2 * kRegionBorder + 1;
     const int height = m_patternTop + m_patternBottom + 2 * kRegionBorder + 1;
@@ -178,30 +182,32 @@ bool CqvPatternTracker::TrackRotationScale(const CqvImage& pattern, const CqvIma
     CqvChannelImage patternChannels[3], searchChannels[3];
     float found[2] = {position[0], position[1]};
     if (!MatchTranslation(*region, patternChannels, false, search, searchChannels, false, inside, found,
-                          m_subPixelSteps, m_patternTop, m_patternBottom, m_patternRight, m_patternLeft, m_searchTop,
-                          m_searchBottom, m_searchRight, m_searchLeft, m_prefilter, nullptr))
+                          m_subPixelSteps, m_patternTop, m_patternBottom, m_patternRight, m_patternLeft,
+                          m_searchTop, m_searchBottom, m_searchRight, m_searchLeft, m_prefilter, nullptr))
         return false;
     position[0] = found[0];
     position[1] = found[1];
-    float best = static_cast<float>(CorrelationScore(*region, inside, search, position, m_patternLeft, m_patternTop,
-                                                     m_patternRight, m_patternBottom, nullptr));
+    float best = static_cast<float>(CorrelationScore(*region, inside, search, position, m_patternLeft,
+                                                     m_patternTop, m_patternRight, m_patternBottom, nullptr));
     bool result = true;
     if (best < m_scoreThreshold && (searchRotation || searchScale)) {
         // The first match's search channel images belong to another window.
         bool searchReady = false;
-        result = RefineRotationScale(pattern, patternChannels, width, height, search, searchChannels, searchReady,
-                                     point, position, searchRotation, angle, searchScale, scale, best);
+        result =
+            RefineRotationScale(pattern, patternChannels, width, height, search, searchChannels, searchReady,
+                                point, position, searchRotation, angle, searchScale, scale, best);
     }
     if (score)
         *score = best;
     return result;
 }
 
-bool CqvPatternTracker::TrackRotationScale(const CqvImage& pattern, const CqvImage& search, const float point[2],
-                                           float position[2], bool searchRotation, double& angle, bool searchScale,
-                                           double& scale, int subPixelSteps, int patternTop, int patternBottom,
-                                           int patternRight, int patternLeft, int searchTop, int searchBottom,
-                                           int searchRight, int searchLeft, bool prefilter, float* score) {
+bool CqvPatternTracker::TrackRotationScale(const CqvImage& pattern, const CqvImage& search,
+                                           const float point[2], float position[2], bool searchRotation,
+                                           double& angle, bool searchScale, double& scale, int subPixelSteps,
+                                           int patternTop, int patternBottom, int patternRight,
+                                           int patternLeft, int searchTop, int searchBottom, int searchRight,
+                                           int searchLeft, bool prefilter, float* score) {
     m_subPixelSteps = subPixelSteps;
     m_patternTop = patternTop;
     m_patternBottom = patternBottom;
@@ -212,7 +218,8 @@ bool CqvPatternTracker::TrackRotationScale(const CqvImage& pattern, const CqvIma
     m_searchRight = searchRight;
     m_searchLeft = searchLeft;
     m_prefilter = prefilter;
-    return TrackRotationScale(pattern, search, point, position, searchRotation, angle, searchScale, scale, score);
+    return TrackRotationScale(pattern, search, point, position, searchRotation, angle, searchScale, scale,
+                              score);
 }
 
 bool CqvPatternTracker::TrackPattern(const CqvImage& pattern, const CqvImage& search, const float point[2],
@@ -223,10 +230,10 @@ bool CqvPatternTracker::TrackPattern(const CqvImage& pattern, const CqvImage& se
                                      int angleCount, double scaleStep, int scaleCount, int angleLevels,
                                      int scaleLevels, double scoreThreshold, float* score) {
     CqvPatternTracker tracker(subPixelSteps, patternTop, patternBottom, patternRight, patternLeft, searchTop,
-                              searchBottom, searchRight, searchLeft, prefilter, angleStep, angleCount, scaleStep,
-                              scaleCount, angleLevels, scaleLevels, scoreThreshold);
+                              searchBottom, searchRight, searchLeft, prefilter, angleStep, angleCount,
+                              scaleStep, scaleCount, angleLevels, scaleLevels, scoreThreshold);
     if (searchRotation || searchScale)
-        return tracker.TrackRotationScale(pattern, search, point, position, searchRotation, angle, searchScale,
-                                          scale, score);
+        return tracker.TrackRotationScale(pattern, search, point, position, searchRotation, angle,
+                                          searchScale, scale, score);
     return tracker.Track(pattern, search, point, position, score);
 }

@@ -64,14 +64,19 @@ void CqvPointTrack::AddTrackedPoint(std::int32_t frame, float x, float y) {
     point.SetTag(0);
 }
 
-void CqvPointTrack::MakeKey(std::int32_t frame) { m_entries[frame].SetKey(CqvTrackPoint::kKindI); }
+void CqvPointTrack::MakeKey(std::int32_t frame) {
+    m_entries[frame].SetKey(CqvTrackPoint::kKindI);
+}
 
-void CqvPointTrack::MakeTrackedPoint(std::int32_t frame) { m_entries[frame].SetTag(0); }
+void CqvPointTrack::MakeTrackedPoint(std::int32_t frame) {
+    m_entries[frame].SetTag(0);
+}
 
-void CqvPointTrack::SetKeyPoint(std::int32_t frame, float x, float y, std::int32_t kind, std::int32_t patternTop,
-                                std::int32_t patternBottom, std::int32_t patternRight, std::int32_t patternLeft,
-                                std::int32_t searchTop, std::int32_t searchBottom, std::int32_t searchRight,
-                                std::int32_t searchLeft, float value) {
+void CqvPointTrack::SetKeyPoint(std::int32_t frame, float x, float y, std::int32_t kind,
+                                std::int32_t patternTop, std::int32_t patternBottom,
+                                std::int32_t patternRight, std::int32_t patternLeft, std::int32_t searchTop,
+                                std::int32_t searchBottom, std::int32_t searchRight, std::int32_t searchLeft,
+                                float value) {
     CqvTrackPoint& point = m_entries[frame];
     point = CqvTrackPoint(x, y);
     point.SetKey(kind);
@@ -131,7 +136,8 @@ void CqvPointTrack::ClearForward(Iter from, std::int32_t lower, std::int32_t upp
 }
 
 // The first entry of the track is cleared like every other entry it walks over.
-void CqvPointTrack::ClearCpTagsAlong(std::int32_t frame, std::int32_t lower, std::int32_t upper, bool forward) {
+void CqvPointTrack::ClearCpTagsAlong(std::int32_t frame, std::int32_t lower, std::int32_t upper,
+                                     bool forward) {
     Iter found = m_entries.lower_bound(frame);
     if (found == m_entries.end())
         return;
@@ -171,7 +177,8 @@ void CqvPointTrack::DiscardStalePoints(std::int32_t frame, std::int32_t lower, s
         return;
     const std::int32_t kind = key->second.m_kind;
     if (kind == CqvTrackPoint::kKindB || kind == CqvTrackPoint::kKindI) {
-        for (Iter it = std::next(key); it != m_entries.end() && it->first <= upper && !it->second.IsBlockingKey();) {
+        for (Iter it = std::next(key);
+             it != m_entries.end() && it->first <= upper && !it->second.IsBlockingKey();) {
             if (it->second.IsTaggedPlus() || it->second.IsTaggedStar())
                 it = m_entries.erase(it);
             else
@@ -212,11 +219,13 @@ void CqvPointTrack::Assign(const CqvPointTrack& other) {
 }
 
 bool CqvPointTrack::IsEqual(const CqvPointTrack& first, const CqvPointTrack& second) {
-    if (first.m_number != second.m_number || first.m_name != second.m_name || first.m_colour != second.m_colour ||
-        first.m_firstOption != second.m_firstOption || first.m_secondOption != second.m_secondOption ||
-        first.m_flag1 != second.m_flag1 || first.m_flag2 != second.m_flag2 || first.m_byte != second.m_byte ||
-        first.m_integer != second.m_integer || first.m_flag3 != second.m_flag3 || first.m_flag4 != second.m_flag4 ||
-        first.m_colorMode != second.m_colorMode || first.m_entries.size() != second.m_entries.size())
+    if (first.m_number != second.m_number || first.m_name != second.m_name ||
+        first.m_colour != second.m_colour || first.m_firstOption != second.m_firstOption ||
+        first.m_secondOption != second.m_secondOption || first.m_flag1 != second.m_flag1 ||
+        first.m_flag2 != second.m_flag2 || first.m_byte != second.m_byte ||
+        first.m_integer != second.m_integer || first.m_flag3 != second.m_flag3 ||
+        first.m_flag4 != second.m_flag4 || first.m_colorMode != second.m_colorMode ||
+        first.m_entries.size() != second.m_entries.size())
         return false;
     for (int i = 0; i < 3; ++i)
         if (first.m_colorWeights[i] != second.m_colorWeights[i])
@@ -230,7 +239,8 @@ bool CqvPointTrack::IsEqual(const CqvPointTrack& first, const CqvPointTrack& sec
             a.m_value != b.m_value || a.m_key != b.m_key)
             return false;
         for (int i = 0; i < 4; ++i)
-            if (a.m_searchExtents[i] != b.m_searchExtents[i] || a.m_patternExtents[i] != b.m_patternExtents[i])
+            if (a.m_searchExtents[i] != b.m_searchExtents[i] ||
+                a.m_patternExtents[i] != b.m_patternExtents[i])
                 return false;
     }
     for (const auto& [frame, value] : first.m_frameValues) {

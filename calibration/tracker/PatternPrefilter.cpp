@@ -40,7 +40,8 @@ void Transpose(const std::vector<double>& in, std::vector<double>& out, int rows
 // The region's LoG: the second derivative along the rows smoothed along the
 // columns, plus the other way round. Each pass runs over the whole buffer as
 // one sequence; the margins absorb what carries over from one line to the next.
-template <class Source> void LaplacianOfGaussian(Source f, int left, int top, int w, int h, CqvChannelImage& out) {
+template <class Source>
+void LaplacianOfGaussian(Source f, int left, int top, int w, int h, CqvChannelImage& out) {
     static const CqvRecursiveFilter g0 = DericheFilter(kSigma, 0);
     static const CqvRecursiveFilter g2 = DericheFilter(kSigma, 2);
     const int cols = w + 2 * kMargin;
@@ -59,7 +60,8 @@ template <class Source> void LaplacianOfGaussian(Source f, int left, int top, in
         for (int r = 0; r < h; ++r) {
             CqvGrayT<float>* line = out[r];
             for (int c = 0; c < w; ++c) {
-                const float v = static_cast<float>(a[static_cast<std::size_t>(c + kMargin) * rows + r + kMargin]);
+                const float v =
+                    static_cast<float>(a[static_cast<std::size_t>(c + kMargin) * rows + r + kMargin]);
                 line[c].value = pass == 0 ? v : line[c].value + v;
             }
         }
@@ -96,7 +98,8 @@ CqvRecursiveFilter DericheFilter(double sigma, int order) {
     return filter;
 }
 
-void RecursiveFilterSequence(const double* first, const double* end, double* out, const CqvRecursiveFilter& f) {
+void RecursiveFilterSequence(const double* first, const double* end, double* out,
+                             const CqvRecursiveFilter& f) {
     const std::ptrdiff_t len = end - first;
     if (len <= 0)
         return;
@@ -130,21 +133,24 @@ bool LaplacianOfGaussianGray(const CqvImageT<CqvGrayT<unsigned char>>& image, in
     return true;
 }
 
-bool LaplacianOfGaussianChannels(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3],
-                                 int w, int h, double red, double green, double blue) {
+bool LaplacianOfGaussianChannels(const CqvImageT<CqvColor>& image, int left, int top,
+                                 CqvChannelImage channels[3], int w, int h, double red, double green,
+                                 double blue) {
     if (!RegionFits(image, left, top, w, h))
         return false;
     for (int i = 0; i < 3; ++i)
         if (!ChannelFits(channels[i], w, h))
             return false;
     LaplacianOfGaussian([&](int x, int y) { return red * image[y][x].red; }, left, top, w, h, channels[0]);
-    LaplacianOfGaussian([&](int x, int y) { return green * image[y][x].green; }, left, top, w, h, channels[1]);
+    LaplacianOfGaussian([&](int x, int y) { return green * image[y][x].green; }, left, top, w, h,
+                        channels[1]);
     LaplacianOfGaussian([&](int x, int y) { return blue * image[y][x].blue; }, left, top, w, h, channels[2]);
     return true;
 }
 
-bool LaplacianOfGaussianWeighted(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3],
-                                 int w, int h, double red, double green, double blue) {
+bool LaplacianOfGaussianWeighted(const CqvImageT<CqvColor>& image, int left, int top,
+                                 CqvChannelImage channels[3], int w, int h, double red, double green,
+                                 double blue) {
     if (!RegionFits(image, left, top, w, h))
         return false;
     for (int i = 0; i < 3; ++i)
@@ -166,7 +172,8 @@ bool LaplacianOfGaussianWeighted(const CqvImageT<CqvColor>& image, int left, int
 bool PrefilterColorChannels(const CqvImageT<CqvColor>& pattern, int patternLeft, int patternTop,
                             CqvChannelImage patternChannels[3], int patternW, int patternH,
                             const CqvImageT<CqvColor>& search, int searchLeft, int searchTop,
-                            CqvChannelImage searchChannels[3], int searchW, int searchH, CqvPointTrack& track) {
+                            CqvChannelImage searchChannels[3], int searchW, int searchH,
+                            CqvPointTrack& track) {
     if (!RegionFits(pattern, patternLeft, patternTop, patternW, patternH) ||
         !RegionFits(search, searchLeft, searchTop, searchW, searchH))
         return false;
@@ -201,17 +208,18 @@ bool PrefilterColorChannels(const CqvImageT<CqvColor>& pattern, int patternLeft,
     }
     const double* wt = track.m_colorWeights;
     if (weighted)
-        return LaplacianOfGaussianWeighted(pattern, patternLeft, patternTop, patternChannels, patternW, patternH,
-                                           wt[0], wt[1], wt[2]) &&
-               LaplacianOfGaussianWeighted(search, searchLeft, searchTop, searchChannels, searchW, searchH, wt[0],
-                                           wt[1], wt[2]);
-    return LaplacianOfGaussianChannels(pattern, patternLeft, patternTop, patternChannels, patternW, patternH, 1, 1,
-                                       1) &&
-           LaplacianOfGaussianChannels(search, searchLeft, searchTop, searchChannels, searchW, searchH, 1, 1, 1);
+        return LaplacianOfGaussianWeighted(pattern, patternLeft, patternTop, patternChannels, patternW,
+                                           patternH, wt[0], wt[1], wt[2]) &&
+               LaplacianOfGaussianWeighted(search, searchLeft, searchTop, searchChannels, searchW, searchH,
+                                           wt[0], wt[1], wt[2]);
+    return LaplacianOfGaussianChannels(pattern, patternLeft, patternTop, patternChannels, patternW, patternH,
+                                       1, 1, 1) &&
+           LaplacianOfGaussianChannels(search, searchLeft, searchTop, searchChannels, searchW, searchH, 1, 1,
+                                       1);
 }
 
-bool CopyColorChannels(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3], int w,
-                       int h) {
+bool CopyColorChannels(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3],
+                       int w, int h) {
     if (w <= 0 || h <= 0 || left < 0 || top < 0 || static_cast<long long>(left) + w > image.GetWidth() ||
         static_cast<long long>(top) + h > image.GetHeight())
         return false;

@@ -17,21 +17,25 @@ using CqvChannelImage = CqvImageT<CqvGrayT<float>>;
 void DericheCoefficients(double sigma, int order, double n[4], double m[4], double d[4]);
 CqvRecursiveFilter DericheFilter(double sigma, int order);
 // Filters [first, end) as one sequence; values outside it count as 0.
-void RecursiveFilterSequence(const double* first, const double* end, double* out, const CqvRecursiveFilter& filter);
+void RecursiveFilterSequence(const double* first, const double* end, double* out,
+                             const CqvRecursiveFilter& filter);
 
 bool LaplacianOfGaussianGray(const CqvImageT<CqvGrayT<unsigned char>>& image, int left, int top,
                              CqvChannelImage& channel, int w, int h);
 // channels: red, green, blue.
-bool LaplacianOfGaussianChannels(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3],
-                                 int w, int h, double red, double green, double blue);
+bool LaplacianOfGaussianChannels(const CqvImageT<CqvColor>& image, int left, int top,
+                                 CqvChannelImage channels[3], int w, int h, double red, double green,
+                                 double blue);
 // One weighted sum of the channels, filtered once and written into all three.
-bool LaplacianOfGaussianWeighted(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3],
-                                 int w, int h, double red, double green, double blue);
+bool LaplacianOfGaussianWeighted(const CqvImageT<CqvColor>& image, int left, int top,
+                                 CqvChannelImage channels[3], int w, int h, double red, double green,
+                                 double blue);
 // Both regions under the track's colour settings; mode 3 stores its weights in the track.
 bool PrefilterColorChannels(const CqvImageT<CqvColor>& pattern, int patternLeft, int patternTop,
                             CqvChannelImage patternChannels[3], int patternW, int patternH,
                             const CqvImageT<CqvColor>& search, int searchLeft, int searchTop,
-                            CqvChannelImage searchChannels[3], int searchW, int searchH, CqvPointTrack& track);
+                            CqvChannelImage searchChannels[3], int searchW, int searchH,
+                            CqvPointTrack& track);
 // Raw red, green and blue values, no margin needed.
-bool CopyColorChannels(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3], int w,
-                       int h);
+bool CopyColorChannels(const CqvImageT<CqvColor>& image, int left, int top, CqvChannelImage channels[3],
+                       int w, int h);

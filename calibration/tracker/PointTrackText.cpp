@@ -14,11 +14,16 @@ constexpr long long kMaxEntries = 1000000;
 
 const char* KeyWord(std::int32_t kind) {
     switch (kind) {
-    case CqvTrackPoint::kKindA: return "ka( ";
-    case CqvTrackPoint::kKindB: return "kb( ";
-    case CqvTrackPoint::kKindE: return "ke( ";
-    case CqvTrackPoint::kKindS: return "ks( ";
-    default: return "ki( ";
+    case CqvTrackPoint::kKindA:
+        return "ka( ";
+    case CqvTrackPoint::kKindB:
+        return "kb( ";
+    case CqvTrackPoint::kKindE:
+        return "ke( ";
+    case CqvTrackPoint::kKindS:
+        return "ks( ";
+    default:
+        return "ki( ";
     }
 }
 
@@ -207,9 +212,9 @@ std::ostream& WriteTrackPoint(std::ostream& out, const CqvTrackPoint& point) {
     out << " )\t";
     if (point.m_key) {
         out << "    s( " << point.m_searchExtents[0] << ' ' << point.m_searchExtents[1] << ' '
-            << point.m_searchExtents[2] << ' ' << point.m_searchExtents[3] << " )  p( " << point.m_patternExtents[0]
-            << ' ' << point.m_patternExtents[1] << ' ' << point.m_patternExtents[2] << ' '
-            << point.m_patternExtents[3] << " )\n";
+            << point.m_searchExtents[2] << ' ' << point.m_searchExtents[3] << " )  p( "
+            << point.m_patternExtents[0] << ' ' << point.m_patternExtents[1] << ' '
+            << point.m_patternExtents[2] << ' ' << point.m_patternExtents[3] << " )\n";
     } else {
         out << ((point.m_tags & CqvTrackPoint::kTagCp) ? "\n" : "-ncp\n");
     }
@@ -240,8 +245,8 @@ std::ostream& WriteTrack(std::ostream& out, const CqvPointTrack& track) {
     out << "{\n";
     for (auto it = first; it != track.m_entries.end() && it->first <= track.m_lastWrittenFrame; ++it) {
         // 64 bits: offset and frames are anything a caller set.
-        out << '\t'
-            << static_cast<long long>(track.m_writtenOffset) + it->first - track.m_firstWrittenFrame << '\t';
+        out << '\t' << static_cast<long long>(track.m_writtenOffset) + it->first - track.m_firstWrittenFrame
+            << '\t';
         WriteTrackPoint(out, it->second);
     }
     out << "}" << std::endl;
@@ -254,7 +259,7 @@ std::istream& ReadTrackPoint(std::istream& in, CqvTrackPoint& point) {
     if (const std::int32_t kind = KindOfWord(word); kind != 0 && word.back() != '(') {
         MakeKeyOfKind(point, kind);
     } else {
-        point.m_tags = word == "p+" ? CqvTrackPoint::kTagPlus
+        point.m_tags = word == "p+"   ? CqvTrackPoint::kTagPlus
                        : word == "p-" ? CqvTrackPoint::kTagMinus
                                       : CqvTrackPoint::kTagStar;
         point.m_key = point.m_key && point.m_kind == CqvTrackPoint::kKindA;
