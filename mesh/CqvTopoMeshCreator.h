@@ -6,6 +6,7 @@
 
 #include "mesh/CqvTopoMeshAPI.h"
 
+class CqvFace;
 class CqvTopoMesh;
 
 class CqvTopoMeshCreator : public CqvTopoMeshAPI {
@@ -35,6 +36,26 @@ public:
     bool Merge(CqvCollection<CqvTopoMesh*> meshes);
     bool AppendMirroredMesh(CqvTopoMesh* source, double px, double py, double pz, double nx, double ny,
                             double nz);
+
+    // Builders from profiles. Each answers false and builds nothing on
+    // unusable input (SweepProfile keeps the strips built before a failing
+    // loft).
+    // A closed prism over the face's outline, offset by d; the face stays.
+    bool ExtrudeFaceToPrism(CqvFace* face, const CqvVect3<double>& d);
+    // A strip of quads between two rows of free vertices, which the mesh
+    // takes on success.
+    bool StitchVertexRows(const CqvCollection<CqvVertex*>& a, const CqvCollection<CqvVertex*>& b);
+    // A strip between count + 1 samples at equal fractions of each chain.
+    bool LoftChains(const CqvCollection<CqvEdge*>& a, const CqvCollection<CqvEdge*>& b, int count);
+    // One strip per path segment, the profile moved along the path.
+    bool SweepProfile(const CqvCollection<CqvVect3<double>>& profile, const CqvCollection<CqvVect3<double>>& path);
+    // Copies of the profile turned about the axis, joined by quad bands;
+    // angle 0 is a full turn.
+    bool Revolve(const CqvCollection<CqvVect3<double>>& profile, const CqvVect3<double>& axis,
+                 const CqvVect3<double>& origin, int steps, double angle);
+    // count x count quads of the given step centred on the origin, in plane
+    // 0 (yz, facing +x), 1 (xz, facing +y) or 2 (xy, facing +z).
+    bool CreateGrid(float step, int count, int plane);
 
 private:
     struct Slab;
