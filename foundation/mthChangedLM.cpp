@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -282,6 +284,85 @@ bool badInput(const Problem& pb) {
     return false;
 }
 
+// Coordinates whose step the constraint cut on an accepted step are held where it
+// left them (on a bound): later steps solve the damped system over the other
+// coordinates only, until the gradient turns a held coordinate back inside. Clamped
+// steps of the whole system stay coupled to the held coordinates and stall short of
+// the constrained minimum.
+struct HeldSet {
+    int n = 0;
+    bool tracking = false;
+    std::unique_ptr<signed char[]> side; // 0 free, else the sign of the step part cut away
+    std::unique_ptr<signed char[]> cut;  // that sign for the step just constrained
+    std::unique_ptr<double[]> proposed;  // the step before the constraint saw it
+    // The factor over the free coordinates, allocated at the first hold.
+    std::unique_ptr<double[]> r, work;
+    std::unique_ptr<int[]> ipvt, coord;
+    int nfree = 0;
+
+    void start(int count) {
+        n = count;
+        side.reset(new (std::nothrow) signed char[n]());
+        cut.reset(new (std::nothrow) signed char[n]());
+        proposed.reset(new (std::nothrow) double[n]);
+        tracking = side && cut && proposed;
+    }
+    bool any() const {
+        if (tracking)
+            for (int j = 0; j < n; ++j)
+                if (side[j])
+                    return true;
+        return false;
+    }
+    void stop() {
+        for (int j = 0; j < n; ++j)
+            side[j] = 0;
+        tracking = false;
+    }
+    double* rhs() { return work.get(); }
+    double* diag() { return work.get() + n; }
+    double* step() { return work.get() + 2 * n; }
+    double* sdiag() { return work.get() + 3 * n; }
+    double* wa1() { return work.get() + 4 * n; }
+    double* wa2() { return work.get() + 5 * n; }
+
+    // Refactors the columns of the free coordinates of the n x n factor R (column k in
+    // physical column ipvt[k] - 1 of r) together with qtb. False when it cannot allocate;
+    // the hold is then given up.
+    bool reduce(const double* full, int ldr, const int* order, const double* qtb) {
+        if (!r) {
+            r.reset(new (std::nothrow) double[static_cast<std::size_t>(n) * n]);
+            work.reset(new (std::nothrow) double[static_cast<std::size_t>(8) * n]);
+            ipvt.reset(new (std::nothrow) int[n]);
+            coord.reset(new (std::nothrow) int[n]);
+            if (!r || !work || !ipvt || !coord) {
+                r.reset();
+                stop();
+                return false;
+            }
+        }
+        nfree = 0;
+        for (int k = 0; k < n; ++k) {
+            const int l = order[k] - 1;
+            if (side[l])
+                continue;
+            double* col = r.get() + static_cast<std::size_t>(nfree) * n;
+            const double* src = full + static_cast<std::size_t>(l) * ldr;
+            for (int i = 0; i < n; ++i)
+                col[i] = i <= k ? src[i] : 0.0;
+            coord[nfree] = l;
+            ipvt[nfree] = nfree + 1;
+            ++nfree;
+        }
+        for (int i = 0; i < n; ++i)
+            rhs()[i] = qtb[i];
+        if (nfree > 0)
+            qrfacGivens(n, nfree, r.get(), n, 1, ipvt.get(), nfree, work.get() + 6 * n, work.get() + 7 * n,
+                        nullptr, rhs());
+        return true;
+    }
+};
+
 // The Levenberg-Marquardt iteration over callbacks for residuals (at a point, into a
 // buffer), the Jacobian (at x, into fjac) and printing. Each answers the callback flag.
 template <class Residuals, class Jacobian, class Print>
@@ -297,8 +378,12 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
     int iter = 1;
     auto R = [&](int i, int k) -> double& { return at(fjac, ld, pb.ipvt, i, k); };
 
+    HeldSet held;
+
     if (badInput(pb))
         goto terminate;
+    if (pb.constrain)
+        held.start(n);
     iflag = residuals(pb.x, pb.fvec);
     *pb.nfev = 1;
     if (iflag < 0)
@@ -335,10 +420,29 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
                 delta = pb.factor;
         }
 
+        // A held coordinate whose gradient g = J^T f no longer pushes it out is freed.
+        bool reduced = false;
+        if (held.any()) {
+            for (int j = 0; j < n; ++j) {
+                const int l = pb.ipvt[j] - 1;
+                if (!held.side[l])
+                    continue;
+                double g = 0.0;
+                for (int i = 0; i <= j; ++i)
+                    g += R(i, j) * pb.qtf[i];
+                if (g * held.side[l] <= 0.0)
+                    held.side[l] = 0;
+            }
+            reduced = held.any() && held.reduce(fjac, ld, pb.ipvt, pb.qtf);
+        }
+
+        // Over the free coordinates only while some are held.
         double gnorm = 0.0;
         if (fnorm != 0.0) {
             for (int j = 0; j < n; ++j) {
                 const int l = pb.ipvt[j] - 1;
+                if (reduced && held.side[l])
+                    continue;
                 if (pb.wa2[l] != 0.0) {
                     double sum = 0.0;
                     for (int i = 0; i <= j; ++i)
@@ -358,9 +462,29 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
         double ratio = 0.0;
         do {
             double decrease = 1.0;
-            lmparPivoted(n, fjac, ld, pb.ipvt, pb.diag, pb.qtf, delta, &par, pb.wa1, pb.wa2, pb.wa3, pb.wa4);
-            if (pb.constrain)
+            if (reduced) {
+                for (int k = 0; k < held.nfree; ++k)
+                    held.diag()[k] = pb.diag[held.coord[k]];
+                lmparPivoted(held.nfree, held.r.get(), n, held.ipvt.get(), held.diag(), held.rhs(), delta, &par,
+                             held.step(), held.sdiag(), held.wa1(), held.wa2());
+                for (int j = 0; j < n; ++j)
+                    pb.wa1[j] = 0.0;
+                for (int k = 0; k < held.nfree; ++k)
+                    pb.wa1[held.coord[k]] = held.step()[k];
+            } else {
+                lmparPivoted(n, fjac, ld, pb.ipvt, pb.diag, pb.qtf, delta, &par, pb.wa1, pb.wa2, pb.wa3, pb.wa4);
+            }
+            if (pb.constrain) {
+                if (held.tracking)
+                    for (int j = 0; j < n; ++j)
+                        held.proposed[j] = pb.wa1[j];
                 pb.constrain(n, pb.x, pb.wa1);
+                if (held.tracking)
+                    for (int j = 0; j < n; ++j) {
+                        const double removed = held.proposed[j] - pb.wa1[j];
+                        held.cut[j] = static_cast<signed char>((removed > 0.0) - (removed < 0.0));
+                    }
+            }
             for (int j = 0; j < n; ++j) {
                 pb.wa1[j] = -pb.wa1[j];
                 pb.wa2[j] = pb.x[j] + pb.wa1[j];
@@ -406,6 +530,15 @@ int iterate(Problem& pb, Residuals residuals, Jacobian jacobian, Print print) {
                 par *= 0.5;
             }
             if (ratio >= 1e-4) {
+                // What was cut now sits where the constraint left it; a held coordinate
+                // that moved after all is free again.
+                if (held.tracking)
+                    for (int j = 0; j < n; ++j) {
+                        if (held.cut[j])
+                            held.side[j] = held.cut[j];
+                        else if (pb.wa1[j] != 0.0)
+                            held.side[j] = 0;
+                    }
                 for (int j = 0; j < n; ++j) {
                     pb.x[j] = pb.wa2[j];
                     pb.wa2[j] = pb.diag[j] * pb.x[j];

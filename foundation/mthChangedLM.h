@@ -15,7 +15,9 @@
 
 // Sees every proposed step (the trial point is x - step) before the trial point is
 // formed and may change it; the step norm and the predicted reduction are taken from
-// the step as it leaves it.
+// the step as it leaves it. A coordinate whose step it cuts on an accepted step stays
+// where it was left while the gradient still pushes it that way: the following steps
+// are solved over the other coordinates only.
 typedef void (*lmStepConstraint)(int n, double* x, double* step);
 
 int lmderGivens(cminpack_funcder_mn fcn, void* p, int m, int n, double* x, double* fvec, double* fjac,

@@ -376,17 +376,18 @@ TEST(Drivers, NestingDeeperThanTenLevelsFailsCleanly) {
 
 // ---- Step constraint of the changed method ----
 
-// Rosenbrock in the box x0 in [-2, 0.5], x1 in [-1, 2]: the constrained minimum
-// is (0.5, 0.25), where only 1 - x0 is left.
-constexpr double kLower[2] = {-2.0, -1.0};
-constexpr double kUpper[2] = {0.5, 2.0};
+// Rosenbrock in the box x0 in [-2, 0.5], x1 in [-1, 2] unless a case sets another:
+// the constrained minimum is (0.5, 0.25), where only 1 - x0 is left.
+double kLower[2] = {-2.0, -1.0};
+double kUpper[2] = {0.5, 2.0};
+double g_slack = 0.0; // how far past a bound a trial point may round
 int g_steps = 0, g_residualCalls = 0, g_jacobianCalls = 0, g_traces = 0;
 bool g_leftTheBox = false;
 
 void boxRosenbrock(int m, int n, const double* x, double* f) {
     ++g_residualCalls;
     for (int i = 0; i < 2; ++i)
-        g_leftTheBox = g_leftTheBox || x[i] < kLower[i] || x[i] > kUpper[i];
+        g_leftTheBox = g_leftTheBox || x[i] < kLower[i] - g_slack || x[i] > kUpper[i] + g_slack;
     rosenbrock(m, n, x, f);
 }
 void boxRosenbrockJ(int m, int n, const double* x, double* J) {
@@ -412,11 +413,10 @@ TEST(StepConstraint, ClampingKeepsEveryTrialPointInTheBox) {
     ASSERT_TRUE(MinimizeNonLinear(2, 2, x, nullptr, f, nullptr, boxRosenbrock, boxRosenbrockJ, countingTrace,
                                   clampStep, 1e-14, 1, 2));
     EXPECT_FALSE(g_leftTheBox);
-    // On the bound; the clamped steps stay coupled through the damped normal
-    // equations, so x1 settles within 1e-3 of its optimum, the sum within 1e-4.
+    // On the bound, and at the constrained minimum along it.
     EXPECT_EQ(x[0], 0.5);
-    EXPECT_NEAR(x[1], 0.25, 1e-3);
-    EXPECT_NEAR(f[0] * f[0] + f[1] * f[1], 0.25, 1e-4);
+    EXPECT_NEAR(x[1], 0.25, 1e-12);
+    EXPECT_NEAR(f[0] * f[0] + f[1] * f[1], 0.25, 1e-14);
     // Once per proposed step: every residual call but the first is a trial point.
     EXPECT_EQ(g_steps, g_residualCalls - 1);
     EXPECT_GT(g_steps, 3);
@@ -430,6 +430,52 @@ TEST(StepConstraint, ClampingKeepsEveryTrialPointInTheBox) {
                                   nullptr, 0, 1, 2));
     EXPECT_TRUE(g_leftTheBox);
     EXPECT_NEAR(free[0], 1.0, 1e-8);
+}
+
+// Other boxes from the same start: the run ends where the gradient of the sum,
+// g = J^T f, vanishes along every coordinate off its bound and pushes every
+// coordinate on a bound outwards.
+TEST(StepConstraint, ClampingEndsAtTheConstrainedMinimum) {
+    struct Case {
+        const char* what;
+        double lower[2], upper[2];
+        double x0, x1; // the minimum
+        double tol;    // on x; on g, 100 times it
+    };
+    const Case cases[] = {
+        {"x0 on its upper bound", {-2, -1}, {0.9, 2}, 0.9, 0.81, 1e-10},
+        {"x1 held for a while, then let go", {-2, 0.9}, {2, 2}, 1.0, 1.0, 1e-10},
+        // x0 is the root of 400 t^3 - 198 t - 2 near -0.7; the sum is flat there and
+        // the run stops on its relative reduction (sqrt of the machine precision).
+        {"x1 on its lower bound, a local minimum", {-1.5, 0.5}, {2, 2}, -0.6984564103311026, 0.5, 1e-7},
+    };
+    const double saved[4] = {kLower[0], kLower[1], kUpper[0], kUpper[1]};
+    // x - (x - bound) may round one unit past the bound.
+    g_slack = 1e-15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 2; ++i)
+            kLower[i] = c.lower[i], kUpper[i] = c.upper[i];
+        ResetCounts();
+        double x[2] = {-1.2, 1.0}, f[2];
+        ASSERT_TRUE(MinimizeNonLinear(2, 2, x, nullptr, f, nullptr, boxRosenbrock, boxRosenbrockJ, countingTrace,
+                                      clampStep, 1e-14, 1, 2));
+        EXPECT_FALSE(g_leftTheBox);
+        EXPECT_NEAR(x[0], c.x0, c.tol);
+        EXPECT_NEAR(x[1], c.x1, c.tol);
+        const double g[2] = {-20 * x[0] * f[0] - f[1], 10 * f[0]};
+        for (int i = 0; i < 2; ++i) {
+            if (std::fabs(x[i] - kLower[i]) < 1e-12) {
+                EXPECT_GT(g[i], 0.0) << i;
+            } else if (std::fabs(x[i] - kUpper[i]) < 1e-12) {
+                EXPECT_LT(g[i], 0.0) << i;
+            } else {
+                EXPECT_NEAR(g[i], 0.0, 100 * c.tol) << i;
+            }
+        }
+    }
+    g_slack = 0.0;
+    kLower[0] = saved[0], kLower[1] = saved[1], kUpper[0] = saved[2], kUpper[1] = saved[3];
 }
 
 TEST(StepConstraint, IdentityCallbackChangesNothing) {
