@@ -1,11 +1,14 @@
 // The scene graph's record factory, kept by the lit-texture shaders' layers
-// for the render path; the writer never draws, so it only lives and is counted.
+// for the render path; it also makes the compiled meshes, laid out
+// interleaved (layout kind 0).
 #pragma once
 
 #include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/IFXMeshFactory.h"
 
-class CIFXRecordFactory : public IFXComponentT<BaseInterface> {
+class CIFXRecordFactory : public IFXComponentT<BaseInterface>, public IFXMeshFactory {
 public:
+    CIFXRecordFactory() : IFXMeshFactory(0) {}
     IFXRESULT GetInterface(const IFXGUID& id, void** out) override {
         return IFXAnswerInterface(id, out, {{&IID_BaseInterface, this}});
     }
