@@ -85,6 +85,13 @@ public:
     int ExtrudeAlongPath(CqvCollection<CqvFace*>& faces, const CqvCollection<CqvVect3<double>>& points);
     int InvertNormals();
 
+    // Fans, chamfer and appending.
+    bool TriangulateFan(CqvFace* face, CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& edges);
+    bool FanToVertex(CqvFace* face, CqvVertex* p, CqvCollection<CqvFace*>& faces,
+                     CqvCollection<CqvEdge*>& edges);
+    int ChamferVertices(const CqvCollection<CqvVertex*>& vertices, double t);
+    int AppendMesh(CqvTopoMesh* source);
+
 private:
     bool IsTagged(std::int32_t stamp) const;
     std::int32_t Tag() const;
