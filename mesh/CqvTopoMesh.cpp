@@ -43,6 +43,13 @@ int SeekIndex(std::uint32_t index) {
     return index > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(index);
 }
 
+// Every element of the mesh list that carries the stamp, in mesh order.
+template <class T, class Stamp> void CollectStamped(CqvCollection<T*>& list, Stamp stamp, CqvCollection<T*>& out) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list[i]->stamp == stamp)
+            out.Add(list[i]);
+}
+
 template <class T> void PushUnique(std::vector<T*>& list, T* element) {
     if (std::find(list.begin(), list.end(), element) == list.end())
         list.push_back(element);
@@ -623,10 +630,7 @@ void CqvTopoMesh::GetVerticesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCo
         for (int k = 0; k < corners.GetCount(); ++k)
             corners[k]->stamp = stamp;
     }
-    CqvCollection<CqvVertex*>& vertices = Vertices();
-    for (int i = 0; i < vertices.GetCount(); ++i)
-        if (vertices[i]->stamp == stamp)
-            out.Add(vertices[i]);
+    CollectStamped(Vertices(), stamp, out);
 }
 
 void CqvTopoMesh::GetEdgesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& out) {
@@ -637,10 +641,7 @@ void CqvTopoMesh::GetEdgesOfFaces(const CqvCollection<CqvFace*>& faces, CqvColle
         for (int k = 0; k < sides.GetCount(); ++k)
             sides[k]->stamp = stamp;
     }
-    CqvCollection<CqvEdge*>& edges = Edges();
-    for (int i = 0; i < edges.GetCount(); ++i)
-        if (edges[i]->stamp == stamp)
-            out.Add(edges[i]);
+    CollectStamped(Edges(), stamp, out);
 }
 
 int CqvTopoMesh::GetVerticesOfEdges(const CqvCollection<CqvEdge*>& edges, CqvCollection<CqvVertex*>& out) {
@@ -652,9 +653,7 @@ int CqvTopoMesh::GetVerticesOfEdges(const CqvCollection<CqvEdge*>& edges, CqvCol
         b->stamp = stamp;
     }
     CqvCollection<CqvVertex*>& vertices = Vertices();
-    for (int i = 0; i < vertices.GetCount(); ++i)
-        if (vertices[i]->stamp == stamp)
-            out.Add(vertices[i]);
+    CollectStamped(vertices, stamp, out);
     return vertices.GetCount();
 }
 
