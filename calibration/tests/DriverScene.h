@@ -10,6 +10,7 @@
 #include "calibration/facade/CydDCalibDriverItf_Impl.h"
 #include "calibration/facade/CydDTrack3DApi.h"
 #include "calibration/graph/CqvEDataArrayInterface.h"
+#include "calibration/graph/CqvNodeShot.h"
 #include "calibration/tests/LinearTestSupport.h"
 #include "calibration/tests/SyntheticScene.h"
 #include "foundation/RotationParameters.h"
