@@ -46,8 +46,15 @@ struct CameraStates {
 
 class DriverScene {
 public:
-    explicit DriverScene(const char* name, CameraStates states = CameraStates(), bool sequence = false)
+    // withoutDistortion: the markers as a camera without distortion sees them.
+    explicit DriverScene(const char* name, CameraStates states = CameraStates(), bool sequence = false,
+                         bool withoutDistortion = false)
         : scene(SyntheticScene::Load(name)) {
+        if (withoutDistortion) {
+            for (auto& o : scene.observations)
+                o.exact = scene.UndistortedPixel(o.exact);
+            scene.k1 = 0.0;
+        }
         CydDCameraInfo& info = facade.m_cameraInfos[0];
         // Focal lengths in pixels over a film back as wide as the image: the
         // shots hold them in image widths.
