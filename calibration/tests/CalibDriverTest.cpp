@@ -292,3 +292,46 @@ TEST(CalibDriverGraph, KnownPointsAndPointRelations) {
     d.m_axesApplied = false;
     EXPECT_EQ(d.ApplyFeatureConstraints(), 13);
 }
+
+TEST(CalibDriverGraph, FeatureConstraintsInTheUserFrame) {
+    DriverScene s("ring");
+    s.Build();
+    s.SetAllTruth();
+    CydDCoordSystem& cs = *s.facade.m_coordSystem;
+    cs.m_origin = 0;
+    cs.m_firstAxis.m_pointIds = {1, -1, -1};
+    cs.m_secondAxis.m_axis = 1;
+    cs.m_secondAxis.m_pointIds = {2, -1, -1};
+    cs.m_scalePoints[0] = 0;
+    cs.m_scalePoints[1] = 1;
+    cs.m_scaleDistance = 4.0;
+    // Z of 5 and 6 known to be 1.5; feature 8 known entirely.
+    CydDPtRelation& plane = s.facade.m_pointRelations[1];
+    plane.m_type = 2;
+    plane.m_state = 0;
+    plane.m_value = 1.5;
+    plane.m_pointIds = {5, 6};
+    const double known[3] = {0.25, -0.5, 2.0};
+    for (int type = 0; type < 3; ++type) {
+        CydDPtRelation& r = s.facade.m_pointRelations[10 + type];
+        r.m_type = type;
+        r.m_state = 0;
+        r.m_value = known[type];
+        r.m_pointIds = {8};
+    }
+    ASSERT_EQ(s.driver.ApplyFeatureConstraints(), 0);
+    EXPECT_TRUE(s.driver.m_axesApplied);
+    EXPECT_NEAR(Distance(s.FeaturePosition(0), s.FeaturePosition(1)), 4.0, 1e-9);
+    auto* five = dynamic_cast<CqvCalibEngine::PointNode*>(s.driver.m_features->GetSon(5));
+    auto* six = dynamic_cast<CqvCalibEngine::PointNode*>(s.driver.m_features->GetSon(6));
+    EXPECT_EQ(five->GetSon(2), six->GetSon(2));
+    EXPECT_TRUE(IsLocked(five->GetSon(2)));
+    EXPECT_EQ(s.FeaturePosition(6).z, 1.5);
+    const CqvVect3<double> p8 = s.FeaturePosition(8);
+    EXPECT_EQ(p8.x, 0.25);
+    EXPECT_EQ(p8.y, -0.5);
+    EXPECT_EQ(p8.z, 2.0);
+    auto* eight = dynamic_cast<CqvCalibEngine::PointNode*>(s.driver.m_features->GetSon(8));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(IsLocked(eight->GetSon(i)));
+}

@@ -353,3 +353,32 @@ TEST(DriverStages, ShotOptionsOfAFilledLockTable) {
     // Every entry applied: nothing more to do.
     EXPECT_FALSE(d.ApplyShotOptions());
 }
+
+TEST(DriverStages, PanoramicShotIsResectedFromItsDirections) {
+    DriverScene s("ring");
+    CydDImgSeqInfo& pano = s.facade.m_sequences[99];
+    pano.m_frameCount = 1;
+    pano.m_cameraInfoId = 5;
+    pano.m_imageWidth = 4000;
+    pano.m_imageHeight = 2000;
+    s.facade.m_sequenceOrder.push_back(99);
+    s.facade.m_calibrationShots.insert(8);
+    const V3 centre(0.5, 0.3, 1.2);
+    const CqvMatrix33 rotation = RotationAbout(V3(0.3, -0.2, 1.0), 2.5);
+    for (std::size_t i = 0; i < s.scene.points.size(); ++i) {
+        const V3 d = rotation.Transform(s.scene.points[i] - centre);
+        const double azimuth = std::atan2(d.y, d.x);
+        const double elevation = std::asin(d.z / std::sqrt(d.Dot(d)));
+        s.facade.m_observations[static_cast<int>(i)].m_positions[8] = CqvVect2<double>(azimuth, elevation);
+    }
+    s.Build();
+    s.SetAllTruth();
+    ASSERT_EQ(s.driver.ResectShot(8), 0);
+    EXPECT_LT(Distance(s.Centre(8), centre), 1e-8);
+    EXPECT_LT(RotationAngleBetween(s.Rotation(8), rotation), 1e-8);
+    // Its locked principal point keeps its value.
+    double principal[2] = {0.0, 0.0};
+    s.driver.GetShotParameter(8, CqvENodeCamera::kPrincipalPoint, principal);
+    EXPECT_EQ(principal[0], 0.5);
+    EXPECT_EQ(principal[1], 0.5);
+}
