@@ -143,8 +143,7 @@ TEST(DriverStages, ResectionWithUnknownIntrinsics) {
     for (int i = 0; i < 5; ++i)
         s.SetFeatureTruth(seen[static_cast<std::size_t>(i)]);
     EXPECT_EQ(s.driver.ResectShot(3), 4);
-    for (std::size_t i = 5; i < seen.size(); ++i)
-        s.SetFeatureTruth(seen[i]);
+    s.SetFeatureTruth(seen[5]);
     ASSERT_EQ(s.driver.ResectShot(3), 0);
     ExpectShotAtTruth(s, 3, 1e-7);
     const CqvDisto1Camera camera = s.Camera(3);
