@@ -24,6 +24,7 @@ class CqvCalibDriver : public CqvCalibEngineDebug {
 public:
     // The interface is not owned and outlives the driver.
     explicit CqvCalibDriver(CqvCalibDriver_Itf* itf);
+    // Frees the observation table, which the driver builds and owns.
     ~CqvCalibDriver() override;
 
     // On: no abort on shots left over, no sequence stage, no snapshots.
