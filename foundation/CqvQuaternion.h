@@ -22,6 +22,8 @@ public:
     // Same axis, t times the angle.
     CqvQuaternion Power(double t) const;
     double Dot(const CqvQuaternion& b) const { return x * b.x + y * b.y + z * b.z + w * b.w; }
+    // (-x, -y, -z, w): the inverse rotation of a unit quaternion.
+    static CqvQuaternion Conjugate(const CqvQuaternion& q) { return CqvQuaternion(-q.x, -q.y, -q.z, q.w); }
 
     double x = 0.0;
     double y = 0.0;

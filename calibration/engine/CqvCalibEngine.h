@@ -11,6 +11,7 @@
 #include "calibration/engine/CqvEMapFlagStack.h"
 #include "calibration/engine/CqvFeatureRecord.h"
 #include "calibration/engine/CqvLockTable.h"
+#include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/facade/CqvCoordType.h"
 #include "calibration/facade/CqvScanDevice_Itf.h"
 #include "calibration/graph/CqvEMinimizerCallback.h"
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class CqvCoordAxis_Itf;
 class CqvEMinimizer;
 class CqvNodeShot;
 
@@ -87,6 +89,38 @@ public:
     // The lock table's bounds of the lock-table shots into the bounds map
     // (only with the constrained-cameras flag).
     void ApplyLockTableBounds();
+
+    // Whole-solution transforms: 0 success, 1 a named feature missing or a
+    // bad scale argument, 14 the frame or transform cannot be formed, 15 a
+    // point of an axis definition cannot be read. Matrices are 4x4. A
+    // failing transform moves nothing.
+    int ApplyCoordinateSystem(int origin, const CqvCoordAxis_Itf* first, const CqvCoordAxis_Itf* second);
+    int TransformByAxisDirections(const CqvVect3<double>& origin, const CqvVect3<double>& first,
+                                  int firstAxis, const CqvVect3<double>& second, int secondAxis);
+    int ApplyScaleFromDistance(int first, int second, double distance, double& scale);
+    int ApplyScale(double scale);
+    // (x, y, z) -> (x, y, -z) with every camera turned so that each
+    // projection stays and every depth changes sign.
+    void MirrorDepth();
+    // Mirrors the solution when strictly more observations lie behind their
+    // cameras than in front; nothing with the constrained-cameras flag.
+    void FixDepthSign();
+    // Origin feature, first axis onto its world axis (positive side), second
+    // into the half-plane of the two world axes.
+    int AxesToMatrix(int origin, const CqvCoordAxis_Itf* first, const CqvCoordAxis_Itf* second,
+                     CqvMthMatrix& matrix);
+    // Axis codes: 0 X, 1 Y, anything else Z. The rigid motion that puts o at
+    // the origin, a - o on world axis codeA and b - o in the half-plane of
+    // codeA and codeB.
+    static int FrameChange(const CqvVect3<double>& o, const CqvVect3<double>& a, int codeA,
+                           const CqvVect3<double>& b, int codeB, CqvMthMatrix& matrix);
+    int ScaleFromDistance(int first, int second, double distance, double& scale);
+    static int TransformPoint(const CqvMthMatrix& matrix, const CqvVect3<double>& point,
+                              CqvVect3<double>& out);
+    // Every initialised feature and shot: positions and centres through the
+    // matrix, rotations by its 3x3 block divided by its scale. Everything is
+    // formed before anything is written.
+    int ApplyTransform(const CqvMthMatrix& matrix);
 
     // The residual statistics entry of a key: reset, then accumulate.
     void ResetResidualStatistics(const CqvENode* key);
