@@ -174,8 +174,9 @@ void ClfSkinLAF::PaintSkinElement(Cqv2DDraw* draw, int elementId, int frame, int
     const int ih = bitmap->GetHeight();
     if (fw <= 0 || ih <= 0 || frame < 0 || frame >= element.frameCount)
         return;
-    const int l = element.margins.left, t = element.margins.top, r = element.margins.right,
-              b = element.margins.bottom;
+    // Margins from the file are held to the frame, so no band reaches outside it.
+    const int l = std::clamp(element.margins.left, 0, fw), r = std::clamp(element.margins.right, 0, fw);
+    const int t = std::clamp(element.margins.top, 0, ih), b = std::clamp(element.margins.bottom, 0, ih);
     const CqvRect src(frame * fw, 0, (frame + 1) * fw, ih);
     const CqvRect srcIn(src.left + l, src.top + t, src.right - r, src.bottom - b);
     const CqvRect dstIn(x + l, y + t, x + width - r, y + height - b);

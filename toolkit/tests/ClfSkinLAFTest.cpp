@@ -152,6 +152,19 @@ TEST(ClfSkinLAFTest, NineSliceCornersEdgesAndCentre) {
         EXPECT_EQ(s.At(5, 0), 0x00FF27u);  // the top edge of frame 1
         EXPECT_EQ(s.At(4, 4), 0x6E1EC8u);  // centre of frame 1
         EXPECT_EQ(s.At(12, 5), 0xFFFFFFu);
+        // Margins outside the frame are held to it: left 6, top 0, right 0, bottom 6 make the
+        // whole frame the bottom-left corner, copied unscaled to the bottom band.
+        CpfIniFile extreme;
+        extreme.Parse("[Buttons]\nBitmap=Nine/nine.png\nFrameCount=2\nLeftWidth=2147483647\nTopHeight=-2147483648\n"
+                      "RightWidth=-5\nBottomHeight=99\n");
+        look.ReadSkin(extreme);
+        LookSurface e(20, 16);
+        look.PaintSkinElement(&e.draw, ClfSkinLAF::kButtons, 0, 0, 0, 12, 12);
+        EXPECT_EQ(e.At(0, 6), 0xFF0000u);
+        EXPECT_EQ(e.At(5, 11), 0xFFFF00u);
+        EXPECT_EQ(e.At(0, 5), 0xFFFFFFu);
+        EXPECT_EQ(e.At(7, 7), 0xFFFFFFu);
+        look.ReadSkin(file);
         // A frame outside the strip draws nothing.
         LookSurface t(20, 16);
         look.PaintSkinElement(&t.draw, ClfSkinLAF::kButtons, 2, 0, 0, 12, 12);
