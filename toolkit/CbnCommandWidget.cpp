@@ -1,6 +1,5 @@
 #include "toolkit/CbnCommandWidget.h"
 
-
 #include "kernel/CqvDataControl.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"

@@ -13,7 +13,7 @@ class CpfCmdUI;
 class CbnCommandWidget : public CqvCommandWidget {
 public:
     // Codes of OnCmdMsg.
-    static constexpr int kCommand = 0;     // CN_COMMAND
+    static constexpr int kCommand = 0;      // CN_COMMAND
     static constexpr int kUpdateCmdUI = -1; // CN_UPDATE_COMMAND_UI
 
     ~CbnCommandWidget() override;

@@ -76,13 +76,15 @@ void CbnView::SetExtent(int width, int height) {
 
 CqvPoint CbnView::ScrollToPoint(CqvPoint point) {
     const CqvPoint old = scrollPosition;
-    scrollPosition = CqvPoint(std::clamp(point.x, 0, Limit(kHorizontal)), std::clamp(point.y, 0, Limit(kVertical)));
+    scrollPosition =
+        CqvPoint(std::clamp(point.x, 0, Limit(kHorizontal)), std::clamp(point.y, 0, Limit(kVertical)));
     ScrollWindowBy(CqvPoint(old.x - scrollPosition.x, old.y - scrollPosition.y));
     return CqvPoint(0, 0);
 }
 
 void CbnView::SetScrollPosition(CqvPoint point) {
-    scrollPosition = CqvPoint(std::clamp(point.x, 0, Limit(kHorizontal)), std::clamp(point.y, 0, Limit(kVertical)));
+    scrollPosition =
+        CqvPoint(std::clamp(point.x, 0, Limit(kHorizontal)), std::clamp(point.y, 0, Limit(kVertical)));
     Invalidate();
 }
 

@@ -15,7 +15,8 @@ public:
 
     // Total, page and line sizes; zero page and line sizes take a tenth and a
     // hundredth of the total.
-    void SetScrollSizes(int mapMode, CqvSize total, CqvSize page = CqvSize(0, 0), CqvSize line = CqvSize(0, 0));
+    void SetScrollSizes(int mapMode, CqvSize total, CqvSize page = CqvSize(0, 0),
+                        CqvSize line = CqvSize(0, 0));
     CqvSize GetTotalSize() const { return total; }
     CqvSize GetPageSize() const { return page; }
     CqvSize GetLineSize() const { return line; }

@@ -27,7 +27,8 @@ CbnWnd::~CbnWnd() {
 bool CbnWnd::Create(CpfWnd* parent, int id, std::uint32_t style, const CqvRect& rect) {
     if (wnd)
         return false;
-    wnd = std::make_unique<CpfWnd>(parent, id, style, RECT{rect.left, rect.top, rect.right, rect.bottom}, this);
+    wnd =
+        std::make_unique<CpfWnd>(parent, id, style, RECT{rect.left, rect.top, rect.right, rect.bottom}, this);
     wnd->SetPane(this);
     LRESULT result = 0;
     wnd->SendMessage(WM_CREATE, 0, 0, &result);

@@ -70,7 +70,8 @@ void ClfLookAndFeel::Ring(Cqv2DDraw* draw, const CqvRect& r, int topLeftId, int 
     RingColors(draw, r, Color(topLeftId), Color(bottomRightId));
 }
 
-void ClfLookAndFeel::DrawClassicFrameRings(Cqv2DDraw* draw, int x, int y, int width, int height, int state) const {
+void ClfLookAndFeel::DrawClassicFrameRings(Cqv2DDraw* draw, int x, int y, int width, int height,
+                                           int state) const {
     int ids[4];
     if (state & kSunken) {
         const int s[4] = {19, 18, 20, 17};
@@ -125,11 +126,11 @@ void ClfLookAndFeel::DrawProgressBar(Cqv2DDraw* draw, const CqvRect& rect, int, 
         return;
     const float clamped = std::clamp(f, 0.0f, 1.0f);
     if (orientation == 1)
-        inner.right =
-            std::min(inner.right, inner.left + static_cast<int>(clamped * static_cast<float>(inner.Width()) + 0.5f));
+        inner.right = std::min(
+            inner.right, inner.left + static_cast<int>(clamped * static_cast<float>(inner.Width()) + 0.5f));
     else
-        inner.top =
-            std::max(inner.top, inner.bottom - static_cast<int>(clamped * static_cast<float>(inner.Height()) + 0.5f));
+        inner.top = std::max(
+            inner.top, inner.bottom - static_cast<int>(clamped * static_cast<float>(inner.Height()) + 0.5f));
     if (inner.Width() > 0 && inner.Height() > 0)
         draw->FillSolidRect(inner, Color(3));
 }
@@ -138,8 +139,8 @@ void ClfLookAndFeel::DrawEditText(Cqv2DDraw* draw, const CqvRect& rect, const Cq
                                   int state, int selectionStart, int selectionEnd, int position) {
     const bool enabled = IsFullyEnabled(state);
     draw->SetTextColor(Color(enabled ? 2 : 7));
-    DrawTextAndBitmap(draw, position, rect.left + xOffset, rect.top, rect.Width(), rect.Height() - 1, 0, nullptr,
-                      text);
+    DrawTextAndBitmap(draw, position, rect.left + xOffset, rect.top, rect.Width(), rect.Height() - 1, 0,
+                      nullptr, text);
     if (!enabled || !(state & kFocused))
         return;
     if (selectionEnd < selectionStart)
@@ -241,7 +242,8 @@ void ClfLookAndFeel::DrawListIcon(Cqv2DDraw* draw, const CqvBitmapInfo& info, in
     draw->OffsetOrigin(bitmap->GetWidth() + 2, 0);
 }
 
-void ClfLookAndFeel::GetListTextRect(CqvRect& out, Cqv2DDraw* draw, const CqvString& text, int, int rowHeight) {
+void ClfLookAndFeel::GetListTextRect(CqvRect& out, Cqv2DDraw* draw, const CqvString& text, int,
+                                     int rowHeight) {
     const int width = draw->GetTextSize(text).width;
     draw->OffsetOrigin(width + 2, 0);
     out = CqvRect(0, 0, width + 8, rowHeight);
@@ -251,7 +253,8 @@ void ClfLookAndFeel::GetListIntRect(CqvRect& out, Cqv2DDraw* draw, int value, in
     GetListTextRect(out, draw, Formatted("%d", value, true), unused, rowHeight);
 }
 
-void ClfLookAndFeel::GetListDoubleRect(CqvRect& out, Cqv2DDraw* draw, double value, int unused, int rowHeight) {
+void ClfLookAndFeel::GetListDoubleRect(CqvRect& out, Cqv2DDraw* draw, double value, int unused,
+                                       int rowHeight) {
     GetListTextRect(out, draw, Formatted("%f", value, false), unused, rowHeight);
 }
 
@@ -264,7 +267,8 @@ void ClfLookAndFeel::GetListIconRect(CqvRect& out, Cqv2DDraw* draw, const CqvBit
 
 void ClfLookAndFeel::DrawExtra(Cqv2DDraw*, int, int) {}
 
-void ClfLookAndFeel::Draw3DLine(Cqv2DDraw* draw, int x, int y, int length, int orientation, const CqvColor& base) {
+void ClfLookAndFeel::Draw3DLine(Cqv2DDraw* draw, int x, int y, int length, int orientation,
+                                const CqvColor& base) {
     DrawRidge(draw, x, y, length, orientation, base, ClfLookAndFeelHandler::Darken(base),
               ClfLookAndFeelHandler::Lighten(base));
 }
@@ -373,7 +377,8 @@ void ClfLookAndFeel::GetComboDropButtonRect(CqvRect& out, const CqvRect& rect, i
     out = CqvRect(rect.right - w, rect.top, rect.right, rect.bottom);
 }
 
-void ClfLookAndFeel::GetTabLayout(CqvRect& strip, CqvRect& page, const CqvRect& rect, int side, int o, bool small) {
+void ClfLookAndFeel::GetTabLayout(CqvRect& strip, CqvRect& page, const CqvRect& rect, int side, int o,
+                                  bool small) {
     const int h = ClfLookAndFeelHandler::GetMetric(small ? 14 : 13) + 2 * GetTabSpacing();
     const int w = rect.Width(), r = rect.Height();
     switch (side) {
@@ -417,8 +422,8 @@ CqvBitmap* ClfLookAndFeel::GetCachedBitmap(const CqvBitmapInfo* info) {
     return bitmapCache.emplace(key, std::move(made)).first->second.get();
 }
 
-CqvBitmap* ClfLookAndFeel::DrawCachedBitmap(Cqv2DDraw* draw, int x, int y, const CqvBitmapInfo* info, int hCode,
-                                            int vCode) {
+CqvBitmap* ClfLookAndFeel::DrawCachedBitmap(Cqv2DDraw* draw, int x, int y, const CqvBitmapInfo* info,
+                                            int hCode, int vCode) {
     CqvBitmap* bitmap = GetCachedBitmap(info);
     if (!bitmap)
         return nullptr;

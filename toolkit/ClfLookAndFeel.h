@@ -61,10 +61,10 @@ public:
     virtual void DrawLabel(Cqv2DDraw* draw, const CqvRect& rect, const CqvString& text, int state,
                            const CqvBitmapInfo* info, int position, const CqvColor& color);
     virtual void DrawGroupBox(Cqv2DDraw* draw, const CqvRect& frame, int unused, const CqvRect& caption) = 0;
-    virtual void DrawProgressBar(Cqv2DDraw* draw, const CqvRect& rect, int unused, double value, double minimum,
-                                 double maximum, int orientation, int unused2);
-    virtual void DrawEditText(Cqv2DDraw* draw, const CqvRect& rect, const CqvString& text, int xOffset, int state,
-                              int selectionStart, int selectionEnd, int position);
+    virtual void DrawProgressBar(Cqv2DDraw* draw, const CqvRect& rect, int unused, double value,
+                                 double minimum, double maximum, int orientation, int unused2);
+    virtual void DrawEditText(Cqv2DDraw* draw, const CqvRect& rect, const CqvString& text, int xOffset,
+                              int state, int selectionStart, int selectionEnd, int position);
     // rect may grow (the themed look widens it by one pixel).
     virtual void GetEditButtonRect(CqvRect& out, CqvRect& rect, int state);
     virtual int GetTextWidth(Cqv2DDraw* draw, const CqvString& text, int unused, int count);
@@ -74,8 +74,8 @@ public:
     virtual void DrawButton(Cqv2DDraw* draw, const CqvRect& rect, const CqvString& text, int state, int kind,
                             const CqvBitmapInfo* info, int position, int margin, bool flat) = 0;
     virtual CqvSize GetTextSize(Cqv2DDraw* draw, const CqvString& text);
-    virtual void DrawScrollBarBack(Cqv2DDraw* draw, const CqvRect& rect, int state, int a, int b, int c, int d,
-                                   int e) = 0;
+    virtual void DrawScrollBarBack(Cqv2DDraw* draw, const CqvRect& rect, int state, int a, int b, int c,
+                                   int d, int e) = 0;
     // direction 0 left, 1 up, 2 right, 3 down.
     virtual void DrawScrollArrow(Cqv2DDraw* draw, const CqvRect& rect, int direction, int state) = 0;
     virtual void DrawScrollTrack(Cqv2DDraw* draw, const CqvRect& first, const CqvRect& second, int state,
@@ -106,7 +106,8 @@ public:
     virtual void DrawListCell1(Cqv2DDraw* draw, int a, int b, int c) = 0;
     virtual void DrawListCell2(Cqv2DDraw* draw, int a, int b, int c) = 0;
     virtual void DrawListCell3(Cqv2DDraw* draw, int a, int b, int c) = 0;
-    virtual void GetListTextRect(CqvRect& out, Cqv2DDraw* draw, const CqvString& text, int unused, int rowHeight);
+    virtual void GetListTextRect(CqvRect& out, Cqv2DDraw* draw, const CqvString& text, int unused,
+                                 int rowHeight);
     virtual void GetListIntRect(CqvRect& out, Cqv2DDraw* draw, int value, int unused, int rowHeight);
     virtual void GetListDoubleRect(CqvRect& out, Cqv2DDraw* draw, double value, int unused, int rowHeight);
     virtual void GetListIconRect(CqvRect& out, Cqv2DDraw* draw, const CqvBitmapInfo& info, int unused,
@@ -121,23 +122,25 @@ public:
                            const CqvColor& dark, const CqvColor& light) = 0;
     virtual void DrawDottedLine(Cqv2DDraw* draw, int x, int y, int length, int orientation);
     virtual void DrawNothing(Cqv2DDraw* draw, int a, int b, int c);
-    virtual void DrawTextAndBitmap(Cqv2DDraw* draw, int position, int x, int y, int width, int height, int margin,
-                                   const CqvBitmapInfo* info, const CqvString& text);
-    virtual void GetSliderThumbRect(CqvRect& out, int unused, int unused2, int x, int y, int width, int height,
-                                    const ClfBarGeometry* slider);
-    virtual void GetScrollThumbRect(CqvRect& out, int x, int y, int width, int height, const ClfBarGeometry* bar,
-                                    const CqvRect& track);
+    virtual void DrawTextAndBitmap(Cqv2DDraw* draw, int position, int x, int y, int width, int height,
+                                   int margin, const CqvBitmapInfo* info, const CqvString& text);
+    virtual void GetSliderThumbRect(CqvRect& out, int unused, int unused2, int x, int y, int width,
+                                    int height, const ClfBarGeometry* slider);
+    virtual void GetScrollThumbRect(CqvRect& out, int x, int y, int width, int height,
+                                    const ClfBarGeometry* bar, const CqvRect& track);
     // orientation 1 horizontal.
-    virtual void GetScrollBarRects(CqvRect& firstArrow, CqvRect& secondArrow, CqvRect& track, const CqvRect& rect,
-                                   int orientation, bool narrow);
+    virtual void GetScrollBarRects(CqvRect& firstArrow, CqvRect& secondArrow, CqvRect& track,
+                                   const CqvRect& rect, int orientation, bool narrow);
     virtual void GetComboDropButtonRect(CqvRect& out, const CqvRect& rect, int state);
-    virtual void GetTabLayout(CqvRect& strip, CqvRect& page, const CqvRect& rect, int side, int offset, bool small);
+    virtual void GetTabLayout(CqvRect& strip, CqvRect& page, const CqvRect& rect, int side, int offset,
+                              bool small);
     virtual bool GetColor(int colorId, CqvColor& color) const;
     virtual void DrawFocusRect(Cqv2DDraw* draw, int x, int y, int width, int height) = 0;
 
     // Null for a null info; made and kept on first use.
     CqvBitmap* GetCachedBitmap(const CqvBitmapInfo* info);
-    CqvBitmap* DrawCachedBitmap(Cqv2DDraw* draw, int x, int y, const CqvBitmapInfo* info, int hCode, int vCode);
+    CqvBitmap* DrawCachedBitmap(Cqv2DDraw* draw, int x, int y, const CqvBitmapInfo* info, int hCode,
+                                int vCode);
     void FlushBitmapCache();
     // Drops the bitmaps that carry an image (compositions, files): they hold
     // the old colours.
@@ -151,7 +154,9 @@ public:
         DrawTextAndBitmap(draw, position, x, y, width, height, margin, info, text);
     }
     CqvSize MeasureText(Cqv2DDraw* draw, const CqvString& text) { return GetTextSize(draw, text); }
-    void GetComboButtonRect(CqvRect& out, const CqvRect& rect, int state) { GetComboDropButtonRect(out, rect, state); }
+    void GetComboButtonRect(CqvRect& out, const CqvRect& rect, int state) {
+        GetComboDropButtonRect(out, rect, state);
+    }
     void LayoutTabs(CqvRect& strip, CqvRect& page, const CqvRect& rect, int side, int offset, bool small) {
         GetTabLayout(strip, page, rect, side, offset, small);
     }
@@ -178,7 +183,8 @@ protected:
     // top-left colour on the top row and left column, the bottom-right colour
     // on the bottom row and right column, which own the two far corners.
     void Ring(Cqv2DDraw* draw, const CqvRect& r, int topLeftId, int bottomRightId) const;
-    static void RingColors(Cqv2DDraw* draw, const CqvRect& r, const CqvColor& topLeft, const CqvColor& bottomRight);
+    static void RingColors(Cqv2DDraw* draw, const CqvRect& r, const CqvColor& topLeft,
+                           const CqvColor& bottomRight);
     // The classic frame rings of the frame-style bits (sunken, raised, highlighted).
     void DrawClassicFrameRings(Cqv2DDraw* draw, int x, int y, int width, int height, int state) const;
 

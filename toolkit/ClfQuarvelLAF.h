@@ -13,11 +13,13 @@ public:
                     bool) override {}
     void DrawScrollBarBack(Cqv2DDraw*, const CqvRect&, int, int, int, int, int, int) override {}
     void DrawScrollArrow(Cqv2DDraw*, const CqvRect&, int, int) override {}
-    void DrawScrollTrack(Cqv2DDraw*, const CqvRect&, const CqvRect&, int, const ClfBarGeometry*, bool) override {}
+    void DrawScrollTrack(Cqv2DDraw*, const CqvRect&, const CqvRect&, int, const ClfBarGeometry*,
+                         bool) override {}
     void DrawScrollThumb(Cqv2DDraw*, int, int, int, int, int, const ClfBarGeometry*) override {}
     void DrawTrackBarTrack(Cqv2DDraw*, int, int, int, int, int, const ClfBarGeometry*) override {}
     void DrawTrackBarThumb(Cqv2DDraw*, int, int, int, int, int, const ClfBarGeometry*) override {}
-    void DrawTab(Cqv2DDraw*, const CqvRect&, int, const CqvString&, const CqvBitmapInfo*, int, int, int) override {}
+    void DrawTab(Cqv2DDraw*, const CqvRect&, int, const CqvString&, const CqvBitmapInfo*, int, int,
+                 int) override {}
     void DrawTabPage(Cqv2DDraw*, const CqvRect&, int, int, const CqvPoint&, const CqvSize&) override {}
     void DrawTabArea(Cqv2DDraw*, const CqvRect&) override {}
     int GetTabSpacing() override { return 0; }
@@ -30,6 +32,7 @@ public:
     void GetListCellRect1(CqvRect& out, Cqv2DDraw*, int, int, int) override { out = CqvRect(); }
     void GetListCellRect2(CqvRect& out, Cqv2DDraw*, int, int, int) override { out = CqvRect(); }
     void GetListCellRect3(CqvRect& out, Cqv2DDraw*, int, int, int) override { out = CqvRect(); }
-    void DrawRidge(Cqv2DDraw*, int, int, int, int, const CqvColor&, const CqvColor&, const CqvColor&) override {}
+    void DrawRidge(Cqv2DDraw*, int, int, int, int, const CqvColor&, const CqvColor&,
+                   const CqvColor&) override {}
     void DrawFocusRect(Cqv2DDraw*, int, int, int, int) override {}
 };

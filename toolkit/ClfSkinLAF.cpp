@@ -40,8 +40,8 @@ struct ColourKey {
     int id;
 };
 
-constexpr ColourKey kColours[] = {{"Hilight", 3},      {"HilightText", 4},   {"ButtonFace", 12},
-                                  {"ButtonText", 14},  {"GrayText", 15},     {"ButtonLight", 17},
+constexpr ColourKey kColours[] = {{"Hilight", 3},        {"HilightText", 4},   {"ButtonFace", 12},
+                                  {"ButtonText", 14},    {"GrayText", 15},     {"ButtonLight", 17},
                                   {"ButtonHilight", 18}, {"ButtonShadow", 19}, {"ButtonDkShadow", 20}};
 
 CqvString g_skinsFolder;
@@ -155,7 +155,8 @@ bool ClfSkinLAF::GetColor(int colorId, CqvColor& color) const {
     return false;
 }
 
-void ClfSkinLAF::PaintSkinElement(Cqv2DDraw* draw, int elementId, int frame, int x, int y, int width, int height) {
+void ClfSkinLAF::PaintSkinElement(Cqv2DDraw* draw, int elementId, int frame, int x, int y, int width,
+                                  int height) {
     auto it = elements.find(elementId);
     if (it == elements.end() || it->second->info.fileName.IsEmpty())
         return;
@@ -230,8 +231,8 @@ void ClfSkinLAF::DrawButton(Cqv2DDraw* draw, const CqvRect& rect, const CqvStrin
     const bool enabled = IsEnabled(state);
     if (kind == 4 || kind == 8) {
         const int frame = (enabled ? 0 : 2) + ((state & kChecked) ? 1 : 0);
-        PaintSkinElement(draw, kind == 4 ? kCheckButton : kRadioButton, frame, rect.left, (rect.Height() - 13) / 2,
-                         13, 13);
+        PaintSkinElement(draw, kind == 4 ? kCheckButton : kRadioButton, frame, rect.left,
+                         (rect.Height() - 13) / 2, 13, 13);
         draw->SetTextColor(Color(enabled ? 14 : 15));
         DrawTextAndBitmap(draw, 0, rect.left + 17, rect.top, rect.Width(), rect.Height(), 0, info, text);
         return;
@@ -258,8 +259,8 @@ void ClfSkinLAF::DrawScrollArrow(Cqv2DDraw* draw, const CqvRect& rect, int direc
         s = 1;
     else if (state & kHot)
         s = 3;
-    PaintSkinElement(draw, kScrollbar, kBase[std::clamp(direction, 0, 3)] + s, rect.left, rect.top, rect.Width(),
-                     rect.Height());
+    PaintSkinElement(draw, kScrollbar, kBase[std::clamp(direction, 0, 3)] + s, rect.left, rect.top,
+                     rect.Width(), rect.Height());
 }
 
 void ClfSkinLAF::DrawScrollTrack(Cqv2DDraw* draw, const CqvRect& first, const CqvRect& second, int state,
@@ -268,7 +269,8 @@ void ClfSkinLAF::DrawScrollTrack(Cqv2DDraw* draw, const CqvRect& first, const Cq
         return;
     const int id = (!bar || bar->IsHorizontal()) ? kHorzScroll : kVertScroll;
     PaintSkinElement(draw, id, 0, first.left, first.top, first.Width(), first.Height());
-    PaintSkinElement(draw, id, secondPressed ? 1 : 0, second.left, second.top, second.Width(), second.Height());
+    PaintSkinElement(draw, id, secondPressed ? 1 : 0, second.left, second.top, second.Width(),
+                     second.Height());
 }
 
 void ClfSkinLAF::DrawScrollThumb(Cqv2DDraw* draw, int x, int y, int width, int height, int state,

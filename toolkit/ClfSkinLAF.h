@@ -68,8 +68,8 @@ public:
                            const ClfBarGeometry* slider) override;
     void DrawTrackBarThumb(Cqv2DDraw* draw, int x, int y, int width, int height, int state,
                            const ClfBarGeometry* slider) override;
-    void DrawTab(Cqv2DDraw* draw, const CqvRect& rect, int state, const CqvString& text, const CqvBitmapInfo* info,
-                 int position, int margin, int side) override;
+    void DrawTab(Cqv2DDraw* draw, const CqvRect& rect, int state, const CqvString& text,
+                 const CqvBitmapInfo* info, int position, int margin, int side) override;
     void DrawTabPage(Cqv2DDraw*, const CqvRect&, int, int, const CqvPoint&, const CqvSize&) override {}
     void DrawTabArea(Cqv2DDraw* draw, const CqvRect& rect) override;
     int GetTabSpacing() override { return 0; }
@@ -82,7 +82,8 @@ public:
     void GetListCellRect1(CqvRect& out, Cqv2DDraw*, int, int, int) override { out = CqvRect(); }
     void GetListCellRect2(CqvRect& out, Cqv2DDraw*, int, int, int) override { out = CqvRect(); }
     void GetListCellRect3(CqvRect& out, Cqv2DDraw*, int, int, int) override { out = CqvRect(); }
-    void DrawRidge(Cqv2DDraw*, int, int, int, int, const CqvColor&, const CqvColor&, const CqvColor&) override {}
+    void DrawRidge(Cqv2DDraw*, int, int, int, int, const CqvColor&, const CqvColor&,
+                   const CqvColor&) override {}
     void DrawFocusRect(Cqv2DDraw*, int, int, int, int) override {}
 
 private:

@@ -57,7 +57,8 @@ bool ClfWindowsLAF::Themed() {
     return ClfThemeBinding::Get().IsAppThemed();
 }
 
-void ClfWindowsLAF::DrawThemed(Cqv2DDraw* draw, const char* themeClass, int part, int state, const CqvRect& rect) {
+void ClfWindowsLAF::DrawThemed(Cqv2DDraw* draw, const char* themeClass, int part, int state,
+                               const CqvRect& rect) {
     ClfThemeBinding& binding = ClfThemeBinding::Get();
     ClfThemeBinding::Theme theme = binding.OpenThemeData(draw, themeClass);
     if (!theme)
@@ -175,8 +176,8 @@ void ClfWindowsLAF::DrawGroupBox(Cqv2DDraw* draw, const CqvRect& frame, int, con
     Ring(draw, CqvRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1), 18, 19);
 }
 
-void ClfWindowsLAF::DrawProgressBar(Cqv2DDraw* draw, const CqvRect& rect, int unused, double value, double minimum,
-                                    double maximum, int orientation, int unused2) {
+void ClfWindowsLAF::DrawProgressBar(Cqv2DDraw* draw, const CqvRect& rect, int unused, double value,
+                                    double minimum, double maximum, int orientation, int unused2) {
     if (!Themed()) {
         ClfLookAndFeel::DrawProgressBar(draw, rect, unused, value, minimum, maximum, orientation, unused2);
         return;
@@ -201,17 +202,15 @@ void ClfWindowsLAF::DrawProgressBar(Cqv2DDraw* draw, const CqvRect& rect, int un
         if (horizontal) {
             const int filled = std::min(inner.right, inner.left + static_cast<int>(g * inner.Width() + 0.5));
             for (int left = inner.left; left < filled; left += step)
-                binding.DrawThemeBackground(theme, draw, chunkPart, 0,
-                                            CqvRect(left, inner.top, std::min(left + chunk, inner.right),
-                                                    inner.bottom),
-                                            nullptr);
+                binding.DrawThemeBackground(
+                    theme, draw, chunkPart, 0,
+                    CqvRect(left, inner.top, std::min(left + chunk, inner.right), inner.bottom), nullptr);
         } else {
             const int filled = std::max(inner.top, inner.bottom - static_cast<int>(g * inner.Height() + 0.5));
             for (int bottom = inner.bottom; bottom > filled; bottom -= step)
-                binding.DrawThemeBackground(theme, draw, chunkPart, 0,
-                                            CqvRect(inner.left, std::max(bottom - chunk, inner.top), inner.right,
-                                                    bottom),
-                                            nullptr);
+                binding.DrawThemeBackground(
+                    theme, draw, chunkPart, 0,
+                    CqvRect(inner.left, std::max(bottom - chunk, inner.top), inner.right, bottom), nullptr);
         }
     }
     binding.CloseThemeData(theme);
@@ -289,8 +288,8 @@ void ClfWindowsLAF::DrawClassicButton(Cqv2DDraw* draw, const CqvRect& rect, int 
         Ring(draw, CqvRect(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2), 17, 19);
 }
 
-void ClfWindowsLAF::DrawCheckFrame(Cqv2DDraw* draw, const CqvRect& box, bool radio, bool pushed, bool inactive,
-                                   bool checked) {
+void ClfWindowsLAF::DrawCheckFrame(Cqv2DDraw* draw, const CqvRect& box, bool radio, bool pushed,
+                                   bool inactive, bool checked) {
     const CqvColor face = Color(pushed || inactive ? 12 : 0);
     const CqvColor mark = Color(inactive ? 19 : 14);
     if (radio) {
@@ -347,7 +346,8 @@ void ClfWindowsLAF::DrawArrowGlyph(Cqv2DDraw* draw, const CqvRect& rect, int dir
     }
 }
 
-void ClfWindowsLAF::DrawScrollFrame(Cqv2DDraw* draw, const CqvRect& rect, int direction, bool flat, bool inactive) {
+void ClfWindowsLAF::DrawScrollFrame(Cqv2DDraw* draw, const CqvRect& rect, int direction, bool flat,
+                                    bool inactive) {
     const CqvRect inner(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
     draw->FillSolidRect(rect, Color(12));
     if (flat) {
@@ -360,23 +360,24 @@ void ClfWindowsLAF::DrawScrollFrame(Cqv2DDraw* draw, const CqvRect& rect, int di
     if (flat)
         glyph = CqvRect(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1);
     if (inactive) {
-        DrawArrowGlyph(draw, CqvRect(glyph.left + 1, glyph.top + 1, glyph.right + 1, glyph.bottom + 1), direction,
-                       Color(18));
+        DrawArrowGlyph(draw, CqvRect(glyph.left + 1, glyph.top + 1, glyph.right + 1, glyph.bottom + 1),
+                       direction, Color(18));
         DrawArrowGlyph(draw, glyph, direction, Color(19));
     } else {
         DrawArrowGlyph(draw, glyph, direction, Color(14));
     }
 }
 
-void ClfWindowsLAF::DrawButton(Cqv2DDraw* draw, const CqvRect& rect, const CqvString& text, int state, int kind,
-                               const CqvBitmapInfo* info, int position, int margin, bool flat) {
+void ClfWindowsLAF::DrawButton(Cqv2DDraw* draw, const CqvRect& rect, const CqvString& text, int state,
+                               int kind, const CqvBitmapInfo* info, int position, int margin, bool flat) {
     const bool enabled = IsEnabled(state);
     if (kind == 4 || kind == 8) {
         const int s = ClfLookAndFeelHandler::GetMetric((state & kSmall) ? 27 : 25);
         const int t = (rect.Height() - s) / 2;
         const CqvRect box(0, t, s, t + s);
         if (Themed()) {
-            DrawThemed(draw, "BUTTON", kind == 4 ? 3 : 2, ((state & kChecked) ? 4 : 0) + ButtonState(state), box);
+            DrawThemed(draw, "BUTTON", kind == 4 ? 3 : 2, ((state & kChecked) ? 4 : 0) + ButtonState(state),
+                       box);
         } else {
             const bool pressed = (state & kPressed) != 0;
             DrawCheckFrame(draw, box, kind == 8, pressed, !enabled, (state & kChecked) != 0);
@@ -412,9 +413,11 @@ void ClfWindowsLAF::DrawButton(Cqv2DDraw* draw, const CqvRect& rect, const CqvSt
         // The icon is composed onto the button face.
         CqvBitmapInfo onFace = *info;
         onFace.SetColorId(12);
-        DrawTextAndBitmap(draw, position, rect.left, rect.top, rect.Width(), rect.Height() - 2, margin, &onFace, text);
+        DrawTextAndBitmap(draw, position, rect.left, rect.top, rect.Width(), rect.Height() - 2, margin,
+                          &onFace, text);
     } else {
-        DrawTextAndBitmap(draw, position, rect.left, rect.top, rect.Width(), rect.Height() - 2, margin, info, text);
+        DrawTextAndBitmap(draw, position, rect.left, rect.top, rect.Width(), rect.Height() - 2, margin, info,
+                          text);
     }
 }
 
@@ -619,8 +622,8 @@ void ClfWindowsLAF::DrawComboButton(Cqv2DDraw* draw, const CqvRect& rect, int, i
         DrawScrollArrow(draw, rect, 3, state);
 }
 
-void ClfWindowsLAF::DrawRidge(Cqv2DDraw* draw, int x, int y, int length, int orientation, const CqvColor& base,
-                              const CqvColor& dark, const CqvColor& light) {
+void ClfWindowsLAF::DrawRidge(Cqv2DDraw* draw, int x, int y, int length, int orientation,
+                              const CqvColor& base, const CqvColor& dark, const CqvColor& light) {
     const int last = length - 2;
     if (orientation == 0) {
         if (last >= 0) {

@@ -29,10 +29,10 @@ public:
                            const ClfBarGeometry* slider) override;
     void DrawTrackBarThumb(Cqv2DDraw* draw, int x, int y, int width, int height, int state,
                            const ClfBarGeometry* slider) override;
-    void DrawTab(Cqv2DDraw* draw, const CqvRect& rect, int state, const CqvString& text, const CqvBitmapInfo* info,
-                 int position, int margin, int side) override;
-    void DrawTabPage(Cqv2DDraw* draw, const CqvRect& rect, int state, int side, const CqvPoint& selectedPosition,
-                     const CqvSize& selectedSize) override;
+    void DrawTab(Cqv2DDraw* draw, const CqvRect& rect, int state, const CqvString& text,
+                 const CqvBitmapInfo* info, int position, int margin, int side) override;
+    void DrawTabPage(Cqv2DDraw* draw, const CqvRect& rect, int state, int side,
+                     const CqvPoint& selectedPosition, const CqvSize& selectedSize) override;
     void DrawTabArea(Cqv2DDraw* draw, const CqvRect& rect) override;
     int GetTabSpacing() override { return 2; }
     void DrawGrip(Cqv2DDraw* draw, int x, int y, int width, int height, int orientation) override;
@@ -66,7 +66,8 @@ private:
     // Opens the class, draws the part and closes it again.
     static void DrawThemed(Cqv2DDraw* draw, const char* themeClass, int part, int state, const CqvRect& rect);
     // The platform's frame controls and edges, drawn the classic way.
-    void DrawCheckFrame(Cqv2DDraw* draw, const CqvRect& box, bool radio, bool pushed, bool inactive, bool checked);
+    void DrawCheckFrame(Cqv2DDraw* draw, const CqvRect& box, bool radio, bool pushed, bool inactive,
+                        bool checked);
     void DrawScrollFrame(Cqv2DDraw* draw, const CqvRect& rect, int direction, bool flat, bool inactive);
     void DrawArrowGlyph(Cqv2DDraw* draw, const CqvRect& rect, int direction, const CqvColor& c);
 };

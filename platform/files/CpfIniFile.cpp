@@ -132,7 +132,8 @@ std::string CpfIniFile::GetString(std::string_view section, std::string_view key
     const Section* s = FindSection(section);
     const Entry* e = s ? FindEntry(*s, key) : nullptr;
     std::string_view value = e ? std::string_view(e->value) : def;
-    if (e && value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    if (e && value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     if (value.size() > maxChars) {
         std::size_t cut = maxChars;
@@ -174,8 +175,9 @@ bool CpfIniFile::SetString(std::string_view section, std::string_view key, std::
     section = Trim(section);
     key = Trim(key);
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        section.find(']') != std::string_view::npos || key.empty() || key.find('=') != std::string_view::npos ||
-        key.front() == '[' || key.front() == ';' || key.front() == '#')
+        section.find(']') != std::string_view::npos || key.empty() ||
+        key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
+        key.front() == '#')
         return false;
     Section* s = FindSection(section);
     if (!s) {

@@ -30,8 +30,10 @@ std::string ReadAll(const std::string& path) {
 
 TEST(CpfIniFileTest, ReadsSectionsAndValuesLikeTheProfileCalls) {
     CpfIniFile ini;
-    ini.Parse("; a comment\r\n[Buttons]\r\n  Bitmap = a b.png  \r\nTile=1\r\n# another\n[colours]\nButtonFace=1 2 3\n"
-              "Quoted=\"  padded  \"\nRepeat=first\nRepeat=second\nno equals sign\n=empty key\n[Buttons]\nLate=7\n");
+    ini.Parse("; a comment\r\n[Buttons]\r\n  Bitmap = a b.png  \r\nTile=1\r\n# "
+              "another\n[colours]\nButtonFace=1 2 3\n"
+              "Quoted=\"  padded  \"\nRepeat=first\nRepeat=second\nno equals sign\n=empty "
+              "key\n[Buttons]\nLate=7\n");
     EXPECT_EQ(ini.GetString("Buttons", "Bitmap", "x"), "a b.png");
     EXPECT_EQ(ini.GetString("BUTTONS", "bitmap", "x"), "a b.png"); // names ignore case
     EXPECT_EQ(ini.GetString("Colours", "ButtonFace", ""), "1 2 3");
@@ -47,12 +49,13 @@ TEST(CpfIniFileTest, ReadsSectionsAndValuesLikeTheProfileCalls) {
 TEST(CpfIniFileTest, IntegersAndLengthLimits) {
     CpfIniFile ini;
     ini.Parse("[S]\nA=12\nB=-3\nC=+4\nD=7abc\nE=abc\nF=99999999999999999999\nG=-99999999999999999999\nH=\n"
-              "Long=" + std::string(300, 'x') + "\nUtf=" + std::string(254, 'a') + "\xC3\xA9\n");
+              "Long=" +
+              std::string(300, 'x') + "\nUtf=" + std::string(254, 'a') + "\xC3\xA9\n");
     struct Case {
         const char* key;
         int value;
-    } cases[] = {{"A", 12}, {"B", -3}, {"C", 4}, {"D", 7}, {"E", 0}, {"F", INT_MAX}, {"G", INT_MIN},
-                 {"H", 0},  {"Missing", -1}};
+    } cases[] = {{"A", 12},      {"B", -3},      {"C", 4}, {"D", 7},       {"E", 0},
+                 {"F", INT_MAX}, {"G", INT_MIN}, {"H", 0}, {"Missing", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(ini.GetInt("S", c.key, -1), c.value) << c.key;
     EXPECT_EQ(ini.GetString("S", "Long", "").size(), CpfIniFile::kMaxString);
@@ -91,7 +94,8 @@ TEST(CpfIniFileTest, WritesAtomicallyAndReadsBack) {
     EXPECT_FALSE(ini.SetString("Settings", "a=b", "v"));
     EXPECT_FALSE(ini.SetString("Settings", "", "v"));
     ASSERT_TRUE(ini.Write(path));
-    EXPECT_EQ(ReadAll(path), "[Settings]\nSkin=Grey\nWidth=-640\n\n[Recent Files]\nFile1=/home/u/a=b;c.tfp\n");
+    EXPECT_EQ(ReadAll(path),
+              "[Settings]\nSkin=Grey\nWidth=-640\n\n[Recent Files]\nFile1=/home/u/a=b;c.tfp\n");
 
     CpfIniFile again;
     ASSERT_TRUE(again.Read(path));
@@ -123,12 +127,11 @@ TEST(CpfIniFileTest, PythonConfigParserReadsOurFile) {
     ini.SetString("Colours", "ButtonFace", "212 208 200");
     ini.SetString("Recent Files", "File1", "/tmp/a b=c;d 100%.tfp");
     ASSERT_TRUE(ini.Write(path));
-    const std::string script =
-        "import configparser,sys\n"
-        "c=configparser.ConfigParser(interpolation=None)\n"
-        "c.optionxform=str\n"
-        "c.read(sys.argv[1])\n"
-        "print('|'.join(s+':'+k+'='+c[s][k] for s in c.sections() for k in c[s]))\n";
+    const std::string script = "import configparser,sys\n"
+                               "c=configparser.ConfigParser(interpolation=None)\n"
+                               "c.optionxform=str\n"
+                               "c.read(sys.argv[1])\n"
+                               "print('|'.join(s+':'+k+'='+c[s][k] for s in c.sections() for k in c[s]))\n";
     const std::string scriptPath = folder + "read.py";
     std::ofstream(scriptPath) << script;
     const std::string command = "python3 '" + scriptPath + "' '" + path + "'";

@@ -28,8 +28,8 @@ public:
     void PaintContent(Cqv2DDraw* d) override {
         ++contents;
         picture = MakePicture(contents);
-        d->BlitImage(0, 0, picture.GetWidth(), picture.GetHeight(), 0, 0, picture.GetWidth(), picture.GetHeight(),
-                     picture, 0);
+        d->BlitImage(0, 0, picture.GetWidth(), picture.GetHeight(), 0, 0, picture.GetWidth(),
+                     picture.GetHeight(), picture, 0);
     }
     bool PrePaint(Cqv2DDraw*) override { return askFullRedraw; }
     void OnDetaching() override { ++detachings; }
@@ -84,10 +84,10 @@ TEST(Cbn2DWndTest, PaintsItsPictureAndScrollsPixels) {
     EXPECT_EQ(change.x, -10);
     EXPECT_EQ(change.y, -5);
     EXPECT_EQ(wnd.contents, 2);
-    EXPECT_EQ(At(wnd.GetWnd(), 0, 0), 0x0A0501u);    // moved: logical (10, 5) from the first paint
-    EXPECT_EQ(At(wnd.GetWnd(), 89, 74), 0x634F01u);  // moved
-    EXPECT_EQ(At(wnd.GetWnd(), 90, 0), 0x640502u);   // strip: logical (100, 5), second paint
-    EXPECT_EQ(At(wnd.GetWnd(), 0, 75), 0x0A5002u);   // strip: logical (10, 80)
+    EXPECT_EQ(At(wnd.GetWnd(), 0, 0), 0x0A0501u);   // moved: logical (10, 5) from the first paint
+    EXPECT_EQ(At(wnd.GetWnd(), 89, 74), 0x634F01u); // moved
+    EXPECT_EQ(At(wnd.GetWnd(), 90, 0), 0x640502u);  // strip: logical (100, 5), second paint
+    EXPECT_EQ(At(wnd.GetWnd(), 0, 75), 0x0A5002u);  // strip: logical (10, 80)
     EXPECT_TRUE(CpfWindowSurface::GetUpdateRegion(wnd.GetWnd()).isEmpty());
 
     // Nothing changes, nothing is painted.

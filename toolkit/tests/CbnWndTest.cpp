@@ -100,9 +100,14 @@ TEST(CbnWndTest, CursorIds) {
         std::int32_t id;
         int shape;
     } cases[] = {
-        {-1, 10005},       {1000001, 10005}, {5, 5}, {70000, 70000 & 0xFFFF}, {1000002, CpfInputState::kTextCursor},
+        {-1, 10005},
+        {1000001, 10005},
+        {5, 5},
+        {70000, 70000 & 0xFFFF},
+        {1000002, CpfInputState::kTextCursor},
         {1000004, CpfInputState::kTextCursor}, // changes nothing
-        {1000003, CpfInputState::kWaitCursor}, {0, 0},
+        {1000003, CpfInputState::kWaitCursor},
+        {0, 0},
     };
     for (const Case& c : cases) {
         wnd.SetCursor(c.id);
@@ -120,7 +125,8 @@ TEST(CbnWndTest, CommandUpdatesFromTheServer) {
     } cases[] = {
         // Enabled before the server is asked: no enabled answer leaves it enabled.
         {"nothing answered", kData, [](CommandPart&) {}, "enabled check 0"},
-        {"disabled", kData, [](CommandPart& p) { p.answerEnabled = true, p.enabled = false; }, "disabled check 0"},
+        {"disabled", kData, [](CommandPart& p) { p.answerEnabled = true, p.enabled = false; },
+         "disabled check 0"},
         {"unserved", kUnservedData, [](CommandPart&) {}, "disabled check 0"},
         {"bool", kData, [](CommandPart& p) { p.answerBool = true; }, "enabled check 1"},
         {"check state", kData, [](CommandPart& p) { p.answerCheck = true; }, "enabled check 2"},

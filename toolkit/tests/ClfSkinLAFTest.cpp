@@ -135,28 +135,30 @@ TEST(ClfSkinLAFTest, NineSliceCornersEdgesAndCentre) {
         EXPECT_EQ(s.At(4, 3), c10);
         EXPECT_EQ(s.At(5, 3), c00);
         EXPECT_EQ(s.At(4, 4), c11);
-        EXPECT_EQ(s.At(11, 7), c00); // column 11 = 3 + 8, row 7 = 3 + 4
+        EXPECT_EQ(s.At(11, 7), c00);    // column 11 = 3 + 8, row 7 = 3 + 4
         EXPECT_EQ(s.At(12, 3), orange); // the right edge, not an overflowing tile
         EXPECT_EQ(s.At(3, 8), purple);  // the bottom edge
         EXPECT_EQ(s.At(12, 1), green);
     }
     {
-        // All margins 0, no tile: the whole frame stretched over the rectangle. Frame 1 differs in its shades.
+        // All margins 0, no tile: the whole frame stretched over the rectangle. Frame 1 differs in its
+        // shades.
         CpfIniFile file;
         file.Parse("[Buttons]\nBitmap=Nine/nine.png\nFrameCount=2\n");
         look.ReadSkin(file);
         LookSurface s(20, 16);
         look.PaintSkinElement(&s.draw, ClfSkinLAF::kButtons, 1, 0, 0, 12, 12);
-        EXPECT_EQ(s.At(0, 0), 0xFF0028u);  // red corner of frame 1
+        EXPECT_EQ(s.At(0, 0), 0xFF0028u); // red corner of frame 1
         EXPECT_EQ(s.At(11, 11), 0xFFFF28u);
-        EXPECT_EQ(s.At(5, 0), 0x00FF27u);  // the top edge of frame 1
-        EXPECT_EQ(s.At(4, 4), 0x6E1EC8u);  // centre of frame 1
+        EXPECT_EQ(s.At(5, 0), 0x00FF27u); // the top edge of frame 1
+        EXPECT_EQ(s.At(4, 4), 0x6E1EC8u); // centre of frame 1
         EXPECT_EQ(s.At(12, 5), 0xFFFFFFu);
         // Margins outside the frame are held to it: left 6, top 0, right 0, bottom 6 make the
         // whole frame the bottom-left corner, copied unscaled to the bottom band.
         CpfIniFile extreme;
-        extreme.Parse("[Buttons]\nBitmap=Nine/nine.png\nFrameCount=2\nLeftWidth=2147483647\nTopHeight=-2147483648\n"
-                      "RightWidth=-5\nBottomHeight=99\n");
+        extreme.Parse(
+            "[Buttons]\nBitmap=Nine/nine.png\nFrameCount=2\nLeftWidth=2147483647\nTopHeight=-2147483648\n"
+            "RightWidth=-5\nBottomHeight=99\n");
         look.ReadSkin(extreme);
         LookSurface e(20, 16);
         look.PaintSkinElement(&e.draw, ClfSkinLAF::kButtons, 0, 0, 0, 12, 12);
@@ -179,10 +181,10 @@ TEST(ClfSkinLAFTest, CheckBoxFramesByState) {
         int state;
         QRgb colour;
     } cases[] = {
-        {kOn, 0xC80000},                  // frame 0
-        {kOn | L::kChecked, 0x00C800},    // frame 1
-        {L::kWindowEnabled, 0x0000C8},    // frame 2: not enabled
-        {L::kChecked, 0xC8C800},          // frame 3: not enabled, checked
+        {kOn, 0xC80000},               // frame 0
+        {kOn | L::kChecked, 0x00C800}, // frame 1
+        {L::kWindowEnabled, 0x0000C8}, // frame 2: not enabled
+        {L::kChecked, 0xC8C800},       // frame 3: not enabled, checked
     };
     for (const Case& c : cases) {
         LookSurface s(60, 21);

@@ -197,10 +197,10 @@ TEST(ClfWindowsLAFTest, RidgeLines) {
     {
         LookSurface s(12, 12);
         look.DrawRidge(&s.draw, 3, 2, 4, 0, base, dark, light); // vertical, y 2..4 then the end row 5
-        std::map<std::pair<int, int>, QRgb> expected = {
-            {{2, 1}, l}, {{3, 1}, l}, {{4, 1}, l}, {{2, 2}, l}, {{2, 3}, l}, {{2, 4}, l},
-            {{3, 2}, b}, {{3, 3}, b}, {{3, 4}, b}, {{4, 2}, d}, {{4, 3}, d}, {{4, 4}, d},
-            {{2, 5}, d}, {{3, 5}, d}, {{4, 5}, d}};
+        std::map<std::pair<int, int>, QRgb> expected = {{{2, 1}, l}, {{3, 1}, l}, {{4, 1}, l}, {{2, 2}, l},
+                                                        {{2, 3}, l}, {{2, 4}, l}, {{3, 2}, b}, {{3, 3}, b},
+                                                        {{3, 4}, b}, {{4, 2}, d}, {{4, 3}, d}, {{4, 4}, d},
+                                                        {{2, 5}, d}, {{3, 5}, d}, {{4, 5}, d}};
         EXPECT_EQ(s.Inked().size(), expected.size());
         for (const auto& [p, c] : expected)
             EXPECT_EQ(s.At(p.first, p.second), c) << p.first << "," << p.second;
@@ -208,10 +208,10 @@ TEST(ClfWindowsLAFTest, RidgeLines) {
     {
         LookSurface s(12, 12);
         look.DrawRidge(&s.draw, 3, 2, 4, 1, base, dark, light); // horizontal
-        std::map<std::pair<int, int>, QRgb> expected = {
-            {{2, 1}, l}, {{3, 1}, l}, {{4, 1}, l}, {{5, 1}, l}, {{6, 1}, l}, {{2, 2}, l},
-            {{3, 2}, b}, {{4, 2}, b}, {{5, 2}, b}, {{6, 2}, d},
-            {{2, 3}, d}, {{3, 3}, d}, {{4, 3}, d}, {{5, 3}, d}, {{6, 3}, d}};
+        std::map<std::pair<int, int>, QRgb> expected = {{{2, 1}, l}, {{3, 1}, l}, {{4, 1}, l}, {{5, 1}, l},
+                                                        {{6, 1}, l}, {{2, 2}, l}, {{3, 2}, b}, {{4, 2}, b},
+                                                        {{5, 2}, b}, {{6, 2}, d}, {{2, 3}, d}, {{3, 3}, d},
+                                                        {{4, 3}, d}, {{5, 3}, d}, {{6, 3}, d}};
         EXPECT_EQ(s.Inked().size(), expected.size());
         for (const auto& [p, c] : expected)
             EXPECT_EQ(s.At(p.first, p.second), c) << p.first << "," << p.second;
@@ -249,8 +249,8 @@ TEST(ClfWindowsLAFTest, TopTabAndItsPageJoin) {
     {
         // Edge variants over the whole height.
         LookSurface s(30, 16);
-        look.DrawTab(&s.draw, CqvRect(2, 2, 22, 12), kOn | L::kTabEdgeRight | L::kTabEdgeLeft, CqvString(), nullptr,
-                     4, 0, 1);
+        look.DrawTab(&s.draw, CqvRect(2, 2, 22, 12), kOn | L::kTabEdgeRight | L::kTabEdgeLeft, CqvString(),
+                     nullptr, 4, 0, 1);
         EXPECT_EQ(s.At(20, 2), SysRgb(18));
         EXPECT_EQ(s.At(21, 2), SysRgb(17));
         EXPECT_EQ(s.At(2, 2), SysRgb(19));
@@ -289,8 +289,8 @@ TEST(ClfWindowsLAFTest, ThemedPartsAndStates) {
     } cases[] = {
         {"checked hot check box",
          [&](Cqv2DDraw* d) {
-             look.DrawButton(d, CqvRect(0, 0, 60, 13), CqvString(), kOn | L::kChecked | L::kHot, 4, nullptr, 0,
-                             0, false);
+             look.DrawButton(d, CqvRect(0, 0, 60, 13), CqvString(), kOn | L::kChecked | L::kHot, 4, nullptr,
+                             0, 0, false);
          },
          {"BUTTON 3 6"}},
         {"disabled checked check box",
@@ -300,7 +300,8 @@ TEST(ClfWindowsLAFTest, ThemedPartsAndStates) {
          {"BUTTON 3 8"}},
         {"pressed radio button",
          [&](Cqv2DDraw* d) {
-             look.DrawButton(d, CqvRect(0, 0, 60, 13), CqvString(), kOn | L::kPressed, 8, nullptr, 0, 0, false);
+             look.DrawButton(d, CqvRect(0, 0, 60, 13), CqvString(), kOn | L::kPressed, 8, nullptr, 0, 0,
+                             false);
          },
          {"BUTTON 2 3"}},
         {"hot push button",
@@ -310,24 +311,28 @@ TEST(ClfWindowsLAFTest, ThemedPartsAndStates) {
          {"BUTTON 1 2"}},
         {"checked hot tool-bar button",
          [&](Cqv2DDraw* d) {
-             look.DrawButton(d, CqvRect(0, 0, 20, 20), CqvString(), kOn | L::kHot | L::kChecked, 0, nullptr, 4, 0,
-                             true);
+             look.DrawButton(d, CqvRect(0, 0, 20, 20), CqvString(), kOn | L::kHot | L::kChecked, 0, nullptr,
+                             4, 0, true);
          },
          {"TOOLBAR 1 6"}},
-        {"thumb 15 wide", [&](Cqv2DDraw* d) { look.DrawScrollThumb(d, 0, 0, 15, 16, kOn, &bar); },
+        {"thumb 15 wide",
+         [&](Cqv2DDraw* d) { look.DrawScrollThumb(d, 0, 0, 15, 16, kOn, &bar); },
          {"SCROLLBAR 2 1"}},
-        {"thumb 16 by 16", [&](Cqv2DDraw* d) { look.DrawScrollThumb(d, 0, 0, 16, 16, kOn, &bar); },
+        {"thumb 16 by 16",
+         [&](Cqv2DDraw* d) { look.DrawScrollThumb(d, 0, 0, 16, 16, kOn, &bar); },
          {"SCROLLBAR 2 1", "SCROLLBAR 8 1"}},
         {"disabled thumb", [&](Cqv2DDraw* d) { look.DrawScrollThumb(d, 0, 0, 16, 16, 0, &bar); }, {}},
         {"up arrow pressed",
          [&](Cqv2DDraw* d) { look.DrawScrollArrow(d, CqvRect(0, 0, 16, 16), 1, kOn | L::kPressed); },
          {"SCROLLBAR 1 3"}},
-        {"right arrow disabled", [&](Cqv2DDraw* d) { look.DrawScrollArrow(d, CqvRect(0, 0, 16, 16), 2, 0); },
+        {"right arrow disabled",
+         [&](Cqv2DDraw* d) { look.DrawScrollArrow(d, CqvRect(0, 0, 16, 16), 2, 0); },
          {"SCROLLBAR 1 16"}},
         {"slider thumb focused",
          [&](Cqv2DDraw* d) { look.DrawTrackBarThumb(d, 0, 0, 10, 20, kOn | L::kFocused, &bar); },
          {"TRACKBAR 3 4"}},
-        {"tree glyph collapsed", [&](Cqv2DDraw* d) { look.DrawTreeGlyph(d, 0, 0, 16, 16, true); },
+        {"tree glyph collapsed",
+         [&](Cqv2DDraw* d) { look.DrawTreeGlyph(d, 0, 0, 16, 16, true); },
          {"TREEVIEW 2 1"}},
         {"progress 50 of 100 with chunks of 6 and spacing 2",
          [&](Cqv2DDraw* d) { look.DrawProgressBar(d, CqvRect(0, 0, 46, 12), 0, 50, 0, 100, 1, 0); },
@@ -375,14 +380,16 @@ TEST(ClfWindowsLAFTest, ThemeSwitchedOffBetweenPaintsDrawsClassic) {
     BindingScope scope(&binding);
     ClfWindowsLAF look;
     LookSurface themed(24, 16);
-    look.DrawButton(&themed.draw, CqvRect(0, 0, 20, 12), CqvString(), kOn | L::kPressed, 0, nullptr, 4, 0, false);
+    look.DrawButton(&themed.draw, CqvRect(0, 0, 20, 12), CqvString(), kOn | L::kPressed, 0, nullptr, 4, 0,
+                    false);
     EXPECT_EQ(binding.drawn.size(), 1u);
     EXPECT_TRUE(themed.Inked().empty()); // the recording service draws no pixels
 
     binding.themed = false;
     binding.drawn.clear();
     LookSurface classic(24, 16);
-    look.DrawButton(&classic.draw, CqvRect(0, 0, 20, 12), CqvString(), kOn | L::kPressed, 0, nullptr, 4, 0, false);
+    look.DrawButton(&classic.draw, CqvRect(0, 0, 20, 12), CqvString(), kOn | L::kPressed, 0, nullptr, 4, 0,
+                    false);
     EXPECT_TRUE(binding.drawn.empty());
     EXPECT_EQ(classic.At(10, 6), SysRgb(12));
     EXPECT_EQ(classic.At(10, 0), SysRgb(20));

@@ -90,8 +90,9 @@ TEST(LookAndFeelBaseTest, SelectedListTextFillsTheCellAndMovesTheOrigin) {
     LookSurface s(80, 20);
     const CqvString text("Row");
     const int width = s.draw.GetTextSize(text).width;
-    look.DrawListText(&s.draw, text, ClfLookAndFeel::kEnabled | ClfLookAndFeel::kWindowEnabled |
-                                         ClfLookAndFeel::kSelected | ClfLookAndFeel::kFocused,
+    look.DrawListText(&s.draw, text,
+                      ClfLookAndFeel::kEnabled | ClfLookAndFeel::kWindowEnabled | ClfLookAndFeel::kSelected |
+                          ClfLookAndFeel::kFocused,
                       16);
     int ox = -1, oy = -1;
     s.draw.GetOrigin(ox, oy);
@@ -110,8 +111,8 @@ TEST(LookAndFeelBaseTest, SelectedListTextFillsTheCellAndMovesTheOrigin) {
 
     // Selected without focus: an outline only.
     LookSurface o(80, 20);
-    look.DrawListText(&o.draw, text, ClfLookAndFeel::kEnabled | ClfLookAndFeel::kWindowEnabled |
-                                         ClfLookAndFeel::kSelected,
+    look.DrawListText(&o.draw, text,
+                      ClfLookAndFeel::kEnabled | ClfLookAndFeel::kWindowEnabled | ClfLookAndFeel::kSelected,
                       16);
     EXPECT_EQ(o.At(0, 0), SysRgb(3));
     EXPECT_EQ(o.At(width + 5, 15), SysRgb(3));
@@ -221,7 +222,8 @@ TEST(LookAndFeelBaseTest, TheProgramsOwnLookDrawsNoControlPartButText) {
     look.DrawTab(&s.draw, CqvRect(0, 0, 40, 20), enabled, CqvString(), nullptr, 4, 0, 1);
     look.DrawFocusRect(&s.draw, 0, 0, 20, 20);
     EXPECT_TRUE(s.Inked().empty());
-    look.DrawLabel(&s.draw, CqvRect(0, 0, 80, 30), CqvString("Label"), enabled, nullptr, 4, CqvColor(0, 0, 0));
+    look.DrawLabel(&s.draw, CqvRect(0, 0, 80, 30), CqvString("Label"), enabled, nullptr, 4,
+                   CqvColor(0, 0, 0));
     EXPECT_FALSE(s.Inked().empty());
 }
 

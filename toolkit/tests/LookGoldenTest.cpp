@@ -32,8 +32,8 @@ using L = ClfLookAndFeel;
             const QRgb a = image.pixel(x, y), b = golden.pixel(x, y);
             if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
                 std::abs(qBlue(a) - qBlue(b)) > 2)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << a
-                                                     << " instead of " << b << " in " << path;
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                                     << a << " instead of " << b << " in " << path;
         }
     return ::testing::AssertionSuccess();
 }
@@ -47,8 +47,8 @@ TEST(LookGoldenTest, CaptionedClassicButton) {
     s.draw.SetFont(CqvFont("Arial", 9, 0));
     s.draw.SetTextAntialiased(1);
     look.DrawButton(&s.draw, CqvRect(2, 2, 78, 26), CqvString("Apply"),
-                    L::kEnabled | L::kWindowEnabled | L::kFaceFilled | L::kDefault | L::kFocused, 0, nullptr, 4, 0,
-                    false);
+                    L::kEnabled | L::kWindowEnabled | L::kFaceFilled | L::kDefault | L::kFocused, 0, nullptr,
+                    4, 0, false);
     EXPECT_TRUE(MatchesGolden(s.image, "captioned-button.png"));
 }
 
@@ -58,8 +58,8 @@ TEST(LookGoldenTest, SkinButton) {
     LookSurface s(80, 28);
     s.draw.SetFont(CqvFont("Arial", 9, 0));
     s.draw.SetTextAntialiased(1);
-    look.DrawButton(&s.draw, CqvRect(2, 2, 78, 26), CqvString("Skin"), L::kEnabled | L::kWindowEnabled | L::kHot, 0,
-                    nullptr, 4, 0, false);
+    look.DrawButton(&s.draw, CqvRect(2, 2, 78, 26), CqvString("Skin"),
+                    L::kEnabled | L::kWindowEnabled | L::kHot, 0, nullptr, 4, 0, false);
     EXPECT_TRUE(MatchesGolden(s.image, "skin-button.png"));
     ClfSkinLAF::SetSkinsFolder(CqvString());
 }
