@@ -422,3 +422,50 @@ TEST(ClfWindowsLAFTest, ClassicScrollPartsAndGroove) {
     EXPECT_EQ(g.At(0, 11), SysRgb(19));
     EXPECT_EQ(g.At(39, 10), SysRgb(18));
 }
+
+TEST(ClfWindowsLAFTest, ClassicTreeGlyphAndCheckMark) {
+    ClfWindowsLAF look;
+    for (bool collapsed : {false, true}) {
+        LookSurface s(20, 20);
+        // Square 9 x 9 at ((16 - 9) / 2 + 2, same) = (5, 5).
+        const CqvRect glyph = look.DrawTreeGlyph(&s.draw, 2, 2, 16, 16, collapsed);
+        EXPECT_EQ(Str(glyph), "5,5,14,14");
+        EXPECT_EQ(s.At(5, 5), SysRgb(9));
+        EXPECT_EQ(s.At(13, 13), SysRgb(9));
+        EXPECT_EQ(s.At(7, 9), SysRgb(10)); // the bar
+        EXPECT_EQ(s.At(11, 9), SysRgb(10));
+        EXPECT_EQ(s.At(9, 7), collapsed ? SysRgb(10) : SysRgb(0)); // the plus only when collapsed
+        EXPECT_EQ(s.At(6, 6), SysRgb(0));
+    }
+    // The check box frame: sunken, white inside, a mark only when checked.
+    for (bool checked : {false, true}) {
+        LookSurface s(40, 13);
+        look.DrawButton(&s.draw, CqvRect(0, 0, 40, 13), CqvString(), kOn | (checked ? L::kChecked : 0), 4,
+                        nullptr, 0, 0, false);
+        EXPECT_EQ(s.At(5, 0), SysRgb(19));
+        EXPECT_EQ(s.At(5, 1), SysRgb(20));
+        EXPECT_EQ(s.At(12, 5), SysRgb(18));
+        int marked = 0;
+        for (int y = 2; y < 11; ++y)
+            for (int x = 2; x < 11; ++x)
+                marked += s.At(x, y) == SysRgb(14);
+        EXPECT_EQ(marked > 0, checked);
+    }
+}
+
+TEST(ClfWindowsLAFTest, ThemedLayoutRects) {
+    RecordingBinding binding;
+    BindingScope scope(&binding);
+    ClfWindowsLAF look;
+    CqvRect edit(0, 0, 50, 20), button;
+    look.GetEditButtonRect(button, edit, kOn);
+    EXPECT_EQ(Str(button), "36,-1,51,21");
+    EXPECT_EQ(edit.right, 51);
+    const int w = ClfLookAndFeelHandler::GetMetric(19);
+    look.GetComboDropButtonRect(button, CqvRect(0, 0, 80, 20), kOn);
+    EXPECT_EQ(Str(button), Str(CqvRect(80 - w + 1, -1, 81, 21)));
+    binding.themed = false;
+    look.GetEditButtonRect(button, edit, kOn);
+    EXPECT_EQ(Str(button), "38,0,51,20");
+    EXPECT_EQ(edit.right, 51);
+}

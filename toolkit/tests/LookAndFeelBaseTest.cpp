@@ -260,3 +260,23 @@ TEST(LookAndFeelBaseTest, ThumbAndSliderRects) {
     // m = 4, f = 10, top = 12 - 10 = 2.
     EXPECT_EQ(Str(out), Str(CqvRect(0, 2, 10, 22)));
 }
+
+TEST(LookAndFeelBaseTest, EditTextSelection) {
+    ClfQuarvelLAF look;
+    const CqvString text("abcdef");
+    const int on = ClfLookAndFeel::kEnabled | ClfLookAndFeel::kWindowEnabled | ClfLookAndFeel::kFocused;
+    LookSurface s(80, 20);
+    const int from = look.GetTextWidth(&s.draw, text, 0, 2), to = look.GetTextWidth(&s.draw, text, 0, 4) + 1;
+    // The ends in either order.
+    look.DrawEditText(&s.draw, CqvRect(0, 0, 80, 20), text, 0, on, 4, 2, 0);
+    EXPECT_EQ(s.At(from, 1), SysRgb(3));
+    EXPECT_EQ(s.At(to - 1, 18), SysRgb(3));
+    EXPECT_NE(s.At(to + 1, 1), SysRgb(3));
+    EXPECT_EQ(s.At(from, 0), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(s.draw.GetTextColor()), SysRgb(4));
+    // Without the focus no selection shows.
+    LookSurface u(80, 20);
+    look.DrawEditText(&u.draw, CqvRect(0, 0, 80, 20), text, 0, on & ~ClfLookAndFeel::kFocused, 2, 4, 0);
+    EXPECT_NE(u.At(from, 1), SysRgb(3));
+    EXPECT_EQ(Rgb(u.draw.GetTextColor()), SysRgb(2));
+}
