@@ -1,6 +1,8 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
 
-#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/ClfQuarvelLAF.h"
+#include "toolkit/ClfSkinLAF.h"
+#include "toolkit/ClfWindowsLAF.h"
 
 #include "platform/win/pfSystemMetrics.h"
 
@@ -15,6 +17,16 @@ CqvColor FromSystem(int index) {
     const COLORREF c = pfGetSysColor(index);
     return CqvColor(static_cast<unsigned char>(pfGetRValue(c)), static_cast<unsigned char>(pfGetGValue(c)),
                     static_cast<unsigned char>(pfGetBValue(c)));
+}
+
+// Without a maker of its own the handler makes the looks of the system:
+// visual styles (kind 0), a skin (2), the program's own (3 and others).
+ClfLookAndFeel* MakeStandardLook(int kind, const char* skinName) {
+    if (kind == 0)
+        return new ClfWindowsLAF;
+    if (kind == 2)
+        return new ClfSkinLAF(CqvString(skinName));
+    return new ClfQuarvelLAF;
 }
 
 } // namespace
@@ -38,8 +50,10 @@ bool ClfLookAndFeelHandler::SetLookAndFeel(int kind, const char* skinName) {
         g_skinName = skinName;
     if (g_maker)
         g_look = g_maker(kind, kind == 2 ? skinName : nullptr);
+    else
+        g_look = MakeStandardLook(kind, kind == 2 ? skinName : nullptr);
     if (!g_look)
-        g_look = new ClfLookAndFeel;
+        g_look = new ClfQuarvelLAF;
     return true;
 }
 
@@ -62,6 +76,10 @@ void ClfLookAndFeelHandler::SetLookMaker(LookMaker maker) {
 bool ClfLookAndFeelHandler::GetSysColor(int colorId, CqvColor& color) {
     if (g_look && g_look->GetColor(colorId, color))
         return true;
+    return GetSystemColor(colorId, color);
+}
+
+bool ClfLookAndFeelHandler::GetSystemColor(int colorId, CqvColor& color) {
     int index = -1;
     bool lighten = false;
     switch (colorId) {

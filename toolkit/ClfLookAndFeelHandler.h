@@ -10,6 +10,7 @@ class ClfLookAndFeelHandler {
 public:
     // Makes the look of a kind (0 visual styles, 2 skin, 3 the program's own);
     // null lets the handler use the plain look, which brings no colours.
+    // Without a maker the handler makes the standard looks itself.
     using LookMaker = ClfLookAndFeel* (*)(int kind, const char* skinName);
 
     ClfLookAndFeelHandler();
@@ -27,6 +28,8 @@ public:
     static void SetLookMaker(LookMaker maker);
 
     static bool GetSysColor(int colorId, CqvColor& color);
+    // The system's colour of the id, whatever the current look says.
+    static bool GetSystemColor(int colorId, CqvColor& color);
     // -1 for an id outside the table.
     static int GetMetric(int metricId);
     static bool GetMetricIfKnown(int metricId, int& value);

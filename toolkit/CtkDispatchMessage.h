@@ -41,6 +41,15 @@ public:
     // The tool's cursor for the event goes to the event's pane.
     static void UpdateCursor(CqvTool* tool, const CqvToolEvent& event);
 
+    // A window that moves itself during a drag shifts the recorded press and
+    // previous positions back by its movement, so they stay on the same screen points.
+    void ShiftPositions(CqvPoint movement) {
+        m_press = CqvPoint(m_press.x - movement.x, m_press.y - movement.y);
+        m_previous = CqvPoint(m_previous.x - movement.x, m_previous.y - movement.y);
+    }
+    CqvPoint GetPressPosition() const { return m_press; }
+    CqvPoint GetPreviousPosition() const { return m_previous; }
+
     bool IsPressInProgress() const { return m_pressInProgress; }
     UINT GetHeldButtonMessage() const { return m_heldButton; }
 

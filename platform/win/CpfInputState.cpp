@@ -29,4 +29,5 @@ bool CpfInputState::IsKeyDown(int virtualKey) const {
 void CpfInputState::Reset() {
     m_down.reset();
     m_cursor = POINT{0, 0};
+    m_shape = -1;
 }

@@ -16,7 +16,13 @@ public:
     bool IsKeyDown(int virtualKey) const;
     void SetCursorPos(POINT screen) { m_cursor = screen; }
     POINT GetCursorPos() const { return m_cursor; }
-    // Nothing down, cursor at (0, 0).
+    // The cursor the windows ask to show: a cursor resource id, or
+    // kTextCursor / kWaitCursor; -1 before any window asked.
+    static constexpr int kTextCursor = 1000002;
+    static constexpr int kWaitCursor = 1000003;
+    void SetCursorShape(int shape) { m_shape = shape; }
+    int GetCursorShape() const { return m_shape; }
+    // Nothing down, cursor at (0, 0), no shape asked.
     void Reset();
 
 private:
@@ -24,4 +30,5 @@ private:
 
     std::bitset<256> m_down;
     POINT m_cursor{0, 0};
+    int m_shape = -1;
 };

@@ -18,8 +18,14 @@ struct POINT {
     std::int32_t y;
 };
 
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
@@ -125,6 +131,13 @@ inline constexpr int VK_OEM_4 = 0xDB;
 inline constexpr int VK_OEM_5 = 0xDC;
 inline constexpr int VK_OEM_6 = 0xDD;
 inline constexpr int VK_OEM_7 = 0xDE;
+
+// Window styles.
+inline constexpr std::uint32_t WS_HSCROLL = 0x00100000u;
+inline constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
+
+// Size types of WM_SIZE.
+inline constexpr WPARAM SIZE_RESTORED = 0;
 
 // Packing of message parameters.
 inline constexpr std::uint16_t pfLoWord(std::uintptr_t v) {

@@ -1,5 +1,5 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/ClfQuarvelLAF.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Rgb {
 }
 
 // A look with a colour of its own for id 12 only.
-class TintedLook : public ClfLookAndFeel {
+class TintedLook : public ClfQuarvelLAF {
 public:
     bool GetColor(int colorId, CqvColor& color) const override {
         if (colorId != 12)

@@ -1,0 +1,3 @@
+#include "toolkit/CbnArea.h"
+
+CbnArea::~CbnArea() = default;
