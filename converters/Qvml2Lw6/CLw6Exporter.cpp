@@ -109,7 +109,9 @@ std::string CLw6Exporter::ObjectFileName(int o) {
     name = SceneName(name);
     // The file stays in the output folder: no separator, no leading dot.
     ReplaceChars(name, "/\\", '_');
-    if (!name.empty() && name[0] == '.')
+    if (name.empty())
+        name = "_";
+    else if (name[0] == '.')
         name[0] = '_';
     std::string file = name + ".lwo";
     for (int n = 2; m_fileNames.count(file); ++n)

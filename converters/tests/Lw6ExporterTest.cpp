@@ -320,7 +320,7 @@ TEST(Qvml2Lw6, SceneFileGolden) {
 TEST(Qvml2Lw6, FileNamesStayInTheFolderAndNeverCollide) {
     ScratchFolder folder;
     std::string xml = "<QVML>";
-    for (const char* name : {"../evil", ".hidden", "a/b\\c", "same", "same", "two&#10;lines"})
+    for (const char* name : {"../evil", ".hidden", "a/b\\c", "same", "same", "two&#10;lines", ""})
         xml += std::string("<SOBJ n=\"") + name +
                "\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
                "<F v=\"1 2 3\" n=\"\"/></MESH></SOBJ>";
@@ -331,7 +331,7 @@ TEST(Qvml2Lw6, FileNamesStayInTheFolderAndNeverCollide) {
     for (const auto& entry : std::filesystem::directory_iterator(folder / "out"))
         files.insert(entry.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"n.lws", "_._evil.lwo", "_hidden.lwo", "a_b_c.lwo", "same.lwo",
-                                            "same_2.lwo", "two_lines.lwo"}));
+                                            "same_2.lwo", "two_lines.lwo", "_.lwo"}));
     EXPECT_FALSE(Exists(folder / "evil.lwo"));
     const std::string scene = ReadFile(folder / "out/n.lws");
     for (const auto& file : files)
