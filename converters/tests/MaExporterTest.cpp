@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <set>
 
 namespace {
@@ -110,30 +109,27 @@ MelFile ReadMel(const std::string& text) {
 // The shape of a statement: strings as S, numbers as N, other words as written.
 std::string Shape(const MelStatement& s) {
     std::string shape;
-    static const std::regex number("-?[0-9.]+(e[-+]?[0-9]+)?");
+    static const Pattern number("-?[0-9.]+(e[-+]?[0-9]+)?");
     for (std::size_t i = 0; i < s.words.size(); ++i)
-        shape += (s.quoted[i]                            ? std::string("S")
-                  : std::regex_match(s.words[i], number) ? "N"
-                                                         : s.words[i]) +
-                 " ";
+        shape += (s.quoted[i] ? std::string("S") : number.Matches(s.words[i]) ? "N" : s.words[i]) + " ";
     return shape;
 }
 
 std::string KindOf(const MelStatement& s) {
-    static const std::vector<std::pair<std::string, std::regex>> forms = {
-        {"requires", std::regex("requires maya S ")},
-        {"unit", std::regex("currentUnit -l meter -a degree -t film ")},
+    static const std::vector<std::pair<std::string, Pattern>> forms = {
+        {"requires", Pattern("requires maya S ")},
+        {"unit", Pattern("currentUnit -l meter -a degree -t film ")},
         {"create",
-         std::regex("createNode (transform|locator|camera|imagePlane|groupId|file|materialInfo|lambert|"
-                    "shadingEngine|mesh) -n S (-p S )?")},
-        {"set", std::regex("setAttr (-k off )?(-s N )?S (-type S )?((N|yes|no|true|S) )*")},
-        {"faces", std::regex("setAttr -s N S -type S ((f|mf) (N )+)*")},
-        {"connect", std::regex("connectAttr S S (-na )?")},
-        {"select", std::regex("select -ne :(renderPartition|defaultShaderList1|defaultTextureList1) ")},
+         Pattern("createNode (transform|locator|camera|imagePlane|groupId|file|materialInfo|lambert|"
+                 "shadingEngine|mesh) -n S (-p S )?")},
+        {"set", Pattern("setAttr (-k off )?(-s N )?S (-type S )?((N|yes|no|true|S) )*")},
+        {"faces", Pattern("setAttr -s N S -type S ((f|mf) (N )+)*")},
+        {"connect", Pattern("connectAttr S S (-na )?")},
+        {"select", Pattern("select -ne :(renderPartition|defaultShaderList1|defaultTextureList1) ")},
     };
     const std::string shape = Shape(s);
     for (const auto& [kind, form] : forms)
-        if (std::regex_match(shape, form))
+        if (form.Matches(shape))
             return kind;
     return "unknown: " + shape;
 }
@@ -149,13 +145,13 @@ std::vector<std::string> Kinds(const MelFile& file) {
 // node of the file (or a default list).
 void ExpectSoundNodes(const MelFile& file) {
     std::set<std::string> nodes;
-    const std::regex name("[A-Za-z_][A-Za-z0-9_]*");
+    const Pattern name("[A-Za-z_][A-Za-z0-9_]*");
     for (const auto& s : file.statements) {
         if (s.comment || s.words.empty())
             continue;
         if (s.words[0] == "createNode") {
             const std::string& node = s.words.at(3);
-            EXPECT_TRUE(std::regex_match(node, name)) << node;
+            EXPECT_TRUE(name.Matches(node)) << node;
             EXPECT_TRUE(nodes.insert(node).second) << "node " << node << " created twice";
             if (s.words.size() > 5) {
                 EXPECT_TRUE(nodes.count(s.words.at(5))) << "parent " << s.words.at(5);

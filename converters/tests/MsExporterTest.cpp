@@ -8,7 +8,6 @@
 #include "database/CqvioParser.h"
 
 #include <cctype>
-#include <regex>
 #include <set>
 
 namespace {
@@ -174,40 +173,40 @@ MsScript ReadMs(const std::string& text) {
 }
 
 // The statement forms the exporter writes.
-const std::vector<std::pair<std::string, std::regex>>& Forms() {
+const std::vector<std::pair<std::string, Pattern>>& Forms() {
     static const std::string p = R"(\[ N , N , N \] )";
-    static const std::vector<std::pair<std::string, std::regex>> forms = {
-        {"smoother", std::regex("qvSmoother = smooth autosmooth : TRUE ")},
-        {"mesh", std::regex("I = mesh \\\\ vertices : # \\( (" + p + ", )*" + p + "\\) \\\\ faces : # \\( (" +
-                            p + "(, " + p + ")*)?\\) ")},
-        {"name", std::regex("I (\\[ N \\] )?\\. name = S ")},
-        {"tverts", std::regex("setNumTVerts I N true ")},
-        {"tvfaces", std::regex("buildTVFaces I ")},
-        {"tvert", std::regex("setTVert I N N N N ")},
-        {"matid", std::regex("setFaceMatId I N N ")},
-        {"tvface", std::regex("setTVFace I N N N N ")},
-        {"modifier", std::regex("addModifier I qvSmoother ")},
-        {"multi", std::regex("I = multimaterial \\( \\) ")},
-        {"subs", std::regex("I \\. numSubs = N ")},
-        {"bitmap", std::regex("I = bitmapTexture name : S filename : S ")},
-        {"standard", std::regex("I \\[ N \\] = standardMaterial diffusemap : I selfillum : N ")},
-        {"show", std::regex("showTextureMap I \\[ N \\] I on ")},
-        {"diffuse", std::regex("I \\[ N \\] \\. diffuse = color N N N ")},
-        {"medit", std::regex("setMeditMaterial N I ")},
-        {"assign", std::regex("I \\. material = getMeditMaterial N ")},
-        {"update", std::regex("update I ")},
-        {"point", std::regex("point pos : " + p + "name : S ")},
-        {"camera", std::regex("c = freecamera name : S ")},
-        {"rotation", std::regex("c \\. rotation = quat N N N N ")},
-        {"position", std::regex("c \\. position = " + p)},
-        {"fov", std::regex("c \\. fov = N ")},
+    static const std::vector<std::pair<std::string, Pattern>> forms = {
+        {"smoother", Pattern("qvSmoother = smooth autosmooth : TRUE ")},
+        {"mesh", Pattern("I = mesh \\\\ vertices : # \\( (" + p + ", )*" + p + "\\) \\\\ faces : # \\( (" +
+                         p + "(, " + p + ")*)?\\) ")},
+        {"name", Pattern("I (\\[ N \\] )?\\. name = S ")},
+        {"tverts", Pattern("setNumTVerts I N true ")},
+        {"tvfaces", Pattern("buildTVFaces I ")},
+        {"tvert", Pattern("setTVert I N N N N ")},
+        {"matid", Pattern("setFaceMatId I N N ")},
+        {"tvface", Pattern("setTVFace I N N N N ")},
+        {"modifier", Pattern("addModifier I qvSmoother ")},
+        {"multi", Pattern("I = multimaterial \\( \\) ")},
+        {"subs", Pattern("I \\. numSubs = N ")},
+        {"bitmap", Pattern("I = bitmapTexture name : S filename : S ")},
+        {"standard", Pattern("I \\[ N \\] = standardMaterial diffusemap : I selfillum : N ")},
+        {"show", Pattern("showTextureMap I \\[ N \\] I on ")},
+        {"diffuse", Pattern("I \\[ N \\] \\. diffuse = color N N N ")},
+        {"medit", Pattern("setMeditMaterial N I ")},
+        {"assign", Pattern("I \\. material = getMeditMaterial N ")},
+        {"update", Pattern("update I ")},
+        {"point", Pattern("point pos : " + p + "name : S ")},
+        {"camera", Pattern("c = freecamera name : S ")},
+        {"rotation", Pattern("c \\. rotation = quat N N N N ")},
+        {"position", Pattern("c \\. position = " + p)},
+        {"fov", Pattern("c \\. fov = N ")},
     };
     return forms;
 }
 
 std::string KindOf(const MsStatement& s) {
     for (const auto& [kind, form] : Forms())
-        if (std::regex_match(s.shape, form))
+        if (form.Matches(s.shape))
             return kind;
     return "unknown: " + s.shape;
 }
@@ -229,10 +228,10 @@ std::string Lower(std::string text) {
 // case); a variable is assigned by one kind of statement only.
 void ExpectSoundVariables(const MsScript& script) {
     std::map<std::string, std::string> kindOf;
-    const std::regex name("[A-Za-z_][A-Za-z0-9_]*");
+    const Pattern name("[A-Za-z_][A-Za-z0-9_]*");
     for (const auto& s : script.statements) {
         for (const auto& v : s.variables)
-            EXPECT_TRUE(std::regex_match(v, name)) << v;
+            EXPECT_TRUE(name.Matches(v)) << v;
         const std::string kind = KindOf(s);
         if ((kind == "mesh" || kind == "multi" || kind == "bitmap") && !s.variables.empty()) {
             const std::string key = Lower(s.variables[0]);

@@ -12,8 +12,35 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <regex.h>
 
 namespace cvtest {
+
+// A POSIX extended expression that must match a whole text. (std::regex
+// draws false warnings from the compiler in sanitizer builds.)
+class Pattern {
+public:
+    explicit Pattern(const std::string& expression) {
+        auto* compiled = new regex_t;
+        if (regcomp(compiled, ("^(" + expression + ")$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+            delete compiled;
+            ADD_FAILURE() << "bad expression " << expression;
+            return;
+        }
+        m_regex.reset(compiled, [](regex_t* r) {
+            regfree(r);
+            delete r;
+        });
+    }
+
+    bool Matches(const std::string& text) const {
+        return m_regex && regexec(m_regex.get(), text.c_str(), 0, nullptr, 0) == 0;
+    }
+
+private:
+    std::shared_ptr<regex_t> m_regex;
+};
 
 struct WorldObject {
     std::string name;

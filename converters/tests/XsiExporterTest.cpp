@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <regex>
 
 namespace {
 
@@ -318,12 +317,12 @@ TEST(Qvml2Xsi, BothVersionsReadBackWithConsistentArraysAndWorldPoints) {
     }
     // The versions differ only in the header, the originator, the camera
     // wrapper, the texture path and the model transforms.
-    const std::regex allowed(
+    const Pattern allowed(
         "xsi 0[23]00txt 0032|\t\"Qvml2Xsi[23]\",|\tSI_CameraAnimation CAMANIM-QVCamera \\{|"
         "\t\t6,|\t\\}|\tSI_Transform SRT-.* \\{|\tFrameTransformMatrix \\{|"
         "\t\t(-?[0-9]+\\.[0-9]{6},){3}(-?[0-9]+\\.[0-9]{6}(,|;;))?|\t\t\t\".*wood grain.jpg\";");
     for (const auto& line : ChangedLines(Lines(texts[3]), Lines(texts[2])))
-        EXPECT_TRUE(std::regex_match(line, allowed)) << "[" << line << "]";
+        EXPECT_TRUE(allowed.Matches(line)) << "[" << line << "]";
     EXPECT_NE(texts[3].find("\t\t\t\"" + folder.Path() + "/v3/textures/wood grain.jpg\";\n"),
               std::string::npos);
     EXPECT_NE(texts[2].find("\t\t\t\"textures/wood grain.jpg\";\n"), std::string::npos);
