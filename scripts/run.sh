@@ -41,15 +41,25 @@ for prog in "$build"/bin/*2Qvml; do
 done
 
 # Exporters: Qvml2<format> writes <scene>.<format> (Qvml2Obj its .mtl beside it).
+# Both dotXSI programs force ".xsi", so each writes <scene>_<xsi3|xsi2>.xsi;
+# Qvml2Lw6 writes <scene>.lws in a folder of its own with one .lwo per object.
 for prog in "$build"/bin/Qvml2*; do
   [ -x "$prog" ] || continue
   name=$(basename "$prog")
   ext=$(echo "${name#Qvml2}" | tr '[:upper:]' '[:lower:]')
   for scene in "${scenes[@]}"; do
-    target="$out/$(basename "${scene%.qvml}").$ext"
+    base=$(basename "${scene%.qvml}")
+    case "$ext" in
+      xsi3 | xsi2) target="$out/${base}_$ext.xsi" ;;
+      lw6) mkdir -p "$out/${base}_lw6"; target="$out/${base}_lw6/$base.lws" ;;
+      *) target="$out/$base.$ext" ;;
+    esac
     run "$prog" "$scene" "$target"
     written+=("$target")
     [ "$ext" = obj ] && written+=("${target%.obj}.mtl")
+    if [ "$ext" = lw6 ]; then
+      for lwo in "$out/${base}_lw6"/*.lwo; do written+=("$lwo"); done
+    fi
   done
 done
 
