@@ -40,7 +40,8 @@ for prog in "$build"/bin/*2Qvml; do
   done
 done
 
-# Exporters: Qvml2<format> writes <scene>.<format> (Qvml2Obj its .mtl beside it).
+# Exporters: Qvml2<format> writes <scene>.<format> (Qvml2Obj its .mtl beside it,
+# Qvml2Wrl its panorama images into <scene>_TX).
 for prog in "$build"/bin/Qvml2*; do
   [ -x "$prog" ] || continue
   name=$(basename "$prog")
@@ -50,6 +51,8 @@ for prog in "$build"/bin/Qvml2*; do
     run "$prog" "$scene" "$target"
     written+=("$target")
     [ "$ext" = obj ] && written+=("${target%.obj}.mtl")
+    # Qvml2Wrl puts the panorama images beside its world.
+    if [ "$ext" = wrl ] && [ -d "${target%.wrl}_TX" ]; then written+=("${target%.wrl}_TX/"); fi
   done
 done
 
