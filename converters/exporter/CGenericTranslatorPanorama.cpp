@@ -8,6 +8,7 @@
 #include "image/CqvImageT.h"
 #include "qvml/CqvmlProject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -95,28 +96,42 @@ int PanoramaToCube(const Face& source, bool spherical, Face*& front, Face*& left
             spherical ? std::sqrt((i / R) * (i / R) + 1) : std::cos(t);
     }
 
-    for (int k = 0; k < 4; ++k) {
-        Face& face = *sides[k];
-        const double x0 = k * q + q / 2;
-        for (int j = -N; j < N; ++j) {
-            CqvColor* row = face[N + j];
-            for (int i = -N; i < N; ++i) {
-                const std::size_t c = static_cast<std::size_t>(i + N);
-                const double x = R * theta[c] + x0;
-                const double y = spherical ? R * std::atan((j / R) / columnScale[c]) + h2 : j * columnScale[c] + h2;
-                reader.Sample(x, y, row[c]);
-            }
+    // Every row position depends on the face's column and row but not on the
+    // side, and every cap position on the pixel's offsets but not on the
+    // quarter: each is worked out once and sampled for all four sides.
+    // A row's positions are the same for columns i and -i.
+    std::vector<double> rowY(static_cast<std::size_t>(N) + 1);
+    for (int j = -N; j < N; ++j) {
+        CqvColor* rows[4];
+        for (int k = 0; k < 4; ++k)
+            rows[k] = (*sides[k])[N + j];
+        for (int a = 0; a <= N; ++a) {
+            const double scale = columnScale[static_cast<std::size_t>(N - a)];
+            rowY[static_cast<std::size_t>(a)] =
+                spherical ? R * std::atan((j / R) / scale) + h2 : j * scale + h2;
         }
-        // This side's quarter of the up and down faces, round the corner
-        // between it and the side before it. Negative columns of the first
-        // quarter wrap round the seam in the reader.
-        Face& u = *up;
-        Face& d = *down;
-        for (int m = 0; m < N; ++m) {
-            for (int w = 0; w < N; ++w) {
+        for (int i = -N; i < N; ++i) {
+            const std::size_t c = static_cast<std::size_t>(i + N);
+            const double x = R * theta[c];
+            const double y = rowY[static_cast<std::size_t>(i < 0 ? -i : i)];
+            for (int k = 0; k < 4; ++k)
+                reader.Sample(x + (k * q + q / 2), y, rows[k][c]);
+        }
+    }
+    // Each side also fills the quarter of the up and down faces round the
+    // corner between it and the side before it. Negative columns of the
+    // first quarter wrap round the seam in the reader.
+    Face& u = *up;
+    Face& d = *down;
+    // In tiles, so that the quarters written down their columns stay in cache.
+    constexpr int kTile = 32;
+    for (int tile = 0; tile < ((N + kTile - 1) / kTile) * ((N + kTile - 1) / kTile); ++tile) {
+        const int m0 = tile / ((N + kTile - 1) / kTile) * kTile,
+                  w0 = tile % ((N + kTile - 1) / kTile) * kTile;
+        for (int m = m0; m < std::min(N, m0 + kTile); ++m) {
+            for (int w = w0; w < std::min(N, w0 + kTile); ++w) {
                 const double a = m == 0 ? T::HALF_PI : std::atan(static_cast<double>(w) / m);
                 const double rho = std::sqrt(static_cast<double>(w) * w + static_cast<double>(m) * m);
-                const double x = R * a - q / 2 + k * q;
                 double yUp, yDown;
                 if (spherical) {
                     if (rho == 0) {
@@ -132,27 +147,15 @@ int PanoramaToCube(const Face& source, bool spherical, Face*& front, Face*& left
                     yUp = h2 - e;
                     yDown = h2 + e;
                 }
-                CqvColor *pu, *pd;
-                switch (k) {
-                case 0:
-                    pu = &u[N + w][N - m - 1];
-                    pd = &d[N - w - 1][N - m - 1];
-                    break;
-                case 1:
-                    pu = &u[N + m][N + w];
-                    pd = &d[N - m - 1][N + w];
-                    break;
-                case 2:
-                    pu = &u[N - w - 1][N + m];
-                    pd = &d[N + w][N + m];
-                    break;
-                default:
-                    pu = &u[N - m - 1][N - w - 1];
-                    pd = &d[N + m][N - w - 1];
-                    break;
-                }
-                reader.Sample(x, yUp, *pu);
-                reader.Sample(x, yDown, *pd);
+                const double x = R * a - q / 2;
+                reader.Sample(x, yUp, u[N + w][N - m - 1]);
+                reader.Sample(x, yDown, d[N - w - 1][N - m - 1]);
+                reader.Sample(x + q, yUp, u[N + m][N + w]);
+                reader.Sample(x + q, yDown, d[N - m - 1][N + w]);
+                reader.Sample(x + 2 * q, yUp, u[N - w - 1][N + m]);
+                reader.Sample(x + 2 * q, yDown, d[N + w][N + m]);
+                reader.Sample(x + 3 * q, yUp, u[N - m - 1][N - w - 1]);
+                reader.Sample(x + 3 * q, yDown, d[N + m][N - w - 1]);
             }
         }
     }
@@ -165,8 +168,8 @@ int PanoramaToCube(const Face& source, bool spherical, Face*& front, Face*& left
 
 } // namespace
 
-int CGenericTranslator::CylinderToCube(const Face& source, Face*& front, Face*& left, Face*& back, Face*& right,
-                                       Face*& up, Face*& down) {
+int CGenericTranslator::CylinderToCube(const Face& source, Face*& front, Face*& left, Face*& back,
+                                       Face*& right, Face*& up, Face*& down) {
     return PanoramaToCube(source, false, front, left, back, right, up, down);
 }
 
@@ -182,8 +185,8 @@ bool CGenericTranslator::CubicFaceSources(CqvString (&sources)[6], CqvString (&n
         return false;
     const std::string letters = pattern.substr(open + 1, 6);
     for (const char c : letters)
-        if (c == '/' || c == '\\' || c == '.' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20 ||
-            c == 0x7F)
+        if (c == '/' || c == '\\' || c == '.' || c == '[' || c == ']' ||
+            static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return false;
     // The extension of the name, when it has one after the letters.
     const std::string::size_type dot = pattern.rfind('.');
@@ -197,8 +200,9 @@ bool CGenericTranslator::CubicFaceSources(CqvString (&sources)[6], CqvString (&n
     return true;
 }
 
-int CGenericTranslator::ExportPanoramaFaces(CqvString& front, CqvString& left, CqvString& back, CqvString& right,
-                                            CqvString& up, CqvString& down, int code) const {
+int CGenericTranslator::ExportPanoramaFaces(CqvString& front, CqvString& left, CqvString& back,
+                                            CqvString& right, CqvString& up, CqvString& down,
+                                            int code) const {
     CqvString* outputs[6] = {&front, &left, &back, &right, &up, &down};
     const int kind = HasImagePlane(0) ? m_shots[0]->GetImagePlane()->GetKind() : 0;
     if (kind != 2 && kind != 3 && kind != 5)
@@ -218,15 +222,16 @@ int CGenericTranslator::ExportPanoramaFaces(CqvString& front, CqvString& left, C
         }
         return result;
     }
-    Face *faces[6] = {};
+    Face* faces[6] = {};
     {
         std::unique_ptr<CqvImage> loaded(CqvImageLoader().Load(GetShotImageFile(0)));
         if (!loaded)
             return 3;
         const Face panorama(*loaded);
         loaded.reset();
-        const int made = kind == 3 ? CylinderToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5])
-                                   : SphereToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+        const int made =
+            kind == 3 ? CylinderToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5])
+                      : SphereToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
         if (made != 0)
             return 3;
     }
@@ -242,8 +247,8 @@ int CGenericTranslator::ExportPanoramaFaces(CqvString& front, CqvString& left, C
     return result;
 }
 
-int CGenericTranslator::BuildPanoramaCube(CqvImage*& front, CqvImage*& left, CqvImage*& back, CqvImage*& right,
-                                          CqvImage*& up, CqvImage*& down) const {
+int CGenericTranslator::BuildPanoramaCube(CqvImage*& front, CqvImage*& left, CqvImage*& back,
+                                          CqvImage*& right, CqvImage*& up, CqvImage*& down) const {
     CqvImage** outputs[6] = {&front, &left, &back, &right, &up, &down};
     for (CqvImage** out : outputs)
         *out = nullptr;
@@ -274,9 +279,10 @@ int CGenericTranslator::BuildPanoramaCube(CqvImage*& front, CqvImage*& left, Cqv
         return 3;
     const Face panorama(*loaded);
     loaded.reset();
-    Face *faces[6] = {};
-    const int made = kind == 3 ? CylinderToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5])
-                               : SphereToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+    Face* faces[6] = {};
+    const int made =
+        kind == 3 ? CylinderToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5])
+                  : SphereToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
     if (made != 0)
         return 3;
     for (int i = 0; i < 6; ++i)
