@@ -19,8 +19,9 @@ const Face& Panorama() {
         auto image = std::make_unique<Face>(kWidth, kHeight, false);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                (*image)[y][x] = CqvColor(static_cast<unsigned char>(x * 7 + y), static_cast<unsigned char>(x ^ y),
-                                          static_cast<unsigned char>(y * 3));
+                (*image)[y][x] =
+                    CqvColor(static_cast<unsigned char>(x * 7 + y), static_cast<unsigned char>(x ^ y),
+                             static_cast<unsigned char>(y * 3));
         return image;
     }();
     return *panorama;
@@ -34,11 +35,11 @@ template <bool Spherical> void BM_ToCube(benchmark::State& state) {
     const Face& panorama = Panorama();
     for (auto _ : state) {
         Face* faces[6] = {};
-        const int result =
-            Spherical ? CGenericTranslator::SphereToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4],
-                                                         faces[5])
-                      : CGenericTranslator::CylinderToCube(panorama, faces[0], faces[1], faces[2], faces[3], faces[4],
-                                                           faces[5]);
+        const int result = Spherical
+                               ? CGenericTranslator::SphereToCube(panorama, faces[0], faces[1], faces[2],
+                                                                  faces[3], faces[4], faces[5])
+                               : CGenericTranslator::CylinderToCube(panorama, faces[0], faces[1], faces[2],
+                                                                    faces[3], faces[4], faces[5]);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
         for (Face* face : faces)

@@ -98,9 +98,9 @@ std::string CWrlExporter::NodeName(const std::string& text) {
             c == '\\' || c == ']' || c == '{' || c == '}' || c == '(' || c == ')')
             c = '_';
     }
-    static const char* const kKeywords[] = {"DEF",   "EXTERNPROTO", "FALSE",    "IS",           "NULL",
-                                            "PROTO", "ROUTE",       "TO",       "TRUE",         "USE",
-                                            "eventIn", "eventOut",  "exposedField", "field"};
+    static const char* const kKeywords[] = {"DEF",     "EXTERNPROTO", "FALSE",        "IS",   "NULL",
+                                            "PROTO",   "ROUTE",       "TO",           "TRUE", "USE",
+                                            "eventIn", "eventOut",    "exposedField", "field"};
     bool keyword = false;
     for (const char* k : kKeywords)
         keyword = keyword || name == k;
@@ -229,7 +229,8 @@ void CWrlExporter::WriteShapes(int n, int o) {
                 const CqvCollection<CqvmlTextureCoordinate*> coordinates = GetTextureCoordinates(o);
                 for (int c = 0; c < coordinates.GetCount(); ++c) {
                     coordinateAt.emplace(coordinates[c], c);
-                    m_text += I + "\t\t\t\t" + Real(coordinates[c]->GetU()) + " " + Real(coordinates[c]->GetV());
+                    m_text +=
+                        I + "\t\t\t\t" + Real(coordinates[c]->GetU()) + " " + Real(coordinates[c]->GetV());
                     m_text += c + 1 < coordinates.GetCount() ? ",\n" : I + " ]\n";
                     Flush();
                 }
@@ -258,7 +259,8 @@ void CWrlExporter::WriteShapes(int n, int o) {
                 const int cornerCount = GetFaceVertices(o, face).GetCount();
                 const CqvCollection<CqvmlTextureCoordinate*> coordinates = GetFaceTextureCoordinates(o, face);
                 for (int c = 0; c < cornerCount; ++c)
-                    m_text += std::to_string(c < coordinates.GetCount() ? coordinateAt[coordinates[c]] : 0) + ",";
+                    m_text +=
+                        std::to_string(c < coordinates.GetCount() ? coordinateAt[coordinates[c]] : 0) + ",";
                 m_text += f + 1 < faces.GetCount() ? " -1," : " -1";
                 Flush();
             }
@@ -279,8 +281,8 @@ void CWrlExporter::WriteShapes(int n, int o) {
             // A material without a colour keeps the viewer's default colour.
             if (const CqvmlColor* color = GetMaterialColor(m)) {
                 const double k = 0.00392156862745098;
-                m_text += I + "\t\t\t\tdiffuseColor " + Triple(color->GetR() * k, color->GetG() * k, color->GetB() * k) +
-                          "\n";
+                m_text += I + "\t\t\t\tdiffuseColor " +
+                          Triple(color->GetR() * k, color->GetG() * k, color->GetB() * k) + "\n";
             }
             m_text += I + "\t\t\t\ttransparency " + transparency + "\n";
             m_text += I + "\t\t\t}\n";
@@ -296,8 +298,9 @@ void CWrlExporter::WriteViewpoint(int s, const std::string& description) {
     // VRML takes the field of view as the smaller of the two view angles:
     // the one across the shorter side of the image.
     const CqvmlShot* shot = GetShot(s);
-    const double fov = shot->GetW() > shot->GetH() && shot->GetW() > 0 && shot->GetH() > 0 ? GetVerticalFov(s)
-                                                                                         : GetHorizontalFov(s);
+    const double fov = shot->GetW() > shot->GetH() && shot->GetW() > 0 && shot->GetH() > 0
+                           ? GetVerticalFov(s)
+                           : GetHorizontalFov(s);
     m_text += "Viewpoint {\n";
     m_text += "\tfieldOfView " + Real(fov) + "\n";
     m_text += "\torientation " + AxisAngle(GetCameraRotationMatrix(s)) + "\n";
@@ -350,10 +353,11 @@ void CWrlExporter::WritePanoramaCube() {
     m_text += "\t\t\tgeometry DEF Panorama_Cube IndexedFaceSet {\n";
     m_text += "\t\t\t\tcoord DEF Vertices_Panorama Coordinate {\n";
     m_text += "\t\t\t\t\tpoint [\n";
-    static const int kCorners[8][3] = {{1, -1, 1},  {-1, -1, 1},  {-1, 1, 1}, {1, 1, 1},
+    static const int kCorners[8][3] = {{1, -1, 1},   {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1},
                                        {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}};
     for (int c = 0; c < 8; ++c)
-        m_text += "\t\t\t\t\t\t" + Triple(kCorners[c][0], kCorners[c][1], kCorners[c][2]) + (c < 7 ? ",\n" : " ]\n");
+        m_text += "\t\t\t\t\t\t" + Triple(kCorners[c][0], kCorners[c][1], kCorners[c][2]) +
+                  (c < 7 ? ",\n" : " ]\n");
     m_text += "\t\t\t\t}\n";
     m_text += kPanoramaTexCoords;
     static const struct {

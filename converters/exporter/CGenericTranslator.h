@@ -91,6 +91,9 @@ public:
     // The path taken relative to the output folder, in system form; systemPath
     // says which form the path is given in.
     CqvString ResolveOutputPath(const CqvString& path, bool systemPath) const;
+    // The texture folder in system form, ending with a separator (also when
+    // something that is no folder stands in its place).
+    CqvString GetTextureFolderPath() const;
 
     // Objects (object index o: position among the collected mesh objects).
     int GetObjectCount() const { return m_meshObjects.GetCount(); }

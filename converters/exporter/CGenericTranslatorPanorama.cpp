@@ -207,8 +207,7 @@ int CGenericTranslator::ExportPanoramaFaces(CqvString& front, CqvString& left, C
     const int kind = HasImagePlane(0) ? m_shots[0]->GetImagePlane()->GetKind() : 0;
     if (kind != 2 && kind != 3 && kind != 5)
         return 1;
-    // The texture folder is made from the output path, a system path.
-    const CqvString folder = ResolveOutputPath(m_textureFolder, true);
+    const CqvString folder = GetTextureFolderPath();
     if (kind == 2) {
         CqvString sources[6], names[6];
         if (!CubicFaceSources(sources, names))

@@ -63,7 +63,8 @@ template <class P> CqvImage* Padded(const CqvImage* image) {
     const auto* source = dynamic_cast<const CqvImageT<P>*>(image);
     if (!source)
         return nullptr;
-    const std::uint32_t w = CGenericTranslator::NextPowerOfTwo(static_cast<std::uint32_t>(source->GetWidth()));
+    const std::uint32_t w =
+        CGenericTranslator::NextPowerOfTwo(static_cast<std::uint32_t>(source->GetWidth()));
     const std::uint32_t h =
         CGenericTranslator::NextPowerOfTwo(static_cast<std::uint32_t>(source->GetHeight()));
     auto* padded = new CqvImageT<P>(static_cast<int>(w), static_cast<int>(h), true);
@@ -81,8 +82,8 @@ int CGenericTranslator::SaveTextureImage(const CqvImage* image, const CqvString&
     // write neither leaves half an image nor spoils an older one.
     const std::string target(ToSystemPath(path).ToCharString());
     const std::string::size_type slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                       ".tfexport-XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tfexport-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return 2;
@@ -135,7 +136,8 @@ int CGenericTranslator::SaveTextures(const CqvString& folder, int code, bool pad
     for (int m = 0; m < GetMaterialCount(); ++m) {
         if (!IsMaterialTextured(m))
             continue;
-        const CqvString path = folder + CqvString(stems[static_cast<std::size_t>(m)]) + TextureExtension(code);
+        const CqvString path =
+            folder + CqvString(stems[static_cast<std::size_t>(m)]) + TextureExtension(code);
         std::unique_ptr<CqvImage> image(LoadMaterialTexture(m));
         if (pad)
             image.reset(PadToPowerOfTwo(image.get()));

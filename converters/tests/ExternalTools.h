@@ -35,7 +35,8 @@ inline int RunTool(const std::string& path, const std::vector<std::string>& argu
                    std::string& errors, const std::string& outPath = std::string()) {
     char outName[] = "/tmp/tfconv-out-XXXXXX";
     char errName[] = "/tmp/tfconv-err-XXXXXX";
-    const int outFd = outPath.empty() ? ::mkstemp(outName) : ::open(outPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const int outFd =
+        outPath.empty() ? ::mkstemp(outName) : ::open(outPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     const int errFd = ::mkstemp(errName);
     if (outFd < 0 || errFd < 0)
         return -3000;

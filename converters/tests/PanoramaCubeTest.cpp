@@ -61,13 +61,15 @@ std::unique_ptr<Face> PaintedPanorama(int w, int h, bool spherical) {
 class PanoramaScene {
 public:
     PanoramaScene(const char* kind, const std::string& image) {
-        const std::string text = std::string("<?xml version=\"1.0\"?>\n<QVML>\n"
-                                             "<SHOT i=\"1\" n=\"Pano\" w=\"640\" h=\"480\"><CFRM fovx=\"60\"/>"
-                                             "<IPLN k=\"") +
-                                 kind + "\" img=\"" + image + "\"/></SHOT>\n</QVML>\n";
+        const std::string text =
+            std::string("<?xml version=\"1.0\"?>\n<QVML>\n"
+                        "<SHOT i=\"1\" n=\"Pano\" w=\"640\" h=\"480\"><CFRM fovx=\"60\"/>"
+                        "<IPLN k=\"") +
+            kind + "\" img=\"" + image + "\"/></SHOT>\n</QVML>\n";
         CqvmlParser parser;
         m_parsed = parser.ParseMemory(text.data(), text.size(), &m_document);
-        m_prepared = m_probe.ExportDocument(&m_document, CqvString((m_folder / "out.wrl").c_str()), 1, 1, 1, 1, 1, 1);
+        m_prepared =
+            m_probe.ExportDocument(&m_document, CqvString((m_folder / "out.wrl").c_str()), 1, 1, 1, 1, 1, 1);
     }
     bool Ready() const { return m_parsed && m_prepared == 0; }
     Probe& Exporter() { return m_probe; }
@@ -90,7 +92,9 @@ TEST(PanoramaCube, FaceSizesAndTooNarrowPanoramas) {
     // 2000 wide: R = 318.309..., N = 318, faces 636 square.
     Face wide(2000, 60, true);
     Face* faces[6] = {};
-    ASSERT_EQ(CGenericTranslator::CylinderToCube(wide, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]), 0);
+    ASSERT_EQ(
+        CGenericTranslator::CylinderToCube(wide, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]),
+        0);
     for (Face* face : faces) {
         ASSERT_TRUE(face);
         EXPECT_EQ(face->GetWidth(), 636);
@@ -101,12 +105,16 @@ TEST(PanoramaCube, FaceSizesAndTooNarrowPanoramas) {
     for (int w : {1, 6}) {
         Face narrow(w, 4, true);
         Face* none[6] = {};
-        EXPECT_EQ(CGenericTranslator::SphereToCube(narrow, none[0], none[1], none[2], none[3], none[4], none[5]), 3);
+        EXPECT_EQ(
+            CGenericTranslator::SphereToCube(narrow, none[0], none[1], none[2], none[3], none[4], none[5]),
+            3);
         for (Face* face : none)
             EXPECT_EQ(face, nullptr);
     }
     Face seven(7, 4, true);
-    ASSERT_EQ(CGenericTranslator::SphereToCube(seven, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]), 0);
+    ASSERT_EQ(
+        CGenericTranslator::SphereToCube(seven, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]),
+        0);
     EXPECT_EQ(faces[0]->GetWidth(), 2);
     for (Face* face : faces)
         delete face;
@@ -124,24 +132,31 @@ TEST(PanoramaCube, ResampledFacesMatchTheCubeGeometry) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.height));
         PanoramaScene scene(c.kind, "pano.png");
         ASSERT_TRUE(scene.Ready()) << scene.Exporter().GetSceneError();
-        SavePng(*PaintedPanorama(c.width, c.height, std::string(c.kind) == "sph"), scene.Folder() / "pano.png");
+        SavePng(*PaintedPanorama(c.width, c.height, std::string(c.kind) == "sph"),
+                scene.Folder() / "pano.png");
         CqvString paths[6];
         // Code 5: binary PPM, which the script reads with numpy alone.
-        ASSERT_EQ(scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], 5), 0);
+        ASSERT_EQ(scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4],
+                                                       paths[5], 5),
+                  0);
         const char* const stems[6] = {"f", "l", "b", "r", "u", "d"};
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(std::string(paths[i].ToCharString()), scene.Folder() / "out_TX/Sphere2Cube_" + stems[i] + ".ppm");
+            EXPECT_EQ(std::string(paths[i].ToCharString()),
+                      scene.Folder() / "out_TX/Sphere2Cube_" + stems[i] + ".ppm");
         std::string out, errors;
-        const int status = cvtest::RunTool(python,
-                                           {cvtest::ScriptPath("cube_faces_check.py"), c.kind, std::to_string(c.width),
-                                            std::to_string(c.height), scene.Folder() / "out_TX"},
-                                           out, errors);
+        const int status =
+            cvtest::RunTool(python,
+                            {cvtest::ScriptPath("cube_faces_check.py"), c.kind, std::to_string(c.width),
+                             std::to_string(c.height), scene.Folder() / "out_TX"},
+                            out, errors);
         EXPECT_EQ(status, 0) << out << errors;
         std::cout << out;
 
         // The faces in memory are the faces written.
         CqvImage* built[6] = {};
-        ASSERT_EQ(scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]), 0);
+        ASSERT_EQ(
+            scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]),
+            0);
         for (int i = 0; i < 6; ++i) {
             std::unique_ptr<CqvImage> face(built[i]);
             std::unique_ptr<CqvImage> written(CqvImageLoader().Load(paths[i]));
@@ -158,7 +173,9 @@ TEST(PanoramaCube, SeamIsBlendedAcross) {
     for (int y = 0; y < 32; ++y)
         pano[y][63] = CqvColor(200, 200, 200);
     Face* faces[6] = {};
-    ASSERT_EQ(CGenericTranslator::SphereToCube(pano, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]), 0);
+    ASSERT_EQ(
+        CGenericTranslator::SphereToCube(pano, faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]),
+        0);
     int lit = 0;
     const Face& up = *faces[4];
     for (int y = 0; y < up.GetHeight(); ++y)
@@ -182,14 +199,18 @@ TEST(PanoramaCube, CubicPanoramaCopiesItsSixFiles) {
     ASSERT_TRUE(scene.Ready());
     CqvString paths[6];
     // The format code plays no part for cubic panoramas.
-    ASSERT_EQ(scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], 1), 0);
+    ASSERT_EQ(
+        scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], 1),
+        0);
     for (std::size_t i = 0; i < 6; ++i) {
         const std::string name = std::string("room") + letters[i] + ".png";
         EXPECT_EQ(std::string(paths[i].ToCharString()), scene.Folder() / "out_TX/" + name);
-        EXPECT_EQ(cvtest::ReadFile(scene.Folder() / "out_TX/" + name), cvtest::ReadFile(source / "pan/" + name));
+        EXPECT_EQ(cvtest::ReadFile(scene.Folder() / "out_TX/" + name),
+                  cvtest::ReadFile(source / "pan/" + name));
     }
     CqvImage* built[6] = {};
-    ASSERT_EQ(scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]), 0);
+    ASSERT_EQ(scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]),
+              0);
     for (int i = 0; i < 6; ++i) {
         std::unique_ptr<CqvImage> face(built[i]);
         EXPECT_EQ(Face(*face)[0][0].red, 10 * (i + 1));
@@ -197,8 +218,11 @@ TEST(PanoramaCube, CubicPanoramaCopiesItsSixFiles) {
 
     // One face missing: 3 from both, and no face handed out.
     std::filesystem::remove(source / "pan/roomu.png");
-    EXPECT_EQ(scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], 1), 3);
-    ASSERT_EQ(scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]), 3);
+    EXPECT_EQ(
+        scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], 1),
+        3);
+    ASSERT_EQ(scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]),
+              3);
     for (CqvImage* face : built)
         EXPECT_EQ(face, nullptr);
 }
@@ -224,12 +248,14 @@ TEST(PanoramaCube, OtherPlanesAndUnreadablePanoramas) {
         SavePng(Face(16, 8, true), scene.Folder() / "plate.png");
         CqvString paths[6] = {CqvString("x"), CqvString("x"), CqvString("x"),
                               CqvString("x"), CqvString("x"), CqvString("x")};
-        EXPECT_EQ(scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5], 2),
+        EXPECT_EQ(scene.Exporter().ExportPanoramaFaces(paths[0], paths[1], paths[2], paths[3], paths[4],
+                                                       paths[5], 2),
                   c.result);
         EXPECT_FALSE(cvtest::Exists(scene.Folder() / "out_TX"));
         CqvImage* built[6] = {};
-        EXPECT_EQ(scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]),
-                  c.result);
+        EXPECT_EQ(
+            scene.Exporter().BuildPanoramaCube(built[0], built[1], built[2], built[3], built[4], built[5]),
+            c.result);
         for (CqvImage* face : built)
             EXPECT_EQ(face, nullptr);
         if (c.result == 1) {

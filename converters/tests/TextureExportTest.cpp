@@ -39,8 +39,9 @@ std::unique_ptr<CqvImageT<CqvColor>> Painted(int w, int h) {
     auto image = std::make_unique<CqvImageT<CqvColor>>(w, h, true);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            (*image)[y][x] = CqvColor(static_cast<unsigned char>(40 + 3 * x), static_cast<unsigned char>(200 - 5 * y),
-                                      static_cast<unsigned char>(90 + x + y));
+            (*image)[y][x] =
+                CqvColor(static_cast<unsigned char>(40 + 3 * x), static_cast<unsigned char>(200 - 5 * y),
+                         static_cast<unsigned char>(90 + x + y));
     return image;
 }
 
@@ -101,7 +102,8 @@ TEST(TextureExport, FailedWritesLeaveNothingAndKeepOlderFiles) {
     // A null image, and a folder that does not exist.
     EXPECT_EQ(CGenericTranslator::SaveTextureImage(nullptr, CqvString((folder / "a.png").c_str()), 2), 2);
     EXPECT_FALSE(cvtest::Exists(folder / "a.png"));
-    EXPECT_EQ(CGenericTranslator::SaveTextureImage(image.get(), CqvString((folder / "no/a.png").c_str()), 2), 2);
+    EXPECT_EQ(CGenericTranslator::SaveTextureImage(image.get(), CqvString((folder / "no/a.png").c_str()), 2),
+              2);
     // An image the format cannot hold leaves an older file as it was.
     cvtest::WriteFile(folder / "b.png", "older");
     CqvImageT<CqvGrayT<float>> floats(4, 4, true);
@@ -116,8 +118,9 @@ TEST(TextureExport, FailedWritesLeaveNothingAndKeepOlderFiles) {
 
 TEST(TextureExport, NextPowerOfTwo) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-        {0, 1}, {1, 1}, {2, 2}, {3, 4}, {1000, 1024}, {1024, 1024}, {1025, 2048},
-        {0x80000000u, 0x80000000u}, {0x80000001u, 0}, {0xFFFFFFFFu, 0}};
+        {0, 1},           {1, 1},          {2, 2},       {3, 4},
+        {1000, 1024},     {1024, 1024},    {1025, 2048}, {0x80000000u, 0x80000000u},
+        {0x80000001u, 0}, {0xFFFFFFFFu, 0}};
     for (const auto& [n, expected] : cases)
         EXPECT_EQ(CGenericTranslator::NextPowerOfTwo(n), expected) << n;
 }
@@ -166,20 +169,21 @@ TEST(TextureExport, MaterialTexturesGetSafeDistinctNamesInTheFolder) {
     ASSERT_TRUE(saver.Save(*Painted(5, 3), CqvString((folder / "brick.png").c_str())));
     // Names that would collide, climb out of the folder, hide the file or
     // hold a line end; one texture file is missing (a 32 x 32 image then).
-    const std::string text = "<?xml version=\"1.0\"?>\n<QVML>\n"
-                             "<MTL i=\"1\" n=\"old brick\"><MAP img=\"brick.png\"/></MTL>\n"
-                             "<MTL i=\"2\" n=\"old_brick\"><MAP img=\"brick.png\"/></MTL>\n"
-                             "<MTL i=\"3\" n=\"../../evil\"><MAP img=\"brick.png\"/></MTL>\n"
-                             "<MTL i=\"4\" n=\".hidden\"><MAP img=\"missing.png\"/></MTL>\n"
-                             "<MTL i=\"5\" n=\"a&#10;b\\c\"><MAP img=\"brick.png\"/></MTL>\n"
-                             "<MTL i=\"6\" n=\"plain\"><C r=\"1\" g=\"2\" b=\"3\"/></MTL>\n"
-                             "<MTL i=\"7\" n=\"old brick\"><MAP img=\"brick.png\"/></MTL>\n"
-                             "<SOBJ n=\"o\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
-                             "<V x=\"0\" y=\"1\" z=\"0\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/>"
-                             "<F v=\"1 2 3\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/>"
-                             "<MG m=\"1\" f=\"1\"/><MG m=\"2\" f=\"2\"/><MG m=\"3\" f=\"3\"/><MG m=\"4\" f=\"4\"/>"
-                             "<MG m=\"5\" f=\"5\"/><MG m=\"6\" f=\"6\"/><MG m=\"7\" f=\"7\"/></MESH></SOBJ>\n"
-                             "</QVML>\n";
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<QVML>\n"
+        "<MTL i=\"1\" n=\"old brick\"><MAP img=\"brick.png\"/></MTL>\n"
+        "<MTL i=\"2\" n=\"old_brick\"><MAP img=\"brick.png\"/></MTL>\n"
+        "<MTL i=\"3\" n=\"../../evil\"><MAP img=\"brick.png\"/></MTL>\n"
+        "<MTL i=\"4\" n=\".hidden\"><MAP img=\"missing.png\"/></MTL>\n"
+        "<MTL i=\"5\" n=\"a&#10;b\\c\"><MAP img=\"brick.png\"/></MTL>\n"
+        "<MTL i=\"6\" n=\"plain\"><C r=\"1\" g=\"2\" b=\"3\"/></MTL>\n"
+        "<MTL i=\"7\" n=\"old brick\"><MAP img=\"brick.png\"/></MTL>\n"
+        "<SOBJ n=\"o\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
+        "<V x=\"0\" y=\"1\" z=\"0\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/>"
+        "<F v=\"1 2 3\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/><F v=\"1 2 3\"/>"
+        "<MG m=\"1\" f=\"1\"/><MG m=\"2\" f=\"2\"/><MG m=\"3\" f=\"3\"/><MG m=\"4\" f=\"4\"/>"
+        "<MG m=\"5\" f=\"5\"/><MG m=\"6\" f=\"6\"/><MG m=\"7\" f=\"7\"/></MESH></SOBJ>\n"
+        "</QVML>\n";
     cvtest::WriteFile(folder / "scene.qvml", text);
     CqvmlDocument document;
     CqvmlParser parser;
@@ -189,29 +193,33 @@ TEST(TextureExport, MaterialTexturesGetSafeDistinctNamesInTheFolder) {
         << probe.GetSceneError();
     ASSERT_EQ(probe.GetMaterialCount(), 7);
     const std::string tx = folder / "out_TX\\";
-    const char* const expected[] = {"old_brick", "old_brick_2", "_._.._evil", "_hidden", "a_b_c", "plain",
-                                    "old_brick_3"};
+    const char* const expected[] = {"old_brick", "old_brick_2", "_._.._evil", "_hidden",
+                                    "a_b_c",     "plain",       "old_brick_3"};
     for (int m = 0; m < 7; ++m)
-        EXPECT_EQ(std::string(probe.GetMaterialTextureFile(m).ToCharString()), tx + expected[m] + ".png") << m;
+        EXPECT_EQ(std::string(probe.GetMaterialTextureFile(m).ToCharString()), tx + expected[m] + ".png")
+            << m;
 
     const CqvString out((folder / "out_TX/").c_str());
     EXPECT_EQ(probe.SaveTextures(out, 2, false), 0);
     std::set<std::string> written;
     for (const auto& e : std::filesystem::directory_iterator(folder / "out_TX"))
         written.insert(e.path().filename().string());
-    EXPECT_EQ(written, (std::set<std::string>{"old_brick.png", "old_brick_2.png", "_._.._evil.png", "_hidden.png",
-                                              "a_b_c.png", "old_brick_3.png"}));
+    EXPECT_EQ(written, (std::set<std::string>{"old_brick.png", "old_brick_2.png", "_._.._evil.png",
+                                              "_hidden.png", "a_b_c.png", "old_brick_3.png"}));
     EXPECT_FALSE(cvtest::Exists(folder / "evil.png"));
-    std::unique_ptr<CqvImage> brick(CqvImageLoader().Load(CqvString((folder / "out_TX/old_brick.png").c_str())));
+    std::unique_ptr<CqvImage> brick(
+        CqvImageLoader().Load(CqvString((folder / "out_TX/old_brick.png").c_str())));
     ASSERT_TRUE(brick);
     EXPECT_EQ(brick->GetWidth(), 5);
-    std::unique_ptr<CqvImage> fallback(CqvImageLoader().Load(CqvString((folder / "out_TX/_hidden.png").c_str())));
+    std::unique_ptr<CqvImage> fallback(
+        CqvImageLoader().Load(CqvString((folder / "out_TX/_hidden.png").c_str())));
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->GetWidth(), 32);
 
     // Padded, and into a folder that cannot be written: 2.
     EXPECT_EQ(probe.SaveTextures(out, 1, true), 0);
-    std::unique_ptr<CqvImage> padded(CqvImageLoader().Load(CqvString((folder / "out_TX/old_brick.jpg").c_str())));
+    std::unique_ptr<CqvImage> padded(
+        CqvImageLoader().Load(CqvString((folder / "out_TX/old_brick.jpg").c_str())));
     ASSERT_TRUE(padded);
     EXPECT_EQ(padded->GetWidth(), 8);
     EXPECT_EQ(padded->GetHeight(), 4);

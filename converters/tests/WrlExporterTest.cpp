@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -84,7 +84,8 @@ struct ReadViewpoint {
 };
 
 // What wrl_x3d_read.py printed.
-void ParseReader(const std::string& text, std::vector<ReadShape>& shapes, std::vector<ReadViewpoint>& viewpoints) {
+void ParseReader(const std::string& text, std::vector<ReadShape>& shapes,
+                 std::vector<ReadViewpoint>& viewpoints) {
     for (const std::string& line : Lines(text)) {
         const auto w = Words(line);
         if (w.empty())
@@ -141,7 +142,8 @@ void CheckWithOutsideReader(const std::string& qvml, const ScratchFolder& folder
     // It exits 0 even on a parse error: its error stream tells.
     ASSERT_EQ(cvtest::RunTool(tool, {wrl, "--encoding", "xml"}, out, errors, x3d), 0);
     EXPECT_EQ(errors, "") << wrl;
-    ASSERT_EQ(cvtest::RunTool(python, {cvtest::ScriptPath("wrl_x3d_read.py"), x3d}, out, errors), 0) << errors;
+    ASSERT_EQ(cvtest::RunTool(python, {cvtest::ScriptPath("wrl_x3d_read.py"), x3d}, out, errors), 0)
+        << errors;
     std::vector<ReadShape> shapes;
     std::vector<ReadViewpoint> viewpoints;
     ParseReader(out, shapes, viewpoints);
@@ -166,10 +168,12 @@ void CheckWithOutsideReader(const std::string& qvml, const ScratchFolder& folder
         ASSERT_EQ(static_cast<int>(shape.points.size()), vertices.GetCount());
         const CqvMatrix44 world = probe.GetWorldMatrix(o);
         for (int v = 0; v < vertices.GetCount(); ++v) {
-            const P3 p = cv44::TransformPoint(world, {vertices[v]->GetX(), vertices[v]->GetY(), vertices[v]->GetZ()});
+            const P3 p =
+                cv44::TransformPoint(world, {vertices[v]->GetX(), vertices[v]->GetY(), vertices[v]->GetZ()});
             EXPECT_TRUE(Close(shape.points[v].x, p.x * scale) && Close(shape.points[v].y, p.y * scale) &&
                         Close(shape.points[v].z, p.z * scale))
-                << "point " << v << ": " << shape.points[v].x << " " << shape.points[v].y << " " << shape.points[v].z;
+                << "point " << v << ": " << shape.points[v].x << " " << shape.points[v].y << " "
+                << shape.points[v].z;
         }
         // Face corners as the document numbers them, material by material.
         const bool textured = probe.IsMaterialTextured(m);
@@ -181,20 +185,26 @@ void CheckWithOutsideReader(const std::string& qvml, const ScratchFolder& folder
             for (int k = 0; k < face->GetVertexCount(); ++k) {
                 coordIndex += std::to_string(face->GetVertex(k) - 1) + " ";
                 texCoordIndex +=
-                    std::to_string(k < face->GetTextureCoordinateCount() ? face->GetTextureCoordinate(k) - 1 : 0) + " ";
+                    std::to_string(k < face->GetTextureCoordinateCount() ? face->GetTextureCoordinate(k) - 1
+                                                                         : 0) +
+                    " ";
             }
             coordIndex += "-1 ";
             texCoordIndex += "-1 ";
         }
-        EXPECT_EQ(shape.coordIndex + " ", coordIndex);
-        EXPECT_EQ(shape.hasTexCoordIndex, textured && uvs);
+        // The reader leaves an empty list out.
+        auto words = [](const std::string& text) { return Words(text); };
+        EXPECT_EQ(words(shape.coordIndex), words(coordIndex));
         if (textured && uvs) {
-            EXPECT_EQ(shape.texCoordIndex + " ", texCoordIndex);
+            EXPECT_EQ(words(shape.texCoordIndex), words(texCoordIndex));
+        } else {
+            EXPECT_FALSE(shape.hasTexCoordIndex);
         }
         // The first shape of an object defines the texture coordinates when
         // any of its materials is textured; later textured shapes use them.
         const bool firstOfObject = s == 0 || expected[s - 1].first != o;
-        const bool hasTexCoord = uvs && probe.GetObjectTexturedMaterialCount(o) > 0 && (firstOfObject || textured);
+        const bool hasTexCoord =
+            uvs && probe.GetObjectTexturedMaterialCount(o) > 0 && (firstOfObject || textured);
         EXPECT_EQ(shape.texCoords, hasTexCoord ? probe.GetTextureCoordinateCount(o) : -1);
         EXPECT_EQ(shape.url, textured ? probe.GetMaterialTextureName(m) : std::string());
     }
@@ -203,7 +213,8 @@ void CheckWithOutsideReader(const std::string& qvml, const ScratchFolder& folder
         EXPECT_TRUE(panorama);
         if (shapes[s].url.empty())
             continue;
-        EXPECT_EQ(shapes[s].url.find(std::filesystem::path(wrl).stem().string() + "_TX/"), 0u) << shapes[s].url;
+        EXPECT_EQ(shapes[s].url.find(std::filesystem::path(wrl).stem().string() + "_TX/"), 0u)
+            << shapes[s].url;
         EXPECT_TRUE(cvtest::Exists(folder / shapes[s].url)) << shapes[s].url;
     }
 
@@ -224,7 +235,7 @@ void CheckWithOutsideReader(const std::string& qvml, const ScratchFolder& folder
             << view.description;
         // The smaller view angle: across the shorter side of the image.
         const double fov = probe.GetShot(s)->GetW() > probe.GetShot(s)->GetH() ? probe.GetVerticalFov(s)
-                                                                             : probe.GetHorizontalFov(s);
+                                                                               : probe.GetHorizontalFov(s);
         EXPECT_TRUE(Close(view.fov, fov)) << view.fov << " " << fov;
     }
 }
@@ -233,6 +244,8 @@ TEST(Qvml2Wrl, WorldsMatchTheirGoldenFilesAndReadBack) {
     // hierarchy: no shot (scale 2), a hidden node with a shown child, an
     // untextured then a textured material, a pentagon, "Box (1)", depth 1.
     // onvertex: the first camera on a vertex; a landscape and a portrait shot.
+    // near and far: scales 4 and 0.125 from the first camera.
+    // empty: lists that close with nothing in them.
     // hostile: names VRML cannot hold, keywords, quotes and backslashes.
     // sphere and plane: the two panorama forms round the first camera.
     const struct {
@@ -242,10 +255,14 @@ TEST(Qvml2Wrl, WorldsMatchTheirGoldenFilesAndReadBack) {
     } cases[] = {
         {"hierarchy", false, {}},
         {"onvertex", false, {}},
+        {"near", false, {}},
+        {"far", false, {}},
+        {"empty", false, {}},
         {"hostile", false, {}},
-        {"sphere", true,
-         {"Sphere2Cube_b.png", "Sphere2Cube_d.png", "Sphere2Cube_f.png", "Sphere2Cube_l.png", "Sphere2Cube_r.png",
-          "Sphere2Cube_u.png"}},
+        {"sphere",
+         true,
+         {"Sphere2Cube_b.png", "Sphere2Cube_d.png", "Sphere2Cube_f.png", "Sphere2Cube_l.png",
+          "Sphere2Cube_r.png", "Sphere2Cube_u.png"}},
         {"plane", true, {"plate.png"}},
     };
     for (const auto& c : cases) {
@@ -272,45 +289,30 @@ TEST(Qvml2Wrl, SceneScaleFromTheFirstCamera) {
     const struct {
         double nearDistance, farDistance, scale;
     } cases[] = {
-        {1.0, 1.0, 2.0},           // no shot or no mesh object
-        {0.5, 3.0, 4.0},           // nearest at 0.5
-        {2.0, 40000.0, 0.125},     // farthest at 40000
-        {3.0, 9000.0, 1.0},        // neither
-        {0.0, 40000.0, 0.125},     // a camera on a vertex: the far rule
-        {0.0, 5.0, 1.0},           // ... else 1
+        {1.0, 1.0, 2.0},       // no shot or no mesh object
+        {0.5, 3.0, 4.0},       // nearest at 0.5
+        {2.0, 40000.0, 0.125}, // farthest at 40000
+        {3.0, 9000.0, 1.0},    // neither
+        {0.0, 40000.0, 0.125}, // a camera on a vertex: the far rule
+        {0.0, 5.0, 1.0},       // ... else 1
         {NAN, NAN, 1.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CWrlExporter::SceneScale(c.nearDistance, c.farDistance), c.scale)
             << c.nearDistance << " " << c.farDistance;
-
-    // Through the program: the node's translation (1, 1, 1) shows the scale;
-    // the camera stands at the given offset from the object's first vertex.
-    ScratchFolder folder;
-    const struct {
-        const char* camera;
-        const char* translation;
-    } runs[] = {{"0 0 -0.5", "4 4 4"}, {"0 0 -39998", "0.125 0.125 0.125"}, {"0 0 0", "1 1 1"}};
-    for (const auto& run : runs) {
-        const auto xyz = Words(run.camera);
-        cvtest::WriteFile(folder / "s.qvml",
-                          "<QVML><SOBJ n=\"o\"><XF><T x=\"1\" y=\"1\" z=\"1\"/></XF><MESH><V x=\"0\" y=\"0\" z=\"0\"/>"
-                          "<V x=\"0\" y=\"0\" z=\"1\"/><V x=\"0\" y=\"0\" z=\"2\"/><F v=\"1 2 3\"/></MESH></SOBJ>"
-                          "<SHOT n=\"s\" w=\"4\" h=\"3\"><CFRM fovx=\"40\"><T x=\"1\" y=\"1\" z=\"" +
-                              std::to_string(std::stod(xyz[2]) + 1) +
-                              "\"/></CFRM></SHOT></QVML>");
-        ASSERT_EQ(RunProgram("Qvml2Wrl", {folder / "s.qvml", folder / "s.wrl"}), 0);
-        EXPECT_NE(ReadFile(folder / "s.wrl").find(std::string("\ttranslation ") + run.translation + "\n"),
-                  std::string::npos)
-            << run.camera;
-    }
 }
 
 TEST(Qvml2Wrl, NodeNamesAndStrings) {
-    const std::pair<std::string, std::string> names[] = {
-        {"Box (1)", "Box__1_"}, {"3D", "_3D"}, {"+x", "_+x"}, {"-x", "_-x"}, {"USE", "_USE"}, {"", "_"},
-        {"a\"#',.[\\]{}b", "a__________b"}, {"tab\there", "tab_here"}, {"caf\xC3\xA9", "caf\xC3\xA9"},
-        {"caf\xE9", "caf_"}};
+    const std::pair<std::string, std::string> names[] = {{"Box (1)", "Box__1_"},
+                                                         {"3D", "_3D"},
+                                                         {"+x", "_+x"},
+                                                         {"-x", "_-x"},
+                                                         {"USE", "_USE"},
+                                                         {"", "_"},
+                                                         {"a\"#',.[\\]{}b", "a__________b"},
+                                                         {"tab\there", "tab_here"},
+                                                         {"caf\xC3\xA9", "caf\xC3\xA9"},
+                                                         {"caf\xE9", "caf_"}};
     for (const auto& [text, name] : names)
         EXPECT_EQ(CWrlExporter::NodeName(text), name) << text;
     EXPECT_EQ(CWrlExporter::StringText("a\"b\\c\xFF"), "a\\\"b\\\\c_");
@@ -325,6 +327,29 @@ TEST(Qvml2Wrl, MissingPanoramaIsLeftOutWithAWarning) {
     EXPECT_EQ(text.find("Panorama"), std::string::npos);
     EXPECT_NE(text.find("DEF Post Transform {"), std::string::npos);
     EXPECT_FALSE(cvtest::Exists(folder / "w_TX"));
+}
+
+TEST(Qvml2Wrl, UnwritableTextureFolderLeavesTheCubeOut) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sphere", "warning: the panorama of shot \"Pano\""},
+        {"plane", "warning: the background image of shot \"Plate\" cannot be copied"}};
+    for (const auto& [scene, warning] : cases) {
+        ScratchFolder folder;
+        WriteImages(folder);
+        // A file where the texture folder would be.
+        cvtest::WriteFile(folder / "w_TX", "a file");
+        std::string errors;
+        ASSERT_EQ(RunProgram("Qvml2Wrl", {DataPath(std::string("wrl/") + scene + ".qvml"), folder / "w.wrl"},
+                             errors),
+                  0);
+        EXPECT_NE(errors.find(warning), std::string::npos) << errors;
+        EXPECT_EQ(ReadFile(folder / "w.wrl").find("Panorama"), std::string::npos);
+        EXPECT_EQ(ReadFile(folder / "w_TX"), "a file");
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path()))
+            ++entries;
+        EXPECT_EQ(entries, 4) << scene; // the two images, the world and the file
+    }
 }
 
 TEST(Qvml2Wrl, UnwritableOutputKeepsTheOlderFile) {
