@@ -119,6 +119,15 @@ std::string CWrlExporter::StringText(const std::string& text) {
     return out;
 }
 
+std::string CWrlExporter::UrlText(const std::string& url) const {
+    // A UTF-8 file cannot hold a name that is not UTF-8: say so rather than
+    // let the reference point at nothing unnoticed.
+    if (ValidUtf8(url) != url)
+        AddWarning("the image name \"" + ValidUtf8(url) +
+                   "\" is not UTF-8 text; it is written with \"_\" for the bytes a VRML file cannot hold");
+    return StringText(url);
+}
+
 double CWrlExporter::SceneScale(double nearDistance, double farDistance) {
     // A camera standing on a vertex (nearest distance 0) would scale the
     // scene without bound: the near rule is left out then.
@@ -271,7 +280,7 @@ void CWrlExporter::WriteShapes(int n, int o) {
         const std::string transparency = Real(1 - GetMaterialAlpha(m));
         if (textured) {
             m_text += I + "\t\t\ttexture ImageTexture {\n";
-            m_text += I + "\t\t\t\turl [ \"" + StringText(GetMaterialTextureName(m)) + "\" ]\n";
+            m_text += I + "\t\t\t\turl [ \"" + UrlText(GetMaterialTextureName(m)) + "\" ]\n";
             m_text += I + "\t\t\t}\n";
             m_text += I + "\t\t\tmaterial Material {\n";
             m_text += I + "\t\t\t\ttransparency " + transparency + "\n";
@@ -424,7 +433,7 @@ void CWrlExporter::WriteFaceShape(const char* name, const int (&corners)[4], con
     m_text += "\t\t\t}\n";
     m_text += "\t\t\tappearance Appearance {\n";
     m_text += "\t\t\t\ttexture ImageTexture {\n";
-    m_text += "\t\t\t\t\turl [ \"" + StringText(url) + "\" ]\n";
+    m_text += "\t\t\t\t\turl [ \"" + UrlText(url) + "\" ]\n";
     m_text += "\t\t\t\t}\n";
     m_text += "\t\t\t\tmaterial Material {\n";
     m_text += "\t\t\t\t\tambientIntensity 1.0\n";

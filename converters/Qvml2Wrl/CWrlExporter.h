@@ -36,6 +36,8 @@ public:
     static double SceneScale(double nearDistance, double farDistance);
 
 private:
+    // StringText of an image name, with a warning when it is not UTF-8.
+    std::string UrlText(const std::string& url) const;
     void WriteNode(int n);
     void WriteShapes(int n, int o);
     void WriteViewpoint(int s, const std::string& description);

@@ -98,8 +98,8 @@ int PanoramaToCube(const Face& source, bool spherical, Face*& front, Face*& left
 
     // Every row position depends on the face's column and row but not on the
     // side, and every cap position on the pixel's offsets but not on the
-    // quarter: each is worked out once and sampled for all four sides.
-    // A row's positions are the same for columns i and -i.
+    // quarter: each is worked out once and sampled for all four sides. A
+    // row's positions are also the same for columns i and -i.
     std::vector<double> rowY(static_cast<std::size_t>(N) + 1);
     for (int j = -N; j < N; ++j) {
         CqvColor* rows[4];
@@ -125,9 +125,9 @@ int PanoramaToCube(const Face& source, bool spherical, Face*& front, Face*& left
     Face& d = *down;
     // In tiles, so that the quarters written down their columns stay in cache.
     constexpr int kTile = 32;
-    for (int tile = 0; tile < ((N + kTile - 1) / kTile) * ((N + kTile - 1) / kTile); ++tile) {
-        const int m0 = tile / ((N + kTile - 1) / kTile) * kTile,
-                  w0 = tile % ((N + kTile - 1) / kTile) * kTile;
+    const int tiles = (N + kTile - 1) / kTile;
+    for (int tile = 0; tile < tiles * tiles; ++tile) {
+        const int m0 = tile / tiles * kTile, w0 = tile % tiles * kTile;
         for (int m = m0; m < std::min(N, m0 + kTile); ++m) {
             for (int w = w0; w < std::min(N, w0 + kTile); ++w) {
                 const double a = m == 0 ? T::HALF_PI : std::atan(static_cast<double>(w) / m);

@@ -352,6 +352,20 @@ TEST(Qvml2Wrl, UnwritableTextureFolderLeavesTheCubeOut) {
     }
 }
 
+TEST(Qvml2Wrl, NamesThatAreNotUtf8AreReported) {
+    // A Latin-1 output name: the world is written, its panorama urls cannot
+    // name the folder exactly in UTF-8 text, and the run says so.
+    ScratchFolder folder;
+    WriteImages(folder);
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Wrl", {DataPath("wrl/sphere.qvml"), folder / "caf\xE9.wrl"}, errors), 0);
+    EXPECT_NE(errors.find("is not UTF-8 text"), std::string::npos) << errors;
+    const std::string text = ReadFile(folder / "caf\xE9.wrl");
+    EXPECT_NE(text.find("url [ \"caf__TX/Sphere2Cube_f.png\" ]"), std::string::npos);
+    EXPECT_EQ(text.find('\xE9'), std::string::npos);
+    EXPECT_TRUE(cvtest::Exists(folder / "caf\xE9_TX/Sphere2Cube_f.png"));
+}
+
 TEST(Qvml2Wrl, UnwritableOutputKeepsTheOlderFile) {
     ScratchFolder folder;
     // A folder that does not exist: -3, nothing made.
