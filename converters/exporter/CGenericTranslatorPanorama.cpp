@@ -100,23 +100,30 @@ int PanoramaToCube(const Face& source, bool spherical, Face*& front, Face*& left
     // side, and every cap position on the pixel's offsets but not on the
     // quarter: each is worked out once and sampled for all four sides. A
     // row's positions are also the same for columns i and -i.
-    std::vector<double> rowY(static_cast<std::size_t>(N) + 1);
-    for (int j = -N; j < N; ++j) {
+    // Rows j and -j mirror each other about the horizon, so each offset is
+    // worked out once for both (atan is odd, so the mirror is exact).
+    std::vector<double> offset(static_cast<std::size_t>(N) + 1);
+    auto fillRow = [&](int j, double sign) {
         CqvColor* rows[4];
         for (int k = 0; k < 4; ++k)
             rows[k] = (*sides[k])[N + j];
-        for (int a = 0; a <= N; ++a) {
-            const double scale = columnScale[static_cast<std::size_t>(N - a)];
-            rowY[static_cast<std::size_t>(a)] =
-                spherical ? R * std::atan((j / R) / scale) + h2 : j * scale + h2;
-        }
         for (int i = -N; i < N; ++i) {
             const std::size_t c = static_cast<std::size_t>(i + N);
             const double x = R * theta[c];
-            const double y = rowY[static_cast<std::size_t>(i < 0 ? -i : i)];
+            const double y = sign * offset[static_cast<std::size_t>(i < 0 ? -i : i)] + h2;
             for (int k = 0; k < 4; ++k)
                 reader.Sample(x + (k * q + q / 2), y, rows[k][c]);
         }
+    };
+    for (int j = 0; j <= N; ++j) {
+        for (int a = 0; a <= N; ++a) {
+            const double scale = columnScale[static_cast<std::size_t>(N - a)];
+            offset[static_cast<std::size_t>(a)] = spherical ? R * std::atan((j / R) / scale) : j * scale;
+        }
+        if (j < N)
+            fillRow(j, 1.0);
+        if (j > 0)
+            fillRow(-j, -1.0);
     }
     // Each side also fills the quarter of the up and down faces round the
     // corner between it and the side before it. Negative columns of the
