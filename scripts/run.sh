@@ -40,7 +40,8 @@ for prog in "$build"/bin/*2Qvml; do
   done
 done
 
-# Exporters: Qvml2<format> writes <scene>.<format> (Qvml2Obj its .mtl beside it).
+# Exporters: Qvml2<format> writes <scene>.<format> (Qvml2Obj its .mtl beside it,
+# Qvml2Wrl its panorama images into <scene>_TX).
 # Both dotXSI programs force ".xsi", so each writes <scene>_<xsi3|xsi2>.xsi;
 # Qvml2Lw6 writes <scene>.lws in a folder of its own with one .lwo per object.
 for prog in "$build"/bin/Qvml2*; do
@@ -60,6 +61,8 @@ for prog in "$build"/bin/Qvml2*; do
     if [ "$ext" = lw6 ]; then
       for lwo in "$out/${base}_lw6"/*.lwo; do written+=("$lwo"); done
     fi
+    # Qvml2Wrl puts the panorama images beside its world.
+    if [ "$ext" = wrl ] && [ -d "${target%.wrl}_TX" ]; then written+=("${target%.wrl}_TX/"); fi
   done
 done
 

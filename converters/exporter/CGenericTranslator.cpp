@@ -137,6 +137,14 @@ CqvString CGenericTranslator::ResolveOutputPath(const CqvString& path, bool syst
     return ResolveFileSpec(folder, file).GetSystemPath();
 }
 
+CqvString CGenericTranslator::GetTextureFolderPath() const {
+    // The texture folder is made from the output path, a system path.
+    CqvString folder = ResolveOutputPath(m_textureFolder, true);
+    if (folder.IsEmpty() || !IsPathSeparator(folder.GetAt(folder.GetLength() - 1)))
+        folder += CqvString(kSystemSeparator);
+    return folder;
+}
+
 CqvString CGenericTranslator::TextureExtension(int code) {
     static const char* const kExtensions[] = {".pnm", ".jpg", ".png", ".tga", ".tif", ".ppm", ".pic"};
     if (code < 0 || code > 6)

@@ -19,6 +19,7 @@
 #include "foundation/CqvVect3.h"
 #include "foundation/CqvtlMap.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -90,6 +91,9 @@ public:
     // The path taken relative to the output folder, in system form; systemPath
     // says which form the path is given in.
     CqvString ResolveOutputPath(const CqvString& path, bool systemPath) const;
+    // The texture folder in system form, ending with a separator (also when
+    // something that is no folder stands in its place).
+    CqvString GetTextureFolderPath() const;
 
     // Objects (object index o: position among the collected mesh objects).
     int GetObjectCount() const { return m_meshObjects.GetCount(); }
@@ -239,6 +243,50 @@ public:
     // nothing happens and 0.
     int CopyBackgroundImage(CqvString& path) const;
 
+    // Texture export. Format codes: 0 ".pnm", 1 ".jpg", 2 ".png", 3 ".tga",
+    // 4 ".tif", 5 ".ppm" (the PNM data again), 6 ".pic"; any other code JPEG.
+    // Writes the image with the saver of the code under a temporary name and
+    // renames it over path when it was written whole: 0, or 2 (a null image,
+    // a saver that failed; nothing is left at path then).
+    static int SaveTextureImage(const CqvImage* image, const CqvString& path, int code);
+    // Writes the texture of every textured material into folder (which ends
+    // with a separator and exists), named as GetMaterialTextureFile names it,
+    // padded to powers of two when pad is set: 0, or 2 when an image failed.
+    int SaveTextures(const CqvString& folder, int code, bool pad) const;
+    // The smallest power of two at or above n (1 for 0); 0 above 2^31.
+    static std::uint32_t NextPowerOfTwo(std::uint32_t n);
+    // A new image of the same pixel type (8- and 16-bit grey, RGB and RGBA)
+    // with power-of-two sides, black, the source in its top-left corner; null
+    // for other pixel types. Owned by the caller.
+    static CqvImage* PadToPowerOfTwo(const CqvImage* image);
+    // A file name made of text: spaces, "/", "\\", control characters and a
+    // leading "." become "_"; empty text gives "_".
+    static std::string SafeFileName(std::string text);
+
+    // Panorama cube faces of shot 0's image plane, in the order front, left,
+    // back, right, up, down. ExportPanoramaFaces writes them into the texture
+    // folder and gives their paths: 0; 1 when the plane is no panorama
+    // (nothing written); 3 when the panorama cannot be read or is too narrow,
+    // the cubic pattern is not understood, or a face cannot be copied or
+    // written.
+    int ExportPanoramaFaces(CqvString& front, CqvString& left, CqvString& back, CqvString& right,
+                            CqvString& up, CqvString& down, int code) const;
+    // The same faces as images owned by the caller: 0 when all six exist, 1
+    // for no panorama, 3 otherwise (whatever was made is freed, all null).
+    int BuildPanoramaCube(CqvImage*& front, CqvImage*& left, CqvImage*& back, CqvImage*& right,
+                          CqvImage*& up, CqvImage*& down) const;
+    // Six black square faces of side 2N (N the whole part of W / 2 pi),
+    // filled from a cylindrical or spherical panorama; 0, or 3 when the
+    // panorama is narrower than 7 pixels (no face made, all null).
+    static int CylinderToCube(const CqvImageT<CqvColor>& source, CqvImageT<CqvColor>*& front,
+                              CqvImageT<CqvColor>*& left, CqvImageT<CqvColor>*& back,
+                              CqvImageT<CqvColor>*& right, CqvImageT<CqvColor>*& up,
+                              CqvImageT<CqvColor>*& down);
+    static int SphereToCube(const CqvImageT<CqvColor>& source, CqvImageT<CqvColor>*& front,
+                            CqvImageT<CqvColor>*& left, CqvImageT<CqvColor>*& back,
+                            CqvImageT<CqvColor>*& right, CqvImageT<CqvColor>*& up,
+                            CqvImageT<CqvColor>*& down);
+
     // Transforms. Angles in radians.
     static CqvVect3<double> ReadTranslation(const CqvmlTransform* transform);
     static CqvVect3<double> ReadRotation(const CqvmlTransform* transform);
@@ -309,6 +357,8 @@ protected:
     // Closes it and, unless publishing is deferred, renames it over the
     // output path; 0, or 1 with the reason kept.
     int FinishOutput();
+    // Notes what the export passed over.
+    void AddWarning(const std::string& what) const { m_warnings.push_back(what); }
     // Keeps why the export failed (the first reason given).
     void SetFailure(const std::string& why) {
         if (m_sceneError.empty())
@@ -353,6 +403,12 @@ private:
     int NodeOf(int o) const;
     void ReportUncutFace(int o, const CqvmlFace* face, int found) const;
     bool ImagePlaneKindIs(int s, int kind) const;
+    // The texture file names of the collected materials, without folder or
+    // extension: safe, and made distinct by "_2", "_3" ...
+    std::vector<std::string> TextureFileStems() const;
+    // The six face files of a cubic panorama pattern ("room[flbrud].jpg"),
+    // in system form; false when the pattern has no "[" and six letters.
+    bool CubicFaceSources(CqvString (&sources)[6], CqvString (&names)[6]) const;
 
     std::string m_sceneError;
     std::unique_ptr<CqvAtomicTextFile> m_output;

@@ -187,8 +187,7 @@ int CGenericTranslator::CopyBackgroundImage(CqvString& path) const {
     if (!IsFlatImagePlane(0))
         return 0;
     const CqvString source = GetShotImageFile(0);
-    // The texture folder is made from the output path, a system path.
-    const CqvString folder = ResolveOutputPath(m_textureFolder, true);
+    const CqvString folder = GetTextureFolderPath();
     CreateFolder(folder);
     path = folder + GetFileName(CqvString(m_shots[0]->GetImagePlane()->GetImage()));
     return CopyFileOver(source, path) ? 0 : 3;

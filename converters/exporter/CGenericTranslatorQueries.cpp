@@ -308,12 +308,6 @@ std::string CGenericTranslator::GetMaterialTextureName(int m) const {
     return map ? map->GetImage() : std::string();
 }
 
-CqvString CGenericTranslator::GetMaterialTextureFile(int m) const {
-    std::string name = GetMaterialName(m);
-    ReplaceChars(name, " ", '_');
-    return m_textureFolder + CqvString(name) + TextureExtension(m_textureFormat);
-}
-
 CqvImageT<CqvColor>* CGenericTranslator::LoadMaterialTexture(int m) const {
     const CqvString path = ResolveOutputPath(CqvString(GetMaterialTextureName(m)), true);
     if (CqvImage* loaded = CqvImageLoader().Load(path)) {
