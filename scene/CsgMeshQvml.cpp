@@ -313,7 +313,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         for (int i = 1; i < source->GetVertexCount(); ++i) {
             const int a = source->GetVertex(i - 1);
             const int b = source->GetVertex(i);
-            if (a < 1 || a > vertexCount || b < 1 || b > vertexCount)
+            if (a < 1 || a > vertexCount || b < 1 || b > vertexCount || a == b)
                 continue;
             if (CqvEdge* e = FindEdgeBetween(vertices[static_cast<std::size_t>(a - 1)],
                                              vertices[static_cast<std::size_t>(b - 1)]))
