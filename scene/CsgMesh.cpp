@@ -295,6 +295,11 @@ bool CsgMesh::BuildFromObjFile(const CqvString& path) {
     CsgObjTriangleReader reader;
     if (!reader.Read(path))
         return false;
+    BuildFromObjTriangles(reader);
+    return true;
+}
+
+void CsgMesh::BuildFromObjTriangles(const CsgObjTriangleReader& reader) {
     std::vector<CqvVertex*> vertices;
     vertices.reserve(reader.m_vertices.size());
     for (const auto& p : reader.m_vertices)
@@ -304,6 +309,11 @@ bool CsgMesh::BuildFromObjFile(const CqvString& path) {
     CqvCollection<CqvVertex*> chain;
     for (const auto& t : reader.m_triangles) {
         chain.Clear();
+        bool usable = true;
+        for (std::int32_t i : t)
+            usable = usable && i >= 0 && static_cast<std::size_t>(i) < vertices.size();
+        if (!usable)
+            continue;
         for (int i = 0; i < 3; ++i) {
             chain.Add(vertices[static_cast<std::size_t>(t[i])]);
             kept.Lend(chain[i]);
@@ -314,7 +324,6 @@ bool CsgMesh::BuildFromObjFile(const CqvString& path) {
         if (!m_mesh.IsListed(v))
             delete v;
     SetGeometryChanged();
-    return true;
 }
 
 void CsgMesh::UpdateEdgeSharpness(double thresholdDegrees) {

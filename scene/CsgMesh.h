@@ -28,6 +28,7 @@
 class CqvDatabase;
 class CqvmlMesh;
 class CqvmlMaterialGroup;
+class CsgObjTriangleReader;
 
 class CsgMesh : public CsgGroup {
 public:
@@ -132,6 +133,8 @@ public:
     // Appends the triangles of an OBJ file; false, mesh unchanged, when the
     // file cannot be read.
     bool BuildFromObjFile(const CqvString& path);
+    // The same from what a reader holds.
+    void BuildFromObjTriangles(const CsgObjTriangleReader& reader);
     // Sharp where faces meet at the threshold (degrees) or more.
     void UpdateEdgeSharpness(double thresholdDegrees);
     void UpdateSharpEdges(double thresholdDegrees) { UpdateEdgeSharpness(thresholdDegrees); }
