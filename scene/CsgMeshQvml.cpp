@@ -14,9 +14,9 @@
 #include "scene/CsgMaterialMgr.h"
 #include "scene/CsgMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -127,7 +127,8 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
         CqvHalfEdge* h = first;
         do {
             ++corners;
-            if (h->GetCurrentUV() != nullptr)
+            // Most corners of a large mesh carry no record at all.
+            if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
                 ++mapped;
             child->AddVertex(h->origin->stamp);
             if (options.writeNormals)
@@ -181,8 +182,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     if (element == nullptr)
         return false;
 
-    // Positions and numbers of every vertex made, fresh copies included, so
-    // that a refused face can be tried again on copies.
+    // Every vertex made, by number; copies made for refused faces follow.
     std::vector<CqvVertex*> vertices;
     const int vertexCount = element->GetVertexCount();
     vertices.reserve(static_cast<std::size_t>(vertexCount));
@@ -210,7 +210,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     CqvCollection<CqvVertex*> chain;
     CqvCollection<CqvUV*> faceUVs;
     std::vector<int> numbers;
-    std::unordered_set<CqvVertex*> seen;
+    std::vector<int> sorted;
 
     auto build = [&](bool withUVs) {
         for (int i = 0; i < chain.GetCount(); ++i)
@@ -225,17 +225,16 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         const int corners = source->GetVertexCount();
         chain.Clear();
         numbers.clear();
-        seen.clear();
-        bool repeated = false;
         for (int i = 0; i < corners; ++i) {
             const int number = source->GetVertex(i);
             if (number < 1 || number > vertexCount)
                 continue;
-            CqvVertex* v = vertices[static_cast<std::size_t>(number - 1)];
-            repeated = repeated || !seen.insert(v).second;
-            chain.Add(v);
+            chain.Add(vertices[static_cast<std::size_t>(number - 1)]);
             numbers.push_back(number);
         }
+        sorted = numbers;
+        std::sort(sorted.begin(), sorted.end());
+        const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
         // A loop that visits a corner twice, or has fewer than three, is no face.
         if (repeated || chain.GetCount() < 3)
             continue;
