@@ -23,6 +23,7 @@ void CsgCube::OnPropertyChanged(std::int32_t dataId) {
 
 void CsgCube::Build() {
     CqvTopoMeshCreator creator(&GetTopoMesh());
-    creator.CreateCube(static_cast<float>(GetSize()), GetXSubdivisions(), GetYSubdivisions(), GetZSubdivisions());
+    creator.CreateCube(static_cast<float>(GetSize()), GetXSubdivisions(), GetYSubdivisions(),
+                       GetZSubdivisions());
     UpdateEdgeSharpness(30.0);
 }

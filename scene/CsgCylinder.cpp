@@ -3,7 +3,8 @@
 #include "foundation/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
-CsgCylinder::CsgCylinder(float radius, float length, float angle, int x, int y, int z) : Csg3DPrimitive(x, y, z) {
+CsgCylinder::CsgCylinder(float radius, float length, float angle, int x, int y, int z)
+    : Csg3DPrimitive(x, y, z) {
     m_radius.m_value = radius;
     m_length.m_value = length;
     m_angle.m_value = angle;

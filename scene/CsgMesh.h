@@ -97,10 +97,18 @@ public:
     void GetEdgesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& out) {
         m_mesh.GetEdgesOfFaces(faces, out);
     }
-    void GetVerticesOfSelectedFaces(CqvCollection<CqvVertex*>& out) { m_mesh.GetVerticesOfSelectedFaces(out); }
-    void GetVerticesOfSelectedEdges(CqvCollection<CqvVertex*>& out) { m_mesh.GetVerticesOfSelectedEdges(out); }
-    void GetVertexIndicesOfSelectedFaces(CqvCollection<int>& out) { m_mesh.GetVertexIndicesOfSelectedFaces(out); }
-    void GetVertexIndicesOfSelectedEdges(CqvCollection<int>& out) { m_mesh.GetVertexIndicesOfSelectedEdges(out); }
+    void GetVerticesOfSelectedFaces(CqvCollection<CqvVertex*>& out) {
+        m_mesh.GetVerticesOfSelectedFaces(out);
+    }
+    void GetVerticesOfSelectedEdges(CqvCollection<CqvVertex*>& out) {
+        m_mesh.GetVerticesOfSelectedEdges(out);
+    }
+    void GetVertexIndicesOfSelectedFaces(CqvCollection<int>& out) {
+        m_mesh.GetVertexIndicesOfSelectedFaces(out);
+    }
+    void GetVertexIndicesOfSelectedEdges(CqvCollection<int>& out) {
+        m_mesh.GetVertexIndicesOfSelectedEdges(out);
+    }
     // Object space, not corrected for scaling.
     void GetSelectedEdgesNormal(CqvVect3<double>& out) { m_mesh.GetSelectedEdgesNormal(out); }
     void GetSelectedVerticesNormal(CqvVect3<double>& out) { m_mesh.GetSelectedVerticesNormal(out); }

@@ -74,7 +74,8 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
     const double components[3] = {n.x, n.y, n.z};
     for (int i = 0; i < 3; ++i) {
         const double c = components[i];
-        key[static_cast<std::size_t>(i)] = std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
+        key[static_cast<std::size_t>(i)] =
+            std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
     }
     const auto [it, added] = map.numbers.try_emplace(key, static_cast<int>(map.normals.size()) + 1);
     if (added)
@@ -170,8 +171,8 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
                     return false;
             }
             if (ids.GetCount() == 0 && options.defaultMaterialId > 0 &&
-                !AddFaceToQvmlMaterialGroup(element, k + 1, options.defaultMaterialId, options.defaultMaterialId,
-                                            groups))
+                !AddFaceToQvmlMaterialGroup(element, k + 1, options.defaultMaterialId,
+                                            options.defaultMaterialId, groups))
                 return false;
         }
     }

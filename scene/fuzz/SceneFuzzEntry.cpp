@@ -1,8 +1,11 @@
 #include "scene/fuzz/SceneFuzzEntry.h"
 
 #include "database/CqvDatabase.h"
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvVertex.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CqvmlParser.h"
@@ -11,6 +14,7 @@
 #include "scene/CsgMesh.h"
 #include "scene/CsgObjTriangleReader.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -52,9 +56,34 @@ bool Sound(CsgMesh& mesh) {
     return true;
 }
 
+// Mesh entities alive; the same before and after an entry, once its meshes
+// are gone, or something leaked.
+std::array<std::int64_t, 4> LiveEntities() {
+    return {CqvEntityPool<CqvVertex>::Instance().LiveCount(), CqvEntityPool<CqvEdge>::Instance().LiveCount(),
+            CqvEntityPool<CqvHalfEdge>::Instance().LiveCount(),
+            CqvEntityPool<CqvFace>::Instance().LiveCount()};
+}
+
+int MeshElements(const std::uint8_t* data, std::size_t size);
+int ObjTriangles(const std::uint8_t* data, std::size_t size);
+
 } // namespace
 
 int sceneFuzzMeshElements(const std::uint8_t* data, std::size_t size) {
+    const auto before = LiveEntities();
+    const int result = MeshElements(data, size);
+    return LiveEntities() == before ? result : kSceneFuzzBroken;
+}
+
+int sceneFuzzObjTriangles(const std::uint8_t* data, std::size_t size) {
+    const auto before = LiveEntities();
+    const int result = ObjTriangles(data, size);
+    return LiveEntities() == before ? result : kSceneFuzzBroken;
+}
+
+namespace {
+
+int MeshElements(const std::uint8_t* data, std::size_t size) {
     CqvmlDocument document;
     CqvmlParser parser;
     if (!parser.ParseMemory(reinterpret_cast<const char*>(data), size, &document))
@@ -86,14 +115,15 @@ int sceneFuzzMeshElements(const std::uint8_t* data, std::size_t size) {
                 return kSceneFuzzBroken;
             CsgMesh again;
             if (!again.ImportFromQvml(&written, db, 0) || !Sound(again) ||
-                again.GetFaceCount() != mesh.GetFaceCount() || again.GetVertexCount() != mesh.GetVertexCount())
+                again.GetFaceCount() != mesh.GetFaceCount() ||
+                again.GetVertexCount() != mesh.GetVertexCount())
                 return kSceneFuzzBroken;
         }
     }
     return static_cast<int>(meshes.size());
 }
 
-int sceneFuzzObjTriangles(const std::uint8_t* data, std::size_t size) {
+int ObjTriangles(const std::uint8_t* data, std::size_t size) {
     CsgObjTriangleReader reader;
     if (!reader.ReadText(reinterpret_cast<const char*>(data), size))
         return reader.m_vertices.empty() && reader.m_triangles.empty() ? kSceneFuzzRefused : kSceneFuzzBroken;
@@ -107,3 +137,5 @@ int sceneFuzzObjTriangles(const std::uint8_t* data, std::size_t size) {
         return kSceneFuzzBroken;
     return static_cast<int>(reader.m_triangles.size());
 }
+
+} // namespace

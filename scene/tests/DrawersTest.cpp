@@ -122,8 +122,17 @@ TEST(DrawersTest, SelectBufferNamesEveryFaceAndSendsConvexRestWhole) {
     CqvTopoMesh mesh;
     // The middle face is flat as a line: it yields nothing but keeps its name.
     BuildFaces(mesh,
-               {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}, {9, 0, 0}, {10, 0, 0},
-                {10, 1, 0}, {8, 0, 0}},
+               {{0, 0, 0},
+                {1, 0, 0},
+                {1, 1, 0},
+                {0, 1, 0},
+                {5, 0, 0},
+                {6, 0, 0},
+                {7, 0, 0},
+                {9, 0, 0},
+                {10, 0, 0},
+                {10, 1, 0},
+                {8, 0, 0}},
                {{0, 1, 2, 3}, {4, 5, 6, 10}, {7, 8, 9}});
     RecordingSelectBuffer buffer;
     CountingFilter ignored;
@@ -201,8 +210,8 @@ TEST(DrawersTest, SmoothDrawerCarriesTextureAndNormal) {
     int seenMapped = 0;
     for (int v = 0; v < 3; ++v) {
         const float* f = smooth.GetArray() + 8 * v;
-        const bool isMapped = f[5] == static_cast<float>(mapped->origin->x) &&
-                              f[6] == static_cast<float>(mapped->origin->y);
+        const bool isMapped =
+            f[5] == static_cast<float>(mapped->origin->x) && f[6] == static_cast<float>(mapped->origin->y);
         if (isMapped) {
             ++seenMapped;
             EXPECT_EQ(f[0], 0.25f);

@@ -28,14 +28,17 @@ TEST(SceneFuzzSeeds, MeshElements) {
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(sceneFuzzMeshElements(bytes.data(), bytes.size()), meshes) << name;
         for (std::size_t size = 0; size < bytes.size(); size += 53)
-            EXPECT_NE(sceneFuzzMeshElements(bytes.data(), size), kSceneFuzzBroken) << name << " cut to " << size;
+            EXPECT_NE(sceneFuzzMeshElements(bytes.data(), size), kSceneFuzzBroken)
+                << name << " cut to " << size;
     }
 }
 
 TEST(SceneFuzzSeeds, ObjTriangles) {
     const std::pair<const char*, int> seeds[] = {
-        {"obj-seeds/cube.obj", 12},           {"obj-seeds/records.obj", 3},
-        {"obj-seeds/bad-index.obj", kSceneFuzzRefused}, {"obj-seeds/cut-short.obj", kSceneFuzzRefused},
+        {"obj-seeds/cube.obj", 12},
+        {"obj-seeds/records.obj", 3},
+        {"obj-seeds/bad-index.obj", kSceneFuzzRefused},
+        {"obj-seeds/cut-short.obj", kSceneFuzzRefused},
         {"obj-seeds/degenerate.obj", 4},
     };
     for (const auto& [name, triangles] : seeds) {
@@ -43,6 +46,7 @@ TEST(SceneFuzzSeeds, ObjTriangles) {
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(sceneFuzzObjTriangles(bytes.data(), bytes.size()), triangles) << name;
         for (std::size_t size = 0; size < bytes.size(); size += 7)
-            EXPECT_NE(sceneFuzzObjTriangles(bytes.data(), size), kSceneFuzzBroken) << name << " cut to " << size;
+            EXPECT_NE(sceneFuzzObjTriangles(bytes.data(), size), kSceneFuzzBroken)
+                << name << " cut to " << size;
     }
 }

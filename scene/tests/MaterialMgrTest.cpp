@@ -115,10 +115,10 @@ TEST_F(MaterialMgrTest, NumbersGroupsAndFindsTheirOwners) {
 }
 
 TEST_F(MaterialMgrTest, RemovesGroupsOnlyOfMaterialsItFinds) {
-    manager.NewFaceGroupForMaterial(first);                                  // 1
+    manager.NewFaceGroupForMaterial(first);                                          // 1
     const int loose = manager.NewFaceGroup(GetElementCounter(first->GetId()) + 100); // 2: no such material
-    manager.NewFaceGroupForMaterial(second);                                 // 3
-    manager.NewFaceGroupForMaterial(first);                                  // 4
+    manager.NewFaceGroupForMaterial(second);                                         // 3
+    manager.NewFaceGroupForMaterial(first);                                          // 4
 
     manager.RemoveFaceGroup(loose);
     EXPECT_NE(manager.GetFaceGroupOwner(loose), -1);

@@ -127,8 +127,8 @@ TEST(MeshObjectTest, GeometryChangeResetsTheCaches) {
     CsgMesh mesh;
     scenetest::BuildBox(mesh.GetTopoMesh());
     mesh.SetFaceSelected(1, true);
-    CglDrawer* caches[] = {&mesh.GetAllFacesDrawer(), &mesh.GetDefaultFacesDrawer(), &mesh.GetSecondaryFacesDrawer(),
-                           &mesh.GetEdgeDrawer()};
+    CglDrawer* caches[] = {&mesh.GetAllFacesDrawer(), &mesh.GetDefaultFacesDrawer(),
+                           &mesh.GetSecondaryFacesDrawer(), &mesh.GetEdgeDrawer()};
     for (CglDrawer* d : caches)
         d->Build(mesh.GetTopoMesh(), nullptr);
     mesh.ClearGeometryChanged();
@@ -184,8 +184,8 @@ TEST(MeshObjectTest, TriangulateKeepsMappingMaterialAndSelection) {
         const char* name;
         bool mapLast; // the fourth corner has a texture record
     };
-    for (const Case& c : {Case{"every corner mapped, one at (0, 0, 0)", true},
-                          Case{"one corner without record", false}}) {
+    for (const Case& c :
+         {Case{"every corner mapped, one at (0, 0, 0)", true}, Case{"one corner without record", false}}) {
         SCOPED_TRACE(c.name);
         CsgMesh mesh;
         auto faces = scenetest::BuildFaces(mesh.GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
@@ -194,7 +194,8 @@ TEST(MeshObjectTest, TriangulateKeepsMappingMaterialAndSelection) {
         if (c.mapLast)
             coords.push_back({0, 1, 0});
         MapCorners(mesh, faces[0], coords);
-        const CqvVertex* unmapped = c.mapLast ? nullptr : faces[0]->halfEdge->previous->previous->previous->origin;
+        const CqvVertex* unmapped =
+            c.mapLast ? nullptr : faces[0]->halfEdge->previous->previous->previous->origin;
         faces[0]->AddMaterialId(7);
         faces[0]->AddMaterialId(2);
         mesh.SetFaceSelected(0, true);
@@ -234,25 +235,31 @@ TEST(MeshObjectTest, TriangulateLeavesAFaceThatCannotBeCut) {
 }
 
 TEST(MeshObjectTest, BuildFromObjFile) {
-    CsgMesh mesh;
-    const std::string path = WriteTemp("one-triangle.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\nf 1 2 3\n");
-    ASSERT_TRUE(mesh.BuildFromObjFile(path));
-    EXPECT_EQ(mesh.GetVertexCount(), 3);
-    EXPECT_EQ(mesh.GetEdgeCount(), 3);
-    EXPECT_EQ(mesh.GetFaceCount(), 1);
+    const scenetest::LiveEntities before;
+    {
+        CsgMesh mesh;
+        const std::string path =
+            WriteTemp("one-triangle.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\nf 1 2 3\n");
+        ASSERT_TRUE(mesh.BuildFromObjFile(path));
+        EXPECT_EQ(mesh.GetVertexCount(), 3);
+        EXPECT_EQ(mesh.GetEdgeCount(), 3);
+        EXPECT_EQ(mesh.GetFaceCount(), 1);
 
-    // A duplicate triangle is refused; its vertices stay usable for the next.
-    const std::string twice = WriteTemp("twice.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 2 3\nf 3 2 4\n");
-    CsgMesh second;
-    ASSERT_TRUE(second.BuildFromObjFile(twice));
-    EXPECT_EQ(second.GetFaceCount(), 2);
-    EXPECT_EQ(second.GetVertexCount(), 4);
+        // A duplicate triangle is refused; its vertices stay usable for the next.
+        const std::string twice =
+            WriteTemp("twice.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 2 3\nf 3 2 4\n");
+        CsgMesh second;
+        ASSERT_TRUE(second.BuildFromObjFile(twice));
+        EXPECT_EQ(second.GetFaceCount(), 2);
+        EXPECT_EQ(second.GetVertexCount(), 4);
 
-    EXPECT_FALSE(mesh.BuildFromObjFile(::testing::TempDir() + "no-such-file.obj"));
-    const std::string broken = WriteTemp("broken.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
-    EXPECT_FALSE(mesh.BuildFromObjFile(broken));
-    EXPECT_EQ(mesh.GetFaceCount(), 1);
-    EXPECT_EQ(mesh.GetVertexCount(), 3);
+        EXPECT_FALSE(mesh.BuildFromObjFile(::testing::TempDir() + "no-such-file.obj"));
+        const std::string broken = WriteTemp("broken.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
+        EXPECT_FALSE(mesh.BuildFromObjFile(broken));
+        EXPECT_EQ(mesh.GetFaceCount(), 1);
+        EXPECT_EQ(mesh.GetVertexCount(), 3);
+    }
+    EXPECT_TRUE(scenetest::LiveEntities() == before);
 }
 
 TEST(MeshObjectTest, FacesAroundAndBorderOfASet) {

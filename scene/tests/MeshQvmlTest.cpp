@@ -32,9 +32,7 @@ public:
 
 // A project document holding one scene object with one mesh element.
 struct Project {
-    Project() {
-        mesh = document.NewProject()->AddSceneObject()->AddMesh();
-    }
+    Project() { mesh = document.NewProject()->AddSceneObject()->AddMesh(); }
     CqvmlDocument document;
     CqvmlMesh* mesh = nullptr;
 };
@@ -150,7 +148,8 @@ TEST(MeshQvmlTest, SharpBoxKeepsItsEdgesThroughNormals) {
 TEST(MeshQvmlTest, SmoothEdgesStaySmooth) {
     CsgMesh strip;
     // Two coplanar quads: the normals agree across the middle edge.
-    scenetest::BuildFaces(strip.GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}},
+    scenetest::BuildFaces(strip.GetTopoMesh(),
+                          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}},
                           {{0, 1, 4, 5}, {1, 2, 3, 4}});
     Project saved;
     CsgMeshExportOptions options;
@@ -298,7 +297,8 @@ TEST(MeshQvmlTest, MaterialGroupsThroughTheManager) {
     CsgMesh direct;
     ASSERT_TRUE(direct.ImportFromQvml(read->mesh, &bare, material->GetId() - blueSerial));
     EXPECT_TRUE(direct.GetFace(1)->HasMaterialId(material->GetId()));
-    EXPECT_TRUE(direct.GetFace(5)->HasMaterialId(static_cast<int>((4u << 24) | ((material->GetId() - blueSerial + 77) & 0xFFFFFF))));
+    EXPECT_TRUE(direct.GetFace(5)->HasMaterialId(
+        static_cast<int>((4u << 24) | ((material->GetId() - blueSerial + 77) & 0xFFFFFF))));
 }
 
 TEST(MeshQvmlTest, DuplicateFacesAndUnusedVertices) {
@@ -316,20 +316,22 @@ TEST(MeshQvmlTest, DuplicateFacesAndUnusedVertices) {
         for (int n : numbers)
             f->AddVertex(n);
     };
-    face({3, 4, 5});    // 1: starts with vertex 3
-    face({3, 4, 5});    // 2: the same again, built on copies
-    face({2, 3, 5});    // 3
-    face({2, 6, 3});    // 4
-    face({2, 2, 3});    // 5: a repeated corner, left out
-    face({2, 40, 3});   // 6: two usable corners, left out
-    face({-1, 0});      // 7: nothing usable
-    face({6, 3, 2});    // 8: refused twice (a copy of face 4 the other way would clash), or built
+    face({3, 4, 5});  // 1: starts with vertex 3
+    face({3, 4, 5});  // 2: the same again, built on copies
+    face({2, 3, 5});  // 3
+    face({2, 6, 3});  // 4
+    face({2, 2, 3});  // 5: a repeated corner, left out
+    face({2, 40, 3}); // 6: two usable corners, left out
+    face({-1, 0});    // 7: nothing usable
+    face({6, 3, 2});  // 8: refused twice (a copy of face 4 the other way would clash), or built
     CqvmlMaterialGroup* group = m->AddMaterialGroup();
     group->SetMaterialId(5);
     for (int n : {2, 3, 5, 6, 7, 99, 0, -4})
         group->AddFace(n);
 
-    CsgMesh mesh;
+    const scenetest::LiveEntities before;
+    auto owned = std::make_unique<CsgMesh>();
+    CsgMesh& mesh = *owned;
     ASSERT_TRUE(mesh.ImportFromQvml(m, nullptr, 100));
     // Vertex 1 is used by no face; the others come in the order of first use.
     ASSERT_GE(mesh.GetFaceCount(), 4);
@@ -358,6 +360,9 @@ TEST(MeshQvmlTest, DuplicateFacesAndUnusedVertices) {
     for (int i = 0; i < mesh.GetVertexCount(); ++i)
         EXPECT_EQ(mesh.GetVertex(i)->stamp, 0);
     EXPECT_TRUE(mesh.IsGeometryChanged());
+    // Unused vertices and the copies of refused faces were freed.
+    owned.reset();
+    EXPECT_TRUE(scenetest::LiveEntities() == before);
 }
 
 TEST(MeshQvmlTest, HostileElementsAreSkippedWithoutHarm) {
@@ -393,6 +398,7 @@ TEST(MeshQvmlTest, HostileElementsAreSkippedWithoutHarm) {
     CsgMaterialMgr manager(&database);
     database.SetMaterialMgr(&manager);
     manager.GetLoadedIds()[2147483647] = 12345;
+    const scenetest::LiveEntities before;
     for (CqvDatabase* db : {static_cast<CqvDatabase*>(nullptr), &database}) {
         CsgMesh mesh;
         ASSERT_TRUE(mesh.ImportFromQvml(m, db, 2147483647));
@@ -407,6 +413,7 @@ TEST(MeshQvmlTest, HostileElementsAreSkippedWithoutHarm) {
         options.writeMaterialGroups = true;
         EXPECT_TRUE(mesh.ExportToQvml(options));
     }
+    EXPECT_TRUE(scenetest::LiveEntities() == before);
     CsgMesh mesh;
     EXPECT_FALSE(mesh.ImportFromQvml(nullptr, &database, 0));
     EXPECT_FALSE(mesh.ExportToQvml(CsgMeshExportOptions()));

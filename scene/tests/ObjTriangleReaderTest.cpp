@@ -23,14 +23,19 @@ TEST(ObjTriangleReaderTest, RecordsAsText) {
     };
     const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
     const Case cases[] = {
-        {"face corners with texture and normal numbers", "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1/4 2/5 3/6\n", true, 3,
+        {"face corners with texture and normal numbers",
+         "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1/4 2/5 3/6\n",
+         true,
+         3,
          {{0, 1, 2}}},
         {"a quad is fanned", square + "f 1 2 3 4\n", true, 4, {{0, 1, 2}, {0, 2, 3}}},
         {"an empty file", "", true, 0, {}},
         {"other records, comments and CR LF are skipped",
          "# made by hand\r\nmtllib a.mtl\r\nvt 0.5 0.5\r\nvn 0 0 1\r\ng side\r\nusemtl red\r\n" + square +
              "f 4//1 3//1 2//1\r\n",
-         true, 4, {{3, 2, 1}}},
+         true,
+         4,
+         {{3, 2, 1}}},
         {"a long word", std::string(300, 'x') + "\n" + square + "f 1 2 3\n", true, 4, {{0, 1, 2}}},
         {"a corner past the vertices", square + "f 1 2 5\n", false, 0, {}},
         {"a face before its vertices is fine", "f 1 2 3\n" + square, true, 4, {{0, 1, 2}}},

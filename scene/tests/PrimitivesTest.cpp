@@ -43,8 +43,8 @@ std::vector<std::string> PropertyNames(const CqvEntity& e) {
 TEST(PrimitivesTest, PlaneRebuildsForItsCountsAndSize) {
     CsgPlane plane(2.0f, 3, 2, 5);
     EXPECT_EQ(plane.GetName(), "Plane");
-    EXPECT_EQ(PropertyNames(plane),
-              (std::vector<std::string>{"Transform", "X-Subdivisions", "Y-Subdivisions", "Z-Subdivisions", "PlaneSize"}));
+    EXPECT_EQ(PropertyNames(plane), (std::vector<std::string>{"Transform", "X-Subdivisions", "Y-Subdivisions",
+                                                              "Z-Subdivisions", "PlaneSize"}));
     EXPECT_EQ(plane.GetFaceCount(), 6);
     EXPECT_EQ(plane.GetPlaneSize(), 2.0);
     plane.SetFaceSelected(0, true);
@@ -87,17 +87,31 @@ TEST(PrimitivesTest, EachPrimitiveRebuildsForItsOwnParametersOnly) {
         return all;
     };
     const Case cases[] = {
-        {"Cube", [] { return new CsgCube(2.0f, 2, 2, 2); }, with({"CubeSize"}),
-         {15000001, 15000002, 15000003, 15000004}, 1},
-        {"Sphere", [] { return new CsgSphere(1.0f, 360.0f, 8, 6); }, with({"SphereRadius", "SphereAngle"}),
-         {15000001, 15000002, 15000004, 15000005}, -1},
-        {"Cylinder", [] { return new CsgCylinder(1.0f, 2.0f, 360.0f, 8, 2, 1); },
+        {"Cube",
+         [] { return new CsgCube(2.0f, 2, 2, 2); },
+         with({"CubeSize"}),
+         {15000001, 15000002, 15000003, 15000004},
+         1},
+        {"Sphere",
+         [] { return new CsgSphere(1.0f, 360.0f, 8, 6); },
+         with({"SphereRadius", "SphereAngle"}),
+         {15000001, 15000002, 15000004, 15000005},
+         -1},
+        {"Cylinder",
+         [] { return new CsgCylinder(1.0f, 2.0f, 360.0f, 8, 2, 1); },
          with({"CylinderRadius", "CylinderLength", "CylinderAngle"}),
-         {15000001, 15000002, 15000003, 15000004, 15000005, 15000006}, -1},
-        {"Circle", [] { return new CsgCircle(1.0f, 360.0f, 8, 2, 3); }, with({"CircleRadius", "CircleAngle"}),
-         {15000001, 15000002, 15000004, 15000005}, -1},
-        {"Cone", [] { return new CsgCone(1.0f, 2.0f, 8, 2, 1); }, with({"ConeRadius", "ConeLength"}),
-         {15000001, 15000002, 15000003, 15000004, 15000005}, -1},
+         {15000001, 15000002, 15000003, 15000004, 15000005, 15000006},
+         -1},
+        {"Circle",
+         [] { return new CsgCircle(1.0f, 360.0f, 8, 2, 3); },
+         with({"CircleRadius", "CircleAngle"}),
+         {15000001, 15000002, 15000004, 15000005},
+         -1},
+        {"Cone",
+         [] { return new CsgCone(1.0f, 2.0f, 8, 2, 1); },
+         with({"ConeRadius", "ConeLength"}),
+         {15000001, 15000002, 15000003, 15000004, 15000005},
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
