@@ -30,9 +30,13 @@ public:
     void Apply(CsgDrawContext&) override {}
 };
 
-// A project document holding one scene object with one mesh element.
+// A project document holding one scene object with one mesh element, or an
+// empty document for the reader to fill.
 struct Project {
-    Project() { mesh = document.NewProject()->AddSceneObject()->AddMesh(); }
+    explicit Project(bool withMesh = true) {
+        if (withMesh)
+            mesh = document.NewProject()->AddSceneObject()->AddMesh();
+    }
     CqvmlDocument document;
     CqvmlMesh* mesh = nullptr;
 };
@@ -43,9 +47,7 @@ std::unique_ptr<Project> ThroughText(const Project& written) {
     CxmlFormatter formatter(out, false);
     formatter.Write(written.document);
     const std::string text = out.str();
-    auto read = std::make_unique<Project>();
-    read->document.~CqvmlDocument();
-    new (&read->document) CqvmlDocument();
+    auto read = std::make_unique<Project>(false);
     CqvmlParser parser;
     EXPECT_TRUE(parser.ParseMemory(text.data(), text.size(), &read->document));
     read->mesh = read->document.GetProject()->GetSceneObject(0)->GetMesh();
