@@ -32,6 +32,7 @@
 class CqvCreateShotHandler;
 class CqvDisplayMessageHandler;
 class CqvShotLoadedHandler;
+class CsgMaterialMgr;
 class CxmlElement;
 
 class CqvDatabase : public CqvElementNamed {
@@ -213,6 +214,11 @@ public:
     // Null when no factory is set or the factory fails.
     CqvEntity* CreateEntity(CxmlElement* element, int idOffset);
 
+    // The scene's face-group numbering, which the mesh reader uses; not
+    // owned, null until the scene sets it.
+    void SetMaterialMgr(CsgMaterialMgr* manager) { m_materialMgr = manager; }
+    CsgMaterialMgr* GetMaterialMgr() const { return m_materialMgr; }
+
     bool IsManagingNames() const { return m_manageNames; }
     CqvNameServer& GetNameServer() { return m_nameServer; }
     CqvMarkerDatabase& GetMarkerDatabase() { return m_markerDatabase; }
@@ -311,6 +317,7 @@ private:
     CqvShotLoadedHandler* m_shotLoadedHandler = nullptr;
     CqvDisplayMessageHandler* m_displayMessageHandler = nullptr;
     EntityFactory m_entityFactory;
+    CsgMaterialMgr* m_materialMgr = nullptr;
     CqvNameServer m_nameServer;
     bool m_manageNames;
 };

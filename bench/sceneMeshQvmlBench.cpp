@@ -1,0 +1,140 @@
+// The mesh element of the project file: importing a large element beside
+// adding the same faces through the building interface, and exporting a mesh
+// beside creating the same children by hand.
+#include "mesh/CqvFace.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvTopoMeshCreator.h"
+#include "mesh/CqvVertex.h"
+#include "qvml/CqvmlMesh.h"
+#include "scene/CsgMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// An n x n grid of quads with numbers from 1.
+std::unique_ptr<CqvmlMesh> GridElement(int n) {
+    auto element = std::make_unique<CqvmlMesh>();
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x) {
+            CqvmlVertex* v = element->AddVertex();
+            v->SetX(x);
+            v->SetY(y);
+        }
+    }
+    const int row = n + 1;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            CqvmlFace* f = element->AddFace();
+            const int a = y * row + x + 1;
+            f->AddVertex(a);
+            f->AddVertex(a + 1);
+            f->AddVertex(a + row + 1);
+            f->AddVertex(a + row);
+        }
+    }
+    return element;
+}
+
+void BM_ImportFromQvml(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::unique_ptr<CqvmlMesh> element = GridElement(n);
+    for (auto _ : state) {
+        CsgMesh mesh;
+        mesh.ImportFromQvml(element.get(), nullptr, 0);
+        benchmark::DoNotOptimize(mesh.GetFaceCount());
+        state.PauseTiming();
+        mesh.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+// The floor: the same vertices and faces through the building interface.
+void BM_AddFacesThroughBuilder(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::unique_ptr<CqvmlMesh> element = GridElement(n);
+    for (auto _ : state) {
+        CqvTopoMesh mesh;
+        std::vector<CqvVertex*> vertices;
+        vertices.reserve(static_cast<std::size_t>(element->GetVertexCount()));
+        for (int i = 0; i < element->GetVertexCount(); ++i) {
+            const CqvmlVertex* v = element->GetVertex(i);
+            vertices.push_back(new CqvVertex(v->GetX(), v->GetY(), v->GetZ()));
+        }
+        CqvTopoMeshAPI builder(&mesh);
+        CqvCollection<CqvVertex*> chain;
+        for (int k = 0; k < element->GetFaceCount(); ++k) {
+            const CqvmlFace* f = element->GetFace(k);
+            chain.Clear();
+            for (int i = 0; i < f->GetVertexCount(); ++i)
+                chain.Add(vertices[static_cast<std::size_t>(f->GetVertex(i) - 1)]);
+            builder.AddFace(chain);
+        }
+        benchmark::DoNotOptimize(mesh.GetFaceCount());
+        state.PauseTiming();
+        mesh.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+void BM_ExportToQvml(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CsgMesh mesh;
+    CqvTopoMeshCreator(&mesh.GetTopoMesh()).CreatePlane(1, n, n);
+    for (auto _ : state) {
+        auto element = std::make_unique<CqvmlMesh>();
+        CsgMeshExportOptions options;
+        options.mesh = element.get();
+        mesh.ExportToQvml(options);
+        benchmark::DoNotOptimize(element->GetFaceCount());
+        state.PauseTiming();
+        element.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+// The floor: the same children made directly from the mesh.
+void BM_CreateChildren(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CqvTopoMesh mesh;
+    CqvTopoMeshCreator(&mesh).CreatePlane(1, n, n);
+    for (auto _ : state) {
+        auto element = std::make_unique<CqvmlMesh>();
+        CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+        for (int i = 0; i < vertices.GetCount(); ++i) {
+            vertices[i]->stamp = i + 1;
+            CqvmlVertex* v = element->AddVertex();
+            v->SetX(vertices[i]->x);
+            v->SetY(vertices[i]->y);
+            v->SetZ(vertices[i]->z);
+        }
+        CqvCollection<CqvFace*>& faces = mesh.Faces();
+        CqvCollection<CqvVertex*> corners;
+        for (int k = 0; k < faces.GetCount(); ++k) {
+            CqvmlFace* f = element->AddFace();
+            corners.Clear();
+            faces[k]->GetVertices(corners);
+            for (int i = 0; i < corners.GetCount(); ++i)
+                f->AddVertex(corners[i]->stamp);
+        }
+        benchmark::DoNotOptimize(element->GetFaceCount());
+        state.PauseTiming();
+        element.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_ImportFromQvml)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddFacesThroughBuilder)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportToQvml)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateChildren)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

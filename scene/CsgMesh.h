@@ -1,0 +1,249 @@
+// The polygon-mesh object of the scene: a group that owns one half-edge mesh
+// (in object space) and the vertex-array drawers that show it. Every change
+// of the geometry ends with SetGeometryChanged, which invalidates the cached
+// arrays; selection changes touch only the highlight. Primitives and other
+// mesh objects derive from it.
+#pragma once
+
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvString.h"
+#include "foundation/CqvVect3.h"
+#include "mesh/CqvTopoMesh.h"
+#include "scene/CglDefaultSubDrawer.h"
+#include "scene/CglFaceDrawer.h"
+#include "scene/CglLineDrawer.h"
+#include "scene/CglMaterialSubDrawer.h"
+#include "scene/CglSelectBuffer.h"
+#include "scene/CglSmoothDrawer.h"
+#include "scene/CsgGroup.h"
+#include "scene/CsgMeshExportOptions.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+class CqvDatabase;
+class CqvmlMesh;
+class CqvmlMaterialGroup;
+class CsgObjTriangleReader;
+
+class CsgMesh : public CsgGroup {
+public:
+    // Message of the default name.
+    static constexpr std::int32_t kNameMessage = 15000003;
+
+    CsgMesh();
+    // Copies as CopyFrom does; the name is the other's.
+    CsgMesh(const CsgMesh& other);
+    CsgMesh& operator=(const CsgMesh&) = delete;
+    ~CsgMesh() override;
+
+    void OnPropertyChanged(std::int32_t dataId) override;
+    CqvEntity* Clone() const override;
+    bool IsPickableGeometry() const override { return true; }
+    // The vertices' box in object space (cleared for a mesh without
+    // vertices), with the children's union when asked.
+    CsgBoundingBox GetBoundingBox(CsgBoundingBox& box, bool includeChildren) override;
+
+    // Placement, mesh and flags; not the drawers or the material ids.
+    void CopyFrom(const CsgMesh& other);
+    CqvTopoMesh& GetTopoMesh() { return m_mesh; }
+    const CqvTopoMesh& GetTopoMesh() const { return m_mesh; }
+    // Deletes every element; the mesh counts as unedited again.
+    void Clear();
+    void SetUnedited(bool unedited) { m_unedited = unedited; }
+    bool IsUnedited() const { return m_unedited; }
+
+    // Elements; null or -1 for what is not there.
+    CqvVertex* GetVertex(int index) { return m_mesh.GetVertex(static_cast<std::uint32_t>(index)); }
+    CqvEdge* GetEdge(int index) { return m_mesh.GetEdge(static_cast<std::uint32_t>(index)); }
+    CqvFace* GetFace(int index) { return m_mesh.GetFace(static_cast<std::uint32_t>(index)); }
+    int IndexOfVertex(const CqvVertex* v) { return m_mesh.IndexOfVertex(v); }
+    int IndexOfEdge(const CqvEdge* e) { return m_mesh.IndexOfEdge(e); }
+    int IndexOfFace(const CqvFace* f) { return m_mesh.IndexOfFace(f); }
+    CqvCollection<CqvVertex*>& GetVertices() { return m_mesh.Vertices(); }
+    CqvCollection<CqvEdge*>& GetEdges() { return m_mesh.Edges(); }
+    CqvCollection<CqvFace*>& GetFaces() { return m_mesh.Faces(); }
+    int GetVertexCount() const { return m_mesh.GetVertexCount(); }
+    int GetEdgeCount() const { return m_mesh.GetEdgeCount(); }
+    int GetFaceCount() const { return m_mesh.GetFaceCount(); }
+
+    // Selection of vertices and edges: no drawer changes.
+    void SetVertexSelected(int index, bool flag);
+    void SetEdgeSelected(int index, bool flag);
+    void SetVertexSecondarySelected(int index, bool flag);
+    void SetEdgeSecondarySelected(int index, bool flag);
+    bool ToggleVertexSelected(int index);
+    bool ToggleEdgeSelected(int index);
+    bool ToggleFaceSelected(int index);
+    // Faces: the highlight follows.
+    void SetFaceSelected(int index, bool flag);
+    void SetFaceSecondarySelected(int index, bool flag);
+    void ClearSelection();
+
+    void GetSelectedVertices(CqvCollection<CqvVertex*>& out) { m_mesh.GetSelectedVertices(out); }
+    void GetSelectedEdges(CqvCollection<CqvEdge*>& out) { m_mesh.GetSelectedEdges(out); }
+    void GetSelectedFaces(CqvCollection<CqvFace*>& out) { m_mesh.GetSelectedFaces(out); }
+    void GetSelectedVertexIndices(CqvCollection<int>& out) { m_mesh.GetSelectedVertexIndices(out); }
+    void GetVerticesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& out) {
+        m_mesh.GetVerticesOfFaces(faces, out);
+    }
+    void GetVerticesOfEdges(const CqvCollection<CqvEdge*>& edges, CqvCollection<CqvVertex*>& out) {
+        m_mesh.GetVerticesOfEdges(edges, out);
+    }
+    void GetEdgesOfFaces(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& out) {
+        m_mesh.GetEdgesOfFaces(faces, out);
+    }
+    void GetVerticesOfSelectedFaces(CqvCollection<CqvVertex*>& out) {
+        m_mesh.GetVerticesOfSelectedFaces(out);
+    }
+    void GetVerticesOfSelectedEdges(CqvCollection<CqvVertex*>& out) {
+        m_mesh.GetVerticesOfSelectedEdges(out);
+    }
+    void GetVertexIndicesOfSelectedFaces(CqvCollection<int>& out) {
+        m_mesh.GetVertexIndicesOfSelectedFaces(out);
+    }
+    void GetVertexIndicesOfSelectedEdges(CqvCollection<int>& out) {
+        m_mesh.GetVertexIndicesOfSelectedEdges(out);
+    }
+    // Object space, not corrected for scaling.
+    void GetSelectedEdgesNormal(CqvVect3<double>& out) { m_mesh.GetSelectedEdgesNormal(out); }
+    void GetSelectedVerticesNormal(CqvVect3<double>& out) { m_mesh.GetSelectedVerticesNormal(out); }
+    bool HasSelectedFaces();
+    bool HasSelectedEdges();
+    bool HasSelectedVertices();
+    void SelectSimilarFaces(CqvFace* seed, double tolerance, CqvCollection<CqvFace*>& out) {
+        m_mesh.SelectSimilarFaces(seed, tolerance, out);
+    }
+    void SelectFacesInDisc(CqvFace* seed, int percentage, double angleLimit, CqvCollection<CqvFace*>& out) {
+        m_mesh.SelectFacesInDisc(seed, percentage, angleLimit, out);
+    }
+    // The size of out afterwards.
+    int GetFacesOfGroup(int materialId, CqvCollection<CqvFace*>& out);
+    void ResetStamps() { m_mesh.ResetStamps(); }
+
+    // Changing the geometry.
+    void DeleteVertexAt(int index);
+    void DeleteEdgeAt(int index);
+    void DeleteFaceAt(int index);
+    void DeleteVertex(CqvVertex* v);
+    void DeleteEdge(CqvEdge* e);
+    void DeleteFace(CqvFace* f);
+    // A face on the closed chain, edges found or created; null when refused.
+    CqvFace* AddFace(const CqvCollection<CqvVertex*>& vertices);
+    // Replaces the face by triangles carrying its material ids, its
+    // selection and the texture coordinates of the corners that had any;
+    // a face that cannot be cut stays.
+    void TriangulateFace(CqvFace* face);
+    // Appends the triangles of an OBJ file; false, mesh unchanged, when the
+    // file cannot be read.
+    bool BuildFromObjFile(const CqvString& path);
+    // The same from what a reader holds.
+    void BuildFromObjTriangles(const CsgObjTriangleReader& reader);
+    // Sharp where faces meet at the threshold (degrees) or more.
+    void UpdateEdgeSharpness(double thresholdDegrees);
+    void UpdateSharpEdges(double thresholdDegrees) { UpdateEdgeSharpness(thresholdDegrees); }
+
+    // Queries.
+    // The unit normal corrected for the object's scaling; false for null.
+    bool GetFaceNormal(const CqvFace* face, CqvVect3<double>& out) const;
+    void GetSelectedFacesNormal(CqvVect3<double>& out);
+    double GetSurfaceArea();
+    CqvVect3<double> GetWorldCentroid();
+    void GetBorderFacesOfSet(const CqvCollection<CqvFace*>& set, CqvCollection<CqvFace*>& out);
+    void GetFacesAroundSet(const CqvCollection<CqvFace*>& set, CqvCollection<CqvFace*>& out);
+    double GetWorldSurfaceArea();
+    double GetWorldAreaOfFaces(const CqvCollection<CqvFace*>& faces) const;
+    double GetWorldAreaOfFace(const CqvFace* face) const;
+
+    // Cache state.
+    // Sets both changed flags, resets the drawers and rebuilds the highlight.
+    void SetGeometryChanged();
+    void RebuildSelectedFacesDrawer();
+    void ResetDrawers();
+    bool IsGeometryChanged() const { return m_geometryChanged; }
+    void ClearGeometryChanged() { m_geometryChanged = false; }
+    // The changed-since-taken flag, cleared.
+    bool TakeChangedFlag();
+    // Keeps the cached arrays whatever the view's setting (manipulators).
+    void SetAlwaysCached(bool flag);
+    bool IsAlwaysCached() const { return m_alwaysCached; }
+    bool TakeGeometryChanged() { return TakeChangedFlag(); }
+    void SetKeepDrawers(bool flag) { SetAlwaysCached(flag); }
+
+    // The distinct material ids of the faces in face order, 0 once for
+    // faces without any.
+    void UpdateMaterialIds();
+    bool HasMaterialId(int id) const;
+    const CqvCollection<int>& GetMaterialIds() const { return m_materialIds; }
+    void CollectFaceGroups() { UpdateMaterialIds(); }
+    const CqvCollection<int>& GetFaceGroups() const { return m_materialIds; }
+
+    CglSmoothDrawer& GetAllFacesDrawer() { return m_allFaces; }
+    CglSmoothDrawer& GetDefaultFacesDrawer() { return m_defaultFaces; }
+    CglFaceDrawer& GetSelectedFacesDrawer() { return m_selectedFaces; }
+    CglFaceDrawer& GetSecondaryFacesDrawer() { return m_secondaryFaces; }
+    CglLineDrawer& GetEdgeDrawer() { return m_edges; }
+    CglSelectBuffer& GetSelectBuffer() { return m_selectBuffer; }
+    CglMaterialSubDrawer& GetMaterialFilter() { return m_materialFilter; }
+    CglDefaultSubDrawer& GetDefaultFilter() { return m_defaultFilter; }
+
+    // The project file's mesh element. Export: false for no element or a
+    // child that cannot be made. Import appends to the mesh; false only for
+    // no element.
+    bool ExportToQvml(const CsgMeshExportOptions& options);
+    bool ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOffset);
+
+private:
+    void CopyMesh(const CsgMesh& other);
+
+    CqvTopoMesh m_mesh;
+    bool m_alwaysCached = false;
+    bool m_geometryChanged = true;
+    bool m_changedSinceTaken = true;
+    bool m_unedited = true;
+    CqvCollection<int> m_materialIds;
+    CglSmoothDrawer m_allFaces;
+    CglSmoothDrawer m_defaultFaces;
+    CglFaceDrawer m_selectedFaces;
+    CglFaceDrawer m_secondaryFaces;
+    CglLineDrawer m_edges;
+    CglSelectBuffer m_selectBuffer;
+    CglMaterialSubDrawer m_materialFilter;
+    CglDefaultSubDrawer m_defaultFilter;
+};
+
+// The material groups of an export, by in-memory id, with the last one used.
+struct CsgQvmlGroupMap {
+    std::map<int, CqvmlMaterialGroup*> groups;
+    int lastKey = 0;
+    CqvmlMaterialGroup* last = nullptr;
+};
+
+// Appends the face number to the group of the key, made with the material
+// id on first use; false only when a new group cannot be made.
+bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMaterialId, int key,
+                                CsgQvmlGroupMap& groups);
+
+// The export's normals: each distinct rounded normal once, numbered from 1.
+// Keyed by the rounded components in thousandths, which are equal exactly
+// when the rounded components are.
+struct CsgQvmlNormalMap {
+    using Key = std::array<std::int64_t, 3>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept {
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::int64_t c : k)
+                h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_map<Key, int, KeyHash> numbers;
+    std::vector<CqvVect3<double>> normals;
+};
+
+// The number of the normal after rounding to three decimals, added when new.
+int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal);

@@ -1,0 +1,363 @@
+// The mesh object's geometry to and from the project file's mesh element.
+#include "database/CqvDatabase.h"
+#include "database/ElementIds.h"
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMeshCreator.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+#include "mesh/TopoHelpers.h"
+#include "qvml/CqvmlMesh.h"
+#include "scene/CsgKeptVertices.h"
+#include "scene/CsgMaterial.h"
+#include "scene/CsgMaterialMgr.h"
+#include "scene/CsgMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// Clears the stamps whichever way the export ends.
+class StampReset {
+public:
+    explicit StampReset(CqvTopoMesh& mesh) : m_mesh(mesh) {}
+    ~StampReset() { m_mesh.ResetStamps(); }
+    StampReset(const StampReset&) = delete;
+    StampReset& operator=(const StampReset&) = delete;
+
+private:
+    CqvTopoMesh& m_mesh;
+};
+
+// An entity id of the file's material number, the loader's offset added;
+// computed without overflow, whatever the file holds.
+std::int32_t EntityIdOf(int offset, int number) {
+    const std::uint32_t sum = static_cast<std::uint32_t>(offset) + static_cast<std::uint32_t>(number);
+    return static_cast<std::int32_t>(sum);
+}
+
+std::int32_t AsEntityKind(std::int32_t id) {
+    return (kEntityKind << kElementCounterBits) | GetElementCounter(id);
+}
+
+CsgMaterial* MaterialOf(CqvDatabase* database, std::int32_t id) {
+    return database != nullptr ? dynamic_cast<CsgMaterial*>(database->GetEntity(id)) : nullptr;
+}
+
+} // namespace
+
+bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMaterialId, int key,
+                                CsgQvmlGroupMap& groups) {
+    if (groups.last == nullptr || groups.lastKey != key) {
+        auto found = groups.groups.find(key);
+        if (found == groups.groups.end()) {
+            CqvmlMaterialGroup* group = mesh != nullptr ? mesh->AddMaterialGroup() : nullptr;
+            if (group == nullptr)
+                return false;
+            group->SetMaterialId(groupMaterialId);
+            found = groups.groups.emplace(key, group).first;
+        }
+        groups.last = found->second;
+        groups.lastKey = key;
+    }
+    groups.last->AddFace(faceNumber);
+    return true;
+}
+
+int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
+    const double length = std::sqrt(normal.Dot(normal));
+    const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
+    CsgQvmlNormalMap::Key key{};
+    const double components[3] = {n.x, n.y, n.z};
+    for (int i = 0; i < 3; ++i) {
+        const double c = components[i];
+        key[static_cast<std::size_t>(i)] =
+            std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
+    }
+    const auto [it, added] = map.numbers.try_emplace(key, static_cast<int>(map.normals.size()) + 1);
+    if (added)
+        map.normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
+                                 static_cast<double>(key[2]) * 0.001);
+    return it->second;
+}
+
+bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
+    CqvmlMesh* element = options.mesh;
+    if (element == nullptr)
+        return false;
+    m_mesh.RebuildUVList();
+    StampReset reset(m_mesh);
+
+    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i) {
+        CqvVertex* v = vertices[i];
+        v->stamp = i + 1;
+        CqvmlVertex* child = element->AddVertex();
+        if (child == nullptr)
+            return false;
+        child->SetX(v->x);
+        child->SetY(v->y);
+        child->SetZ(v->z);
+    }
+    CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
+    for (int j = 0; j < uvs.GetCount(); ++j) {
+        CqvUV* uv = uvs[j];
+        uv->stamp = j + 1;
+        CqvmlTextureCoordinate* child = element->AddTextureCoordinate();
+        if (child == nullptr)
+            return false;
+        child->SetU(uv->u);
+        child->SetV(uv->v);
+    }
+
+    CsgQvmlNormalMap normals;
+    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    for (int k = 0; k < faces.GetCount(); ++k) {
+        CqvFace* face = faces[k];
+        CqvmlFace* child = element->AddFace();
+        if (child == nullptr)
+            return false;
+        CqvHalfEdge* const first = face->halfEdge;
+        if (first == nullptr)
+            continue;
+        int corners = 0;
+        int mapped = 0;
+        CqvHalfEdge* h = first;
+        do {
+            ++corners;
+            // Most corners of a large mesh carry no record at all.
+            if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
+                ++mapped;
+            child->AddVertex(h->origin->stamp);
+            if (options.writeNormals)
+                child->AddNormal(GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face)));
+            h = h->previous;
+        } while (h != nullptr && h != first);
+        if (mapped == corners) {
+            h = first;
+            do {
+                child->AddTextureCoordinate(h->GetCurrentUV()->stamp);
+                h = h->previous;
+            } while (h != nullptr && h != first);
+        }
+    }
+    if (options.writeNormals) {
+        for (const CqvVect3<double>& n : normals.normals) {
+            CqvmlNormal* child = element->AddNormal();
+            if (child == nullptr)
+                return false;
+            child->SetX(n.x);
+            child->SetY(n.y);
+            child->SetZ(n.z);
+        }
+    }
+    if (options.writeMaterialGroups) {
+        CsgQvmlGroupMap groups;
+        for (int k = 0; k < faces.GetCount(); ++k) {
+            const CqvCollection<int>& ids = faces[k]->materialIds;
+            for (int i = 0; i < ids.GetCount(); ++i) {
+                const int id = ids[i];
+                int groupId = id;
+                if (options.materialMgr != nullptr) {
+                    // An id that is no recorded face group goes out as it is.
+                    const int serial = options.materialMgr->GetFaceGroupOwnerSerial(id);
+                    if (serial != -1)
+                        groupId = GetElementCounter(serial);
+                }
+                if (!AddFaceToQvmlMaterialGroup(element, k + 1, groupId, id, groups))
+                    return false;
+            }
+            if (ids.GetCount() == 0 && options.defaultMaterialId > 0 &&
+                !AddFaceToQvmlMaterialGroup(element, k + 1, options.defaultMaterialId,
+                                            options.defaultMaterialId, groups))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOffset) {
+    if (element == nullptr)
+        return false;
+
+    // Every vertex made, by number; copies made for refused faces follow.
+    std::vector<CqvVertex*> vertices;
+    const int vertexCount = element->GetVertexCount();
+    vertices.reserve(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const CqvmlVertex* source = element->GetVertex(i);
+        auto* v = new CqvVertex(source->GetX(), source->GetY(), source->GetZ());
+        v->stamp = i + 1;
+        vertices.push_back(v);
+    }
+    std::vector<CqvUV*> uvs;
+    const int uvCount = element->GetTextureCoordinateCount();
+    uvs.reserve(static_cast<std::size_t>(uvCount));
+    for (int i = 0; i < uvCount; ++i) {
+        const CqvmlTextureCoordinate* source = element->GetTextureCoordinate(i);
+        auto* uv = new CqvUV(CqvVect3<double>(source->GetU(), source->GetV(), 1.0));
+        uvs.push_back(uv);
+        m_mesh.AppendUVRecord(uv);
+    }
+
+    const int faceCount = element->GetFaceCount();
+    std::vector<CqvFace*> built(static_cast<std::size_t>(faceCount), nullptr);
+    std::unordered_map<CqvHalfEdge*, int> cornerNormals;
+    CqvTopoMeshCreator creator(&m_mesh);
+    CsgKeptVertices kept(m_mesh);
+    CqvCollection<CqvVertex*> chain;
+    CqvCollection<CqvUV*> faceUVs;
+    std::vector<int> numbers;
+    std::vector<int> sorted;
+
+    auto build = [&](bool withUVs) {
+        for (int i = 0; i < chain.GetCount(); ++i)
+            kept.Lend(chain[i]);
+        CqvFace* f = withUVs ? creator.AddFaceWithUVs(chain, faceUVs) : creator.AddFace(chain);
+        kept.Settle(f != nullptr);
+        return f;
+    };
+
+    for (int k = 0; k < faceCount; ++k) {
+        const CqvmlFace* source = element->GetFace(k);
+        const int corners = source->GetVertexCount();
+        chain.Clear();
+        numbers.clear();
+        for (int i = 0; i < corners; ++i) {
+            const int number = source->GetVertex(i);
+            if (number < 1 || number > vertexCount)
+                continue;
+            chain.Add(vertices[static_cast<std::size_t>(number - 1)]);
+            numbers.push_back(number);
+        }
+        sorted = numbers;
+        std::sort(sorted.begin(), sorted.end());
+        const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+        // A loop that visits a corner twice, or has fewer than three, is no face.
+        if (repeated || chain.GetCount() < 3)
+            continue;
+        const bool withUVs = source->GetTextureCoordinateCount() == corners;
+        faceUVs.Clear();
+        if (withUVs) {
+            for (int i = 0; i < corners; ++i) {
+                const int number = source->GetTextureCoordinate(i);
+                if (number >= 1 && number <= uvCount)
+                    faceUVs.Add(uvs[static_cast<std::size_t>(number - 1)]);
+            }
+        }
+        CqvFace* face = build(withUVs);
+        if (face == nullptr) {
+            // Once more on copies of the corners, after every numbered vertex.
+            for (int i = 0; i < chain.GetCount(); ++i) {
+                auto* copy = new CqvVertex(chain[i]->x, chain[i]->y, chain[i]->z);
+                copy->stamp = chain[i]->stamp;
+                vertices.push_back(copy);
+                chain[i] = copy;
+            }
+            face = build(withUVs);
+        }
+        if (face == nullptr)
+            continue;
+        built[static_cast<std::size_t>(k)] = face;
+
+        if (source->GetNormalCount() == corners && corners > 0) {
+            const int firstNumber = source->GetVertex(0);
+            CqvHalfEdge* start = face->halfEdge;
+            CqvHalfEdge* h = start;
+            do {
+                if (h->origin->stamp == firstNumber)
+                    break;
+                h = h->next;
+            } while (h != nullptr && h != start);
+            if (h != nullptr && h->origin->stamp == firstNumber) {
+                CqvHalfEdge* const from = h;
+                int i = 0;
+                do {
+                    cornerNormals[h] = source->GetNormal(i);
+                    ++i;
+                    h = h->previous;
+                } while (h != nullptr && h != from && i < corners);
+            }
+        }
+    }
+
+    if (!cornerNormals.empty()) {
+        auto number = [&](CqvHalfEdge* h, int& out) {
+            if (h == nullptr)
+                return false;
+            const auto found = cornerNormals.find(h);
+            if (found == cornerNormals.end())
+                return false;
+            out = found->second;
+            return true;
+        };
+        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+        for (int i = 0; i < edges.GetCount(); ++i) {
+            CqvHalfEdge* h = edges[i]->halfEdge;
+            CqvHalfEdge* t = h != nullptr ? h->twin : nullptr;
+            if (t == nullptr)
+                continue;
+            int a = 0, b = 0;
+            if (number(t, a) && number(h->next, b) && a != b)
+                edges[i]->sharp = true;
+            else if (number(h, a) && number(t->next, b) && a != b)
+                edges[i]->sharp = true;
+        }
+    }
+
+    for (int s = 0; s < element->GetSharpEdgeCount(); ++s) {
+        const CqvmlSharpEdge* source = element->GetSharpEdge(s);
+        for (int i = 1; i < source->GetVertexCount(); ++i) {
+            const int a = source->GetVertex(i - 1);
+            const int b = source->GetVertex(i);
+            if (a < 1 || a > vertexCount || b < 1 || b > vertexCount || a == b)
+                continue;
+            if (CqvEdge* e = FindEdgeBetween(vertices[static_cast<std::size_t>(a - 1)],
+                                             vertices[static_cast<std::size_t>(b - 1)]))
+                e->sharp = true;
+        }
+    }
+
+    auto applyToFaces = [&](const CqvmlMaterialGroup* group, int id) {
+        for (int i = 0; i < group->GetFaceCount(); ++i) {
+            const int number = group->GetFace(i);
+            if (number >= 1 && number <= faceCount && built[static_cast<std::size_t>(number - 1)] != nullptr)
+                built[static_cast<std::size_t>(number - 1)]->AddMaterialId(id);
+        }
+    };
+    CsgMaterialMgr* manager = database != nullptr ? database->GetMaterialMgr() : nullptr;
+    if (manager != nullptr) {
+        const std::map<int, int> loaded = manager->GetLoadedIds();
+        for (int g = 0; g < element->GetMaterialGroupCount(); ++g) {
+            const CqvmlMaterialGroup* group = element->GetMaterialGroup(g);
+            const auto found = loaded.find(group->GetMaterialId());
+            if (found == loaded.end())
+                continue;
+            CsgMaterial* material = MaterialOf(database, found->second);
+            if (material == nullptr)
+                material = MaterialOf(database, AsEntityKind(EntityIdOf(idOffset, group->GetMaterialId())));
+            if (material == nullptr)
+                continue;
+            applyToFaces(group, manager->NewFaceGroupForMaterial(material));
+        }
+    } else {
+        for (int g = 0; g < element->GetMaterialGroupCount(); ++g) {
+            const CqvmlMaterialGroup* group = element->GetMaterialGroup(g);
+            std::int32_t id = EntityIdOf(idOffset, group->GetMaterialId());
+            if (MaterialOf(database, id) == nullptr)
+                id = AsEntityKind(id);
+            applyToFaces(group, id);
+        }
+    }
+
+    // Vertices that no face took are not part of the mesh.
+    for (CqvVertex* v : vertices)
+        if (!m_mesh.IsListed(v))
+            delete v;
+    m_mesh.ResetStamps();
+    SetGeometryChanged();
+    return true;
+}

@@ -1,0 +1,284 @@
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvUV.h"
+#include "scene/CglDefaultSubDrawer.h"
+#include "scene/CglFaceDrawer.h"
+#include "scene/CglFlatDrawer.h"
+#include "scene/CglLineDrawer.h"
+#include "scene/CglMaterialSubDrawer.h"
+#include "scene/CglSelectBuffer.h"
+#include "scene/CglSmoothDrawer.h"
+#include "scene/CsgMaterial.h"
+#include "scene/tests/SceneMeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+using scenetest::BuildBox;
+using scenetest::BuildFaces;
+
+namespace {
+
+class CountingFilter : public CglSubDrawer {
+public:
+    using CglSubDrawer::Accept;
+    bool Accept(CqvFace*) override { return false; }
+    bool Accept(CqvEdge*) override { return false; }
+    void Begin(CqvTopoMesh&) override { ++begins; }
+    void End(CqvTopoMesh&) override { ++ends; }
+    int begins = 0;
+    int ends = 0;
+};
+
+// Records what the select buffer would send to the selection pass.
+class RecordingSelectBuffer : public CglSelectBuffer {
+public:
+    struct Sent {
+        int name;
+        int triangles = 0;
+        std::vector<int> polygonSizes;
+    };
+    std::vector<Sent> sent;
+    int depth = 0;
+
+protected:
+    void PushName(int name) override {
+        ++depth;
+        sent.push_back({name, 0, {}});
+    }
+    void PopName() override { --depth; }
+    void SendTriangle(int, int, int) override { ++sent.back().triangles; }
+    void SendPolygon(const int*, int count) override { sent.back().polygonSizes.push_back(count); }
+};
+
+class TestMaterial : public CsgMaterial {
+public:
+    void Begin(CsgDrawContext&) override {}
+    void End(CsgDrawContext&) override {}
+    void Apply(CsgDrawContext&) override {}
+};
+
+} // namespace
+
+TEST(DrawersTest, EmptyMeshAndRefusingFilter) {
+    CqvTopoMesh empty;
+    CglFaceDrawer plain;
+    EXPECT_FALSE(plain.IsValid());
+    EXPECT_TRUE(plain.Build(empty, nullptr));
+    EXPECT_TRUE(plain.IsValid());
+    EXPECT_FALSE(plain.Draw());
+
+    CqvTopoMesh box;
+    BuildBox(box);
+    CountingFilter none;
+    CglSmoothDrawer smooth;
+    EXPECT_FALSE(smooth.Build(box, &none));
+    EXPECT_TRUE(smooth.IsValid());
+    EXPECT_FALSE(smooth.Draw());
+    EXPECT_EQ(none.begins, 1);
+    EXPECT_EQ(none.ends, 1);
+
+    CglLineDrawer lines;
+    EXPECT_FALSE(lines.Build(box, &none));
+    EXPECT_TRUE(lines.IsValid());
+    EXPECT_FALSE(lines.Draw());
+    EXPECT_EQ(none.begins, 2);
+}
+
+TEST(DrawersTest, TrianglesPerFaceAndFloatsPerVertex) {
+    CqvTopoMesh mesh;
+    BuildFaces(mesh, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}, {4, 0, 0}, {4, 1, 0}},
+               {{0, 1, 2, 3}, {4, 5, 6}});
+    struct Case {
+        const char* name;
+        CglFaceDrawer* drawer;
+        int floats;
+    };
+    CglFaceDrawer plain;
+    CglFlatDrawer flat;
+    CglSmoothDrawer smooth;
+    for (const Case& c : {Case{"plain", &plain, 3}, Case{"flat", &flat, 4}, Case{"smooth", &smooth, 8}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.drawer->AddFace(mesh.GetFace(0)));
+        EXPECT_EQ(c.drawer->GetUsedCount(), 2 * 3 * c.floats); // a quad: two triangles
+        EXPECT_TRUE(c.drawer->AddFace(mesh.GetFace(1)));
+        EXPECT_EQ(c.drawer->GetUsedCount(), 3 * 3 * c.floats);
+        EXPECT_TRUE(c.drawer->Draw());
+    }
+    // The last triangle's corners are the triangle's own positions.
+    const float* a = plain.GetArray() + 18;
+    std::vector<std::vector<float>> corners;
+    for (int i = 0; i < 3; ++i)
+        corners.push_back({a[3 * i], a[3 * i + 1], a[3 * i + 2]});
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::vector<float>>{{3, 0, 0}, {4, 0, 0}, {4, 1, 0}}));
+}
+
+TEST(DrawersTest, SelectBufferNamesEveryFaceAndSendsConvexRestWhole) {
+    CqvTopoMesh mesh;
+    // The middle face is flat as a line: it yields nothing but keeps its name.
+    BuildFaces(mesh,
+               {{0, 0, 0},
+                {1, 0, 0},
+                {1, 1, 0},
+                {0, 1, 0},
+                {5, 0, 0},
+                {6, 0, 0},
+                {7, 0, 0},
+                {9, 0, 0},
+                {10, 0, 0},
+                {10, 1, 0},
+                {8, 0, 0}},
+               {{0, 1, 2, 3}, {4, 5, 6, 10}, {7, 8, 9}});
+    RecordingSelectBuffer buffer;
+    CountingFilter ignored;
+    EXPECT_FALSE(buffer.Build(mesh, &ignored));
+    EXPECT_FALSE(buffer.IsValid());
+    EXPECT_EQ(ignored.begins, 0);
+    EXPECT_EQ(buffer.depth, 0);
+    ASSERT_EQ(buffer.sent.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buffer.sent[static_cast<std::size_t>(i)].name, i);
+    EXPECT_EQ(buffer.sent[0].triangles, 0);
+    EXPECT_EQ(buffer.sent[0].polygonSizes, std::vector<int>{4});
+    EXPECT_EQ(buffer.sent[1].triangles, 0);
+    EXPECT_TRUE(buffer.sent[1].polygonSizes.empty());
+    EXPECT_EQ(buffer.sent[2].triangles + static_cast<int>(buffer.sent[2].polygonSizes.size()), 1);
+    EXPECT_FALSE(buffer.Draw());
+}
+
+TEST(DrawersTest, ArrayGrowsByDoublingAndResetKeepsIt) {
+    CqvTopoMesh mesh;
+    std::vector<CqvFace*> faces;
+    for (int i = 0; i < 11; ++i) {
+        const double x = 2.0 * i;
+        auto made = BuildFaces(mesh, {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}, {{0, 1, 2}});
+        faces.push_back(made[0]);
+    }
+    CglFaceDrawer drawer;
+    EXPECT_EQ(drawer.GetCapacity(), 32);
+    std::vector<std::int64_t> capacities{drawer.GetCapacity()};
+    for (CqvFace* f : faces) {
+        drawer.AddFace(f);
+        if (drawer.GetCapacity() != capacities.back())
+            capacities.push_back(drawer.GetCapacity());
+    }
+    EXPECT_EQ(drawer.GetUsedCount(), 99);
+    EXPECT_EQ(capacities, (std::vector<std::int64_t>{32, 64, 128}));
+    drawer.Reset();
+    EXPECT_EQ(drawer.GetCapacity(), 128);
+    EXPECT_EQ(drawer.GetUsedCount(), 0);
+    EXPECT_FALSE(drawer.Draw());
+    // Build appends: a second build without reset doubles the contents.
+    EXPECT_TRUE(drawer.Build(mesh, nullptr));
+    EXPECT_TRUE(drawer.Build(mesh, nullptr));
+    EXPECT_EQ(drawer.GetUsedCount(), 198);
+}
+
+TEST(DrawersTest, FlatDrawerCodesTheFaceIndexInTheColourBytes) {
+    CqvTopoMesh mesh;
+    auto faces = BuildFaces(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    faces[0]->index = 258;
+    CglFlatDrawer flat;
+    flat.Build(mesh, nullptr);
+    ASSERT_EQ(flat.GetUsedCount(), 12);
+    for (int v = 0; v < 3; ++v) {
+        unsigned char bytes[4];
+        std::memcpy(bytes, flat.GetArray() + 4 * v, 4);
+        EXPECT_EQ(bytes[0], 2);
+        EXPECT_EQ(bytes[1], 1);
+        EXPECT_EQ(bytes[2], 0);
+        EXPECT_EQ(bytes[3], 0);
+    }
+}
+
+TEST(DrawersTest, SmoothDrawerCarriesTextureAndNormal) {
+    CqvTopoMesh mesh;
+    auto faces = BuildFaces(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    // One corner mapped, the others not.
+    CqvHalfEdge* mapped = faces[0]->halfEdge;
+    auto* uv = new CqvUV(CqvVect3<double>(0.25, 0.75, 0));
+    mesh.AdoptUV(uv);
+    mapped->SetUV(0, uv);
+    CglSmoothDrawer smooth;
+    smooth.Build(mesh, nullptr);
+    ASSERT_EQ(smooth.GetUsedCount(), 24);
+    int seenMapped = 0;
+    for (int v = 0; v < 3; ++v) {
+        const float* f = smooth.GetArray() + 8 * v;
+        const bool isMapped =
+            f[5] == static_cast<float>(mapped->origin->x) && f[6] == static_cast<float>(mapped->origin->y);
+        if (isMapped) {
+            ++seenMapped;
+            EXPECT_EQ(f[0], 0.25f);
+            EXPECT_EQ(f[1], 0.75f);
+        } else {
+            EXPECT_EQ(f[0], 0.0f);
+            EXPECT_EQ(f[1], 0.0f);
+        }
+        // The triangle faces +z or -z; its unit normal is along z.
+        EXPECT_FLOAT_EQ(f[2] * f[2] + f[3] * f[3] + f[4] * f[4], 1.0f);
+        EXPECT_FLOAT_EQ(std::abs(f[4]), 1.0f);
+    }
+    EXPECT_EQ(seenMapped, 1);
+}
+
+TEST(DrawersTest, MaterialAndDefaultFilters) {
+    CqvTopoMesh mesh;
+    auto faces = BuildBox(mesh);
+    TestMaterial material;
+    material.SetId((4 << 24) | 7);
+    faces[0]->AddMaterialId(7);
+    faces[1]->AddMaterialId(9);
+    faces[2]->AddMaterialId(3);
+    faces[2]->AddMaterialId(7);
+    faces[3]->AddMaterialId((4 << 24) | 7); // the full element id is not the serial
+
+    CglMaterialSubDrawer byMaterial;
+    CglDefaultSubDrawer byDefault;
+    auto accepted = [&](CglSubDrawer& filter) {
+        std::vector<int> which;
+        for (int i = 0; i < 6; ++i)
+            if (filter.Accept(faces[static_cast<std::size_t>(i)]))
+                which.push_back(i);
+        return which;
+    };
+    EXPECT_EQ(accepted(byMaterial), std::vector<int>{}); // no material set
+    byMaterial.SetMaterial(&material);
+    EXPECT_EQ(accepted(byMaterial), (std::vector<int>{0, 2}));
+    material.AddFaceGroup(9);
+    material.AddFaceGroup(3);
+    EXPECT_EQ(accepted(byMaterial), (std::vector<int>{1, 2}));
+    EXPECT_EQ(accepted(byDefault), (std::vector<int>{4, 5}));
+
+    CglSmoothDrawer drawer;
+    EXPECT_TRUE(drawer.Build(mesh, &byDefault));
+    EXPECT_EQ(drawer.GetUsedCount(), 2 * 2 * 3 * 8);
+}
+
+TEST(DrawersTest, LineDrawerHoldsBothEndsOfEveryEdge) {
+    CqvTopoMesh mesh;
+    BuildBox(mesh);
+    CglLineDrawer lines;
+    EXPECT_TRUE(lines.Build(mesh, nullptr));
+    ASSERT_EQ(lines.GetUsedCount(), 12 * 6);
+    EXPECT_EQ(lines.GetCapacity(), 128);
+    for (int e = 0; e < 12; ++e) {
+        CqvVertex* a = nullptr;
+        CqvVertex* b = nullptr;
+        mesh.GetEdge(static_cast<std::uint32_t>(e))->GetVertices(a, b);
+        const float* f = lines.GetArray() + 6 * e;
+        EXPECT_EQ(f[0], static_cast<float>(a->x));
+        EXPECT_EQ(f[2], static_cast<float>(a->z));
+        EXPECT_EQ(f[3], static_cast<float>(b->x));
+        EXPECT_EQ(f[5], static_cast<float>(b->z));
+    }
+    EXPECT_TRUE(lines.Draw());
+    EXPECT_FALSE(lines.Add(mesh.GetFace(0)));
+    CglFaceDrawer faces;
+    EXPECT_FALSE(faces.Add(mesh.GetEdge(0)));
+}
