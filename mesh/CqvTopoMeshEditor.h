@@ -1,5 +1,6 @@
 // Editing operations on a half-edge mesh: extrusion, splitting, subdivision,
-// bevel, merging, extrusion along a path and normal inversion. A short-lived
+// bevel, merging, extrusion along a path, normal inversion, welding and
+// gluing, cutting, bridging and ungluing. A short-lived
 // builder: make one on a mesh, run one operation, destroy it.
 //
 // Integer results share one table (0 done, 1 no target mesh, 2 perpendicular
@@ -92,6 +93,15 @@ public:
     int ChamferVertices(const CqvCollection<CqvVertex*>& vertices, double t);
     int AppendMesh(CqvTopoMesh* source);
 
+    // Welding and gluing.
+    int WeldBorderVertices(CqvVertex* a, CqvVertex* b, const CqvVect3<double>& p);
+    int StitchBorderEdges(CqvEdge* e1, CqvEdge* e2);
+    int WeldFaces(CqvFace* f, CqvFace* g);
+    int GlueVertexLoops(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2, int mode);
+    int GlueToFirst(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
+    int GlueToSecond(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
+    int GlueAtMidpoints(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
+
 private:
     bool IsTagged(std::int32_t stamp) const;
     std::int32_t Tag() const;
@@ -115,6 +125,11 @@ private:
     void AppendEdgeTo(CqvCollection<CqvEdge*>* list, CqvEdge* e);
     void AppendFaceTo(CqvCollection<CqvFace*>* list, CqvFace* f);
     // One bevel step on its own edges; new bevel edges go to next.
+    void JoinBorderHalfEdges(CqvHalfEdge* keep, CqvHalfEdge* drop);
+    // The face a loop of vertices bounds, or null.
+    CqvFace* FindLoopFace(const CqvCollection<CqvVertex*>& loop, bool twoSidedBefore);
+    // Splits e with the new vertex the fraction of its length away from an end.
+    CqvVertex* SplitEdgeFrom(CqvEdge* e, CqvVertex* from, double fraction);
     int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
                   CqvCollection<CqvEdge*>& next);
 };
