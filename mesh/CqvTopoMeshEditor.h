@@ -102,6 +102,12 @@ public:
     int GlueToSecond(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
     int GlueAtMidpoints(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
 
+    // Cutting a closed line over faces into the mesh. CutLoopInFace, and
+    // CutFaces when every point lies on one face, replace the points with
+    // the loop as cut.
+    int CutFaces(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces);
+    int CutLoopInFace(CqvCollection<CqvVect3<double>>& points, CqvFace* face);
+
 private:
     bool IsTagged(std::int32_t stamp) const;
     std::int32_t Tag() const;
@@ -130,6 +136,12 @@ private:
     CqvFace* FindLoopFace(const CqvCollection<CqvVertex*>& loop, bool twoSidedBefore);
     // Splits e with the new vertex the fraction of its length away from an end.
     CqvVertex* SplitEdgeFrom(CqvEdge* e, CqvVertex* from, double fraction);
+    struct LoopCut;
+    int CutLoopInFaceIn(CqvCollection<CqvVect3<double>>& points, CqvFace* face, LoopCut* cut);
+    // The cut over several faces; the loop's vertices in order go to
+    // loopVertices when given.
+    int CutFacesIn(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
+                   std::vector<CqvVertex*>* loopVertices);
     int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
                   CqvCollection<CqvEdge*>& next);
 };

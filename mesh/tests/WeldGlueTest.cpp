@@ -48,7 +48,7 @@ TEST(WeldBorderVertices, ClosesTheSeamAtACommonNeighbour) {
     EXPECT_EQ(mesh.GetFaceCount(), 3);
     EXPECT_EQ(At(a).x, 1.5);
     EXPECT_EQ(At(a).y, 1.5);
-    EXPECT_FALSE(mesh.IsListed(b));
+    EXPECT_EQ(VertexAt(mesh, 1, 2, 0), nullptr);
     // The two border edges became one edge between two faces.
     CqvEdge* seam = FindEdgeBetween(centre, a);
     ASSERT_NE(seam, nullptr);
