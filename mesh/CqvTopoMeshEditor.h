@@ -108,6 +108,12 @@ public:
     int CutFaces(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces);
     int CutLoopInFace(CqvCollection<CqvVect3<double>>& points, CqvFace* face);
 
+    // Bridging two faces, or the loops of vertices they bound, by a tube of
+    // side faces. BridgeFaces is the shell command's name for BridgeFacePair.
+    int BridgeFacePair(CqvFace* first, CqvFace* second);
+    int BridgeFaces(CqvFace* first, CqvFace* second);
+    int BridgeVertexLoops(const CqvCollection<CqvVertex*>& a, const CqvCollection<CqvVertex*>& b);
+
 private:
     bool IsTagged(std::int32_t stamp) const;
     std::int32_t Tag() const;
