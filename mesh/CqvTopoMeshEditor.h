@@ -114,6 +114,11 @@ public:
     int BridgeFaces(CqvFace* first, CqvFace* second);
     int BridgeVertexLoops(const CqvCollection<CqvVertex*>& a, const CqvCollection<CqvVertex*>& b);
 
+    // Ungluing along a simple path or loop of edges (or around a region of
+    // faces), leaving a gap of fraction times the shortest edge beside it.
+    int UnglueEdges(CqvCollection<CqvEdge*>& edges, double fraction);
+    int UnglueFaces(CqvCollection<CqvFace*>& faces, double unused);
+
 private:
     bool IsTagged(std::int32_t stamp) const;
     std::int32_t Tag() const;
@@ -142,6 +147,7 @@ private:
     CqvFace* FindLoopFace(const CqvCollection<CqvVertex*>& loop, bool twoSidedBefore);
     // Splits e with the new vertex the fraction of its length away from an end.
     CqvVertex* SplitEdgeFrom(CqvEdge* e, CqvVertex* from, double fraction);
+    int MergeFacesKeepingCorners(const std::vector<CqvFace*>& faces);
     struct LoopCut;
     int CutLoopInFaceIn(CqvCollection<CqvVect3<double>>& points, CqvFace* face, LoopCut* cut);
     // The cut over several faces; the loop's vertices in order go to
