@@ -107,6 +107,10 @@ public:
     // the loop as cut.
     int CutFaces(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces);
     int CutLoopInFace(CqvCollection<CqvVect3<double>>& points, CqvFace* face);
+    // The same cuts, then the part the loop encloses is pushed out by distance.
+    int CutFacesAndExtrude(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
+                           double distance);
+    int CutLoopInFaceAndExtrude(CqvCollection<CqvVect3<double>>& points, CqvFace* face, double distance);
 
     // Bridging two faces, or the loops of vertices they bound, by a tube of
     // side faces. BridgeFaces is the shell command's name for BridgeFacePair.
@@ -150,10 +154,11 @@ private:
     int MergeFacesKeepingCorners(const std::vector<CqvFace*>& faces);
     struct LoopCut;
     int CutLoopInFaceIn(CqvCollection<CqvVect3<double>>& points, CqvFace* face, LoopCut* cut);
-    // The cut over several faces; the loop's vertices in order go to
+    // The cut over several faces; with extrude, one face's loop is cut and
+    // extruded by that distance. The loop's vertices in order go to
     // loopVertices when given.
     int CutFacesIn(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
-                   std::vector<CqvVertex*>* loopVertices);
+                   const double* extrude, std::vector<CqvVertex*>* loopVertices);
     int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
                   CqvCollection<CqvEdge*>& next);
 };

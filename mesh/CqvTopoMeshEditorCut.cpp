@@ -8,6 +8,7 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -243,11 +244,11 @@ int CqvTopoMeshEditor::CutLoopInFaceIn(CqvCollection<CqvVect3<double>>& points, 
 }
 
 int CqvTopoMeshEditor::CutFaces(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces) {
-    return CutFacesIn(points, faces, nullptr);
+    return CutFacesIn(points, faces, nullptr, nullptr);
 }
 
 int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
-                                  std::vector<CqvVertex*>* loopVertices) {
+                                  const double* extrude, std::vector<CqvVertex*>* loopVertices) {
     if (!mesh)
         return 1;
     const int n = points.GetCount();
@@ -265,7 +266,7 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const
     for (int k = 1; k < n; ++k)
         oneFace = oneFace && faceOf[static_cast<std::size_t>(k)] == faceOf[0];
     if (oneFace)
-        return CutLoopInFace(points, faceOf[0]);
+        return extrude ? CutLoopInFaceAndExtrude(points, faceOf[0], *extrude) : CutLoopInFace(points, faceOf[0]);
 
     auto face = [&faceOf](int k) { return faceOf[static_cast<std::size_t>(k)]; };
     int s = n - 1;
@@ -409,5 +410,160 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const
     if (!SplitFaceAlongPointsIn(sFace, lastCrossing, firstCrossing, run, nullptr, nullptr, nullptr))
         return 16;
     recordCreated(run.GetCount());
+    return 0;
+}
+
+int CqvTopoMeshEditor::CutFacesAndExtrude(CqvCollection<CqvVect3<double>>& points,
+                                          const CqvCollection<CqvFace*>& faces, double distance) {
+    if (!mesh)
+        return 1;
+    std::vector<CqvVertex*> loop;
+    // The one-face case comes back with its whole answer and no loop.
+    const int code = CutFacesIn(points, faces, &distance, &loop);
+    if (code != 0 || loop.empty())
+        return code;
+
+    // The cut edges, each with the face on its inner side.
+    const std::size_t n = loop.size();
+    std::vector<CqvEdge*> cutEdges;
+    std::vector<CqvFace*> region;
+    for (std::size_t i = 0; i < n; ++i) {
+        CqvVertex* w = loop[i];
+        CqvVertex* x = loop[(i + n - 1) % n];
+        CqvEdge* e = FindEdgeBetween(x, w);
+        if (!e || IsTagged(e->stamp))
+            continue;
+        e->stamp = Tag();
+        cutEdges.push_back(e);
+        if (CqvFace* f = e->GetHalfEdgeFrom(w)->face)
+            region.push_back(f);
+    }
+    for (CqvFace* f : region)
+        f->stamp = Tag();
+    for (std::size_t i = 0; i < region.size(); ++i) {
+        for (CqvHalfEdge* h : LoopOf(region[i])) {
+            CqvFace* across = h->twin->face;
+            if (!IsTagged(h->edge->stamp) && across && !IsTagged(across->stamp)) {
+                across->stamp = Tag();
+                region.push_back(across);
+            }
+        }
+    }
+    for (CqvEdge* e : cutEdges)
+        e->stamp = Untag();
+    CqvCollection<CqvFace*> inside;
+    Point sum(0.0);
+    for (CqvFace* f : region) {
+        if (!IsTagged(f->stamp))
+            continue;
+        f->stamp = Untag();
+        inside.Add(f);
+        const Point nrm = f->GetNormal();
+        const double len = std::sqrt(nrm.Dot(nrm));
+        if (len > 0.0)
+            sum = sum + nrm * (1.0 / len);
+    }
+    const double len = std::sqrt(sum.Dot(sum));
+    if (inside.GetCount() == 0 || !(len > 0.0))
+        return 16;
+    return ExtrudeFaces(inside, sum * (distance / len), 1.0);
+}
+
+int CqvTopoMeshEditor::CutLoopInFaceAndExtrude(CqvCollection<CqvVect3<double>>& points, CqvFace* face,
+                                               double distance) {
+    if (!mesh)
+        return 1;
+    LoopCut cut;
+    // The face's sides as they were, in loop order, to key the repair.
+    const std::vector<CqvHalfEdge*> sides = face && face->halfEdge ? LoopOf(face) : std::vector<CqvHalfEdge*>();
+    const int code = CutLoopInFaceIn(points, face, &cut);
+    if (code != 0)
+        return code;
+
+    CqvEdge* bridge = FindEdgeBetween(cut.a1, cut.a2);
+    CqvHalfEdge* h = bridge ? bridge->GetHalfEdgeFrom(cut.a1) : nullptr;
+    CqvHalfEdge* before = h && h->previous ? h->previous->previous : nullptr;
+    CqvFace* inside = before ? before->twin->face : nullptr;
+    if (!inside)
+        return 16;
+    const Point nrm = inside->GetNormal();
+    const double len = std::sqrt(nrm.Dot(nrm));
+    if (!(len > 0.0))
+        return 16;
+    const int extruded = ExtrudeFace(inside, nrm * (distance / len));
+    if (extruded != 0)
+        return extruded;
+
+    // Points that touched a side of the face: join that side's ends to the
+    // loop vertices on it and drop the sliver between them.
+    std::vector<std::vector<CqvVertex*>> groups(sides.size());
+    CqvVertex* previous = nullptr;
+    for (int k = 0; k < points.GetCount(); ++k) {
+        if (cut.distance[static_cast<std::size_t>(k)] != 0.0)
+            continue;
+        CqvHalfEdge* side = cut.nearest[static_cast<std::size_t>(k)];
+        CqvVertex* found = nullptr;
+        if (side->face)
+            for (CqvHalfEdge* x : LoopOf(side->face))
+                if (Same(Position(x->origin), points[k]))
+                    found = x->origin;
+        if (!found)
+            found = previous;
+        if (!found)
+            continue;
+        previous = found;
+        const std::size_t slot =
+            static_cast<std::size_t>(std::find(sides.begin(), sides.end(), side) - sides.begin());
+        if (slot < groups.size() &&
+            std::find(groups[slot].begin(), groups[slot].end(), found) == groups[slot].end())
+            groups[slot].push_back(found);
+    }
+    std::vector<CqvEdge*> sideEdges;
+    for (CqvHalfEdge* side : sides)
+        sideEdges.push_back(side->edge);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (groups[i].empty())
+            continue;
+        // An earlier sliver may have taken this side with it.
+        bool listed = false;
+        CqvCollection<CqvEdge*>& all = mesh->Edges();
+        for (int k = 0; k < all.GetCount() && !listed; ++k)
+            listed = all[k] == sideEdges[i];
+        if (!listed)
+            continue;
+        std::vector<CqvVertex*> live;
+        CqvCollection<CqvVertex*>& vertices = mesh->Vertices();
+        for (int k = 0; k < vertices.GetCount(); ++k)
+            if (std::find(groups[i].begin(), groups[i].end(), vertices[k]) != groups[i].end())
+                live.push_back(vertices[k]);
+        groups[i] = live;
+        if (groups[i].empty())
+            continue;
+        CqvHalfEdge* side = sides[i];
+        CqvVertex* o = side->origin;
+        CqvVertex* d = Destination(side);
+        auto nearestTo = [&groups, i](const CqvVertex* v) {
+            CqvVertex* best = nullptr;
+            double bestDistance = 0.0;
+            for (CqvVertex* g : groups[i]) {
+                const double dist = Distance(Position(g), Position(v));
+                if (!best || dist < bestDistance) {
+                    best = g;
+                    bestDistance = dist;
+                }
+            }
+            return best;
+        };
+        int joined = ConnectVertices(o, nearestTo(o));
+        if (joined != 0 && joined != 7)
+            return joined;
+        joined = ConnectVertices(d, nearestTo(d));
+        if (joined != 0 && joined != 7)
+            return joined;
+        if (CqvFace* sliver = side->face) {
+            sliver->stamp = Tag();
+            mesh->DeleteFace(sliver);
+        }
+    }
     return 0;
 }
