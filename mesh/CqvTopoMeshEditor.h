@@ -1,6 +1,6 @@
 // Editing operations on a half-edge mesh: extrusion, splitting, subdivision,
 // bevel, merging, extrusion along a path, normal inversion, welding and
-// gluing, cutting, bridging and ungluing. A short-lived
+// gluing, cutting, bridging, ungluing and opening an edge. A short-lived
 // builder: make one on a mesh, run one operation, destroy it.
 //
 // Integer results share one table (0 done, 1 no target mesh, 2 perpendicular
@@ -122,6 +122,10 @@ public:
     // faces), leaving a gap of fraction times the shortest edge beside it.
     int UnglueEdges(CqvCollection<CqvEdge*>& edges, double fraction);
     int UnglueFaces(CqvCollection<CqvFace*>& faces, double unused);
+
+    // Removes an edge between two vertices of four faces each and opens the
+    // surface around it, with new rails a tenth of an edge from its ends.
+    int OpenEdge(CqvEdge* edge);
 
 private:
     bool IsTagged(std::int32_t stamp) const;
