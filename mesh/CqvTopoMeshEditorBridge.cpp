@@ -257,7 +257,8 @@ int CqvTopoMeshEditor::BridgeVertexLoops(const CqvCollection<CqvVertex*>& loopA,
     CqvEdge* low = edge(prevX, prevY);
     CqvEdge* side = FindEdgeBetween(x[0], prevX);
     CqvEdge* rung = edge(y[0], x[0]);
-    const bool made = prevY != y[0] ? face({low, side, rung, FindEdgeBetween(prevY, y[0])}) : face({low, side, rung});
+    const bool made =
+        prevY != y[0] ? face({low, side, rung, FindEdgeBetween(prevY, y[0])}) : face({low, side, rung});
     untagAll();
     return made ? 0 : refuse();
 }

@@ -238,17 +238,20 @@ int CqvTopoMeshEditor::CutLoopInFaceIn(CqvCollection<CqvVect3<double>>& points, 
         target = CommonFace(v2, v1);
     if (!target)
         return 16;
-    const bool done = run2.GetCount() > 0 ? SplitFaceAlongPointsIn(target, v2, v1, run2, nullptr, nullptr, nullptr)
-                                          : SplitFaceAtVerticesIn(target, v2, v1, nullptr, nullptr);
+    const bool done = run2.GetCount() > 0
+                          ? SplitFaceAlongPointsIn(target, v2, v1, run2, nullptr, nullptr, nullptr)
+                          : SplitFaceAtVerticesIn(target, v2, v1, nullptr, nullptr);
     return done ? 0 : 16;
 }
 
-int CqvTopoMeshEditor::CutFaces(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces) {
+int CqvTopoMeshEditor::CutFaces(CqvCollection<CqvVect3<double>>& points,
+                                const CqvCollection<CqvFace*>& faces) {
     return CutFacesIn(points, faces, nullptr, nullptr);
 }
 
-int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
-                                  const double* extrude, std::vector<CqvVertex*>* loopVertices) {
+int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points,
+                                  const CqvCollection<CqvFace*>& faces, const double* extrude,
+                                  std::vector<CqvVertex*>* loopVertices) {
     if (!mesh)
         return 1;
     const int n = points.GetCount();
@@ -266,7 +269,8 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const
     for (int k = 1; k < n; ++k)
         oneFace = oneFace && faceOf[static_cast<std::size_t>(k)] == faceOf[0];
     if (oneFace)
-        return extrude ? CutLoopInFaceAndExtrude(points, faceOf[0], *extrude) : CutLoopInFace(points, faceOf[0]);
+        return extrude ? CutLoopInFaceAndExtrude(points, faceOf[0], *extrude)
+                       : CutLoopInFace(points, faceOf[0]);
 
     auto face = [&faceOf](int k) { return faceOf[static_cast<std::size_t>(k)]; };
     int s = n - 1;
@@ -294,7 +298,8 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const
     };
     // Splits S along the run from the last crossing to w, then hands the
     // points that now lie in the new piece over to it.
-    auto splitAlongRun = [&](CqvFace* sFace, CqvVertex* from, CqvVertex* to, const CqvCollection<Point>& run) {
+    auto splitAlongRun = [&](CqvFace* sFace, CqvVertex* from, CqvVertex* to,
+                             const CqvCollection<Point>& run) {
         if (!SplitFaceAlongPointsIn(sFace, from, to, run, nullptr, nullptr, nullptr))
             return false;
         recordCreated(run.GetCount());
@@ -304,7 +309,9 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const
                 faceOf[static_cast<std::size_t>(k)] = newest;
         return true;
     };
-    auto splitAt = [this](CqvEdge* e, const Point& x) { return SplitEdgeIn(e, CrossingParameter(e, x), nullptr, nullptr); };
+    auto splitAt = [this](CqvEdge* e, const Point& x) {
+        return SplitEdgeIn(e, CrossingParameter(e, x), nullptr, nullptr);
+    };
 
     Point prev = pts[static_cast<std::size_t>(s)];
     CqvFace* sFace = face(s);
@@ -379,7 +386,8 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points, const
                     // From the half-edge before the first one; the first comes last.
                     for (std::size_t k = 1; k <= xl.size() && !hit; ++k) {
                         CqvHalfEdge* h = xl[k % xl.size()];
-                        if (SegmentsCross(Position(h->origin), Position(Destination(h)), Position(w), cur, at))
+                        if (SegmentsCross(Position(h->origin), Position(Destination(h)), Position(w), cur,
+                                          at))
                             hit = h;
                     }
                     if (!hit)
@@ -475,7 +483,8 @@ int CqvTopoMeshEditor::CutLoopInFaceAndExtrude(CqvCollection<CqvVect3<double>>& 
         return 1;
     LoopCut cut;
     // The face's sides as they were, in loop order, to key the repair.
-    const std::vector<CqvHalfEdge*> sides = face && face->halfEdge ? LoopOf(face) : std::vector<CqvHalfEdge*>();
+    const std::vector<CqvHalfEdge*> sides =
+        face && face->halfEdge ? LoopOf(face) : std::vector<CqvHalfEdge*>();
     const int code = CutLoopInFaceIn(points, face, &cut);
     if (code != 0)
         return code;

@@ -57,8 +57,8 @@ int CqvTopoMeshEditor::OpenEdge(CqvEdge* edge) {
         if (!cut[i])
             return 16;
     }
-    const std::pair<CqvVertex*, CqvVertex*> joins[6] = {{a, cut[0]},      {cut[0], cut[1]}, {cut[1], b},
-                                                         {c, cut[3]},      {cut[3], cut[2]}, {cut[2], d}};
+    const std::pair<CqvVertex*, CqvVertex*> joins[6] = {{a, cut[0]}, {cut[0], cut[1]}, {cut[1], b},
+                                                        {c, cut[3]}, {cut[3], cut[2]}, {cut[2], d}};
     for (const auto& [p, q] : joins) {
         const int code = ConnectVertices(p, q);
         if (code != 0)

@@ -426,8 +426,8 @@ int CqvTopoMeshEditor::UnglueEdges(CqvCollection<CqvEdge*>& edges, double fracti
                 if (code != 0)
                     return 16;
                 CqvCollection<CqvFace*>& all = mesh->Faces();
-                if (all.GetCount() == 0 ||
-                    !SplitFaceAlongPointsIn(all[all.GetCount() - 1], nEnd, o, single, nullptr, nullptr, nullptr))
+                if (all.GetCount() == 0 || !SplitFaceAlongPointsIn(all[all.GetCount() - 1], nEnd, o, single,
+                                                                   nullptr, nullptr, nullptr))
                     return 16;
             } else {
                 const int code = ConnectVerticesAlongPath(nEnd, o, single);

@@ -262,8 +262,8 @@ CqvVertex* CqvTopoMeshEditor::SplitEdgeFrom(CqvEdge* e, CqvVertex* from, double 
     return SplitEdgeIn(e, static_cast<float>(t), nullptr, nullptr);
 }
 
-int CqvTopoMeshEditor::GlueVertexLoops(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2,
-                                       int mode) {
+int CqvTopoMeshEditor::GlueVertexLoops(const CqvCollection<CqvVertex*>& l1,
+                                       const CqvCollection<CqvVertex*>& l2, int mode) {
     if (!mesh)
         return 1;
     const int n1 = l1.GetCount();
@@ -384,8 +384,9 @@ int CqvTopoMeshEditor::GlueVertexLoops(const CqvCollection<CqvVertex*>& l1, cons
                 return 16;
         }
         for (int s = 0; s < k; ++s) {
-            const int code = WeldBorderVertices(extra[static_cast<std::size_t>(s)], points[static_cast<std::size_t>(s)],
-                                                weldAt(extra[static_cast<std::size_t>(s)], points[static_cast<std::size_t>(s)]));
+            const int code = WeldBorderVertices(
+                extra[static_cast<std::size_t>(s)], points[static_cast<std::size_t>(s)],
+                weldAt(extra[static_cast<std::size_t>(s)], points[static_cast<std::size_t>(s)]));
             if (code != 0)
                 return code;
         }
@@ -438,10 +439,12 @@ int CqvTopoMeshEditor::GlueToFirst(const CqvCollection<CqvVertex*>& l1, const Cq
     return GlueVertexLoops(l1, l2, 1);
 }
 
-int CqvTopoMeshEditor::GlueToSecond(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2) {
+int CqvTopoMeshEditor::GlueToSecond(const CqvCollection<CqvVertex*>& l1,
+                                    const CqvCollection<CqvVertex*>& l2) {
     return GlueVertexLoops(l1, l2, 2);
 }
 
-int CqvTopoMeshEditor::GlueAtMidpoints(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2) {
+int CqvTopoMeshEditor::GlueAtMidpoints(const CqvCollection<CqvVertex*>& l1,
+                                       const CqvCollection<CqvVertex*>& l2) {
     return GlueVertexLoops(l1, l2, 0);
 }

@@ -124,7 +124,9 @@ TEST(BridgeFacePair, LoopsOfDifferentLength) {
         const char* name;
         int corners;
         bool quadFirst;
-    } cases[] = {{"quad to triangle", 3, true}, {"triangle to quad", 3, false}, {"quad to hexagon", 6, true},
+    } cases[] = {{"quad to triangle", 3, true},
+                 {"triangle to quad", 3, false},
+                 {"quad to hexagon", 6, true},
                  {"hexagon to quad", 6, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +135,8 @@ TEST(BridgeFacePair, LoopsOfDifferentLength) {
         CqvFace* quad = mesh.Faces()[0];
         CqvFace* other = mesh.Faces()[1];
         CqvTopoMeshEditor editor(&mesh);
-        const int code = c.quadFirst ? editor.BridgeFacePair(quad, other) : editor.BridgeFacePair(other, quad);
+        const int code =
+            c.quadFirst ? editor.BridgeFacePair(quad, other) : editor.BridgeFacePair(other, quad);
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(CheckMeshInvariants(mesh));
         // One side face per vertex of the longer loop, an open tube.

@@ -123,8 +123,8 @@ TEST(CutLoopInFace, SquareInsideOneQuad) {
         mesh.Faces()[i]->GetVertices(corners);
         bool allOnLoop = corners.GetCount() == 4;
         for (int k = 0; k < corners.GetCount(); ++k)
-            allOnLoop = allOnLoop && At(corners[k]).x > 0.2 && At(corners[k]).x < 0.8 && At(corners[k]).y > 0.2 &&
-                        At(corners[k]).y < 0.8;
+            allOnLoop = allOnLoop && At(corners[k]).x > 0.2 && At(corners[k]).x < 0.8 &&
+                        At(corners[k]).y > 0.2 && At(corners[k]).y < 0.8;
         if (allOnLoop) {
             ++insides;
             EXPECT_NEAR(mesh.Faces()[i]->GetArea(), 0.25, 1e-12);

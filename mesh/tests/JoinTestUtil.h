@@ -71,7 +71,8 @@ inline int BorderLoopCount(CqvTopoMesh& mesh) {
     std::iota(parent.begin(), parent.end(), 0);
     auto find = [&parent](int i) {
         while (parent[static_cast<std::size_t>(i)] != i)
-            i = parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+            i = parent[static_cast<std::size_t>(i)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
         return i;
     };
     std::vector<bool> onBorder(parent.size(), false);

@@ -64,6 +64,7 @@ TEST(OpenEdge, RefusalsLeaveTheMeshUnchanged) {
     notched.DeleteFace(notched.Faces()[5]); // the quad from (1, 1) to (2, 2)
     CqvTopoMeshEditor notchedEditor(&notched);
     const std::string notchedSig = MeshSignature(notched);
-    EXPECT_EQ(notchedEditor.OpenEdge(FindEdgeBetween(VertexAt(notched, 2, 2, 0), VertexAt(notched, 3, 2, 0))), 16);
+    EXPECT_EQ(notchedEditor.OpenEdge(FindEdgeBetween(VertexAt(notched, 2, 2, 0), VertexAt(notched, 3, 2, 0))),
+              16);
     EXPECT_EQ(MeshSignature(notched), notchedSig);
 }

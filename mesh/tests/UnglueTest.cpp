@@ -175,8 +175,9 @@ TEST(UnglueEdges, RandomPathsEndInBoundedTime) {
         const int steps = 1 + static_cast<int>(random() % 8);
         for (int s = 0; s < steps; ++s) {
             CqvVertex* v = walk.back();
-            CqvVertex* w = v->halfEdges[static_cast<int>(random() % static_cast<unsigned>(v->halfEdges.GetCount()))]
-                               ->twin->origin;
+            CqvVertex* w =
+                v->halfEdges[static_cast<int>(random() % static_cast<unsigned>(v->halfEdges.GetCount()))]
+                    ->twin->origin;
             if (std::find(walk.begin(), walk.end(), w) == walk.end())
                 walk.push_back(w);
         }
