@@ -150,6 +150,9 @@ private:
     void AppendEdgeTo(CqvCollection<CqvEdge*>* list, CqvEdge* e);
     void AppendFaceTo(CqvCollection<CqvFace*>* list, CqvFace* f);
     // One bevel step on its own edges; new bevel edges go to next.
+    int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
+                  CqvCollection<CqvEdge*>& next);
+    // Closes a seam of two faceless half-edges running opposite ways.
     void JoinBorderHalfEdges(CqvHalfEdge* keep, CqvHalfEdge* drop);
     // The face a loop of vertices bounds, or null.
     CqvFace* FindLoopFace(const CqvCollection<CqvVertex*>& loop, bool twoSidedBefore);
@@ -163,6 +166,4 @@ private:
     // loopVertices when given.
     int CutFacesIn(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
                    const double* extrude, std::vector<CqvVertex*>* loopVertices);
-    int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
-                  CqvCollection<CqvEdge*>& next);
 };

@@ -153,7 +153,8 @@ int CqvTopoMeshEditor::UnglueEdges(CqvCollection<CqvEdge*>& edges, double fracti
     if (!mesh)
         return 1;
     const int n = edges.GetCount();
-    if (n == 0)
+    // The gap must be a real distance on the path's side.
+    if (n == 0 || !(fraction > 0.0) || !std::isfinite(fraction))
         return 16;
     for (int i = 0; i < n; ++i)
         if (!edges[i] || !edges[i]->halfEdge || !mesh->IsListed(edges[i]))

@@ -115,6 +115,10 @@ TEST(UnglueEdges, RefusalsLeaveTheMeshUnchanged) {
         EXPECT_EQ(editor.UnglueEdges(c.edges, 0.1), c.code);
         EXPECT_EQ(MeshSignature(mesh), sig);
     }
+    CqvCollection<CqvEdge*> across = GridPath(mesh, 4, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}});
+    for (double fraction : {0.0, -0.1, std::nan("")})
+        EXPECT_EQ(editor.UnglueEdges(across, fraction), 16) << fraction;
+    EXPECT_EQ(MeshSignature(mesh), sig);
     // Two loops apart are not one path.
     CqvTopoMesh big;
     BuildGrid(big, 6, 6);
