@@ -1,5 +1,6 @@
 // Editing operations on a half-edge mesh: extrusion, splitting, subdivision,
-// bevel, merging, extrusion along a path and normal inversion. A short-lived
+// bevel, merging, extrusion along a path, normal inversion, welding and
+// gluing, cutting, bridging, ungluing and opening an edge. A short-lived
 // builder: make one on a mesh, run one operation, destroy it.
 //
 // Integer results share one table (0 done, 1 no target mesh, 2 perpendicular
@@ -92,6 +93,40 @@ public:
     int ChamferVertices(const CqvCollection<CqvVertex*>& vertices, double t);
     int AppendMesh(CqvTopoMesh* source);
 
+    // Welding and gluing.
+    int WeldBorderVertices(CqvVertex* a, CqvVertex* b, const CqvVect3<double>& p);
+    int StitchBorderEdges(CqvEdge* e1, CqvEdge* e2);
+    int WeldFaces(CqvFace* f, CqvFace* g);
+    int GlueVertexLoops(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2, int mode);
+    int GlueToFirst(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
+    int GlueToSecond(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
+    int GlueAtMidpoints(const CqvCollection<CqvVertex*>& l1, const CqvCollection<CqvVertex*>& l2);
+
+    // Cutting a closed line over faces into the mesh. CutLoopInFace, and
+    // CutFaces when every point lies on one face, replace the points with
+    // the loop as cut.
+    int CutFaces(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces);
+    int CutLoopInFace(CqvCollection<CqvVect3<double>>& points, CqvFace* face);
+    // The same cuts, then the part the loop encloses is pushed out by distance.
+    int CutFacesAndExtrude(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
+                           double distance);
+    int CutLoopInFaceAndExtrude(CqvCollection<CqvVect3<double>>& points, CqvFace* face, double distance);
+
+    // Bridging two faces, or the loops of vertices they bound, by a tube of
+    // side faces. BridgeFaces is the shell command's name for BridgeFacePair.
+    int BridgeFacePair(CqvFace* first, CqvFace* second);
+    int BridgeFaces(CqvFace* first, CqvFace* second);
+    int BridgeVertexLoops(const CqvCollection<CqvVertex*>& a, const CqvCollection<CqvVertex*>& b);
+
+    // Ungluing along a simple path or loop of edges (or around a region of
+    // faces), leaving a gap of fraction times the shortest edge beside it.
+    int UnglueEdges(CqvCollection<CqvEdge*>& edges, double fraction);
+    int UnglueFaces(CqvCollection<CqvFace*>& faces, double unused);
+
+    // Removes an edge between two vertices of four faces each and opens the
+    // surface around it, with new rails a tenth of an edge from its ends.
+    int OpenEdge(CqvEdge* edge);
+
 private:
     bool IsTagged(std::int32_t stamp) const;
     std::int32_t Tag() const;
@@ -117,4 +152,18 @@ private:
     // One bevel step on its own edges; new bevel edges go to next.
     int BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, int n, double t,
                   CqvCollection<CqvEdge*>& next);
+    // Closes a seam of two faceless half-edges running opposite ways.
+    void JoinBorderHalfEdges(CqvHalfEdge* keep, CqvHalfEdge* drop);
+    // The face a loop of vertices bounds, or null.
+    CqvFace* FindLoopFace(const CqvCollection<CqvVertex*>& loop, bool twoSidedBefore);
+    // Splits e with the new vertex the fraction of its length away from an end.
+    CqvVertex* SplitEdgeFrom(CqvEdge* e, CqvVertex* from, double fraction);
+    int MergeFacesKeepingCorners(const std::vector<CqvFace*>& faces);
+    struct LoopCut;
+    int CutLoopInFaceIn(CqvCollection<CqvVect3<double>>& points, CqvFace* face, LoopCut* cut);
+    // The cut over several faces; with extrude, one face's loop is cut and
+    // extruded by that distance. The loop's vertices in order go to
+    // loopVertices when given.
+    int CutFacesIn(CqvCollection<CqvVect3<double>>& points, const CqvCollection<CqvFace*>& faces,
+                   const double* extrude, std::vector<CqvVertex*>* loopVertices);
 };
