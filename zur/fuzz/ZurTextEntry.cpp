@@ -105,8 +105,8 @@ bool GiveProperties(CPlxMgr& manager, std::int64_t needed)
 {
     if (needed > 4096)
         return false;
-    while (manager.GetMaterials()->GetCount() < needed)
-        manager.GetMaterials()->newZurObject(-1);
+    while (manager.MaterialList()->GetCount() < needed)
+        manager.MaterialList()->newZurObject(-1);
     return true;
 }
 
@@ -131,7 +131,7 @@ EZurTextOutcome RoundTrip(const std::string& bytes, bool polygons)
         return EZurTextOutcome::Refused;
     std::int64_t properties = 0;
     if (polygons) {
-        CPlxPolygonList& list = *first.GetPolygons();
+        CPlxPolygonList& list = *first.PolygonList();
         for (int i = 0; i < list.GetCount(); ++i)
             properties = std::max<std::int64_t>(properties, std::int64_t(list.getZurObject(i)->getPropertyIndex()) + 1);
         if (!GiveProperties(first, properties))
