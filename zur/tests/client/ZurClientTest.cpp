@@ -170,6 +170,52 @@ TEST(ZurClientLists, EveryListThroughItsInterface)
     ExerciseList(billboard.GetFaces(), feedback, false, "billboard faces");
 }
 
+// The database objects of a scene through their own interfaces: materials,
+// polygons with their point indices and holes, points and lights.
+TEST(ZurClientLists, DatabaseObjectsThroughTheirInterfaces)
+{
+    CFeedback feedback;
+    Manager manager = Create(feedback);
+    CPlxProperty& material = *manager->GetMaterials()->newZurObject(-1);
+    EXPECT_STREQ(material.getName(), "Material #0");
+    material.setName("Brick");
+    EXPECT_STREQ(material.getName(), "Brick");
+    EXPECT_FALSE(material.setValue1(1.5));
+    EXPECT_DOUBLE_EQ(material.getValue1(), 1.0);
+
+    *manager->GetPoints()->newZurObject(-1) = Vector3D{1, 2, 3};
+    EXPECT_EQ(manager->GetPoints()->getZurObject(0)->z, 3);
+
+    CPlxPolygon& polygon = *manager->GetPolygons()->newZurObject(-1);
+    polygon.setPropertyIndex(0);
+    EXPECT_TRUE(feedback.warnings.empty());
+    polygon.setPropertyIndex(1);
+    EXPECT_EQ(feedback.warnings,
+              std::vector<std::string>{"You are assigning a property that does not exist to a polygon."});
+    EXPECT_EQ(polygon.getPropertyIndex(), 1);
+    polygon.setSmoothed(true);
+    EXPECT_TRUE(polygon.isSmoothed());
+    CIndexList& contour = *polygon.getPointIndices();
+    for (int i = 0; i < 3; ++i)
+        *contour.newZurObject(-1) = i;
+    EXPECT_EQ(contour.getCount(), 3);
+    EXPECT_EQ(*contour.getZurObject(2), 2);
+    contour.removeObject(0);
+    EXPECT_EQ(*contour.getZurObject(0), 1);
+    CPlxHole& hole = *polygon.getHoles()->newZurObject(-1);
+    *hole.getPointIndices()->newZurObject(-1) = 7;
+    EXPECT_EQ(polygon.getHoles()->getCount(), 1);
+    EXPECT_EQ(*polygon.getHoles()->getZurObject(0)->getPointIndices()->getZurObject(0), 7);
+
+    CLight& light = *manager->GetLights()->newZurObject(-1);
+    EXPECT_STREQ(light.getName(), "Light 1");
+    EXPECT_EQ(light.getColour()->bytes[1], 127);
+    EXPECT_FALSE(light.setPower(6000));
+    EXPECT_DOUBLE_EQ(light.getPower(), 5000);
+    light.setName("L1");
+    EXPECT_STREQ(manager->GetLights()->getZurObject(0)->getName(), "L1");
+}
+
 struct DefaultCase {
     const char* what;
     std::function<double(CPlxMgr&, CPlxClientInterface&)> get;
@@ -477,6 +523,11 @@ TEST(ZurClientReservedDeathTest, EveryObjectKindEndsTheProcess)
         {"billboard name", [&] { billboard.GetInfo()->GetNames()->newZurObject(-1)->reserved1(); }},
         {"billboard face", [&] { billboard.GetFaces()->newZurObject(-1)->reserved1(); }},
         {"billboard texture", [&] { billboard.GetTexture()->reserved1(); }},
+        {"material", [&] { manager->GetMaterials()->newZurObject(-1)->reserved1(); }},
+        {"polygon", [&] { manager->GetPolygons()->newZurObject(-1)->reserved1(); }},
+        {"point indices", [&] { manager->GetPolygons()->newZurObject(-1)->getPointIndices()->reserved1(); }},
+        {"holes", [&] { manager->GetPolygons()->newZurObject(-1)->getHoles()->reserved1(); }},
+        {"light", [&] { manager->GetLights()->newZurObject(-1)->reserved1(); }},
     };
     for (const auto& slot : slots)
         EXPECT_EXIT(slot.second(), testing::ExitedWithCode(EXIT_FAILURE),
