@@ -10,11 +10,48 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 using namespace AvZur;
+
+namespace {
+
+// Allocations of the whole process counted down to a refusal: 0 refuses the
+// next one, -1 refuses none.
+long g_allocationsLeft = -1;
+
+bool RefuseAllocation()
+{
+    if (g_allocationsLeft < 0)
+        return false;
+    return g_allocationsLeft-- == 0;
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* memory = RefuseAllocation() ? nullptr : std::malloc(size ? size : 1);
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return RefuseAllocation() ? nullptr : std::malloc(size ? size : 1);
+}
+
+// The pair of the replaced allocation above (the sanitizers see malloc and
+// free); the compiler cannot tell that they belong together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -72,6 +109,33 @@ TEST(ZurClientFactory, ClientVersions)
     // Without a feedback a refused client is simply not served.
     EXPECT_EQ(CPlxMgrHolder::Create(3, nullptr), nullptr);
     EXPECT_EQ(CPlxMgrHolder::Create(1, nullptr), nullptr);
+}
+
+// Whichever allocation of the manager's construction fails, the factory
+// answers null (with a warning when the failure was an exception) and leaks
+// nothing; once enough memory is there, a whole manager comes back.
+TEST(ZurClientFactory, FailedAllocationsGiveNull)
+{
+    bool made = false;
+    for (long refused = 0; refused < 1000 && !made; ++refused) {
+        CFeedback feedback;
+        feedback.warnings.reserve(4);
+        feedback.managers.reserve(4);
+        g_allocationsLeft = refused;
+        CPlxMgr* manager = CPlxMgrHolder::Create(2, &feedback);
+        g_allocationsLeft = -1;
+        if (manager) {
+            made = true;
+            EXPECT_EQ(manager->GetPoints()->GetCount(), 0);
+            manager->Release();
+        } else if (refused == 0) {
+            EXPECT_TRUE(feedback.warnings.empty());
+        } else {
+            EXPECT_EQ(feedback.warnings.size(), 1u) << refused;
+            EXPECT_EQ(feedback.managers, std::vector<CPlxMgr*>(feedback.managers.size(), nullptr));
+        }
+    }
+    EXPECT_TRUE(made);
 }
 
 TEST(ZurClientFactory, ExportsAndFileTypes)
