@@ -10,7 +10,7 @@ namespace AvZur {
 
 class CPlxPolygon;
 
-class CIndexList final {
+class CIndexList {
 public:
     // Warnings go through the polygon (none without one); the list starts
     // with room for capacity indices.

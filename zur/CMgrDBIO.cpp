@@ -36,7 +36,7 @@ void CMgrDBIO::readPoints()
     const int count = m_reader->readInt();
     if (count <= 0 || count >= 10000000)
         m_manager->warning("Numbers of points seems wrong");
-    CPlxPointList& points = *m_manager->GetPoints();
+    CPlxPointList& points = *m_manager->PointList();
     if (count > 0)
         points.Reserve(std::int64_t(points.GetCount()) + std::min(count, kReadAhead));
     CPointIO io(m_reader, nullptr);
@@ -54,7 +54,7 @@ void CMgrDBIO::readPoints()
 void CMgrDBIO::writePoints()
 {
     NeedWriter(m_writer);
-    CPlxPointList& points = *m_manager->GetPoints();
+    CPlxPointList& points = *m_manager->PointList();
     const int count = points.GetCount();
     m_writer->writeInt(count);
     m_writer->writeString("\n");
@@ -74,7 +74,7 @@ void CMgrDBIO::readPolygons()
     const int count = m_reader->readInt();
     if (count <= 0 || count >= 10000000)
         m_manager->warning("Numbers of polygons seems wrong");
-    CPlxPolygonList& polygons = *m_manager->GetPolygons();
+    CPlxPolygonList& polygons = *m_manager->PolygonList();
     if (count > 0)
         polygons.Reserve(std::int64_t(polygons.GetCount()) + std::min(count, kReadAhead));
     CPolygonIO io(m_reader);
@@ -92,7 +92,7 @@ void CMgrDBIO::readPolygons()
 void CMgrDBIO::writePolygons()
 {
     NeedWriter(m_writer);
-    CPlxPolygonList& polygons = *m_manager->GetPolygons();
+    CPlxPolygonList& polygons = *m_manager->PolygonList();
     const int count = polygons.GetCount();
     m_writer->writeInt(count);
     m_writer->writeString("\n");

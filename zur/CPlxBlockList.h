@@ -29,7 +29,7 @@ public:
     ~CPlxBlockList()
     {
         while (m_count > 0)
-            delete m_elements[--m_count];
+            PlxDeleteElement(m_elements[--m_count]);
         std::free(m_elements);
     }
     CPlxBlockList(const CPlxBlockList&) = delete;
@@ -83,7 +83,7 @@ public:
             WarnOwner(m_manager, "removeObject: Bad index value");
             return;
         }
-        delete m_elements[index];
+        PlxDeleteElement(m_elements[index]);
         std::memmove(m_elements + index, m_elements + index + 1, sizeof(T*) * std::size_t(m_count - index - 1));
         --m_count;
     }

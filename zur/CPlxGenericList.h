@@ -20,7 +20,7 @@ public:
     ~CPlxGenericList()
     {
         while (!m_elements.empty()) {
-            delete m_elements.back();
+            PlxDeleteElement(m_elements.back());
             m_elements.pop_back();
         }
     }
@@ -52,7 +52,7 @@ public:
                 m_elements.insert(m_elements.begin() + index, element);
                 return element;
             } catch (const std::bad_alloc&) {
-                delete element;
+                PlxDeleteElement(element);
             }
         }
         WarnOwner(m_manager, "newZurObject: Can't allocate object");
@@ -67,7 +67,7 @@ public:
             WarnOwner(m_manager, "removeObject: Bad index value");
             return;
         }
-        delete m_elements[static_cast<unsigned>(index)];
+        PlxDeleteElement(m_elements[static_cast<unsigned>(index)]);
         m_elements.erase(m_elements.begin() + index);
     }
 
@@ -81,7 +81,7 @@ public:
             m_elements.push_back(element);
             return true;
         } catch (const std::bad_alloc&) {
-            delete element;
+            PlxDeleteElement(element);
             WarnOwner(m_manager, "newZurObject: Can't allocate object");
             return false;
         }

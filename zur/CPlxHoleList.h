@@ -10,7 +10,7 @@ namespace AvZur {
 
 class CPlxPolygon;
 
-class CPlxHoleList final {
+class CPlxHoleList {
 public:
     explicit CPlxHoleList(CPlxPolygon* polygon) : m_polygon(polygon) {}
     ~CPlxHoleList();

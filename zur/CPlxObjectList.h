@@ -4,6 +4,7 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 
 #include "zur/zurReserved.h"
 
@@ -35,5 +36,29 @@ T* PlxCreateElement(List* list)
     else
         return new (std::nothrow) T();
 }
+
+// Destroys an element made by PlxCreateElement. The client-visible classes
+// keep their table of operations exactly as listed, so most have no virtual
+// destructor; a list always knows the element's own class.
+template <class T>
+void PlxDeleteElement(T* element)
+{
+    if constexpr (std::is_polymorphic_v<T> && !std::is_final_v<T>) {
+        if (element) {
+            element->~T();
+            ::operator delete(element);
+        }
+    } else {
+        delete element;
+    }
+}
+
+struct PlxElementDeleter {
+    template <class T>
+    void operator()(T* element) const
+    {
+        PlxDeleteElement(element);
+    }
+};
 
 } // namespace AvZur

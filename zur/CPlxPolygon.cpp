@@ -23,7 +23,7 @@ int CPlxPolygon::getPropertyIndex() { return m_propertyIndex; }
 void CPlxPolygon::setPropertyIndex(int index)
 {
     if (CPlxMgr* manager = getManager()) {
-        const int properties = manager->GetMaterials()->GetCount();
+        const int properties = manager->MaterialList()->GetCount();
         if (static_cast<unsigned>(index) >= static_cast<unsigned>(properties))
             manager->warning("You are assigning a property that does not exist to a polygon.");
     }

@@ -14,7 +14,7 @@ class CPlxBlockList;
 class CPlxPolygon;
 using CPlxPolygonList = CPlxBlockList<CPlxPolygon>;
 
-class CPlxPolygon final {
+class CPlxPolygon {
 public:
     // The owner list (may be null) leads to the manager for warnings and for
     // the number of properties.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zur/CPlxColor.h"
+#include "zur/CPlxObjectList.h"
 #include "zur/CPlxSurface.h"
 #include "zur/CTCENode.h"
 #include "zur/Vector3D.h"
@@ -13,7 +14,7 @@
 
 namespace AvZur {
 
-class CPlxProperty final {
+class CPlxProperty {
 public:
     CPlxProperty();
     ~CPlxProperty();
@@ -112,7 +113,7 @@ private:
         CTCENode* GetChild() override { return m_property.m_child; }
         // Takes the node without telling it its parent.
         void SetChild(CTCENode* child) override;
-        void Destroy() override { delete &m_property; }
+        void Destroy() override { PlxDeleteElement(&m_property); }
         virtual void Unused(void*) {}
         AVZUR_RESERVED_SLOTS
 

@@ -18,9 +18,9 @@ CPolygonIO::CPolygonIO(CPlxTextReader* reader) : m_reader(reader) {}
 CPolygonIO::CPolygonIO(CPlxTextWriter* writer) : m_writer(writer)
 {
     if (CPlxMgr* manager = writer ? writer->getManager() : nullptr) {
-        m_points = manager->GetPoints()->GetCount();
+        m_points = manager->PointList()->GetCount();
         m_storage = manager->GetExtStorage() != nullptr;
-        m_properties = manager->GetMaterials()->GetCount();
+        m_properties = manager->MaterialList()->GetCount();
     }
 }
 

@@ -3,7 +3,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "zur/CAnimationKey.h"
+#include "zur/CAnimationKeyIO.h"
 #include "zur/CLightIO.h"
+#include "zur/CPlxGenericList.h"
 #include "zur/CPlxMgr.h"
 #include "zur/CPlxTextReader.h"
 #include "zur/CPlxTextWriter.h"
@@ -20,7 +23,7 @@ void TObjectMgrIO<CPlxProperty>::read(CPlxMgr& manager, int version)
     for (int i = 0; i < count; ++i) {
         auto property = std::make_unique<CPlxProperty>();
         io.read(*property, version);
-        if (!manager.GetMaterials()->Append(property.release()))
+        if (!manager.MaterialList()->Append(property.release()))
             throw std::runtime_error("No memory availiable");
     }
 }
@@ -29,7 +32,7 @@ void TObjectMgrIO<CPlxProperty>::write(CPlxMgr& manager, int version)
 {
     if (!m_writer)
         throw std::runtime_error("No writer provided in TObjectMgrIO!");
-    CPlxPropertyList& list = *manager.GetMaterials();
+    CPlxPropertyList& list = *manager.MaterialList();
     m_writer->writeInt(list.GetCount());
     m_writer->writeString("\n");
     CPropertyDBIO io(nullptr, m_writer);
@@ -48,9 +51,11 @@ void TObjectMgrIO<CLight>::read(CPlxMgr& manager, int version)
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<CLight> light(io.read(version));
         // The sun is the heliodon's, not a light of the list.
-        if (light->getKind() == 3)
+        if (light->getKind() == 3) {
+            manager.SetHeliodonFromLight(*light);
             continue;
-        if (!manager.GetLights()->Append(light.release()))
+        }
+        if (!manager.LightList()->Append(light.release()))
             throw std::runtime_error("No memory availiable");
     }
 }
@@ -59,7 +64,7 @@ void TObjectMgrIO<CLight>::write(CPlxMgr& manager, int version)
 {
     if (!m_writer)
         throw std::runtime_error("No writer provided in TObjectMgrIO specializing CLight!");
-    CPlxLightList& list = *manager.GetLights();
+    CPlxLightList& list = *manager.LightList();
     m_writer->writeInt(list.GetCount());
     m_writer->writeString("\n");
     CLightIO io(nullptr, m_writer);
@@ -68,6 +73,20 @@ void TObjectMgrIO<CLight>::write(CPlxMgr& manager, int version)
         m_writer->writeString("\n");
     }
     m_writer->writeString("\n");
+}
+
+void TObjectMgrIO<CAnimationKey>::read(CPlxGenericList<CAnimationKey>& keys, int format)
+{
+    if (!m_reader)
+        throw std::runtime_error("No reader provided in TObjectMgrIO!");
+    const int count = m_reader->readToken().toInt();
+    CAnimationKeyIO io(m_reader, nullptr);
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<CAnimationKey, PlxElementDeleter> key(new CAnimationKey());
+        io.read(*key, format);
+        if (!keys.Append(key.release()))
+            throw std::runtime_error("No memory availiable");
+    }
 }
 
 } // namespace AvZur

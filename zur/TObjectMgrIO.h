@@ -4,6 +4,7 @@
 
 namespace AvZur {
 
+class CAnimationKey;
 class CLight;
 class CPlxMgr;
 class CPlxProperty;
@@ -12,6 +13,9 @@ class CPlxTextWriter;
 
 template <class T>
 class TObjectMgrIO;
+
+template <class T>
+class CPlxGenericList;
 
 // The "Materials" database.
 template <>
@@ -35,6 +39,19 @@ public:
     // Appends the database's lights to the manager's list.
     void read(CPlxMgr& manager, int version);
     void write(CPlxMgr& manager, int version);
+
+private:
+    CPlxTextReader* m_reader;
+    CPlxTextWriter* m_writer;
+};
+
+// The keys of an animation sequence: a count, then one key each.
+template <>
+class TObjectMgrIO<CAnimationKey> {
+public:
+    TObjectMgrIO(CPlxTextReader* reader, CPlxTextWriter* writer) : m_reader(reader), m_writer(writer) {}
+    // Appends the keys read; a count of 0 or below reads nothing.
+    void read(CPlxGenericList<CAnimationKey>& keys, int format);
 
 private:
     CPlxTextReader* m_reader;

@@ -8,4 +8,7 @@ class CPlxMgr;
 
 void WarnOwner(CPlxMgr* manager, const char* text);
 
+// "Method <setter> has clipped a value out of range.", when there is a manager.
+void WarnClipped(CPlxMgr* manager, const char* setter);
+
 } // namespace AvZur

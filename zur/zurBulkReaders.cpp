@@ -44,7 +44,7 @@ void ReadPointBlock(CPlxNumberScanner& scanner)
             progress.after(i);
         }
     } else {
-        CPlxPointList& points = *manager.GetPoints();
+        CPlxPointList& points = *manager.PointList();
         if (count > 0)
             points.Reserve(std::int64_t(points.GetCount()) + std::min(count, kReadAhead));
         for (int i = 0; i < count; ++i) {
@@ -76,7 +76,7 @@ void ReadPolygonBlock(CPlxNumberScanner& scanner)
             progress.after(i);
         }
     } else {
-        CPlxPolygonList& polygons = *manager.GetPolygons();
+        CPlxPolygonList& polygons = *manager.PolygonList();
         if (count > 0)
             polygons.Reserve(std::int64_t(polygons.GetCount()) + std::min(count, kReadAhead));
         for (int i = 0; i < count; ++i) {

@@ -43,4 +43,33 @@ inline bool clampNonNegativeReal(double& value)
     return false;
 }
 
+// Both reals of a pair moved into [low, high]; a first real that is not a
+// number becomes high.
+inline bool clampRange(double low, double pair[2], double high)
+{
+    bool kept = true;
+    for (int i = 0; i < 2; ++i) {
+        if (pair[i] < low) {
+            pair[i] = low;
+            kept = false;
+        }
+        if (pair[i] > high || (i == 0 && pair[i] != pair[i])) {
+            pair[i] = high;
+            kept = false;
+        }
+    }
+    return kept;
+}
+
+// Nothing when skip is set; else a negative value becomes 0.
+inline bool clampNonNegativeInt(int& value, bool skip)
+{
+    if (skip || value >= 0)
+        return true;
+    value = 0;
+    return false;
+}
+
+inline bool clampNonNegativeReal(double& value, bool skip) { return skip || clampNonNegativeReal(value); }
+
 } // namespace AvZur

@@ -3,11 +3,21 @@
 // lands in one of them; there is nothing sound to return, so the process ends.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace AvZur {
 
 // Tells the user that the library is too old and ends the process with a
-// failure code.
-[[noreturn]] void ObsoleteLibrary();
+// failure code (not 0: the caller must not take this end for a finished
+// run). Inline, so that a client's copy of an operation needs nothing the
+// library does not export.
+[[noreturn]] inline void ObsoleteLibrary()
+{
+    std::fputs("ZUR Library is obsolete\nPlease update ZUR Library and relaunch the application.\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
 
 } // namespace AvZur
 

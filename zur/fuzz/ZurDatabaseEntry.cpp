@@ -46,13 +46,13 @@ bool Read(CPlxMgr& manager, const std::string& bytes, int block, int version, bo
 bool GiveProperties(CPlxMgr& manager)
 {
     std::int64_t needed = 0;
-    CPlxPolygonList& polygons = *manager.GetPolygons();
+    CPlxPolygonList& polygons = *manager.PolygonList();
     for (int i = 0; i < polygons.GetCount(); ++i)
         needed = std::max<std::int64_t>(needed, std::int64_t(polygons.getZurObject(i)->getPropertyIndex()) + 1);
     if (needed > 4096)
         return false;
-    while (manager.GetMaterials()->GetCount() < needed)
-        manager.GetMaterials()->newZurObject(-1);
+    while (manager.MaterialList()->GetCount() < needed)
+        manager.MaterialList()->newZurObject(-1);
     return true;
 }
 
@@ -105,8 +105,8 @@ EZurTextOutcome zurDatabaseEntry(const std::uint8_t* data, std::size_t size)
     if (!Read(second, written, block, version, scanner))
         return EZurTextOutcome::Unreadable;
     if (block == ePolygons || block == eWhole) {
-        while (second.GetMaterials()->GetCount() < first.GetMaterials()->GetCount())
-            second.GetMaterials()->newZurObject(-1);
+        while (second.MaterialList()->GetCount() < first.MaterialList()->GetCount())
+            second.MaterialList()->newZurObject(-1);
     }
     std::string again;
     if (!Write(second, again, block, version))

@@ -5,7 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "zur/CAnimationIO.h"
+#include "zur/CCameraIO.h"
 #include "zur/CMgrDBIO.h"
+#include "zur/CPanoramaIO.h"
+#include "zur/CVRPanoLinkIO.h"
+#include "zur/CViewObjectIO.h"
 #include "zur/CPlxFloatArray.h"
 #include "zur/CPlxMgr.h"
 #include "zur/CPlxNumberScanner.h"
@@ -105,8 +110,8 @@ bool GiveProperties(CPlxMgr& manager, std::int64_t needed)
 {
     if (needed > 4096)
         return false;
-    while (manager.GetMaterials()->GetCount() < needed)
-        manager.GetMaterials()->newZurObject(-1);
+    while (manager.MaterialList()->GetCount() < needed)
+        manager.MaterialList()->newZurObject(-1);
     return true;
 }
 
@@ -131,7 +136,7 @@ EZurTextOutcome RoundTrip(const std::string& bytes, bool polygons)
         return EZurTextOutcome::Refused;
     std::int64_t properties = 0;
     if (polygons) {
-        CPlxPolygonList& list = *first.GetPolygons();
+        CPlxPolygonList& list = *first.PolygonList();
         for (int i = 0; i < list.GetCount(); ++i)
             properties = std::max<std::int64_t>(properties, std::int64_t(list.getZurObject(i)->getPropertyIndex()) + 1);
         if (!GiveProperties(first, properties))
@@ -151,10 +156,78 @@ EZurTextOutcome RoundTrip(const std::string& bytes, bool polygons)
     return again == written ? EZurTextOutcome::Stable : EZurTextOutcome::Unstable;
 }
 
+// Reads one record of the kind into a new object and writes it; false when
+// the text does not read. A leading key of the record is passed over.
+bool RecordOnce(int kind, const std::string& bytes, std::string& written)
+{
+    CPlxMgr manager;
+    CZurMemoryStream stream(bytes);
+    CPlxTokenReader reader(&manager, &stream);
+    CZurMemoryStream out;
+    CPlxTextWriter writer(&manager, &out);
+    try {
+        const CPlxToken first = reader.readToken();
+        if (first.getKind() != eTokenOption)
+            reader.seek(first.getStart());
+        switch (kind) {
+        case 1:
+        case 2: {
+            CCamera& camera = *manager.ViewList()->newZurObject(-1);
+            CCameraIO(&reader, nullptr).read(camera, kind == 1 ? 2 : 1);
+            CCameraIO(nullptr, &writer).write(camera, 1);
+            break;
+        }
+        case 3: {
+            CAnimationSequence& sequence = *manager.SequenceList()->newZurObject(-1);
+            CAnimationIO(&reader, nullptr).read(sequence, 2);
+            CAnimationIO(nullptr, &writer).write(sequence, 1);
+            break;
+        }
+        case 4: {
+            CPlxPanorama& panorama = *manager.PanoramaList()->newZurObject(-1);
+            CPanoramaIO(&reader, nullptr).read(panorama, 1);
+            CPanoramaIO(nullptr, &writer).write(panorama, 1);
+            break;
+        }
+        case 5: {
+            CPlxVRPanoLink& link = *manager.LinkList()->newZurObject(-1);
+            CVRPanoLinkIO(&reader, nullptr).read(link, 1);
+            CVRPanoLinkIO(nullptr, &writer).write(link, 1);
+            break;
+        }
+        default: {
+            CPlxViewObject& object = *manager.ViewObjectList()->newZurObject(-1);
+            CViewObjectIO(&reader, nullptr).read(object, 1);
+            CViewObjectIO(nullptr, &writer).write(object, 2);
+            break;
+        }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    written = out.bytes();
+    return true;
+}
+
+EZurTextOutcome RecordRoundTrip(int kind, const std::string& bytes)
+{
+    std::string written;
+    if (!RecordOnce(kind, bytes, written))
+        return EZurTextOutcome::Refused;
+    std::string again;
+    if (!RecordOnce(kind, written, again))
+        return EZurTextOutcome::Unreadable;
+    return again == written ? EZurTextOutcome::Stable : EZurTextOutcome::Unstable;
+}
+
 } // namespace
 
 EZurTextOutcome zurTextEntry(const std::uint8_t* data, std::size_t size)
 {
+    // A leading byte 1 to 6 picks a record of the options text: cameras of
+    // versions 2 and 1, sequences, panoramas, VR links, view objects.
+    if (size > 0 && data[0] >= 1 && data[0] <= 6)
+        return RecordRoundTrip(data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ScanTokens(bytes);
     ReadEveryWay(bytes);

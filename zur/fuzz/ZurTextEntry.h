@@ -12,7 +12,10 @@ enum class EZurTextOutcome {
     Unstable    // the two writes differ: a fault
 };
 
-// Scans the bytes as tokens, through every reader operation and through the
+// A leading byte 1 to 6 picks one record of the options text (camera of
+// version 2 or 1, sequence, panorama, VR link, view object): the rest is read
+// as that record, written, read back and written again. Otherwise: scans the
+// bytes as tokens, through every reader operation and through the
 // number scanner, then reads them as a point database and as a polygon
 // database; each that reads is written, read into a new manager and written
 // again.

@@ -105,15 +105,15 @@ TEST(ExternalStorage, PointsAndPolygonsPassThroughIt)
     scene.read("2 0 0 0 1.5 -2 3", [](CDBIO& io) { io.readPoints(); });
     EXPECT_EQ(scene.storage.calls, (Warnings{"points 2", "point 0", "point 1"}));
     EXPECT_EQ(scene.storage.points, (std::vector<Vector3D>{{0, 0, 0}, {1.5, -2, 3}}));
-    EXPECT_EQ(scene.manager.GetPoints()->GetCount(), 0);
+    EXPECT_EQ(scene.manager.PointList()->GetCount(), 0);
 
     scene.read("2 h 3 3 4 0 1 2 3 3 4 5 6 3 7 8 9 x 1 2 5 6", [](CDBIO& io) { io.readPolygons(); });
     EXPECT_EQ(scene.storage.polygons, (Warnings{"3: 0 1 2 3 | 4 5 6 | 7 8 9", "1: 5 6"}));
     EXPECT_EQ(scene.feedback.warnings, Warnings{"Polygone type unknown"});
-    EXPECT_EQ(scene.manager.GetPolygons()->GetCount(), 0);
+    EXPECT_EQ(scene.manager.PolygonList()->GetCount(), 0);
 
     // Written from the storage, without point index warnings.
-    scene.manager.GetMaterials()->newZurObject(-1);
+    scene.manager.MaterialList()->newZurObject(-1);
     scene.storage.polygonCount = 2;
     EXPECT_EQ(scene.write([](CDBIO& io) { io.writePoints(); }), "\n2 \n0.0 0.0 0.0 \n1.5 -2.0 3.0 \n");
     EXPECT_EQ(scene.write([](CDBIO& io) { io.writePolygons(); }), "\n2 \np\t0 2 0 99 \np\t0 2 1 99 \n");
@@ -155,12 +155,12 @@ TEST(BulkReaders, BlocksIntoTheLists)
 {
     Scene scene;
     scene.scan("2 0 0 0 1.5 -2 3", false);
-    ASSERT_EQ(scene.manager.GetPoints()->GetCount(), 2);
-    EXPECT_EQ(*scene.manager.GetPoints()->getZurObject(1), (Vector3D{1.5, -2, 3}));
+    ASSERT_EQ(scene.manager.PointList()->GetCount(), 2);
+    EXPECT_EQ(*scene.manager.PointList()->getZurObject(1), (Vector3D{1.5, -2, 3}));
 
     scene.scan("2\nh 3 3 4 0 1 2 3 3 4 5 6 3 7 8 9\r\nx\t1 2 5 6", true);
-    ASSERT_EQ(scene.manager.GetPolygons()->GetCount(), 2);
-    CPlxPolygon* holed = scene.manager.GetPolygons()->getZurObject(0);
+    ASSERT_EQ(scene.manager.PolygonList()->GetCount(), 2);
+    CPlxPolygon* holed = scene.manager.PolygonList()->getZurObject(0);
     EXPECT_EQ(holed->getPropertyIndex(), 3);
     EXPECT_EQ(holed->getPointIndices()->GetCount(), 4);
     ASSERT_EQ(holed->getHoles()->getCount(), 2);
@@ -172,7 +172,7 @@ TEST(BulkReaders, BlocksIntoTheLists)
     EXPECT_EQ(empty.feedback.warnings, Warnings{"Numbers of points seems wrong"});
     Scene huge;
     EXPECT_EQ(FailureOf([&] { huge.scan("2147483647 1 2 3", false); }), "This is not a number");
-    EXPECT_LE(huge.manager.GetPoints()->GetCapacity(), 65536);
+    EXPECT_LE(huge.manager.PointList()->GetCapacity(), 65536);
 }
 
 TEST(BulkReaders, ExternalStorageAndCancel)
@@ -180,7 +180,7 @@ TEST(BulkReaders, ExternalStorageAndCancel)
     Scene scene(true);
     scene.scan("2 0 0 0 1.5 -2 3", false);
     EXPECT_EQ(scene.storage.calls, (Warnings{"points 2", "point 0", "point 1"}));
-    EXPECT_EQ(scene.manager.GetPoints()->GetCount(), 0);
+    EXPECT_EQ(scene.manager.PointList()->GetCount(), 0);
     scene.scan("1 o 2 3 4 5 6", true);
     EXPECT_EQ(scene.storage.polygons, Warnings{"2o: 4 5 6"});
 
@@ -203,11 +203,11 @@ TEST(Database, WholeFilesOfVersionsThreeAndFour)
         Scene scene;
         zurtest::TextInput in(file, &scene.manager);
         CDBIO(&scene.manager, version, &in.reader, nullptr).read();
-        EXPECT_EQ(scene.manager.GetMaterials()->GetCount(), 1);
-        EXPECT_EQ(scene.manager.GetPoints()->GetCount(), 3);
-        EXPECT_EQ(scene.manager.GetPolygons()->GetCount(), 1);
-        EXPECT_EQ(scene.manager.GetLights()->GetCount(), 3);
-        EXPECT_EQ(scene.manager.GetLights()->getZurObject(1)->getPower(), 13.218391);
+        EXPECT_EQ(scene.manager.MaterialList()->GetCount(), 1);
+        EXPECT_EQ(scene.manager.PointList()->GetCount(), 3);
+        EXPECT_EQ(scene.manager.PolygonList()->GetCount(), 1);
+        EXPECT_EQ(scene.manager.LightList()->GetCount(), 3);
+        EXPECT_EQ(scene.manager.LightList()->getZurObject(1)->getPower(), 13.218391);
 
         // The same blocks written again read the same way.
         const std::string again = scene.write([](CDBIO& io) { io.writeMaterials(); }) +
@@ -217,8 +217,8 @@ TEST(Database, WholeFilesOfVersionsThreeAndFour)
         Scene copy;
         zurtest::TextInput reread(again, &copy.manager);
         CDBIO(&copy.manager, version, &reread.reader, nullptr).read();
-        EXPECT_EQ(copy.manager.GetLights()->GetCount(), 3);
-        EXPECT_EQ(copy.manager.GetMaterials()->getZurObject(0)->child()->GetKind(), 1);
+        EXPECT_EQ(copy.manager.LightList()->GetCount(), 3);
+        EXPECT_EQ(copy.manager.MaterialList()->getZurObject(0)->child()->GetKind(), 1);
     }
     // Chess records belong to versions 3 and 4 only.
     Scene other;
@@ -233,7 +233,7 @@ TEST(Database, MaterialsAppendAndHugeCountsFailAtTheEnd)
     Scene scene;
     scene.read(block, [](CDBIO& io) { io.readMaterials(); });
     scene.read(block, [](CDBIO& io) { io.readMaterials(); });
-    EXPECT_EQ(scene.manager.GetMaterials()->GetCount(), 2);
+    EXPECT_EQ(scene.manager.MaterialList()->GetCount(), 2);
 
     Scene huge;
     EXPECT_EQ(FailureOf([&] {
@@ -241,7 +241,7 @@ TEST(Database, MaterialsAppendAndHugeCountsFailAtTheEnd)
                             [](CDBIO& io) { io.readMaterials(); });
               }),
               "Reading wrong data type!");
-    EXPECT_EQ(huge.manager.GetMaterials()->GetCount(), 1);
+    EXPECT_EQ(huge.manager.MaterialList()->GetCount(), 1);
 }
 
 } // namespace

@@ -41,6 +41,13 @@ TEST(ZurTextFuzzSeeds, GoldensAreStableAndHostileSeedsRefused)
         {"seeds/huge-count.txt", EZurTextOutcome::Refused},
         {"seeds/huge-holes.txt", EZurTextOutcome::Refused},
         {"seeds/odd-reals.txt", EZurTextOutcome::Stable},
+        {"seeds/record-camera.txt", EZurTextOutcome::Stable},
+        {"seeds/record-camera-v1.txt", EZurTextOutcome::Stable},
+        {"seeds/record-sequence.txt", EZurTextOutcome::Stable},
+        {"seeds/record-panorama.txt", EZurTextOutcome::Stable},
+        {"seeds/record-link.txt", EZurTextOutcome::Stable},
+        {"seeds/record-view-object.txt", EZurTextOutcome::Stable},
+        {"seeds/record-sequence-huge-count.txt", EZurTextOutcome::Refused},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RunEntry(zurtest::ReadFile(zurtest::DataPath(c.name))), c.outcome) << c.name;

@@ -57,7 +57,7 @@ std::string Dump(CLight& l)
 void GoldenLights(CPlxMgr& manager)
 {
     for (int kind = 0; kind < 4; ++kind) {
-        CLight* light = manager.GetLights()->newZurObject(-1);
+        CLight* light = manager.LightList()->newZurObject(-1);
         light->setKind(kind);
         light->setName(("Lamp " + std::to_string(kind)).c_str());
         light->setTarget({1, 2, 3});
@@ -78,17 +78,17 @@ TEST(Lights, GoldensOfEveryKindInBothVersions)
         CPlxMgr copy;
         ReadLights(copy, golden, version);
         // The sun (kind 3) goes to the heliodon, not to the list.
-        ASSERT_EQ(copy.GetLights()->GetCount(), 3);
+        ASSERT_EQ(copy.LightList()->GetCount(), 3);
         for (int kind = 0; kind < 3; ++kind) {
-            CLight& light = *copy.GetLights()->getZurObject(kind);
+            CLight& light = *copy.LightList()->getZurObject(kind);
             EXPECT_EQ(light.getKind(), kind);
             EXPECT_STREQ(light.getName(), ("Lamp " + std::to_string(kind)).c_str());
             EXPECT_EQ(light.getShadowMode(), kind % 3);
         }
-        CLight& spot = *copy.GetLights()->getZurObject(1);
+        CLight& spot = *copy.LightList()->getZurObject(1);
         EXPECT_EQ(*spot.getTarget(), (Vector3D{1, 2, 3}));
         EXPECT_EQ(spot.getConeAngle(), 30.0);
-        CLight& zero = *copy.GetLights()->getZurObject(2);
+        CLight& zero = *copy.LightList()->getZurObject(2);
         EXPECT_EQ(zero.getConeAngle(), 20.0);
         EXPECT_EQ(zero.getConeFactor(), 0.5);
         // Version 3 holds no W, D, Z or G group: the defaults stay.
@@ -105,7 +105,7 @@ TEST(Lights, RandomLightsWriteReadWriteTheSame)
     auto real = [&](int range) { return pick(-range * 64, range * 64) / 64.0; };
     CPlxMgr manager;
     for (int i = 0; i < 200; ++i) {
-        CLight& l = *manager.GetLights()->newZurObject(-1);
+        CLight& l = *manager.LightList()->newZurObject(-1);
         l.setName(("Light " + std::to_string(i)).c_str());
         l.setKind(pick(0, 2));
         l.setOn(pick(0, 1));
@@ -129,9 +129,9 @@ TEST(Lights, RandomLightsWriteReadWriteTheSame)
     const std::string first = WrittenLights(manager, 4);
     CPlxMgr copy;
     ReadLights(copy, first);
-    ASSERT_EQ(copy.GetLights()->GetCount(), 200);
+    ASSERT_EQ(copy.LightList()->GetCount(), 200);
     for (int i = 0; i < 200; ++i)
-        ASSERT_EQ(Dump(*copy.GetLights()->getZurObject(i)), Dump(*manager.GetLights()->getZurObject(i))) << i;
+        ASSERT_EQ(Dump(*copy.LightList()->getZurObject(i)), Dump(*manager.LightList()->getZurObject(i))) << i;
     EXPECT_EQ(WrittenLights(copy, 4), first);
 }
 
@@ -147,20 +147,20 @@ TEST(Lights, OlderRecordsAndHeaders)
                              "#Light\n7 8 9 1 1 1 E\n"
                              "#Light\r\nU\"Crlf\"\r\n1 1 1 2 2 2 N P 0.5 H 1 2 E\r\n";
     ReadLights(manager, text);
-    ASSERT_EQ(manager.GetLights()->GetCount(), 4);
-    CLight& spot = *manager.GetLights()->getZurObject(0);
+    ASSERT_EQ(manager.LightList()->GetCount(), 4);
+    CLight& spot = *manager.LightList()->getZurObject(0);
     EXPECT_STREQ(spot.getName(), "Spot \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(spot.getKind(), 0);
     EXPECT_EQ(*spot.getColour(), (CPlxColor{{0, 255, 0, 0}}));
-    CLight& old = *manager.GetLights()->getZurObject(1);
+    CLight& old = *manager.LightList()->getZurObject(1);
     EXPECT_STREQ(old.getName(), "An old light with a rather long name ab");
     EXPECT_EQ(old.getKind(), 1);
     EXPECT_FALSE(old.isOn());
     EXPECT_EQ(old.getPower(), 9000.0); // read as it stands
     EXPECT_FALSE(old.setPower(9000));
     EXPECT_EQ(old.getPower(), 5000.0);
-    EXPECT_STREQ(manager.GetLights()->getZurObject(2)->getName(), "Light");
-    CLight& crlf = *manager.GetLights()->getZurObject(3);
+    EXPECT_STREQ(manager.LightList()->getZurObject(2)->getName(), "Light");
+    CLight& crlf = *manager.LightList()->getZurObject(3);
     EXPECT_STREQ(crlf.getName(), "Crlf");
     EXPECT_EQ(crlf.getShadowPower(), 0.5);
     EXPECT_TRUE(crlf.getHFlag());
@@ -177,11 +177,11 @@ TEST(Lights, SunIsNotKept)
 {
     CPlxMgr manager;
     ReadLights(manager, "2\n#Light\nU\"Sun\"\n0 0 0 1 1 1 5 5 5 -1.0 0.5 S E\n#Light\nU\"Lamp\"\n0 0 0 1 1 1 E\n");
-    ASSERT_EQ(manager.GetLights()->GetCount(), 1);
-    EXPECT_STREQ(manager.GetLights()->getZurObject(0)->getName(), "Lamp");
+    ASSERT_EQ(manager.LightList()->GetCount(), 1);
+    EXPECT_STREQ(manager.LightList()->getZurObject(0)->getName(), "Lamp");
     CPlxMgr onlySun;
     ReadLights(onlySun, "1\n#Light\nU\"Sun\"\n0 0 0 1 1 1 5 5 5 -1.0 0.5 E\n");
-    EXPECT_EQ(onlySun.GetLights()->GetCount(), 0);
+    EXPECT_EQ(onlySun.LightList()->GetCount(), 0);
 }
 
 TEST(Lights, Failures)
@@ -207,7 +207,7 @@ TEST(Lights, Failures)
               "No writer provided in TObjectMgrIO specializing CLight!");
     // A name of exactly 1023 characters still reads.
     ReadLights(manager, "1\n#" + std::string(1023, 'n') + "\n0 0 0 1 1 1 E");
-    EXPECT_EQ(manager.GetLights()->GetCount(), 1);
+    EXPECT_EQ(manager.LightList()->GetCount(), 1);
 }
 
 TEST(Lights, EveryGoldenCutAtEveryByte)

@@ -294,7 +294,7 @@ TEST(MaterialsDatabase, RandomPropertiesWriteReadWriteTheSame)
     CRandomTrees random(52);
     CPlxMgr manager;
     for (int i = 0; i < 300; ++i)
-        random.fill(*manager.GetMaterials()->newZurObject(-1));
+        random.fill(*manager.MaterialList()->newZurObject(-1));
     zurtest::TextOutput first;
     CDBIO(&manager, 4, nullptr, &first.writer).writeMaterials();
 
@@ -302,10 +302,10 @@ TEST(MaterialsDatabase, RandomPropertiesWriteReadWriteTheSame)
     CPlxMgr copy(&feedback);
     zurtest::TextInput in(first.text(), &copy);
     CDBIO(&copy, 4, &in.reader, nullptr).readMaterials();
-    ASSERT_EQ(copy.GetMaterials()->GetCount(), 300);
+    ASSERT_EQ(copy.MaterialList()->GetCount(), 300);
     EXPECT_TRUE(feedback.warnings.empty());
     for (int i = 0; i < 300; ++i)
-        ASSERT_EQ(Dump(*copy.GetMaterials()->getZurObject(i)), Dump(*manager.GetMaterials()->getZurObject(i))) << i;
+        ASSERT_EQ(Dump(*copy.MaterialList()->getZurObject(i)), Dump(*manager.MaterialList()->getZurObject(i))) << i;
     zurtest::TextOutput second;
     CDBIO(&copy, 4, nullptr, &second.writer).writeMaterials();
     EXPECT_EQ(second.text(), first.text());
@@ -426,8 +426,8 @@ TEST(MaterialsDatabase, ColourRecordsSkipTheirPlaceholdersOnly)
     CPlxMgr manager;
     zurtest::TextInput in(text, &manager);
     CDBIO(&manager, 4, &in.reader, nullptr).readMaterials();
-    ASSERT_EQ(manager.GetMaterials()->GetCount(), 2);
-    EXPECT_EQ(manager.GetMaterials()->getZurObject(1)->getColorA(), (CPlxColor{{0, 4, 5, 6}}));
+    ASSERT_EQ(manager.MaterialList()->GetCount(), 2);
+    EXPECT_EQ(manager.MaterialList()->getZurObject(1)->getColorA(), (CPlxColor{{0, 4, 5, 6}}));
 }
 
 TEST(MaterialsDatabase, WriterMendsAndChessRules)

@@ -16,7 +16,7 @@ struct Scene {
 TEST(ObjectList, MaterialsInsertGetAndRemove)
 {
     Scene scene;
-    CPlxObjectList<CPlxProperty>& list = *scene.manager.GetMaterials();
+    CPlxObjectList<CPlxProperty>& list = *scene.manager.MaterialList();
     EXPECT_EQ(list.GetCount(), 0);
     CPlxProperty* first = list.newZurObject(-1);
     ASSERT_NE(first, nullptr);
@@ -63,7 +63,7 @@ TEST(ObjectList, ListWithoutManagerIsSilent)
 TEST(ObjectList, PointsGrowByDoublingAndKeepTheirElements)
 {
     Scene scene;
-    CPlxPointList& points = *scene.manager.GetPoints();
+    CPlxPointList& points = *scene.manager.PointList();
     EXPECT_EQ(points.GetCapacity(), 1024);
     std::vector<Vector3D*> kept;
     for (int i = 0; i < 1024; ++i) {
@@ -84,7 +84,7 @@ TEST(ObjectList, PointsGrowByDoublingAndKeepTheirElements)
 TEST(ObjectList, PointsInsertRemoveAndTheirMessages)
 {
     Scene scene;
-    CPlxPointList& points = *scene.manager.GetPoints();
+    CPlxPointList& points = *scene.manager.PointList();
     points.removeObject(-1);
     Vector3D* a = points.newZurObject(-1);
     Vector3D* b = points.newZurObject(-1);
@@ -141,7 +141,7 @@ TEST(IndexList, GrowthInsertionAndRemoval)
 TEST(IndexList, MessagesGoThroughThePolygon)
 {
     Scene scene;
-    CPlxPolygon* polygon = scene.manager.GetPolygons()->newZurObject(-1);
+    CPlxPolygon* polygon = scene.manager.PolygonList()->newZurObject(-1);
     CIndexList& list = *polygon->getPointIndices();
     EXPECT_EQ(list.capacity(), 3);
     EXPECT_EQ(list.GetAt(0), nullptr);
@@ -158,7 +158,7 @@ TEST(IndexList, MessagesGoThroughThePolygon)
 TEST(Polygon, HoleListAndClear)
 {
     Scene scene;
-    CPlxPolygon* polygon = scene.manager.GetPolygons()->newZurObject(-1);
+    CPlxPolygon* polygon = scene.manager.PolygonList()->newZurObject(-1);
     CPlxHoleList& holes = *polygon->getHoles();
     EXPECT_EQ(holes.capacity(), 0);
     holes.removeObject(-1);
@@ -191,9 +191,9 @@ TEST(Polygon, HoleListAndClear)
 TEST(Polygon, PropertyIndexIsCheckedAgainstTheMaterials)
 {
     Scene scene;
-    scene.manager.GetMaterials()->newZurObject(-1);
-    scene.manager.GetMaterials()->newZurObject(-1);
-    CPlxPolygon* polygon = scene.manager.GetPolygons()->newZurObject(-1);
+    scene.manager.MaterialList()->newZurObject(-1);
+    scene.manager.MaterialList()->newZurObject(-1);
+    CPlxPolygon* polygon = scene.manager.PolygonList()->newZurObject(-1);
     polygon->setPropertyIndex(1);
     EXPECT_TRUE(scene.feedback.warnings.empty());
     for (int index : {2, -1}) {
@@ -234,7 +234,7 @@ TEST(ReservedSlotsDeathTest, EndTheProcessWithAFailureCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CPlxMgr manager;
-    EXPECT_EXIT(manager.GetPoints()->reserved2(), testing::ExitedWithCode(1), "ZUR Library is obsolete");
+    EXPECT_EXIT(manager.PointList()->reserved2(), testing::ExitedWithCode(1), "ZUR Library is obsolete");
 }
 
 } // namespace

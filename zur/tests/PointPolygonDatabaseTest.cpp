@@ -21,11 +21,11 @@ struct Scene {
     CRecordingFeedback feedback;
     CPlxMgr manager{&feedback};
 
-    void addPoint(double x, double y, double z) { *manager.GetPoints()->newZurObject(-1) = Vector3D{x, y, z}; }
+    void addPoint(double x, double y, double z) { *manager.PointList()->newZurObject(-1) = Vector3D{x, y, z}; }
     CPlxPolygon* addPolygon(int property, std::vector<int> outer, std::vector<std::vector<int>> holes = {},
                             bool smoothed = false)
     {
-        CPlxPolygon* polygon = manager.GetPolygons()->newZurObject(-1);
+        CPlxPolygon* polygon = manager.PolygonList()->newZurObject(-1);
         polygon->setPropertyIndex(property);
         polygon->setSmoothed(smoothed);
         for (int i : outer)
@@ -72,7 +72,7 @@ struct PolygonShape {
 std::vector<PolygonShape> ShapesOf(CPlxMgr& manager)
 {
     std::vector<PolygonShape> shapes;
-    CPlxPolygonList& list = *manager.GetPolygons();
+    CPlxPolygonList& list = *manager.PolygonList();
     for (int i = 0; i < list.GetCount(); ++i) {
         CPlxPolygon* p = list.getZurObject(i);
         PolygonShape shape{p->getPropertyIndex(), p->isSmoothed(), {}, {}};
@@ -112,8 +112,8 @@ std::ostream& operator<<(std::ostream& out, const PolygonShape& shape)
 std::vector<Vector3D> PointsOf(CPlxMgr& manager)
 {
     std::vector<Vector3D> points;
-    for (int i = 0; i < manager.GetPoints()->GetCount(); ++i)
-        points.push_back(*manager.GetPoints()->getZurObject(i));
+    for (int i = 0; i < manager.PointList()->GetCount(); ++i)
+        points.push_back(*manager.PointList()->getZurObject(i));
     return points;
 }
 
@@ -124,8 +124,8 @@ void GoldenScene(Scene& scene)
     scene.addPoint(1.0 / 3.0, -2147483646.75, 3e9);
     for (int i = 0; i < 4; ++i)
         scene.addPoint(i, i, i);
-    scene.manager.GetMaterials()->newZurObject(-1);
-    scene.manager.GetMaterials()->newZurObject(-1);
+    scene.manager.MaterialList()->newZurObject(-1);
+    scene.manager.MaterialList()->newZurObject(-1);
     scene.addPolygon(0, {0, 1, 2});
     scene.addPolygon(1, {1, 2, 3}, {}, true);
     scene.addPolygon(0, {0, 1, 2, 3}, {{4, 5, 6}});
@@ -140,7 +140,7 @@ TEST(PointDatabase, GoldenWrittenAndReadBack)
     const std::string golden = zurtest::ReadFile(zurtest::DataPath("points.txt"));
     // The golden holds the first three points.
     for (int i = 0; i < 4; ++i)
-        scene.manager.GetPoints()->removeObject(-1);
+        scene.manager.PointList()->removeObject(-1);
     EXPECT_EQ(scene.write(false), golden);
 
     Scene copy;
@@ -161,7 +161,7 @@ TEST(PolygonDatabase, GoldenWrittenAndReadBack)
 
     Scene copy;
     for (int i = 0; i < 2; ++i)
-        copy.manager.GetMaterials()->newZurObject(-1);
+        copy.manager.MaterialList()->newZurObject(-1);
     copy.read(golden, true);
     EXPECT_TRUE(copy.feedback.warnings.empty());
     std::vector<PolygonShape> expected = ShapesOf(scene.manager);
@@ -198,12 +198,12 @@ TEST(PointDatabase, CountsAndShortInput)
     EXPECT_EQ(empty.write(false), "0 \n");
     Scene copy;
     copy.read("0 \n", false);
-    EXPECT_EQ(copy.manager.GetPoints()->GetCount(), 0);
+    EXPECT_EQ(copy.manager.PointList()->GetCount(), 0);
     EXPECT_EQ(copy.feedback.warnings, Warnings{"Numbers of points seems wrong"});
 
     Scene negative;
     negative.read("-4 1 2 3", false);
-    EXPECT_EQ(negative.manager.GetPoints()->GetCount(), 0);
+    EXPECT_EQ(negative.manager.PointList()->GetCount(), 0);
     EXPECT_EQ(negative.feedback.warnings, Warnings{"Numbers of points seems wrong"});
 
     Scene shortInput;
@@ -216,16 +216,16 @@ TEST(PointDatabase, AHugeCountFailsAtTheEndWithoutReservingForIt)
     Scene scene;
     EXPECT_EQ(FailureOf([&] { scene.read("2147483647\n1 2 3\n4 5 6\n7 8 9\n", false); }), "This is not a number");
     EXPECT_EQ(scene.feedback.warnings, Warnings{"Numbers of points seems wrong"});
-    EXPECT_EQ(scene.manager.GetPoints()->GetCount(), 4);
-    EXPECT_LE(scene.manager.GetPoints()->GetCapacity(), kReadAhead);
+    EXPECT_EQ(scene.manager.PointList()->GetCount(), 4);
+    EXPECT_LE(scene.manager.PointList()->GetCapacity(), kReadAhead);
 
     Scene polygons;
     EXPECT_EQ(FailureOf([&] { polygons.read("2147483647 p 0 2147483647 1 2", true); }), "This is not a number");
-    EXPECT_LE(polygons.manager.GetPolygons()->GetCapacity(), kReadAhead);
-    EXPECT_LE(polygons.manager.GetPolygons()->getZurObject(0)->getPointIndices()->capacity(), kReadAhead);
+    EXPECT_LE(polygons.manager.PolygonList()->GetCapacity(), kReadAhead);
+    EXPECT_LE(polygons.manager.PolygonList()->getZurObject(0)->getPointIndices()->capacity(), kReadAhead);
     Scene holes;
     EXPECT_EQ(FailureOf([&] { holes.read("1 h 0 2147483647 1 5 0 0", true); }), "This is not a number");
-    EXPECT_LE(holes.manager.GetPolygons()->getZurObject(0)->getHoles()->capacity(), kReadAhead);
+    EXPECT_LE(holes.manager.PolygonList()->getZurObject(0)->getHoles()->capacity(), kReadAhead);
 }
 
 TEST(PolygonDatabase, RecordCases)
@@ -248,7 +248,7 @@ TEST(PolygonDatabase, WritingChecksIndices)
     Scene scene;
     scene.addPoint(0, 0, 0);
     scene.addPoint(1, 0, 0);
-    scene.manager.GetMaterials()->newZurObject(-1);
+    scene.manager.MaterialList()->newZurObject(-1);
     scene.addPolygon(0, {0, 1, 2, -1});
     EXPECT_EQ(scene.write(true), "1 \n\np\t0 4 0 1 2 -1 \n");
     EXPECT_EQ(scene.feedback.warnings, Warnings(2, "Polygon: invalid point index."));

@@ -129,7 +129,7 @@ protected:
 TEST(ZurDataBlocks, FailuresBecomeFalse)
 {
     CPlxMgr manager;
-    manager.GetPoints()->newZurObject(-1);
+    manager.PointList()->newZurObject(-1);
     CPlxPointsDataBlock points(&manager);
     CStringSink full;
     EXPECT_TRUE(points.Write(full, 1));
@@ -159,7 +159,7 @@ TEST(ZurDataBlocks, FailuresBecomeFalse)
 TEST(ZurDataBlocks, NameWithSectionEndKeepsSectionWhole)
 {
     CPlxMgr manager;
-    manager.GetMaterials()->newZurObject(-1)->setName("odd]]>name");
+    manager.MaterialList()->newZurObject(-1)->setName("odd]]>name");
     CPlxXmlDocument document;
     CPlxXmlElement* root = document.NewElement(document.GetKey("Zur.File"));
     root->NewElement(document.GetKey("Materials"))->NewBlockData(new CPlxMaterialsDataBlock(&manager));
@@ -172,8 +172,8 @@ TEST(ZurDataBlocks, NameWithSectionEndKeepsSectionWhole)
     CPlxXmlBuilder builder(&reader);
     CZurMemoryStream source(written);
     auto built = builder.Build(source);
-    ASSERT_EQ(second.GetMaterials()->GetCount(), 1);
-    EXPECT_STREQ(second.GetMaterials()->getZurObject(0)->getName(), "odd]] >name");
+    ASSERT_EQ(second.MaterialList()->GetCount(), 1);
+    EXPECT_STREQ(second.MaterialList()->getZurObject(0)->getName(), "odd]] >name");
     EXPECT_EQ(built->FirstChildElement()->CountChildElements(), 2);
 }
 
@@ -201,10 +201,10 @@ TEST(ZurXmlFuzzSeeds, GoldenIsStableAndHostileSeedsRefused)
     CPlxXmlBuilder builder(&reader);
     CZurMemoryStream source(zurtest::ReadFile(zurtest::DataPath("xml-seeds/container-hand.zur")));
     auto document = builder.Build(source);
-    EXPECT_EQ(manager.GetMaterials()->GetCount(), 2);
-    EXPECT_EQ(manager.GetPoints()->GetCount(), 3);
-    EXPECT_EQ(manager.GetPolygons()->GetCount(), 5);
-    EXPECT_EQ(manager.GetLights()->GetCount(), 3);
+    EXPECT_EQ(manager.MaterialList()->GetCount(), 2);
+    EXPECT_EQ(manager.PointList()->GetCount(), 3);
+    EXPECT_EQ(manager.PolygonList()->GetCount(), 5);
+    EXPECT_EQ(manager.LightList()->GetCount(), 3);
     const std::string written = zurtest::Written(*document);
     EXPECT_EQ(written, zurtest::ReadFile(zurtest::DataPath("xml-seeds/container.zur")));
 }

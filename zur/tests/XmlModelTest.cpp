@@ -65,7 +65,7 @@ TEST(ZurXmlWriter, SkeletonAndLayout)
     EXPECT_EQ(Written(*root), "<Zur.File>\n\t<a\n\t\t x=\"1\"\n\t\t y=\"2\"/>\n\t<b x=\"1\">t</b>"
                               "\n\t<c v=\"say &quot;<hi>&quot; &amp; go\">a&lt;b &amp; c&gt;</c>"
                               "\n\t<d><[CDATA[]]>\n\t</d>\n</Zur.File>");
-    delete static_cast<CTextBlock*>(d->GetData()->GetBlock())->GetManager();
+    static_cast<CTextBlock*>(d->GetData()->GetBlock())->GetManager()->Release();
 }
 
 TEST(ZurXmlWriter, DocTypeAndFailingSink)
@@ -212,7 +212,7 @@ TEST(ZurXmlModel, ScanAndFormat)
     EXPECT_EQ(Message([&] { block->GetText(); }), "Unknown exception");
     EXPECT_EQ(Message([&] { block->SetText("t"); }), "Unknown exception");
     EXPECT_EQ(Message([&] { e->NewTextData("t"); }), "Only one data node for an element");
-    delete block->GetBlock()->GetManager();
+    block->GetBlock()->GetManager()->Release();
 }
 
 TEST(ZurXmlBuilder, FailureLeavesNoDocumentAndBuilderIsReusable)
