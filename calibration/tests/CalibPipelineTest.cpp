@@ -132,6 +132,18 @@ void ExpectSolvedAtTruth(DriverScene& s, const std::set<int>& shots) {
     }
 }
 
+// Moves a shot's centre and turns it a little.
+void Perturb(DriverScene& s, int shot) {
+    const SyntheticShot& truth = s.scene.shots[static_cast<std::size_t>(shot)];
+    const V3 c = truth.centre + V3(0.15, -0.1, 0.08);
+    const double centre[3] = {c.x, c.y, c.z};
+    V3 v;
+    RotationToParameters(0, RotationAbout(V3(1, 2, -1), 0.03) * truth.rotation, v);
+    const double rv[3] = {v.x, v.y, v.z};
+    s.driver.SetShotParameter(shot, CqvENodeCamera::kOpticalCenter, centre);
+    s.driver.SetShotParameter(shot, CqvENodeCamera::kRotation, rv);
+}
+
 std::set<int> Without(std::set<int> ids, int id) {
     ids.erase(id);
     return ids;
@@ -567,4 +579,58 @@ TEST(CalibPipeline, RejectedFeaturesUndoTheShotOfThePass) {
             EXPECT_NE(d.m_features->GetSon(10), nullptr);
         }
     }
+}
+
+TEST(CalibPipeline, InitialShotsResectedAgainstKnownPoints) {
+    // Ten markers at known positions: both initial shots are resected in the
+    // frame of the known points, not oriented relative to each other.
+    DriverScene s("ring");
+    s.driver.m_initialPair[0] = 0;
+    s.driver.m_initialPair[1] = 1;
+    s.driver.RebuildObservationTable();
+    s.driver.BuildNodes();
+    std::map<int, V3> known;
+    for (int id = 0; id < 10; ++id)
+        known[id] = s.scene.points[static_cast<std::size_t>(id)];
+    s.driver.AddKnownPoints(known, false, true);
+    ASSERT_EQ(s.driver.InitialisePair(), 0);
+    for (int shot : {0, 1}) {
+        EXPECT_LT(Distance(s.Centre(shot), s.scene.shots[static_cast<std::size_t>(shot)].centre), 1e-6);
+        EXPECT_LT(
+            RotationAngleBetween(s.Rotation(shot), s.scene.shots[static_cast<std::size_t>(shot)].rotation),
+            1e-8);
+    }
+    std::set<int> placed;
+    s.driver.CollectInitializedFeatureIds(placed);
+    EXPECT_EQ(placed.size(), 10u);
+    // With a frame, the pair's refinement leaves the first shot's pose free.
+    ASSERT_EQ(s.driver.RefinePair(), 0);
+    bool locked = true;
+    s.driver.IsShotParameterLocked(0, CqvENodeCamera::kOpticalCenter, locked);
+    EXPECT_FALSE(locked);
+}
+
+TEST(CalibPipeline, SequenceAndRangeRefinement) {
+    DriverScene s("ring", CameraStates(), true);
+    s.Build();
+    s.SetAllTruth();
+    Perturb(s, 3);
+    Perturb(s, 5);
+    const V3 moved = s.Centre(5);
+    // Position only: the rotation of shot 3 keeps its error.
+    ASSERT_EQ(s.driver.RefineShotRange(3, 3, 7), 0);
+    EXPECT_GT(RotationAngleBetween(s.Rotation(3), s.scene.shots[3].rotation), 1e-3);
+    EXPECT_LT(Distance(s.Centre(5), moved), 1e-12);
+
+    s.itf.records.clear();
+    ASSERT_EQ(s.driver.RefineSequences({3}), 0);
+    EXPECT_EQ(s.driver.m_progress.m_phase, 5);
+    for (int shot : {3, 5}) {
+        EXPECT_LT(Distance(s.Centre(shot), s.scene.shots[static_cast<std::size_t>(shot)].centre), 1e-4);
+        EXPECT_LT(
+            RotationAngleBetween(s.Rotation(shot), s.scene.shots[static_cast<std::size_t>(shot)].rotation),
+            1e-5);
+    }
+    // One count per shot of the sequence.
+    EXPECT_GE(s.itf.records.size(), 8u);
 }
