@@ -634,3 +634,21 @@ TEST(CalibPipeline, SequenceAndRangeRefinement) {
     // One count per shot of the sequence.
     EXPECT_GE(s.itf.records.size(), 8u);
 }
+
+TEST(CalibPipeline, TriangulationAtTheOriginFallsBackOnTheViewingRay) {
+    // Every coordinate held at 0 gives the origin: the feature goes one unit
+    // along its viewing ray from the calibrated observer instead (one
+    // observer: the refinement that follows cannot move it).
+    DriverScene s("ring");
+    s.Build();
+    s.SetShotTruth(2);
+    for (int i = 0; i < 3; ++i)
+        s.driver.SetFeatureCoordinate(5, i, 0.0);
+    ASSERT_EQ(s.driver.TriangulateFeature(5), 0);
+    const V3 centre = s.scene.shots[2].centre;
+    const V3 p = s.FeaturePosition(5);
+    EXPECT_NEAR(Distance(p, centre), 1.0, 1e-9);
+    V3 towards = s.scene.points[5] - centre;
+    towards = towards * (1.0 / std::sqrt(towards.Dot(towards)));
+    EXPECT_LT(Distance(p - centre, towards), 1e-6);
+}
