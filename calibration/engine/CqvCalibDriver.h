@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 class CqvENodeCompositeVector;
 class CqvPtRelation_Itf;
@@ -92,6 +93,57 @@ public:
     int RefineFeatures(const std::set<int>& features, const std::set<int>& shots);
     void LockSharedCameraParameters(bool lock);
     bool ApplyShotOptions();
+
+    // Features: first positions by triangulation, outlier release and the
+    // records of their errors.
+    int TriangulateFeature(int feature);
+    // 0 when at least one feature was triangulated. When the evaluation
+    // released features, *triangulated becomes the features this call placed
+    // and kept.
+    int TriangulateFeatures(const std::set<int>& features, bool countProgress,
+                            std::set<int>* triangulated = nullptr);
+    void EvaluateFeatures(std::set<int>& released, bool final);
+    // The typical error of newly placed features: the upper median, 3 for
+    // two features or fewer.
+    static double ReferenceError(const std::map<int, double>& errors);
+    // Those at twice the reference error (at least 3 px); none when the
+    // reference itself is 4 px or more.
+    static std::set<int> FeaturesToRelease(const std::map<int, double>& errors);
+    // Only when the interface allows it. Remove: node and record go;
+    // discard: the observations go as well; neither: the position is
+    // cleared. Both: false.
+    bool ReleaseFeature(int feature, bool remove, bool discard);
+    CqvNodeShot* FindFirstCalibratedShot(int feature) const;
+    void FinishFeatureRecords(bool final);
+    void StartFeatureCount(std::set<int>& features);
+
+    // The initial pair: 5 the same shot twice, 6 a shot outside the
+    // calibration shots.
+    int InitialisePair();
+    int ResectInitialShots();
+    int InitialisePairFromObservations();
+    int RefinePair();
+
+    // Adding the remaining shots, nearest to the initial pair first. The two
+    // flags of CalibrateRemainingShots and the snapshot level and range
+    // bounds of CalibrateShotSet are accepted and not used. Shots that cannot
+    // be added end in the uncalibrated set; strict mode then answers 10.
+    virtual int RefineShotRange(int first, int last, int mask);
+    virtual int CalibrateRemainingShots(bool, bool);
+    void PrepareRemainingShots(std::set<int>& all, std::set<int>& calibrated);
+    // 8 call again, 9 done, 2 cancelled.
+    virtual int CalibrateShotSet(std::set<int>& calibrated, std::set<int>& todo, int perPass, int, int, int);
+    virtual int CalibrateShot(int shot);
+    virtual int RefineSequences(const std::set<int>& shots);
+    int MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features);
+    void FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const;
+    // The initialised features that pass the interface's observation filter.
+    std::set<int> InitialisedFeatures(int filter) const;
+
+    // Final refinement, cameras fixed, one group of related features at a
+    // time.
+    int FinalMinimisation(int filter);
+    static void MergeOverlappingGroups(std::vector<std::set<int>>& groups);
 
     CqvCalibProgress m_progress;
     std::set<std::int32_t> m_uncalibratedShots;

@@ -1,7 +1,8 @@
 // A synthetic scene handed to a calibration driver through the facade's own
 // containers: every shot a still photograph of one camera information, every
 // marker observed exactly. The interface records every progress report and
-// answers from a queue (true when it is empty).
+// answers from a queue (true when it is empty); it lets features be released
+// when allowRemoval is set.
 #pragma once
 
 #include "calibration/engine/CqvCalibDriver.h"
@@ -32,8 +33,18 @@ public:
         answers.pop_front();
         return answer;
     }
+    // The facade never lets a feature go; tests of the release paths do.
+    bool CanRemovePoint(int point) const override {
+        return allowRemoval || CydDCalibDriverItf_Impl::CanRemovePoint(point);
+    }
+    void OnPointRemoved(int point) override {
+        removed.push_back(point);
+        CydDCalibDriverItf_Impl::OnPointRemoved(point);
+    }
     std::vector<CqvCalibProgress> records;
     std::deque<bool> answers;
+    bool allowRemoval = false;
+    std::vector<int> removed;
 };
 
 // Camera information states: 0 known, 1 estimated, 2 not given.

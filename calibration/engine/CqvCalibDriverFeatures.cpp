@@ -1,0 +1,309 @@
+// Features of the incremental calibration: first positions by linear
+// triangulation from the calibrated shots, errors kept per feature, and the
+// release of features whose error stands far above the others'.
+#include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/ObservationResiduals.h"
+#include "calibration/engine/ProjectionMatrixEstimation.h"
+#include "calibration/engine/Triangulation.h"
+#include "calibration/graph/CqvNodePanoramicShot.h"
+#include "calibration/graph/CqvNodeShot.h"
+#include "foundation/CameraGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// An observation as the ray it stands for in the camera frame.
+CqvVect3<double> ObservationRay(const CqvNodeShot* shot, const CqvVect2<double>& m) {
+    if (dynamic_cast<const CqvNodePanoramicShot*>(shot))
+        return CameraFromDirection(m.x, m.y);
+    return CqvVect3<double>(m.x, m.y, 1.0);
+}
+
+} // namespace
+
+int CqvCalibDriver::TriangulateFeature(int feature) {
+    PointNode* node = GetFeatureNode(feature);
+    if (!node || !m_observations)
+        return 1;
+    const auto observed = m_observations->GetByFeature().find(feature);
+    if (observed == m_observations->GetByFeature().end())
+        return 1;
+
+    std::deque<CqvMthMatrix> matrices;
+    std::map<int, CqvVect3<double>> points;
+    std::vector<int> indices;
+    std::set<int> used;
+    for (const auto& [shot, m] : observed->second) {
+        CqvNodeShot* shotNode = GetShotNode(shot);
+        if (!shotNode || !shotNode->IsInitialized())
+            continue;
+        shotNode->Evaluate();
+        CqvMthMatrix p;
+        ProjectionMatrixFromNode(p, *shotNode);
+        const int index = static_cast<int>(matrices.size());
+        matrices.push_back(p);
+        points[index] = ObservationRay(shotNode, m);
+        indices.push_back(index);
+        used.insert(shot);
+    }
+
+    FixedCoordinateFlags fixed{false, false, false};
+    FixedCoordinateValues values{0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        double value = 0.0;
+        if (GetFeatureCoordinate(feature, i, value) == 0) {
+            fixed[static_cast<std::size_t>(i)] = true;
+            values[static_cast<std::size_t>(i)] = value;
+        }
+    }
+    CqvMthVector solution;
+    if (indices.empty() ||
+        !TriangulateWithFixedCoordinates(matrices, points, indices, solution, fixed, values))
+        return 1;
+    CqvVect3<double> position(solution[0], solution[1], solution[2]);
+
+    if (position.x == 0.0 && position.y == 0.0 && position.z == 0.0) {
+        // No point to give: one unit along the first calibrated observer's
+        // viewing ray.
+        const int shot = *used.begin();
+        CqvNodeShot* shotNode = GetShotNode(shot);
+        if (!shotNode || !shotNode->IsInitialized())
+            return 1;
+        CqvDisto1Camera camera;
+        Disto1CameraFromNode(*shotNode, camera);
+        const CqvVect2<double>& m = observed->second.at(shot);
+        const CqvVect3<double> ray = dynamic_cast<CqvNodePanoramicShot*>(shotNode)
+                                         ? CameraFromDirection(m.x, m.y)
+                                         : camera.ImageToCamera(CqvPoint2d(m.x, m.y));
+        const CqvMatrix34 inverse = camera.GetInverseMatrix();
+        CqvVect3<double> direction = CqvMatrix33::FromMatrix34(inverse).Transform(ray);
+        const double length = std::sqrt(direction.Dot(direction));
+        if (!(length > 0.0) || !std::isfinite(length))
+            return 1;
+        position = inverse.GetColumn(3) + direction * (1.0 / length);
+    }
+
+    if (SetFeatureCoordinate(feature, 0, position.x) || SetFeatureCoordinate(feature, 1, position.y) ||
+        SetFeatureCoordinate(feature, 2, position.z))
+        return 1;
+    m_quiet = true;
+    RefineFeature(feature, used);
+    m_quiet = false;
+    return 0;
+}
+
+int CqvCalibDriver::TriangulateFeatures(const std::set<int>& features, bool countProgress,
+                                        std::set<int>* triangulated) {
+    int code = 1;
+    m_initializedShots.clear();
+    CollectInitializedShotIds(m_initializedShots);
+
+    std::map<int, double> errors;
+    for (int id : features) {
+        PointNode* node = GetFeatureNode(id);
+        if (!node || node->IsInitialized())
+            continue;
+        if (TriangulateFeature(id) != 0)
+            continue;
+        code = 0;
+        const double error =
+            m_observations ? MeanResidual(*m_observations, *m_shots, *m_features, m_initializedShots, {id})
+                           : -1.0;
+        errors[id] = error;
+        CqvFeatureRecord& record = m_featureRecords[id];
+        record.error = error;
+        record.featureSet = {id};
+        record.evaluated = false;
+        m_triangulatedFeatures.insert(id);
+    }
+    if (errors.empty())
+        return code;
+
+    // When the typical error is itself large, nothing stands out and the
+    // records are not refreshed.
+    if (ReferenceError(errors) >= 4.0)
+        return code;
+    std::set<int> created;
+    for (const auto& [id, error] : errors)
+        created.insert(id);
+    std::set<int> released;
+    for (int id : FeaturesToRelease(errors))
+        if (ReleaseFeature(id, false, false)) {
+            released.insert(id);
+            created.erase(id);
+        }
+
+    std::set<int> evaluatedOut;
+    EvaluateFeatures(evaluatedOut, false);
+    if (countProgress) {
+        std::set<int> counted = created;
+        counted.insert(released.begin(), released.end());
+        StartFeatureCount(counted);
+    }
+    if (!evaluatedOut.empty() && triangulated)
+        *triangulated = created;
+    return code;
+}
+
+double CqvCalibDriver::ReferenceError(const std::map<int, double>& errors) {
+    if (errors.size() <= 2)
+        return 3.0;
+    std::vector<double> sorted;
+    for (const auto& [id, error] : errors)
+        sorted.push_back(error);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
+std::set<int> CqvCalibDriver::FeaturesToRelease(const std::map<int, double>& errors) {
+    std::set<int> ids;
+    const double reference = ReferenceError(errors);
+    if (reference >= 4.0)
+        return ids;
+    const double threshold = std::max(2.0 * reference, 3.0);
+    for (const auto& [id, error] : errors)
+        if (error >= threshold)
+            ids.insert(id);
+    return ids;
+}
+
+void CqvCalibDriver::EvaluateFeatures(std::set<int>& released, bool final) {
+    // Releasing erases from the set being walked.
+    const std::set<int> ids = m_triangulatedFeatures;
+    for (int id : ids) {
+        PointNode* node = GetFeatureNode(id);
+        CqvNodeShot* reference = node && node->IsInitialized() ? FindFirstCalibratedShot(id) : nullptr;
+        const bool processed = reference != nullptr;
+        bool bad = false;
+        double previous = 0.0, error = 0.0;
+        if (processed) {
+            CqvFeatureRecord& record = m_featureRecords[id];
+            previous = record.error;
+            record.evaluated = true;
+            node->Evaluate();
+            record.position = *node->GetData();
+            reference->Evaluate();
+            reference->GetDisto1Camera(record.referenceCamera);
+            error = m_observations ? MeanResidual(*m_observations, *m_shots, *m_features, m_initializedShots,
+                                                  record.featureSet)
+                                   : -1.0;
+            record.error = error;
+            bad = error > 3.0;
+        }
+        const bool release = final ? (!processed || bad) : (processed && bad && error > 2.0 * previous);
+        if (release && ReleaseFeature(id, true, false))
+            released.insert(id);
+    }
+    FinishFeatureRecords(final);
+}
+
+bool CqvCalibDriver::ReleaseFeature(int feature, bool remove, bool discard) {
+    if (!m_itf || !m_itf->CanRemovePoint(feature))
+        return false;
+    if (remove && discard)
+        return false;
+    if (remove) {
+        m_features->RemoveSon(feature);
+        m_featureRecords.erase(feature);
+    } else if (discard) {
+        m_itf->OnPointRemoved(feature);
+        m_features->RemoveSon(feature);
+        if (m_observations)
+            m_observations->RemoveFeatureObservations(feature);
+        m_featureRecords.erase(feature);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            ClearFeatureCoordinateInit(feature, i);
+        if (PointNode* node = GetFeatureNode(feature))
+            node->Evaluate();
+        const auto record = m_featureRecords.find(feature);
+        if (record != m_featureRecords.end())
+            record->second.evaluated = false;
+    }
+    m_triangulatedFeatures.erase(feature);
+    return true;
+}
+
+CqvNodeShot* CqvCalibDriver::FindFirstCalibratedShot(int feature) const {
+    if (!m_observations)
+        return nullptr;
+    const auto observed = m_observations->GetByFeature().find(feature);
+    if (observed == m_observations->GetByFeature().end())
+        return nullptr;
+    for (const auto& [shot, m] : observed->second)
+        if (CqvNodeShot* node = GetShotNode(shot); node && node->IsInitialized())
+            return node;
+    return nullptr;
+}
+
+void CqvCalibDriver::FinishFeatureRecords(bool final) {
+    if (final) {
+        if (!m_itf)
+            return;
+        std::set<int> ids;
+        m_itf->SelectCameraConstraints(true, 4, false, 0, false, nullptr, ids);
+        if (ids.size() != 1)
+            return;
+        CqvCameraConstraint_Itf* constraint = m_itf->GetCameraConstraint(*ids.begin());
+        if (!constraint)
+            return;
+        std::set<int> shots;
+        constraint->GetShots(shots);
+        if (static_cast<long long>(shots.size()) !=
+            static_cast<long long>(GetLastShot()) - GetFirstShot() + 1)
+            return;
+        for (int id : m_triangulatedFeatures) {
+            const auto record = m_featureRecords.find(id);
+            if (record == m_featureRecords.end() || !record->second.evaluated)
+                continue;
+            const CqvMatrix34 inverse = record->second.referenceCamera.GetInverseMatrix();
+            const CqvVect3<double> centre = inverse.GetColumn(3);
+            CqvVect3<double> d = record->second.position - centre;
+            const CqvMatrix33 back = CqvMatrix33::FromMatrix34(inverse);
+            if (d.Dot(CqvVect3<double>(back.a02, back.a12, back.a22)) < 0.0)
+                d = d * -1.0;
+            const double length = std::sqrt(d.Dot(d));
+            if (!(length > 0.0))
+                continue;
+            const CqvVect3<double> p = centre + d * (4.0 / length);
+            SetFeatureCoordinate(id, 0, p.x);
+            SetFeatureCoordinate(id, 1, p.y);
+            SetFeatureCoordinate(id, 2, p.z);
+            if (PointNode* node = GetFeatureNode(id))
+                node->Evaluate();
+        }
+        return;
+    }
+
+    const bool counting = m_progress.m_phase == 6;
+    if (counting) {
+        m_progress.m_done = 0;
+        m_progress.m_remaining = static_cast<int>(m_featureRecords.size());
+    }
+    std::vector<int> ids;
+    for (const auto& [id, record] : m_featureRecords)
+        ids.push_back(id);
+    for (int id : ids) {
+        if (counting) {
+            ++m_progress.m_done;
+            --m_progress.m_remaining;
+            if (!SendProgress())
+                return;
+        }
+        const auto record = m_featureRecords.find(id);
+        if (record != m_featureRecords.end() && !record->second.evaluated)
+            ReleaseFeature(id, false, false);
+    }
+}
+
+void CqvCalibDriver::StartFeatureCount(std::set<int>& features) {
+    if (m_progress.m_phase == 6) {
+        m_progress.m_done = 0;
+        m_progress.m_remaining = static_cast<int>(features.size());
+    }
+    features.clear();
+}

@@ -1,0 +1,260 @@
+// Adding the shots after the initial pair, nearest first: each is
+// interpolated along its sequence or resected, refined alone, then the
+// solution is minimised and new features are triangulated.
+#include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/KeyFrameDistanceLess.h"
+#include "calibration/engine/ObservationResiduals.h"
+#include "calibration/graph/CqvNodeShot.h"
+#include "image/CqvCacheManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The intrinsic bits with the son that holds them.
+constexpr struct {
+    int bits;
+    int son;
+} kIntrinsicSons[] = {{64, CqvENodeCamera::kFocalLength},
+                      {128, CqvENodeCamera::kAspectRatio},
+                      {256 | 512, CqvENodeCamera::kPrincipalPoint},
+                      {1024, CqvENodeCamera::kDistortion}};
+
+// Every parameter of the shot loses its value, except the known (locked)
+// intrinsic values: nothing would estimate them again.
+void ClearShot(CqvCalibDriver& driver, int shot) {
+    int mask = 2047;
+    for (const auto& entry : kIntrinsicSons) {
+        bool locked = false;
+        if (driver.IsShotParameterLocked(shot, entry.son, locked) == 0 && locked)
+            mask &= ~entry.bits;
+    }
+    driver.UninitializeShot(shot, mask);
+}
+
+} // namespace
+
+std::set<int> CqvCalibDriver::InitialisedFeatures(int filter) const {
+    std::set<int> features;
+    CollectInitializedFeatureIds(features);
+    if (m_itf)
+        m_itf->RemoveExcludedPoints(features, filter, 0);
+    return features;
+}
+
+int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
+    std::set<int> all, calibrated;
+    PrepareRemainingShots(all, calibrated);
+    std::set<int> todo;
+    std::set_difference(all.begin(), all.end(), calibrated.begin(), calibrated.end(),
+                        std::inserter(todo, todo.end()));
+    m_uncalibratedShots.clear();
+
+    std::set<int> together = calibrated;
+    together.insert(todo.begin(), todo.end());
+    LockShotParameters(m_initialPair[0], 63, together.size() <= 2, false);
+
+    for (;;) {
+        ApplyFeatureConstraints();
+        const int code = CalibrateShotSet(calibrated, todo, 1, 0, -1, -1);
+        if (code != 8 && code != 9)
+            return code;
+        ApplyFeatureConstraints();
+        if (code == 9)
+            break;
+    }
+    // A pass that adds nothing ends the stage; what is left stays without a
+    // camera and the run goes on with the others.
+    m_uncalibratedShots.insert(todo.begin(), todo.end());
+    ApplyFeatureConstraints();
+    return !todo.empty() && m_abortOnUncalibrated ? 10 : 0;
+}
+
+void CqvCalibDriver::PrepareRemainingShots(std::set<int>& all, std::set<int>& calibrated) {
+    m_progress.m_phase = 4;
+    m_progress.m_hasRms = true;
+    all.clear();
+    for (int shot : m_shotsToCalibrate)
+        if (IsShotSelected(shot))
+            all.insert(shot);
+    all.insert(m_initialPair[0]);
+    all.insert(m_initialPair[1]);
+    calibrated = {m_initialPair[0], m_initialPair[1]};
+    m_progress.m_hasCount = true;
+    m_progress.m_done = static_cast<int>(calibrated.size());
+    m_progress.m_remaining = static_cast<int>(all.size() - calibrated.size());
+}
+
+int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& todo, int perPass, int, int,
+                                     int) {
+    int k = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::set<int> features = InitialisedFeatures(0);
+        std::vector<int> order(todo.begin(), todo.end());
+        std::sort(order.begin(), order.end(), KeyFrameDistanceLess(m_initialPair[0], m_initialPair[1]));
+
+        std::set<int> added;
+        for (int shot : order) {
+            if (k == perPass)
+                break;
+            const int code = CalibrateShot(shot);
+            if (code == 2 || m_cancelled)
+                return 2;
+            if (code != 0) {
+                // Stays to do: later passes may see more features placed.
+                ClearShot(*this, shot);
+                continue;
+            }
+            ++k;
+            todo.erase(shot);
+            calibrated.insert(shot);
+            added.insert(shot);
+            ++m_progress.m_done;
+            --m_progress.m_remaining;
+            if (m_observations)
+                m_progress.m_rms = MeanResidual(*m_observations, *m_shots, *m_features, calibrated, features);
+            if (!SendProgress())
+                return 2;
+        }
+
+        if ((!added.empty() && calibrated.size() > 2) || (calibrated.size() == 2 && todo.empty())) {
+            if (MinimiseWithFallback(calibrated, features) == 2)
+                return 2;
+        }
+        if (m_observations)
+            m_progress.m_rms = MeanResidual(*m_observations, *m_shots, *m_features, calibrated, features);
+        if (!SendProgress())
+            return 2;
+
+        // Every feature of the filter: only those without a position are
+        // triangulated.
+        std::set<int> candidates;
+        CollectFeatureIds(candidates);
+        if (m_itf)
+            m_itf->RemoveExcludedPoints(candidates, 0, 0);
+        std::set<int> rejected;
+        const int triangulated = TriangulateFeatures(candidates, false, &rejected);
+        if (m_cancelled)
+            return 2;
+        if (triangulated == 0 && rejected.empty()) {
+            features = InitialisedFeatures(0);
+            if (MinimiseWithFallback(calibrated, features) == 2)
+                return 2;
+        }
+
+        if (pass == 0 && !rejected.empty()) {
+            // The shots of this pass brought outliers: undo them, with the
+            // features placed from them, and try once more.
+            for (int id : rejected)
+                for (int i = 0; i < 3; ++i)
+                    ClearFeatureCoordinateInit(id, i);
+            m_features->Evaluate();
+            for (int shot : added) {
+                ClearShot(*this, shot);
+                calibrated.erase(shot);
+                todo.insert(shot);
+                --k;
+                --m_progress.m_done;
+                ++m_progress.m_remaining;
+            }
+            continue;
+        }
+
+        if (!SendProgress())
+            return 2;
+        if (!todo.empty())
+            return k != 0 ? 8 : 9;
+        CqvCacheManager::GetLibraryCache().PurgeAll();
+        MinimiseSubset(calibrated, features, false);
+        return m_cancelled ? 2 : 9;
+    }
+    return k != 0 ? 8 : 9;
+}
+
+int CqvCalibDriver::CalibrateShot(int shot) {
+    const std::set<int> features = InitialisedFeatures(0);
+    CqvNodeShot* node = GetShotNode(shot);
+    if (!node)
+        return 1;
+    node->Evaluate();
+    if (!node->IsInitialized()) {
+        int sequence = -1, first = 0, last = -1;
+        FindSequenceOfShot(shot, sequence, first, last);
+        std::set<int> keys;
+        for (const auto& [id, other] : m_shots->GetSons())
+            if (id >= first && id <= last && id != shot && other && other->IsInitialized())
+                keys.insert(id);
+        const int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
+        if (code != 0)
+            return code;
+    }
+    std::set<int> failed;
+    return RefineShots({shot}, features, failed, false, false);
+}
+
+int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features) {
+    const int code = MinimiseSubset(shots, features, false);
+    if (code == 0 || code == 2 || shots.empty())
+        return code;
+    // Held at one shot, the solution cannot drift as a whole.
+    const int first = *shots.begin();
+    bool position = false, rotation = false;
+    IsShotParameterLocked(first, CqvENodeCamera::kOpticalCenter, position);
+    IsShotParameterLocked(first, CqvENodeCamera::kRotation, rotation);
+    LockShotParameters(first, 63, true, false);
+    const int second = MinimiseSubset(shots, features, false);
+    LockShotParameters(first, 7, position, false);
+    LockShotParameters(first, 56, rotation, false);
+    return second;
+}
+
+void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {
+    const int lowest = GetFirstShot();
+    sequence = -1;
+    first = lowest;
+    last = lowest - 1;
+    if (!m_itf)
+        return;
+    std::vector<int> ids;
+    m_itf->GetSequenceIds(ids);
+    if (ids.empty() || shot < lowest || shot > GetLastShot())
+        return;
+    for (int id : ids) {
+        const int from = m_itf->GetFirstShotIndex(id);
+        const int to = m_itf->GetLastShotIndex(id);
+        if (from <= shot && shot <= to) {
+            sequence = id;
+            first = from;
+            last = to;
+            return;
+        }
+    }
+}
+
+int CqvCalibDriver::RefineShotRange(int first, int last, int mask) {
+    std::set<int> shots;
+    for (const auto& [id, node] : m_shots->GetSons())
+        if (id >= first && id <= last)
+            shots.insert(id);
+    std::set<int> failed;
+    return RefineShotsOneByOne(shots, InitialisedFeatures(0), mask, failed, true, false);
+}
+
+int CqvCalibDriver::RefineSequences(const std::set<int>& shots) {
+    m_progress.m_phase = 5;
+    if (!m_itf)
+        return 0;
+    std::vector<int> ids;
+    m_itf->GetSequenceIds(ids);
+    for (int id : ids) {
+        const int from = m_itf->GetFirstShotIndex(id);
+        const int to = m_itf->GetLastShotIndex(id);
+        const auto inside = shots.lower_bound(from);
+        if (inside == shots.end() || *inside > to)
+            continue;
+        if (const int code = RefineShotRange(from, to, 2047))
+            return code;
+    }
+    return 0;
+}
