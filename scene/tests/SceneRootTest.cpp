@@ -223,6 +223,22 @@ TEST_F(SceneRootTest, SelectingAndDeselecting) {
         scene.GetSelectedEntities(selected);
         EXPECT_EQ(selected.GetCount(), static_cast<int>(expected.size()));
     }
+
+    // Selected by its flag alone: left as it is, the database gains nothing,
+    // and the notices still go out.
+    scene.DeselectEntities(both, false);
+    b->SetSelected(true);
+    Recorder recorder;
+    scene.SelectEntity(b, true);
+    EXPECT_EQ(DatabaseSelection(db), Ids{});
+    EXPECT_EQ(recorder.events, (Events{kSelectionChange, kSceneSelection}));
+
+    // An entity that no database keeps changes only its flag.
+    CsgGroup loose;
+    scene.SelectEntity(&loose, false);
+    EXPECT_TRUE(loose.IsSelected());
+    EXPECT_FALSE(db.HasSelection(GetElementKind(loose.GetId())));
+    EXPECT_EQ(db.GetActiveSelectionKind(), kEntityKind);
 }
 
 TEST_F(SceneRootTest, SelectAllAndDeselectAllKeepTheDatabaseSelection) {
