@@ -1,0 +1,47 @@
+// A texture holding one colour image, read from and written to an image
+// file. The image is loaded on first use and owned. An image given through
+// SetImage counts as newer than the file until the file is read or written
+// again, so that binding takes the held image rather than the stale file.
+#pragma once
+
+#include "foundation/CqvString.h"
+#include "image/CqvColor.h"
+#include "image/CqvImageT.h"
+#include "scene/CsgTexture.h"
+
+class CsgFileTexture : public CsgTexture {
+public:
+    using Image = CqvImageT<CqvColor>;
+
+    CsgFileTexture();
+    // The user material keeps its textured flag but loses the texture.
+    ~CsgFileTexture() override;
+
+    CqvString GetPath() const { return m_path; }
+    void SetPath(const CqvString& path) { m_path = path; }
+
+    // The held image, loaded from the path first when there is none (an
+    // empty path touches no file); null when there is no usable image.
+    Image* GetImage();
+    // The held image, without loading.
+    Image* GetHeldImage() const { return m_image; }
+    // Takes ownership; the former image is freed.
+    void SetImage(Image* image);
+    // Replaces the held image by the file's; only colour images are kept.
+    bool LoadImage();
+    // Writes the image to the path as PNG, whatever its extension, through a
+    // temporary file in the same folder: a failed save leaves the old file.
+    bool SaveAsPng();
+    void FreeImage();
+
+    bool IsImageNewerThanFile() const { return m_imageNewerThanFile; }
+    // The next bind acquires the texture again (after the proxy size changed).
+    bool NeedsUpload() const { return m_needsUpload; }
+    void SetNeedsUpload(bool needsUpload) { m_needsUpload = needsUpload; }
+
+private:
+    Image* m_image = nullptr;
+    CqvString m_path;
+    bool m_needsUpload = true;
+    bool m_imageNewerThanFile = false;
+};

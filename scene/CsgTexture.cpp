@@ -1,0 +1,5 @@
+#include "scene/CsgTexture.h"
+
+CsgTexture::CsgTexture() = default;
+
+CsgTexture::~CsgTexture() = default;
