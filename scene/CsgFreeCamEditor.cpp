@@ -135,7 +135,9 @@ void CsgFreeCamEditor::LookAt(const Vect& target, const Vect& up) {
     y = y * (1.0 / Length(y));
     const CqvMatrix33 rows(x.x, x.y, x.z, y.x, y.y, y.z, f.x, f.y, f.z);
     t.SetRotationPivot(Vect());
-    t.SetRotation(AnglesFromRotationB(rows));
+    // The angles of the rows' transpose, with the lock case handled: a right
+    // axis along the world's z (looking along x with y up) is common.
+    t.SetRotation(EulerAnglesFromRotation1(Transpose3x3(rows)));
     m_camera->SetImagePlaneDistance(distance);
 }
 
@@ -198,6 +200,7 @@ CsgTransformed::Vect ShotRotationToAngles(const CqvMatrix33& r) {
     // Camera axes in the world: x as the shot's, y and z turned round,
     // since the shot looks along +z with y down.
     const CqvMatrix33 m(r.a00, -r.a10, -r.a20, r.a01, -r.a11, -r.a21, r.a02, -r.a12, -r.a22);
-    const Vect a = AnglesFromRotationA(m);
-    return Vect(-a.x, -a.y, -a.z);
+    // The angles of m, with the lock case handled: a shot that looks along
+    // the world's x with y up has its right axis along z.
+    return EulerAnglesFromRotation1(m);
 }
