@@ -37,7 +37,8 @@ Vect LeastParallelAxis(const Vect& v) {
 
 } // namespace
 
-CsgFreeCamEditor::CsgFreeCamEditor(CsgCamera* camera) : m_camera(camera), m_saved(std::make_unique<CsgCamera>()) {}
+CsgFreeCamEditor::CsgFreeCamEditor(CsgCamera* camera)
+    : m_camera(camera), m_saved(std::make_unique<CsgCamera>()) {}
 
 CsgFreeCamEditor::~CsgFreeCamEditor() = default;
 

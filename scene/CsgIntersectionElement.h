@@ -35,7 +35,8 @@ public:
     virtual ~CsgIntersectionElement() = default;
 
     // The four values and snap kind 1; database and observations stay.
-    void Set(const Vect& position, std::int32_t objectId, std::int32_t elementKind, std::int32_t elementIndex);
+    void Set(const Vect& position, std::int32_t objectId, std::int32_t elementKind,
+             std::int32_t elementIndex);
     // No object, element or database; position and observations stay.
     void Reset();
     // Reset, then the shot's observation (replacing one of the same shot).

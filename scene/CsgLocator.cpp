@@ -38,7 +38,9 @@ bool CsgLocator::GetPosition(Vect& out) const {
 bool CsgLocator::HasMarkers() const {
     if (m_database == nullptr)
         return false;
-    return m_database->GetMarkerDatabase().SliceAlongDim2(kMarkerLayer, kMarkerFrame, 0, m_locatorId).IsMatching();
+    return m_database->GetMarkerDatabase()
+        .SliceAlongDim2(kMarkerLayer, kMarkerFrame, 0, m_locatorId)
+        .IsMatching();
 }
 
 CqvMarker* CsgLocator::GetMarkerInShot(std::int32_t shotId) const {

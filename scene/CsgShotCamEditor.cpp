@@ -105,8 +105,8 @@ void CsgShotCamEditor::UpdateFromScaledShotWithImage(CsgDrawContext* context, Cq
     UpdateFromScaledShot(shot, scale);
     const CsgCamera::Window w = m_camera->GetImageWindow();
     m_camera->SetShotImage(CqvString(kScaledShotDescription), w[0], w[1], w[2], w[3],
-                           ScaledCount(shot->GetImageWidth(), scale), ScaledCount(shot->GetImageHeight(), scale),
-                           -1, context);
+                           ScaledCount(shot->GetImageWidth(), scale),
+                           ScaledCount(shot->GetImageHeight(), scale), -1, context);
 }
 
 void CsgShotCamEditor::FitViewWindow(double left, double right, double bottom, double top, double scale,
@@ -166,7 +166,8 @@ void CsgShotCamEditor::SetViewWindow(double left, double right, double bottom, d
     FitViewWindow(left, right, bottom, top, 1.0, false);
 }
 
-void CsgShotCamEditor::SetViewWindowScaled(double left, double right, double bottom, double top, double scale) {
+void CsgShotCamEditor::SetViewWindowScaled(double left, double right, double bottom, double top,
+                                           double scale) {
     FitViewWindow(left, right, bottom, top, scale, true);
 }
 

@@ -95,8 +95,8 @@ TEST(CsgFreeCamEditor, OrbitTurnsAboutTheSavedCentre) {
     CsgFreeCamEditor editor(&camera);
     editor.SaveCamera();
     editor.Orbit(0.0, 0.0);
-    ExpectNear(camera.GetTransformParams().GetRotation(), editor.GetSavedCamera().GetTransformParams().GetRotation(),
-               0.0);
+    ExpectNear(camera.GetTransformParams().GetRotation(),
+               editor.GetSavedCamera().GetTransformParams().GetRotation(), 0.0);
     ExpectNear(camera.GetTransformParams().GetRotationPivot(), Vect(0.0, 0.0, -10.0), 1e-12);
     ExpectNear(Position(camera), Vect(0.0, 0.0, 10.0), 1e-12);
 
@@ -117,8 +117,11 @@ TEST(CsgFreeCamEditor, OrbitFollowsTheUpAxis) {
     struct Case {
         int axis;
         Vect position;
-    } cases[] = {{0, Vect(0.0, -10.0, 0.0)}, {1, Vect(10.0, 0.0, 0.0)}, {2, Vect(0.0, 0.0, 10.0)},
-                 {5, Vect(10.0, 0.0, 0.0)}, {-1, Vect(10.0, 0.0, 0.0)}};
+    } cases[] = {{0, Vect(0.0, -10.0, 0.0)},
+                 {1, Vect(10.0, 0.0, 0.0)},
+                 {2, Vect(0.0, 0.0, 10.0)},
+                 {5, Vect(10.0, 0.0, 0.0)},
+                 {-1, Vect(10.0, 0.0, 0.0)}};
     const int old = CsgCamera::GetUpAxis();
     for (const Case& c : cases) {
         CsgCamera::SetUpAxis(c.axis);
@@ -239,8 +242,8 @@ TEST(CsgFreeCamEditor, UnlockAndImageFromFile) {
     EXPECT_EQ(view.GetName(), CqvString("IMG_7 (Unlocked)"));
 
     // With a shot: its field of view (1000 x 500, focal 250: 90 degrees).
-    auto shot = ShotWithCamera(Parameters(Vect(), CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1), 250.0, 1.0, 500.0,
-                                          250.0, 0.0));
+    auto shot = ShotWithCamera(
+        Parameters(Vect(), CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1), 250.0, 1.0, 500.0, 250.0, 0.0));
     ASSERT_TRUE(shot->SetImage(CqvString(folder.WriteImage("wide.pgm", 1000, 500)), CqvShot::kPlane));
     editor.Unlock(source, shot.get());
     EXPECT_FALSE(view.IsLocked());
@@ -315,11 +318,27 @@ TEST(CsgShotCamEditor, SetViewWindowFitsInsideThePhotograph) {
         double want[4];
         bool scaled;
     } cases[] = {
-        {"wide view, 0.1 below: moved up, height kept", 3.0, {-1.5, 1.5, -1.1, 0.5}, {-2.4, 2.4, -1.0, 0.6}, false},
-        {"wide view, taller: full height, centred", 3.0, {0.5, 1.5, -2.0, 2.0}, {-3.0, 3.0, -1.0, 1.0}, false},
-        {"narrow view, wider: full width, centred", 1.0, {-3.0, 3.0, 0.0, 0.5}, {-2.0, 2.0, -2.0, 2.0}, false},
+        {"wide view, 0.1 below: moved up, height kept",
+         3.0,
+         {-1.5, 1.5, -1.1, 0.5},
+         {-2.4, 2.4, -1.0, 0.6},
+         false},
+        {"wide view, taller: full height, centred",
+         3.0,
+         {0.5, 1.5, -2.0, 2.0},
+         {-3.0, 3.0, -1.0, 1.0},
+         false},
+        {"narrow view, wider: full width, centred",
+         1.0,
+         {-3.0, 3.0, 0.0, 0.5},
+         {-2.0, 2.0, -2.0, 2.0},
+         false},
         {"narrow view, inside: aspect fitted", 1.0, {0.5, 1.0, 0.2, 0.4}, {0.5, 1.0, 0.05, 0.55}, false},
-        {"narrow view, past the right edge: slid back", 1.0, {1.5, 2.5, 0.0, 1.0}, {1.0, 2.0, 0.0, 1.0}, false},
+        {"narrow view, past the right edge: slid back",
+         1.0,
+         {1.5, 2.5, 0.0, 1.0},
+         {1.0, 2.0, 0.0, 1.0},
+         false},
         {"same aspect, covering", 2.0, {-2.0, 2.0, -1.0, 1.0}, {-2.0, 2.0, -1.0, 1.0}, false},
         {"scaled: bottom edge kept", 1.0, {-1.0, 1.0, -1.5, 0.0}, {-1.0, 1.0, -1.5, 0.5}, true},
         {"scaled: past the doubled top", 1.0, {-1.0, 1.0, 1.5, 2.5}, {-1.0, 1.0, 0.0, 2.0}, true},
@@ -411,7 +430,9 @@ TEST(CsgShotCamEditor, UpdateFromShotMatchesTheShotCamera) {
         const double k = n % 4 == 0 ? 0.0 : rng.U(-0.1, 0.1);
         // Every fourth shot looks along the world's x axis, y up.
         const Vect along = n % 4 == 1 ? centre + Vect(n % 8 == 1 ? 5.0 : -5.0, 0.0, 0.0) : target;
-        const CqvMatrix33 r = n % 2 == 0 ? LookingAt(centre, along) : n % 4 == 1 ? LookingAt(centre, along) : rng.Rotation();
+        const CqvMatrix33 r = n % 2 == 0   ? LookingAt(centre, along)
+                              : n % 4 == 1 ? LookingAt(centre, along)
+                                           : rng.Rotation();
         const CqvCameraParameters p = Parameters(centre, r, rng.U(100.0, 300.0), ratio, 80.0, 60.0, k);
         auto shot = ShotWithCamera(p);
         ASSERT_TRUE(shot->SetImage(CqvString(image), CqvShot::kPlane));

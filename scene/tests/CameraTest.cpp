@@ -101,8 +101,8 @@ TEST(CsgCamera, CopiesTakeEverythingButTheGrid) {
     camera.SetFrustum(-0.2, 0.2, -0.1, 0.1, 0.05, 50.0);
     camera.AttachToShot(CqvString("/photos/a.jpg"), -3.0, 3.0, -2.0, 2.0, 77, 300, 200, nullptr);
     camera.SetPositioned(true);
-    camera.SetDistortionModel(0.1, CqvDisto1Camera(Vect(), CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1), 500.0, 1.0,
-                                                   150.0, 100.0, 0.1));
+    camera.SetDistortionModel(
+        0.1, CqvDisto1Camera(Vect(), CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1), 500.0, 1.0, 150.0, 100.0, 0.1));
     ASSERT_TRUE(camera.BuildDistortionGrid());
     ASSERT_TRUE(camera.HasDistortionGrid());
 
@@ -183,7 +183,8 @@ TEST(CsgCamera, ProjectionMatrixByHand) {
     CsgCamera camera;
     camera.SetFrustum(-1.0, 3.0, -2.0, 2.0, 1.0, 3.0);
     const CqvMatrix4 m = camera.GetProjectionMatrix();
-    const double want[4][4] = {{0.5, 0.0, 0.5, 0.0}, {0.0, 0.5, 0.0, 0.0}, {0.0, 0.0, -2.0, -3.0}, {0.0, 0.0, -1.0, 0.0}};
+    const double want[4][4] = {
+        {0.5, 0.0, 0.5, 0.0}, {0.0, 0.5, 0.0, 0.0}, {0.0, 0.0, -2.0, -3.0}, {0.0, 0.0, -1.0, 0.0}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_DOUBLE_EQ(m(r, c), want[r][c]) << r << "," << c;
@@ -196,7 +197,8 @@ TEST(CsgCamera, ProjectAndUnprojectAgainstPinhole) {
     for (int n = 0; n < 20; ++n) {
         CsgCamera camera;
         RandomPose(camera, rng);
-        const double l = rng.U(-0.3, -0.05), r = rng.U(0.05, 0.3), b = rng.U(-0.2, -0.05), t = rng.U(0.05, 0.2);
+        const double l = rng.U(-0.3, -0.05), r = rng.U(0.05, 0.3), b = rng.U(-0.2, -0.05),
+                     t = rng.U(0.05, 0.2);
         const double nearPlane = rng.U(0.1, 1.0), farPlane = rng.U(50.0, 200.0);
         camera.SetFrustum(l, r, b, t, nearPlane, farPlane);
         const Eigen::Matrix4d toCamera = ToEigen(camera.GetWorldMatrix()).inverse();
@@ -209,7 +211,8 @@ TEST(CsgCamera, ProjectAndUnprojectAgainstPinhole) {
             const double xn = nearPlane * pc(0) / d;
             const double yn = nearPlane * pc(1) / d;
             const Eigen::Vector3d want(2.0 * (xn - l) / (r - l) - 1.0, 2.0 * (yn - b) / (t - b) - 1.0,
-                                       ((farPlane + nearPlane) - 2.0 * farPlane * nearPlane / d) / (farPlane - nearPlane));
+                                       ((farPlane + nearPlane) - 2.0 * farPlane * nearPlane / d) /
+                                           (farPlane - nearPlane));
 
             const Homogeneous ndc = camera.Project({world.x, world.y, world.z, 1.0});
             EXPECT_NEAR(ndc[0], want(0), 1e-9);
@@ -273,16 +276,16 @@ TEST(CsgCamera, ExtendedMappingCoversThreeTimesTheWindow) {
 // off-centre windows; any point on the pixel's ray maps to the pixel.
 TEST(CsgCamera, ImageMappingRoundTrips) {
     Rng rng(11);
-    const CsgCamera::Window windows[] = {{-400.0, 400.0, -300.0, 300.0}, {-100.0, 700.0, -450.0, 150.0},
-                                         {200.0, 900.0, 100.0, 620.0}};
+    const CsgCamera::Window windows[] = {
+        {-400.0, 400.0, -300.0, 300.0}, {-100.0, 700.0, -450.0, 150.0}, {200.0, 900.0, 100.0, 620.0}};
     for (const CsgCamera::Window& w : windows) {
         for (double k : {0.0, 0.15, -0.1}) {
             CsgCamera camera;
             RandomPose(camera, rng);
             camera.SetFocalDistance(1000.0);
             camera.AttachToShot(CqvString("a"), w[0], w[1], w[2], w[3], 9, 640, 480, nullptr);
-            camera.SetDistortionModel(k, CqvDisto1Camera(Vect(), CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1), 700.0,
-                                                         1.05, 330.0, 235.0, k));
+            camera.SetDistortionModel(k, CqvDisto1Camera(Vect(), CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1),
+                                                         700.0, 1.05, 330.0, 235.0, k));
             for (int n = 0; n < 25; ++n) {
                 const CqvPoint2d pixel(rng.U(0.0, 640.0), rng.U(0.0, 480.0));
                 const Vect world = camera.ImageToWorld(pixel);

@@ -189,9 +189,9 @@ TEST(CsgDistanceRuler, LabelsInTheDisplayUnits) {
         int unit;
         int decimals;
         const char* label;
-    } cases[] = {{1.2345, 1, 2, "123.45"}, {1.0, 4, 2, "39.37"},     {1.0, 0, 0, "1000"},
-                 {2500.0, 3, 3, "2.500"},  {1.0, 5, 1, "3.3"},       {1609.344, 6, 4, "1.0000"},
-                 {1.5, 2, 1, "1.5"},       {1.5, 17, 2, "1.50"},     {1.2345, 2, -3, "1"}};
+    } cases[] = {{1.2345, 1, 2, "123.45"}, {1.0, 4, 2, "39.37"}, {1.0, 0, 0, "1000"},
+                 {2500.0, 3, 3, "2.500"},  {1.0, 5, 1, "3.3"},   {1609.344, 6, 4, "1.0000"},
+                 {1.5, 2, 1, "1.5"},       {1.5, 17, 2, "1.50"}, {1.2345, 2, -3, "1"}};
     for (const Case& c : cases)
         EXPECT_EQ(CsgRuler::FormatMeasure(CsgDistanceRuler::ConvertLength(c.length, c.unit), c.decimals),
                   CqvString(c.label))
@@ -247,7 +247,8 @@ TEST(CsgAngleRuler, NewRuler) {
     EXPECT_EQ(ruler.GetVertexCount(), 4);
     EXPECT_EQ(ruler.GetEdgeCount(), 2);
     EXPECT_NEAR(ruler.GetAngle(), 0.5880026035475675, 1e-12); // acos(3 / sqrt(13))
-    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(ruler.GetAngle(), 8), 2), CqvString("33.69"));
+    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(ruler.GetAngle(), 8), 2),
+              CqvString("33.69"));
     ExpectNear(ruler.GetTransformParams().GetTranslation(), Vect(-1.0, 0.0, 0.0), 0.0);
     // Apex, first arm end, second apex, second arm end.
     const Vect want[] = {Vect(0, 0, 0), Vect(2, 0, 0), Vect(0, 0, 0), Vect(3, 2, 0)};
@@ -312,10 +313,14 @@ TEST(CsgAngleRuler, AnglesAndLabels) {
         EXPECT_NEAR(a, c.angle, 1e-7) << c.second.x;
     }
     CsgAngleRuler right(Vect(), Vect(2, 0, 0), Vect(0, 0, 3));
-    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 8), 2), CqvString("90.00"));
-    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 9), 1), CqvString("100.0"));
-    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 7), 3), CqvString("1.571"));
-    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 42), 3), CqvString("1.571"));
+    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 8), 2),
+              CqvString("90.00"));
+    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 9), 1),
+              CqvString("100.0"));
+    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 7), 3),
+              CqvString("1.571"));
+    EXPECT_EQ(CsgRuler::FormatMeasure(CsgAngleRuler::ConvertAngle(right.GetAngle(), 42), 3),
+              CqvString("1.571"));
 }
 
 } // namespace
