@@ -220,6 +220,9 @@ void CsgShotCamEditor::ZoomAt(const Vect& world, double factor) {
         v /= factor;
     m_camera->ImageWindowToFrustum(w);
     const double d = w[1] - w[0];
+    // A zero factor, or a point on the camera's own plane, gives no window.
+    if (!std::isfinite(d) || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return;
     SetViewWindow(p.x - d, p.x + d, p.y - d, p.y + d);
 }
 

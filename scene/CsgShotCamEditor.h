@@ -54,6 +54,8 @@ public:
     // kept, without fitting.
     void CenterOn(const Vect& point);
     void FrameBox(const CsgBoundingBox& box);
+    // A window of the photograph's width over the factor around the point; a
+    // zero factor or a point on the camera's own plane changes nothing.
     void ZoomAt(const Vect& world, double factor);
 
     double GetFocalLength(double filmHeight) const;

@@ -396,6 +396,9 @@ TEST(CsgShotCamEditor, WindowOperations) {
     editor.ZoomAt(camera.LocalToWorld(Vect(0.5, 0.25, -2.0)), 4.0);
     // Near-plane point (0.25, 0.125); d = 4 / 4 = 1.
     ExpectFrustum(camera, -0.75, 1.25, -0.375, 0.625);
+    editor.ZoomAt(camera.LocalToWorld(Vect(0.5, 0.25, -2.0)), 0.0);
+    editor.ZoomAt(camera.LocalToWorld(Vect(0.5, 0.25, 0.0)), 2.0);
+    ExpectFrustum(camera, -0.75, 1.25, -0.375, 0.625);
 
     // A box whose corners all project onto one point.
     camera = PhotoCamera(2.0);
