@@ -191,7 +191,8 @@ void CpfQtBackend::Forget(CpfWnd* wnd) {
 }
 
 QWidget* CpfQtBackend::Realise(CpfWnd* wnd) {
-    if (!wnd)
+    // Without the destroy hook a widget could outlive its record.
+    if (!wnd || !m_started)
         return nullptr;
     if (!IsRealised(wnd)) {
         CpfWnd* root = wnd;

@@ -34,7 +34,7 @@ public:
     bool IsStarted() const { return m_started; }
 
     // The widget of the window, made for it (and its descendants) when it
-    // has none. Null for a null window.
+    // has none. Null for a null window or a backend not started.
     QWidget* Realise(CpfWnd* wnd);
     QWidget* WidgetOf(const CpfWnd* wnd) const;
     CpfWnd* WindowOf(const QWidget* widget) const;

@@ -214,11 +214,26 @@ void CpfQtWindow::wheelEvent(QWheelEvent* e) {
 
 void CpfQtWindow::keyPressEvent(QKeyEvent* e) {
     const int vk = m_wnd ? pfVirtualKeyFromQt(e->key(), e->modifiers()) : 0;
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    if (m_wnd && !vk && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // A character no key of the fixed layout types (an accented letter
+        // of another layout) still arrives as characters.
+        e->accept();
+        CpfWnd* target = m_wnd;
+        const LPARAM lParam = e->isAutoRepeat() ? (1 | KF_REPEAT_BIT) : 1;
+        for (char16_t unit : e->text().toStdU16String()) {
+            if (!backend.WidgetOf(target))
+                return;
+            MSG ch{target, WM_CHAR, static_cast<WPARAM>(unit), lParam};
+            if (!backend.PreProcess(ch))
+                backend.Deliver(ch.hwnd, ch.message, ch.wParam, ch.lParam);
+        }
+        return;
+    }
     if (!vk) {
         QWidget::keyPressEvent(e);
         return;
     }
-    CpfQtBackend& backend = CpfQtBackend::GetInstance();
     RecordModifiers(e->modifiers());
     CpfInputState::GetInstance().SetKeyDown(vk, true);
     const bool alt = (e->modifiers() & Qt::AltModifier) != 0;

@@ -245,6 +245,20 @@ TEST_F(QtBackendTest, KeysBecomeVirtualKeyMessages) {
          false,
          {Line("KEYDOWN", 0xBA, 1), Line("CHAR", ':', 1)}},
         {"arrow", QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, "", false, {Line("KEYDOWN", 0x25, 1)}},
+        {"a letter of another layout comes as characters",
+         QEvent::KeyPress,
+         Qt::Key_Eacute,
+         Qt::NoModifier,
+         "\xe9",
+         false,
+         {Line("CHAR", 0xE9, 1)}},
+        {"a key with neither key nor text is Qt's",
+         QEvent::KeyPress,
+         Qt::Key_VolumeUp,
+         Qt::NoModifier,
+         "",
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
