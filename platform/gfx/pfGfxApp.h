@@ -10,6 +10,9 @@ void pfLoadFontRules();
 // its own first, after pfLoadFontRules). Without a display and without a
 // chosen Qt platform it takes the offscreen one.
 void pfEnsureGuiApp();
+// A backend that needs a richer application object (one with widgets) names
+// the function that makes it; pfEnsureGuiApp then calls it instead.
+void pfSetGuiAppFactory(void (*factory)());
 // The text of our fontconfig file.
 const char* pfFontRules();
 

@@ -13,6 +13,7 @@ std::vector<CpfWnd*>& TopLevel() {
 }
 CpfWnd* g_capture = nullptr;
 CpfWnd* g_focus = nullptr;
+CpfWnd::DestroyHook g_destroyHook = nullptr;
 
 bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -33,6 +34,8 @@ CpfWnd::CpfWnd(CpfWnd* parent, int id, std::uint32_t style, const RECT& rect, Cp
 }
 
 CpfWnd::~CpfWnd() {
+    if (g_destroyHook)
+        g_destroyHook(this);
     for (CpfWnd* child : m_children) {
         child->m_parent = nullptr;
         TopLevel().push_back(child);
@@ -149,4 +152,8 @@ void CpfWnd::ClearFocus() {
     g_focus = nullptr;
     if (old)
         old->SendMessage(WM_KILLFOCUS, 0, 0);
+}
+
+void CpfWnd::SetDestroyHook(DestroyHook hook) {
+    g_destroyHook = hook;
 }

@@ -68,6 +68,11 @@ public:
     static CpfWnd* GetFocus();
     static void ClearFocus();
 
+    // Called at the start of every window's destruction, so that a backend
+    // lets go of the real window it made for it.
+    using DestroyHook = void (*)(CpfWnd*);
+    static void SetDestroyHook(DestroyHook hook);
+
 private:
     static CpfWnd* ChildFromPoint(CpfWnd* wnd, POINT screen);
 

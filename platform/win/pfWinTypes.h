@@ -21,6 +21,7 @@ struct POINT {
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_PAINT = 0x000F;
@@ -34,8 +35,10 @@ inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MENUSELECT = 0x011F;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -50,6 +53,15 @@ inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 // The framework's idle command-update message.
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 
+// Activation states of WM_ACTIVATE (low word of the first parameter).
+inline constexpr WPARAM WA_INACTIVE = 0;
+inline constexpr WPARAM WA_ACTIVE = 1;
+inline constexpr WPARAM WA_CLICKACTIVE = 2;
+
+// Message-filter codes.
+inline constexpr int MSGF_DIALOGBOX = 0;
+inline constexpr int MSGF_MENU = 2;
+
 // Key-state bits in the first parameter of mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;
@@ -59,6 +71,9 @@ inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // Bit 30 of a key message's second parameter: the key was already down.
 inline constexpr LPARAM KF_REPEAT_BIT = LPARAM{1} << 30;
+// Bit 29: Alt was held. Bit 31: the key is being released.
+inline constexpr LPARAM KF_ALTDOWN_BIT = LPARAM{1} << 29;
+inline constexpr LPARAM KF_UP_BIT = LPARAM{1} << 31;
 
 // Hit-test codes of WM_SETCURSOR (low word of the second parameter).
 inline constexpr int HTNOWHERE = 0;
@@ -133,6 +148,9 @@ inline constexpr int VK_OEM_6 = 0xDD;
 inline constexpr int VK_OEM_7 = 0xDE;
 
 // Window styles.
+inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
+inline constexpr std::uint32_t WS_CHILD = 0x40000000u;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
 inline constexpr std::uint32_t WS_HSCROLL = 0x00100000u;
 inline constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
 

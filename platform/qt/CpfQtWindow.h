@@ -1,0 +1,55 @@
+// The QWidget that stands for one window record on screen. It turns Qt's
+// mouse, wheel, key, focus and activation events into the window layer's
+// messages for its record (or for the record holding the capture), and
+// paints by copying the record's persistent image.
+#pragma once
+
+#include "platform/win/CpfWnd.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class CpfQtWindow : public QWidget {
+public:
+    CpfQtWindow(CpfWnd* wnd, QWidget* parent);
+    ~CpfQtWindow() override;
+
+    CpfWnd* GetWnd() const { return m_wnd; }
+    // The record went: the widget no longer speaks for it.
+    void Detach() { m_wnd = nullptr; }
+    // Set while the backend moves the widget itself, so the move is not
+    // reported back.
+    bool syncing = false;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Tab belongs to the owner-drawn windows, never to Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    // The window that receives a mouse message at a point of this widget
+    // (the capture holder when there is one) and the point in its client
+    // coordinates; also records the cursor and button state.
+    CpfWnd* MouseTarget(const QPointF& local, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                        POINT& client) const;
+
+    CpfWnd* m_wnd;
+    // The last press, for double clicks made the way the window layer expects.
+    UINT m_lastPress = 0;
+    std::uint64_t m_lastPressTime = 0;
+    QPoint m_lastPressPoint;
+    bool m_pressWasDouble = false;
+};

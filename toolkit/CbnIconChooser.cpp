@@ -1,0 +1,3 @@
+#include "toolkit/CbnIconChooser.h"
+
+CbnIconChooser::~CbnIconChooser() = default;
