@@ -92,27 +92,39 @@ int CDwgExporter::exportMesh(CpfDxfWriter& modelSpace, int o) {
         return it->second;
     };
 
-    if (vertices.GetCount() <= CpfDxfWriter::kMaxMeshVertices) {
+    // Each face's triangles as 1-based vertex positions, three a triangle.
+    std::vector<std::vector<unsigned>> faces;
+    std::size_t triangleCount = 0;
+    for (int f = 0; f < GetFaceCount(o); ++f) {
+        const CqvCollection<CqvTriangle> triangles = GetFaceTriangles(o, f);
+        std::vector<unsigned>& corners = faces.emplace_back();
+        for (int t = 0; t < triangles.GetCount(); ++t)
+            for (const CqvmlVertex* v : {triangles[t].m_first, triangles[t].m_second, triangles[t].m_third})
+                corners.push_back(position(v));
+        triangleCount += corners.size() / 3;
+    }
+
+    if (vertices.GetCount() <= CpfDxfWriter::kMaxMeshVertices &&
+        triangleCount <= static_cast<std::size_t>(CpfDxfWriter::kMaxMeshFaces)) {
         const int mesh = modelSpace.AppendPolyFaceMesh();
         for (const CpfDxfPoint& p : world)
             modelSpace.AppendPolyFaceMeshVertex(mesh, p);
-        for (int f = 0; f < GetFaceCount(o); ++f) {
-            const CqvCollection<CqvTriangle> triangles = GetFaceTriangles(o, f);
-            for (int t = 0; t < triangles.GetCount(); ++t)
-                modelSpace.AppendFaceRecord(mesh, static_cast<int>(position(triangles[t].m_first)),
-                                            static_cast<int>(position(triangles[t].m_second)),
-                                            static_cast<int>(position(triangles[t].m_third)), 0);
-        }
+        for (const std::vector<unsigned>& corners : faces)
+            for (std::size_t c = 0; c + 2 < corners.size(); c += 3)
+                modelSpace.AppendFaceRecord(mesh, static_cast<int>(corners[c]), static_cast<int>(corners[c + 1]),
+                                            static_cast<int>(corners[c + 2]), 0);
         return 0;
     }
 
-    // Too many vertices for 16-bit indices: several meshes, each face whole
-    // in one of them, vertices that no face uses in the last ones.
+    // More than 16-bit indices and counts reach: several meshes, each face
+    // whole in one of them, vertices that no face uses in the last ones.
     struct SPart {
-        std::vector<unsigned> vertices;           // global 1-based positions
-        std::unordered_map<unsigned, int> local;  // global -> local 1-based
+        std::vector<unsigned> vertices;          // global 1-based positions
+        std::unordered_map<unsigned, int> local; // global -> local 1-based
         std::vector<std::array<int, 3>> triangles;
     };
+    const std::size_t maxVertices = CpfDxfWriter::kMaxMeshVertices;
+    const std::size_t maxFaces = CpfDxfWriter::kMaxMeshFaces;
     std::vector<SPart> parts(1);
     std::vector<bool> used(world.size() + 1, false);
     const auto localOf = [](SPart& part, unsigned global) {
@@ -121,24 +133,18 @@ int CDwgExporter::exportMesh(CpfDxfWriter& modelSpace, int o) {
             part.vertices.push_back(global);
         return it->second;
     };
-    for (int f = 0; f < GetFaceCount(o); ++f) {
-        const CqvCollection<CqvTriangle> triangles = GetFaceTriangles(o, f);
-        std::vector<unsigned> corners;
-        for (int t = 0; t < triangles.GetCount(); ++t)
-            for (const CqvmlVertex* v : {triangles[t].m_first, triangles[t].m_second, triangles[t].m_third})
-                corners.push_back(position(v));
+    for (const std::vector<unsigned>& corners : faces) {
+        std::vector<unsigned> distinct = corners;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        if (distinct.size() > maxVertices || corners.size() / 3 > maxFaces)
+            throw CpfDwgError(CpfDwgError::EKind::kInvalidValue,
+                              "a face is larger than one polyface mesh can index");
         std::size_t fresh = 0;
-        {
-            std::vector<unsigned> sorted = corners;
-            std::sort(sorted.begin(), sorted.end());
-            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-            if (sorted.size() > static_cast<std::size_t>(CpfDxfWriter::kMaxMeshVertices))
-                throw CpfDwgError(CpfDwgError::EKind::kInvalidValue,
-                                  "a face has more than 32767 corners, more than a polyface mesh can index");
-            for (unsigned g : sorted)
-                fresh += parts.back().local.count(g) ? 0 : 1;
-        }
-        if (parts.back().vertices.size() + fresh > static_cast<std::size_t>(CpfDxfWriter::kMaxMeshVertices))
+        for (unsigned g : distinct)
+            fresh += parts.back().local.count(g) ? 0 : 1;
+        if (parts.back().vertices.size() + fresh > maxVertices ||
+            parts.back().triangles.size() + corners.size() / 3 > maxFaces)
             parts.emplace_back();
         SPart& part = parts.back();
         for (std::size_t c = 0; c + 2 < corners.size(); c += 3) {
@@ -150,7 +156,7 @@ int CDwgExporter::exportMesh(CpfDxfWriter& modelSpace, int o) {
     for (unsigned g = 1; g <= world.size(); ++g) {
         if (used[g])
             continue;
-        if (parts.back().vertices.size() >= static_cast<std::size_t>(CpfDxfWriter::kMaxMeshVertices))
+        if (parts.back().vertices.size() >= maxVertices)
             parts.emplace_back();
         localOf(parts.back(), g);
     }

@@ -130,6 +130,8 @@ void CpfDxfWriter::AppendPolyFaceMeshVertex(int mesh, CpfDxfPoint position) {
 
 void CpfDxfWriter::AppendFaceRecord(int mesh, int v1, int v2, int v3, int v4) {
     SMesh& m = m_meshes.at(static_cast<std::size_t>(mesh));
+    if (m.faces.size() >= kMaxMeshFaces)
+        throw CpfDwgError(CpfDwgError::EKind::kInvalidValue, "a polyface mesh holds at most 32767 face records");
     for (int v : {v1, v2, v3, v4})
         if (std::abs(static_cast<long>(v)) > static_cast<long>(m.vertices.size()))
             throw CpfDwgError(CpfDwgError::EKind::kInvalidValue,

@@ -19,6 +19,8 @@ class CpfDxfWriter {
 public:
     // Vertex indices of a face record are 16-bit signed values.
     static constexpr int kMaxMeshVertices = 32767;
+    // The counts of a polyface mesh (groups 71 and 72) are 16-bit too.
+    static constexpr int kMaxMeshFaces = 32767;
 
     CpfDxfWriter();
 
@@ -33,7 +35,7 @@ public:
     // Raises CpfDwgError after the mesh's first face record or past 32767 vertices.
     void AppendPolyFaceMeshVertex(int mesh, CpfDxfPoint position);
     // 1-based vertex positions, negative for an invisible edge, 0 for none;
-    // raises CpfDwgError for a position the mesh does not have.
+    // raises CpfDwgError for a position the mesh does not have or past 32767 records.
     void AppendFaceRecord(int mesh, int v1, int v2, int v3, int v4);
 
     void AppendAlignedDimension(CpfDxfPoint normal, double elevation, CpfDxfPoint dimensionLinePoint,
