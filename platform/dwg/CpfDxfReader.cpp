@@ -99,9 +99,12 @@ public:
     // A number must fill its value (blanks around it aside) and be finite.
     static double Real(const STag& tag) {
         const std::string_view v = Trim(tag.value);
+        std::string_view digits = v;
+        if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
+            digits.remove_prefix(1);
         double x = 0;
-        const auto result = std::from_chars(v.data(), v.data() + v.size(), x);
-        if (v.empty() || result.ec != std::errc() || result.ptr != v.data() + v.size() || !std::isfinite(x))
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), x);
+        if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() || !std::isfinite(x))
             Fail(tag.line + 1, "group " + std::to_string(tag.code) + " holds " + Shown(v) +
                                    ", which is not a finite number");
         return x;
@@ -109,7 +112,7 @@ public:
     static long Int(const STag& tag) {
         const std::string_view v = Trim(tag.value);
         std::string_view digits = v;
-        if (!digits.empty() && digits.front() == '+')
+        if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
             digits.remove_prefix(1);
         long long x = 0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), x);
