@@ -79,7 +79,7 @@ int CDwgImporter::importDrawing(CqvmlDocument* document, const CqvString& path) 
         m_failure = error.GetDescription();
         result = 1;
     } catch (const std::exception& error) {
-        std::fputs("\nException thrown during readFile, exiting\n\n", stdout);
+        std::fputs("\nException thrown during readFile, exiting\n", stdout);
         m_failure = error.what();
         return 1;
     }
