@@ -44,9 +44,11 @@ public:
         Handle(330, owner);
         return handle;
     }
-    void Entity(const char* type, unsigned owner, const char* subclass) {
+    void Entity(const char* type, unsigned owner, const char* subclass, bool paperSpace = false) {
         Begin(type, owner);
         Text(100, "AcDbEntity");
+        if (paperSpace)
+            Int(67, 1);
         Text(8, "0");
         Text(100, subclass);
     }
@@ -264,13 +266,8 @@ std::string CpfDxfWriter::SaveDxf() const {
 
     section("BLOCKS");
     for (std::size_t b = 0; b < blockNames.size(); ++b) {
-        out.Entity("BLOCK", blockRecords[b], "AcDbBlockBegin");
-        if (b == 1) {
-            // Paper space's block entity says where it lives.
-            std::string& text = out.Result();
-            const std::size_t at = text.rfind("100\nAcDbBlockBegin\n");
-            text.insert(at, " 67\n1\n");
-        }
+        // Paper space's block entities say where they live.
+        out.Entity("BLOCK", blockRecords[b], "AcDbBlockBegin", b == 1);
         out.Text(2, blockNames[b]);
         out.Int(70, b < 2 ? 0 : 1);
         out.Point(10, {0, 0, 0});
@@ -298,12 +295,7 @@ std::string CpfDxfWriter::SaveDxf() const {
                 Label(out, owner, (a + b2) * 0.5, Measure((d.p13 - d.p14).Length(), ""));
             }
         }
-        out.Entity("ENDBLK", blockRecords[b], "AcDbBlockEnd");
-        if (b == 1) {
-            std::string& text = out.Result();
-            const std::size_t at = text.rfind("100\nAcDbBlockEnd\n");
-            text.insert(at, " 67\n1\n");
-        }
+        out.Entity("ENDBLK", blockRecords[b], "AcDbBlockEnd", b == 1);
     }
     endSection();
 
