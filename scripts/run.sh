@@ -27,11 +27,12 @@ run() {
 shopt -s nullglob
 scenes=("$root"/samples/*.qvml)
 
-# Importers: <format>2Qvml reads samples/*.<format>.
+# Importers: <format>2Qvml reads samples/*.<format> (Dwg2Qvml reads DXF drawings).
 for prog in "$build"/bin/*2Qvml; do
   [ -x "$prog" ] || continue
   name=$(basename "$prog")
   ext=$(echo "${name%2Qvml}" | tr '[:upper:]' '[:lower:]')
+  [ "$ext" = dwg ] && ext=dxf
   for src in "$root"/samples/*."$ext"; do
     target="$out/$(basename "${src%.*}").qvml"
     run "$prog" "$src" "$target"
@@ -43,7 +44,8 @@ done
 # Exporters: Qvml2<format> writes <scene>.<format> (Qvml2Obj its .mtl beside it,
 # Qvml2Wrl its panorama images into <scene>_TX).
 # Both dotXSI programs force ".xsi", so each writes <scene>_<xsi3|xsi2>.xsi;
-# Qvml2Lw6 writes <scene>.lws in a folder of its own with one .lwo per object.
+# Qvml2Lw6 writes <scene>.lws in a folder of its own with one .lwo per object;
+# Qvml2Dwg writes DXF drawings, <scene>.dxf.
 for prog in "$build"/bin/Qvml2*; do
   [ -x "$prog" ] || continue
   name=$(basename "$prog")
@@ -53,6 +55,7 @@ for prog in "$build"/bin/Qvml2*; do
     case "$ext" in
       xsi3 | xsi2) target="$out/${base}_$ext.xsi" ;;
       lw6) mkdir -p "$out/${base}_lw6"; target="$out/${base}_lw6/$base.lws" ;;
+      dwg) target="$out/$base.dxf" ;;
       *) target="$out/$base.$ext" ;;
     esac
     run "$prog" "$scene" "$target"
