@@ -1,5 +1,8 @@
 #include "converters/w3d/IFXComponentTable.h"
 
+#include "converters/w3d/CIFXAuthorMesh.h"
+#include "converters/w3d/CIFXAuthorMeshGroup.h"
+#include "converters/w3d/CIFXAuthorUpdateRecordGroup.h"
 #include "converters/w3d/CIFXBitStream.h"
 #include "converters/w3d/CIFXBlockPriorityQueue.h"
 #include "converters/w3d/CIFXBlockWriter.h"
@@ -104,6 +107,9 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXTextureMap),
     {"CIFXLocalImageTools", &CID_CIFXLocalImageTools, &IFXMakeComponent<CIFXImageTools>},
     {"CIFXMoaImageTools", &CID_CIFXMoaImageTools, &CIFXImageTools::CreateMoa},
+    IFX_ROW(CIFXAuthorMesh),
+    IFX_ROW(CIFXAuthorMeshGroup),
+    IFX_ROW(CIFXAuthorUpdateRecordGroup),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
