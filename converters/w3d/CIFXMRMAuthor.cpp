@@ -464,13 +464,20 @@ void Generation::RemoveFaceFromEdges(std::uint32_t f) {
 }
 
 void Generation::UpdateNormals(std::uint32_t vertex, std::vector<ChangeUpdate>* updates) {
-    std::vector<std::uint32_t> around;
-    LiveFaces(vertex, &around);
+    // Only the first faces count, so a vertex of high valence is not walked
+    // whole for every collapse next to it.
+    Vertex& v = m_vertices[vertex];
+    if (v.faces.size() > 2 * std::size_t{v.liveFaces} + 16) {
+        std::vector<std::uint32_t> live;
+        LiveFaces(vertex, &live);
+    }
     std::vector<std::uint32_t> faces;
     std::vector<Vec3> normals;
-    for (std::uint32_t f : around) {
+    for (std::uint32_t f : v.faces) {
         if (faces.size() == kFanLimit)
             break;
+        if (!m_faces[f].alive || !FaceHas(f, vertex))
+            continue;
         const Face& face = m_faces[f];
         const Vec3& p1 = m_vertices[face.corner[1]].position;
         const Vec3& p2 = m_vertices[face.corner[2]].position;
@@ -485,28 +492,37 @@ void Generation::UpdateNormals(std::uint32_t vertex, std::vector<ChangeUpdate>* 
     const std::size_t k = faces.size();
     if (k == 0)
         return;
-    // Fan order: each next face shares an edge with the previous one, else
-    // it is the last face not yet taken.
+    // Fan order: each next face shares an edge with the previous one (the
+    // first such face not yet taken), else it is the last face not yet taken.
+    // Faces around the vertex share an edge when they share another corner.
+    std::vector<std::pair<std::uint32_t, std::size_t>> byCorner;
+    byCorner.reserve(2 * k);
+    for (std::size_t i = 0; i < k; ++i)
+        for (std::uint32_t c : m_faces[faces[i]].corner)
+            if (c != vertex)
+                byCorner.push_back({c, i});
+    std::sort(byCorner.begin(), byCorner.end());
     std::vector<std::size_t> order{0};
     std::vector<bool> taken(k, false);
     taken[0] = true;
-    const auto shareTwo = [&](std::size_t a, std::size_t b) {
-        int shared = 0;
-        for (std::uint32_t v : m_faces[faces[a]].corner)
-            shared += FaceHas(faces[b], v) ? 1 : 0;
-        return shared >= 2;
-    };
+    std::size_t lastUntaken = k;
     while (order.size() < k) {
         std::size_t next = k;
-        for (std::size_t i = 0; i < k && next == k; ++i)
-            if (!taken[i] && shareTwo(order.back(), i))
-                next = i;
-        if (next == k)
-            for (std::size_t i = k; i-- > 0;)
-                if (!taken[i]) {
-                    next = i;
+        for (std::uint32_t c : m_faces[faces[order.back()]].corner) {
+            if (c == vertex)
+                continue;
+            auto it = std::lower_bound(byCorner.begin(), byCorner.end(), std::make_pair(c, std::size_t{0}));
+            for (; it != byCorner.end() && it->first == c; ++it)
+                if (!taken[it->second]) {
+                    next = std::min(next, it->second);
                     break;
                 }
+        }
+        if (next == k) {
+            while (lastUntaken > 0 && taken[lastUntaken - 1])
+                --lastUntaken;
+            next = lastUntaken - 1;
+        }
         taken[next] = true;
         order.push_back(next);
     }

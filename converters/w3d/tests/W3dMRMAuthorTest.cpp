@@ -162,10 +162,20 @@ void ExpectFaithful(const Imesh& in, const GenerationResult& out, bool normals) 
     EXPECT_EQ(r.faceCount, 0u);
     EXPECT_EQ(r.normalCount, 0u);
     EXPECT_EQ(r.texCoordCount, 0u);
+    // Counts only grow on the way up, so a corner in range stays in range:
+    // only the faces a change adds or touches need a look.
     for (std::uint32_t k = 0; k < out.changes.changeCount; ++k) {
-        IFXApplyChange(&r, out.changes.changes[k], true);
-        for (std::uint32_t f = 0; f < r.faceCount; ++f)
+        const ResolutionChange& change = out.changes.changes[k];
+        const std::uint32_t firstNew = r.faceCount;
+        IFXApplyChange(&r, change, true);
+        std::vector<std::uint32_t> look;
+        for (std::uint32_t f = firstNew; f < r.faceCount; ++f)
+            look.push_back(f);
+        for (const ChangeUpdate& u : change.updates)
+            look.push_back(u.face);
+        for (std::uint32_t f : look)
             for (std::uint32_t c = 0; c < 3; ++c) {
+                ASSERT_LT(f, r.faceCount) << "resolution " << k + 1;
                 ASSERT_LT(r.faces[3 * f + c], r.positionCount) << "resolution " << k + 1;
                 if (normals) {
                     ASSERT_LT(r.faceAttributes[f].normals[c], r.normalCount) << "resolution " << k + 1;
@@ -333,6 +343,28 @@ TEST(W3dMRMAuthor, GenerationSlotsAreReusedLowestFirst) {
     EXPECT_EQ(third->handle, 0u);
     a.author->FreeOutput(second);
     a.author->FreeOutput(third);
+}
+
+TEST(W3dMRMAuthor, ChangeOfMoreThan65535UpdatesKeepsThemAll) {
+    std::uint32_t twin = 0;
+    Imesh fan = w3dtest::Fan(65600, &twin);
+    MultiResolutionParams params = ExporterParams();
+    params.flags |= IFX_MRM_PROTECTED | IFX_MRM_MERGE_DISTANCE;
+    params.mergeDistance = 0;
+    params.protectedCount = 1;
+    params.protectedPositions = &twin;
+    Author a;
+    GenerationResult* out = nullptr;
+    ASSERT_EQ(a.author->Generate(&fan, &params, &out), IFX_OK);
+    // The centre leaves first, so its change is the last.
+    const ResolutionChange& last = out->changes.changes.back();
+    EXPECT_EQ(last.removedPosition, out->mesh.positionCount - 1);
+    EXPECT_EQ(out->positionOrder[0], static_cast<std::int32_t>(out->mesh.positionCount - 1));
+    EXPECT_EQ(last.facesAdded, 0u);
+    EXPECT_EQ(last.updateCount, 65600u);
+    EXPECT_EQ(last.updates.size(), 65600u);
+    ExpectFaithful(fan, *out, true);
+    a.author->FreeOutput(out);
 }
 
 TEST(W3dMRMAuthor, ErrorArrayAndNormalsPerPosition) {

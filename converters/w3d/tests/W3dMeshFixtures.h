@@ -141,4 +141,23 @@ inline Imesh UvSphere(std::uint32_t rings, std::uint32_t segments) {
     return b.mesh;
 }
 
+// A flat star of n triangles round one vertex (position 0), the rim
+// alternating radii 1 and 0.5, and a protected position on top of the centre
+// (the last), which the proximity pass joins to it: the centre then goes
+// first, into that position, redirecting every triangle at once.
+inline Imesh Fan(std::uint32_t n, std::uint32_t* twin) {
+    MeshBuilder b;
+    b.Position(0, 0, 0);
+    b.Normal(0, 0, 1);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n, r = i % 2 ? 0.5 : 1.0;
+        b.Position(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)), 0.0f);
+    }
+    *twin = b.Position(0, 0, 0);
+    const std::uint32_t none = IFX_IMESH_NO_INDEX;
+    for (std::uint32_t i = 0; i < n; ++i)
+        b.Face({0, 1 + i, 1 + (i + 1) % n}, {0, 0, 0}, {none, none, none});
+    return b.mesh;
+}
+
 } // namespace w3dtest
