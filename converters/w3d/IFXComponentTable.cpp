@@ -5,6 +5,7 @@
 #include "converters/w3d/CIFXAuthorUpdateRecordGroup.h"
 #include "converters/w3d/CIFXBitStream.h"
 #include "converters/w3d/CIFXMRMAuthor.h"
+#include "converters/w3d/CIFXMeshCompiler.h"
 #include "converters/w3d/CIFXBlockPriorityQueue.h"
 #include "converters/w3d/CIFXBlockWriter.h"
 #include "converters/w3d/CIFXCoreServices.h"
@@ -112,6 +113,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXAuthorMeshGroup),
     IFX_ROW(CIFXAuthorUpdateRecordGroup),
     IFX_ROW(CIFXMRMAuthor),
+    IFX_ROW(CIFXMeshCompiler),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
