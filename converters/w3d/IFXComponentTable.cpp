@@ -3,6 +3,7 @@
 #include "converters/w3d/CIFXAuthorMesh.h"
 #include "converters/w3d/CIFXAuthorMeshGroup.h"
 #include "converters/w3d/CIFXAuthorUpdateRecordGroup.h"
+#include "converters/w3d/CIFXAuthorVertexResolver.h"
 #include "converters/w3d/CIFXBitStream.h"
 #include "converters/w3d/CIFXMRMAuthor.h"
 #include "converters/w3d/CIFXMeshCompiler.h"
@@ -114,6 +115,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXAuthorUpdateRecordGroup),
     IFX_ROW(CIFXMRMAuthor),
     IFX_ROW(CIFXMeshCompiler),
+    IFX_ROW(CIFXAuthorVertexResolver),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),

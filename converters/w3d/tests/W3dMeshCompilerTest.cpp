@@ -1,6 +1,8 @@
 #include "converters/w3d/tests/W3dMeshFixtures.h"
 #include "converters/w3d/tests/W3dPipeline.h"
 
+#include "converters/w3d/AuthorVertexResolverInterface.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,6 +208,51 @@ TEST(W3dMeshCompiler, PlainCompileKeepsOneVertexPerDistinctCorner) {
         EXPECT_EQ(map.PairCount(0, p), 3u);
     compiler->Release();
     group->Release();
+}
+
+TEST(W3dVertexResolver, ChainsPositionOrderAndCompiledVertices) {
+    const Imesh sphere = w3dtest::UvSphere(4, 6);
+    Authored a;
+    w3dtest::Author(sphere, &a);
+    Compiled c;
+    ASSERT_EQ(w3dtest::Compile(a, 135.0f, &c), IFX_OK);
+    CIFXVertexMap order;
+    ASSERT_EQ(order.AddGroup(sphere.positionCount), IFX_OK);
+    for (std::uint32_t p = 0; p < sphere.positionCount; ++p) {
+        order.AllocateRow(0, p, 1);
+        order.AppendPair(0, p, 0, static_cast<std::uint32_t>(a.positionOrder[p]));
+    }
+    AuthorMeshGroupInterface* input = nullptr;
+    ASSERT_EQ(IFXImeshToAuthorGroup(sphere, false, &input), IFX_OK);
+    AuthorVertexResolverInterface* resolver = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXAuthorVertexResolver, IID_AuthorVertexResolverInterface, &resolver), IFX_OK);
+    const CIFXVertexMap* levels[] = {&order, &c.map};
+    EXPECT_EQ(resolver->Resolve(nullptr, &c.set, 2, levels), IFX_E_INVALID_POINTER);
+    ASSERT_EQ(resolver->Resolve(input, &c.set, 2, levels), IFX_OK);
+    std::uint32_t total = 0;
+    for (std::uint32_t p = 0; p < sphere.positionCount; ++p) {
+        const std::int32_t n = resolver->VertexCountOf(0, p);
+        ASSERT_GE(n, 1);
+        for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(n); ++k) {
+            std::uint32_t mesh = 9, vertex = 9, back = 9, position = 9;
+            ASSERT_EQ(resolver->VertexOf(0, p, k, &mesh, &vertex), IFX_OK);
+            EXPECT_EQ(w3dtest::VertexPosition(c.set.Mesh(mesh), vertex),
+                      (std::array<float, 3>{sphere.positions[3 * p], sphere.positions[3 * p + 1],
+                                            sphere.positions[3 * p + 2]}));
+            ASSERT_EQ(resolver->PositionCountOf(mesh, vertex), 1);
+            ASSERT_EQ(resolver->PositionOf(mesh, vertex, 0, &back, &position), IFX_OK);
+            EXPECT_EQ(position, p);
+            ++total;
+        }
+    }
+    EXPECT_EQ(total, c.set.Mesh(0)->VertexCount());
+    EXPECT_EQ(resolver->VertexCountOf(1, 0), IFX_E_INVALID_VALUE);
+    EXPECT_EQ(resolver->VertexCountOf(0, sphere.positionCount), -1);
+    std::uint32_t m, v;
+    EXPECT_EQ(resolver->VertexOf(0, 0, 99, &m, &v), IFX_E_INVALID_VALUE);
+    EXPECT_EQ(resolver->VertexOf(0, 0, 0, nullptr, &v), IFX_E_INVALID_POINTER);
+    resolver->Release();
+    input->Release();
 }
 
 } // namespace
