@@ -1,11 +1,14 @@
 #include "converters/w3d/IFXComponentTable.h"
 
+#include "converters/w3d/CIFXAuthorGeomCompiler.h"
 #include "converters/w3d/CIFXAuthorMesh.h"
 #include "converters/w3d/CIFXAuthorMeshGroup.h"
 #include "converters/w3d/CIFXAuthorUpdateRecordGroup.h"
 #include "converters/w3d/CIFXAuthorVertexResolver.h"
 #include "converters/w3d/CIFXBitStream.h"
 #include "converters/w3d/CIFXMRMAuthor.h"
+#include "converters/w3d/CIFXModelData.h"
+#include "converters/w3d/CIFXModelResource.h"
 #include "converters/w3d/CIFXMeshCompiler.h"
 #include "converters/w3d/CIFXBlockPriorityQueue.h"
 #include "converters/w3d/CIFXBlockWriter.h"
@@ -116,6 +119,9 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXMRMAuthor),
     IFX_ROW(CIFXMeshCompiler),
     IFX_ROW(CIFXAuthorVertexResolver),
+    IFX_ROW(CIFXModelResource),
+    IFX_ROW(CIFXModelData),
+    IFX_ROW(CIFXAuthorGeomCompiler),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
