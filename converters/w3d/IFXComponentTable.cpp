@@ -9,6 +9,7 @@
 #include "converters/w3d/CIFXMRMAuthor.h"
 #include "converters/w3d/CIFXModelData.h"
 #include "converters/w3d/CIFXModelResource.h"
+#include "converters/w3d/CIFXModifierEncoder.h"
 #include "converters/w3d/CIFXMeshCompiler.h"
 #include "converters/w3d/CIFXBlockPriorityQueue.h"
 #include "converters/w3d/CIFXBlockWriter.h"
@@ -122,6 +123,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXModelResource),
     IFX_ROW(CIFXModelData),
     IFX_ROW(CIFXAuthorGeomCompiler),
+    IFX_ROW(CIFXModifierEncoder),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
