@@ -15,7 +15,11 @@
 #include "converters/w3d/ModelDataInterface.h"
 #include "converters/w3d/ModelResourceInterface.h"
 #include "converters/w3d/ModifierEncoderInterface.h"
+#include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/WriteInterface.h"
+#include "converters/w3d/WriteManagerInterface.h"
+#include "converters/w3d/WriterInterface.h"
 #include "converters/w3d/tests/W3dMeshDecoder.h"
 #include "converters/w3d/tests/W3dMeshFixtures.h"
 
@@ -325,6 +329,68 @@ TEST(W3dModifierEncoder, RefusesWhatItCannotEncode) {
     EXPECT_EQ(finished, 1u);
     resource->Release();
     encoder->Release();
+}
+
+TEST(W3dModifierEncoder, TwoModelsInterleaveTheirRefinementsInTheFile) {
+    Scene s;
+    PaletteInterface* models = nullptr;
+    ASSERT_EQ(s.graph->GetPalette(kIFXModelPalette, &models), IFX_OK);
+    // Two grids of 289 positions each: two continuation blocks apiece.
+    for (const char* name : {"A Resource", "B Resource"}) {
+        ModelResourceInterface* resource = s.Compile(w3dtest::Grid(16));
+        std::uint32_t id = 0;
+        ASSERT_EQ(models->AddText(name, &id), IFX_OK);
+        ASSERT_EQ(models->SetResource(id, resource), IFX_OK);
+        resource->Release();
+    }
+    models->Release();
+    DataBlockInterface* sink = nullptr;
+    WriteInterface* write = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXDataBlock, IID_DataBlockInterface, &sink), IFX_OK);
+    sink->GetInterface(IID_WriteInterface, reinterpret_cast<void**>(&write));
+    WriteManagerInterface* manager = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXWriteManager, IID_WriteManagerInterface, &manager), IFX_OK);
+    ASSERT_EQ(manager->Initialize(s.core), IFX_OK);
+    ASSERT_EQ(s.graph->StampAll(), IFX_OK);
+    ASSERT_EQ(manager->Write(write, kIFXWriteAll), IFX_OK);
+    manager->Release();
+    std::uint32_t size = 0;
+    std::uint8_t* bytes = nullptr;
+    sink->GetSize(&size);
+    sink->GetData(&bytes);
+    const std::vector<std::uint8_t> file(bytes, bytes + size);
+    write->Release();
+    sink->Release();
+
+    std::vector<w3dtest::Block> blocks;
+    std::string why;
+    ASSERT_TRUE(w3dtest::WalkFile(file, blocks, why)) << why;
+    // The writer serves the resources block by block in turns. The model
+    // blocks in file order, as (type, resource name), and the
+    // priority each stands under.
+    std::vector<std::pair<std::uint32_t, std::string>> order;
+    std::vector<std::uint32_t> priorities;
+    std::uint32_t priority = 0;
+    for (const w3dtest::Block& b : blocks) {
+        if (b.type == 0xFFFFFF01) {
+            w3dtest::BitReader in(b.data);
+            priority = in.U32();
+            continue;
+        }
+        if (b.type < kIFXModelDeclarationBlock || b.type > kIFXModelContinuationBlock)
+            continue;
+        w3dtest::BitReader in(b.data);
+        order.push_back({b.type, in.String()});
+        priorities.push_back(priority);
+    }
+    const std::vector<std::pair<std::uint32_t, std::string>> expected = {
+        {kIFXModelDeclarationBlock, "A Resource"}, {kIFXModelDeclarationBlock, "B Resource"},
+        {kIFXModelStepMapBlock, "A Resource"},     {kIFXModelStepMapBlock, "B Resource"},
+        {kIFXModelNeighbourBlock, "A Resource"},   {kIFXModelNeighbourBlock, "B Resource"},
+        {kIFXModelContinuationBlock, "A Resource"}, {kIFXModelContinuationBlock, "B Resource"},
+        {kIFXModelContinuationBlock, "A Resource"}, {kIFXModelContinuationBlock, "B Resource"}};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(priorities, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 256, 256, 512, 512}));
 }
 
 } // namespace
