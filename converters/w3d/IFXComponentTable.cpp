@@ -7,6 +7,7 @@
 #include "converters/w3d/CIFXAuthorVertexResolver.h"
 #include "converters/w3d/CIFXBitStream.h"
 #include "converters/w3d/CIFXMRMAuthor.h"
+#include "converters/w3d/CIFXModel.h"
 #include "converters/w3d/CIFXModelData.h"
 #include "converters/w3d/CIFXModelResource.h"
 #include "converters/w3d/CIFXModifierEncoder.h"
@@ -122,6 +123,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXAuthorVertexResolver),
     IFX_ROW(CIFXModelResource),
     IFX_ROW(CIFXModelData),
+    IFX_ROW(CIFXModel),
     IFX_ROW(CIFXAuthorGeomCompiler),
     IFX_ROW(CIFXModifierEncoder),
     IFX_STUB(CIFX3DGlyphGenerator),

@@ -10,6 +10,7 @@
 #include "converters/w3d/IFXMeshConversion.h"
 #include "converters/w3d/IFXString.h"
 #include "converters/w3d/ModelDataInterface.h"
+#include "converters/w3d/ModelInterface.h"
 #include "converters/w3d/ModelResourceInterface.h"
 #include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
@@ -281,6 +282,78 @@ TEST(W3dGeomCompiler, FlaggedPositionsAreProtected) {
     data->Release();
     resource->Release();
     group->Release();
+}
+
+TEST(W3dModelNode, StylesFollowTheResource) {
+    ModelInterface* loose = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXModel, IID_ModelInterface, &loose), IFX_OK);
+    std::uint32_t id = 7;
+    EXPECT_EQ(loose->GetStyleId(&id), IFX_OK);
+    EXPECT_EQ(id, IFX_NO_ID);
+    EXPECT_EQ(loose->SetStyleId(0), IFX_E_NOT_INITIALIZED);
+    EXPECT_EQ(loose->GetNodeMode(), 1u);
+    loose->Release();
+
+    Scene s;
+    PaletteInterface* models = nullptr;
+    PaletteInterface* nodes = nullptr;
+    ASSERT_EQ(s.graph->GetPalette(kIFXModelPalette, &models), IFX_OK);
+    ASSERT_EQ(s.graph->GetPalette(kIFXNodePalette, &nodes), IFX_OK);
+    // Resource 1: two compiled meshes; resource 2: one.
+    std::uint32_t twoId = 0, oneId = 0;
+    AuthorMeshGroupInterface* cube = GroupOf(w3dtest::Cube(true));
+    AuthorMeshGroupInterface* tetra = GroupOf(w3dtest::Tetrahedron());
+    ModelResourceInterface* two = nullptr;
+    ModelResourceInterface* one = nullptr;
+    ASSERT_EQ(s.compiler->Compile(cube, nullptr, nullptr, nullptr, &two), IFX_OK);
+    ASSERT_EQ(s.compiler->Compile(tetra, nullptr, nullptr, nullptr, &one), IFX_OK);
+    models->AddText("Cube Resource", &twoId);
+    models->SetResource(twoId, two);
+    models->AddText("Tetra Resource", &oneId);
+    models->SetResource(oneId, one);
+
+    ModelInterface* model = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXModel, IID_ModelInterface, &model), IFX_OK);
+    ASSERT_EQ(model->BindSceneGraph(s.graph), IFX_OK);
+    std::uint32_t self = 0;
+    nodes->AddText("Cube", &self);
+    nodes->SetResource(self, model);
+    // Taking the resource gives the node a style of its own name.
+    ASSERT_EQ(model->SetResourceId(twoId), IFX_OK);
+    std::uint32_t style = IFX_NO_ID;
+    ASSERT_EQ(model->GetStyleId(&style), IFX_OK);
+    ASSERT_NE(style, IFX_NO_ID);
+    IFXString name;
+    model->GetStyleName(&name);
+    EXPECT_STREQ(name.Raw(), "Cube");
+    StyleInterface* cubeStyle = nullptr;
+    ASSERT_EQ(two->GetStyle(style, &cubeStyle), IFX_OK);
+    cubeStyle->SetShaderId(0, 5);
+    cubeStyle->SetShaderId(1, 6);
+    cubeStyle->Release();
+    // Moving to a resource of one mesh keeps the shader both share.
+    ASSERT_EQ(model->SetResourceId(oneId), IFX_OK);
+    ASSERT_EQ(model->GetStyleId(&style), IFX_OK);
+    StyleInterface* moved = nullptr;
+    ASSERT_EQ(one->GetStyle(style, &moved), IFX_OK);
+    std::uint32_t shader = 0;
+    moved->GetShaderId(0, &shader);
+    EXPECT_EQ(shader, 5u);
+    EXPECT_EQ(moved->GetShaderId(1, &shader), IFX_E_INVALID_VALUE);
+    moved->Release();
+    PaletteInterface* oneStyles = nullptr;
+    one->GetStylePalette(&oneStyles);
+    std::uint32_t found = 0;
+    EXPECT_EQ(oneStyles->FindText("Cube", &found), IFX_OK);
+    EXPECT_EQ(found, style);
+    oneStyles->Release();
+    model->Release();
+    two->Release();
+    one->Release();
+    cube->Release();
+    tetra->Release();
+    models->Release();
+    nodes->Release();
 }
 
 TEST(W3dMeshConversion, TextureIndicesAndUpdateCodes) {

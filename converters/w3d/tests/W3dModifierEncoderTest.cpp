@@ -13,6 +13,7 @@
 #include "converters/w3d/IFXMeshConversion.h"
 #include "converters/w3d/IFXString.h"
 #include "converters/w3d/ModelDataInterface.h"
+#include "converters/w3d/ModelInterface.h"
 #include "converters/w3d/ModelResourceInterface.h"
 #include "converters/w3d/ModifierEncoderInterface.h"
 #include "converters/w3d/PaletteInterface.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -335,14 +337,31 @@ TEST(W3dModifierEncoder, TwoModelsInterleaveTheirRefinementsInTheFile) {
     Scene s;
     PaletteInterface* models = nullptr;
     ASSERT_EQ(s.graph->GetPalette(kIFXModelPalette, &models), IFX_OK);
-    // Two grids of 289 positions each: two continuation blocks apiece.
-    for (const char* name : {"A Resource", "B Resource"}) {
+    PaletteInterface* nodes = nullptr;
+    ASSERT_EQ(s.graph->GetPalette(kIFXNodePalette, &nodes), IFX_OK);
+    NodeInterface* world = nullptr;
+    ASSERT_EQ(nodes->GetResourceInterface(0, IID_NodeInterface, reinterpret_cast<void**>(&world)), IFX_OK);
+    // Two grids of 289 positions each: two continuation blocks apiece; a
+    // model node places each.
+    for (const char* name : {"A", "B"}) {
         ModelResourceInterface* resource = s.Compile(w3dtest::Grid(16));
         std::uint32_t id = 0;
-        ASSERT_EQ(models->AddText(name, &id), IFX_OK);
+        ASSERT_EQ(models->AddText((std::string(name) + " Resource").c_str(), &id), IFX_OK);
         ASSERT_EQ(models->SetResource(id, resource), IFX_OK);
         resource->Release();
+        ModelInterface* model = nullptr;
+        ASSERT_EQ(IFXCreateComponent(CID_CIFXModel, IID_ModelInterface, &model), IFX_OK);
+        ASSERT_EQ(model->BindSceneGraph(s.graph), IFX_OK);
+        std::uint32_t node = 0;
+        ASSERT_EQ(nodes->AddText(name, &node), IFX_OK);
+        ASSERT_EQ(nodes->SetResource(node, model), IFX_OK);
+        ASSERT_EQ(model->SetParent(world), IFX_OK);
+        ASSERT_EQ(model->SetResourceId(id), IFX_OK);
+        model->SetNodeMode(name[0] == 'A' ? 2u : 3u);
+        model->Release();
     }
+    world->Release();
+    nodes->Release();
     models->Release();
     DataBlockInterface* sink = nullptr;
     WriteInterface* write = nullptr;
@@ -371,7 +390,22 @@ TEST(W3dModifierEncoder, TwoModelsInterleaveTheirRefinementsInTheFile) {
     std::vector<std::pair<std::uint32_t, std::string>> order;
     std::vector<std::uint32_t> priorities;
     std::uint32_t priority = 0;
+    std::vector<std::string> modelNodes;
     for (const w3dtest::Block& b : blocks) {
+        if (b.type == 0xFFFFFF72) {
+            w3dtest::BitReader in(b.data);
+            std::string text = in.String();
+            text += "/" + in.String();
+            in.String();
+            for (int i = 0; i < 16; ++i)
+                in.U32();
+            text += "/" + in.String();
+            text += "/" + in.String();
+            text += "/" + std::to_string(in.U32());
+            text += "/" + in.String();
+            modelNodes.push_back(text);
+            EXPECT_EQ(in.BitPosition(), b.data.size() * 8);
+        }
         if (b.type == 0xFFFFFF01) {
             w3dtest::BitReader in(b.data);
             priority = in.U32();
@@ -391,6 +425,9 @@ TEST(W3dModifierEncoder, TwoModelsInterleaveTheirRefinementsInTheFile) {
         {kIFXModelContinuationBlock, "A Resource"}, {kIFXModelContinuationBlock, "B Resource"}};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(priorities, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 256, 256, 512, 512}));
+    // Name, parent, resource, style, node mode and shader of each model node.
+    std::sort(modelNodes.begin(), modelNodes.end());
+    EXPECT_EQ(modelNodes, (std::vector<std::string>{"A/World/A Resource/A/2/DefaultShader", "B/World/B Resource/B/3/DefaultShader"}));
 }
 
 } // namespace
