@@ -1,6 +1,8 @@
 #include "converters/w3d/CIFXNormalGrid.h"
 
 #include <cmath>
+#include <cstring>
+#include <unordered_set>
 #include <limits>
 
 namespace {
@@ -38,9 +40,17 @@ void CIFXNormalGrid::Build(const float* normals, std::uint32_t count) {
     }
     m_cells.assign(std::size_t{m_rows} * m_columns, {});
     m_angles.resize(std::size_t{count} * 2);
+    // A normal of the same angles as one filed before can never be nearest
+    // (the first met wins on equal distance), so it is not filed again.
+    std::unordered_set<std::uint64_t> filed;
     for (std::uint32_t i = 0; i < count; ++i) {
         const float* n = normals + std::size_t{i} * 3;
         Angles(n[0], n[1], n[2], &m_angles[2 * i], &m_angles[2 * i + 1]);
+        std::uint32_t polarBits, azimuthBits;
+        std::memcpy(&polarBits, &m_angles[2 * i], 4);
+        std::memcpy(&azimuthBits, &m_angles[2 * i + 1], 4);
+        if (!filed.insert((std::uint64_t{polarBits} << 32) | azimuthBits).second)
+            continue;
         std::uint32_t row, column;
         RowColumn(m_angles[2 * i], m_angles[2 * i + 1], &row, &column);
         m_cells[std::size_t{row} * m_columns + column].push_back(i);
