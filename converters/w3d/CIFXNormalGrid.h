@@ -24,4 +24,28 @@ private:
     std::uint32_t m_columns = 0;
     std::vector<std::vector<std::uint32_t>> m_cells;
     std::vector<float> m_angles;  // polar, azimuth per normal
+    // Per cell a search tree over its normals' angles (a balanced tree kept
+    // in the array, split alternately by polar angle and azimuth), each with
+    // its place in the cell.
+    struct Entry {
+        float angle[2];
+        std::uint32_t index;
+        std::uint32_t position;
+    };
+    struct Query {
+        float polar, azimuth, best;
+        std::uint32_t index;
+        std::size_t rank;
+        bool found;
+    };
+    static void BuildTree(std::vector<Entry>& entries, std::size_t begin, std::size_t end, int axis);
+    void Search(const std::vector<Entry>& entries, std::size_t begin, std::size_t end, int axis,
+                std::size_t cellRank, Query& q) const;
+    std::vector<std::vector<Entry>> m_sorted;
+    struct Bounds {
+        float low[2] = {3.4e38f, 3.4e38f};
+        float high[2] = {-3.4e38f, -3.4e38f};
+    };
+    std::vector<Bounds> m_bounds;
+    std::vector<bool> m_hasNaN;
 };

@@ -50,6 +50,89 @@ TEST(W3dNormalGrid, SizesCellsAndNearest) {
     EXPECT_FALSE(empty.Nearest(0, 0, 1, &index));
 }
 
+// The nearest normal by the plain rule: the nine cells around the
+// direction's cell walked row by row, column by column, each cell's normals in
+// index order, the first of equal distance winning; all normals when the nine
+// cells hold none.
+std::uint32_t PlainNearest(const std::vector<float>& normals, std::uint32_t rows, std::uint32_t columns, float x,
+                           float y, float z) {
+    const auto angles = [](float a, float b, float c, float* p, float* q) {
+        *p = (c > 1.0f || c < -1.0f) ? 0.0f : std::acos(c);
+        *q = std::atan2(a, b);
+    };
+    const auto cell = [&](float p, float q, std::int64_t* r, std::int64_t* c) {
+        float u = p / 3.1415927f, v = (q + 3.1415927f) / 6.2831855f;
+        u = !(u >= 0.0f) ? 0.0f : u >= 1.0f ? 0.999f : u;
+        v = !(v >= 0.0f) ? 0.0f : v >= 1.0f ? 0.999f : v;
+        *r = static_cast<std::int64_t>(static_cast<float>(rows) * u);
+        *c = static_cast<std::int64_t>(static_cast<float>(columns) * v);
+    };
+    float p, q;
+    angles(x, y, z, &p, &q);
+    std::int64_t r0, c0;
+    cell(p, q, &r0, &c0);
+    std::uint32_t best = 0;
+    float bestD = 0;
+    bool found = false;
+    const std::uint32_t n = static_cast<std::uint32_t>(normals.size() / 3);
+    for (std::int64_t dr = -1; dr <= 1; ++dr)
+        for (std::int64_t dc = -1; dc <= 1; ++dc) {
+            const std::int64_t r = (r0 + rows + dr) % rows, c = (c0 + columns + dc) % columns;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                float pi, qi;
+                angles(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2], &pi, &qi);
+                std::int64_t ri, ci;
+                cell(pi, qi, &ri, &ci);
+                if (ri != r || ci != c)
+                    continue;
+                const float d = (pi - p) * (pi - p) + (qi - q) * (qi - q);
+                if (!found || d < bestD) {
+                    best = i;
+                    bestD = d;
+                    found = true;
+                }
+            }
+        }
+    for (std::uint32_t i = 0; i < n && !found; ++i) {
+        float pi, qi;
+        angles(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2], &pi, &qi);
+        const float d = (pi - p) * (pi - p) + (qi - q) * (qi - q);
+        if (i == 0 || d < bestD) {
+            best = i;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+TEST(W3dNormalGrid, NearestFollowsThePlainRule) {
+    // Normals crowded round the pole, with repeats, and spread ones.
+    std::vector<float> normals;
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 600; ++i) {
+        const float spread = i % 3 == 0 ? 1.0f : 0.1f;
+        float v[3] = {spread * (next() - 0.5f), spread * (next() - 0.5f), i % 5 == 0 ? -1.0f : 1.0f};
+        const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        normals.insert(normals.end(), {v[0] / l, v[1] / l, v[2] / l});
+        if (i % 7 == 0)
+            normals.insert(normals.end(), {v[0] / l, v[1] / l, v[2] / l});
+    }
+    CIFXNormalGrid grid;
+    grid.Build(normals.data(), static_cast<std::uint32_t>(normals.size() / 3));
+    for (int q = 0; q < 600; ++q) {
+        const float spread = q % 2 ? 2.0f : 0.2f;
+        const float x = spread * (next() - 0.5f), y = spread * (next() - 0.5f), z = q % 4 ? 1.0f : -0.7f;
+        const float l = std::sqrt(x * x + y * y + z * z);
+        std::uint32_t index = 0;
+        ASSERT_TRUE(grid.Nearest(x / l, y / l, z / l, &index));
+        ASSERT_EQ(index, PlainNearest(normals, grid.Rows(), grid.Columns(), x / l, y / l, z / l)) << q;
+    }
+}
+
 struct PointHost : CIFXProximityPass::Host {
     std::vector<float> points;
     std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
