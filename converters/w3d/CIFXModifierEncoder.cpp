@@ -175,6 +175,11 @@ public:
     IFXRESULT Neighbours();
     // 0x02080007 once every authoring step is written.
     IFXRESULT Continuation(std::uint32_t budget, std::uint32_t priority);
+    // Both holders back to step 0.
+    void Finish();
+    ~ResourceWriter() { Finish(); }
+    ResourceWriter(const ResourceWriter&) = delete;
+    ResourceWriter& operator=(const ResourceWriter&) = delete;
 
 private:
     void Name(Block& b) {
@@ -195,6 +200,8 @@ private:
     Steps m_steps;
     std::vector<MeshCursor> m_cursor;
     std::uint32_t m_reached = 0;
+    std::unique_ptr<CIFXUpdateSetHolder> m_own;
+    CIFXNeighbourHolder* m_neighbours = nullptr;
 };
 
 IFXRESULT ResourceWriter::Declaration() {
@@ -319,13 +326,18 @@ IFXRESULT ResourceWriter::Neighbours() {
 }
 
 IFXRESULT ResourceWriter::Continuation(std::uint32_t budget, std::uint32_t priority) {
-    CIFXUpdateSetHolder own;
-    IFXRESULT r = own.InitializeAtLowest(m_set, m_updates);
-    if (IFXFAILURE(r))
-        return r;
-    CIFXNeighbourHolder* neighbours = nullptr;
-    if (m_set->NeighbourData() && IFXFAILURE(m_resource->GetNeighbourHolder(&neighbours)))
-        neighbours = nullptr;
+    // All blocks of a resource are made in one go, so the holders may stay
+    // where a block leaves them instead of going back to step 0 and up again
+    // for the next; they return to step 0 after the last block.
+    IFXRESULT r = IFX_OK;
+    if (!m_own) {
+        m_own = std::make_unique<CIFXUpdateSetHolder>();
+        r = m_own->InitializeAtLowest(m_set, m_updates);
+        if (IFXFAILURE(r))
+            return r;
+        if (m_set->NeighbourData() && IFXFAILURE(m_resource->GetNeighbourHolder(&m_neighbours)))
+            m_neighbours = nullptr;
+    }
     Block b;
     r = b.Open(false);
     if (IFXFAILURE(r))
@@ -336,9 +348,9 @@ IFXRESULT ResourceWriter::Continuation(std::uint32_t budget, std::uint32_t prior
     b.U32(n);
     for (std::uint32_t i = 0; i < n && IFXSUCCESS(r); ++i) {
         const std::uint32_t w = m_reached++;
-        own.SetResolution(w);
-        if (neighbours)
-            neighbours->SetStep(w);
+        m_own->SetResolution(w);
+        if (m_neighbours)
+            m_neighbours->SetStep(w);
         // A mesh writes the step that authoring step w made, when it has one.
         for (std::uint32_t m = 0; m < m_set->MeshCount() && IFXSUCCESS(r); ++m) {
             const MeshSteps& steps = *m_updates->Steps(m);
@@ -348,17 +360,25 @@ IFXRESULT ResourceWriter::Continuation(std::uint32_t budget, std::uint32_t prior
                 r = WriteStep(b, m);
         }
     }
-    own.SetResolution(0);
-    if (neighbours)
-        neighbours->SetStep(0);
-    if (IFXFAILURE(r))
-        return r;
-    b.U32(0);
-    b.Align();
-    r = b.Queue(m_queue, kIFXModelContinuationBlock, priority);
+    if (IFXSUCCESS(r)) {
+        b.U32(0);
+        b.Align();
+        r = b.Queue(m_queue, kIFXModelContinuationBlock, priority);
+    }
+    if (IFXFAILURE(r) || m_reached >= total)
+        Finish();
     if (IFXFAILURE(r))
         return r;
     return m_reached >= total ? IFX_W_LAST_BLOCK : IFX_OK;
+}
+
+void ResourceWriter::Finish() {
+    if (m_own)
+        m_own->SetResolution(0);
+    if (m_neighbours)
+        m_neighbours->SetStep(0);
+    m_own.reset();
+    m_neighbours = nullptr;
 }
 
 IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
