@@ -181,6 +181,10 @@ private:
     void Setup();
     void ClassifyEdges();
     void ComputeCost(Edge& e);
+    void AreaCost(Edge& e, double cA, double cB);
+    double FaceArea(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
+        return 0.5 * Length(FaceCross(a, b, c));
+    }
     float NextJitter();
     bool Check(std::uint32_t edge);
     void Collapse(std::uint32_t edge);
@@ -221,6 +225,10 @@ private:
     std::vector<Change> m_changes;
     std::vector<std::uint32_t> m_removedFaces;
     std::vector<std::uint32_t> m_scratch;
+    // Material-area costs after this many collapses (-1: never).
+    std::int64_t m_areaAfter = -1;
+    bool m_areaMode = false;
+    std::int64_t m_collapses = 0;
 };
 
 std::int64_t Generation::Find(std::uint32_t a, std::uint32_t b) const {
@@ -286,6 +294,10 @@ void Generation::ComputeCost(Edge& e) {
     const bool pA = a.flags & kProtected, pB = b.flags & kProtected;
     const bool bA = a.flags & kBoundary, bB = b.flags & kBoundary;
     const bool sA = a.flags & kSeam, sB = b.flags & kSeam;
+    if (m_areaMode) {
+        AreaCost(e, cA, cB);
+        return;
+    }
     if (pA)
         cB = kProtectedCost;
     if (pB)
@@ -299,6 +311,57 @@ void Generation::ComputeCost(Edge& e) {
         keepA = true;
     e.keepFirst = keepA;
     const double cost = (keepA ? cA : cB) + static_cast<double>(NextJitter()) * 1e-12;
+    e.cost = std::isfinite(cost) ? static_cast<float>(std::min(cost, 3.0e38)) : 3.0e38f;
+    e.state = 0;
+}
+
+void Generation::AreaCost(Edge& e, double cA, double cB) {
+    const std::uint32_t a = e.v[0], b = e.v[1];
+    // Areas per material round both vertices: as they are, with B moved
+    // into A, and with A moved into B.
+    std::vector<std::uint32_t> faces, around;
+    LiveFaces(a, &faces);
+    LiveFaces(b, &around);
+    for (std::uint32_t f : around)
+        if (!FaceHas(f, a))
+            faces.push_back(f);
+    std::vector<std::pair<std::uint32_t, std::array<double, 3>>> byMaterial;
+    const auto add = [&](std::uint32_t material, int slot, double area) {
+        auto it = std::find_if(byMaterial.begin(), byMaterial.end(),
+                               [&](const auto& entry) { return entry.first == material; });
+        if (it == byMaterial.end()) {
+            byMaterial.push_back({material, {0, 0, 0}});
+            it = byMaterial.end() - 1;
+        }
+        it->second[static_cast<std::size_t>(slot)] += area;
+    };
+    for (std::uint32_t f : faces) {
+        const std::uint32_t material = m_attributes ? m_attrs[f].material : 0;
+        const std::uint32_t* c = m_faces[f].corner;
+        add(material, 0, FaceArea(c[0], c[1], c[2]));
+        if (FaceHas(f, a) && FaceHas(f, b))
+            continue;  // on the edge: gone either way
+        for (int slot = 1; slot <= 2; ++slot) {
+            const std::uint32_t from = slot == 1 ? b : a, to = slot == 1 ? a : b;
+            std::uint32_t moved[3] = {c[0], c[1], c[2]};
+            for (std::uint32_t& k : moved)
+                if (k == from)
+                    k = to;
+            add(material, slot, FaceArea(moved[0], moved[1], moved[2]));
+        }
+    }
+    double sA = 0, sB = 0;
+    for (const auto& entry : byMaterial) {
+        sA += std::fabs(entry.second[0] - entry.second[1]);
+        sB += std::fabs(entry.second[0] - entry.second[2]);
+    }
+    double costA = (cA + 1) * (sA + 1), costB = (cB + 1) * (sB + 1);
+    if (m_vertices[a].flags & kProtected)
+        costB = kProtectedCost;
+    if (m_vertices[b].flags & kProtected)
+        costA = kProtectedCost;
+    e.keepFirst = costA < costB;
+    const double cost = e.keepFirst ? costA : costB;
     e.cost = std::isfinite(cost) ? static_cast<float>(std::min(cost, 3.0e38)) : 3.0e38f;
     e.state = 0;
 }
@@ -706,6 +769,9 @@ bool Generation::Run(GenerationResult* out) {
     if (m_trackNormals)
         m_grid.Build(m_in.normals.data(), m_in.normalCount);
 
+    if ((m_params.flags & IFX_MRM_AREA_MODE) && m_params.areaModeAfter >= 0 && m_in.materialCount >= 2)
+        m_areaAfter = m_params.areaModeAfter;
+    m_areaMode = m_areaAfter == 0;
     Setup();
     if ((m_params.flags & IFX_MRM_MERGE_DISTANCE) && m_params.mergeDistance >= 0.0f) {
         const bool anyParts = (m_params.flags & IFX_MRM_MERGE_ANY_PARTS) && m_params.mergeAnyParts;
@@ -822,6 +888,19 @@ bool Generation::Run(GenerationResult* out) {
                 }
             }
             Push(other);
+        }
+        // After the given number of collapses the costs turn to areas per
+        // material: every queued edge is costed again.
+        if (!m_areaMode && m_areaAfter >= 0 && ++m_collapses >= m_areaAfter) {
+            m_areaMode = true;
+            std::vector<std::uint32_t> queued(m_heap);
+            std::sort(queued.begin(), queued.end());
+            for (std::uint32_t q : queued)
+                Remove(q);
+            for (std::uint32_t q : queued) {
+                ComputeCost(m_edges[q]);
+                Push(q);
+            }
         }
         const std::uint64_t step = g_progressSteps++;
         if (step == 0 || step % static_cast<std::uint64_t>(interval) == 0) {

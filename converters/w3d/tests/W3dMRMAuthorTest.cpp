@@ -450,6 +450,30 @@ TEST(W3dMRMAuthor, ChangeOfMoreThan65535UpdatesKeepsThemAll) {
     a.author->FreeOutput(out);
 }
 
+TEST(W3dMRMAuthor, MaterialAreaCostsAfterAGivenNumberOfCollapses) {
+    // A sphere whose upper half is a second material.
+    Imesh sphere = w3dtest::UvSphere(6, 8);
+    for (std::uint32_t f = 0; f < sphere.faceCount; ++f)
+        if (sphere.positions[3 * sphere.faces[3 * f] + 2] > 0.1f)
+            sphere.faceAttributes[f].material = 1;
+    sphere.materialCount = 2;
+    Author a;
+    std::vector<std::int32_t> orders[3];
+    const std::int32_t after[3] = {-1, 0, 10};
+    for (int k = 0; k < 3; ++k) {
+        MultiResolutionParams params = ExporterParams();
+        params.flags |= IFX_MRM_AREA_MODE;
+        params.areaModeAfter = after[k];
+        GenerationResult* out = nullptr;
+        ASSERT_EQ(a.author->Generate(&sphere, &params, &out), IFX_OK);
+        ExpectFaithful(sphere, *out, true);
+        orders[k] = out->positionOrder;
+        a.author->FreeOutput(out);
+    }
+    // The measure changes which positions go first.
+    EXPECT_NE(orders[0], orders[1]);
+}
+
 TEST(W3dMRMAuthor, ErrorArrayAndNormalsPerPosition) {
     Imesh grid = w3dtest::Grid(3);
     std::vector<float> errors(grid.positionCount + 1, -1.0f);
