@@ -1,5 +1,6 @@
 #include "converters/w3d/IFXComponentTable.h"
 
+#include "converters/w3d/CIFXAuthorBones.h"
 #include "converters/w3d/CIFXAuthorGeomCompiler.h"
 #include "converters/w3d/CIFXAuthorMesh.h"
 #include "converters/w3d/CIFXAuthorMeshGroup.h"
@@ -121,6 +122,7 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXMRMAuthor),
     IFX_ROW(CIFXMeshCompiler),
     IFX_ROW(CIFXAuthorVertexResolver),
+    IFX_ROW(CIFXAuthorBones),
     IFX_ROW(CIFXModelResource),
     IFX_ROW(CIFXModelData),
     IFX_ROW(CIFXModel),

@@ -1,6 +1,7 @@
 #include "converters/w3d/tests/W3dMeshFixtures.h"
 #include "converters/w3d/tests/W3dPipeline.h"
 
+#include "converters/w3d/AuthorBonesInterface.h"
 #include "converters/w3d/AuthorVertexResolverInterface.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,30 @@ TEST(W3dVertexResolver, ChainsPositionOrderAndCompiledVertices) {
     EXPECT_EQ(resolver->VertexOf(0, 0, 0, nullptr, &v), IFX_E_INVALID_POINTER);
     resolver->Release();
     input->Release();
+}
+
+TEST(W3dAuthorBones, FreshBonesAndRangeChecks) {
+    AuthorBonesInterface* bones = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXAuthorBones, IID_AuthorBonesInterface, &bones), IFX_OK);
+    ASSERT_EQ(bones->AllocateBones(2), IFX_OK);
+    ASSERT_EQ(bones->BoneCount(), 2u);
+    const AuthorBone* fresh = bones->BoneAt(1);
+    EXPECT_STREQ(fresh->name.Raw(), "<unnamed>");
+    EXPECT_EQ(fresh->parent, -1);
+    EXPECT_EQ(fresh->rotation[0], 1.0f);
+    EXPECT_EQ(fresh->values[8], 1.0f);
+    EXPECT_EQ(fresh->values[7], 0.0f);
+    AuthorBone bone;
+    bone.parent = 0;
+    bone.name.Assign("Arm");
+    EXPECT_EQ(bones->SetBone(2, &bone), IFX_E_INVALID_VALUE);
+    EXPECT_EQ(bones->SetBone(1, nullptr), IFX_E_INVALID_POINTER);
+    ASSERT_EQ(bones->SetBone(1, &bone), IFX_OK);
+    EXPECT_STREQ(bones->BoneAt(1)->name.Raw(), "Arm");
+    EXPECT_EQ(bones->BoneAt(2), nullptr);
+    EXPECT_EQ(bones->Clear(), IFX_OK);
+    EXPECT_EQ(bones->BoneCount(), 0u);
+    bones->Release();
 }
 
 } // namespace
