@@ -143,4 +143,45 @@ TEST(W3dNeighbourHolder, RingsFollowTheResolution) {
     }
 }
 
+TEST(W3dNeighbourHolder, SplicingAStepTwiceRestoresEveryRing) {
+    std::uint32_t lists = 0;
+    for (const Imesh& mesh : {w3dtest::UvSphere(5, 6), w3dtest::Grid(4), w3dtest::Cube(true), w3dtest::Tetrahedron()}) {
+        Authored a;
+        w3dtest::Author(mesh, &a);
+        Compiled c;
+        ASSERT_EQ(w3dtest::Compile(a, 135.0f, &c), IFX_OK);
+        ASSERT_EQ(c.set.BuildNeighbourData(&c.map), IFX_OK);
+        CIFXUpdateSetHolder holder;
+        ASSERT_EQ(holder.Initialize(&c.set, &c.updates), IFX_OK);
+        CIFXNeighbourHolder neighbours;
+        ASSERT_EQ(neighbours.Initialize(&c.set, &holder, c.set.NeighbourData(), &c.updates, &c.map), IFX_OK);
+        const CIFXNeighbourData& data = *c.set.NeighbourData();
+        const auto snapshot = [&] {
+            std::vector<std::uint8_t> bytes;
+            for (std::uint32_t m = 0; m < data.MeshCount(); ++m) {
+                const auto* r = reinterpret_cast<const std::uint8_t*>(data.Records(m));
+                bytes.insert(bytes.end(), r, r + data.RecordCount(m) * sizeof(IFXNeighbourRecord));
+            }
+            return bytes;
+        };
+        for (std::uint32_t w = 0; w < c.updates.AuthorStepCount(); ++w) {
+            const std::vector<IFXNeighbourChange>& list = neighbours.GetChangeList(w);
+            // At most one record per position in a step.
+            std::set<std::uint32_t> positions;
+            for (const IFXNeighbourChange& change : list)
+                EXPECT_TRUE(positions.insert(change.position).second) << "step " << w;
+            if (list.empty())
+                continue;
+            ++lists;
+            const std::vector<std::uint8_t> before = snapshot();
+            for (int twice = 0; twice < 2; ++twice)
+                for (const IFXNeighbourChange& change : list)
+                    neighbours.Splice(change.first, change.second);
+            EXPECT_EQ(snapshot(), before) << "step " << w;
+        }
+        EXPECT_TRUE(neighbours.GetChangeList(c.updates.AuthorStepCount() + 5).empty());
+    }
+    EXPECT_GT(lists, 0u);
+}
+
 } // namespace
