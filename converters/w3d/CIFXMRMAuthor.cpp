@@ -1195,6 +1195,30 @@ IFXRESULT CIFXMRMAuthor::Generate(const Imesh* mesh, const MultiResolutionParams
         working = *params;
     if (!Acceptable(*mesh, working))
         return IFX_E_UNDEFINED;
+    // A field whose flag is clear takes its default.
+    const MultiResolutionParams defaults;
+    const std::uint32_t flags = working.flags;
+    if (!(flags & IFX_MRM_MERGE_DISTANCE))
+        working.mergeDistance = defaults.mergeDistance;
+    if (!(flags & IFX_MRM_MERGE_ANY_PARTS))
+        working.mergeAnyParts = defaults.mergeAnyParts;
+    if (!(flags & IFX_MRM_PROGRESS))
+        working.progressCallback = nullptr;
+    if (!(flags & IFX_MRM_PROGRESS_INTERVAL))
+        working.progressInterval = defaults.progressInterval;
+    working.progressInterval = std::max(working.progressInterval, 1);
+    if (!(flags & IFX_MRM_PROTECTED)) {
+        working.protectedCount = 0;
+        working.protectedPositions = nullptr;
+    }
+    if (!(flags & IFX_MRM_AREA_MODE))
+        working.areaModeAfter = defaults.areaModeAfter;
+    if (!(flags & IFX_MRM_NORMAL_MODE))
+        working.normalMode = defaults.normalMode;
+    if (!(flags & IFX_MRM_CREASE_ANGLE))
+        working.creaseAngle = defaults.creaseAngle;
+    if (!(flags & IFX_MRM_ERROR_ARRAY))
+        working.errorArray = nullptr;
     // A slot freed by FreeOutput is used again, lowest first.
     std::uint32_t handle = 0;
     for (const auto& entry : m_outputs) {

@@ -409,6 +409,36 @@ TEST(W3dMRMAuthor, RefusesBadInput) {
     EXPECT_EQ(a.author->FreeOutput(nullptr), IFX_E_UNDEFINED);
 }
 
+MRMAuthorInterface* g_stopping = nullptr;
+std::vector<int> g_progress;
+
+TEST(W3dMRMAuthor, ProgressReportsAndAStopFailsTheGeneration) {
+    Author a;
+    Imesh grid = w3dtest::Grid(4);
+    MultiResolutionParams params = ExporterParams();
+    params.flags |= IFX_MRM_PROGRESS | IFX_MRM_PROGRESS_INTERVAL;
+    params.progressInterval = 1;
+    params.progressCallback = [](int value) { g_progress.push_back(value); };
+    GenerationResult* out = nullptr;
+    ASSERT_EQ(a.author->Generate(&grid, &params, &out), IFX_OK);
+    ASSERT_FALSE(g_progress.empty());
+    EXPECT_EQ(g_progress.front(), -1);
+    EXPECT_GT(g_progress.size(), 10u);
+    a.author->FreeOutput(out);
+    // A stop asked for from the progress call-back ends the generation.
+    g_stopping = a.author;
+    params.progressCallback = [](int value) {
+        if (value >= 0)
+            g_stopping->Stop();
+    };
+    EXPECT_EQ(a.author->Generate(&grid, &params, &out), IFX_E_UNDEFINED);
+    EXPECT_EQ(out, nullptr);
+    // No stop is pending afterwards.
+    params.flags &= ~IFX_MRM_PROGRESS;
+    ASSERT_EQ(a.author->Generate(&grid, &params, &out), IFX_OK);
+    a.author->FreeOutput(out);
+}
+
 TEST(W3dMRMAuthor, GenerationSlotsAreReusedLowestFirst) {
     Author a;
     Imesh tetra = w3dtest::Tetrahedron();

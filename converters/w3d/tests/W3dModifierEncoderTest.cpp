@@ -203,6 +203,24 @@ void ExpectDecodes(Scene& s, const Imesh& input, std::uint32_t quality) {
                         << "resolution " << r << " face " << f;
         }
     }
+    // Each added face's neighbour record as the rings stood before its step.
+    for (std::uint32_t w = 0; w < d.authorSteps; ++w) {
+        holder->SetResolution(w);
+        neighbours->SetStep(w);
+        for (std::uint32_t m = 0; m < set->MeshCount(); ++m) {
+            const std::size_t from = d.snapshots[w].faces[m].size(), to = d.snapshots[w + 1].faces[m].size();
+            for (std::size_t f = from; f < to; ++f) {
+                const IFXNeighbourRecord& record = nd->Records(m)[f];
+                const w3dtest::DecodedMesh::Neighbours& got = d.meshes[m].neighbours[f];
+                EXPECT_EQ(got.faceFlags, record.faceFlags) << "face " << f;
+                for (int j = 0; j < 3; ++j) {
+                    EXPECT_EQ(got.cornerFlags[j], record.cornerFlags[j]) << "face " << f;
+                    EXPECT_EQ(got.mesh[j], record.mesh[j]) << "face " << f;
+                    EXPECT_EQ(got.face[j], record.face[j]) << "face " << f;
+                }
+            }
+        }
+    }
     holder->SetResolution(holder->GetMaxResolution());
     neighbours->SetStep(holder->GetMaxResolution());
 
@@ -226,7 +244,6 @@ void ExpectDecodes(Scene& s, const Imesh& input, std::uint32_t quality) {
             faces.insert(faces.end(), f.begin(), f.end());
         EXPECT_EQ(faces, before.faces[m]);
     }
-    (void)nd;
     data->Release();
     resource->Release();
 }
