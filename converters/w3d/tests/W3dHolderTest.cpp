@@ -110,7 +110,8 @@ TEST(W3dNeighbourHolder, RingsFollowTheResolution) {
                     {"grid", w3dtest::Grid(3)},
                     {"cube", w3dtest::Cube()},
                     {"two-material cube", w3dtest::Cube(true)},
-                    {"sphere", w3dtest::UvSphere(5, 6)}};
+                    {"sphere", w3dtest::UvSphere(5, 6)},
+                    {"fin", w3dtest::Fin()}};
     for (Case& cs : cases) {
         SCOPED_TRACE(cs.name);
         Authored a;

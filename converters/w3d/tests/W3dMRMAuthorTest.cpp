@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -283,7 +284,7 @@ TEST(W3dMRMAuthor, FixturesReplayToTheirInput) {
     };
     Case cases[] = {{"tetrahedron", w3dtest::Tetrahedron()}, {"grid", w3dtest::Grid(6)},
                     {"cube", w3dtest::Cube()},               {"two-material cube", w3dtest::Cube(true)},
-                    {"sphere", w3dtest::UvSphere(6, 8)}};
+                    {"sphere", w3dtest::UvSphere(6, 8)}, {"fin", w3dtest::Fin()}};
     Author a;
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +300,10 @@ TEST(W3dMRMAuthor, FixturesReplayToTheirInput) {
                 moves += u.code <= 3 ? 1 : 0;
                 normalMoves += u.code >= 4 && u.code <= 6 ? 1 : 0;
             }
-        EXPECT_GT(moves, 0u);
+        // The fin's tips go with their own faces: no corner moves there.
+        if (std::string(c.name) != "fin") {
+            EXPECT_GT(moves, 0u);
+        }
         if (c.mesh.positionCount > 8) {
             EXPECT_GT(normalMoves, 0u);
         }
@@ -458,9 +462,9 @@ TEST(W3dMRMAuthor, GenerationSlotsAreReusedLowestFirst) {
     a.author->FreeOutput(third);
 }
 
-TEST(W3dMRMAuthor, ChangeOfMoreThan65535UpdatesKeepsThemAll) {
+TEST(W3dMRMAuthor, FanOf70000TrianglesKeepsEveryUpdateOfItsChange) {
     std::uint32_t twin = 0;
-    Imesh fan = w3dtest::Fan(65600, &twin);
+    Imesh fan = w3dtest::Fan(70000, &twin);
     MultiResolutionParams params = ExporterParams();
     params.flags |= IFX_MRM_PROTECTED | IFX_MRM_MERGE_DISTANCE;
     params.mergeDistance = 0;
@@ -474,8 +478,8 @@ TEST(W3dMRMAuthor, ChangeOfMoreThan65535UpdatesKeepsThemAll) {
     EXPECT_EQ(last.removedPosition, out->mesh.positionCount - 1);
     EXPECT_EQ(out->positionOrder[0], static_cast<std::int32_t>(out->mesh.positionCount - 1));
     EXPECT_EQ(last.facesAdded, 0u);
-    EXPECT_EQ(last.updateCount, 65600u);
-    EXPECT_EQ(last.updates.size(), 65600u);
+    EXPECT_EQ(last.updateCount, 70000u);
+    EXPECT_EQ(last.updates.size(), 70000u);
     ExpectFaithful(fan, *out, true);
     a.author->FreeOutput(out);
 }

@@ -25,7 +25,8 @@ TEST(W3dMeshCompiler, EveryResolutionMatchesTheAuthoringMesh) {
                     {"grid", w3dtest::Grid(5), 1},
                     {"cube", w3dtest::Cube(), 1},
                     {"two-material cube", w3dtest::Cube(true), 2},
-                    {"sphere", w3dtest::UvSphere(6, 8), 1}};
+                    {"sphere", w3dtest::UvSphere(6, 8), 1},
+                    {"fin", w3dtest::Fin(), 1}};
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         Authored a;

@@ -141,6 +141,23 @@ inline Imesh UvSphere(std::uint32_t rings, std::uint32_t segments) {
     return b.mesh;
 }
 
+// A fin: four triangles on one edge (0-1), each with a tip of its own, so the
+// edge has four faces.
+inline Imesh Fin() {
+    MeshBuilder b;
+    b.Position(0, 0, 0);
+    b.Position(0, 0, 2);
+    const float tips[4][3] = {{1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1.2f, 1.1f}};
+    const float normals[4][3] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    const std::uint32_t none = IFX_IMESH_NO_INDEX;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t tip = b.Position(tips[k][0], tips[k][1], tips[k][2]);
+        const std::uint32_t n = b.Normal(normals[k][0], normals[k][1], normals[k][2]);
+        b.Face({0, tip, 1}, {n, n, n}, {none, none, none});
+    }
+    return b.mesh;
+}
+
 // A flat star of n triangles round one vertex (position 0), the rim
 // alternating radii 1 and 0.5, and a protected position on top of the centre
 // (the last), which the proximity pass joins to it: the centre then goes

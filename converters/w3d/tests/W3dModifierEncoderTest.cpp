@@ -258,7 +258,8 @@ TEST(W3dModifierEncoder, BlocksRebuildEveryResolution) {
                     {"grid", w3dtest::Grid(4), 1000},
                     {"two-material cube", w3dtest::Cube(true), 500},
                     {"sphere", w3dtest::UvSphere(6, 8), 1000},
-                    {"sphere at low quality", w3dtest::UvSphere(5, 6), 100}};
+                    {"sphere at low quality", w3dtest::UvSphere(5, 6), 100},
+                    {"fin", w3dtest::Fin(), 1000}};
     Scene s;
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
