@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks; independent readers of the files we write
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene
   # benchmark peers, measured beside our code and never linked by the product
-  libboost-dev libtinyobjloader-dev
+  libboost-dev libtinyobjloader-dev libopenmesh-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics

@@ -1,14 +1,24 @@
-// The writer of model resources. Model resources and their encoder come with
-// the mesh part of the writer; until then no model resource can be written.
+// The writer of model resources: one modifier encoder per resource, whose
+// blocks it hands out in turns, so the first refinements of every model come
+// before the later ones.
 #pragma once
 
 #include "converters/w3d/CIFXWriterQuality.h"
 
+#include <vector>
+
+class ModifierEncoderInterface;
+
 class CIFXWriterModel : public CIFXWriterQuality {
 public:
     CIFXWriterModel() : CIFXWriterQuality(0) {}
-    IFXRESULT Write(BaseInterface* object, const IFXString* name) override {
-        const IFXRESULT r = CheckWrite(object, name);
-        return IFXFAILURE(r) ? r : IFX_E_UNSUPPORTED;
-    }
+    IFXRESULT Write(BaseInterface* object, const IFXString* name) override;
+    IFXRESULT TakeNextBlock(DataBlockInterface** block) override;
+
+protected:
+    ~CIFXWriterModel() override;
+
+private:
+    std::vector<ModifierEncoderInterface*> m_encoders;
+    std::size_t m_turn = 0;
 };

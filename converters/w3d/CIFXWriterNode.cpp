@@ -3,6 +3,7 @@
 #include "converters/w3d/BitStreamInterface.h"
 #include "converters/w3d/IFXString.h"
 #include "converters/w3d/LightInterface.h"
+#include "converters/w3d/ModelInterface.h"
 #include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
 #include "converters/w3d/UserPropertyListInterface.h"
@@ -62,12 +63,16 @@ IFXRESULT CIFXWriterNode::Write(BaseInterface* object, const IFXString* name) {
     if (IFXFAILURE(r))
         return r;
     LightInterface* light = nullptr;
+    ModelInterface* model = nullptr;
     ViewInterface* view = nullptr;
     NodeInterface* node = nullptr;
     std::uint32_t type = kIFXGroupNodeBlock;
     if (IFXSUCCESS(object->GetInterface(IID_LightInterface, reinterpret_cast<void**>(&light)))) {
         type = kIFXLightNodeBlock;
         node = light;
+    } else if (IFXSUCCESS(object->GetInterface(IID_ModelInterface, reinterpret_cast<void**>(&model)))) {
+        type = kIFXModelNodeBlock;
+        node = model;
     } else if (IFXSUCCESS(object->GetInterface(IID_ViewInterface, reinterpret_cast<void**>(&view)))) {
         type = kIFXViewNodeBlock;
         node = view;
@@ -96,6 +101,30 @@ IFXRESULT CIFXWriterNode::Write(BaseInterface* object, const IFXString* name) {
             r = NameAt(graph, kIFXLightPalette, id, &resource);
         if (IFXSUCCESS(r))
             r = s->PutString(resource);
+    }
+    if (IFXSUCCESS(r) && model) {
+        std::uint32_t resourceId = IFX_NO_ID, shaderId = 0;
+        IFXString resource, style, shader;
+        model->GetResourceId(&resourceId);
+        model->GetShaderId(&shaderId);
+        if (resourceId == IFX_NO_ID)
+            r = resource.Assign("");
+        else
+            r = NameAt(graph, kIFXModelPalette, resourceId, &resource);
+        if (IFXSUCCESS(r))
+            r = model->GetStyleName(&style);
+        if (IFXSUCCESS(r) && !style.HasBuffer())
+            r = style.Assign("");
+        if (IFXSUCCESS(r))
+            r = NameAt(graph, kIFXShaderPalette, shaderId, &shader);
+        if (IFXSUCCESS(r))
+            r = s->PutString(resource);
+        if (IFXSUCCESS(r))
+            r = s->PutString(style);
+        if (IFXSUCCESS(r))
+            r = s->PutU32(model->GetNodeMode());
+        if (IFXSUCCESS(r))
+            r = s->PutString(shader);
     }
     if (IFXSUCCESS(r) && view) {
         std::uint32_t mode = 0, fog = 0, fogMode = 0;
@@ -187,6 +216,7 @@ IFXRESULT CIFXWriterNode::Write(BaseInterface* object, const IFXString* name) {
     IFXRelease(nodes);
     IFXRelease(graph);
     IFXRelease(light);
+    IFXRelease(model);
     IFXRelease(view);
     return r;
 }

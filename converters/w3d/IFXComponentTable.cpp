@@ -1,6 +1,18 @@
 #include "converters/w3d/IFXComponentTable.h"
 
+#include "converters/w3d/CIFXAuthorBones.h"
+#include "converters/w3d/CIFXAuthorGeomCompiler.h"
+#include "converters/w3d/CIFXAuthorMesh.h"
+#include "converters/w3d/CIFXAuthorMeshGroup.h"
+#include "converters/w3d/CIFXAuthorUpdateRecordGroup.h"
+#include "converters/w3d/CIFXAuthorVertexResolver.h"
 #include "converters/w3d/CIFXBitStream.h"
+#include "converters/w3d/CIFXMRMAuthor.h"
+#include "converters/w3d/CIFXModel.h"
+#include "converters/w3d/CIFXModelData.h"
+#include "converters/w3d/CIFXModelResource.h"
+#include "converters/w3d/CIFXModifierEncoder.h"
+#include "converters/w3d/CIFXMeshCompiler.h"
 #include "converters/w3d/CIFXBlockPriorityQueue.h"
 #include "converters/w3d/CIFXBlockWriter.h"
 #include "converters/w3d/CIFXCoreServices.h"
@@ -104,6 +116,18 @@ const IFXComponentRow kRows[] = {
     IFX_ROW(CIFXTextureMap),
     {"CIFXLocalImageTools", &CID_CIFXLocalImageTools, &IFXMakeComponent<CIFXImageTools>},
     {"CIFXMoaImageTools", &CID_CIFXMoaImageTools, &CIFXImageTools::CreateMoa},
+    IFX_ROW(CIFXAuthorMesh),
+    IFX_ROW(CIFXAuthorMeshGroup),
+    IFX_ROW(CIFXAuthorUpdateRecordGroup),
+    IFX_ROW(CIFXMRMAuthor),
+    IFX_ROW(CIFXMeshCompiler),
+    IFX_ROW(CIFXAuthorVertexResolver),
+    IFX_ROW(CIFXAuthorBones),
+    IFX_ROW(CIFXModelResource),
+    IFX_ROW(CIFXModelData),
+    IFX_ROW(CIFXModel),
+    IFX_ROW(CIFXAuthorGeomCompiler),
+    IFX_ROW(CIFXModifierEncoder),
     IFX_STUB(CIFX3DGlyphGenerator),
     IFX_STUB(CIFXBlockReader),
     IFX_STUB(CIFXContour),
