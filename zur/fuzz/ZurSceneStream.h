@@ -3,7 +3,9 @@
 // given count, as a full disk does.
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +45,14 @@ public:
         fileType = type;
         fileCreator = creator;
     }
-    int read(void* buffer, int count) override { return m_file.read(buffer, count); }
+    // Each read waits this long first, as a slow disk does.
+    void SetReadDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    int read(void* buffer, int count) override
+    {
+        if (m_delay.count() > 0)
+            std::this_thread::sleep_for(m_delay);
+        return m_file.read(buffer, count);
+    }
     int write(const void* buffer, int count) override
     {
         if (m_limit >= 0 && m_written + count > m_limit)
@@ -70,6 +79,7 @@ private:
     long m_limit = -1;
     long m_written = 0;
     bool m_owned = false;
+    std::chrono::milliseconds m_delay{0};
 };
 
 } // namespace AvZur
