@@ -20,6 +20,12 @@ public:
 
     // Another file of the same folder.
     void AddFile(const std::string& name, std::string bytes) { m_folder[name] = std::move(bytes); }
+    // The file that every other name opens.
+    void SetAnyFile(std::string bytes)
+    {
+        m_any = std::move(bytes);
+        m_hasAny = true;
+    }
     // Takes no more than this many bytes in all; -1 for no limit.
     void SetWriteLimit(long limit) { m_limit = limit; }
 
@@ -28,9 +34,9 @@ public:
     {
         opened.push_back(name ? name : "");
         const auto found = m_folder.find(name ? name : "");
-        if (forWriting || found == m_folder.end())
+        if (forWriting || (found == m_folder.end() && !m_hasAny))
             return nullptr;
-        auto* stream = new CZurSceneStream(found->second);
+        auto* stream = new CZurSceneStream(found == m_folder.end() ? m_any : found->second);
         stream->m_owned = true;
         ++openCount;
         return stream;
@@ -79,6 +85,8 @@ private:
     long m_limit = -1;
     long m_written = 0;
     bool m_owned = false;
+    std::string m_any;
+    bool m_hasAny = false;
     std::chrono::milliseconds m_delay{0};
 };
 

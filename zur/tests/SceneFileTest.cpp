@@ -12,6 +12,7 @@
 #include "zur/CDBIO.h"
 #include "zur/CPlxMgr.h"
 #include "zur/CPlxTextWriter.h"
+#include "zur/fuzz/ZurReadEntry.h"
 #include "zur/fuzz/ZurSceneStream.h"
 #include "zur/tests/ZurTestSupport.h"
 
@@ -342,8 +343,7 @@ TEST(SceneContainer, WholeSceneReadsBackAndWritesTheSameBytes)
     CPlxMgr manager;
     FillScene(manager);
     const std::string first = WriteScene(manager);
-    if (const char* dump = std::getenv("ZUR_DUMP"))
-        std::ofstream(dump, std::ios::binary) << first;
+    EXPECT_EQ(first, zurtest::ReadFile(zurtest::DataPath("read-seeds/scene-full.zur")));
     if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
         std::string value;
         EXPECT_TRUE(XmllintAccepts(first, "string(/Zur.File/Parallel.Views/Parallel.View[2]/Name/@en)", &value));
@@ -697,6 +697,21 @@ TEST(FormatCheck, RecognisesTheThreeKindsAndRestoresThePosition)
     EXPECT_TRUE(CPlxMgr::checkFormat(&stream, label, 5));
     EXPECT_STREQ(label, "Art*");
     EXPECT_FALSE(CPlxMgr::checkFormat(nullptr, label, 5));
+}
+
+// The seeds of the read fuzz target through its entry: the goldens come back
+// as they were written, the broken files fail cleanly.
+TEST(ZurReadFuzzSeeds, GoldensAreStableAndBrokenFilesRefused)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(zurtest::DataPath("read-seeds"))) {
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = zurtest::ReadFile(entry.path().string());
+        const EZurTextOutcome outcome = zurReadEntry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(outcome, name.rfind("bad-", 0) == 0 ? EZurTextOutcome::Refused : EZurTextOutcome::Stable) << name;
+        ++files;
+    }
+    EXPECT_GE(files, 9);
 }
 
 } // namespace
