@@ -563,7 +563,7 @@ TEST(SceneContainer, CutAtEveryByteFailsCleanly)
     CPlxMgr full;
     FillScene(full);
     const std::string whole = WriteScene(full);
-    for (std::size_t size = 0; size < whole.size(); size += 1 + size / 2000) {
+    for (std::size_t size = 0; size < whole.size(); ++size) {
         zurtest::CRecordingFeedback feedback;
         CPlxMgr manager(&feedback);
         const int result = ReadScene(manager, whole.substr(0, size));
@@ -656,6 +656,82 @@ TEST(OptionsFile, DatabaseNamesStayInTheFolder)
     stream.AddFile("x.db", "1\nnot a material");
     EXPECT_EQ(manager.Read(&stream), 1);
     EXPECT_EQ(stream.openCount, 1);
+}
+
+// A client's stream over a real file; files beside it open in its folder.
+class CFileStream final : public CPlxStream {
+public:
+    CFileStream(std::filesystem::path path, const char* mode) : m_path(std::move(path)), m_file(std::fopen(m_path.string().c_str(), mode)) {}
+    ~CFileStream()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    bool ok() const { return m_file != nullptr; }
+    bool getName(char* buffer, int size) override
+    {
+        return std::snprintf(buffer, std::size_t(size), "%s", m_path.filename().string().c_str()) < size;
+    }
+    CPlxStream* openStream(const char* name, int forWriting) override
+    {
+        auto* stream = new CFileStream(m_path.parent_path() / name, forWriting ? "wb" : "rb");
+        if (!stream->ok()) {
+            delete stream;
+            return nullptr;
+        }
+        opened.push_back(name);
+        return stream;
+    }
+    void release() override { delete this; }
+    void setFileType(unsigned int, unsigned int) override {}
+    int read(void* buffer, int count) override { return int(std::fread(buffer, 1, std::size_t(count), m_file)); }
+    int write(const void* buffer, int count) override { return int(std::fwrite(buffer, 1, std::size_t(count), m_file)); }
+    int getPosition() override { return int(std::ftell(m_file)); }
+    int setPosition(int position) override { return std::fseek(m_file, position, SEEK_SET); }
+    std::vector<std::string> opened;
+
+private:
+    std::filesystem::path m_path;
+    std::FILE* m_file;
+};
+
+TEST(OptionsFile, InATemporaryFolder)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("zur-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scene");
+    std::ofstream(root / "scene" / "house.db", std::ios::binary) << DatabaseText(4);
+    std::ofstream(root / "old.db", std::ios::binary) << DatabaseText(3);
+    std::ofstream(root / "scene" / "old.db", std::ios::binary) << DatabaseText(3);
+    const struct {
+        const char* options;
+        int result;
+        int lights;
+    } cases[] = {
+        {"opt db version 4 0\n-dbfile \"C:\\work\\house.db\"\n", 0, 3},
+        {"opt db version 3 5\n-dbfile \"old.db\"\n", 0, 3},
+        // Only the folder of the options file is searched, never above it.
+        {"opt db version 3 5\n-dbfile \"../old.db\"\n", 0, 3},
+        {"opt db version 4 0\n-dbfile \"missing.db\"\n", 1, 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "scene" / "scene.opt", std::ios::binary) << c.options;
+        zurtest::CRecordingFeedback feedback;
+        CPlxMgr manager(&feedback);
+        CFileStream stream(root / "scene" / "scene.opt", "rb");
+        ASSERT_TRUE(stream.ok());
+        EXPECT_EQ(CPlxMgr::checkFormat(&stream, nullptr, 0), true) << c.options;
+        EXPECT_EQ(manager.Read(&stream), c.result) << c.options;
+        EXPECT_EQ(manager.LightList()->GetCount(), c.lights) << c.options;
+        if (c.result) {
+            EXPECT_EQ(feedback.warnings.back(), "Can't open secondary stream!");
+        }
+    }
+    std::ofstream(root / "scene" / "scene.opt", std::ios::binary) << "-dbfile \"../old.db\"\n";
+    std::filesystem::remove(root / "scene" / "old.db");
+    CPlxMgr manager;
+    CFileStream stream(root / "scene" / "scene.opt", "rb");
+    EXPECT_EQ(manager.Read(&stream), 1);
+    std::filesystem::remove_all(root);
 }
 
 TEST(FormatCheck, RecognisesTheThreeKindsAndRestoresThePosition)
