@@ -48,6 +48,7 @@ public:
 private:
     friend class CCameraData;
     friend class CCameraIO;
+    friend class COPTIO;
 
     std::string m_name = "View 0";
     CCameraList* m_owner;

@@ -4,6 +4,8 @@
 // part of the contract) and the exported static functions.
 #pragma once
 
+#include <memory>
+
 #include "zur/CAmbient.h"
 #include "zur/CAnimationSequence.h"
 #include "zur/CAtmosphere.h"
@@ -40,6 +42,10 @@
 class CPlxMgrHolder;
 
 namespace AvZur {
+
+class CHeliodonRecord;
+class CPlxXmlDocument;
+class CPlxXmlElement;
 
 // The library interface a client was built for: 1 is too old, 2 is this
 // library's, above 2 is newer than this library.
@@ -137,6 +143,16 @@ public:
 
     // Gives a sun light's settings to the heliodon.
     void SetHeliodonFromLight(CLight& light);
+    // The options text's sun values, made on the first call; null only when
+    // it cannot be made.
+    CHeliodonRecord* GetHeliodonRecord();
+    CHeliodonRecord* HeliodonRecord() const { return m_heliodonRecord.get(); }
+    // Copies the record into the heliodon and the sun-study output; nothing
+    // without a record.
+    void ApplyHeliodonRecord();
+    // The container document that Write fills and Read replaces.
+    CPlxXmlDocument* Document() const { return m_document.get(); }
+    CPlxXmlElement* Root() const { return m_root; }
 
 private:
     friend class ::CPlxMgrHolder;
@@ -179,6 +195,13 @@ private:
     CPlxGenericList<CParallelView> m_parallelViews{this};
     CPlxParallelViewsSettings m_parallelViewOutput{this};
     CPlxClientInterface m_client{*this};
+    std::unique_ptr<CHeliodonRecord> m_heliodonRecord;
+    std::unique_ptr<CPlxXmlDocument> m_document;
+    CPlxXmlElement* m_root = nullptr;
+
+    void BuildSkeleton();
+    void ReadContainer(CPlxStream& stream);
+    void ReadOptionsFile(CPlxStream& stream, CPlxStream*& second);
 };
 
 } // namespace AvZur

@@ -24,9 +24,9 @@ CPlxNumberScanner::CPlxNumberScanner(CPlxMgr* manager, CPlxByteSource* source)
 {
 }
 
-int CPlxNumberScanner::next()
+int CPlxNumberScanner::refill()
 {
-    if (m_position == m_size) {
+    {
         if (m_ended)
             return -1;
         int got = m_source->Read(m_window, static_cast<int>(sizeof m_window));

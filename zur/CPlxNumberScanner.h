@@ -27,7 +27,8 @@ public:
     CPlxMgr* getManager() const { return m_manager; }
 
 private:
-    int next();
+    int next() { return m_position < m_size ? m_window[m_position++] : refill(); }
+    int refill();
 
     CPlxMgr* m_manager;
     CPlxByteSource* m_source;

@@ -1,13 +1,13 @@
 #include "zur/CPlxOptionsDataBlock.h"
 
+#include "zur/COPTIO.h"
 #include "zur/CPlxTextWriter.h"
 
 namespace AvZur {
 
-bool CPlxOptionsDataBlock::WriteContent(CPlxTextWriter&)
+bool CPlxOptionsDataBlock::WriteContent(CPlxTextWriter& writer)
 {
-    // The options text comes with the container settings; until then the
-    // block is written empty.
+    COPTIO(nullptr, &writer).write(*GetManager(), 2);
     return true;
 }
 

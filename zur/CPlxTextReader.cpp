@@ -46,9 +46,14 @@ void CPlxTextReader::unreadChar() { m_stream->setPosition(m_stream->getPosition(
 
 int CPlxTextReader::tell() { return m_stream->getPosition(); }
 
-void CPlxTextReader::seek(int position) { m_stream->setPosition(position); }
+// A reader that could not move would go on from the wrong place.
+void CPlxTextReader::seek(int position)
+{
+    if (position < 0 || m_stream->setPosition(position) != 0)
+        Fail("Can't move in the stream");
+}
 
-void CPlxTextReader::skip(int count) { m_stream->setPosition(m_stream->getPosition() + count); }
+void CPlxTextReader::skip(int count) { seek(m_stream->getPosition() + count); }
 
 int CPlxTextReader::skipTo(int c)
 {

@@ -1,5 +1,7 @@
 #include "zur/CPlxTextWriter.h"
 
+#include <stdexcept>
+
 #include <climits>
 #include <cstring>
 
@@ -19,7 +21,9 @@ int CPlxTextWriter::put(const char* bytes, std::size_t count)
     std::size_t done = 0;
     while (done < count) {
         const std::size_t part = count - done < std::size_t(INT_MAX) ? count - done : std::size_t(INT_MAX);
-        m_stream->write(bytes + done, static_cast<int>(part));
+        // A stream that takes fewer bytes has failed: the text would be cut.
+        if (m_stream->write(bytes + done, static_cast<int>(part)) != static_cast<int>(part))
+            throw std::runtime_error("Can't write character");
         done += part;
     }
     return count < std::size_t(INT_MAX) ? static_cast<int>(count) : INT_MAX;

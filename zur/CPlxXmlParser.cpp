@@ -436,6 +436,17 @@ int CPlxCDataStream::Read(void* buffer, int capacity)
             continue;
         } else {
             out[placed++] = char(c);
+            // The bytes already in the window, up to the next "]", in one go.
+            CPlxXmlParser::Input& in = *m_parser.m_input;
+            const int room = capacity - placed;
+            const int available = in.size - in.position;
+            const int run = room < available ? room : available;
+            const unsigned char* from = in.window + in.position;
+            const void* bracket = std::memchr(from, ']', static_cast<std::size_t>(run));
+            const int take = bracket ? static_cast<int>(static_cast<const unsigned char*>(bracket) - from) : run;
+            std::memcpy(out + placed, from, static_cast<std::size_t>(take));
+            placed += take;
+            in.position += take;
         }
         try {
             m_parser.Next();

@@ -63,7 +63,10 @@ void CPlxXmlWriter::PutEscapedText(const char* text)
 void CPlxXmlWriter::PutEscapedAttribute(const char* text)
 {
     Put("\"", 1);
-    PutEscaped(*this, text, [](char c) -> const char* { return c == '&' ? "&amp;" : c == '"' ? "&quot;" : nullptr; });
+    // A raw "<" in a value is not XML: other readers refuse the whole file.
+    PutEscaped(*this, text, [](char c) -> const char* {
+        return c == '&' ? "&amp;" : c == '"' ? "&quot;" : c == '<' ? "&lt;" : nullptr;
+    });
     Put("\"", 1);
 }
 

@@ -59,11 +59,11 @@ TEST(ZurXmlWriter, SkeletonAndLayout)
     CPlxXmlElement* c = root->NewElement(document.GetKey("c"));
     c->NewTextData("a<b & c>");
     c->NewAttribute(document.GetKey("v"), "say \"<hi>\" & go");
-    EXPECT_EQ(Written(*c), "<c v=\"say &quot;<hi>&quot; &amp; go\">a&lt;b &amp; c&gt;</c>");
+    EXPECT_EQ(Written(*c), "<c v=\"say &quot;&lt;hi>&quot; &amp; go\">a&lt;b &amp; c&gt;</c>");
     CPlxXmlElement* d = root->NewElement(document.GetKey("d"));
     d->NewBlockData(new CTextBlock(new CPlxMgr, ""));
     EXPECT_EQ(Written(*root), "<Zur.File>\n\t<a\n\t\t x=\"1\"\n\t\t y=\"2\"/>\n\t<b x=\"1\">t</b>"
-                              "\n\t<c v=\"say &quot;<hi>&quot; &amp; go\">a&lt;b &amp; c&gt;</c>"
+                              "\n\t<c v=\"say &quot;&lt;hi>&quot; &amp; go\">a&lt;b &amp; c&gt;</c>"
                               "\n\t<d><[CDATA[]]>\n\t</d>\n</Zur.File>");
     static_cast<CTextBlock*>(d->GetData()->GetBlock())->GetManager()->Release();
 }
