@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -36,9 +37,10 @@
 
 namespace {
 
-// Smallest cut, as a fraction of its side edge, that a float parameter
-// still places well apart from the edge's ends.
-constexpr double kMinBevelFraction = 1e-5;
+// Smallest cut, as a fraction of its side edge. The cut parameter is a
+// float (steps of 6e-8 near 1), so this keeps every cut within 0.1 % of its
+// offset f; finer segments are refused.
+constexpr double kMinBevelFraction = 1e-4;
 
 using Vec = CqvVect3<double>;
 
@@ -77,18 +79,31 @@ struct BevelPoint {
     int inner = -1;
 };
 
-struct PairHash {
-    template <class A, class B> std::size_t operator()(const std::pair<A, B>& p) const {
-        return std::hash<A>()(p.first) * 31u ^ std::hash<B>()(p.second);
+// Pointers spread over the buckets (their low bits are all alike).
+struct PtrHash {
+    std::size_t operator()(const void* p) const {
+        std::uint64_t x = reinterpret_cast<std::uintptr_t>(p);
+        x ^= x >> 29;
+        x *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(x ^ (x >> 32));
     }
 };
+
+struct PairHash {
+    template <class A, class B> std::size_t operator()(const std::pair<A, B>& p) const {
+        return PtrHash()(p.first) * 31u ^ PtrHash()(p.second);
+    }
+};
+
+template <class K> using PtrSet = std::unordered_set<K, PtrHash>;
+template <class K, class V> using PtrMap = std::unordered_map<K, V, PtrHash>;
 
 // The ring of offset points around one bevel vertex, in fan order, with
 // the place where the ring crosses each bevel edge (between the point
 // before it and the point at that index, cyclically).
 struct Ring {
     std::vector<BevelPoint> points;
-    std::unordered_map<CqvEdge*, int> crossing;
+    std::vector<std::pair<CqvEdge*, int>> crossing;
     int bevelEdges = 0;
     CqvFace* firstFace = nullptr;
 };
@@ -151,7 +166,8 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
     if (count == 0)
         return 16;
     std::vector<CqvEdge*> bevel;
-    std::unordered_set<CqvEdge*> isBevel;
+    PtrSet<CqvEdge*> isBevel;
+    isBevel.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         CqvEdge* e = edges[i];
         if (!e || !e->halfEdge)
@@ -168,7 +184,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
 
     // Inset faces: every edge is bevelled. An edge between two of them that
     // lie in one plane is no crease: it stays, cut like a side edge.
-    std::unordered_set<CqvFace*> isInset;
+    PtrSet<CqvFace*> isInset;
     for (CqvEdge* e : bevel) {
         for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin}) {
             CqvFace* f = h->face;
@@ -189,7 +205,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
             if (isInset.count(h->face) && std::find(insetFaces.begin(), insetFaces.end(), h->face) == insetFaces.end())
                 insetFaces.push_back(h->face);
-    std::unordered_map<CqvFace*, Vec> normals;
+    PtrMap<CqvFace*, Vec> normals;
     auto normalOf = [&normals](CqvFace* f) -> const Vec& {
         auto it = normals.find(f);
         if (it == normals.end())
@@ -212,7 +228,8 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         return 16;
 
     std::vector<CqvVertex*> bevelVertices;
-    std::unordered_map<CqvVertex*, int> vertexIndex;
+    PtrMap<CqvVertex*, int> vertexIndex;
+    vertexIndex.reserve(2 * bevel.size());
     for (CqvEdge* e : bevel) {
         CqvVertex *a = nullptr, *b = nullptr;
         e->GetVertices(a, b);
@@ -250,7 +267,8 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
     // and the inset faces; half the shortest bevel edge without side edges.
     std::optional<double> room;
     std::vector<CqvEdge*> sideEdges;
-    std::unordered_set<CqvEdge*> isSide;
+    PtrSet<CqvEdge*> isSide;
+    isSide.reserve(2 * bevelVertices.size());
     for (std::size_t i = 0; i < bevelVertices.size(); ++i) {
         for (CqvHalfEdge* h : fans[i]) {
             CqvEdge* e = h->edge;
@@ -313,7 +331,8 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
     // Rings and the new points inside the faces.
     std::vector<Vec> innerPositions;
     std::vector<CqvHalfEdge*> innerCorners;
-    std::unordered_map<CqvHalfEdge*, int> innerOf;
+    PtrMap<CqvHalfEdge*, int> innerOf;
+    innerOf.reserve(bevelVertices.size());
     std::vector<Ring> rings(bevelVertices.size());
     for (std::size_t i = 0; i < bevelVertices.size(); ++i) {
         CqvVertex* v = bevelVertices[i];
@@ -325,7 +344,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
             if (!ring.firstFace)
                 ring.firstFace = h->face;
             if (isBevel.count(h->edge)) {
-                ring.crossing[h->edge] = static_cast<int>(ring.points.size());
+                ring.crossing.emplace_back(h->edge, static_cast<int>(ring.points.size()));
                 ++ring.bevelEdges;
             } else {
                 ring.points.push_back({nullptr, h->edge, v, -1});
@@ -368,7 +387,8 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
 
     // The faces around the bevel vertices, with their new outlines.
     std::vector<CqvFace*> faces;
-    std::unordered_set<CqvFace*> isAffected;
+    PtrSet<CqvFace*> isAffected;
+    isAffected.reserve(2 * bevelVertices.size());
     for (const std::vector<CqvHalfEdge*>& fan : fans)
         for (CqvHalfEdge* h : fan)
             if (h->face && isAffected.insert(h->face).second)
@@ -413,7 +433,10 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
                 firstEnd[i] = strips[i].size();
             const Ring& ring = rings[static_cast<std::size_t>(vertexIndex.at(v))];
             const int size = static_cast<int>(ring.points.size());
-            const int at = ring.crossing.at(e);
+            int at = 0;
+            for (const auto& [edge, index] : ring.crossing)
+                if (edge == e)
+                    at = index;
             const int before = (at - 1 + size) % size;
             if (ring.bevelEdges == 1) {
                 // The strip closes over the whole ring.
@@ -430,6 +453,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
     // faces beside them are all rebuilt below, which refreshes their texture
     // caches once instead of once per cut.
     std::unordered_map<std::pair<CqvEdge*, CqvVertex*>, CqvVertex*, PairHash> cuts;
+    cuts.reserve(2 * sideEdges.size());
     auto cut = [this](CqvEdge* e, double at) -> CqvVertex* {
         CqvEdge* piece = e->Split(static_cast<float>(at), &mesh->UVRecords());
         if (!piece)
@@ -618,7 +642,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
     }
     // New edges are sharp from 45 degrees on; each face's normal once, as
     // the faces at the ends of a bevel grow long outlines.
-    std::unordered_map<CqvFace*, Vec> newNormals;
+    PtrMap<CqvFace*, Vec> newNormals;
     auto newNormal = [&newNormals](CqvFace* face) -> const Vec& {
         auto it = newNormals.find(face);
         if (it == newNormals.end())
@@ -635,7 +659,7 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         return result;
 
     mesh->ClearSelection();
-    std::unordered_set<CqvEdge*> listed;
+    PtrSet<CqvEdge*> listed;
     for (CqvEdge* line : lines) {
         if (!line || !listed.insert(line).second)
             continue;
