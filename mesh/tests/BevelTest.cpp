@@ -220,7 +220,7 @@ bool HasFaceOn(CqvTopoMesh& mesh, std::vector<CqvVect3<double>> points) {
         for (const CqvVect3<double>& p : points) {
             bool found = false;
             for (int k = 0; k < corners.GetCount(); ++k)
-                found = found || Norm(At(corners[k]) - p) < 1e-9;
+                found = found || Norm(At(corners[k]) - p) < 1e-7; // cuts are float parameters
             all = all && found;
         }
         if (all)
@@ -372,4 +372,54 @@ TEST(BevelEdges, LargeSegmentCounts) {
         EXPECT_TRUE(AllFinite(mesh));
         EXPECT_TRUE(NormalsPointOutward(mesh));
     }
+}
+
+// A face set whose faces lie in one plane: the edge between them is no
+// crease and stays, cut like a side edge; the outline is bevelled. The box
+// is a 2 x 1 grid extruded by 1 (open at the bottom). Room: the caps allow
+// 0.99 of half an edge, so f = 0.5 * 0.495.
+TEST(BevelFaces, CoplanarFacesKeepTheirSharedEdge) {
+    CqvTopoMesh mesh;
+    BuildGrid(mesh, 2, 1);
+    CqvCollection<CqvFace*> faces = FacesAt(mesh, {0, 1});
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.ExtrudeFaces(faces, {0, 0, 0}, 1.0), 0);
+    CqvCollection<CqvFace*> caps = FacesAt(mesh, {0, 1});
+    ASSERT_EQ(editor.BevelFaces(caps, 0.5), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    const double f = 0.5 * 0.495;
+    EXPECT_EQ(mesh.GetVertexCount(), 18);
+    EXPECT_EQ(mesh.GetEdgeCount(), 31);
+    EXPECT_EQ(mesh.GetFaceCount(), 14);
+    EXPECT_EQ(EulerCharacteristic(mesh), 1);
+    // The caps shrank by f at the outline and meet on the cut shared edge.
+    EXPECT_TRUE(HasFaceOn(mesh, {{f, f, 1}, {1, f, 1}, {1, 1 - f, 1}, {f, 1 - f, 1}}));
+    EXPECT_TRUE(HasFaceOn(mesh, {{1, f, 1}, {2 - f, f, 1}, {2 - f, 1 - f, 1}, {1, 1 - f, 1}}));
+    EXPECT_NE(VertexAt(mesh, 0, 0, 1 - f, 1e-7), nullptr);
+    EXPECT_NE(VertexAt(mesh, 1, 0, 1 - f, 1e-7), nullptr);
+    EXPECT_EQ(VertexAt(mesh, 1, 0, 1), nullptr);
+    // Caps, sides, four trapezoid strips along the long sides and two at the
+    // ends.
+    const double r2 = std::sqrt(2.0);
+    EXPECT_NEAR(mesh.GetTotalArea(),
+                2 * (1 - f) * (1 - 2 * f) + 6 * (1 - f) + 4 * (2 - f) / 2 * f * r2 + 2 * (1 - f) * f * r2, 1e-6);
+}
+
+// A bevel edge whose ends lie on the border: the fans there are open and the
+// strip's ends become border edges. Grid of two quads, middle edge.
+TEST(BevelEdges, EdgeEndingOnTheBorder) {
+    CqvTopoMesh mesh;
+    BuildGrid(mesh, 2, 1);
+    CqvCollection<CqvEdge*> edges;
+    edges.Add(FindEdgeBetween(VertexAt(mesh, 1, 0, 0), VertexAt(mesh, 1, 1, 0)));
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    EXPECT_EQ(mesh.GetVertexCount(), 8);
+    EXPECT_EQ(mesh.GetEdgeCount(), 10);
+    EXPECT_EQ(mesh.GetFaceCount(), 3);
+    EXPECT_TRUE(mesh.HasBorder());
+    EXPECT_NEAR(mesh.GetTotalArea(), 2.0, 1e-9);
+    EXPECT_TRUE(HasFaceOn(mesh, {{0.5, 0, 0}, {1.5, 0, 0}, {1.5, 1, 0}, {0.5, 1, 0}}));
+    EXPECT_EQ(VertexAt(mesh, 1, 0, 0), nullptr);
 }
