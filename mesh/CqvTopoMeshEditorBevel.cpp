@@ -185,10 +185,12 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
     // Inset faces: every edge is bevelled. An edge between two of them that
     // lie in one plane is no crease: it stays, cut like a side edge.
     PtrSet<CqvFace*> isInset;
+    PtrSet<CqvFace*> checked;
+    std::vector<CqvFace*> insetFaces;
     for (CqvEdge* e : bevel) {
         for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin}) {
             CqvFace* f = h->face;
-            if (isInset.count(f))
+            if (!checked.insert(f).second)
                 continue;
             bool all = true;
             CqvHalfEdge* x = f->halfEdge;
@@ -196,15 +198,12 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
                 all = all && isBevel.count(x->edge) > 0;
                 x = x->previous;
             } while (all && x && x != f->halfEdge);
-            if (all)
+            if (all) {
                 isInset.insert(f);
+                insetFaces.push_back(f);
+            }
         }
     }
-    std::vector<CqvFace*> insetFaces;
-    for (CqvEdge* e : bevel)
-        for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
-            if (isInset.count(h->face) && std::find(insetFaces.begin(), insetFaces.end(), h->face) == insetFaces.end())
-                insetFaces.push_back(h->face);
     PtrMap<CqvFace*, Vec> normals;
     auto normalOf = [&normals](CqvFace* f) -> const Vec& {
         auto it = normals.find(f);
@@ -603,6 +602,9 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         const std::vector<CqvVertex*> loop = corners(outlines[i]);
         chainOf(loop, chain);
         if (!freeChain(chain)) {
+            // Never left without a loop: the face goes, leaving an opening.
+            mesh->DetachFace(face);
+            delete face;
             result = 16;
             continue;
         }

@@ -4,6 +4,7 @@
 #include "EditorTestUtil.h"
 #include "MeshInvariants.h"
 
+#include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvTopoMeshEditor.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -422,4 +424,62 @@ TEST(BevelEdges, EdgeEndingOnTheBorder) {
     EXPECT_NEAR(mesh.GetTotalArea(), 2.0, 1e-9);
     EXPECT_TRUE(HasFaceOn(mesh, {{0.5, 0, 0}, {1.5, 0, 0}, {1.5, 1, 0}, {0.5, 1, 0}}));
     EXPECT_EQ(VertexAt(mesh, 1, 0, 0), nullptr);
+}
+
+// Edge and face sets drawn at random (fixed seed) on primitives with
+// triangles, quads and vertices of several valences: every answer leaves a
+// consistent mesh, and a bevel that succeeds keeps a closed mesh closed and
+// its Euler characteristic.
+TEST(BevelEdges, RandomSetsOnPrimitives) {
+    struct Primitive {
+        const char* name;
+        std::function<bool(CqvTopoMeshCreator&)> build;
+    };
+    const Primitive primitives[] = {
+        {"sphere", [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 8, 4); }},
+        {"cylinder", [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 1); }},
+        {"cube 2x2x2", [](CqvTopoMeshCreator& c) { return c.CreateCube(1, 2, 2, 2); }},
+    };
+    std::mt19937 random(21);
+    int succeeded = 0;
+    for (const Primitive& p : primitives) {
+        for (int trial = 0; trial < 24; ++trial) {
+            SCOPED_TRACE(testing::Message() << p.name << " trial " << trial);
+            CqvTopoMesh mesh;
+            CqvTopoMeshCreator creator(&mesh);
+            ASSERT_TRUE(p.build(creator));
+            const bool closed = !mesh.HasBorder();
+            const int euler = EulerCharacteristic(mesh);
+            CqvTopoMeshEditor editor(&mesh);
+            const double t = std::uniform_real_distribution<double>(0.05, 0.95)(random);
+            int code = 0;
+            if (trial % 3 == 2) {
+                CqvCollection<CqvFace*> faces;
+                for (int i = 0; i < mesh.Faces().GetCount(); ++i)
+                    if (random() % 4 == 0)
+                        faces.Add(mesh.Faces()[i]);
+                if (faces.GetCount() == 0)
+                    faces.Add(mesh.Faces()[0]);
+                code = editor.BevelFaces(faces, t);
+            } else {
+                CqvCollection<CqvEdge*> edges;
+                for (int i = 0; i < mesh.Edges().GetCount(); ++i)
+                    if (random() % 5 == 0)
+                        edges.Add(mesh.Edges()[i]);
+                if (edges.GetCount() == 0)
+                    edges.Add(mesh.Edges()[0]);
+                code = editor.BevelEdges(edges, t, 1 + trial % 3);
+            }
+            EXPECT_TRUE(code == 0 || code == 11 || code == 16) << code;
+            ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+            EXPECT_TRUE(AllFinite(mesh));
+            if (code == 0) {
+                ++succeeded;
+                EXPECT_EQ(EulerCharacteristic(mesh), euler);
+                EXPECT_EQ(mesh.HasBorder(), !closed);
+            }
+        }
+    }
+    // The draw is not idle: most bevels go through.
+    EXPECT_GT(succeeded, 30);
 }
