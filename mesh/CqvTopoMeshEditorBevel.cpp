@@ -538,15 +538,19 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
         }
         face->halfEdge = nullptr;
     }
-    for (CqvVertex* v : bevelVertices)
-        v->stamp = Tag();
+    // A bevel vertex goes with its last edge, so the edges are gathered
+    // first.
+    std::vector<CqvEdge*> doomed;
+    PtrSet<CqvEdge*> isDoomed;
     for (CqvVertex* v : bevelVertices) {
-        while (v->halfEdges.GetCount() > 0) {
-            CqvEdge* e = v->halfEdges[0]->edge;
-            e->stamp = Tag();
-            if (!mesh->DeleteEdge(e))
-                return 16;
-        }
+        v->stamp = Tag();
+        for (int k = 0; k < v->halfEdges.GetCount(); ++k)
+            if (isDoomed.insert(v->halfEdges[k]->edge).second)
+                doomed.push_back(v->halfEdges[k]->edge);
+    }
+    for (CqvEdge* e : doomed) {
+        e->stamp = Tag();
+        mesh->DeleteEdge(e);
     }
 
     std::vector<CqvEdge*> created;
