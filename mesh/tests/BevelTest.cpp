@@ -6,6 +6,7 @@
 
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvTopoMeshEditor.h"
+#include "mesh/CqvUV.h"
 
 #include <gtest/gtest.h>
 
@@ -482,4 +483,64 @@ TEST(BevelEdges, RandomSetsOnPrimitives) {
     }
     // The draw is not idle: most bevels go through.
     EXPECT_GT(succeeded, 30);
+}
+
+// Texture records: every corner of a rebuilt face keeps one, a cut's corner
+// lies between the records of the edge's ends, and a new inner point takes
+// the record of the corner it replaces.
+TEST(BevelEdges, CornersKeepTheirTextureRecords) {
+    CqvTopoMesh mesh;
+    BuildCube(mesh);
+    // Planar coordinates per face: u, v from the two axes the face spans.
+    for (int i = 0; i < mesh.Faces().GetCount(); ++i) {
+        CqvFace* face = mesh.Faces()[i];
+        const CqvVect3<double> n = face->GetNormal();
+        CqvCollection<CqvHalfEdge*> loop;
+        face->GetHalfEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            const CqvVertex* o = loop[k]->origin;
+            CqvUV* uv = new CqvUV;
+            if (std::fabs(n.x) > 0.5)
+                uv->Set(o->y, o->z, 0);
+            else if (std::fabs(n.y) > 0.5)
+                uv->Set(o->x, o->z, 0);
+            else
+                uv->Set(o->x, o->y, 0);
+            mesh.AppendUVRecord(uv);
+            loop[k]->SetUV(0, uv);
+        }
+    }
+    CqvCollection<CqvEdge*> edges;
+    edges.Add(CubeEdge(mesh, 0, 0, 0, 1, 0, 0));
+    edges.Add(CubeEdge(mesh, 0, 0, 0, 0, 1, 0));
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    // The old faces: each corner's record matches its position (cuts
+    // interpolate, so this holds on the cube's planar mapping).
+    int checked = 0;
+    for (int i = 0; i < 6; ++i) {
+        CqvFace* face = mesh.Faces()[i];
+        const CqvVect3<double> n = face->GetNormal();
+        CqvCollection<CqvHalfEdge*> loop;
+        face->GetHalfEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            const CqvUV* uv = loop[k]->GetCurrentUV();
+            ASSERT_NE(uv, nullptr);
+            const CqvVertex* o = loop[k]->origin;
+            const bool inner = std::fabs(o->x - 0.5) < 1e-9 && std::fabs(o->y - 0.5) < 1e-9 && o->z == 0.0;
+            if (inner) {
+                // The bottom face's corner at the origin moved inside.
+                EXPECT_EQ(uv->u, 0.0);
+                EXPECT_EQ(uv->v, 0.0);
+                continue;
+            }
+            const double u = std::fabs(n.x) > 0.5 ? o->y : o->x;
+            const double v = std::fabs(n.z) > 0.5 ? o->y : o->z;
+            EXPECT_NEAR(uv->u, u, 1e-6);
+            EXPECT_NEAR(uv->v, v, 1e-6);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
