@@ -32,10 +32,6 @@ public:
     static constexpr std::int32_t kSplitStamp = -3;
     // Largest bevel segment count.
     static constexpr int kMaxBevelSegments = 64;
-    // Every step doubles the strips along each bevel edge (2^n - 1 strips
-    // for n segments) and the corners of the faces at its ends: a bevel
-    // that would make more strips than this is refused before any change.
-    static constexpr std::int64_t kMaxBevelStrips = 1024;
 
     explicit CqvTopoMeshEditor(CqvTopoMesh* target) : CqvTopoMeshAPI(target) {}
     ~CqvTopoMeshEditor() override = default;

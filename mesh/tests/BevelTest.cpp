@@ -1,13 +1,19 @@
 // Edge bevel: refusals, the cube edge, the offsets of several segments,
-// large segment counts and large units.
+// corners where bevel edges meet, face sets, large segment counts and large
+// units.
 #include "EditorTestUtil.h"
 #include "MeshInvariants.h"
 
+#include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvTopoMeshEditor.h"
+#include "mesh/CqvUV.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -58,21 +64,11 @@ TEST(BevelEdges, RefusalsChangeNothing) {
                           {&one, std::numeric_limits<double>::quiet_NaN(), 1},
                           {&one, 0.5, 0},
                           {&one, 0.5, 65},
-                          {&none, 0.5, 1},
-                          // Strips double with every segment: far too many.
-                          {&one, 0.5, 11},
-                          {&one, 0.5, 31},
-                          {&one, 0.5, 40}};
+                          {&none, 0.5, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(editor.BevelEdges(*c.edges, c.t, c.n), 16) << c.t << " " << c.n;
         EXPECT_EQ(MeshSignature(mesh), before);
     }
-    // Two bevel edges meeting at a corner are not built: refused first.
-    CqvCollection<CqvEdge*> corner(one);
-    corner.Add(FindEdgeBetween(VertexAt(mesh, 0, 0, 0), VertexAt(mesh, 0, 1, 0)));
-    EXPECT_EQ(editor.BevelEdges(corner, 0.5, 1), 16);
-    EXPECT_EQ(MeshSignature(mesh), before);
-
     // A border edge cannot be bevelled.
     CqvTopoMesh grid;
     BuildGrid(grid, 2, 2);
@@ -199,4 +195,352 @@ TEST(BevelEdges, TwoParallelEdgesOfOneFace) {
     EXPECT_NE(VertexAt(mesh, 0, 0.25, 0, 1e-7), nullptr);
     EXPECT_NE(VertexAt(mesh, 0, 0.75, 0, 1e-7), nullptr);
     EXPECT_NE(VertexAt(mesh, 0, 0, 0.25, 1e-7), nullptr);
+}
+
+namespace {
+
+CqvEdge* CubeEdge(CqvTopoMesh& mesh, double x0, double y0, double z0, double x1, double y1, double z1) {
+    return FindEdgeBetween(VertexAt(mesh, x0, y0, z0), VertexAt(mesh, x1, y1, z1));
+}
+
+bool AllFinite(CqvTopoMesh& mesh) {
+    for (int i = 0; i < mesh.Vertices().GetCount(); ++i) {
+        const CqvVertex* v = mesh.Vertices()[i];
+        if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z))
+            return false;
+    }
+    return true;
+}
+
+// Whether some face has exactly these corners (any order).
+bool HasFaceOn(CqvTopoMesh& mesh, std::vector<CqvVect3<double>> points) {
+    for (int i = 0; i < mesh.Faces().GetCount(); ++i) {
+        CqvCollection<CqvVertex*> corners;
+        mesh.Faces()[i]->GetVertices(corners);
+        if (corners.GetCount() != static_cast<int>(points.size()))
+            continue;
+        bool all = true;
+        for (const CqvVect3<double>& p : points) {
+            bool found = false;
+            for (int k = 0; k < corners.GetCount(); ++k)
+                found = found || Norm(At(corners[k]) - p) < 1e-7; // cuts are float parameters
+            all = all && found;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Corners where bevel edges meet, worked by hand on the unit cube with
+// t = 0.5. Around a vertex the offset points are the cuts of its side edges
+// and, inside each face between two bevel edges, a point f from both; two
+// such points make the strips meet on one edge, three or more a corner face.
+TEST(BevelEdges, CornersOfTheCube) {
+    struct Case {
+        const char* name;
+        std::function<int(CqvTopoMesh&, CqvTopoMeshEditor&)> run;
+        int vertices, edges, faces;
+        std::vector<CqvVect3<double>> points;       // vertices that must be there
+        std::vector<CqvVect3<double>> cornerFace;   // a face on exactly these
+    };
+    const double fi = 0.5 * 0.495; // inset faces limit the room to 0.99 of half an edge
+    const Case cases[] = {
+        {"two edges meeting",
+         [](CqvTopoMesh& m, CqvTopoMeshEditor& e) {
+             CqvCollection<CqvEdge*> edges;
+             edges.Add(CubeEdge(m, 0, 0, 0, 1, 0, 0));
+             edges.Add(CubeEdge(m, 0, 0, 0, 0, 1, 0));
+             return e.BevelEdges(edges, 0.5, 1);
+         },
+         11, 17, 8,
+         {{0.5, 0.5, 0}, {0, 0, 0.5}, {1, 0.5, 0}, {1, 0, 0.5}, {0.5, 1, 0}, {0, 1, 0.5}},
+         {}},
+        {"three edges at a corner",
+         [](CqvTopoMesh& m, CqvTopoMeshEditor& e) {
+             CqvCollection<CqvEdge*> edges;
+             edges.Add(CubeEdge(m, 0, 0, 0, 1, 0, 0));
+             edges.Add(CubeEdge(m, 0, 0, 0, 0, 1, 0));
+             edges.Add(CubeEdge(m, 0, 0, 0, 0, 0, 1));
+             return e.BevelEdges(edges, 0.5, 1);
+         },
+         13, 21, 10,
+         {{0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}},
+         {{0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}}},
+        {"top face",
+         [](CqvTopoMesh& m, CqvTopoMeshEditor& e) {
+             CqvCollection<CqvFace*> faces;
+             for (int i = 0; i < m.Faces().GetCount(); ++i)
+                 if (m.Faces()[i]->GetCentroid().z > 0.9)
+                     faces.Add(m.Faces()[i]);
+             return e.BevelFaces(faces, 0.5);
+         },
+         12, 20, 10,
+         {{fi, fi, 1}, {1 - fi, 1 - fi, 1}, {0, 0, 1 - fi}, {1, 1, 1 - fi}},
+         {{fi, fi, 1}, {1 - fi, fi, 1}, {1 - fi, 1 - fi, 1}, {fi, 1 - fi, 1}}},
+        {"top edge loop",
+         [](CqvTopoMesh& m, CqvTopoMeshEditor& e) {
+             CqvCollection<CqvEdge*> edges;
+             edges.Add(CubeEdge(m, 0, 0, 1, 1, 0, 1));
+             edges.Add(CubeEdge(m, 1, 0, 1, 1, 1, 1));
+             edges.Add(CubeEdge(m, 1, 1, 1, 0, 1, 1));
+             edges.Add(CubeEdge(m, 0, 1, 1, 0, 0, 1));
+             return e.BevelEdges(edges, 0.5, 1);
+         },
+         12, 20, 10, {{fi, fi, 1}, {1, 0, 1 - fi}}, {}},
+        {"whole cube",
+         [](CqvTopoMesh& m, CqvTopoMeshEditor& e) {
+             CqvCollection<CqvFace*> faces(m.Faces());
+             return e.BevelFaces(faces, 0.5);
+         },
+         24, 48, 26,
+         {{fi, fi, 0}, {fi, 0, fi}, {0, fi, fi}, {1 - fi, 1, 1 - fi}},
+         {{fi, fi, 0}, {fi, 0, fi}, {0, fi, fi}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CqvTopoMesh mesh;
+        BuildCube(mesh);
+        CqvTopoMeshEditor editor(&mesh);
+        ASSERT_EQ(c.run(mesh, editor), 0);
+        ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+        EXPECT_EQ(mesh.GetVertexCount(), c.vertices);
+        EXPECT_EQ(mesh.GetEdgeCount(), c.edges);
+        EXPECT_EQ(mesh.GetFaceCount(), c.faces);
+        EXPECT_FALSE(mesh.HasBorder());
+        EXPECT_TRUE(NormalsPointOutward(mesh));
+        for (const CqvVect3<double>& p : c.points)
+            EXPECT_NE(VertexAt(mesh, p.x, p.y, p.z, 1e-7), nullptr) << p.x << " " << p.y << " " << p.z;
+        if (!c.cornerFace.empty()) {
+            EXPECT_TRUE(HasFaceOn(mesh, c.cornerFace));
+        }
+        // Every vertex stays on the cube's surface.
+        for (int i = 0; i < mesh.Vertices().GetCount(); ++i) {
+            const CqvVertex* v = mesh.Vertices()[i];
+            const double low = std::min({v->x, v->y, v->z});
+            const double high = std::max({v->x, v->y, v->z});
+            EXPECT_TRUE(std::fabs(low) < 1e-9 || std::fabs(high - 1) < 1e-9);
+        }
+        // The offset points lie f from the old edges: the faces of the cube
+        // shrink by f at each bevelled edge.
+        EXPECT_NE(VertexAt(mesh, c.points[0].x, c.points[0].y, c.points[0].z, 1e-7), nullptr);
+        EXPECT_EQ(VertexAt(mesh, 0, 0, c.vertices == 12 ? 1 : 0), nullptr);
+    }
+}
+
+// Corners carry on through later segments: every step stays consistent and
+// closed.
+TEST(BevelEdges, CornersWithSeveralSegments) {
+    for (int n : {2, 3}) {
+        for (bool whole : {false, true}) {
+            SCOPED_TRACE(testing::Message() << n << (whole ? " whole cube" : " top loop"));
+            CqvTopoMesh mesh;
+            BuildCube(mesh);
+            CqvCollection<CqvEdge*> edges;
+            for (int i = 0; i < mesh.Edges().GetCount(); ++i)
+                if (whole || mesh.Edges()[i]->GetMidpoint().z > 0.9)
+                    edges.Add(mesh.Edges()[i]);
+            CqvTopoMeshEditor editor(&mesh);
+            ASSERT_EQ(editor.BevelEdges(edges, 0.4, n), 0);
+            ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+            EXPECT_EQ(EulerCharacteristic(mesh), 2);
+            EXPECT_FALSE(mesh.HasBorder());
+            EXPECT_TRUE(NormalsPointOutward(mesh));
+            CqvCollection<CqvEdge*> selected;
+            mesh.GetSelectedEdges(selected);
+            EXPECT_GT(selected.GetCount(), 0);
+        }
+    }
+}
+
+// Large segment counts: the strips double with every step until a cut
+// would fall below what the cut parameter resolves; that step is refused
+// (16) on a consistent, closed mesh. No shift overflows (UBSan), and the
+// work stays linear.
+TEST(BevelEdges, LargeSegmentCounts) {
+    for (int n : {31, 40}) {
+        SCOPED_TRACE(n);
+        CqvTopoMesh mesh;
+        BuildCube(mesh);
+        CqvCollection<CqvEdge*> edges;
+        edges.Add(FrontBottomEdge(mesh, 1));
+        CqvTopoMeshEditor editor(&mesh);
+        const int code = editor.BevelEdges(edges, 0.5, n);
+        EXPECT_TRUE(code == 0 || code == 16) << code;
+        EXPECT_GT(mesh.GetFaceCount(), 6 + 1000);
+        EXPECT_EQ(EulerCharacteristic(mesh), 2);
+        EXPECT_FALSE(mesh.HasBorder());
+        EXPECT_TRUE(AllFinite(mesh));
+        EXPECT_TRUE(NormalsPointOutward(mesh));
+    }
+}
+
+// A face set whose faces lie in one plane: the edge between them is no
+// crease and stays, cut like a side edge; the outline is bevelled. The box
+// is a 2 x 1 grid extruded by 1 (open at the bottom). Room: the caps allow
+// 0.99 of half an edge, so f = 0.5 * 0.495.
+TEST(BevelFaces, CoplanarFacesKeepTheirSharedEdge) {
+    CqvTopoMesh mesh;
+    BuildGrid(mesh, 2, 1);
+    CqvCollection<CqvFace*> faces = FacesAt(mesh, {0, 1});
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.ExtrudeFaces(faces, {0, 0, 0}, 1.0), 0);
+    CqvCollection<CqvFace*> caps = FacesAt(mesh, {0, 1});
+    ASSERT_EQ(editor.BevelFaces(caps, 0.5), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    const double f = 0.5 * 0.495;
+    EXPECT_EQ(mesh.GetVertexCount(), 18);
+    EXPECT_EQ(mesh.GetEdgeCount(), 31);
+    EXPECT_EQ(mesh.GetFaceCount(), 14);
+    EXPECT_EQ(EulerCharacteristic(mesh), 1);
+    // The caps shrank by f at the outline and meet on the cut shared edge.
+    EXPECT_TRUE(HasFaceOn(mesh, {{f, f, 1}, {1, f, 1}, {1, 1 - f, 1}, {f, 1 - f, 1}}));
+    EXPECT_TRUE(HasFaceOn(mesh, {{1, f, 1}, {2 - f, f, 1}, {2 - f, 1 - f, 1}, {1, 1 - f, 1}}));
+    EXPECT_NE(VertexAt(mesh, 0, 0, 1 - f, 1e-7), nullptr);
+    EXPECT_NE(VertexAt(mesh, 1, 0, 1 - f, 1e-7), nullptr);
+    EXPECT_EQ(VertexAt(mesh, 1, 0, 1), nullptr);
+    // Caps, sides, four trapezoid strips along the long sides and two at the
+    // ends.
+    const double r2 = std::sqrt(2.0);
+    EXPECT_NEAR(mesh.GetTotalArea(),
+                2 * (1 - f) * (1 - 2 * f) + 6 * (1 - f) + 4 * (2 - f) / 2 * f * r2 + 2 * (1 - f) * f * r2, 1e-6);
+}
+
+// A bevel edge whose ends lie on the border: the fans there are open and the
+// strip's ends become border edges. Grid of two quads, middle edge.
+TEST(BevelEdges, EdgeEndingOnTheBorder) {
+    CqvTopoMesh mesh;
+    BuildGrid(mesh, 2, 1);
+    CqvCollection<CqvEdge*> edges;
+    edges.Add(FindEdgeBetween(VertexAt(mesh, 1, 0, 0), VertexAt(mesh, 1, 1, 0)));
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    EXPECT_EQ(mesh.GetVertexCount(), 8);
+    EXPECT_EQ(mesh.GetEdgeCount(), 10);
+    EXPECT_EQ(mesh.GetFaceCount(), 3);
+    EXPECT_TRUE(mesh.HasBorder());
+    EXPECT_NEAR(mesh.GetTotalArea(), 2.0, 1e-9);
+    EXPECT_TRUE(HasFaceOn(mesh, {{0.5, 0, 0}, {1.5, 0, 0}, {1.5, 1, 0}, {0.5, 1, 0}}));
+    EXPECT_EQ(VertexAt(mesh, 1, 0, 0), nullptr);
+}
+
+// Edge and face sets drawn at random (fixed seed) on primitives with
+// triangles, quads and vertices of several valences: every answer leaves a
+// consistent mesh, and a bevel that succeeds keeps a closed mesh closed and
+// its Euler characteristic.
+TEST(BevelEdges, RandomSetsOnPrimitives) {
+    struct Primitive {
+        const char* name;
+        std::function<bool(CqvTopoMeshCreator&)> build;
+    };
+    const Primitive primitives[] = {
+        {"sphere", [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 8, 4); }},
+        {"cylinder", [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 1); }},
+        {"cube 2x2x2", [](CqvTopoMeshCreator& c) { return c.CreateCube(1, 2, 2, 2); }},
+    };
+    std::mt19937 random(21);
+    int succeeded = 0;
+    for (const Primitive& p : primitives) {
+        for (int trial = 0; trial < 24; ++trial) {
+            SCOPED_TRACE(testing::Message() << p.name << " trial " << trial);
+            CqvTopoMesh mesh;
+            CqvTopoMeshCreator creator(&mesh);
+            ASSERT_TRUE(p.build(creator));
+            const bool closed = !mesh.HasBorder();
+            const int euler = EulerCharacteristic(mesh);
+            CqvTopoMeshEditor editor(&mesh);
+            const double t = std::uniform_real_distribution<double>(0.05, 0.95)(random);
+            int code = 0;
+            if (trial % 3 == 2) {
+                CqvCollection<CqvFace*> faces;
+                for (int i = 0; i < mesh.Faces().GetCount(); ++i)
+                    if (random() % 4 == 0)
+                        faces.Add(mesh.Faces()[i]);
+                if (faces.GetCount() == 0)
+                    faces.Add(mesh.Faces()[0]);
+                code = editor.BevelFaces(faces, t);
+            } else {
+                CqvCollection<CqvEdge*> edges;
+                for (int i = 0; i < mesh.Edges().GetCount(); ++i)
+                    if (random() % 5 == 0)
+                        edges.Add(mesh.Edges()[i]);
+                if (edges.GetCount() == 0)
+                    edges.Add(mesh.Edges()[0]);
+                code = editor.BevelEdges(edges, t, 1 + trial % 3);
+            }
+            EXPECT_TRUE(code == 0 || code == 11 || code == 16) << code;
+            ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+            EXPECT_TRUE(AllFinite(mesh));
+            if (code == 0) {
+                ++succeeded;
+                EXPECT_EQ(EulerCharacteristic(mesh), euler);
+                EXPECT_EQ(mesh.HasBorder(), !closed);
+            }
+        }
+    }
+    // The draw is not idle: most bevels go through.
+    EXPECT_GT(succeeded, 30);
+}
+
+// Texture records: every corner of a rebuilt face keeps one, a cut's corner
+// lies between the records of the edge's ends, and a new inner point takes
+// the record of the corner it replaces.
+TEST(BevelEdges, CornersKeepTheirTextureRecords) {
+    CqvTopoMesh mesh;
+    BuildCube(mesh);
+    // Planar coordinates per face: u, v from the two axes the face spans.
+    for (int i = 0; i < mesh.Faces().GetCount(); ++i) {
+        CqvFace* face = mesh.Faces()[i];
+        const CqvVect3<double> n = face->GetNormal();
+        CqvCollection<CqvHalfEdge*> loop;
+        face->GetHalfEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            const CqvVertex* o = loop[k]->origin;
+            CqvUV* uv = new CqvUV;
+            if (std::fabs(n.x) > 0.5)
+                uv->Set(o->y, o->z, 0);
+            else if (std::fabs(n.y) > 0.5)
+                uv->Set(o->x, o->z, 0);
+            else
+                uv->Set(o->x, o->y, 0);
+            mesh.AppendUVRecord(uv);
+            loop[k]->SetUV(0, uv);
+        }
+    }
+    CqvCollection<CqvEdge*> edges;
+    edges.Add(CubeEdge(mesh, 0, 0, 0, 1, 0, 0));
+    edges.Add(CubeEdge(mesh, 0, 0, 0, 0, 1, 0));
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    // The old faces: each corner's record matches its position (cuts
+    // interpolate, so this holds on the cube's planar mapping).
+    int checked = 0;
+    for (int i = 0; i < 6; ++i) {
+        CqvFace* face = mesh.Faces()[i];
+        const CqvVect3<double> n = face->GetNormal();
+        CqvCollection<CqvHalfEdge*> loop;
+        face->GetHalfEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            const CqvUV* uv = loop[k]->GetCurrentUV();
+            ASSERT_NE(uv, nullptr);
+            const CqvVertex* o = loop[k]->origin;
+            const bool inner = std::fabs(o->x - 0.5) < 1e-9 && std::fabs(o->y - 0.5) < 1e-9 && o->z == 0.0;
+            if (inner) {
+                // The bottom face's corner at the origin moved inside.
+                EXPECT_EQ(uv->u, 0.0);
+                EXPECT_EQ(uv->v, 0.0);
+                continue;
+            }
+            const double u = std::fabs(n.x) > 0.5 ? o->y : o->x;
+            const double v = std::fabs(n.z) > 0.5 ? o->y : o->z;
+            EXPECT_NEAR(uv->u, u, 1e-6);
+            EXPECT_NEAR(uv->v, v, 1e-6);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
