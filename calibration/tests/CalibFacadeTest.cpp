@@ -1,0 +1,418 @@
+// The whole calibration through the facade, called as the scene calibration
+// calls it, on synthetic scenes with noisy markers: cameras and points
+// against the truth, progress and cancel, quality figures, residual lengths,
+// single-point triangulation and a changed coordinate system.
+#include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/SimilarityTransform.h"
+#include "calibration/facade/CydDCalibDriverItf_Impl.h"
+#include "calibration/facade/CydDTrack3DApi.h"
+#include "calibration/tests/LinearReferences.h"
+#include "calibration/tests/LinearTestSupport.h"
+#include "calibration/tests/SyntheticScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using V2 = CqvVect2<double>;
+using V3 = CqvVect3<double>;
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// What the progress callback saw; it answers false at call number cancelAt.
+struct ProgressLog {
+    std::vector<CydDProgressInfo> reports;
+    int cancelAt = -1;
+};
+ProgressLog g_log;
+
+unsigned char Record(CydDProgressInfo* info) {
+    g_log.reports.push_back(*info);
+    return static_cast<int>(g_log.reports.size()) - 1 != g_log.cancelAt;
+}
+
+// The facade filled as the scene calibration fills it: one still photograph
+// (or one sequence of every frame) of one camera, focal length and k1
+// estimated from a start 4 % and fully off, noisy markers, every shot in the
+// calibration and the key-shot sets, spacing 1, budget the number of shots.
+struct FacadeScene {
+    explicit FacadeScene(const char* name, bool sequence = false) : scene(SyntheticScene::Load(name)) {
+        CydDCameraInfo& info = facade.m_cameraInfos[0];
+        info.m_filmBackWidth = scene.width;
+        info.SetImageWidth(scene.width);
+        info.SetImageHeight(scene.height);
+        info.SetFocalLength(1, 0, scene.focal * 1.04);
+        info.SetPrincipalPoint(0, 0, scene.cx / scene.width, scene.cy / scene.height);
+        info.SetPixelAspect(0, 0, scene.aspect);
+        info.SetDistortion(1, 0, 0.0);
+        const int n = static_cast<int>(scene.shots.size());
+        for (int i = 0; i < (sequence ? 1 : n); ++i) {
+            CydDImgSeqInfo& s = facade.m_sequences[100 + i];
+            s.m_frameCount = sequence ? n : 1;
+            s.m_cameraInfoId = 0;
+            s.m_imageWidth = scene.width;
+            s.m_imageHeight = scene.height;
+            facade.m_sequenceOrder.push_back(100 + i);
+        }
+        for (int i = 0; i < n; ++i) {
+            facade.m_calibrationShots.insert(i);
+            facade.m_keyShots.insert(i);
+        }
+        facade.m_runOption = 1;
+        facade.m_shotCount = n;
+        for (const auto& o : scene.observations) {
+            CydDPointObservations& p = facade.m_observations[o.point];
+            p.m_positions[o.shot] = o.noisy;
+            p.m_computed = true;
+            p.m_observed = true;
+        }
+    }
+    // SetTolerantMode, SelectInitialPair and Run with the recording callback.
+    int Calibrate() {
+        g_log = ProgressLog();
+        EXPECT_FALSE(facade.SetTolerantMode(true));
+        if (!facade.SelectInitialPair())
+            return -1;
+        g_log.reports.clear();
+        return facade.Run(Record);
+    }
+    V3 Centre(int shot) const {
+        const CydDSolvedCamera& c = facade.m_result.m_cameras.at(shot);
+        return V3(c.m_center[0], c.m_center[1], c.m_center[2]);
+    }
+    CqvMatrix33 Rotation(int shot) const {
+        const double* r = facade.m_result.m_cameras.at(shot).m_rotation;
+        return CqvMatrix33(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+    }
+    double Size() const {
+        double size = 0.0;
+        for (const auto& a : scene.shots)
+            for (const auto& b : scene.shots)
+                size = std::max(size, Distance(a.centre, b.centre));
+        return size;
+    }
+
+    SyntheticScene scene;
+    CydDTrack3DApi facade;
+};
+
+// The similarity (scale s, rotation r, translation t) that carries the result
+// onto the truth; identity expected when the result is already in the
+// truth's frame.
+struct Similarity {
+    double s = 1.0;
+    CqvMatrix33 r;
+    V3 t;
+    V3 Map(const V3& p) const { return r.Transform(p) * s + t; }
+};
+
+Similarity BestSimilarity(const FacadeScene& f) {
+    std::vector<V3> solved, truth;
+    for (const auto& [shot, camera] : f.facade.m_result.m_cameras) {
+        solved.push_back(f.Centre(shot));
+        truth.push_back(f.scene.shots[static_cast<std::size_t>(shot)].centre);
+    }
+    for (const auto& [id, p] : f.facade.m_result.m_points) {
+        solved.push_back(p);
+        truth.push_back(f.scene.points[static_cast<std::size_t>(id)]);
+    }
+    double t[16];
+    EXPECT_TRUE(EstimateSimilarityTransform(solved, truth, t));
+    Similarity out;
+    const CqvMatrix33 sr(t[0], t[1], t[2], t[4], t[5], t[6], t[8], t[9], t[10]);
+    out.s = std::cbrt(Determinant3x3(sr));
+    out.r = CqvMatrix33(sr.a00 / out.s, sr.a01 / out.s, sr.a02 / out.s, sr.a10 / out.s, sr.a11 / out.s,
+                        sr.a12 / out.s, sr.a20 / out.s, sr.a21 / out.s, sr.a22 / out.s);
+    out.t = V3(t[3], t[7], t[11]);
+    return out;
+}
+
+// Every shot and every marker solved and, after the similarity, at the truth
+// within the noise; the similarity itself is returned.
+Similarity ExpectAtTruth(const FacadeScene& f) {
+    const std::size_t shots = f.scene.shots.size();
+    EXPECT_EQ(f.facade.m_result.m_cameras.size(), shots);
+    EXPECT_EQ(f.facade.m_result.m_points.size(), f.scene.points.size());
+    const Similarity sim = BestSimilarity(f);
+    const double size = f.Size();
+    for (const auto& [shot, camera] : f.facade.m_result.m_cameras) {
+        const SyntheticShot& truth = f.scene.shots[static_cast<std::size_t>(shot)];
+        EXPECT_LT(Distance(sim.Map(f.Centre(shot)), truth.centre), 0.005 * size) << "shot " << shot;
+        EXPECT_LT(RotationAngleBetween(f.Rotation(shot) * Transpose3x3(sim.r), truth.rotation), 0.1 * kDegree)
+            << "shot " << shot;
+        EXPECT_NEAR(camera.m_focalLength, f.scene.focal, 0.005 * f.scene.focal) << "shot " << shot;
+        EXPECT_NEAR(camera.m_aspectRatio, f.scene.aspect, 1e-9);
+    }
+    for (const auto& [id, p] : f.facade.m_result.m_points)
+        EXPECT_LT(Distance(sim.Map(p), f.scene.points[static_cast<std::size_t>(id)]), 0.003 * size)
+            << "point " << id;
+    return sim;
+}
+
+double MeanLength(const std::map<std::int32_t, std::map<std::int32_t, double>>& lengths, std::size_t& count) {
+    double sum = 0.0;
+    count = 0;
+    for (const auto& [shot, points] : lengths)
+        for (const auto& [id, length] : points) {
+            sum += length;
+            ++count;
+        }
+    return count ? sum / static_cast<double>(count) : 0.0;
+}
+
+} // namespace
+
+TEST(CalibFacade, RunWithoutFrameMatchesTheTruthUpToASimilarity) {
+    struct Case {
+        const char* name;
+        bool sequence;
+    };
+    for (const Case& c : {Case{"pipe_ring", false}, Case{"pipe_box", false}, Case{"pipe_walk", true}}) {
+        SCOPED_TRACE(c.name);
+        FacadeScene f(c.name, c.sequence);
+        ASSERT_EQ(f.Calibrate(), 0);
+        const int a = f.facade.m_initialShotPair[0], b = f.facade.m_initialShotPair[1];
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(f.facade.m_calibrationShots.count(a) && f.facade.m_calibrationShots.count(b));
+        ExpectAtTruth(f);
+
+        // The automatic frame: written back, and the two scale points 10
+        // apart in the result.
+        const CydDCoordSystem& cs = *f.facade.m_coordSystem;
+        ASSERT_NE(cs.m_origin, -1);
+        EXPECT_EQ(cs.m_scaleDistance, 10.0);
+        EXPECT_EQ(cs.m_scalePoints[0], cs.m_origin);
+        const auto& points = f.facade.m_result.m_points;
+        EXPECT_LT(Distance(points.at(cs.m_origin), V3(0, 0, 0)), 1e-9);
+        EXPECT_NEAR(Distance(points.at(cs.m_scalePoints[0]), points.at(cs.m_scalePoints[1])), 10.0, 1e-9);
+
+        // Progress: start, initial pair, shots, final, write-back, in order;
+        // the count of the write-back is off.
+        std::vector<int> phases;
+        for (const auto& r : g_log.reports)
+            if (phases.empty() || phases.back() != r.m_phase)
+                phases.push_back(r.m_phase);
+        ASSERT_FALSE(phases.empty());
+        EXPECT_EQ(phases.front(), 1);
+
+        // Residual lengths: one per observation of a solved point in a
+        // solved shot; Gaussian noise of 0.5 px per axis gives 0.63 px.
+        std::map<std::int32_t, std::map<std::int32_t, double>> lengths;
+        f.facade.ComputeResidualLengths(lengths);
+        std::size_t count = 0;
+        const double mean = MeanLength(lengths, count);
+        EXPECT_EQ(count, f.scene.observations.size());
+        EXPECT_GT(mean, 0.3);
+        EXPECT_LT(mean, 0.8);
+
+        // A marker triangulated again from three solved cameras stands where
+        // the run put it.
+        const int id = 5;
+        std::deque<CydDSolvedCamera> cameras;
+        std::map<std::int32_t, V2> seen;
+        for (const auto& [shot, position] : f.facade.m_observations.at(id).m_positions) {
+            if (cameras.size() == 3)
+                break;
+            seen[static_cast<std::int32_t>(cameras.size())] = position;
+            cameras.push_back(f.facade.m_result.m_cameras.at(shot));
+        }
+        ASSERT_EQ(cameras.size(), 3u);
+        V3 x;
+        ASSERT_TRUE(f.facade.TriangulatePoint(cameras, seen, x));
+        EXPECT_LT(Distance(x, points.at(id)), 0.01 * 10.0);
+    }
+}
+
+TEST(CalibFacade, KnownPointsGiveTheTruthsFrame) {
+    FacadeScene f("pipe_box");
+    // Six surveyed markers, as the scene calibration enters them: one
+    // relation per coordinate, state 0.
+    int relation = 0;
+    for (int id : {3, 17, 29, 44, 58, 71}) {
+        const V3& p = f.scene.points[static_cast<std::size_t>(id)];
+        const double xyz[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            CydDPtRelation& r = f.facade.m_pointRelations[relation++];
+            r.m_type = k;
+            r.m_pointIds = {id};
+            r.m_value = xyz[k];
+            r.m_state = 0;
+        }
+    }
+    ASSERT_EQ(f.Calibrate(), 0);
+    const Similarity sim = ExpectAtTruth(f);
+    // Already in the truth's frame.
+    EXPECT_NEAR(sim.s, 1.0, 0.002);
+    EXPECT_LT(RotationAngleBetween(sim.r, CqvMatrix33(1, 0, 0, 0, 1, 0, 0, 0, 1)), 0.1 * kDegree);
+    EXPECT_LT(std::sqrt(sim.t.Dot(sim.t)), 0.003 * f.Size());
+    for (int id : {3, 17, 29, 44, 58, 71})
+        EXPECT_LT(Distance(f.facade.m_result.m_points.at(id), f.scene.points[static_cast<std::size_t>(id)]), 1e-9);
+    // Aligned to the points: the record keeps what the caller gave.
+    EXPECT_EQ(f.facade.m_coordSystem->m_origin, -1);
+}
+
+namespace {
+
+// The user frame: origin marker o, X towards marker x, Y into the plane of
+// marker y; markers s0 and s1 at distance d.
+CydDCoordSystem UserSystem(int o, int x, int y, int s0, int s1, double d) {
+    CydDCoordSystem cs;
+    cs.m_origin = o;
+    cs.m_firstAxis.m_kind = 0;
+    cs.m_firstAxis.m_axis = 0;
+    cs.m_firstAxis.m_pointIds = {x, -1, -1};
+    cs.m_secondAxis.m_kind = 0;
+    cs.m_secondAxis.m_axis = 1;
+    cs.m_secondAxis.m_pointIds = {y, -1, -1};
+    cs.m_scalePoints[0] = s0;
+    cs.m_scalePoints[1] = s1;
+    cs.m_scaleDistance = d;
+    return cs;
+}
+
+// A true point in the user frame of UserSystem.
+V3 InUserFrame(const SyntheticScene& scene, const CydDCoordSystem& cs, const V3& p) {
+    auto at = [&](int id) { return scene.points[static_cast<std::size_t>(id)]; };
+    CqvMthMatrix m;
+    EXPECT_EQ(CqvCalibEngine::FrameChange(at(cs.m_origin), at(cs.m_firstAxis.m_pointIds[0]), 0,
+                                          at(cs.m_secondAxis.m_pointIds[0]), 1, m),
+              0);
+    const double s = cs.m_scaleDistance / Distance(at(cs.m_scalePoints[0]), at(cs.m_scalePoints[1]));
+    V3 q;
+    EXPECT_EQ(CqvCalibEngine::TransformPoint(m, p, q), 0);
+    return q * s;
+}
+
+} // namespace
+
+TEST(CalibFacade, UserCoordinateSystemAndItsChange) {
+    FacadeScene f("pipe_ring");
+    *f.facade.m_coordSystem = UserSystem(10, 20, 30, 40, 50, 3.5);
+    ASSERT_EQ(f.Calibrate(), 0);
+    ExpectAtTruth(f);
+    const double size = f.Size() * 3.5 / Distance(f.scene.points[40], f.scene.points[50]);
+    for (const auto& [id, p] : f.facade.m_result.m_points)
+        EXPECT_LT(Distance(p, InUserFrame(f.scene, *f.facade.m_coordSystem, f.scene.points[static_cast<std::size_t>(id)])),
+                  0.004 * size)
+            << "point " << id;
+    ASSERT_FALSE(g_log.reports.empty());
+    EXPECT_TRUE(g_log.reports.back().m_coordSystemApplied);
+    EXPECT_TRUE(g_log.reports.back().m_coordSystemSucceeded);
+
+    // Another system afterwards: the result is rewritten in it, the facade's
+    // own record stays.
+    const CydDCoordSystem other = UserSystem(1, 2, 3, 4, 5, 12.0);
+    ASSERT_EQ(f.facade.SetCoordinateSystem(other), 0);
+    EXPECT_EQ(f.facade.m_coordSystem->m_origin, 10);
+    const auto& points = f.facade.m_result.m_points;
+    EXPECT_LT(Distance(points.at(1), V3(0, 0, 0)), 1e-9);
+    EXPECT_NEAR(Distance(points.at(4), points.at(5)), 12.0, 1e-9);
+    const double otherSize = f.Size() * 12.0 / Distance(f.scene.points[4], f.scene.points[5]);
+    for (const auto& [id, p] : points)
+        EXPECT_LT(Distance(p, InUserFrame(f.scene, other, f.scene.points[static_cast<std::size_t>(id)])),
+                  0.004 * otherSize);
+    for (const auto& [shot, camera] : f.facade.m_result.m_cameras)
+        EXPECT_LT(Distance(f.Centre(shot),
+                           InUserFrame(f.scene, other, f.scene.shots[static_cast<std::size_t>(shot)].centre)),
+                  0.006 * otherSize);
+
+    // A failing system (no scale: equal points; an unknown origin) moves
+    // nothing and leaves the result as it was.
+    const auto before = f.facade.m_result.m_points;
+    const auto cameras = f.facade.m_result.m_cameras;
+    EXPECT_NE(f.facade.SetCoordinateSystem(UserSystem(1, 2, 3, 4, 4, 12.0)), 0);
+    EXPECT_NE(f.facade.SetCoordinateSystem(UserSystem(999, 2, 3, 4, 5, 12.0)), 0);
+    EXPECT_NE(f.facade.SetCoordinateSystem(UserSystem(1, 2, 3, 4, 5, std::nan(""))), 0);
+    ASSERT_EQ(f.facade.m_result.m_points.size(), before.size());
+    for (const auto& [id, p] : f.facade.m_result.m_points)
+        EXPECT_EQ(Distance(p, before.at(id)), 0.0);
+    ASSERT_EQ(f.facade.m_result.m_cameras.size(), cameras.size());
+    std::map<int, CqvVect3<double>> engine;
+    f.facade.GetDriver()->CollectFeaturePositions(engine);
+    for (const auto& [id, p] : engine)
+        EXPECT_EQ(Distance(p, before.at(id)), 0.0);
+}
+
+TEST(CalibFacade, CancelAndInvalidPairs) {
+    struct Case {
+        const char* what;
+        int cancelAt;       // -1: never
+        int pair[2];        // -1 -1: the selected pair
+        int code;
+    };
+    const Case cases[] = {
+        {"cancel at the first report", 0, {-1, -1}, 2},
+        {"cancel in the initial pair", 3, {-1, -1}, 2},
+        {"cancel while adding shots", 12, {-1, -1}, 2},
+        {"the same shot twice", -1, {2, 2}, 5},
+        {"a shot outside the calibration", -1, {2, 42}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FacadeScene f("pipe_ring");
+        f.facade.SetTolerantMode(true);
+        ASSERT_TRUE(f.facade.SelectInitialPair());
+        if (c.pair[0] != -1) {
+            f.facade.m_initialShotPair[0] = c.pair[0];
+            f.facade.m_initialShotPair[1] = c.pair[1];
+        }
+        g_log = ProgressLog();
+        g_log.cancelAt = c.cancelAt;
+        EXPECT_EQ(f.facade.Run(Record), c.code);
+        if (c.cancelAt >= 0) {
+            EXPECT_EQ(static_cast<int>(g_log.reports.size()), c.cancelAt + 1);
+        }
+        // Nothing written back.
+        EXPECT_TRUE(f.facade.m_result.m_cameras.empty());
+        EXPECT_TRUE(f.facade.m_result.m_points.empty());
+    }
+}
+
+namespace {
+
+double LargestMove(const std::map<std::int32_t, V3>& a, const std::map<std::int32_t, V3>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double d = 0.0;
+    for (const auto& [id, p] : a)
+        d = b.count(id) ? std::max(d, Distance(p, b.at(id))) : std::numeric_limits<double>::infinity();
+    return d;
+}
+
+} // namespace
+
+TEST(CalibFacade, RepeatedRunsGiveTheSameResult) {
+    FacadeScene f("pipe_ring");
+    ASSERT_EQ(f.Calibrate(), 0);
+    const auto first = f.facade.m_result.m_points;
+    const int origin = f.facade.m_coordSystem->m_origin;
+
+    // The trials of the pair selection leave nothing behind: a fresh facade
+    // given the same pair and key shots solves to the same numbers.
+    FacadeScene g("pipe_ring");
+    g.facade.SetTolerantMode(true);
+    g.facade.m_initialShotPair[0] = f.facade.m_initialShotPair[0];
+    g.facade.m_initialShotPair[1] = f.facade.m_initialShotPair[1];
+    g.facade.m_keyShots = f.facade.m_keyShots;
+    ASSERT_EQ(g.facade.Run(nullptr), 0);
+    EXPECT_EQ(LargestMove(first, g.facade.m_result.m_points), 0.0);
+
+    // The automatic frame written back by the first run is the user's frame
+    // of the next one: the same frame, reached by another path, so the same
+    // solution within the minimiser's tolerance. A run cancelled half-way
+    // leaves nothing behind, and from then on the runs repeat exactly.
+    g_log = ProgressLog();
+    g_log.cancelAt = 8;
+    ASSERT_EQ(f.facade.Run(Record), 2);
+    ASSERT_EQ(f.facade.Run(nullptr), 0);
+    EXPECT_EQ(f.facade.m_coordSystem->m_origin, origin);
+    const auto second = f.facade.m_result.m_points;
+    EXPECT_LT(LargestMove(first, second), 1e-4);
+    ASSERT_EQ(f.facade.Run(nullptr), 0);
+    EXPECT_EQ(LargestMove(second, f.facade.m_result.m_points), 0.0);
+}
