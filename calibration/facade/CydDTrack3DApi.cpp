@@ -50,7 +50,7 @@ void CydDTrack3DApi::ComputeResidualLengths(std::map<std::int32_t, std::map<std:
             continue;
         for (const auto& [shot, position] : observed->second.m_positions) {
             const auto camera = cameras.find(shot);
-            if (camera == cameras.end())
+            if (camera == cameras.end() || !std::isfinite(position.x) || !std::isfinite(position.y))
                 continue;
             const CqvPoint2d r =
                 CameraPoseParameters(camera->second, CqvPoint2d(position.x, position.y), point);

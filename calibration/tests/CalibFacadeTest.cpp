@@ -136,8 +136,9 @@ Similarity BestSimilarity(const FacadeScene& f) {
 // Every shot and every marker solved and, after the similarity, at the truth
 // within the noise; the similarity itself is returned.
 Similarity ExpectAtTruth(const FacadeScene& f) {
-    const std::size_t shots = f.scene.shots.size();
-    EXPECT_EQ(f.facade.m_result.m_cameras.size(), shots);
+    EXPECT_EQ(f.facade.m_result.m_cameras.size(), f.facade.m_keyShots.size());
+    for (int shot : f.facade.m_keyShots)
+        EXPECT_TRUE(f.facade.m_result.m_cameras.count(shot)) << "shot " << shot;
     EXPECT_EQ(f.facade.m_result.m_points.size(), f.scene.points.size());
     const Similarity sim = BestSimilarity(f);
     const double size = f.Size();
@@ -176,7 +177,19 @@ TEST(CalibFacade, RunWithoutFrameMatchesTheTruthUpToASimilarity) {
     for (const Case& c : {Case{"pipe_ring", false}, Case{"pipe_box", false}, Case{"pipe_walk", true}}) {
         SCOPED_TRACE(c.name);
         FacadeScene f(c.name, c.sequence);
+        if (c.sequence) {
+            // The sequence is calibrated at its key shots: those the
+            // selection finds, and further ones every fifth frame between.
+            f.facade.m_keyShots.clear();
+            f.facade.m_runOption = 5;
+        }
         ASSERT_EQ(f.Calibrate(), 0);
+        const auto& keys = f.facade.m_keyShots;
+        if (c.sequence) {
+            EXPECT_GE(keys.size(), 6u);
+            EXPECT_LT(keys.size(), 20u);
+            EXPECT_EQ(*keys.begin(), 0);
+        }
         const int a = f.facade.m_initialShotPair[0], b = f.facade.m_initialShotPair[1];
         EXPECT_NE(a, b);
         EXPECT_TRUE(f.facade.m_calibrationShots.count(a) && f.facade.m_calibrationShots.count(b));
@@ -207,7 +220,9 @@ TEST(CalibFacade, RunWithoutFrameMatchesTheTruthUpToASimilarity) {
         f.facade.ComputeResidualLengths(lengths);
         std::size_t count = 0;
         const double mean = MeanLength(lengths, count);
-        EXPECT_EQ(count, f.scene.observations.size());
+        EXPECT_EQ(count, static_cast<std::size_t>(std::count_if(
+                             f.scene.observations.begin(), f.scene.observations.end(),
+                             [&](const SyntheticObservation& o) { return keys.count(o.shot) != 0; })));
         EXPECT_GT(mean, 0.3);
         EXPECT_LT(mean, 0.8);
 
@@ -219,6 +234,8 @@ TEST(CalibFacade, RunWithoutFrameMatchesTheTruthUpToASimilarity) {
         for (const auto& [shot, position] : f.facade.m_observations.at(id).m_positions) {
             if (cameras.size() == 3)
                 break;
+            if (!f.facade.m_result.m_cameras.count(shot))
+                continue;
             seen[static_cast<std::int32_t>(cameras.size())] = position;
             cameras.push_back(f.facade.m_result.m_cameras.at(shot));
         }
@@ -416,3 +433,4 @@ TEST(CalibFacade, RepeatedRunsGiveTheSameResult) {
     ASSERT_EQ(f.facade.Run(nullptr), 0);
     EXPECT_EQ(LargestMove(second, f.facade.m_result.m_points), 0.0);
 }
+
