@@ -434,3 +434,74 @@ TEST(CalibFacade, RepeatedRunsGiveTheSameResult) {
     EXPECT_EQ(LargestMove(second, f.facade.m_result.m_points), 0.0);
 }
 
+
+namespace {
+
+// Counts the write-back and the progress reports of a driver's run.
+class CountingItf : public CydDCalibDriverItf_Impl {
+public:
+    using CydDCalibDriverItf_Impl::CydDCalibDriverItf_Impl;
+    void ClearCameras() override {
+        ++clearCameras;
+        CydDCalibDriverItf_Impl::ClearCameras();
+    }
+    void StoreCamera(int shot, const CqvDisto1Camera& camera) override {
+        ++cameras[shot];
+        CydDCalibDriverItf_Impl::StoreCamera(shot, camera);
+    }
+    void ClearPoints() override {
+        ++clearPoints;
+        CydDCalibDriverItf_Impl::ClearPoints();
+    }
+    void StorePoint(int point, const CqvVect3<double>* position, int unused) override {
+        ++points[point];
+        CydDCalibDriverItf_Impl::StorePoint(point, position, unused);
+    }
+    bool ReportProgress(const CqvCalibProgress* progress) override {
+        phases.push_back(progress->m_phase);
+        return !refuse;
+    }
+    int clearCameras = 0, clearPoints = 0;
+    std::map<int, int> cameras, points;
+    std::vector<int> phases;
+    bool refuse = false;
+};
+
+} // namespace
+
+TEST(CalibFacade, RunWritesEachCameraAndPointOnce) {
+    FacadeScene f("pipe_ring");
+    f.facade.SetTolerantMode(true);
+    ASSERT_TRUE(f.facade.SelectInitialPair());
+    CountingItf itf(&f.facade);
+    CqvCalibDriver driver(&itf);
+    driver.SetTolerantMode(true);
+
+    // Refused at the first report: 2 before any node is built.
+    itf.refuse = true;
+    EXPECT_EQ(driver.RunCalibration(CqvLockTable()), 2);
+    EXPECT_EQ(itf.phases, std::vector<int>{1});
+    std::set<int> built;
+    driver.CollectInitializedShotIds(built);
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(driver.m_shots->GetSon(0), nullptr);
+
+    itf.refuse = false;
+    itf.phases.clear();
+    ASSERT_EQ(driver.RunCalibration(CqvLockTable()), 0);
+    EXPECT_EQ(itf.clearCameras, 1);
+    EXPECT_EQ(itf.clearPoints, 1);
+    EXPECT_EQ(itf.cameras.size(), f.scene.shots.size());
+    EXPECT_EQ(itf.points.size(), f.scene.points.size());
+    for (const auto& [shot, n] : itf.cameras)
+        EXPECT_EQ(n, 1) << "shot " << shot;
+    for (const auto& [id, n] : itf.points)
+        EXPECT_EQ(n, 1) << "point " << id;
+    // Phases in the run's order: start, initial pair, shots, final, writing.
+    std::vector<int> phases;
+    for (int p : itf.phases)
+        if (phases.empty() || phases.back() != p)
+            phases.push_back(p);
+    EXPECT_EQ(phases, (std::vector<int>{1, 3, 4, 6}));
+    EXPECT_EQ(driver.m_progress.m_phase, 0);
+}
