@@ -120,7 +120,8 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
             // No fit or no image size: nothing to judge the pair by.
             if (!fit.fitted || w <= 0 || h <= 0)
                 continue;
-            const double d = std::sqrt(fit.sx / (static_cast<double>(w) * w) + fit.sy / (static_cast<double>(h) * h));
+            const double d =
+                std::sqrt(fit.sx / (static_cast<double>(w) * w) + fit.sy / (static_cast<double>(h) * h));
             const double score =
                 (2000.0 - penalty + d) * 1000.0 + std::min(common, 40) * 10.0 + (common >= 7 ? 500.0 : 0.0);
             candidates.push_back({d, a, b});

@@ -42,11 +42,16 @@ void CqvKeyShotSelector::BuildCellGrid(int n, int first, int last) {
         return;
     const int cw = CellSize(m_width, n);
     const int ch = CellSize(m_height, n);
-    for (int i = first; i <= last && i >= first; ++i) {
-        const auto& points = ObservationsOf(i);
+    if (!m_observations || first > last)
+        return;
+    // Only shots with observations get cells: walk the observations, not
+    // the whole range of indices.
+    for (auto it = m_observations->lower_bound(first); it != m_observations->end() && it->first <= last;
+         ++it) {
+        const auto& points = it->second;
         if (points.empty())
             continue;
-        std::map<int, std::set<int>>& cells = m_grid[i];
+        std::map<int, std::set<int>>& cells = m_grid[it->first];
         for (int c = 0; c < n * n; ++c)
             cells[c];
         for (const auto& [feature, p] : points) {
@@ -55,8 +60,6 @@ void CqvKeyShotSelector::BuildCellGrid(int n, int first, int last) {
                 cell = n * (static_cast<int>(p.y) / ch) + static_cast<int>(p.x) / cw;
             cells[cell].insert(feature);
         }
-        if (i == last)
-            break;
     }
 }
 

@@ -40,7 +40,8 @@ std::int32_t CydDTrack3DApi::Run(CydDProgressCallback callback) {
     return m_driver->RunCalibration(options);
 }
 
-void CydDTrack3DApi::ComputeResidualLengths(std::map<std::int32_t, std::map<std::int32_t, double>>& out) const {
+void CydDTrack3DApi::ComputeResidualLengths(
+    std::map<std::int32_t, std::map<std::int32_t, double>>& out) const {
     out.clear();
     std::map<int, CqvDisto1Camera> cameras;
     m_driverItf->GetStoredCameras(cameras);
@@ -113,8 +114,8 @@ void CydDTrack3DApi::ReadResults(CydDQualityReport& report) const {
         if (n >= 1)
             ++withObservations;
         CydDShotQuality quality;
-        quality.m_pointScore = static_cast<std::int32_t>(
-            100.0 * std::min(1.0, 0.32 * std::log(2.0 * std::max(0, n - 2) + 1.0)));
+        quality.m_pointScore =
+            static_cast<std::int32_t>(100.0 * std::min(1.0, 0.32 * std::log(2.0 * std::max(0, n - 2) + 1.0)));
 
         const CqvScanDevice_Itf* device = m_driverItf->GetScanDevice(e);
         if (!device)

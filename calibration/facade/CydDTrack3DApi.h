@@ -45,7 +45,8 @@ public:
     void ComputeResidualLengths(std::map<std::int32_t, std::map<std::int32_t, double>>& out) const;
     // Observations keyed by the position of their camera in the queue.
     bool TriangulatePoint(const std::deque<CydDSolvedCamera>& cameras,
-                          const std::map<std::int32_t, CqvVect2<double>>& observations, CqvVect3<double>& point) const;
+                          const std::map<std::int32_t, CqvVect2<double>>& observations,
+                          CqvVect3<double>& point) const;
     // Moves the solution into the given system and rewrites the result. The
     // frame change and the scale are both formed first: on a failure nothing
     // moves and the result stays as it was.

@@ -156,8 +156,8 @@ TEST(CalibFacadeFigures, Parallax) {
     selector.m_observations = &shots;
     const double residual = selector.AffineResidual(0, 0, 2);
     ASSERT_GT(residual, 0.0);
-    EXPECT_NEAR(report.m_shots.at(0).m_parallaxScore, 100.0 * std::min(1.0, residual / (std::sqrt(24.0) * 40.0)),
-                1e-9);
+    EXPECT_NEAR(report.m_shots.at(0).m_parallaxScore,
+                100.0 * std::min(1.0, residual / (std::sqrt(24.0) * 40.0)), 1e-9);
     EXPECT_GT(report.m_shots.at(0).m_parallaxScore, 1.0);
 
     // Residuals by index: index 2 on an empty vector leaves [0, 0, value];
@@ -208,7 +208,14 @@ Shots Still(int firstShot, int lastShot, int n, int first = 0) {
 
 TEST(CalibFacadeFigures, KeyShots) {
     const KeyCase cases[] = {
-        {"no start shot: three observations at most", {1, 1, 1}, [] { return Still(0, 2, 3); }, {}, -1, -1, 0, {}},
+        {"no start shot: three observations at most",
+         {1, 1, 1},
+         [] { return Still(0, 2, 3); },
+         {},
+         -1,
+         -1,
+         0,
+         {}},
         {"one segment over one sequence", {8}, [] { return Still(0, 7, 10); }, {}, -1, -1, 2, {0, 7}},
         {"a sequence end: the segment ends one shot after it",
          {5, 5},
@@ -226,7 +233,14 @@ TEST(CalibFacadeFigures, KeyShots) {
          30,
          6,
          {10, 11, 13, 14, 15, 20}},
-        {"spacing 2 with a budget of three", {21}, [] { return Still(10, 20, 10); }, {}, 2, 3, 5, {10, 11, 12, 13, 20}},
+        {"spacing 2 with a budget of three",
+         {21},
+         [] { return Still(10, 20, 10); },
+         {},
+         2,
+         3,
+         5,
+         {10, 11, 12, 13, 20}},
         {"spacing 1 adds nothing", {21}, [] { return Still(10, 20, 10); }, {}, 1, 30, 2, {10, 20}},
         {"spacing 0 adds nothing", {21}, [] { return Still(10, 20, 10); }, {}, 0, 30, 2, {10, 20}},
         {"every feature of a cell gone at the start of a segment (r = -1)",
@@ -382,7 +396,11 @@ TEST(CalibFacadeFigures, DegenerateProblems) {
         int code;
     };
     const Case cases[] = {
-        {"no observations", [](CydDTrack3DApi& api) { Fill(api, {1, 1, 1}, {}); }, 5},
+        {"no observations",
+         [](CydDTrack3DApi& api) {
+             Fill(api, {1, 1, 1}, {});
+         },
+         5},
         {"one shot",
          [&](CydDTrack3DApi& api) {
              Fill(api, {1}, {{0, sceneShots().at(0)}}, 1280, 960);
