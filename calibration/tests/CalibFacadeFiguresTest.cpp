@@ -340,6 +340,18 @@ TEST(CalibFacadeFigures, KeyShotCancelAndInitialPairFailures) {
     }
 }
 
+TEST(CalibFacadeFigures, FourCommonFeaturesMakeACandidatePair) {
+    // Features 6 to 9 in both shots: a pair, even when its trial cannot
+    // orient it (the pair of the best score stands).
+    CydDTrack3DApi facade;
+    Fill(facade, {1, 1}, {{0, Still(0, 0, 10).at(0)}, {1, Still(1, 1, 10, 6).at(1)}});
+    facade.SetTolerantMode(true);
+    EXPECT_TRUE(facade.SelectInitialPair());
+    EXPECT_EQ(facade.m_initialShotPair[0], 0);
+    EXPECT_EQ(facade.m_initialShotPair[1], 1);
+    EXPECT_EQ(facade.m_keyShots, (std::set<std::int32_t>{0, 1}));
+}
+
 // OpenCV's triangulatePoints from the true poses of two shots (committed
 // references of data/make_linear_fixtures.py): the facade's triangulation
 // from solved cameras and pixels gives the same point.
