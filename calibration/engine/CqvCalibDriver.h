@@ -140,6 +140,17 @@ public:
     // The initialised features that pass the interface's observation filter.
     std::set<int> InitialisedFeatures(int filter) const;
 
+    // Key shots into shots (added to what it holds) and the initial pair:
+    // the candidate pair of the smallest mean residual after a trial
+    // calibration. Cancelled: both -1 and false.
+    bool SelectInitialPair(std::set<int>& shots, int& first, int& second);
+    // The whole run from the interface's problem to the solution written
+    // back: 0, 2 cancelled, 5 and 6 initial pair invalid, 10 a shot not
+    // added, else the failing stage's code.
+    int RunCalibration(const CqvLockTable& options);
+    // The lowest initialised shot becomes the origin, its axes the world's.
+    void ApplyReferenceShotFrame();
+
     // Final refinement, cameras fixed, one group of related features at a
     // time.
     int FinalMinimisation(int filter);

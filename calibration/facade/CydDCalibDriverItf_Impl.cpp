@@ -3,6 +3,7 @@
 #include "calibration/facade/CydDTrack3DApi.h"
 
 #include <algorithm>
+#include <cmath>
 
 CydDCalibDriverItf_Impl::CydDCalibDriverItf_Impl(CydDTrack3DApi* facade) : m_facade(facade) {
     m_facade->m_coordSystem = std::make_unique<CydDCoordSystem>();
@@ -244,7 +245,9 @@ void CydDCalibDriverItf_Impl::GetObservationsByShot(ObservationsByShot& observat
         if (!PassesFilter(filter, record.m_computed, record.m_observed))
             continue;
         for (const auto& [shot, position] : record.m_positions)
-            observations[shot][point] = position;
+            // A position that is not a number says nothing about the point.
+            if (std::isfinite(position.x) && std::isfinite(position.y))
+                observations[shot][point] = position;
     }
     if (!restrict)
         return;

@@ -49,6 +49,7 @@ public:
                               std::set<int>& ids) const override;
     void GetKnownPoints(std::map<int, CqvVect3<double>>& points, bool onlyKnown) const override;
     CqvCoordSystem_Itf* GetCoordSystem() override;
+    // Positions that are not finite numbers are left out.
     void GetObservationsByShot(ObservationsByShot& observations, int filter, bool restrict,
                                int unused) const override;
     void NotifyShotSet(const std::set<int>&) override {}

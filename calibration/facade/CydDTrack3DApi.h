@@ -8,10 +8,14 @@
 #include "calibration/facade/CydDCoordSystem.h"
 #include "calibration/facade/CydDImgSeqInfo.h"
 #include "calibration/facade/CydDPointObservations.h"
+#include "calibration/facade/CydDProgressInfo.h"
 #include "calibration/facade/CydDPtRelation.h"
+#include "calibration/facade/CydDQualityReport.h"
+#include "calibration/facade/CydDSolvedCamera.h"
 #include "calibration/facade/CydDTrack3DResult.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +32,26 @@ public:
     CydDTrack3DApi& operator=(const CydDTrack3DApi&) = delete;
 
     CydDCalibDriverItf_Impl* GetDriverInterface() const { return m_driverItf.get(); }
+    CqvCalibDriver* GetDriver() const { return m_driver.get(); }
+
+    // The driver's tolerant mode; answers false.
+    bool SetTolerantMode(bool on);
+    // Adds the key shots to the key-shot set and writes the initial pair.
+    bool SelectInitialPair();
+    // 0 success, 2 cancelled, else the failing stage's code. A null callback
+    // goes on at every report.
+    std::int32_t Run(CydDProgressCallback callback);
+    // Reprojection error lengths of the solved points, by shot and point.
+    void ComputeResidualLengths(std::map<std::int32_t, std::map<std::int32_t, double>>& out) const;
+    // Observations keyed by the position of their camera in the queue.
+    bool TriangulatePoint(const std::deque<CydDSolvedCamera>& cameras,
+                          const std::map<std::int32_t, CqvVect2<double>>& observations,
+                          CqvVect3<double>& point) const;
+    // Moves the solution into the given system and rewrites the result. The
+    // frame change and the scale are both formed first: on a failure nothing
+    // moves and the result stays as it was.
+    std::int32_t SetCoordinateSystem(const CydDCoordSystem& system);
+    void ReadResults(CydDQualityReport& report) const;
 
     std::map<std::int32_t, CydDImgSeqInfo> m_sequences;
     std::vector<std::int32_t> m_sequenceOrder;
@@ -40,11 +64,13 @@ public:
     std::int32_t m_initialShotPair[2] = {-1, -1};
     std::set<std::int32_t> m_keyShots;
     std::set<std::int32_t> m_calibrationShots;
-    // The spacing and the budget of added key shots.
-    std::int32_t m_runOption = 1;
-    std::int32_t m_shotCount = 0;
+    // The spacing and the budget of added key shots; -1 (or a spacing of 0)
+    // adds none.
+    std::int32_t m_runOption = -1;
+    std::int32_t m_shotCount = -1;
     CydDTrack3DResult m_result;
 
 private:
     std::unique_ptr<CydDCalibDriverItf_Impl> m_driverItf;
+    std::unique_ptr<CqvCalibDriver> m_driver;
 };

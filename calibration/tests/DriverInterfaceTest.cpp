@@ -282,7 +282,9 @@ TEST(Facade, CoordinateSystemRecordIsOwnedOnce) {
     own->SetOrigin(4);
     api.m_coordSystem = std::move(own);
     EXPECT_EQ(api.GetDriverInterface()->GetCoordSystem()->GetOrigin(), 4);
-    EXPECT_EQ(api.m_runOption, 1);
+    EXPECT_EQ(api.m_runOption, -1);
+    EXPECT_EQ(api.m_shotCount, -1);
+    EXPECT_EQ(api.m_initialShotPair[0], -1);
 }
 
 } // namespace

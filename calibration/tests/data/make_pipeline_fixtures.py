@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the scenes of the incremental pipeline tests: scene_pipe_ring.txt
-(eight shots on a ring around eighty markers) and scene_pipe_box.txt (twelve
-shots at random on the faces of a box around them), both seeing the markers
+(eight shots on a ring around eighty markers), scene_pipe_box.txt (twelve
+shots at random on the faces of a box around them) and scene_pipe_walk.txt
+(a thirty-frame sequence along half a ring), both seeing the markers
 from all sides so that 0.5 px of noise leaves the cameras well determined. Same camera model and file
 form as make_linear_fixtures.py (numpy is not needed: the standard random
 module with a fixed seed). Run from anywhere; the file is written beside this
@@ -107,6 +108,14 @@ def main():
         c = [r * math.cos(a), r * math.sin(a), rng.uniform(-1.0, 4.0)]
         box.append((c, look_at(c, jitter(rng, (0.0, 0.0, 1.0), 0.5))))
     write_scene("pipe_box", box, markers, rng)
+    walk = []
+    for i in range(30):
+        # One image sequence: thirty frames along half a ring, a few degrees
+        # apart, so that neighbouring frames differ little.
+        a = math.pi * i / 29.0 - 0.5 * math.pi
+        c = [RING_RADIUS * math.cos(a), RING_RADIUS * math.sin(a), 1.5 + 0.3 * math.sin(3.0 * a)]
+        walk.append((c, look_at(c, jitter(rng, (0.0, 0.0, 1.0), 0.1))))
+    write_scene("pipe_walk", walk, markers, rng)
 
 
 if __name__ == "__main__":

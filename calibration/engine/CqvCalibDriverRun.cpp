@@ -1,0 +1,318 @@
+// The choice of the initial pair and the calibration run from the problem
+// read through the interface to the solution written back.
+#include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/ImageTransformFit.h"
+#include "calibration/engine/ObservationResiduals.h"
+#include "calibration/facade/CqvCameraInfo_Itf.h"
+#include "calibration/facade/CqvKeyShotSelector.h"
+#include "foundation/CqvMatrix33.h"
+#include "image/CqvCacheManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <list>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct PairCandidate {
+    double d;
+    int a, b;
+};
+
+} // namespace
+
+bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& second) {
+    first = 0;
+    second = 0;
+    if (!m_itf)
+        return false;
+    CqvCalibDriver_Itf::ObservationsByShot observations;
+    m_itf->GetObservationsByShot(observations, 0, true, 0);
+    for (auto it = observations.begin(); it != observations.end();)
+        it = it->second.empty() ? observations.erase(it) : std::next(it);
+    if (observations.size() < 2)
+        return false;
+
+    std::vector<int> sequences;
+    m_itf->GetSequenceIds(sequences);
+    m_progress.m_phase = 1;
+    int width = 0, height = 0;
+    if (!sequences.empty())
+        m_itf->GetSequenceImageSize(sequences.front(), width, height);
+
+    CqvKeyShotSelector selector;
+    selector.m_observations = &observations;
+    selector.m_firstShot = observations.begin()->first;
+    selector.m_lastShot = observations.rbegin()->first;
+    selector.m_width = width;
+    selector.m_height = height;
+    const int keys = selector.SelectKeyShots(4, 4.0f, m_itf);
+    if (keys < 0) {
+        first = second = -1;
+        return false;
+    }
+    if (keys == 0)
+        return false;
+    shots.insert(selector.m_keyShots.begin(), selector.m_keyShots.end());
+
+    // The sequence of a shot: the last one in the interface's order that
+    // starts at or before it.
+    auto sequenceOf = [&](int shot) {
+        int found = -1;
+        for (int id : sequences)
+            if (m_itf->GetFirstShotIndex(id) <= shot)
+                found = id;
+        return found;
+    };
+    auto focalEntry = [&](int sequence, int& info, int& state, int& flag) {
+        info = sequence < 0 ? -1 : m_itf->GetSequenceCameraInfo(sequence);
+        CqvCameraInfo_Itf* camera = info < 0 ? nullptr : m_itf->GetCameraInfo(info);
+        if (!camera)
+            return false;
+        double value = 0.0;
+        camera->GetFocalLength(state, flag, value);
+        return true;
+    };
+
+    bool found = false;
+    double bestScore = -std::numeric_limits<double>::infinity();
+    std::list<PairCandidate> candidates;
+    const std::vector<int> order(shots.begin(), shots.end());
+    static const std::map<int, CqvVect2<double>> kNone;
+    auto pointsOf = [&](int shot) -> const std::map<int, CqvVect2<double>>& {
+        const auto it = observations.find(shot);
+        return it == observations.end() ? kNone : it->second;
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size() && j <= i + 2; ++j) {
+            const int a = order[i], b = order[j];
+            const auto& pa = pointsOf(a);
+            const auto& pb = pointsOf(b);
+            int common = 0;
+            for (const auto& [id, p] : pa)
+                common += static_cast<int>(pb.count(id));
+            if (common < 4)
+                continue;
+            double penalty = 0.0;
+            int infoA = -1, infoB = -1, stateB = 0, flagB = 0;
+            for (int k = 0; k < 2; ++k) {
+                int info = -1, state = 0, flag = 0;
+                if (!focalEntry(sequenceOf(k == 0 ? a : b), info, state, flag))
+                    continue;
+                if (state == 1)
+                    penalty += 1.0;
+                else if (state == 2)
+                    penalty += 1001.0;
+                (k == 0 ? infoA : infoB) = info;
+                if (k == 1) {
+                    stateB = state;
+                    flagB = flag;
+                }
+            }
+            if (infoA >= 0 && infoA == infoB && stateB == 1 && flagB == 0)
+                penalty -= 1.0;
+            const ImageTransformResidual fit = FitImageTransform(pa, pb, 2);
+            int w = 0, h = 0;
+            m_itf->GetSequenceImageSize(sequenceOf(b), w, h);
+            // No fit or no image size: nothing to judge the pair by.
+            if (!fit.fitted || w <= 0 || h <= 0)
+                continue;
+            const double d =
+                std::sqrt(fit.sx / (static_cast<double>(w) * w) + fit.sy / (static_cast<double>(h) * h));
+            const double score =
+                (2000.0 - penalty + d) * 1000.0 + std::min(common, 40) * 10.0 + (common >= 7 ? 500.0 : 0.0);
+            candidates.push_back({d, a, b});
+            if (score > bestScore) {
+                bestScore = score;
+                found = true;
+                first = a;
+                second = b;
+            }
+        }
+    }
+
+    m_progress.m_phase = 2;
+    candidates.sort([](const PairCandidate& x, const PairCandidate& y) { return x.d > y.d; });
+    double threshold = 0.0;
+    if (!m_skipSequenceStage && !candidates.empty()) {
+        const double dmax = candidates.front().d;
+        threshold = std::max(dmax - 0.02, dmax * 2.0 / 3.0);
+    }
+    std::vector<PairCandidate> trials;
+    for (const PairCandidate& c : candidates)
+        if (c.d > threshold)
+            trials.push_back(c);
+    m_progress.m_hasCount = true;
+    m_progress.m_remaining = static_cast<int>(trials.size()) - 1;
+    m_progress.m_done = 0;
+
+    RebuildObservationTable();
+    m_tolerance = m_defaultTolerance;
+    double bestResidual = std::numeric_limits<double>::max();
+    int bestA = -1, bestB = -1;
+    for (const PairCandidate& c : trials) {
+        m_featureRecords.clear();
+        m_triangulatedFeatures.clear();
+        BuildNodes();
+        ResetFeatureNodes();
+        std::set<int> features;
+        CollectFeatureIds(features);
+        m_itf->RemoveExcludedPoints(features, 0, 0);
+
+        const std::set<int> pair{c.a, c.b};
+        int code = OrientPair(c.a, c.b, features, false);
+        if (code == 0)
+            code = TriangulateFeatures(features, false);
+        std::set<int> placed;
+        if (code == 0) {
+            LockShotParameters(c.a, 64 | 1024, true, false);
+            LockShotParameters(c.b, 64 | 1024, true, false);
+            CollectInitializedFeatureIds(placed);
+            for (int f : placed)
+                if ((code = RefineFeature(f, pair)) == 2)
+                    break;
+            code = code == 2 ? 2 : 0;
+        }
+        std::set<int> failed;
+        if (code == 0)
+            code = RefineShots({c.a}, placed, failed, false, false);
+        if (code == 0) {
+            LockShotParameters(c.a, 63, true, false);
+            code = RefineShots({c.b}, placed, failed, false, false);
+        }
+        if (code == 0)
+            code = MinimiseSubset(pair, placed, false);
+        if (code == 2 || m_cancelled) {
+            first = second = -1;
+            m_progress.m_hasCount = false;
+            m_progress.m_phase = 0;
+            m_itf->ReportProgress(&m_progress);
+            return false;
+        }
+        if (code == 0) {
+            const double mean = MeanResidual(*m_observations, *m_shots, *m_features, pair, placed);
+            if (mean >= 0.0 && mean < bestResidual) {
+                bestResidual = mean;
+                bestA = c.a;
+                bestB = c.b;
+            }
+        }
+        ++m_progress.m_done;
+        --m_progress.m_remaining;
+    }
+    if (bestA >= 0) {
+        first = bestA;
+        second = bestB;
+    }
+    m_progress.m_phase = 0;
+    m_itf->ReportProgress(&m_progress);
+    return found;
+}
+
+void CqvCalibDriver::ApplyReferenceShotFrame() {
+    if (m_initializedShots.empty())
+        return;
+    CqvDisto1Camera camera;
+    if (GetShotCamera(*m_initializedShots.begin(), camera) != 0)
+        return;
+    const CqvVect3<double> centre = camera.GetInverseMatrix().GetColumn(3);
+    const CqvMatrix33 r = CqvMatrix33::FromMatrix34(camera.GetProjectionMatrix());
+    const CqvVect3<double> xAxis(r.a00, r.a01, r.a02);
+    const CqvVect3<double> yAxis(r.a10, r.a11, r.a12);
+    CqvMthMatrix matrix;
+    if (FrameChange(centre, centre + xAxis, 0, centre + yAxis, 1, matrix) == 0)
+        ApplyTransform(matrix);
+}
+
+int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
+    CqvCacheManager::GetLibraryCache().PurgeAll();
+
+    // Nothing of an earlier run or of the pair trials carries over.
+    m_uncalibratedShots.clear();
+    m_featureRecords.clear();
+    m_triangulatedFeatures.clear();
+    m_alignedToPoints = false;
+    m_axesApplied = false;
+    m_progress = CqvCalibProgress();
+
+    m_runArgument = 0;
+    if (m_itf) {
+        m_itf->GetInitialShotPair(m_initialPair[0], m_initialPair[1]);
+        m_itf->GetKeyShots(m_shotsToCalibrate);
+    }
+    RebuildObservationTable();
+
+    m_tolerance = m_defaultTolerance;
+    m_cancelled = false;
+    m_progress.m_hasRms = false;
+    m_progress.m_hasCount = false;
+    m_progress.m_phase = 1;
+    if (!SendProgress())
+        return 2;
+    m_lockTable = options;
+
+    BuildNodes();
+    if (!SendProgress())
+        return 2;
+
+    std::map<int, CqvVect3<double>> known;
+    if (m_itf)
+        m_itf->GetKnownPoints(known, true);
+    AddKnownPoints(known, true, true);
+    if (m_cancelled)
+        return 2;
+
+    if (const int code = InitialisePair())
+        return code;
+    if (m_cancelled)
+        return 2;
+    if (const int code = RefinePair())
+        return code;
+    if (m_cancelled)
+        return 2;
+    FixDepthSign();
+
+    if (const int code = CalibrateRemainingShots(false, false))
+        return code;
+    if (m_cancelled)
+        return 2;
+    FixDepthSign();
+
+    if (!m_skipSequenceStage) {
+        std::set<int> shots;
+        CollectInitializedShotIds(shots);
+        if (const int code = RefineSequences(shots))
+            return code;
+        if (m_cancelled)
+            return 2;
+    }
+
+    if (const int code = FinalMinimisation(3))
+        return code;
+    if (m_cancelled)
+        return 2;
+    FixDepthSign();
+
+    ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,
+                        m_progress.m_coordSystemApplied);
+    if (!m_alignedToPoints) {
+        ApplyReferenceShotFrame();
+        ApplyDefaultFrame(10.0, false);
+    }
+    if (!SendProgress())
+        return 2;
+
+    m_progress.m_hasRms = false;
+    std::set<int> released;
+    EvaluateFeatures(released, true);
+    m_progress.m_phase = 0;
+    m_progress.m_hasCount = false;
+
+    ClearAndWriteCameras();
+    ClearAndWritePoints();
+    m_currentSequence = -1;
+    return 0;
+}
