@@ -328,12 +328,18 @@ bool CoglPort::UploadTexture(CoglTextureEntry* entry, const CqvImage* image, int
     if (name == 0) return false;
     glBindTexture(GL_TEXTURE_2D, name);
     entry->bytes = bestW * bestH * channels;
-    const int bytesPerPixel = channels * image->GetNumBitsPerChannel() / 8;
-    const int lineLength = scaled->GetLineLength();
+    // The copy keeps its bottom row first, as OpenGL takes it, so the image
+    // stands upright with t growing upwards; only the row padding goes.
+    const std::size_t rowBytes = static_cast<std::size_t>(bestW) * channels * image->GetNumBitsPerChannel() / 8;
+    const auto* source = static_cast<const unsigned char*>(scaled->GetBitmapBits());
+    std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(bestH));
+    for (int y = 0; y < bestH; ++y)
+        std::memcpy(pixels.data() + rowBytes * static_cast<std::size_t>(y),
+                    source + static_cast<std::size_t>(scaled->GetLineLength()) * static_cast<std::size_t>(y), rowBytes);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, lineLength % bytesPerPixel == 0 ? lineLength / bytesPerPixel : 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, channels, bestW, bestH, 0, format, type, scaled->GetBitmapBits());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, channels, bestW, bestH, 0, format, type, pixels.data());
     glPopClientAttrib();
     glFinish();
     entry->textureName = name;
