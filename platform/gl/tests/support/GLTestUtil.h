@@ -16,6 +16,10 @@
 
 // Pixel (x, y) of a pixmap's image with y counted from the bottom, as OpenGL does.
 inline CqvColor PixelAt(const CqvglPixmap& pixmap, int x, int y) {
+    if (x < 0 || y < 0 || x >= pixmap.GetWidth() || y >= pixmap.GetHeight()) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") lies outside the image";
+        return CqvColor(1, 2, 3);
+    }
     return (*pixmap.GetImage())[pixmap.GetHeight() - 1 - y][x];
 }
 
