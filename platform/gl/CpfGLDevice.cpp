@@ -109,6 +109,17 @@ CpfGLDevice::~CpfGLDevice() {
 
 EGLDisplay CpfGLDevice::GetDisplay() { return State().display; }
 
+namespace {
+CpfGLDevice::WindowDeviceMaker g_windowDeviceMaker = nullptr;
+}
+
+void CpfGLDevice::SetWindowDeviceMaker(WindowDeviceMaker maker) { g_windowDeviceMaker = maker; }
+
+std::unique_ptr<CpfGLDevice> CpfGLDevice::CreateForWindow(CpfWnd* window) {
+    if (!window || !g_windowDeviceMaker) return nullptr;
+    return g_windowDeviceMaker(window);
+}
+
 EGLConfig CpfGLDevice::GetConfig(int index) {
     const DisplayState& s = State();
     if (index < 1 || index > static_cast<int>(s.configs.size())) return nullptr;

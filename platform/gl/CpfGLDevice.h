@@ -6,12 +6,14 @@
 
 #include <EGL/egl.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/gl/CbnPixelFormatDescriptor.h"
 
 template <class P> class CqvImageT;
 class CqvColor;
+class CpfWnd;
 
 class CpfGLDevice {
 public:
@@ -30,6 +32,12 @@ public:
     static bool IsAvailable() { return GetDisplay() != EGL_NO_DISPLAY; }
     // The EGL config of a format index of the display, null when none.
     static EGLConfig GetConfig(int index);
+
+    // The device of a window's surface. The window backend installs the maker;
+    // without one no window can draw with OpenGL and the answer is null.
+    using WindowDeviceMaker = std::unique_ptr<CpfGLDevice> (*)(CpfWnd* window);
+    static void SetWindowDeviceMaker(WindowDeviceMaker maker);
+    static std::unique_ptr<CpfGLDevice> CreateForWindow(CpfWnd* window);
 
     Kind GetKind() const { return m_kind; }
     int GetWidth() const { return m_width; }
