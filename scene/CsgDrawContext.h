@@ -167,11 +167,13 @@ public:
     // Picking.
     static int GetSelectionBufferSize() { return kSelectionBufferSize; }
     std::uint32_t* GetSelectionBuffer();
+    std::uint32_t* GetSelectBuffer() { return GetSelectionBuffer(); }
     // (first name, last name) of the nearest or farthest named record; false
     // without a named record, with a negative count, or past the buffer.
     bool GetNearestHit(int hitCount, NamePair& pair);
     bool GetFarthestHit(int hitCount, NamePair& pair);
     bool GetAllHits(int hitCount, std::vector<NamePair>& pairs);
+    bool GetHitNames(int hitCount, std::vector<NamePair>& pairs) { return GetAllHits(hitCount, pairs); }
 
     // Decorations.
     void DrawUnitCircle(bool filled);

@@ -10,6 +10,7 @@
 #include "platform/gl/CoglContext.h"
 #include "platform/gl/CoglListSpace.h"
 #include "platform/gl/CoglStringCached.h"
+#include "platform/gl/pfGLFont.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ void CoglPort::ResetModelviewCached() {
 std::string CoglPort::MakeFontKey(const CqvString& name, std::int32_t pointSize) {
     return std::string(static_cast<const char*>(name)) + "_" + std::to_string(pointSize);
 }
+
+int CoglPort::GetFontHeight() const { return pfGLFont::PixelSize(GetCurrentFontSize()); }
 
 CoglFontRecord* CoglPort::FindFont(std::int32_t firstList) const {
     CoglListSpace* space = GetListSpace();

@@ -48,6 +48,8 @@ public:
     void SetCurrentFont(std::int32_t firstList) { m_currentFont = firstList; }
     std::int32_t GetCurrentFont() const { return m_currentFont; }
     std::int32_t GetCurrentFontSize() const { return GetFontSize(m_currentFont); }
+    // The current font's height in pixels (0 without a font).
+    int GetFontHeight() const;
     CoglFontRecord* FindFont(std::int32_t firstList) const;
     static std::string MakeFontKey(const CqvString& name, std::int32_t pointSize);
     std::int32_t FindFontByName(const CqvString& name, std::int32_t pointSize) const;

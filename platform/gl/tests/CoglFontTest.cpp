@@ -102,6 +102,7 @@ TEST(CoglFontTest, DrawnStringAdvancesAndInksAsFreeTypeMeasuresIt) {
     ASSERT_NE(base, 0);
     pixmap.SetCurrentFont(base);
     EXPECT_EQ(pixmap.GetCurrentFontSize(), 12);
+    EXPECT_EQ(pixmap.GetFontHeight(), 16);
 
     struct Case {
         const char16_t* text;
