@@ -163,7 +163,15 @@ void CqvglPort::Detach() {
     m_listSpaceName = CqvString();
 }
 
-bool CqvglPort::MakeCurrent() { return m_context && m_context->MakeCurrent(m_device); }
+bool CqvglPort::MakeCurrent() {
+    if (!m_context || !m_context->MakeCurrent(m_device)) return false;
+    // The texture cache needs the border-clamp flag before its first bind.
+    if (!m_extensionsChecked) {
+        CheckExtensions();
+        m_extensionsChecked = true;
+    }
+    return true;
+}
 
 bool CqvglPort::IsCurrent() const {
     return m_context && m_device && m_context->IsCurrent() && eglGetCurrentSurface(EGL_DRAW) == m_device->GetSurface();

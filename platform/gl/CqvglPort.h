@@ -74,4 +74,5 @@ protected:
     CpfGLDevice* m_device = nullptr;
     CqvString m_contextClassName;
     CqvString m_listSpaceName;
+    bool m_extensionsChecked = false;
 };

@@ -152,7 +152,9 @@ TEST_F(TextureCacheTest, FileTextureFollowsItsDisplaySize) {
 TEST_F(TextureCacheTest, BindSetsParametersAndBorderClamp) {
     CqvImageT<CqvColor> image(2, 2, true);
     const std::uint32_t key = port.AcquireTextureFromImage(&image, 0, true);
-    const bool border = port.CheckExtensions();
+    // Making the port current has looked at the extensions already.
+    const bool border = port.HasExtension("GL_ARB_texture_border_clamp");
+    EXPECT_EQ(port.HasBorderClamp(), border);
     ASSERT_TRUE(port.BindTexture(key, 64, GL_DECAL, GL_CLAMP, GL_NEAREST));
     GLint wrap = 0, filter = 0, env = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
