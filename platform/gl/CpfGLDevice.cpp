@@ -141,7 +141,7 @@ int CpfGLDevice::DescribePixelFormat(int index, unsigned size, CbnPixelFormatDes
 int CpfGLDevice::ChoosePixelFormat(const CbnPixelFormatDescriptor* wanted) const {
     if (!wanted || wanted->nSize != sizeof(CbnPixelFormatDescriptor)) return 0;
     // As the window system chooses: the surface kinds asked for are required;
-    // then the closest colour and depth, preferring not less than asked.
+    // then the closest colour and depth.
     const std::uint32_t required = wanted->dwFlags & (CbnPixelFormatDescriptor::PFD_SUPPORT_OPENGL |
                                                       CbnPixelFormatDescriptor::PFD_DRAW_TO_WINDOW |
                                                       CbnPixelFormatDescriptor::PFD_DRAW_TO_BITMAP);
@@ -151,9 +151,12 @@ int CpfGLDevice::ChoosePixelFormat(const CbnPixelFormatDescriptor* wanted) const
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const auto& f = formats[i];
         if ((f.dwFlags & required) != required || f.iPixelType != wanted->iPixelType) continue;
-        auto cost = [](int have, int want) { return have >= want ? have - want : 1000 * (want - have); };
-        long c = cost(f.cColorBits, wanted->cColorBits) + cost(f.cDepthBits, wanted->cDepthBits) +
-                 cost(f.cAlphaBits, wanted->cAlphaBits) + cost(f.cStencilBits, wanted->cStencilBits);
+        // Colour depth matters most, then not less depth than asked, then the rest.
+        auto cost = [](int have, int want, int weight) {
+            return weight * (have >= want ? have - want : 4 * (want - have));
+        };
+        long c = cost(f.cColorBits, wanted->cColorBits, 100) + cost(f.cDepthBits, wanted->cDepthBits, 10) +
+                 cost(f.cAlphaBits, wanted->cAlphaBits, 1) + cost(f.cStencilBits, wanted->cStencilBits, 1);
         if ((wanted->dwFlags & CbnPixelFormatDescriptor::PFD_DOUBLEBUFFER) !=
             (f.dwFlags & CbnPixelFormatDescriptor::PFD_DOUBLEBUFFER))
             c += 100;
