@@ -28,6 +28,8 @@ packages=(
   libeigen3-dev
   # 2-D drawing over QPainter, its offscreen platform, the fonts and fontconfig
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation libfontconfig-dev
+  # OpenGL over EGL with Mesa (llvmpipe for off-screen drawing), GLU, and FreeType for bitmap fonts
+  libegl-dev libgl-dev libgl1-mesa-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev
 )
 
 missing=()

@@ -1,0 +1,74 @@
+// What an OpenGL port draws on: an off-screen bitmap backed by an EGL pbuffer,
+// or a window whose surface the window backend supplies. The pixel-format calls
+// answer as the window system's do: formats are the EGL display's OpenGL
+// configs numbered from 1, and a device's format is set once.
+#pragma once
+
+#include <EGL/egl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/gl/CbnPixelFormatDescriptor.h"
+
+template <class P> class CqvImageT;
+class CqvColor;
+class CpfWnd;
+
+class CpfGLDevice {
+public:
+    enum Kind { Bitmap, Window };
+
+    CpfGLDevice(Kind kind, int width, int height);
+    // A device offering a fixed list of formats (for choosers); it cannot be drawn on.
+    explicit CpfGLDevice(std::vector<CbnPixelFormatDescriptor> formats);
+    ~CpfGLDevice();
+    CpfGLDevice(const CpfGLDevice&) = delete;
+    CpfGLDevice& operator=(const CpfGLDevice&) = delete;
+
+    // The surfaceless display, initialised on first use; EGL_NO_DISPLAY when
+    // the machine has no EGL with desktop OpenGL.
+    static EGLDisplay GetDisplay();
+    static bool IsAvailable() { return GetDisplay() != EGL_NO_DISPLAY; }
+    // The EGL config of a format index of the display, null when none.
+    static EGLConfig GetConfig(int index);
+
+    // The device of a window's surface. The window backend installs the maker;
+    // without one no window can draw with OpenGL and the answer is null.
+    using WindowDeviceMaker = std::unique_ptr<CpfGLDevice> (*)(CpfWnd* window);
+    static void SetWindowDeviceMaker(WindowDeviceMaker maker);
+    static std::unique_ptr<CpfGLDevice> CreateForWindow(CpfWnd* window);
+
+    Kind GetKind() const { return m_kind; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    EGLSurface GetSurface() const { return m_surface; }
+    // A window surface made by the window backend; the device does not own it.
+    void SetWindowSurface(EGLSurface surface) { m_surface = surface; }
+
+    // The window system's pixel-format calls.
+    int ChoosePixelFormat(const CbnPixelFormatDescriptor* wanted) const;
+    // The number of formats; fills out (when size is at least 40) with format index.
+    int DescribePixelFormat(int index, unsigned size, CbnPixelFormatDescriptor* out) const;
+    bool SetPixelFormat(int index, const CbnPixelFormatDescriptor* descriptor);
+    int GetPixelFormat() const { return m_format; }
+
+    // The image a bitmap's frames are read into (not owned).
+    void SetImage(CqvImageT<CqvColor>* image) { m_image = image; }
+    CqvImageT<CqvColor>* GetImage() const { return m_image; }
+    // Reads the current frame buffer into the image (needs the context current).
+    bool ReadFrame();
+
+private:
+    const std::vector<CbnPixelFormatDescriptor>& Formats() const;
+
+    Kind m_kind;
+    int m_width = 0;
+    int m_height = 0;
+    int m_format = 0;
+    EGLSurface m_surface = EGL_NO_SURFACE;
+    bool m_ownsSurface = false;
+    bool m_fixed = false;
+    std::vector<CbnPixelFormatDescriptor> m_fixedFormats;
+    CqvImageT<CqvColor>* m_image = nullptr;
+};

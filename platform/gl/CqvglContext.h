@@ -1,0 +1,17 @@
+// A reference-counted rendering context with its list space.
+#pragma once
+
+#include "foundation/CqvSharedObject.h"
+#include "platform/gl/CoglContext.h"
+#include "platform/gl/CqvglListSpace.h"
+
+class CqvglContext : public CqvSharedObject, public CoglContext {
+public:
+    CoglListSpace* GetListSpace() const override { return m_listSpace; }
+    CqvglListSpace* GetSharedListSpace() const { return m_listSpace; }
+    bool IsDoubleBuffered() const { return m_doubleBuffered; }
+
+protected:
+    CqvglListSpace* m_listSpace = nullptr;
+    bool m_doubleBuffered = false;
+};

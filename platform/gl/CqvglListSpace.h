@@ -1,0 +1,7 @@
+// The list space that rendering contexts hold by reference.
+#pragma once
+
+#include "foundation/CqvSharedObject.h"
+#include "platform/gl/CoglListSpace.h"
+
+class CqvglListSpace : public CqvSharedObject, public CoglListSpace {};
