@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -392,8 +393,9 @@ TEST(ZurXmlHostile, CollidingNamesAndManySiblingsStayLinear)
         EXPECT_EQ(document->FirstChildElement()->CountChildElements(), int(count));
         return seconds;
     };
-    const double small = timed(25000);
-    const double large = timed(100000);
+    // The best of three runs each, so a busy machine does not decide the ratio.
+    const double small = std::min({timed(25000), timed(25000), timed(25000)});
+    const double large = std::min({timed(100000), timed(100000), timed(100000)});
     // Four times the names: quadratic work would take sixteen times as long.
     EXPECT_LT(large, 10 * small + 0.05);
 
