@@ -119,14 +119,15 @@ void CgdButton::DrawButton(Cqv2DDraw* draw, int kind) {
         if (!name.IsEmpty())
             ApplyFont(draw);
         if (frameDrawn && look)
-            look->DrawButton(draw, rect, CqvString(), static_cast<int>(flat ? state : (state | kMouseInside)), kind,
-                             nullptr, labelAlignment, labelMargin, true);
+            look->DrawButton(draw, rect, CqvString(), static_cast<int>(flat ? state : (state | kMouseInside)),
+                             kind, nullptr, labelAlignment, labelMargin, true);
         const CqvBitmapInfo* picture = GetStateImage(state);
         if (picture && picture->maskResourceId != -1)
             draw->FillRectColor(CqvRect(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2),
                                 picture->GetColor());
         if (look)
-            look->DrawLabel(draw, 4, rect.left, rect.top, rect.Width(), rect.Height(), 0, picture, CqvString());
+            look->DrawLabel(draw, 4, rect.left, rect.top, rect.Width(), rect.Height(), 0, picture,
+                            CqvString());
         return;
     }
     ApplyFont(draw);
@@ -135,8 +136,8 @@ void CgdButton::DrawButton(Cqv2DDraw* draw, int kind) {
         return;
     }
     if (look)
-        look->DrawButton(draw, rect, name, static_cast<int>(state), kind, image.get(), labelAlignment, labelMargin,
-                         flat);
+        look->DrawButton(draw, rect, name, static_cast<int>(state), kind, image.get(), labelAlignment,
+                         labelMargin, flat);
 }
 
 void CgdButton::OnGotFocus(CqvPane* other) {

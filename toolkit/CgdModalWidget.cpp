@@ -13,8 +13,9 @@ CgdModalWidget::~CgdModalWidget() {
     Detach();
 }
 
-bool CgdModalWidget::CreateWindow(std::uint32_t windowStyle, CbnWnd* parentWnd, const CqvRect& rect, int newId) {
-    return CreateWidget(windowStyle, parentWnd, CqvString(), rect, newId);
+bool CgdModalWidget::CreateWindow(std::uint32_t windowStyle, CpfWnd* parentWindow, const CqvRect& rect,
+                                  int newId) {
+    return CreateWidgetIn(windowStyle, parentWindow, CqvString(), rect, newId);
 }
 
 CqvString CgdModalWidget::StripMnemonics(const CqvString& text) {
@@ -52,6 +53,19 @@ bool CgdModalWidget::AddDialogButton(int buttonId) {
             x -= step;
     }
     const int y = view.bottom - h - m;
+    // Without Apply, or in another order, a button would lie on one already
+    // placed: it moves on to the left instead.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int other : {kOkId, kCancelId, kApplyId}) {
+            CgdWidget* placed = other == buttonId ? nullptr : FindChild(other);
+            if (placed && placed->GetWnd() && placed->GetWnd()->GetRect().left == x + GetFrameWidth() &&
+                placed->GetWnd()->GetRect().top == y + GetFrameWidth()) {
+                x -= step;
+                moved = true;
+            }
+        }
+    }
     int message = -1;
     const char* fallback = "";
     switch (buttonId) {

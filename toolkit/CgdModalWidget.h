@@ -17,7 +17,7 @@ public:
     ~CgdModalWidget() override;
     const char* GetClassName() const override { return "CgdModalWidget"; }
 
-    virtual bool CreateWindow(std::uint32_t style, CbnWnd* parent, const CqvRect& rect, int id);
+    virtual bool CreateWindow(std::uint32_t style, CpfWnd* parent, const CqvRect& rect, int id);
     virtual bool CanOk() { return true; }
     virtual bool CanCancel() { return true; }
     virtual bool CanApply() { return true; }

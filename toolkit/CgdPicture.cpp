@@ -73,8 +73,8 @@ void CgdPicture::PaintContent(Cqv2DDraw* draw) {
     ClfLookAndFeel* look = ClfLookAndFeelHandler::GetLookAndFeel();
     if ((style & 0x10) && look) {
         const int f = look->GetFrameWidth(kFrameState);
-        look->DrawFrame(draw, fitted.left - f, fitted.top - f, fitted.Width() + 2 * f, fitted.Height() + 2 * f,
-                        kFrameState);
+        look->DrawFrame(draw, fitted.left - f, fitted.top - f, fitted.Width() + 2 * f,
+                        fitted.Height() + 2 * f, kFrameState);
     }
 }
 

@@ -169,7 +169,14 @@ bool CgdWidget::CreateWidget(std::uint32_t newStyle, CbnWnd* parentWnd, const Cq
                              const CqvRect& rect, int newId) {
     if (GetWnd())
         return false;
-    parent = dynamic_cast<CgdWidget*>(parentWnd);
+    return CreateWidgetIn(newStyle, parentWnd ? parentWnd->GetWnd() : nullptr, newName, rect, newId);
+}
+
+bool CgdWidget::CreateWidgetIn(std::uint32_t newStyle, CpfWnd* parentWindow, const CqvString& newName,
+                               const CqvRect& rect, int newId) {
+    if (GetWnd())
+        return false;
+    parent = FromWnd(parentWindow);
     name = newName;
     style |= newStyle;
     id = newId;
@@ -191,7 +198,7 @@ bool CgdWidget::CreateWidget(std::uint32_t newStyle, CbnWnd* parentWnd, const Cq
         windowStyle |= kWsDisabled;
     const int offset = GetPlacementOffset();
     const CqvRect placed(rect.left + offset, rect.top + offset, rect.right + offset, rect.bottom + offset);
-    if (!CbnWnd::Create(parentWnd ? parentWnd->GetWnd() : nullptr, id, windowStyle, placed))
+    if (!CbnWnd::Create(parentWindow, id, windowStyle, placed))
         return false;
     GetWnd()->SetStyle(windowStyle);
     GetWnd()->Show((style & kVisible) != 0);
@@ -443,7 +450,8 @@ CgdWidget* CgdWidget::GetNextSibling() const {
 
 namespace {
 
-CgdWidget* WalkTabOrder(CgdWidget* self, CgdWidget* parent, const std::vector<std::int32_t>* order, int step) {
+CgdWidget* WalkTabOrder(CgdWidget* self, CgdWidget* parent, const std::vector<std::int32_t>* order,
+                        int step) {
     if (!parent || !order)
         return nullptr;
     const auto at = std::find(order->begin(), order->end(), self->GetId());
@@ -639,9 +647,10 @@ CqvRegion CgdWidget::GetPaintRegion(const CqvRect& rect) {
                 continue;
             const RECT r = child->GetWnd()->GetRect();
             // Children sit in window pixels; the paint runs in logical ones.
-            result = result.Subtract(CqvRegion(CqvRect(r.left + scrollPosition.x, r.top + scrollPosition.y,
-                                                       r.right + scrollPosition.x, r.bottom + scrollPosition.y),
-                                               0));
+            result =
+                result.Subtract(CqvRegion(CqvRect(r.left + scrollPosition.x, r.top + scrollPosition.y,
+                                                  r.right + scrollPosition.x, r.bottom + scrollPosition.y),
+                                          0));
         }
     }
     return result;

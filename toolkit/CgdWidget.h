@@ -71,6 +71,9 @@ public:
     // Creation; the rectangle is in the parent's coordinates inside its frame.
     virtual bool CreateWidget(std::uint32_t style, CbnWnd* parent, const CqvString& name, const CqvRect& rect,
                               int id);
+    // The same under a parent window that is no framework window (a dialog).
+    bool CreateWidgetIn(std::uint32_t style, CpfWnd* parentWindow, const CqvString& name, const CqvRect& rect,
+                        int id);
     virtual bool Create(CbnWnd* parent, const CqvString& name, const CqvRect& rect, int id);
     virtual bool Create(CbnWnd* parent, const CqvRect& rect, int id);
     virtual bool Create(CbnWnd* parent, const CqvString& name, int id);
@@ -193,7 +196,9 @@ public:
         stretchPosition = position;
     }
     // The child-event alias of the older name.
-    void OnChildNotify(int childId, int code, int x, int y, void* data) { OnChildEvent(childId, code, x, y, data); }
+    void OnChildNotify(int childId, int code, int x, int y, void* data) {
+        OnChildEvent(childId, code, x, y, data);
+    }
     // Destroys the windows of the children (depth first, in id order), then its own.
     void DestroyWidget();
 

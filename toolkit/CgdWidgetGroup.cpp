@@ -9,8 +9,9 @@ CqvWidgetServer* CgdWidgetGroup::s_server = nullptr;
 CgdWidgetGroup::~CgdWidgetGroup() {
     // A group left open must not outlive the widget that opened it.
     std::vector<Open>& stack = Stack();
-    stack.erase(std::remove_if(stack.begin(), stack.end(), [this](const Open& o) { return o.opener == this; }),
-                stack.end());
+    stack.erase(
+        std::remove_if(stack.begin(), stack.end(), [this](const Open& o) { return o.opener == this; }),
+        stack.end());
 }
 
 std::vector<CgdWidgetGroup::Open>& CgdWidgetGroup::Stack() {

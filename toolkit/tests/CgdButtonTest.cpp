@@ -24,8 +24,8 @@ namespace {
 class RecordingParent : public CgdWidget {
 public:
     void OnChildEvent(int childId, int code, int x, int y, void*) override {
-        events.push_back(std::to_string(childId) + ":" + std::to_string(code) + ":" + std::to_string(x) + "," +
-                         std::to_string(y));
+        events.push_back(std::to_string(childId) + ":" + std::to_string(code) + ":" + std::to_string(x) +
+                         "," + std::to_string(y));
     }
     std::vector<std::string> events;
 };
@@ -41,9 +41,7 @@ public:
         else
             r.SetInt(0);
     }
-    void SetValue(CqvDataControl& r) override {
-        sent.push_back(r.HasBool() ? (r.GetBool() ? 1 : 0) : -1);
-    }
+    void SetValue(CqvDataControl& r) override { sent.push_back(r.HasBool() ? (r.GetBool() ? 1 : 0) : -1); }
     std::int32_t id;
     bool answerBool = false;
     bool boolAnswer = false;

@@ -1,5 +1,5 @@
-#include "toolkit/CgdButton.h"
 #include "toolkit/CgdModalWidget.h"
+#include "toolkit/CgdButton.h"
 #include "toolkit/CgdPicture.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvBitmap.h"
@@ -91,7 +91,9 @@ TEST_F(CgdModalWidgetTest, StandardButtonsStandRightToLeft) {
     CgdModalWidget plain;
     Make(plain, 901);
     plain.AddDialogButton(CgdModalWidget::kCancelId);
+    plain.AddDialogButton(CgdModalWidget::kOkId);
     EXPECT_EQ(Placed(plain.FindChild(10005)), "318,270,393,293");
+    EXPECT_EQ(Placed(plain.FindChild(10004)), "232,270,307,293"); // not on top of Cancel
 }
 
 TEST_F(CgdModalWidgetTest, RefusedOkKeepsTheDialogWhileNestedWidgetsCommit) {

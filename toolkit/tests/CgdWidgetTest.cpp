@@ -1,6 +1,6 @@
+#include "toolkit/CgdWidget.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CgdScrollBar.h"
-#include "toolkit/CgdWidget.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvToolEvent.h"
 
@@ -28,8 +28,8 @@ public:
 class RecordingParent : public CgdWidget {
 public:
     void OnChildEvent(int childId, int code, int x, int y, void* data) override {
-        events.push_back(std::to_string(childId) + ":" + std::to_string(code) + ":" + std::to_string(x) + "," +
-                         std::to_string(y));
+        events.push_back(std::to_string(childId) + ":" + std::to_string(code) + ":" + std::to_string(x) +
+                         "," + std::to_string(y));
         CgdWidget::OnChildEvent(childId, code, x, y, data);
     }
     std::vector<std::string> events;
@@ -77,8 +77,9 @@ TEST_F(CgdWidgetTest, DefaultsAndCreationStyles) {
         CgdWidget parent;
         ASSERT_TRUE(parent.Create(nullptr, CqvRect(0, 0, 200, 100), 1));
         auto* child = new CgdWidget;
-        const bool made = c.style ? child->CreateWidget(c.style, &parent, CqvString("x"), CqvRect(0, 0, 10, 10), 7)
-                                  : child->Create(&parent, 7);
+        const bool made =
+            c.style ? child->CreateWidget(c.style, &parent, CqvString("x"), CqvRect(0, 0, 10, 10), 7)
+                    : child->Create(&parent, 7);
         ASSERT_TRUE(made) << c.name;
         EXPECT_EQ(child->GetStyle(), c.expected) << c.name;
         EXPECT_EQ(child->IsVisible(), c.visible) << c.name;
