@@ -1,5 +1,6 @@
 #include "toolkit/CgdWidget.h"
 
+#include "toolkit/CbnToolTip.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CgdModalWidget.h"
 #include "toolkit/CgdPopup.h"
@@ -48,6 +49,7 @@ CgdWidget::~CgdWidget() {
     }
     scrollBars[0] = scrollBars[1] = nullptr;
     ClosePopup();
+    toolTip.reset();
     DestroyWindow();
 }
 
@@ -590,6 +592,13 @@ void CgdWidget::UpdateChildLayouts() {
 }
 
 void CgdWidget::OnAttached() {}
+
+void CgdWidget::OnCreated() {
+    if (!(style & kToolTip) || toolTip)
+        return;
+    toolTip = std::make_unique<CbnToolTip>();
+    toolTip->Create(this);
+}
 
 void CgdWidget::OnPaintPrepare() {
     CqvColor face(192, 192, 192);

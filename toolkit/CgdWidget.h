@@ -18,6 +18,7 @@
 
 class CgdPopup;
 class CgdScrollBar;
+class CbnToolTip;
 class CqvBitmap;
 
 class CgdWidget : public Cbn2DWnd, public CqvTool, public CgdWidgetGroup {
@@ -124,6 +125,7 @@ public:
 
     // The 2-D area.
     void OnAttached() override;
+    void OnCreated() override;
     void PaintBackground(const CqvRect& rect) override;
     CqvRegion GetPaintRegion(const CqvRect& rect) override;
     void OnPaintPrepare() override;
@@ -166,6 +168,8 @@ public:
     bool GetOptionFlag() const { return optionFlag; }
     const CqvRegion& GetRegion() const { return region; }
     void SetWindowRegion(const CqvRegion& shape);
+    void EnableToolTips() { ModifyStyle(0, kToolTip); }
+    CbnToolTip* GetToolTip() const { return toolTip.get(); }
     void BindData(std::int32_t dataId, std::int32_t parameter);
     void BindDataIds(std::int32_t dataId, std::int32_t secondDataId, std::int32_t parameter);
     CqvSize GetSize() const;
@@ -225,6 +229,7 @@ protected:
     std::int32_t backgroundBitmapId = -1;
     std::unique_ptr<CqvBitmap> backgroundBitmap;
     CgdScrollBar* scrollBars[2] = {nullptr, nullptr};
+    std::unique_ptr<CbnToolTip> toolTip;
     bool inLayout = true;
     bool stretch = false;
     int stretchPosition = 0;

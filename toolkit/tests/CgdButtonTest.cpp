@@ -234,3 +234,28 @@ TEST_F(CgdButtonTest, ClickSendsTheDataIdAndCheckBoxesToggle) {
     EXPECT_EQ(unserved->IsChecked(), 0);
     CgdWidgetGroup::SetServer(nullptr);
 }
+
+TEST_F(CgdButtonTest, LookDrawsCheckedAndPressedStates) {
+    auto snapshot = [](CgdWidget* w) {
+        w->Redraw();
+        return CpfWindowSurface::ImageOf(w->GetWnd())->copy();
+    };
+    CgdCheckBox box;
+    ASSERT_TRUE(box.Create(nullptr, CqvString("Check"), CqvRect(0, 0, 80, 20), 3));
+    const QImage unchecked = snapshot(&box);
+    box.SetChecked(1);
+    const QImage checked = snapshot(&box);
+    EXPECT_NE(unchecked, checked);
+    box.SetChecked(0);
+    EXPECT_EQ(snapshot(&box), unchecked);
+
+    const QImage released = snapshot(button);
+    button->NotifyMouseEnter(CqvPoint(1, 1));
+    const QImage hovered = snapshot(button);
+    button->OnButtonDown(Mouse(CqvToolEvent::kLeft));
+    const QImage pressed = snapshot(button);
+    EXPECT_NE(pressed, hovered);
+    button->OnButtonUp(Mouse(CqvToolEvent::kLeft));
+    button->NotifyMouseLeave();
+    EXPECT_EQ(snapshot(button), released);
+}

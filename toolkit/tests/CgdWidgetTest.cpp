@@ -1,10 +1,12 @@
 #include "toolkit/CgdWidget.h"
+#include "toolkit/CbnToolTip.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CgdScrollBar.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvToolEvent.h"
 
 #include "platform/gfx/CpfWindowSurface.h"
+#include "platform/win/CpfResourceTable.h"
 #include "platform/win/CpfWnd.h"
 
 #include <QImage>
@@ -270,4 +272,71 @@ TEST_F(CgdWidgetTest, HoverIsReportedOnlyWhenAsked) {
     child->NotifyMouseEnter(CqvPoint(2, 3));
     child->NotifyMouseLeave();
     EXPECT_EQ(parent.events, (std::vector<std::string>{"4:1:2,3", "4:2:0,0"}));
+}
+
+namespace {
+
+// A 4 x 4 tile whose pixel (x, y) is red 40 x, green 40 y.
+constexpr int kTileId = 9301;
+
+QRgb TilePixel(int x, int y) {
+    const int tx = ((x % 4) + 4) % 4, ty = ((y % 4) + 4) % 4;
+    return (static_cast<QRgb>(tx * 40) << 16) | (static_cast<QRgb>(ty * 40) << 8) | 7u;
+}
+
+} // namespace
+
+TEST_F(CgdWidgetTest, BackgroundTilesContinueAcrossNestingAndScrolling) {
+    CpfResourceBitmap tile;
+    tile.width = tile.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            tile.bgr.push_back(7);
+            tile.bgr.push_back(static_cast<std::uint8_t>(y * 40));
+            tile.bgr.push_back(static_cast<std::uint8_t>(x * 40));
+        }
+    ASSERT_TRUE(CpfResourceTable::AddBitmap(kTileId, tile));
+
+    CgdWidget parent;
+    parent.SetBackgroundBitmap(kTileId);
+    ASSERT_TRUE(parent.Create(nullptr, CqvRect(0, 0, 40, 40), 1));
+    auto* child = new CgdWidget;
+    ASSERT_TRUE(child->Create(&parent, CqvRect(5, 6, 25, 26), 2));
+    parent.SetExtent(80, 80); // no bars asked for: scrolled by hand below
+
+    struct Step {
+        const char* name;
+        CqvPoint scroll;
+    } steps[] = {{"unscrolled", CqvPoint(0, 0)}, {"scrolled", CqvPoint(2, 1)}};
+    for (const Step& s : steps) {
+        parent.ScrollTo(s.scroll);
+        parent.Redraw();
+        child->Redraw();
+        const QImage* outer = CpfWindowSurface::ImageOf(parent.GetWnd());
+        const QImage* inner = CpfWindowSurface::ImageOf(child->GetWnd());
+        ASSERT_NE(outer, nullptr);
+        ASSERT_NE(inner, nullptr);
+        const RECT at = child->GetWnd()->GetRect();
+        for (int y = 0; y < 20; y += 3)
+            for (int x = 0; x < 20; x += 3)
+                ASSERT_EQ(inner->pixel(x, y) & 0xFFFFFFu,
+                          TilePixel(x + at.left + s.scroll.x, y + at.top + s.scroll.y))
+                    << s.name << " child " << x << "," << y;
+        // The parent around the child.
+        for (int x = 0; x < 40; x += 5)
+            ASSERT_EQ(outer->pixel(x, 35) & 0xFFFFFFu, TilePixel(x + s.scroll.x, 35 + s.scroll.y))
+                << s.name << " parent " << x;
+    }
+    CpfResourceTable::RemoveBitmap(kTileId);
+}
+
+TEST_F(CgdWidgetTest, ToolTipIsMadeOnlyWhenAsked) {
+    CgdWidget plain;
+    ASSERT_TRUE(plain.Create(nullptr, CqvRect(0, 0, 20, 20), 1));
+    EXPECT_EQ(plain.GetToolTip(), nullptr);
+    CgdWidget tipped;
+    tipped.EnableToolTips();
+    ASSERT_TRUE(tipped.Create(nullptr, CqvRect(0, 0, 20, 20), 2));
+    ASSERT_NE(tipped.GetToolTip(), nullptr);
+    EXPECT_EQ(tipped.GetToolTip()->GetPane(), &tipped);
 }
