@@ -1,0 +1,90 @@
+#include "toolkit/CgdListItem.h"
+
+#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/CqvPen.h"
+#include "toolkit/CqvRegion.h"
+
+namespace {
+
+constexpr int kIdCell = 0;
+constexpr int kTextCell = 1;
+
+} // namespace
+
+CgdListItem::CgdListItem(const CqvString& text) {
+    SetText(text);
+}
+
+CgdListItem::CgdListItem(const char* text) : CgdListItem(CqvString(text)) {}
+
+CgdListItem::CgdListItem(std::int32_t id, const CqvString& text) {
+    SetId(id);
+    SetText(text);
+}
+
+CgdListItem::CgdListItem(std::int32_t id, const char* text) : CgdListItem(id, CqvString(text)) {}
+
+void CgdListItem::SetText(const CqvString& text) {
+    if (auto* cell = dynamic_cast<CgdSubItemT<CqvString>*>(GetCell(kTextCell)))
+        cell->SetValue(text);
+    else
+        SetCell(kTextCell, new CgdSubItemT<CqvString>(text));
+}
+
+CqvString CgdListItem::GetText() const {
+    const auto* cell = dynamic_cast<const CgdSubItemT<CqvString>*>(GetCell(kTextCell));
+    return cell ? cell->GetValue() : CqvString();
+}
+
+bool CgdListItem::HasText() const {
+    return dynamic_cast<const CgdSubItemT<CqvString>*>(GetCell(kTextCell)) != nullptr;
+}
+
+void CgdListItem::SetId(std::int32_t id) {
+    if (auto* cell = dynamic_cast<CgdSubItemT<int>*>(GetCell(kIdCell)))
+        cell->SetValue(id);
+    else
+        SetCell(kIdCell, new CgdSubItemT<int>(id));
+}
+
+std::int32_t CgdListItem::GetId() const {
+    const auto* cell = dynamic_cast<const CgdSubItemT<int>*>(GetCell(kIdCell));
+    return cell ? cell->GetValue() : -1;
+}
+
+bool CgdListItem::HasId() const {
+    return dynamic_cast<const CgdSubItemT<int>*>(GetCell(kIdCell)) != nullptr;
+}
+
+void CgdListItem::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
+                        int rowHeight, int width, int indent) {
+    const bool selected = IsSelected();
+    const bool focused = (drawState & 0x1) != 0;
+    if (selected) {
+        CqvRect r = draw->GetClip().GetBoundingBox();
+        r.right -= 1;
+        r.bottom -= 1;
+        CqvColor highlight(0, 0, 128);
+        ClfLookAndFeelHandler::GetSysColor(3, highlight);
+        if (focused) {
+            draw->FillRectColor(r, highlight);
+        } else {
+            draw->SetPen(CqvPen(0, 1,
+                                (static_cast<std::uint32_t>(highlight.red) << 16) |
+                                    (static_cast<std::uint32_t>(highlight.green) << 8) | highlight.blue));
+            draw->DrawRect(CqvRect(r.left, r.top, r.right + 1, r.bottom + 1));
+        }
+    }
+    // Without the focus only the outline shows the selection.
+    std::uint32_t state = drawState;
+    if (selected && !focused) {
+        SetSelected(false);
+        state &= ~0x9u;
+    }
+    draw->OffsetOrigin(0, -1);
+    CgdItem::Paint(draw, look, view, state, rowHeight, width, indent);
+    draw->OffsetOrigin(0, 1);
+    SetSelected(selected);
+}
