@@ -181,11 +181,7 @@ std::string CShockwave3DExporter::FileName(const std::string& utf8) {
 bool CShockwave3DExporter::AddEntry(PaletteInterface* palette, const std::string& name, std::uint32_t* id) {
     if (!palette)
         return false;
-    const std::string text = FileName(name);
-    palette->BeginRenaming();
-    const IFXRESULT r = palette->AddText(text.c_str(), id);
-    palette->EndRenaming();
-    return r == IFX_OK;
+    return palette->AddText(FileName(name).c_str(), id) == IFX_OK;
 }
 
 int CShockwave3DExporter::ExportDocument(CqvmlDocument* document, const CqvString& outputPath, unsigned char f1,
@@ -203,6 +199,13 @@ int CShockwave3DExporter::ExportDocument(CqvmlDocument* document, const CqvStrin
         m_farthest = 1.0;
     }
     m_scale = SceneScale(m_nearest, m_farthest);
+    // Distinct elements never share an entry: a name held already is added
+    // as "<name>-copy1", "-copy2" and so on. One renaming pass per palette
+    // keeps the numbers from 1.
+    for (PaletteInterface* palette : {m_materialPalette, m_modelResourcePalette, m_nodePalette, m_shaderPalette,
+                                      m_texturePalette, m_lightResourcePalette})
+        if (palette)
+            palette->BeginRenaming();
 
     CreateAmbientLight();
     if (m_feature5 && GetShotCount() > 0)
