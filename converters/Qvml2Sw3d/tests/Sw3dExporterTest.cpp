@@ -422,6 +422,16 @@ TEST(Sw3dExporter, CubePanoramaFrontCentredWithItsTopAbove) {
     EXPECT_TRUE(styled);
     for (const char* face : {"Front", "Right", "Back", "Left", "Top", "Bottom"})
         EXPECT_EQ(e.file.textures.at(std::string("Texture ") + face).width, 16u) << face;
+    // The pixel block goes bottom row first and the coded picture top row
+    // first: the Front's red top rows open the picture.
+    w3dtest::Picture picture;
+    ASSERT_TRUE(w3dtest::DecodeJpeg(e.file.pictures.at("Texture Front").payload, picture));
+    ASSERT_EQ(picture.width, 16u);
+    ASSERT_EQ(picture.channels, 3u);
+    const std::size_t last = picture.rows.size() - 16 * 3;
+    EXPECT_GT(picture.rows[0], 200);      // red
+    EXPECT_LT(picture.rows[1], 60);       // no green
+    EXPECT_LT(picture.rows[last], 100);   // the grey of the rest
 
     // Through the panorama view, the middle of the Front square is the
     // screen's centre and its top edge (the picture's v = 1) lies above it.

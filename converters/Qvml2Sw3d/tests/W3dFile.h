@@ -42,6 +42,7 @@ struct File {
     std::map<std::string, Material> materials;
     std::map<std::string, Shader> shaders;
     std::map<std::string, w3dtest::TextureBlock> textures; // declarations
+    std::map<std::string, w3dtest::TextureBlock> pictures; // first continuation of each
     std::map<std::string, w3dtest::DecodedModel> models;
     std::map<std::string, std::string> lightResources; // name -> kind byte as text
     std::string why;
@@ -121,6 +122,9 @@ struct File {
             } else if (b.type == 0xFFFFFF20) {
                 const w3dtest::TextureBlock t = w3dtest::ReadTextureBlock(b.data);
                 textures[t.name] = t;
+            } else if (b.type == 0xFFFFFF21) {
+                const w3dtest::TextureBlock t = w3dtest::ReadTextureBlock(b.data);
+                pictures.try_emplace(t.name, t);
             } else if (b.type == 0xFFFFFF50) {
                 const std::string name = in.String();
                 lightResources[name] = std::to_string(in.U8());
