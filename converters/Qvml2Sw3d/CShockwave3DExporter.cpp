@@ -256,6 +256,10 @@ int CShockwave3DExporter::ExportNode(int n, NodeInterface* parent) {
     } else {
         // Nothing to compile: a group keeps the children under their parent.
         node = CreateGroup(n, parent);
+        if (!node) {
+            SetFailure("the group \"" + GetNodeName(n) + "\" cannot be made");
+            return 1;
+        }
     }
     const CqvCollection<unsigned int> children = GetNodeChildren(n);
     int result = 0;
@@ -341,8 +345,10 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
     *out = nullptr;
     const CqvCollection<CqvmlFace*> faces = GetMaterialFaces(o, m);
     std::uint32_t shaderId = 0;
-    // A material whose texture cannot be made goes without a shader.
-    CreateShader(m, &shaderId);
+    if (CreateShader(m, &shaderId) != 0) {
+        SetFailure("the shader of material \"" + GetMaterialName(m) + "\" cannot be made");
+        return 1;
+    }
     m_objectShaderIds.push_back(shaderId);
 
     const CqvCollection<CqvmlVertex*> vertices = GetMaterialVertices(o, m);
@@ -479,15 +485,16 @@ int CShockwave3DExporter::CreateMaterialResource(int m, std::uint32_t* id) {
 int CShockwave3DExporter::CreateShader(int m, std::uint32_t* shaderId) {
     *shaderId = 0;
     std::uint32_t materialId = 0;
-    CreateMaterialResource(m, &materialId);
+    if (CreateMaterialResource(m, &materialId) != 0)
+        return 1;
     std::uint32_t textureId = 0;
     bool textured = false;
     if (IsMaterialTextured(m) && m_feature2) {
         std::unique_ptr<CqvImageT<CqvColor>> image(LoadMaterialTexture(m));
-        const int r = CreateTexture(image.get(), "Texture " + GetMaterialName(m), &textureId);
-        if (r != 0) {
+        if (CreateTexture(image.get(), "Texture " + GetMaterialName(m), &textureId) != 0) {
+            // The material then goes without a shader; its meshes use shader 0.
             AddWarning("the texture of material \"" + GetMaterialName(m) + "\" cannot be made; it is left out");
-            return r;
+            return 0;
         }
         textured = true;
     }

@@ -59,6 +59,8 @@ private:
     NodeInterface* CreateGroup(int n, NodeInterface* parent);
     int CreateModel(int o, NodeInterface* parent, NodeInterface** out);
     int GetAuthorMesh(int o, int m, std::uint32_t position, AuthorMeshInterface** out);
+    // 0 with shader id 0 when the material's texture cannot be made; 1 when
+    // the material or the shader cannot be entered.
     int CreateShader(int m, std::uint32_t* shaderId);
     int CreateMaterialResource(int m, std::uint32_t* id);
     int CreateTexture(const CqvImage* image, const std::string& name, std::uint32_t* id);
