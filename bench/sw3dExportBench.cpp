@@ -26,8 +26,9 @@ double Seconds(Clock::time_point from) {
 }
 
 std::string GridScene(int side) {
-    std::string text = "<?xml version=\"1.0\"?>\n<QVML>\n<MTL i=\"1\" n=\"Grid\"><MAP img=\"grid.png\"/></MTL>\n"
-                       "<SOBJ n=\"Grid\"><MESH>\n";
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<QVML>\n<MTL i=\"1\" n=\"Grid\"><MAP img=\"grid.png\"/></MTL>\n"
+        "<SOBJ n=\"Grid\"><MESH>\n";
     const int n = side + 1;
     char line[160];
     for (int y = 0; y < n; ++y)
@@ -38,21 +39,24 @@ std::string GridScene(int side) {
         }
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            std::snprintf(line, sizeof line, "<TC u=\"%.6f\" v=\"%.6f\"/>\n", double(x) / side, double(y) / side);
+            std::snprintf(line, sizeof line, "<TC u=\"%.6f\" v=\"%.6f\"/>\n", double(x) / side,
+                          double(y) / side);
             text += line;
         }
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const int a = y * n + x + 1, b = a + 1, c = a + n + 1, d = a + n;
-            std::snprintf(line, sizeof line, "<F v=\"%d %d %d\" t=\"%d %d %d\"/>\n<F v=\"%d %d %d\" t=\"%d %d %d\"/>\n",
-                          a, b, c, a, b, c, a, c, d, a, c, d);
+            std::snprintf(line, sizeof line,
+                          "<F v=\"%d %d %d\" t=\"%d %d %d\"/>\n<F v=\"%d %d %d\" t=\"%d %d %d\"/>\n", a, b, c,
+                          a, b, c, a, c, d, a, c, d);
             text += line;
         }
     text += "<MG m=\"1\" f=\"";
     for (int f = 1; f <= 2 * side * side; ++f)
         text += (f > 1 ? " " : "") + std::to_string(f);
     text += "\"/>\n</MESH></SOBJ>\n";
-    text += "<SHOT i=\"1\" n=\"Eye\" w=\"640\" h=\"480\"><CFRM fovx=\"60\"><T x=\"0\" y=\"0\" z=\"2000\"/></CFRM></SHOT>\n";
+    text += "<SHOT i=\"1\" n=\"Eye\" w=\"640\" h=\"480\"><CFRM fovx=\"60\"><T x=\"0\" y=\"0\" "
+            "z=\"2000\"/></CFRM></SHOT>\n";
     text += "</QVML>\n";
     return text;
 }

@@ -110,7 +110,8 @@ const float kCubeCorners[8][3] = {{1, -1, 1},   {-1, -1, 1}, {-1, 1, 1}, {1, 1, 
 CShockwave3DExporter::CShockwave3DExporter() {
     m_coreServices = Create<CoreServicesInterface>(CID_CIFXCoreServices, IID_CoreServicesInterface);
     if (!m_coreServices || IFXFAILURE(m_coreServices->StartUp()) ||
-        IFXFAILURE(m_coreServices->GetSceneGraph(IID_SceneGraphInterface, reinterpret_cast<void**>(&m_sceneGraph))))
+        IFXFAILURE(
+            m_coreServices->GetSceneGraph(IID_SceneGraphInterface, reinterpret_cast<void**>(&m_sceneGraph))))
         return;
     m_sceneGraph->GetPalette(kIFXMaterialPalette, &m_materialPalette);
     m_sceneGraph->GetPalette(kIFXModelPalette, &m_modelResourcePalette);
@@ -184,9 +185,9 @@ bool CShockwave3DExporter::AddEntry(PaletteInterface* palette, const std::string
     return palette->AddText(FileName(name).c_str(), id) == IFX_OK;
 }
 
-int CShockwave3DExporter::ExportDocument(CqvmlDocument* document, const CqvString& outputPath, unsigned char f1,
-                                         unsigned char f2, unsigned char f3, unsigned char f4,
-                                         unsigned char f5, int f6) {
+int CShockwave3DExporter::ExportDocument(CqvmlDocument* document, const CqvString& outputPath,
+                                         unsigned char f1, unsigned char f2, unsigned char f3,
+                                         unsigned char f4, unsigned char f5, int f6) {
     const int prepared = PrepareExport(document, outputPath, f1, f2, f3, f4, f5, f6);
     if (prepared != 0)
         return prepared;
@@ -202,8 +203,8 @@ int CShockwave3DExporter::ExportDocument(CqvmlDocument* document, const CqvStrin
     // Distinct elements never share an entry: a name held already is added
     // as "<name>-copy1", "-copy2" and so on. One renaming pass per palette
     // keeps the numbers from 1.
-    for (PaletteInterface* palette : {m_materialPalette, m_modelResourcePalette, m_nodePalette, m_shaderPalette,
-                                      m_texturePalette, m_lightResourcePalette})
+    for (PaletteInterface* palette : {m_materialPalette, m_modelResourcePalette, m_nodePalette,
+                                      m_shaderPalette, m_texturePalette, m_lightResourcePalette})
         if (palette)
             palette->BeginRenaming();
 
@@ -289,8 +290,8 @@ int CShockwave3DExporter::CreateModel(int o, NodeInterface* parent, NodeInterfac
     const CqvCollection<unsigned int> materials = GetObjectMaterialIndices(o);
     const auto count = static_cast<std::uint32_t>(materials.GetCount());
     m_objectShaderIds.clear();
-    AuthorMeshGroupInterface* group = Create<AuthorMeshGroupInterface>(CID_CIFXAuthorMeshGroup,
-                                                                       IID_AuthorMeshGroupInterface);
+    AuthorMeshGroupInterface* group =
+        Create<AuthorMeshGroupInterface>(CID_CIFXAuthorMeshGroup, IID_AuthorMeshGroupInterface);
     if (!group || IFXFAILURE(group->Allocate(count))) {
         IFXRelease(group);
         SetFailure("the meshes of object \"" + name + "\" cannot be made");
@@ -307,8 +308,8 @@ int CShockwave3DExporter::CreateModel(int o, NodeInterface* parent, NodeInterfac
         IFXRelease(mesh);
     }
 
-    GeomCompilerInterface* compiler = Create<GeomCompilerInterface>(CID_CIFXAuthorGeomCompiler,
-                                                                    IID_GeomCompilerInterface);
+    GeomCompilerInterface* compiler =
+        Create<GeomCompilerInterface>(CID_CIFXAuthorGeomCompiler, IID_GeomCompilerInterface);
     MultiResolutionParams params;
     SetMultiResolutionNormals(&params, 1, 75.0f);
     ModelResourceInterface* resource = nullptr;
@@ -321,8 +322,8 @@ int CShockwave3DExporter::CreateModel(int o, NodeInterface* parent, NodeInterfac
         IFXSUCCESS(m_modelResourcePalette->SetResource(resourceId, resource)) &&
         (model = Create<ModelInterface>(CID_CIFXModel, IID_ModelInterface)) != nullptr &&
         IFXSUCCESS(Bind(model, m_sceneGraph)) && AddEntry(m_nodePalette, name, &nodeId) &&
-        IFXSUCCESS(m_nodePalette->SetResource(nodeId, model)) && IFXSUCCESS(model->SetResourceId(resourceId)) &&
-        AddStyle(resource, model, m_objectShaderIds) == 0) {
+        IFXSUCCESS(m_nodePalette->SetResource(nodeId, model)) &&
+        IFXSUCCESS(model->SetResourceId(resourceId)) && AddStyle(resource, model, m_objectShaderIds) == 0) {
         model->SetNodeMode(IsObjectVisible(o) ? 1u : 0u);
         float matrix[16];
         ToFileMatrix(GetLocalMatrix(o), m_scale, matrix);
@@ -362,7 +363,8 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
     std::vector<CqvVect3<double>> planeNormals;
     for (int f = 0; f < faces.GetCount(); ++f)
         if (GetFaceNormals(o, faces[f]).GetCount() < GetFaceVertices(o, faces[f]).GetCount()) {
-            faceNormalAt[static_cast<std::size_t>(f)] = normals.GetCount() + static_cast<int>(planeNormals.size());
+            faceNormalAt[static_cast<std::size_t>(f)] =
+                normals.GetCount() + static_cast<int>(planeNormals.size());
             CqvVect3<double> n = ComputeFaceNormal(o, faces[f]);
             if (n.x == 0 && n.y == 0 && n.z == 0)
                 n = CqvVect3<double>(0, 0, 1);
@@ -372,7 +374,8 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
     ResetAuthorMeshSizes(&sizes);
     sizes.positionCount = static_cast<std::uint32_t>(vertices.GetCount());
     sizes.faceCount = static_cast<std::uint32_t>(GetTriangleCount(o, faces));
-    sizes.normalCount = static_cast<std::uint32_t>(normals.GetCount() + static_cast<int>(planeNormals.size()));
+    sizes.normalCount =
+        static_cast<std::uint32_t>(normals.GetCount() + static_cast<int>(planeNormals.size()));
     if (textured && sizes.positionCount > 0) {
         sizes.textureLayerCount = 1;
         sizes.texCoordCounts[0] = static_cast<std::uint32_t>(coordinates.GetCount());
@@ -404,7 +407,8 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
         normalAt[normals[i]] = static_cast<std::uint32_t>(i);
     }
     for (std::size_t i = 0; i < planeNormals.size(); ++i) {
-        float* p = mesh->NormalAt(static_cast<std::uint32_t>(normals.GetCount()) + static_cast<std::uint32_t>(i));
+        float* p =
+            mesh->NormalAt(static_cast<std::uint32_t>(normals.GetCount()) + static_cast<std::uint32_t>(i));
         p[0] = static_cast<float>(planeNormals[i].x);
         p[1] = static_cast<float>(planeNormals[i].y);
         p[2] = static_cast<float>(planeNormals[i].z);
@@ -434,7 +438,8 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
             if (IFXFAILURE(mesh->FaceAt(next++, &ref)))
                 break;
             ref.Material() = position;
-            const CqvmlVertex* const tv[3] = {triangles[t].m_first, triangles[t].m_second, triangles[t].m_third};
+            const CqvmlVertex* const tv[3] = {triangles[t].m_first, triangles[t].m_second,
+                                              triangles[t].m_third};
             for (int k = 0; k < 3; ++k) {
                 ref.Positions()[k] = vertexAt.count(tv[k]) ? vertexAt[tv[k]] : 0;
                 const auto corner = cornerOf.find(tv[k]);
@@ -459,7 +464,8 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
 }
 
 int CShockwave3DExporter::CreateMaterialResource(int m, std::uint32_t* id) {
-    auto* material = Create<MaterialResourceInterface>(CID_CIFXMaterialResource, IID_MaterialResourceInterface);
+    auto* material =
+        Create<MaterialResourceInterface>(CID_CIFXMaterialResource, IID_MaterialResourceInterface);
     if (!material || IFXFAILURE(Bind(material, m_sceneGraph))) {
         IFXRelease(material);
         return 1;
@@ -493,7 +499,8 @@ int CShockwave3DExporter::CreateShader(int m, std::uint32_t* shaderId) {
         std::unique_ptr<CqvImageT<CqvColor>> image(LoadMaterialTexture(m));
         if (CreateTexture(image.get(), "Texture " + GetMaterialName(m), &textureId) != 0) {
             // The material then goes without a shader; its meshes use shader 0.
-            AddWarning("the texture of material \"" + GetMaterialName(m) + "\" cannot be made; it is left out");
+            AddWarning("the texture of material \"" + GetMaterialName(m) +
+                       "\" cannot be made; it is left out");
             return 0;
         }
         textured = true;
@@ -512,8 +519,8 @@ int CShockwave3DExporter::CreateShader(int m, std::uint32_t* shaderId) {
     }
     shader->SetShaderFlags(mask);
     std::uint32_t id = 0;
-    const bool added =
-        AddEntry(m_shaderPalette, GetMaterialName(m), &id) && IFXSUCCESS(m_shaderPalette->SetResource(id, shader));
+    const bool added = AddEntry(m_shaderPalette, GetMaterialName(m), &id) &&
+                       IFXSUCCESS(m_shaderPalette->SetResource(id, shader));
     IFXRelease(shader);
     if (!added)
         return 1;
@@ -525,15 +532,22 @@ int CShockwave3DExporter::CreateTexture(const CqvImage* image, const std::string
     if (!image)
         return 4;
     switch (image->GetType()) {
-    case 1: case 2: case 4: case 8: case 16: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 32:
         break;
     default:
         return 4;
     }
     const std::uint32_t width = TextureSide(static_cast<std::uint32_t>(std::max(image->GetWidth(), 1)));
     const std::uint32_t height = TextureSide(static_cast<std::uint32_t>(std::max(image->GetHeight(), 1)));
-    std::unique_ptr<CqvImage> scaled(image->Scale(static_cast<int>(width), static_cast<int>(height), nullptr));
-    if (!scaled || scaled->GetWidth() != static_cast<int>(width) || scaled->GetHeight() != static_cast<int>(height))
+    std::unique_ptr<CqvImage> scaled(
+        image->Scale(static_cast<int>(width), static_cast<int>(height), nullptr));
+    if (!scaled || scaled->GetWidth() != static_cast<int>(width) ||
+        scaled->GetHeight() != static_cast<int>(height))
         return 4;
     const CqvImageT<CqvColor> rgb(*scaled);
     std::vector<std::uint8_t> pixels;
@@ -563,14 +577,13 @@ int CShockwave3DExporter::CreateTexture(const CqvImage* image, const std::string
     d.size = static_cast<std::uint32_t>(pixels.size());
     d.quality = static_cast<std::uint8_t>(m_textureQuality);
     std::uint32_t entry = 0;
-    const bool made = manager && IFXSUCCESS(manager->CreateTexture(&texture)) &&
-                      IFXSUCCESS(Bind(texture, m_sceneGraph)) &&
-                      IFXSUCCESS(manager->AddImage(texture, 5, &picture)) &&
-                      IFXSUCCESS(picture->GetInterface(IID_CoreServicesUser, reinterpret_cast<void**>(&user))) &&
-                      IFXSUCCESS(user->Initialize(m_coreServices)) &&
-                      IFXSUCCESS(picture->SetImageData(&d, pixels.data())) &&
-                      IFXSUCCESS(picture->SetKeepCompressed(1)) && AddEntry(m_texturePalette, name, &entry) &&
-                      IFXSUCCESS(m_texturePalette->SetResource(entry, texture));
+    const bool made =
+        manager && IFXSUCCESS(manager->CreateTexture(&texture)) && IFXSUCCESS(Bind(texture, m_sceneGraph)) &&
+        IFXSUCCESS(manager->AddImage(texture, 5, &picture)) &&
+        IFXSUCCESS(picture->GetInterface(IID_CoreServicesUser, reinterpret_cast<void**>(&user))) &&
+        IFXSUCCESS(user->Initialize(m_coreServices)) &&
+        IFXSUCCESS(picture->SetImageData(&d, pixels.data())) && IFXSUCCESS(picture->SetKeepCompressed(1)) &&
+        AddEntry(m_texturePalette, name, &entry) && IFXSUCCESS(m_texturePalette->SetResource(entry, texture));
     IFXRelease(user);
     IFXRelease(picture);
     IFXRelease(texture);
@@ -592,15 +605,16 @@ int CShockwave3DExporter::AddStyle(BaseInterface* resourceObject, NodeInterface*
     PaletteInterface* styles = nullptr;
     StyleInterface* style = Create<StyleInterface>(CID_CIFXStyle, IID_StyleInterface);
     std::uint32_t styleId = 0;
-    bool done = style && IFXSUCCESS(style->SetupLayers(static_cast<std::uint32_t>(shaders.size()), m_sceneGraph));
+    bool done =
+        style && IFXSUCCESS(style->SetupLayers(static_cast<std::uint32_t>(shaders.size()), m_sceneGraph));
     for (std::size_t i = 0; done && i < shaders.size(); ++i)
         done = IFXSUCCESS(style->SetShaderId(static_cast<std::uint32_t>(i), shaders[i]));
     // The style goes in under the model's own name, replacing the one the
     // model's binding made, which is how the model selects it.
     done = done && IFXSUCCESS(m_nodePalette->FindResource(model, &nodeId)) &&
-           IFXSUCCESS(m_nodePalette->GetName(nodeId, &name)) && IFXSUCCESS(resource->GetStylePalette(&styles)) &&
-           IFXSUCCESS(styles->Add(&name, &styleId)) && IFXSUCCESS(styles->SetResource(styleId, style)) &&
-           IFXSUCCESS(model->SetStyleId(styleId));
+           IFXSUCCESS(m_nodePalette->GetName(nodeId, &name)) &&
+           IFXSUCCESS(resource->GetStylePalette(&styles)) && IFXSUCCESS(styles->Add(&name, &styleId)) &&
+           IFXSUCCESS(styles->SetResource(styleId, style)) && IFXSUCCESS(model->SetStyleId(styleId));
     IFXRelease(styles);
     IFXRelease(style);
     IFXRelease(model);
@@ -619,7 +633,8 @@ void CShockwave3DExporter::CreateAmbientLight() {
     }
     IFXRelease(resource);
     auto* light = Create<LightInterface>(CID_CIFXLight, IID_LightInterface);
-    if (light && IFXSUCCESS(Bind(light, m_sceneGraph)) && AddEntry(m_nodePalette, "QVAmbientLight", &nodeId) &&
+    if (light && IFXSUCCESS(Bind(light, m_sceneGraph)) &&
+        AddEntry(m_nodePalette, "QVAmbientLight", &nodeId) &&
         IFXSUCCESS(m_nodePalette->SetResource(nodeId, light))) {
         light->SetLightResourceId(resourceId);
         light->SetParent(m_worldNode);
@@ -652,7 +667,8 @@ void CShockwave3DExporter::CreateView(int s, const std::string& name) {
 
 int CShockwave3DExporter::CreatePanoramaImage(const CqvImage* image, const std::string& name,
                                               std::uint32_t* shaderId) {
-    auto* material = Create<MaterialResourceInterface>(CID_CIFXMaterialResource, IID_MaterialResourceInterface);
+    auto* material =
+        Create<MaterialResourceInterface>(CID_CIFXMaterialResource, IID_MaterialResourceInterface);
     std::uint32_t materialId = 0;
     bool made = material && IFXSUCCESS(Bind(material, m_sceneGraph));
     if (made) {
@@ -670,7 +686,8 @@ int CShockwave3DExporter::CreatePanoramaImage(const CqvImage* image, const std::
     if (r != 0)
         return r;
     auto* shader = Create<LitTextureShaderInterface>(CID_CIFXShaderLitTexture, IID_LitTextureShaderInterface);
-    made = shader && IFXSUCCESS(Bind(shader, m_sceneGraph)) && IFXSUCCESS(shader->SetMaterialId(materialId)) &&
+    made = shader && IFXSUCCESS(Bind(shader, m_sceneGraph)) &&
+           IFXSUCCESS(shader->SetMaterialId(materialId)) &&
            IFXSUCCESS(shader->SetChannelTexture(kIFXChannelLayer0, textureId)) &&
            IFXSUCCESS(shader->SetChannelBlend(kIFXChannelLayer0, 0.0f)) &&
            IFXSUCCESS(shader->SetShaderFlags(0x10003)) && AddEntry(m_shaderPalette, name, shaderId) &&
@@ -681,7 +698,8 @@ int CShockwave3DExporter::CreatePanoramaImage(const CqvImage* image, const std::
 
 // squares: per mesh, four corners of three floats; every mesh is two faces
 // (corners 0 1 2 and 0 2 3) with the picture's corners at (0,0) (1,0) (1,1) (0,1).
-int CShockwave3DExporter::CreatePanoramaModel(const char* name, const std::vector<std::vector<float>>& squares) {
+int CShockwave3DExporter::CreatePanoramaModel(const char* name,
+                                              const std::vector<std::vector<float>>& squares) {
     auto* group = Create<AuthorMeshGroupInterface>(CID_CIFXAuthorMeshGroup, IID_AuthorMeshGroupInterface);
     if (!group || IFXFAILURE(group->Allocate(static_cast<std::uint32_t>(squares.size())))) {
         IFXRelease(group);
@@ -740,7 +758,8 @@ int CShockwave3DExporter::CreatePanoramaModel(const char* name, const std::vecto
            IFXSUCCESS(m_modelResourcePalette->SetResource(resourceId, resource)) &&
            (model = Create<ModelInterface>(CID_CIFXModel, IID_ModelInterface)) != nullptr &&
            IFXSUCCESS(Bind(model, m_sceneGraph)) && AddEntry(m_nodePalette, name, &nodeId) &&
-           IFXSUCCESS(m_nodePalette->SetResource(nodeId, model)) && IFXSUCCESS(model->SetResourceId(resourceId)) &&
+           IFXSUCCESS(m_nodePalette->SetResource(nodeId, model)) &&
+           IFXSUCCESS(model->SetResourceId(resourceId)) &&
            AddStyle(resource, model, m_panoramaShaderIds) == 0;
     if (made) {
         // Around the first camera, turned as it is, large enough to hold the scene.
@@ -812,8 +831,8 @@ int CShockwave3DExporter::CreateCubePanorama() {
 int CShockwave3DExporter::WriteScene() {
     const std::string target = m_outputPath.ToCharString();
     const std::size_t slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                       ".tfexport-XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tfexport-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         SetFailure(target + ": the file cannot be made in its folder");

@@ -12,7 +12,15 @@ int main(int argc, char** argv) {
         return kNoInput;
     }
     const SExporterProgram program{
-        {"Qvml2Sw3d", true, "1.0", "Macromedia\xc2\xae", "Shockwave\xc2\xae", "", "w3d", {{2, 3}, {3, 3}, {1, 3}}, {2}},
+        {"Qvml2Sw3d",
+         true,
+         "1.0",
+         "Macromedia\xc2\xae",
+         "Shockwave\xc2\xae",
+         "",
+         "w3d",
+         {{2, 3}, {3, 3}, {1, 3}},
+         {2}},
         ".w3d",
         false,
     };

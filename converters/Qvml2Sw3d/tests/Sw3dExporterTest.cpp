@@ -48,7 +48,8 @@ struct Export {
         CqvmlParser parser;
         if (!parser.Parse(input, &document))
             return;
-        result = exporter.ExportDocument(&document, CqvString((folder / "out.w3d").c_str()), 1, 1, 1, 1, 1, 1);
+        result =
+            exporter.ExportDocument(&document, CqvString((folder / "out.w3d").c_str()), 1, 1, 1, 1, 1, 1);
         if (result == 0)
             read = file.Read(Bytes(folder / "out.w3d"));
     }
@@ -117,7 +118,8 @@ void ExpectWorldGeometry(Export& e) {
         const w3dtest::DecodedModel& m = e.file.models.at(node.resource);
         ASSERT_EQ(m.reached, m.authorSteps) << name;
         const std::array<double, 16> place = e.file.World(name);
-        const double step = m.positionStep * 4 * std::sqrt(place[0] * place[0] + place[1] * place[1] + place[2] * place[2]);
+        const double step =
+            m.positionStep * 4 * std::sqrt(place[0] * place[0] + place[1] * place[1] + place[2] * place[2]);
         for (const w3dtest::DecodedMesh& mesh : m.meshes)
             for (const auto& p : mesh.positions) {
                 const auto q = sw3dtest::Apply(place, {p[0], p[1], p[2]});
@@ -214,10 +216,13 @@ TEST(Sw3dExporter, NamesAsTheFileHoldsThem) {
 std::string ScaleScene(double x0, double x1) {
     return "<?xml version=\"1.0\"?>\n<QVML>\n<MTL i=\"1\" n=\"M\"><C r=\"1\" g=\"2\" b=\"3\"/></MTL>\n"
            "<SOBJ n=\"G\"><XF><T x=\"1\" y=\"1\" z=\"1\"/></XF>\n<SOBJ n=\"O\"><MESH>\n"
-           "<V x=\"" + std::to_string(x0) + "\" y=\"0\" z=\"0\"/><V x=\"" + std::to_string(x1) +
-           "\" y=\"0\" z=\"0\"/><V x=\"" + std::to_string(x0) + "\" y=\"1\" z=\"0\"/>\n"
+           "<V x=\"" +
+           std::to_string(x0) + "\" y=\"0\" z=\"0\"/><V x=\"" + std::to_string(x1) +
+           "\" y=\"0\" z=\"0\"/><V x=\"" + std::to_string(x0) +
+           "\" y=\"1\" z=\"0\"/>\n"
            "<F v=\"1 2 3\"/><MG m=\"1\" f=\"1\"/></MESH></SOBJ></SOBJ>\n"
-           "<SHOT i=\"1\" n=\"Eye\" w=\"640\" h=\"480\"><CFRM fovx=\"40\"><T x=\"-1\" y=\"1\" z=\"1\"/></CFRM></SHOT>\n"
+           "<SHOT i=\"1\" n=\"Eye\" w=\"640\" h=\"480\"><CFRM fovx=\"40\"><T x=\"-1\" y=\"1\" "
+           "z=\"1\"/></CFRM></SHOT>\n"
            "</QVML>\n";
 }
 
@@ -225,10 +230,10 @@ TEST(Sw3dExporter, ScaleCases) {
     struct Case {
         double x0, x1, scale;
     } cases[] = {
-        {0, 20, 5.0},          // nearest 2 from the camera at x = -1 (the group moves by 1)
-        {10, 39998, 0.125},    // farthest 40000, nearest 12
-        {11, 100, 1.0},        // both within the limits
-        {-2, 100, 1.0},        // a vertex at the camera: the far rule, else 1
+        {0, 20, 5.0},       // nearest 2 from the camera at x = -1 (the group moves by 1)
+        {10, 39998, 0.125}, // farthest 40000, nearest 12
+        {11, 100, 1.0},     // both within the limits
+        {-2, 100, 1.0},     // a vertex at the camera: the far rule, else 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x1);
@@ -347,7 +352,12 @@ TEST(Sw3dProgram, CommandLineScan) {
         std::string line, input, output;
         int geometry, texture;
     } cases[] = {
-        {{"p", "in.qvml", "out.w3d", "50", "20"}, "\"in.qvml\" \"out.w3d\" 50 20", "in.qvml", "out.w3d", 50, 20},
+        {{"p", "in.qvml", "out.w3d", "50", "20"},
+         "\"in.qvml\" \"out.w3d\" 50 20",
+         "in.qvml",
+         "out.w3d",
+         50,
+         20},
         {{"p", "in.qvml", "out.w3d"}, "\"in.qvml\" \"out.w3d\"", "in.qvml", "out.w3d", 100, 100},
         {{"p", "in.qvml", "30", "-5"}, "\"in.qvml\" 30 -5", "in.qvml", "", 30, -5},
         {{"p", "in.qvml", "out.w3d", "7"}, "\"in.qvml\" \"out.w3d\" 7", "in.qvml", "out.w3d", 7, 100},
@@ -405,7 +415,8 @@ TEST(Sw3dExporter, PlanePanorama) {
 
 TEST(Sw3dExporter, CubePanoramaFrontCentredWithItsTopAbove) {
     Export e("<?xml version=\"1.0\"?>\n<QVML>\n<SHOT i=\"1\" n=\"S\" w=\"640\" h=\"480\"><CFRM fovx=\"60\">"
-             "<R x=\"90\" y=\"0\" z=\"30\"/></CFRM><IPLN k=\"cube\" img=\"pan/room[flbrud].png\"/></SHOT>\n</QVML>\n");
+             "<R x=\"90\" y=\"0\" z=\"30\"/></CFRM><IPLN k=\"cube\" "
+             "img=\"pan/room[flbrud].png\"/></SHOT>\n</QVML>\n");
     ASSERT_EQ(e.result, 0) << e.exporter.GetSceneError();
     ASSERT_TRUE(e.read) << e.file.why;
     EXPECT_EQ(e.file.nodes.at("Panorama Cube").parent, "World");
@@ -429,9 +440,9 @@ TEST(Sw3dExporter, CubePanoramaFrontCentredWithItsTopAbove) {
     ASSERT_EQ(picture.width, 16u);
     ASSERT_EQ(picture.channels, 3u);
     const std::size_t last = picture.rows.size() - 16 * 3;
-    EXPECT_GT(picture.rows[0], 200);      // red
-    EXPECT_LT(picture.rows[1], 60);       // no green
-    EXPECT_LT(picture.rows[last], 100);   // the grey of the rest
+    EXPECT_GT(picture.rows[0], 200);    // red
+    EXPECT_LT(picture.rows[1], 60);     // no green
+    EXPECT_LT(picture.rows[last], 100); // the grey of the rest
 
     // Through the panorama view, the middle of the Front square is the
     // screen's centre and its top edge (the picture's v = 1) lies above it.
@@ -455,7 +466,7 @@ TEST(Sw3dExporter, CubePanoramaFrontCentredWithItsTopAbove) {
     // the square's middle and its top come from its distinct positions.
     const w3dtest::DecodedMesh& front = m.meshes[0];
     ASSERT_EQ(front.texCoords.size(), front.positions.size());
-    std::map<std::array<float, 3>, float> corners;  // position -> v
+    std::map<std::array<float, 3>, float> corners; // position -> v
     for (std::size_t i = 0; i < front.positions.size(); ++i)
         corners[front.positions[i]] = front.texCoords[i][1];
     ASSERT_EQ(corners.size(), 4u);

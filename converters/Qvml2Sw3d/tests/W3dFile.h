@@ -54,7 +54,9 @@ struct File {
         // Neighbour walks only give the neighbour records, which these tests
         // leave aside; the bits read are the same whatever they answer.
         const w3dtest::NeighbourWalk walk = [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                                               std::uint32_t) { return std::array<std::uint32_t, 2>{0, 0}; };
+                                               std::uint32_t) {
+            return std::array<std::uint32_t, 2>{0, 0};
+        };
         for (const w3dtest::Block& b : blocks) {
             w3dtest::BitReader in(b.data);
             auto f32 = [&] {
@@ -63,7 +65,8 @@ struct File {
                 std::memcpy(&f, &v, 4);
                 return f;
             };
-            if (b.type == 0xFFFFFF70 || b.type == 0xFFFFFF71 || b.type == 0xFFFFFF72 || b.type == 0xFFFFFF74) {
+            if (b.type == 0xFFFFFF70 || b.type == 0xFFFFFF71 || b.type == 0xFFFFFF72 ||
+                b.type == 0xFFFFFF74) {
                 Node n;
                 n.type = b.type;
                 n.name = in.String();
@@ -165,7 +168,8 @@ struct File {
                 for (int j = 0; j < 4; ++j)
                     for (int k = 0; k < 4; ++k)
                         r[static_cast<std::size_t>(i * 4 + j)] +=
-                            m[static_cast<std::size_t>(i * 4 + k)] * n.matrix[static_cast<std::size_t>(k * 4 + j)];
+                            m[static_cast<std::size_t>(i * 4 + k)] *
+                            n.matrix[static_cast<std::size_t>(k * 4 + j)];
             m = r;
             at = n.parent;
         }
@@ -176,8 +180,9 @@ struct File {
 inline std::array<double, 3> Apply(const std::array<double, 16>& m, const std::array<double, 3>& p) {
     std::array<double, 3> out{};
     for (int j = 0; j < 3; ++j)
-        out[static_cast<std::size_t>(j)] = p[0] * m[static_cast<std::size_t>(j)] + p[1] * m[static_cast<std::size_t>(4 + j)] +
-                                           p[2] * m[static_cast<std::size_t>(8 + j)] + m[static_cast<std::size_t>(12 + j)];
+        out[static_cast<std::size_t>(j)] =
+            p[0] * m[static_cast<std::size_t>(j)] + p[1] * m[static_cast<std::size_t>(4 + j)] +
+            p[2] * m[static_cast<std::size_t>(8 + j)] + m[static_cast<std::size_t>(12 + j)];
     return out;
 }
 
