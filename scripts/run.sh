@@ -45,7 +45,8 @@ done
 # Qvml2Wrl its panorama images into <scene>_TX).
 # Both dotXSI programs force ".xsi", so each writes <scene>_<xsi3|xsi2>.xsi;
 # Qvml2Lw6 writes <scene>.lws in a folder of its own with one .lwo per object;
-# Qvml2Dwg writes DXF drawings, <scene>.dxf.
+# Qvml2Dwg writes DXF drawings, <scene>.dxf; Qvml2Sw3d Shockwave 3D files,
+# <scene>.w3d.
 for prog in "$build"/bin/Qvml2*; do
   [ -x "$prog" ] || continue
   name=$(basename "$prog")
@@ -56,6 +57,7 @@ for prog in "$build"/bin/Qvml2*; do
       xsi3 | xsi2) target="$out/${base}_$ext.xsi" ;;
       lw6) mkdir -p "$out/${base}_lw6"; target="$out/${base}_lw6/$base.lws" ;;
       dwg) target="$out/$base.dxf" ;;
+      sw3d) target="$out/$base.w3d" ;;
       *) target="$out/$base.$ext" ;;
     esac
     run "$prog" "$scene" "$target"
