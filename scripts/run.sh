@@ -27,7 +27,8 @@ run() {
 shopt -s nullglob
 scenes=("$root"/samples/*.qvml)
 
-# Importers: <format>2Qvml reads samples/*.<format> (Dwg2Qvml reads DXF drawings).
+# Importers: <format>2Qvml reads samples/*.<format> (Dwg2Qvml reads DXF drawings,
+# Zur2Qvml writes <sample>_zur.qvml).
 for prog in "$build"/bin/*2Qvml; do
   [ -x "$prog" ] || continue
   name=$(basename "$prog")
@@ -35,6 +36,8 @@ for prog in "$build"/bin/*2Qvml; do
   [ "$ext" = dwg ] && ext=dxf
   for src in "$root"/samples/*."$ext"; do
     target="$out/$(basename "${src%.*}").qvml"
+    # samples/house.zur is the OBJ sample exported by Qvml2Zur: both imports stay.
+    [ "$ext" = zur ] && target="$out/$(basename "${src%.*}")_zur.qvml"
     run "$prog" "$src" "$target"
     scenes+=("$target")
     written+=("$target")

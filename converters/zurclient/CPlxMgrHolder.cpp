@@ -1,0 +1,65 @@
+#include "converters/zurclient/CPlxMgrHolder.h"
+
+#include "converters/zurclient/CPlxFileStream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace AvZur;
+
+CPlxMgrHolder::CPlxMgrHolder(CPlxFeedback* feedback, CPlxExtStorage* storage)
+    : m_mgr(CPlxMgr::newCPlxMgr(eZurVersionCurrent, feedback, storage))
+{
+    if (!m_mgr)
+        throw std::runtime_error("Unable to create CPlxMgr object");
+}
+
+CPlxMgrHolder::~CPlxMgrHolder()
+{
+    if (m_mgr)
+        m_mgr->Release();
+}
+
+void CPlxMgrHolder::ReadFile(const char* path)
+{
+    CPlxFileStream stream(path, 0);
+    if (m_mgr->Read(&stream) != 0)
+        throw std::runtime_error("Error while reading the file");
+}
+
+void CPlxMgrHolder::WriteFile(const char* path)
+{
+    if (!path || !*path)
+        throw std::runtime_error("Unable to open file");
+    const std::string target(path);
+    const std::size_t slash = target.find_last_of('/');
+    std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                            ".zur-XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        throw std::runtime_error("Unable to open file");
+    // mkstemp makes the file private; a saved scene gets the usual rights.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        throw std::runtime_error("Unable to open file");
+    }
+    bool written = false;
+    {
+        CPlxFileStream stream(file, path);
+        written = m_mgr->Write(&stream) == 0;
+        written = stream.Close() && written;
+    }
+    if (!written || std::rename(temporary.c_str(), path) != 0) {
+        unlink(temporary.c_str());
+        throw std::runtime_error("Error while writing the file");
+    }
+}
