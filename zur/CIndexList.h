@@ -37,20 +37,6 @@ public:
     // Room for at least capacity entries; a failed growth keeps the list as
     // it was and warns "No memory availiable".
     bool Reserve(std::int64_t capacity);
-    // Appends value, as newZurObject(-1) and a store through it would; false
-    // when the list cannot grow.
-    bool Append(std::int32_t value)
-    {
-        if (m_count == m_capacity) {
-            std::int32_t* entry = newZurObject(-1);
-            if (!entry)
-                return false;
-            *entry = value;
-            return true;
-        }
-        m_elements[m_count++] = value;
-        return true;
-    }
     // Count 0, storage kept.
     void clear() { m_count = 0; }
 

@@ -117,9 +117,13 @@ void ReadIndexList(CPlxNumberScanner& scanner, CIndexList& list)
     if (count < 1)
         return;
     list.Reserve(std::int64_t(list.getCount()) + std::min(count, kReadAhead));
-    for (int i = 0; i < count; ++i)
-        if (!list.Append(scanner.readInt()))
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t index = scanner.readInt();
+        std::int32_t* entry = list.newZurObject(-1);
+        if (!entry)
             NoMemory();
+        *entry = index;
+    }
 }
 
 } // namespace AvZur
