@@ -47,6 +47,25 @@ int CPlxNumberScanner::refill()
 
 std::int32_t CPlxNumberScanner::readInt()
 {
+    // The common case straight from the window: blanks, up to nine digits and
+    // the byte that ends them all inside it. Anything else takes the general
+    // path from the same place.
+    {
+        const unsigned char* p = m_window + m_position;
+        const unsigned char* const end = m_window + m_size;
+        while (p < end && IsSpace(*p))
+            ++p;
+        if (p < end && IsDigit(*p)) {
+            const unsigned char* const first = p;
+            std::int32_t value = 0;
+            while (p < end && IsDigit(*p) && p - first < 9)
+                value = value * 10 + (*p++ - '0');
+            if (p < end && !IsDigit(*p) && *p != '.') {
+                m_position = static_cast<int>(p + 1 - m_window);
+                return value;
+            }
+        }
+    }
     int c = next();
     while (IsSpace(c))
         c = next();
@@ -74,6 +93,34 @@ std::int32_t CPlxNumberScanner::readInt()
 
 double CPlxNumberScanner::readDouble()
 {
+    // Unsigned or signed digits with a point inside the window, converted
+    // where they stand; anything else takes the general path.
+    {
+        const unsigned char* p = m_window + m_position;
+        const unsigned char* const end = m_window + m_size;
+        while (p < end && IsSpace(*p))
+            ++p;
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        if (p < end && IsDigit(*p)) {
+            const unsigned char* const first = p;
+            while (p < end && IsDigit(*p))
+                ++p;
+            if (p < end && *p == '.')
+                for (++p; p < end && IsDigit(*p);)
+                    ++p;
+            if (p < end) {
+                m_position = static_cast<int>(p + 1 - m_window);
+                double value = 0.0;
+                if (!DecimalTextToDouble(reinterpret_cast<const char*>(first), reinterpret_cast<const char*>(p), value)) {
+                    WarnOwner(m_manager, "INF double.");
+                    value = 1e30;
+                }
+                return negative ? -value : value;
+            }
+        }
+    }
     int c = next();
     while (IsSpace(c))
         c = next();

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 
 #include "zur/CPlxMgr.h"
 
@@ -32,11 +32,19 @@ private:
     {
         if (!m_manager)
             return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_last <= std::chrono::milliseconds(100))
+        const std::int64_t now = Milliseconds();
+        if (now - m_last <= 100)
             return false;
         m_last = now;
         return true;
+    }
+    // The coarse monotonic clock: a few milliseconds fine, and cheap enough
+    // to ask after every record.
+    static std::int64_t Milliseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     }
     int value(int index) const
     {
@@ -46,7 +54,7 @@ private:
     CPlxMgr* m_manager;
     int m_count;
     int m_base;
-    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    std::int64_t m_last = Milliseconds();
 };
 
 } // namespace AvZur

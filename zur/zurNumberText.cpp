@@ -63,11 +63,14 @@ bool AboveRange(const char* begin, const char* end, bool hex)
 
 bool DecimalTextToDouble(const std::string& text, double& value)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
+    return DecimalTextToDouble(text.data(), text.data() + text.size(), value);
+}
+
+bool DecimalTextToDouble(const char* begin, const char* end, double& value)
+{
     bool digits = false;
-    for (const char* p = begin; p < end; ++p)
-        digits = digits || IsDigit(*p);
+    for (const char* p = begin; p < end && !digits; ++p)
+        digits = IsDigit(*p);
     if (!digits) {
         value = 0.0;
         return true;
@@ -76,7 +79,7 @@ bool DecimalTextToDouble(const std::string& text, double& value)
     // everywhere; "0" in front and a trailing point are both harmless.
     std::string form;
     if (*begin == '.') {
-        form = "0" + text;
+        form = "0" + std::string(begin, end);
         begin = form.data();
         end = begin + form.size();
     }

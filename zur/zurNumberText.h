@@ -11,6 +11,7 @@ namespace AvZur {
 // side of the point may be empty) to the nearest double. False when the value
 // is beyond the double range (value is then infinite).
 bool DecimalTextToDouble(const std::string& text, double& value);
+bool DecimalTextToDouble(const char* begin, const char* end, double& value);
 
 // The longest leading decimal integer of text as the C library's "%d" input
 // takes it: white space, a sign, digits. Answers false when the text is empty

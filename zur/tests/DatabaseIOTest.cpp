@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -245,3 +246,69 @@ TEST(Database, MaterialsAppendAndHugeCountsFailAtTheEnd)
 }
 
 } // namespace
+
+// A number reads the same wherever it lies: inside the scanner's window, across
+// its edge, or at the very end of the input.
+TEST(BulkReaders, NumbersReadTheSameAcrossTheWindowEdge)
+{
+    struct Case {
+        const char* text;
+        bool integer;
+        double value;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"42", true, 42, ""},
+        {"-17", true, -17, ""},
+        {"+ 5", true, 5, ""},
+        {"123456789", true, 123456789, ""},
+        {"0000000000012", true, 12, ""},
+        {"2147483647", true, 2147483647, ""},
+        {"-2147483648", true, -2147483648.0, ""},
+        {"2147483648", true, 0, "This is not a number"},
+        {"3.5", true, 0, "This is not a integer"},
+        {"x", true, 0, "This is not a number"},
+        {"1.5", false, 1.5, ""},
+        {"-2.25", false, -2.25, ""},
+        {"+3", false, 3, ""},
+        {"- 7.5", false, -7.5, ""},
+        {".5", false, 0.5, ""},
+        {"-.5", false, -0.5, ""},
+        {"5.", false, 5, ""},
+        {"-0.0", false, -0.0, ""},
+        {"123456789012.125", false, 123456789012.125, ""},
+        {"0.1000000000000000055511151231257827", false, 0.1, ""},
+        {"nan", false, 1e30, ""},
+        {"1e5", false, 1, ""},
+        {"q", false, 0, "This is not a number"},
+    };
+    const std::string huge = std::string(400, '9') + ".5";
+    for (const Case& c : cases) {
+        const std::string number = c.text;
+        for (const bool atEnd : {false, true}) {
+            for (std::size_t edge = 1020 - std::min<std::size_t>(1020, number.size()); edge <= 1026; ++edge) {
+                SCOPED_TRACE(number + " at " + std::to_string(edge) + (atEnd ? " at the end" : ""));
+                const std::string text = std::string(edge, ' ') + number + (atEnd ? "" : " 7");
+                Scene scene;
+                CZurMemoryStream source(text);
+                CPlxNumberScanner scanner(&scene.manager, &source);
+                double value = 0;
+                const std::string failure = FailureOf([&] { value = c.integer ? scanner.readInt() : scanner.readDouble(); });
+                EXPECT_EQ(failure, c.failure);
+                if (failure.empty()) {
+                    EXPECT_EQ(value, c.value);
+                    EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+                    if (!atEnd && number != "1e5") {
+                        EXPECT_EQ(scanner.readInt(), 7);
+                    }
+                }
+            }
+        }
+    }
+    Scene scene;
+    CZurMemoryStream source(std::string(1000, ' ') + huge + " 1.25 ");
+    CPlxNumberScanner scanner(&scene.manager, &source);
+    EXPECT_EQ(scanner.readDouble(), 1e30);
+    EXPECT_EQ(scanner.readDouble(), 1.25);
+    EXPECT_EQ(scene.feedback.warnings, Warnings{"INF double."});
+}
