@@ -66,6 +66,7 @@ void CqvDatabase::RemoveAll() {
 
     m_markerDatabase.Clear();
     m_renderParams.ResetAll();
+    m_documentPreferences.Clear();
     Reset();
 }
 

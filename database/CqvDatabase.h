@@ -16,6 +16,7 @@
 #include "database/CqvMarker.h"
 #include "database/CqvMarkerDatabase.h"
 #include "database/CqvMonoCalibrationManip.h"
+#include "database/CqvDocumentPreferences.h"
 #include "database/CqvNameServer.h"
 #include "database/CqvPanoweldRenderParams.h"
 #include "database/CqvShot.h"
@@ -226,6 +227,9 @@ public:
     void SetAuthor(const CqvString& author) { m_author = author; }
     CqvString GetAuthor() const { return m_author; }
 
+    CqvDocumentPreferences& GetDocumentPreferences() { return m_documentPreferences; }
+    const CqvDocumentPreferences& GetDocumentPreferences() const { return m_documentPreferences; }
+
     // Appends a copy of the marker under its four keys; the locator counter
     // moves past the locator id so that a new locator never takes it.
     void AddMarker(const CqvMarker& marker, int layer, int frame, int shotId, int locatorId);
@@ -319,6 +323,7 @@ private:
     EntityFactory m_entityFactory;
     CsgMaterialMgr* m_materialMgr = nullptr;
     CqvNameServer m_nameServer;
+    CqvDocumentPreferences m_documentPreferences;
     bool m_manageNames;
 };
 
