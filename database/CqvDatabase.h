@@ -30,7 +30,9 @@
 #include <map>
 #include <utility>
 
+class CqvCheckFileHandler;
 class CqvCreateShotHandler;
+class CsgGroup;
 class CqvDisplayMessageHandler;
 class CqvShotLoadedHandler;
 class CsgMaterialMgr;
@@ -220,6 +222,9 @@ public:
     void SetMaterialMgr(CsgMaterialMgr* manager) { m_materialMgr = manager; }
     CsgMaterialMgr* GetMaterialMgr() const { return m_materialMgr; }
 
+    // The counter of the last id given or taken for the kind; 0 for others.
+    int GetIdCounter(int kind) const;
+
     bool IsManagingNames() const { return m_manageNames; }
     CqvNameServer& GetNameServer() { return m_nameServer; }
     CqvMarkerDatabase& GetMarkerDatabase() { return m_markerDatabase; }
@@ -229,6 +234,20 @@ public:
 
     CqvDocumentPreferences& GetDocumentPreferences() { return m_documentPreferences; }
     const CqvDocumentPreferences& GetDocumentPreferences() const { return m_documentPreferences; }
+
+    // The project file. These live with the scene (scene/CqvDatabaseQvml*.cpp),
+    // whose objects they write and read. Saving goes through a temporary file
+    // renamed over the target; a failed save leaves the old file and the
+    // textures' paths as they were.
+    bool SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths);
+    // Adds what the file holds; without an entity factory the default one
+    // builds meshes. False when the file could not be read whole.
+    bool LoadQvml(const CqvString& path, int loadMask, CsgGroup* targetGroup);
+    // The first camera device of a project file, judged by its own version;
+    // the caller owns it. Null when there is none or the file is broken.
+    CqvCameraDevice* ReadCameraDeviceFile(const CqvString& path);
+    bool ResolveReferencedFile(CqvCheckFileHandler& handler, const CqvString& currentProjectPath,
+                               const CqvString& recordedProjectPath, const CqvString& reference);
 
     // Appends a copy of the marker under its four keys; the locator counter
     // moves past the locator id so that a new locator never takes it.

@@ -1,0 +1,66 @@
+// The mappings between the document's elements and their project-file
+// elements, in both directions, used by the project writer and reader
+// (CqvDatabase::SaveQvml, CqvDatabase::LoadQvml).
+#pragma once
+
+#include "foundation/CqvMatrix33.h"
+#include "foundation/CqvVect3.h"
+
+class CqvCameraDevice;
+class CqvDatabase;
+class CqvLocator;
+class CqvPointConstraint;
+class CqvmlCameraFrame;
+class CqvmlCameraInfo;
+class CqvmlLocator;
+class CqvmlPointRelation;
+class CqvmlProject;
+class CqvmlRuler;
+class CqvmlSceneObject;
+class CqvmlTransform;
+class CqvEntity;
+class CsgCamera;
+class CsgGroup;
+class CsgRuler;
+class CsgTransformParams;
+class CsgTransformed;
+
+// Rotation matrix to the three angles in degrees of an R element, and back.
+CqvVect3<double> RotationToQvmlAngles(const CqvMatrix33& rotation);
+CqvMatrix33 QvmlAnglesToRotation(const CqvVect3<double>& angles);
+
+// Horizontal field of view in degrees from an image width and a focal length
+// in pixels, and back.
+double QvmlFieldOfView(double width, double focal);
+double QvmlFocal(double width, double fovx);
+
+// Parameter states of a camera device against their file codes.
+int QvmlDeviceStateCode(int state);
+int QvmlDeviceState(int code);
+
+CqvmlCameraInfo* WriteCameraInfo(const CqvCameraDevice& device, CqvmlProject& root);
+// The old-version flag makes the principal point's y count from the bottom.
+CqvCameraDevice* ReadCameraInfo(const CqvmlCameraInfo& element, bool oldVersion);
+
+CqvmlLocator* WriteLocator(const CqvLocator& locator, CqvmlProject& root);
+CqvLocator* ReadLocator(const CqvmlLocator& element);
+
+CqvmlPointRelation* WritePointRelation(CqvDatabase& database, const CqvPointConstraint& constraint,
+                                       CqvmlProject& root);
+CqvPointConstraint* ReadPointRelation(const CqvmlPointRelation& element, int locatorOffset);
+
+bool WriteProperties(CqvmlSceneObject& element, const CqvEntity& entity);
+bool ReadProperties(const CqvmlSceneObject& element, CqvEntity& entity);
+bool WriteTransform(const CsgTransformParams& transform, CqvmlTransform& element);
+bool ReadTransform(const CqvmlTransform& element, CsgTransformed& object);
+
+bool WriteSceneObject(CqvDatabase& database, CsgTransformed& object, CqvmlSceneObject* parent,
+                      CqvmlProject* root, int defaultMaterialId, int flags);
+bool ReadSceneObject(CqvDatabase& database, CqvmlSceneObject& element, CsgGroup* parent, int entityOffset);
+
+CqvmlRuler* WriteRuler(const CsgRuler& ruler, CqvmlProject& root);
+// False for a ruler of other than two or three points, which is not read.
+bool ReadRuler(CqvDatabase& database, const CqvmlRuler& element);
+
+CqvmlCameraFrame* WriteSceneCameraFrame(const CsgCamera& camera, CqvmlProject& root);
+CsgCamera* ReadSceneCameraFrame(const CqvmlCameraFrame& element);

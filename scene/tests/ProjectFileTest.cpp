@@ -1,0 +1,328 @@
+// Saving the document as a project file and reading it back.
+#include "SceneMeshFixtures.h"
+
+#include "database/CqvCreateShotHandler.h"
+#include "database/CqvDatabase.h"
+#include "database/CqvIntProperty.h"
+#include "database/CqvPointConstraint.h"
+#include "database/CqvShotLoadedHandler.h"
+#include "database/ElementIds.h"
+#include "scene/CsgAngleRuler.h"
+#include "scene/CsgCamera.h"
+#include "scene/CsgDistanceRuler.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/qvProjectQvml.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string WithoutMeshBodies(std::string text) {
+    for (auto at = text.find("<MESH>"); at != std::string::npos; at = text.find("<MESH>", at + 1)) {
+        const auto end = text.find("</MESH>", at);
+        if (end == std::string::npos)
+            break;
+        text.erase(at + 6, end - at - 6);
+    }
+    return text;
+}
+
+struct ShotMaker : CqvCreateShotHandler {
+    CqvShot* CreateShot() override { return new CqvShot; }
+};
+
+struct ImageRecorder : CqvShotLoadedHandler {
+    std::vector<std::string> references;
+    bool accept = true;
+    bool OnShotLoaded(CqvShot*, const CqvString&, const CqvString&, const CqvString& reference) override {
+        references.emplace_back(reference.ToCharString());
+        return accept;
+    }
+};
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tfproject-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    CqvString PathOf(const std::string& name) const { return CqvString((m_folder / name).string()); }
+
+    void Attach(CqvDatabase& database) {
+        database.SetCreateShotHandler(&m_shots);
+        database.SetShotLoadedHandler(&m_images);
+    }
+
+    // A document of most kinds: locators, relations, a device, a sequence
+    // with cameras and markers, materials (one textured), a nested mesh,
+    // rulers, a free camera and preferences.
+    void Fill(CqvDatabase& db) {
+        auto* a = new CqvLocator;
+        a->SetName("A");
+        a->m_hasPosition = true;
+        a->m_x = 1.5;
+        a->m_y = -2;
+        a->m_z = 3.25;
+        a->m_hasColor = true;
+        a->m_color[0] = 10;
+        a->m_color[2] = 200;
+        const std::int32_t la = db.AddLocator(a, true);
+        auto* b = new CqvLocator;
+        b->SetName("B");
+        b->m_type = 2;
+        const std::int32_t lb = db.AddLocator(b, true);
+
+        auto* share = new CqvPointConstraint(3);
+        share->SetName("level");
+        share->SetAxis(2, 4.5);
+        share->AddLocatorId(la);
+        share->AddLocatorId(lb);
+        db.AddGeometricConstraint(share, true);
+        auto* survey = new CqvPointConstraint(4);
+        survey->SetName("survey");
+        survey->SetSurveyPoint(7, 8, 9);
+        survey->AddLocatorId(lb);
+        db.AddGeometricConstraint(survey, true);
+
+        auto* device = new CqvCameraDevice;
+        device->SetName("Body");
+        device->SetFieldOfView(1, 52.5);
+        device->SetDistortion(2, 0.01);
+        device->SetPrincipalPoint(0, 0.5, 0.25);
+        device->SetImageSize(640, 480);
+        const std::int32_t deviceId = db.AddCameraDevice(device, true);
+
+        auto* shot = new CqvShot;
+        shot->SetName("walk");
+        shot->SetImageSize(640, 480);
+        shot->SetFrameRange(2, 4, 1);
+        shot->SetRotation(1);
+        shot->SetLevelCount(1);
+        shot->GetCamera().SetCameraDeviceId(deviceId);
+        shot->CreateCameraFrames();
+        for (int frame = 2; frame <= 4; ++frame) {
+            shot->GetCamera().SetFocal(500 + frame, frame);
+            shot->GetCamera().SetPrincipalPoint(CqvVect2<double>(320, 200 + frame), frame);
+            shot->GetCamera().SetPosition(CqvVect3<double>(frame, 0.5, -1), frame);
+            shot->GetCamera().SetRotation(QvmlAnglesToRotation(CqvVect3<double>(10 * frame, 5, -20)), frame);
+            shot->GetCamera().SetCalibrated(frame == 3, frame);
+        }
+        const std::int32_t shotId = db.AddShot(shot, true);
+        CqvMarker m1(100.25, 50.5);
+        m1.residual = 0.5;
+        db.AddMarker(m1, 4, 2, shotId, la);
+        db.AddMarker(CqvMarker(10, 20), 4, 3, shotId, lb);
+        db.AddMarker(CqvMarker(30, 40), 0, 2, shotId, lb);
+
+        auto* plain = new CsgTexturableColorMaterial;
+        plain->SetName("brick");
+        plain->SetColor(0x102030u);
+        plain->SetTransparency(0.25);
+        db.AddEntity(plain, true);
+        auto* textured = new CsgTexturableColorMaterial;
+        textured->SetName("../evil/name");
+        auto* texture = new CsgFileTexture;
+        auto* image = new CsgFileTexture::Image(3, 2, true);
+        (*image)[1][2] = CqvColor(9, 99, 199);
+        texture->SetImage(image);
+        textured->SetTexture(texture);
+        db.AddEntity(texture, true);
+        db.AddEntity(textured, true);
+        m_texture = texture;
+
+        auto* outer = new CsgMesh;
+        outer->SetName("outer");
+        scenetest::BuildBox(outer->GetTopoMesh());
+        outer->GetTransformParams().SetTranslation(CqvVect3<double>(1, 2, 3));
+        auto* count = new CqvIntProperty("count");
+        count->m_value = 42;
+        outer->AddProperty(count, true);
+        db.AddEntity(outer, true);
+        auto* inner = new CsgMesh;
+        inner->SetName("inner");
+        scenetest::BuildFaces(inner->GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+        inner->SetParent(outer);
+        db.AddEntity(inner, true);
+
+        db.AddEntity(new CsgDistanceRuler(CqvVect3<double>(0, 0, 0), CqvVect3<double>(3, 4, 0)), true);
+        db.AddEntity(new CsgAngleRuler(CqvVect3<double>(0, 0, 0), CqvVect3<double>(1, 0, 0),
+                                       CqvVect3<double>(0, 2, 0)),
+                     true);
+        auto* camera = new CsgCamera;
+        camera->SetName("free");
+        camera->SetFieldOfView(40);
+        db.AddEntity(camera, true);
+
+        db.GetDocumentPreferences().SetInteger("TF-Step", 3);
+        db.GetDocumentPreferences().SetString("TF-SplitterLayout", "2x2");
+    }
+
+    fs::path m_folder;
+    ShotMaker m_shots;
+    ImageRecorder m_images;
+    CsgFileTexture* m_texture = nullptr;
+};
+
+TEST_F(ProjectFile, SavedDocumentReadsBackElementByElement) {
+    CqvDatabase source(true);
+    Fill(source);
+    const CqvString path = PathOf("house.qvi");
+    ASSERT_TRUE(source.SaveQvml(path, 2, -1, false));
+
+    // The texture went into the project's texture folder under a safe name,
+    // and the document now uses that file.
+    const fs::path written = m_folder / "house_TX" / "_._evil_name.png";
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_EQ(std::string(m_texture->GetPath().ToCharString()), written.string());
+    EXPECT_EQ(std::system(("xmllint --noout '" + (m_folder / "house.qvi").string() + "'").c_str()), 0);
+
+    CqvDatabase read(true);
+    Attach(read);
+    ASSERT_TRUE(read.LoadQvml(path, -1, nullptr));
+
+    CqvLocator* a = read.GetLocator((kLocatorKind << 24) | 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetName(), CqvString("A"));
+    EXPECT_TRUE(a->m_hasPosition);
+    EXPECT_DOUBLE_EQ(a->m_z, 3.25);
+    EXPECT_EQ(a->m_color[2], 200);
+    ASSERT_NE(read.GetLocator((kLocatorKind << 24) | 2), nullptr);
+    EXPECT_EQ(read.GetLocator((kLocatorKind << 24) | 2)->m_type, 2);
+
+    int relations = 0;
+    for (auto c = read.GetGeometricConstraintIterator(); !c.IsDone(); c.Next()) {
+        auto* p = dynamic_cast<CqvPointConstraint*>(c.GetCurrent());
+        ASSERT_NE(p, nullptr);
+        if (p->GetKind() == 3) {
+            EXPECT_EQ(p->GetAxis(), 2);
+            EXPECT_DOUBLE_EQ(p->GetValue(), 4.5);
+            EXPECT_EQ(p->GetLocatorIds().size(), 2u);
+        } else {
+            EXPECT_EQ(p->GetKind(), 4);
+            EXPECT_DOUBLE_EQ(p->GetSurveyPoint().y, 8);
+        }
+        ++relations;
+    }
+    EXPECT_EQ(relations, 2);
+
+    CqvCameraDevice* device = read.GetCameraDevice((kCameraDeviceKind << 24) | 1);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->GetFieldOfViewState(), 1);
+    EXPECT_NEAR(device->GetFieldOfView(), 52.5, 1e-9);
+
+    CqvShot* shot = read.GetShot((kShotKind << 24) | 1);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetFirstFrame(), 2);
+    EXPECT_EQ(shot->GetLastFrame(), 4);
+    EXPECT_EQ(shot->GetRotation(), 1);
+    EXPECT_EQ(shot->GetCamera().GetCameraDeviceId(), device->GetId());
+    for (int frame = 2; frame <= 4; ++frame) {
+        double focal = 0;
+        ASSERT_TRUE(shot->GetCamera().GetFocal(focal, frame)) << frame;
+        EXPECT_NEAR(focal, 500 + frame, 1e-6);
+        CqvVect3<double> position;
+        ASSERT_TRUE(shot->GetCamera().GetPosition(position, frame));
+        EXPECT_NEAR(position.x, frame, 1e-9);
+        bool calibrated = false;
+        shot->GetCamera().IsCalibrated(calibrated, frame);
+        EXPECT_EQ(calibrated, frame == 3);
+    }
+    CqvMarkerDatabase& markers = read.GetMarkerDatabase();
+    EXPECT_EQ(markers.GetCount(), 3);
+    const int sid = shot->GetId();
+    auto first = markers.SliceAlongDim3(4, 2, sid, 0);
+    ASSERT_TRUE(first.IsMatching());
+    EXPECT_NEAR(first.GetItem()->x, 100.25, 1e-9);
+    EXPECT_NEAR(first.GetItem()->residual, 0.5, 1e-9);
+    EXPECT_TRUE(markers.SliceAlongDim3(4, 3, sid, 0).IsMatching());
+    EXPECT_TRUE(markers.SliceAlongDim3(0, 2, sid, 0).IsMatching());
+    ASSERT_EQ(m_images.references.size(), 1u);
+
+    int meshes = 0, rulers = 0, cameras = 0, materials = 0;
+    for (auto e = read.GetEntityIterator(); !e.IsDone(); e.Next()) {
+        CqvEntity* entity = e.GetCurrent();
+        if (dynamic_cast<CsgRuler*>(entity) != nullptr)
+            ++rulers;
+        else if (auto* mesh = dynamic_cast<CsgMesh*>(entity)) {
+            ++meshes;
+            if (mesh->GetName() == CqvString("outer")) {
+                EXPECT_TRUE(mesh->IsRoot());
+                EXPECT_EQ(mesh->GetChildCount(), 1);
+                EXPECT_DOUBLE_EQ(mesh->GetTransformParams().GetTranslation().z, 3);
+                ASSERT_NE(mesh->FindProperty("count"), nullptr);
+                EXPECT_EQ(static_cast<CqvIntProperty*>(mesh->FindProperty("count"))->m_value, 42);
+            }
+        } else if (auto* camera = dynamic_cast<CsgCamera*>(entity)) {
+            ++cameras;
+            EXPECT_NEAR(camera->GetFieldOfView(), 40, 1e-9);
+        } else if (auto* material = dynamic_cast<CsgTexturableColorMaterial*>(entity)) {
+            ++materials;
+            if (material->GetName() == CqvString("brick")) {
+                EXPECT_NEAR(material->GetTransparency(), 0.25, 1e-9);
+                unsigned char bgr[3];
+                material->GetTexturableColor().GetColor(bgr);
+                EXPECT_EQ(bgr[0], 0x30);
+                EXPECT_EQ(bgr[2], 0x10);
+            } else {
+                auto* texture = dynamic_cast<CsgFileTexture*>(material->GetTexturableColor().GetTexture());
+                ASSERT_NE(texture, nullptr);
+                ASSERT_NE(texture->GetImage(), nullptr);
+                EXPECT_EQ((*texture->GetImage())[1][2].green, 99);
+            }
+        }
+    }
+    EXPECT_EQ(meshes, 2);
+    EXPECT_EQ(rulers, 2);
+    EXPECT_EQ(cameras, 1);
+    EXPECT_EQ(materials, 2);
+    std::int32_t step = 0;
+    EXPECT_TRUE(read.GetDocumentPreferences().GetInteger("TF-Step", step));
+    EXPECT_EQ(step, 3);
+}
+
+TEST_F(ProjectFile, LoadSaveLoadSaveGivesIdenticalBytes) {
+    CqvDatabase source(true);
+    Fill(source);
+    ASSERT_TRUE(source.SaveQvml(PathOf("a.qvi"), 2, -1, false));
+    CqvDatabase once(true);
+    Attach(once);
+    ASSERT_TRUE(once.LoadQvml(PathOf("a.qvi"), -1, nullptr));
+    ASSERT_TRUE(once.SaveQvml(PathOf("b.qvi"), 2, -1, false));
+    CqvDatabase twice(true);
+    Attach(twice);
+    ASSERT_TRUE(twice.LoadQvml(PathOf("b.qvi"), -1, nullptr));
+    ASSERT_TRUE(twice.SaveQvml(PathOf("c.qvi"), 2, -1, false));
+    const std::string b = ReadAll(m_folder / "b.qvi");
+    std::string c = ReadAll(m_folder / "c.qvi");
+    // Only the recorded path and the texture folder's name differ.
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"c.qvi", "b.qvi"}, {"c_TX", "b_TX"}}) {
+        for (auto at = c.find(from); at != std::string::npos; at = c.find(from, at))
+            c.replace(at, from.size(), to);
+    }
+    // The mesh writer lists vertices in the order the mesh keeps them, which
+    // a read does not restore; the meshes are compared by geometry elsewhere.
+    EXPECT_EQ(WithoutMeshBodies(b), WithoutMeshBodies(c));
+    EXPECT_EQ(b.size(), c.size());
+}
+
+} // namespace
