@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <iostream>
 #include <map>
 #include <set>
@@ -194,7 +195,10 @@ bool ReadShot(LoadContext& context, CqvmlShot& element) {
         for (int f = 0; f < plane->GetImageFrameCount(); ++f) {
             const CqvmlImageFrame* frameElement = plane->GetImageFrame(f);
             const int face = CubeFace(frameElement->GetF());
-            const int frame = face >= 0 ? face : frameElement->GetT() + first;
+            const long long wide = face >= 0 ? face : static_cast<long long>(frameElement->GetT()) + first;
+            if (wide < INT_MIN || wide > INT_MAX)
+                continue;
+            const int frame = static_cast<int>(wide);
             const int rl = frameElement->GetRl();
             const int layer = rl > 0 ? 0 : 4;
             if (rl > largestLevel) {
@@ -234,7 +238,10 @@ bool ReadShot(LoadContext& context, CqvmlShot& element) {
         const double h = element.GetH();
         for (int c = 0; c < element.GetCameraFrameCount(); ++c) {
             const CqvmlCameraFrame* cfrm = element.GetCameraFrame(c);
-            const int frame = first + cfrm->GetT();
+            const long long wide = static_cast<long long>(first) + cfrm->GetT();
+            if (wide < INT_MIN || wide > INT_MAX)
+                continue;
+            const int frame = static_cast<int>(wide);
             camera.SetFocal(QvmlFocal(w, cfrm->GetFovx()), frame);
             camera.SetDistortion(cfrm->GetRd(), frame);
             camera.SetCalibrated(cfrm->GetCf(), frame);

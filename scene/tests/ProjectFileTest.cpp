@@ -13,6 +13,7 @@
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
+#include "scene/fuzz/ProjectFuzzEntry.h"
 #include "scene/qvProjectQvml.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -323,6 +325,215 @@ TEST_F(ProjectFile, LoadSaveLoadSaveGivesIdenticalBytes) {
     // a read does not restore; the meshes are compared by geometry elsewhere.
     EXPECT_EQ(WithoutMeshBodies(b), WithoutMeshBodies(c));
     EXPECT_EQ(b.size(), c.size());
+}
+
+} // namespace
+
+namespace {
+
+std::string SeedPath(const std::string& name) { return std::string(TF_TEST_DATA_DIR) + "/project-seeds/" + name; }
+
+int CountEntities(CqvDatabase& db, const std::function<bool(CqvEntity*)>& take) {
+    int n = 0;
+    for (auto e = db.GetEntityIterator(); !e.IsDone(); e.Next())
+        n += take(e.GetCurrent()) ? 1 : 0;
+    return n;
+}
+
+template <class T> int CountOf(CqvDatabase& db) {
+    return CountEntities(db, [](CqvEntity* e) { return dynamic_cast<T*>(e) != nullptr; });
+}
+
+template <class Iterator> int Count(Iterator cursor) {
+    int n = 0;
+    for (; !cursor.IsDone(); cursor.Next())
+        ++n;
+    return n;
+}
+
+// Hostile and odd files: the reader's answer and what it kept.
+TEST_F(ProjectFile, HostileFilesGiveTheirResultWithoutHarm) {
+    struct Case {
+        const char* seed;
+        bool loads;
+        int locators, devices, shots, markers, rulers;
+    };
+    const Case cases[] = {
+        {"colliding-ids.qvi", true, 1, 1, 1, 1, 0},
+        {"missing-references.qvi", true, 0, 0, 1, 1, 0},
+        {"absurd-range.qvi", false, 0, 0, 0, 0, 0},
+        {"zero-step.qvi", false, 0, 0, 0, 0, 0},
+        {"odd-rulers.qvi", true, 0, 0, 0, 0, 1},
+        {"deep-nesting.qvi", true, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CqvDatabase db(true);
+        db.SetCreateShotHandler(&m_shots);
+        EXPECT_EQ(db.LoadQvml(CqvString(SeedPath(c.seed)), -1, nullptr), c.loads) << c.seed;
+        EXPECT_EQ(Count(db.GetLocatorIterator()), c.locators) << c.seed;
+        EXPECT_EQ(Count(db.GetCameraDeviceIterator()), c.devices) << c.seed;
+        EXPECT_EQ(Count(db.GetShotIterator()), c.shots) << c.seed;
+        EXPECT_EQ(db.GetMarkerDatabase().GetCount(), c.markers) << c.seed;
+        EXPECT_EQ(CountOf<CsgRuler>(db), c.rulers) << c.seed;
+    }
+}
+
+TEST_F(ProjectFile, DanglingReferencesAreKeptAndMissingMaterialsSupplied) {
+    CqvDatabase db(true);
+    db.SetCreateShotHandler(&m_shots);
+    ASSERT_TRUE(db.LoadQvml(CqvString(SeedPath("missing-references.qvi")), -1, nullptr));
+    CqvShot* shot = db.GetShot((kShotKind << 24) | 1);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->GetCamera().GetCameraDeviceId(), (kCameraDeviceKind << 24) | 42);
+    auto relations = db.GetGeometricConstraintIterator();
+    ASSERT_FALSE(relations.IsDone());
+    auto* relation = dynamic_cast<CqvPointConstraint*>(relations.GetCurrent());
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(relation->GetLocatorIds(), (std::vector<int>{(kLocatorKind << 24) | 77, (kLocatorKind << 24) | 78}));
+    EXPECT_EQ(CountEntities(db,
+                            [](CqvEntity* e) {
+                                auto* m = dynamic_cast<CsgTexturableColorMaterial*>(e);
+                                return m != nullptr && m->GetName() == CqvString("Material");
+                            }),
+              1);
+}
+
+TEST_F(ProjectFile, ImportedIdsMovePastThoseInUse) {
+    CqvDatabase db(true);
+    for (int i = 0; i < 12; ++i)
+        db.AddLocator(new CqvLocator, false);
+    const std::string file = (m_folder / "import.qvi").string();
+    std::ofstream(file) << "<QVML v=\"1.2.2\"><L i=\"3\" n=\"imported\"/><PREL t=\"x\" ll=\"3\"/>"
+                           "<SHOT i=\"1\" w=\"10\" h=\"10\"><CFRM fovx=\"40\"/><IPLN><IFRM><M i=\"3\" x=\"1\" "
+                           "y=\"1\"/></IFRM></IPLN></SHOT><L n=\"fresh\"/></QVML>";
+    db.SetCreateShotHandler(&m_shots);
+    ASSERT_TRUE(db.LoadQvml(CqvString(file), -1, nullptr));
+    CqvLocator* moved = db.GetLocator((kLocatorKind << 24) | 15);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetName(), CqvString("imported"));
+    auto* relation = dynamic_cast<CqvPointConstraint*>(db.GetGeometricConstraintIterator().GetCurrent());
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(relation->GetLocatorIds(), std::vector<int>{(kLocatorKind << 24) | 15});
+    auto marker = db.GetMarkerDatabase().SliceAlongDim1(4, 0, (kShotKind << 24) | 1, (kLocatorKind << 24) | 15);
+    EXPECT_TRUE(marker.IsMatching());
+    EXPECT_EQ(Count(db.GetLocatorIterator()), 14);
+}
+
+TEST_F(ProjectFile, LoadMasksAndCameraImports) {
+    const CqvString seed(SeedPath("camera-file.qvi"));
+    {
+        // Importing a project's scene: materials, scene and preferences only.
+        CqvDatabase db(true);
+        Attach(db);
+        ASSERT_TRUE(db.LoadQvml(seed, 1, nullptr));
+        EXPECT_EQ(Count(db.GetLocatorIterator()), 0);
+        EXPECT_EQ(Count(db.GetCameraDeviceIterator()), 0);
+        EXPECT_EQ(Count(db.GetShotIterator()), 0);
+        EXPECT_EQ(CountOf<CsgTexturableColorMaterial>(db), 1);
+        std::int32_t step = 0;
+        EXPECT_TRUE(db.GetDocumentPreferences().GetInteger("TF-Step", step));
+    }
+    {
+        // A camera file: no create-shot handler, so neither shots nor free cameras.
+        CqvDatabase db(true);
+        ASSERT_TRUE(db.LoadQvml(seed, -1, nullptr));
+        EXPECT_EQ(Count(db.GetLocatorIterator()), 1);
+        EXPECT_EQ(Count(db.GetCameraDeviceIterator()), 2);
+        EXPECT_EQ(Count(db.GetShotIterator()), 0);
+        EXPECT_EQ(CountOf<CsgCamera>(db), 0);
+        // The last device read is the active selection.
+        EXPECT_EQ(db.GetActiveSelectionKind(), kCameraDeviceKind);
+    }
+    {
+        // The numbered device wins, and the file's own version 1.0 flips it.
+        CqvDatabase db(true);
+        std::unique_ptr<CqvCameraDevice> device(db.ReadCameraDeviceFile(seed));
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->GetName(), CqvString("numbered"));
+        double x = 0, y = 0;
+        device->GetPrincipalPoint(x, y);
+        EXPECT_DOUBLE_EQ(y, 0.75);
+        EXPECT_EQ(db.ReadCameraDeviceFile(CqvString(SeedPath("odd-rulers.qvi"))), nullptr);
+        EXPECT_EQ(db.ReadCameraDeviceFile(PathOf("absent.qvi")), nullptr);
+    }
+}
+
+TEST_F(ProjectFile, OldVersionsFlipVerticalImageCoordinates) {
+    const std::string text = ReadAll(SeedPath("camera-file.qvi"));
+    struct Case {
+        const char* version;
+        double markerY;
+        double principalY;
+    };
+    const Case cases[] = {{"1.0", 500, 450}, {"1.1", 100, 150}, {"1.1.1", 100, 150}, {"1.2.2", 100, 150}};
+    for (const Case& c : cases) {
+        std::string copy = text;
+        copy.replace(copy.find("v=\"1.0\""), 7, std::string("v=\"") + c.version + "\"");
+        const std::string file = (m_folder / "versioned.qvi").string();
+        std::ofstream(file) << copy;
+        CqvDatabase db(true);
+        Attach(db);
+        ASSERT_TRUE(db.LoadQvml(CqvString(file), -1, nullptr)) << c.version;
+        CqvShot* shot = db.GetShot((kShotKind << 24) | 2);
+        ASSERT_NE(shot, nullptr) << c.version;
+        auto marker = db.GetMarkerDatabase().SliceAlongDim3(4, 0, shot->GetId(), 0);
+        ASSERT_TRUE(marker.IsMatching()) << c.version;
+        EXPECT_DOUBLE_EQ(marker.GetItem()->y, c.markerY) << c.version;
+        CqvVect2<double> principal;
+        ASSERT_TRUE(shot->GetCamera().GetPrincipalPoint(principal, 0)) << c.version;
+        EXPECT_DOUBLE_EQ(principal.y, c.principalY) << c.version;
+    }
+}
+
+TEST_F(ProjectFile, FailedSaveChangesNoFileAndNoTexturePath) {
+    CqvDatabase db(true);
+    Fill(db);
+    const CqvString before = m_texture->GetPath();
+    EXPECT_FALSE(db.SaveQvml(PathOf("missing-folder/house.qvi"), 2, -1, false));
+    EXPECT_EQ(m_texture->GetPath(), before);
+    EXPECT_FALSE(fs::exists(m_folder / "missing-folder"));
+
+    // A shot without any camera frame cannot be written: the old project
+    // and its textures stay as they were.
+    ASSERT_TRUE(db.SaveQvml(PathOf("house.qvi"), 2, -1, false));
+    const std::string saved = ReadAll(m_folder / "house.qvi");
+    const CqvString texturePath = m_texture->GetPath();
+    const std::string image = ReadAll(texturePath.ToCharString());
+    db.AddShot(new CqvShot, true);
+    db.GetDocumentPreferences().SetInteger("TF-Step", 5);
+    EXPECT_FALSE(db.SaveQvml(PathOf("house.qvi"), 2, -1, false));
+    EXPECT_EQ(ReadAll(m_folder / "house.qvi"), saved);
+    EXPECT_EQ(m_texture->GetPath(), texturePath);
+    EXPECT_EQ(ReadAll(texturePath.ToCharString()), image);
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(m_folder / "house_TX"))
+        leftovers.push_back(entry.path().filename().string());
+    EXPECT_EQ(leftovers, std::vector<std::string>{"_._evil_name.png"});
+}
+
+TEST_F(ProjectFile, DefaultMaterialsAreTakenOutAfterLoading) {
+    const std::string file = (m_folder / "defaults.qvi").string();
+    std::ofstream(file) << "<QVML v=\"1.2.2\"><MTL i=\"1\" n=\"Default Material\"/><MTL i=\"2\" "
+                           "n=\"default material_12\"/><MTL i=\"3\" n=\"Default Materials\"/><MTL i=\"4\" "
+                           "n=\"my default material\"/></QVML>";
+    CqvDatabase db(true);
+    ASSERT_TRUE(db.LoadQvml(CqvString(file), -1, nullptr));
+    std::vector<std::string> kept;
+    for (auto e = db.GetEntityIterator(); !e.IsDone(); e.Next())
+        kept.emplace_back(e.GetCurrent()->GetName().ToCharString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Default Materials", "my default material"}));
+}
+
+TEST(ProjectFuzzSeeds, ReplayWholeAndCut) {
+    for (const char* name : {"colliding-ids.qvi", "missing-references.qvi", "absurd-range.qvi", "zero-step.qvi",
+                             "odd-rulers.qvi", "deep-nesting.qvi", "camera-file.qvi"}) {
+        const std::string bytes = ReadAll(SeedPath(name));
+        ASSERT_FALSE(bytes.empty()) << name;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_NE(projectFuzzLoad(data, bytes.size()), kProjectFuzzBroken) << name;
+        for (std::size_t size = 0; size < bytes.size(); size += 97)
+            EXPECT_NE(projectFuzzLoad(data, size), kProjectFuzzBroken) << name << " cut to " << size;
+    }
 }
 
 } // namespace
