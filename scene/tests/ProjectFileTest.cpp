@@ -1,6 +1,8 @@
 // Saving the document as a project file and reading it back.
 #include "SceneMeshFixtures.h"
 
+#include "mesh/CqvTopoMeshAPI.h"
+
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvIntProperty.h"
@@ -19,6 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -534,6 +541,86 @@ TEST(ProjectFuzzSeeds, ReplayWholeAndCut) {
         for (std::size_t size = 0; size < bytes.size(); size += 97)
             EXPECT_NE(projectFuzzLoad(data, size), kProjectFuzzBroken) << name << " cut to " << size;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A grid mesh of 2 n^2 triangles.
+CsgMesh* MakeGrid(int n) {
+    auto* mesh = new CsgMesh;
+    mesh->SetName("grid");
+    CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+    std::vector<CqvVertex*> v;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            v.push_back(api.AddVertex(CqvVect3<double>(x, y, 0.001 * x * y)));
+    const auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            CqvCollection<CqvVertex*> a, b;
+            a.Add(at(x, y));
+            a.Add(at(x + 1, y));
+            a.Add(at(x + 1, y + 1));
+            b.Add(at(x, y));
+            b.Add(at(x + 1, y + 1));
+            b.Add(at(x, y + 1));
+            api.AddFace(a);
+            api.AddFace(b);
+        }
+    return mesh;
+}
+
+// A child saving over the project, killed at random moments, leaves the
+// old or the new file whole, and texture images whole.
+TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
+    const CqvString path = PathOf("big.qvi");
+    CqvDatabase next(true);
+    Fill(next);
+    next.AddEntity(MakeGrid(150), true);
+    CsgFileTexture* nextTexture = m_texture;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(next.SaveQvml(path, 2, -1, true));
+    // Kills fall anywhere in a save's duration and a little after.
+    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - started).count() * 5 / 4 + 1;
+    const std::string newBytes = ReadAll(m_folder / "big.qvi");
+    const std::string newImage = ReadAll(m_folder / "big_TX" / "_._evil_name.png");
+
+    CqvDatabase old(true);
+    Fill(old);
+    (*m_texture->GetImage())[0][0] = CqvColor(1, 2, 3);
+    ASSERT_TRUE(old.SaveQvml(path, 2, -1, true));
+    const std::string oldBytes = ReadAll(m_folder / "big.qvi");
+    const std::string oldImage = ReadAll(m_folder / "big_TX" / "_._evil_name.png");
+    ASSERT_NE(oldBytes, newBytes);
+    ASSERT_NE(oldImage, newImage);
+
+    std::srand(4217);
+    int sawOld = 0, sawNew = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            next.SaveQvml(path, 2, -1, true);
+            std::_Exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(std::rand() % window));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string bytes = ReadAll(m_folder / "big.qvi");
+        ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round;
+        const std::string image = ReadAll(m_folder / "big_TX" / "_._evil_name.png");
+        ASSERT_TRUE(image == oldImage || image == newImage) << "round " << round;
+        (bytes == oldBytes ? sawOld : sawNew)++;
+        if (bytes == newBytes) {
+            ASSERT_TRUE(old.SaveQvml(path, 2, -1, true));
+        }
+    }
+    (void)nextTexture;
+    EXPECT_EQ(sawOld + sawNew, 12);
 }
 
 } // namespace
