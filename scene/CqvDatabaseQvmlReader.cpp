@@ -27,6 +27,8 @@
 #include "scene/CsgMaterialMgr.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CsgWorldSpace.h"
+#include "qvml/CqvmlReferenceSystem.h"
 #include "scene/qvProjectQvml.h"
 
 #include <algorithm>
@@ -448,6 +450,26 @@ bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* target
                         delete constraint;
                         return false;
                     }
+                }
+            }
+            for (int i = 0; i < root.GetReferenceSystemCount(); ++i) {
+                const CqvmlReferenceSystem& element = *root.GetReferenceSystem(i);
+                if (!inPass(element.GetId()))
+                    continue;
+                // Only the file's first system gives the document's world space.
+                if (i == 0) {
+                    if (CsgWorldSpace* space = ReadWorldSpaceReferenceSystem(element, context.locatorOffset);
+                        space != nullptr && AddEntity(space, true) == kNoElementId)
+                        delete space;
+                }
+                CqvMonoCalibrationManip* manip = ReadManipReferenceSystem(element, context.locatorOffset);
+                if (manip == nullptr)
+                    continue;
+                const std::int32_t id = Translate(kMonoCalibrationManipKind, element.GetId(), context.manipOffset);
+                if (id != 0 ? !InsertMonoCalibrationManip(manip, id, true)
+                            : AddMonoCalibrationManip(manip, true) == kNoElementId) {
+                    ReportDuplicate("reference system", element.GetId());
+                    delete manip;
                 }
             }
             for (int i = 0; i < root.GetCameraInfoCount(); ++i) {

@@ -25,6 +25,7 @@
 #include "scene/CsgFileTextureExtracted.h"
 #include "scene/CsgRuler.h"
 #include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CsgWorldSpace.h"
 #include "scene/qvProjectQvml.h"
 
 #include <sys/stat.h>
@@ -316,6 +317,19 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
         auto* point = dynamic_cast<CqvPointConstraint*>(constraint);
         if (point == nullptr || WritePointRelation(*this, *point, *root) == nullptr)
             return false;
+    }
+    // The reference systems; wrs ends naming the last one written.
+    for (auto& [id, entity] : m_entities) {
+        auto* space = dynamic_cast<CsgWorldSpace*>(entity);
+        if (space == nullptr || !space->IsOrientationDefined())
+            continue;
+        WriteWorldSpaceReferenceSystem(*this, *space, *root);
+        root->SetWrs(static_cast<unsigned>(Low(id)));
+    }
+    for (auto& [id, manip] : m_manipulators) {
+        if (WriteManipReferenceSystem(*manip, *root) == nullptr)
+            return false;
+        root->SetWrs(static_cast<unsigned>(Low(id)));
     }
     if ((flags & 2) != 0) {
         for (auto& [id, device] : m_cameraDevices)

@@ -6,6 +6,7 @@
 #include "database/CqvDoubleProperty.h"
 #include "database/CqvIntProperty.h"
 #include "database/CqvLocator.h"
+#include "database/CqvMonoCalibrationManip.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvStringProperty.h"
 #include "database/ElementIds.h"
@@ -16,6 +17,7 @@
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CqvmlPointRelation.h"
 #include "qvml/CqvmlProject.h"
+#include "qvml/CqvmlReferenceSystem.h"
 #include "qvml/CqvmlRuler.h"
 #include "qvml/CqvmlSceneObject.h"
 #include "qvml/CqvmlTransform.h"
@@ -26,6 +28,7 @@
 #include "scene/CsgLocator.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgMeshExportOptions.h"
+#include "scene/CsgWorldSpace.h"
 
 #include <cmath>
 #include <memory>
@@ -503,4 +506,133 @@ CsgCamera* ReadSceneCameraFrame(const CqvmlCameraFrame& element) {
         camera->GetTransformParams().SetRotation(CqvVect3<double>(a.x * kRadians, a.y * kRadians, a.z * kRadians));
     }
     return camera;
+}
+
+CqvmlReferenceSystem* WriteWorldSpaceReferenceSystem(CqvDatabase& database, const CsgWorldSpace& space,
+                                                     CqvmlProject& root) {
+    CqvmlReferenceSystem* element = root.AddReferenceSystem();
+    if (element == nullptr)
+        return nullptr;
+    element->SetId(Low(space.GetId()));
+    element->SetName(Text(space.GetName()));
+    // Unset points are written as 0.
+    const auto lookup = [&database](int id, int& out) {
+        out = 0;
+        return id == -1 || LocatorIdOf(database, id, out);
+    };
+    int origin = 0;
+    if (!lookup(space.m_origin, origin))
+        return element;
+    element->SetL0(origin);
+    for (const bool first : {true, false}) {
+        int points[3] = {-1, -1, -1};
+        if (first)
+            space.GetFirstAxis(points[0], points[1], points[2]);
+        else
+            space.GetSecondAxis(points[0], points[1], points[2]);
+        CqvmlReferenceAxis* axis = element->AddReferenceAxis();
+        if (axis == nullptr)
+            return element;
+        const int direction = first ? space.m_firstAxisDirection : space.m_secondAxisDirection;
+        axis->SetA(direction == 1 || direction == 2 ? direction : 3);
+        int ids[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            if (!lookup(points[i], ids[i]))
+                return element;
+        axis->SetL1(ids[0]);
+        axis->SetL2(ids[1]);
+        axis->SetL3(ids[2]);
+    }
+    if (space.IsScaleDefined()) {
+        int a = -1, b = -1;
+        space.GetScalePoints(a, b);
+        CqvmlReferenceDistance* distance = element->AddReferenceDistance();
+        int la = 0, lb = 0;
+        if (distance == nullptr || !lookup(a, la) || !lookup(b, lb))
+            return element;
+        distance->SetD(space.GetReferenceDistance());
+        distance->SetL1(la);
+        distance->SetL2(lb);
+    }
+    return element;
+}
+
+CqvmlReferenceSystem* WriteManipReferenceSystem(const CqvMonoCalibrationManip& manip, CqvmlProject& root) {
+    CqvmlReferenceSystem* element = root.AddReferenceSystem();
+    if (element == nullptr)
+        return nullptr;
+    element->SetId(Low(manip.GetId()));
+    element->SetName(Text(manip.GetName()));
+    std::int32_t ids[CqvMonoCalibrationManip::kLocatorCount] = {};
+    manip.GetLocators(ids);
+    element->SetL0(Low(ids[0]));
+    const int axes[4][3] = {{1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {1, 4, 5}};
+    for (const auto& axisIds : axes) {
+        CqvmlReferenceAxis* axis = element->AddReferenceAxis();
+        if (axis == nullptr)
+            return nullptr;
+        axis->SetA(axisIds[0]);
+        axis->SetL1(Low(ids[axisIds[1]]));
+        if (axisIds[2] != 0)
+            axis->SetL2(Low(ids[axisIds[2]]));
+    }
+    return element;
+}
+
+CsgWorldSpace* ReadWorldSpaceReferenceSystem(const CqvmlReferenceSystem& element, int locatorOffset) {
+    if (element.GetReferenceAxisCount() < 2)
+        return nullptr;
+    auto space = std::make_unique<CsgWorldSpace>();
+    const auto point = [locatorOffset](int fileId) {
+        return fileId > 0 ? Translate(kLocatorKind, fileId, locatorOffset) : -1;
+    };
+    space->m_origin = Translate(kLocatorKind, element.GetL0(), locatorOffset);
+    if (space->m_origin == 0)
+        space->m_origin = -1;
+    for (int a = 0; a < 2; ++a) {
+        const CqvmlReferenceAxis* axis = element.GetReferenceAxis(a);
+        int* points = a == 0 ? space->m_firstAxisPoints : space->m_secondAxisPoints;
+        points[0] = point(axis->GetL1());
+        points[1] = point(axis->GetL2());
+        points[2] = point(axis->GetL3());
+        if (axis->GetA() >= 1 && axis->GetA() <= 3)
+            (a == 0 ? space->m_firstAxisDirection : space->m_secondAxisDirection) = axis->GetA();
+    }
+    if (const CqvmlReferenceDistance* distance = element.GetReferenceDistance()) {
+        space->SetReferenceDistance(distance->GetD());
+        space->m_scalePoints[0] = point(distance->GetL1());
+        space->m_scalePoints[1] = point(distance->GetL2());
+    }
+    if (!space->IsOrientationDefined())
+        return nullptr;
+    space->SetName(CqvString(element.GetName()));
+    return space.release();
+}
+
+CqvMonoCalibrationManip* ReadManipReferenceSystem(const CqvmlReferenceSystem& element, int locatorOffset) {
+    std::int32_t ids[CqvMonoCalibrationManip::kLocatorCount] = {};
+    const auto id = [locatorOffset](int fileId) { return Translate(kLocatorKind, fileId, locatorOffset); };
+    ids[0] = id(element.GetL0());
+    for (int i = 0; i < element.GetReferenceAxisCount(); ++i) {
+        const CqvmlReferenceAxis* axis = element.GetReferenceAxis(i);
+        switch (axis->GetA()) {
+        case 1:
+            if (ids[1] == 0) {
+                ids[1] = id(axis->GetL1());
+            } else {
+                ids[4] = id(axis->GetL1());
+                ids[5] = id(axis->GetL2());
+            }
+            break;
+        case 2: ids[2] = id(axis->GetL1()); break;
+        case 3: ids[3] = id(axis->GetL1()); break;
+        default: break;
+        }
+    }
+    for (const std::int32_t value : ids)
+        if (value == 0)
+            return nullptr;
+    auto* manip = new CqvMonoCalibrationManip(ids);
+    manip->SetName(CqvString(element.GetName()));
+    return manip;
 }

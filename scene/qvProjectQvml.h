@@ -64,3 +64,15 @@ bool ReadRuler(CqvDatabase& database, const CqvmlRuler& element);
 
 CqvmlCameraFrame* WriteSceneCameraFrame(const CsgCamera& camera, CqvmlProject& root);
 CsgCamera* ReadSceneCameraFrame(const CqvmlCameraFrame& element);
+
+class CqvMonoCalibrationManip;
+class CqvmlReferenceSystem;
+class CsgWorldSpace;
+
+// Stops at a point that names no locator; the system stays as far as written.
+CqvmlReferenceSystem* WriteWorldSpaceReferenceSystem(CqvDatabase& database, const CsgWorldSpace& space,
+                                                     CqvmlProject& root);
+CqvmlReferenceSystem* WriteManipReferenceSystem(const CqvMonoCalibrationManip& manip, CqvmlProject& root);
+// Null when the system does not define an orientation, or lacks a locator.
+CsgWorldSpace* ReadWorldSpaceReferenceSystem(const CqvmlReferenceSystem& element, int locatorOffset);
+CqvMonoCalibrationManip* ReadManipReferenceSystem(const CqvmlReferenceSystem& element, int locatorOffset);

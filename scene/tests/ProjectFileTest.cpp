@@ -15,6 +15,7 @@
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CsgWorldSpace.h"
 #include "scene/fuzz/ProjectFuzzEntry.h"
 #include "scene/qvProjectQvml.h"
 
@@ -42,6 +43,8 @@ std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+template <class T> int CountOf(CqvDatabase& db);
 
 std::string WithoutMeshBodies(std::string text) {
     for (auto at = text.find("<MESH>"); at != std::string::npos; at = text.find("<MESH>", at + 1)) {
@@ -112,6 +115,24 @@ protected:
         survey->SetSurveyPoint(7, 8, 9);
         survey->AddLocatorId(lb);
         db.AddGeometricConstraint(survey, true);
+
+        auto* space = new CsgWorldSpace;
+        space->SetName("world");
+        space->m_origin = la;
+        space->m_firstAxisPoints[0] = la;
+        space->m_firstAxisPoints[1] = lb;
+        space->m_secondAxisPoints[0] = lb;
+        space->m_secondAxisPoints[1] = la;
+        space->m_firstAxisDirection = 1;
+        space->m_secondAxisDirection = 3;
+        space->m_scalePoints[0] = la;
+        space->m_scalePoints[1] = lb;
+        space->SetReferenceDistance(2.5);
+        db.AddEntity(space, true);
+        const std::int32_t six[CqvMonoCalibrationManip::kLocatorCount] = {la, lb, la, lb, la, lb};
+        auto* manip = new CqvMonoCalibrationManip(six);
+        manip->SetName("mono");
+        db.AddMonoCalibrationManip(manip, true);
 
         auto* device = new CqvCameraDevice;
         device->SetName("Body");
@@ -233,6 +254,13 @@ TEST_F(ProjectFile, SavedDocumentReadsBackElementByElement) {
         ++relations;
     }
     EXPECT_EQ(relations, 2);
+
+    CqvMonoCalibrationManip* manip = read.GetMonoCalibrationManip((kMonoCalibrationManipKind << 24) | 1);
+    ASSERT_NE(manip, nullptr);
+    std::int32_t six[CqvMonoCalibrationManip::kLocatorCount] = {};
+    manip->GetLocators(six);
+    EXPECT_EQ(six[5], (kLocatorKind << 24) | 2);
+    ASSERT_EQ(CountOf<CsgWorldSpace>(read), 1);
 
     CqvCameraDevice* device = read.GetCameraDevice((kCameraDeviceKind << 24) | 1);
     ASSERT_NE(device, nullptr);
