@@ -10,7 +10,14 @@
 #include "foundation/CqvCheckFileHandler.h"
 #include "foundation/PathUtils.h"
 #include "mesh/CqvFace.h"
+#include "database/CqvMaskContour.h"
+#include "database/CqvPolygon2D.h"
+#include "foundation/CqvEqualizationTable.h"
+#include "qvml/CqvmlContourMask.h"
 #include "qvml/CqvmlDocument.h"
+#include "qvml/CqvmlEqualizationFunction.h"
+#include "qvml/CqvmlLookupTable.h"
+#include "qvml/CqvmlPairEqualizationFunc.h"
 #include "qvml/CqvmlImageFrame.h"
 #include "qvml/CqvmlImagePlane.h"
 #include "qvml/CqvmlMarker.h"
@@ -233,6 +240,28 @@ bool ReadShot(LoadContext& context, CqvmlShot& element) {
             database.GetMarkerDatabase().SetSecondLocatorRange(shotId, secondLow, secondHigh);
     }
 
+    if (const CqvmlEqualizationFunction* eqlz = plane != nullptr ? plane->GetEqualizationFunction() : nullptr) {
+        shot->SetEqualizationFactor(static_cast<float>(eqlz->GetB()));
+        auto* table = new CqvEqualizationTable;
+        for (int i = 0; i < eqlz->GetPairEqualizationFuncCount(); ++i) {
+            const CqvmlPairEqualizationFunc* pair = eqlz->GetPairEqualizationFunc(i);
+            const CqvmlLookupTable* lut = pair->GetLookupTableCount() > 0 ? pair->GetLookupTable(0) : nullptr;
+            const int count = lut != nullptr ? lut->GetValueCount() : 0;
+            auto* record = new IndexPermutation(count, false);
+            for (int v = 0; v < count; ++v)
+                record->entries[static_cast<std::size_t>(v)] = lut->GetValue(v);
+            record->ml = pair->GetMl();
+            record->w = pair->GetW();
+            record->h = pair->GetH();
+            record->x = pair->GetX();
+            record->y = pair->GetY();
+            record->dx = pair->GetDx();
+            record->dy = pair->GetDy();
+            IndexPermutation::Insert(*table, pair->GetId(), record);
+        }
+        shot->SetEqualizationTable(table);
+    }
+
     if (element.GetCameraFrameCount() > 0) {
         shot->CreateCameraFrames();
         CqvCamera& camera = shot->GetCamera();
@@ -264,6 +293,34 @@ bool ReadShot(LoadContext& context, CqvmlShot& element) {
         if (!handler->OnShotLoaded(shot, context.currentPath, CqvString(context.root.GetPath()),
                                    CqvString(plane->GetImage())))
             return false;
+    }
+
+    // The polygons of a contour mask, made when the file has some.
+    for (int f = 0; plane != nullptr && f < plane->GetImageFrameCount(); ++f) {
+        const CqvmlImageFrame* frameElement = plane->GetImageFrame(f);
+        for (int c = 0; c < frameElement->GetContourMaskCount(); ++c) {
+            if (!shot->HasContourMask())
+                shot->CreateMask();
+            auto* mask = dynamic_cast<CqvMaskContour*>(shot->GetMask());
+            const CqvmlContourMask* ctr = frameElement->GetContourMask(c);
+            auto* polygon = new CqvPolygon2D;
+            polygon->SetName(CqvString(ctr->GetName()));
+            for (int v = 0; v < ctr->GetVertexCount(); ++v)
+                polygon->AppendNode(ctr->GetVertex(v)->GetX(), ctr->GetVertex(v)->GetY());
+            const std::string& name = ctr->GetName();
+            if (name.find("_exclude_onlyzoneinthisshot") != std::string::npos)
+                polygon->SetFillMode(0);
+            else if (name.find("_exclude_onlyzoneinothershots") != std::string::npos)
+                polygon->SetFillMode(1);
+            else if (name.find("_inversepolygons") != std::string::npos)
+                polygon->SetFillMode(2);
+            const std::int32_t contourId = database.AddContour(polygon, true);
+            if (contourId == kNoElementId) {
+                delete polygon;
+                return false;
+            }
+            mask->AddContour(polygon, contourId, f);
+        }
     }
     return true;
 }

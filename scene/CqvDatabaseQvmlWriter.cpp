@@ -11,7 +11,13 @@
 #include "image/CqvPNMSaver.h"
 #include "image/CqvTGASaver.h"
 #include "image/CqvTIFFSaver.h"
+#include "database/CqvMaskContour.h"
+#include "database/CqvPolygon2D.h"
+#include "qvml/CqvmlContourMask.h"
 #include "qvml/CqvmlDocument.h"
+#include "qvml/CqvmlEqualizationFunction.h"
+#include "qvml/CqvmlLookupTable.h"
+#include "qvml/CqvmlPairEqualizationFunc.h"
 #include "qvml/CqvmlImageFrame.h"
 #include "qvml/CqvmlImagePlane.h"
 #include "qvml/CqvmlMarker.h"
@@ -202,12 +208,70 @@ CqvmlShot* WriteShot(CqvDatabase& database, CqvShot& shot, CqvmlProject& root, i
     plane->SetB(shot.GetFirstFrame());
     plane->SetE(shot.GetLastFrame());
     plane->SetS(shot.GetFrameStep());
-    if ((flags & 4) != 0 && markers != nullptr) {
+    if ((flags & 4) != 0) {
+        static const ShotMarkers kNoMarkers;
+        const ShotMarkers& all = markers != nullptr ? *markers : kNoMarkers;
+        // The mask's polygons go first, into the layer-0 frame 0 (its
+        // position in the image plane names the mask frame when read).
+        const auto* mask = shot.HasContourMask() ? dynamic_cast<const CqvMaskContour*>(shot.GetMask()) : nullptr;
+        bool maskWritten = mask == nullptr || mask->FindFrameContours(0).empty();
+        if (!maskWritten) {
+            const auto found = all.find({0, 0});
+            static const std::vector<FrameMarker> kNone;
+            if (!WriteFrameMarkers(database, shot, *plane, 0, 0, found == all.end() ? kNone : found->second))
+                return nullptr;
+            CqvmlImageFrame* frame = plane->GetImageFrame(0);
+            for (const auto& [contourId, contour] : mask->FindFrameContours(0)) {
+                auto* polygon = dynamic_cast<CqvPolygon2D*>(contour);
+                if (polygon == nullptr)
+                    continue;
+                CqvmlContourMask* ctr = frame->AddContourMask();
+                if (ctr == nullptr)
+                    return nullptr;
+                ctr->SetT(1);
+                ctr->SetName(Text(polygon->GetName()));
+                for (const auto& node : polygon->GetNodeArray()) {
+                    CqvmlVertex* v = ctr->AddVertex();
+                    if (v == nullptr)
+                        return nullptr;
+                    v->SetX(node.x);
+                    v->SetY(node.y);
+                }
+            }
+        }
         // Layer 0 first, then the user's layer, each by frame.
         for (const int layer : {0, 4})
-            for (const auto& [key, list] : *markers)
-                if (key.first == layer && !WriteFrameMarkers(database, shot, *plane, layer, key.second, list))
+            for (const auto& [key, list] : all) {
+                if (key.first != layer || (!maskWritten && key == std::pair<int, int>(0, 0)))
+                    continue;
+                if (!WriteFrameMarkers(database, shot, *plane, layer, key.second, list))
                     return nullptr;
+            }
+    }
+    if (const CqvEqualizationTable* table = shot.GetEqualizationTable()) {
+        CqvmlEqualizationFunction* eqlz = plane->AddEqualizationFunction();
+        if (eqlz == nullptr)
+            return nullptr;
+        eqlz->SetB(shot.GetEqualizationFactor());
+        for (const auto& [pairId, record] : *table) {
+            if (!record || record->ml < 0)
+                continue;
+            CqvmlPairEqualizationFunc* pair = eqlz->AddPairEqualizationFunc();
+            CqvmlLookupTable* lut = pair ? pair->AddLookupTable() : nullptr;
+            if (lut == nullptr)
+                return nullptr;
+            pair->SetId(pairId);
+            pair->SetMl(record->ml);
+            pair->SetW(record->w);
+            pair->SetH(record->h);
+            pair->SetX(record->x);
+            pair->SetY(record->y);
+            pair->SetDx(record->dx);
+            pair->SetDy(record->dy);
+            lut->SetC(1);
+            for (std::int32_t i = 0; i < record->count; ++i)
+                lut->AddValue(static_cast<std::uint8_t>(record->entries[static_cast<std::size_t>(i)] & 0xff));
+        }
     }
     return element;
 }

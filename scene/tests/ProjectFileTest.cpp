@@ -6,6 +6,9 @@
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvIntProperty.h"
+#include "database/CqvMaskContour.h"
+#include "database/CqvPolygon2D.h"
+#include "foundation/CqvEqualizationTable.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShotLoadedHandler.h"
 #include "database/ElementIds.h"
@@ -158,6 +161,20 @@ protected:
             shot->GetCamera().SetCalibrated(frame == 3, frame);
         }
         const std::int32_t shotId = db.AddShot(shot, true);
+        auto* polygon = new CqvPolygon2D;
+        polygon->SetName("roof_inversepolygons");
+        polygon->AppendNode(1, 2);
+        polygon->AppendNode(30, 2);
+        polygon->AppendNode(15, 40.5);
+        const std::int32_t contourId = db.AddContour(polygon, true);
+        static_cast<CqvMaskContour*>(shot->CreateMask())->AddContour(polygon, contourId, 0);
+        auto* table = new CqvEqualizationTable;
+        auto* record = new IndexPermutation(4, true);
+        record->ml = 12.5;
+        record->w = 8;
+        IndexPermutation::Insert(*table, 7, record);
+        shot->SetEqualizationTable(table);
+        shot->SetEqualizationFactor(0.5f);
         CqvMarker m1(100.25, 50.5);
         m1.residual = 0.5;
         db.AddMarker(m1, 4, 2, shotId, la);
@@ -294,6 +311,21 @@ TEST_F(ProjectFile, SavedDocumentReadsBackElementByElement) {
     EXPECT_TRUE(markers.SliceAlongDim3(4, 3, sid, 0).IsMatching());
     EXPECT_TRUE(markers.SliceAlongDim3(0, 2, sid, 0).IsMatching());
     ASSERT_EQ(m_images.references.size(), 1u);
+    ASSERT_TRUE(shot->HasContourMask());
+    const auto& contours = static_cast<CqvMaskContour*>(shot->GetMask())->FindFrameContours(0);
+    ASSERT_EQ(contours.size(), 1u);
+    auto* polygon = dynamic_cast<CqvPolygon2D*>(contours.begin()->second);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->GetFillMode(), 2);
+    ASSERT_EQ(polygon->GetNodeCount(), 3);
+    EXPECT_DOUBLE_EQ(polygon->GetNode(2)->y, 40.5);
+    ASSERT_NE(shot->GetEqualizationTable(), nullptr);
+    EXPECT_FLOAT_EQ(shot->GetEqualizationFactor(), 0.5f);
+    const auto pair = shot->GetEqualizationTable()->find(7);
+    ASSERT_NE(pair, shot->GetEqualizationTable()->end());
+    EXPECT_EQ(pair->second->count, 4);
+    EXPECT_EQ(pair->second->entries[3], 3);
+    EXPECT_DOUBLE_EQ(pair->second->ml, 12.5);
 
     int meshes = 0, rulers = 0, cameras = 0, materials = 0;
     for (auto e = read.GetEntityIterator(); !e.IsDone(); e.Next()) {
