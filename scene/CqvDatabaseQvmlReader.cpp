@@ -36,6 +36,8 @@
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
 #include "qvml/CqvmlReferenceSystem.h"
+#include "qvml/CqvmlMosaic.h"
+#include "scene/qvProjectMosaic.h"
 #include "scene/qvProjectQvml.h"
 
 #include <algorithm>
@@ -575,6 +577,19 @@ bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* target
     for (CsgTexture* texture : context.textures)
         if (AddEntity(texture, true) == kNoElementId)
             delete texture;
+
+    // Every MOSAIC makes a stitch of its own.
+    if (loadMask == -1) {
+        bool first = true;
+        for (int i = 0; i < root.GetChildCount(); ++i) {
+            auto* mosaic = xmlCast<CqvmlMosaic>(root.GetChild(i));
+            if (mosaic == nullptr)
+                continue;
+            if (!ReadMosaic(*this, *mosaic, CqvString(root.GetPath()), context.shotOffset, first))
+                return false;
+            first = false;
+        }
+    }
 
     if ((loadMask & 1) != 0) {
         AddMissingMaterials(context);

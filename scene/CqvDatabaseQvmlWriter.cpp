@@ -32,6 +32,7 @@
 #include "scene/CsgRuler.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
+#include "scene/qvProjectMosaic.h"
 #include "scene/qvProjectQvml.h"
 
 #include <sys/stat.h>
@@ -399,6 +400,7 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
         for (auto& [id, device] : m_cameraDevices)
             if (WriteCameraInfo(*device, *root) == nullptr)
                 return false;
+        CorrectCameraInfos(*this, *root);
         std::map<int, ShotMarkers> markers;
         if ((flags & 4) != 0)
             markers = CollectMarkers(m_markerDatabase);
@@ -408,6 +410,9 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
                 nullptr)
                 return false;
         }
+        for (auto& [id, stitch] : m_stitches)
+            if (WriteMosaic(*this, *stitch, *root) == nullptr)
+                return false;
     }
 
     int defaultMaterialId = 0;

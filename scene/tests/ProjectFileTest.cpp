@@ -5,6 +5,7 @@
 
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
+#include "database/CqvHotSpot.h"
 #include "database/CqvIntProperty.h"
 #include "database/CqvMaskContour.h"
 #include "database/CqvPolygon2D.h"
@@ -48,6 +49,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 template <class T> int CountOf(CqvDatabase& db);
+template <class Iterator> int Count(Iterator cursor);
 
 std::string WithoutMeshBodies(std::string text) {
     for (auto at = text.find("<MESH>"); at != std::string::npos; at = text.find("<MESH>", at + 1)) {
@@ -181,6 +183,29 @@ protected:
         db.AddMarker(CqvMarker(10, 20), 4, 3, shotId, lb);
         db.AddMarker(CqvMarker(30, 40), 0, 2, shotId, lb);
 
+        for (const char* name : {"pano", "second pano"}) {
+            auto* stitch = new CqvStitch;
+            stitch->SetName(name);
+            stitch->m_shots[shotId] = shot;
+            stitch->m_links[shotId][shotId] = true;
+            stitch->ComputeGroups();
+            stitch->m_camera.m_focal = 800;
+            stitch->m_camera.m_position = CqvVect3<double>(0, 1, 2);
+            stitch->m_firstShotFocal = 700;
+            stitch->m_firstShotState1 = 2;
+            stitch->m_frameCameras[0].m_focal = 750;
+            stitch->m_gcMode = 1;
+            stitch->m_gcValue = 0.5f;
+            db.AddStitch(stitch, true);
+        }
+        auto* spot = new CqvHotSpot;
+        spot->SetDescription("door");
+        spot->SetHasView(true);
+        spot->SetViewPan(12);
+        spot->AppendNode(1, 2, 3);
+        db.AddContour(spot, true);
+        db.GetPanoweldRenderParams().SetPanoramaFormat(5);
+
         auto* plain = new CsgTexturableColorMaterial;
         plain->SetName("brick");
         plain->SetColor(0x102030u);
@@ -281,8 +306,9 @@ TEST_F(ProjectFile, SavedDocumentReadsBackElementByElement) {
 
     CqvCameraDevice* device = read.GetCameraDevice((kCameraDeviceKind << 24) | 1);
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->GetFieldOfViewState(), 1);
-    EXPECT_NEAR(device->GetFieldOfView(), 52.5, 1e-9);
+    // While the document holds a stitch, devices carry its lens values.
+    EXPECT_EQ(device->GetFieldOfViewState(), 3);
+    EXPECT_NEAR(device->GetFieldOfView(), QvmlFieldOfView(640, 700), 1e-9);
 
     CqvShot* shot = read.GetShot((kShotKind << 24) | 1);
     ASSERT_NE(shot, nullptr);
@@ -301,6 +327,24 @@ TEST_F(ProjectFile, SavedDocumentReadsBackElementByElement) {
         shot->GetCamera().IsCalibrated(calibrated, frame);
         EXPECT_EQ(calibrated, frame == 3);
     }
+    ASSERT_EQ(Count(read.GetStitchIterator()), 2);
+    CqvStitch* stitch = read.GetStitchIterator().GetCurrent();
+    EXPECT_EQ(stitch->GetName(), CqvString("pano"));
+    EXPECT_EQ(stitch->m_shots.size(), 1u);
+    EXPECT_TRUE(stitch->m_links[shot->GetId()][shot->GetId()]);
+    EXPECT_NEAR(stitch->m_frameCameras[0].m_focal, 750 * 640.0 / device->GetImageWidth(), 1e-6);
+    EXPECT_EQ(stitch->m_gcMode, 1);
+    EXPECT_FLOAT_EQ(stitch->m_gcValue, 0.5f);
+    EXPECT_EQ(read.GetPanoweldRenderParams().GetPanoramaFormat(), 5);
+    int spots = 0;
+    for (auto c = read.GetContourIterator(); !c.IsDone(); c.Next())
+        if (auto* hs = dynamic_cast<CqvHotSpot*>(c.GetCurrent())) {
+            ++spots;
+            EXPECT_EQ(hs->m_viewPan, 12);
+            EXPECT_EQ(hs->GetDescription(), CqvString("door"));
+        }
+    EXPECT_EQ(spots, 1);
+
     CqvMarkerDatabase& markers = read.GetMarkerDatabase();
     EXPECT_EQ(markers.GetCount(), 3);
     const int sid = shot->GetId();
