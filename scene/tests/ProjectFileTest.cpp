@@ -37,6 +37,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <sstream>
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -725,6 +729,53 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
     }
     (void)nextTexture;
     EXPECT_EQ(sawOld + sawNew, 12);
+}
+
+} // namespace
+
+namespace {
+
+// The landed exporters read a saved project: every point they write is a
+// world point of the document's meshes.
+TEST_F(ProjectFile, ExportersReadTheSavedProject) {
+    const fs::path programs = fs::current_path() / "bin";
+    if (!fs::exists(programs / "Qvml2Obj") || !fs::exists(programs / "Qvml2Stl"))
+        GTEST_SKIP() << "exporter programs not built";
+    CqvDatabase db(true);
+    Fill(db);
+    ASSERT_TRUE(db.SaveQvml(PathOf("scene.qvi"), 2, -1, true));
+    // The box moved by (1, 2, 3), and the triangle inside it.
+    std::set<std::array<long, 3>> world;
+    for (int x : {-1, 1})
+        for (int y : {-1, 1})
+            for (int z : {-1, 1})
+                world.insert({(x + 1) * 1000L, (y + 2) * 1000L, (z + 3) * 1000L});
+    for (const auto& p : {std::array<long, 3>{1, 2, 3}, {2, 2, 3}, {1, 3, 3}})
+        world.insert({p[0] * 1000, p[1] * 1000, p[2] * 1000});
+    const auto key = [](double x, double y, double z) {
+        return std::array<long, 3>{std::lround(x * 1000), std::lround(y * 1000), std::lround(z * 1000)};
+    };
+    for (const char* program : {"Qvml2Obj", "Qvml2Stl"}) {
+        const bool obj = std::string(program) == "Qvml2Obj";
+        const fs::path out = m_folder / (obj ? "scene.obj" : "scene.stl");
+        const std::string command =
+            "'" + (programs / program).string() + "' '" + (m_folder / "scene.qvi").string() + "' '" + out.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << program;
+        std::ifstream in(out);
+        std::string line;
+        std::set<std::array<long, 3>> seen;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string word;
+            fields >> word;
+            if (word == "vertex" || (obj && word == "v")) {
+                double x = 0, y = 0, z = 0;
+                fields >> x >> y >> z;
+                seen.insert(key(x, y, z));
+            }
+        }
+        EXPECT_EQ(seen, world) << program;
+    }
 }
 
 } // namespace
