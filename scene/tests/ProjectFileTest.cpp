@@ -779,3 +779,61 @@ TEST_F(ProjectFile, ExportersReadTheSavedProject) {
 }
 
 } // namespace
+
+namespace {
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The element-kind flags choose what is written; relations, reference
+// systems and preferences always are.
+TEST_F(ProjectFile, FlagsChooseTheKindsWritten) {
+    CqvDatabase db(true);
+    Fill(db);
+    struct Case {
+        int flags;
+        int locators, shots, markers, materials, sceneObjects, rulers, relations, systems, prefs;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, 2, 2, 1},
+        {4, 0, 0, 0, 0, 0, 0, 2, 2, 1},
+        {2, 0, 1, 0, 0, 0, 0, 2, 2, 1},
+        {2 | 4, 0, 1, 3, 0, 0, 0, 2, 2, 1},
+        {1 | 8, 2, 0, 0, 0, 2, 2, 2, 2, 1},
+        {0x10, 0, 0, 0, 2, 0, 0, 2, 2, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db.SaveQvml(PathOf("flags.qvi"), 0, c.flags, true)) << c.flags;
+        const std::string text = ReadAll(m_folder / "flags.qvi");
+        EXPECT_EQ(Occurrences(text, "<L "), c.locators) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<SHOT "), c.shots) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<M "), c.markers) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<MTL "), c.materials) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<SOBJ "), c.sceneObjects) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<RULER "), c.rulers) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<PREL "), c.relations) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<RSYS "), c.systems) << c.flags;
+        EXPECT_EQ(Occurrences(text, "<PREFS"), c.prefs) << c.flags;
+    }
+}
+
+// A texture format without a saver writes no image: the MAP has no img
+// and the texture keeps its path.
+TEST_F(ProjectFile, UnknownTextureFormatWritesNoImage) {
+    CqvDatabase db(true);
+    Fill(db);
+    m_texture->SetPath("kept.png");
+    for (const int format : {0, 7}) {
+        ASSERT_TRUE(db.SaveQvml(PathOf("plain.qvi"), format, -1, false)) << format;
+        const std::string text = ReadAll(m_folder / "plain.qvi");
+        EXPECT_EQ(Occurrences(text, "img=\"plain_TX"), 0) << format;
+        EXPECT_EQ(m_texture->GetPath(), CqvString("kept.png")) << format;
+        EXPECT_TRUE(fs::is_empty(m_folder / "plain_TX")) << format;
+    }
+}
+
+} // namespace
