@@ -410,12 +410,16 @@ bool WriteSceneObject(CqvDatabase& database, CsgTransformed& object, CqvmlSceneO
 
 bool ReadSceneObject(CqvDatabase& database, CqvmlSceneObject& element, CsgGroup* parent, int entityOffset) {
     CsgGroup* group = nullptr;
-    if (element.GetMesh() != nullptr)
-        group = dynamic_cast<CsgGroup*>(database.CreateEntity(element.GetMesh(), entityOffset));
-    else
+    if (element.GetMesh() != nullptr) {
+        CqvEntity* made = database.CreateEntity(element.GetMesh(), entityOffset);
+        group = dynamic_cast<CsgGroup*>(made);
+        if (group == nullptr) {
+            delete made;
+            return false;
+        }
+    } else {
         group = new CsgGroup;
-    if (group == nullptr)
-        return false;
+    }
     group->SetName(CqvString(element.GetName()));
     group->SetParent(parent);
     if (database.AddEntity(group, true) == kNoElementId) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "foundation/CqvMatrix33.h"
+#include "foundation/CqvString.h"
 #include "foundation/CqvVect3.h"
+
+#include <string>
 
 class CqvCameraDevice;
 class CqvDatabase;
@@ -20,6 +23,7 @@ class CqvmlSceneObject;
 class CqvmlTransform;
 class CqvEntity;
 class CsgCamera;
+class CsgFileTexture;
 class CsgGroup;
 class CsgRuler;
 class CsgTransformParams;
@@ -76,3 +80,10 @@ CqvmlReferenceSystem* WriteManipReferenceSystem(const CqvMonoCalibrationManip& m
 // Null when the system does not define an orientation, or lacks a locator.
 CsgWorldSpace* ReadWorldSpaceReferenceSystem(const CqvmlReferenceSystem& element, int locatorOffset);
 CqvMonoCalibrationManip* ReadManipReferenceSystem(const CqvmlReferenceSystem& element, int locatorOffset);
+
+// Writes the texture's image for a material into the project's "_TX" folder
+// under a temporary name (returned in temporary), to be renamed to the
+// answered path once the project file is in place. Empty when nothing was
+// written.
+CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder, const CqvString& baseName,
+                               const std::string& fileName, int textureFormat, std::string& temporary);

@@ -4,6 +4,7 @@
 #include "mesh/CqvTopoMeshAPI.h"
 
 #include "database/CqvCreateShotHandler.h"
+#include "database/CqvDisplayMessageHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvHotSpot.h"
 #include "database/CqvIntProperty.h"
@@ -833,6 +834,38 @@ TEST_F(ProjectFile, UnknownTextureFormatWritesNoImage) {
         EXPECT_EQ(Occurrences(text, "img=\"plain_TX"), 0) << format;
         EXPECT_EQ(m_texture->GetPath(), CqvString("kept.png")) << format;
         EXPECT_TRUE(fs::is_empty(m_folder / "plain_TX")) << format;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct MessageRecorder : CqvDisplayMessageHandler {
+    std::vector<int> codes;
+    void DisplayMessage(int code) override { codes.push_back(code); }
+};
+
+// Files of the panorama program older than 1.2.0 bring outdated
+// equalisation; the file's own producer decides, not the running program.
+TEST_F(ProjectFile, OldPanoramaFilesAskForNewEqualisation) {
+    struct Case {
+        const char* app;
+        const char* version;
+        bool told;
+    };
+    const Case cases[] = {{"Panoweld 2.0", "1.1.1", true},
+                          {"Panoweld", "1.0", true},
+                          {"Panoweld 2.5", "1.2.0", false},
+                          {"Tessaform 1.0", "1.1.1", false}};
+    for (const Case& c : cases) {
+        const std::string file = (m_folder / "pano.qvi").string();
+        std::ofstream(file) << "<QVML v=\"" << c.version << "\" app=\"" << c.app << "\"/>";
+        CqvDatabase db(true);
+        MessageRecorder messages;
+        db.SetDisplayMessageHandler(&messages);
+        ASSERT_TRUE(db.LoadQvml(CqvString(file), -1, nullptr)) << c.app;
+        EXPECT_EQ(messages.codes, c.told ? std::vector<int>{2} : std::vector<int>{}) << c.app << " " << c.version;
     }
 }
 
