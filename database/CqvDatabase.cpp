@@ -66,12 +66,27 @@ void CqvDatabase::RemoveAll() {
 
     m_markerDatabase.Clear();
     m_renderParams.ResetAll();
+    m_documentPreferences.Clear();
     Reset();
 }
 
 void CqvDatabase::TakeName(CqvElementNamed& element) {
     if (m_manageNames)
         element.SetName(m_nameServer.MakeUnique(element.GetName()));
+}
+
+int CqvDatabase::GetIdCounter(int kind) const {
+    switch (kind) {
+    case kShotKind: return m_shotCounter;
+    case kStitchKind: return m_stitchCounter;
+    case kCameraDeviceKind: return m_cameraDeviceCounter;
+    case kEntityKind: return m_entityCounter;
+    case kLocatorKind: return m_locatorCounter;
+    case kMonoCalibrationManipKind: return m_manipulatorCounter;
+    case kContourKind: return m_contourCounter;
+    case kGeometricConstraintKind: return m_constraintCounter;
+    default: return 0;
+    }
 }
 
 CqvEntity* CqvDatabase::CreateEntity(CxmlElement* element, int idOffset) {

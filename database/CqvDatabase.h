@@ -16,6 +16,7 @@
 #include "database/CqvMarker.h"
 #include "database/CqvMarkerDatabase.h"
 #include "database/CqvMonoCalibrationManip.h"
+#include "database/CqvDocumentPreferences.h"
 #include "database/CqvNameServer.h"
 #include "database/CqvPanoweldRenderParams.h"
 #include "database/CqvShot.h"
@@ -29,7 +30,9 @@
 #include <map>
 #include <utility>
 
+class CqvCheckFileHandler;
 class CqvCreateShotHandler;
+class CsgGroup;
 class CqvDisplayMessageHandler;
 class CqvShotLoadedHandler;
 class CsgMaterialMgr;
@@ -219,12 +222,32 @@ public:
     void SetMaterialMgr(CsgMaterialMgr* manager) { m_materialMgr = manager; }
     CsgMaterialMgr* GetMaterialMgr() const { return m_materialMgr; }
 
+    // The counter of the last id given or taken for the kind; 0 for others.
+    int GetIdCounter(int kind) const;
+
     bool IsManagingNames() const { return m_manageNames; }
     CqvNameServer& GetNameServer() { return m_nameServer; }
     CqvMarkerDatabase& GetMarkerDatabase() { return m_markerDatabase; }
     CqvPanoweldRenderParams& GetPanoweldRenderParams() { return m_renderParams; }
     void SetAuthor(const CqvString& author) { m_author = author; }
     CqvString GetAuthor() const { return m_author; }
+
+    CqvDocumentPreferences& GetDocumentPreferences() { return m_documentPreferences; }
+    const CqvDocumentPreferences& GetDocumentPreferences() const { return m_documentPreferences; }
+
+    // The project file. These live with the scene (scene/CqvDatabaseQvml*.cpp),
+    // whose objects they write and read. Saving goes through a temporary file
+    // renamed over the target; a failed save leaves the old file and the
+    // textures' paths as they were.
+    bool SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths);
+    // Adds what the file holds; without an entity factory the default one
+    // builds meshes. False when the file could not be read whole.
+    bool LoadQvml(const CqvString& path, int loadMask, CsgGroup* targetGroup);
+    // The first camera device of a project file, judged by its own version;
+    // the caller owns it. Null when there is none or the file is broken.
+    CqvCameraDevice* ReadCameraDeviceFile(const CqvString& path);
+    bool ResolveReferencedFile(CqvCheckFileHandler& handler, const CqvString& currentProjectPath,
+                               const CqvString& recordedProjectPath, const CqvString& reference);
 
     // Appends a copy of the marker under its four keys; the locator counter
     // moves past the locator id so that a new locator never takes it.
@@ -319,6 +342,7 @@ private:
     EntityFactory m_entityFactory;
     CsgMaterialMgr* m_materialMgr = nullptr;
     CqvNameServer m_nameServer;
+    CqvDocumentPreferences m_documentPreferences;
     bool m_manageNames;
 };
 

@@ -1,0 +1,189 @@
+// Saving and loading a whole project beside the bare QVML read and write of
+// the same file. The project: 200 shots over small images, 10,000 markers
+// and a mesh of about a million faces. Peak memory: run one benchmark per
+// process (--benchmark_filter) and read the peak_rss_mb counter.
+#include "database/CqvCreateShotHandler.h"
+#include "database/CqvDatabase.h"
+#include "database/CqvShotLoadedHandler.h"
+#include "foundation/PathUtils.h"
+#include "image/CqvColor.h"
+#include "image/CqvImageT.h"
+#include "image/CqvPNGSaver.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "qvml/CqvmlDocument.h"
+#include "qvml/CqvmlParser.h"
+#include "qvml/xmlSaveFile.h"
+#include "scene/CsgMaterialMgr.h"
+#include "scene/CsgMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kShots = 200;
+constexpr int kMarkersPerShot = 50;
+constexpr int kGrid = 708; // 2 * 708^2 = 1,002,528 triangles
+
+struct ShotMaker : CqvCreateShotHandler {
+    CqvShot* CreateShot() override { return new CqvShot; }
+};
+
+// Opens each shot's image as the main program does after finding it.
+struct ImageOpener : CqvShotLoadedHandler {
+    bool OnShotLoaded(CqvShot* shot, const CqvString& current, const CqvString&,
+                      const CqvString& reference) override {
+        return shot->LoadImageSequence(ResolveRelativeFilePath(reference, current), 1, 0, 0, 1);
+    }
+};
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Project {
+    fs::path folder;
+    std::string path;
+    std::unique_ptr<CqvDatabase> database;
+    std::unique_ptr<CsgMaterialMgr> manager;
+
+    Project() {
+        std::string pattern = (fs::temp_directory_path() / "tfprojbench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        folder = pattern;
+        path = (folder / "project.qvi").string();
+        database = std::make_unique<CqvDatabase>(true);
+        manager = std::make_unique<CsgMaterialMgr>(database.get());
+        database->SetMaterialMgr(manager.get());
+
+        std::vector<std::int32_t> locators;
+        for (int i = 0; i < kMarkersPerShot * 2; ++i)
+            locators.push_back(database->AddLocator(new CqvLocator, false));
+        auto* device = new CqvCameraDevice;
+        device->SetImageSize(32, 24);
+        const std::int32_t deviceId = database->AddCameraDevice(device, false);
+
+        CqvImageT<CqvColor> image(32, 24, true);
+        CqvPNGSaver saver;
+        for (int s = 0; s < kShots; ++s) {
+            const std::string imagePath = (folder / ("shot" + std::to_string(s) + ".png")).string();
+            saver.Save(image, CqvString(imagePath));
+            auto* shot = new CqvShot;
+            shot->SetImage(CqvString(imagePath), 1);
+            shot->GetCamera().SetCameraDeviceId(deviceId);
+            shot->CreateCameraFrames();
+            shot->GetCamera().SetFocal(40.0 + s * 0.01, 0);
+            const std::int32_t shotId = database->AddShot(shot, false);
+            for (int m = 0; m < kMarkersPerShot; ++m)
+                database->AddMarker(CqvMarker(m * 0.5, s * 0.1), 4, 0, shotId,
+                                    locators[static_cast<std::size_t>((s + m) % locators.size())]);
+        }
+
+        auto* mesh = new CsgMesh;
+        mesh->SetName("terrain");
+        CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+        std::vector<CqvVertex*> v;
+        v.reserve(static_cast<std::size_t>((kGrid + 1) * (kGrid + 1)));
+        for (int y = 0; y <= kGrid; ++y)
+            for (int x = 0; x <= kGrid; ++x)
+                v.push_back(api.AddVertex(CqvVect3<double>(x * 0.1, y * 0.1, 0.001 * ((x * y) % 97))));
+        const auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (kGrid + 1) + x)]; };
+        for (int y = 0; y < kGrid; ++y)
+            for (int x = 0; x < kGrid; ++x) {
+                CqvCollection<CqvVertex*> a, b;
+                a.Add(at(x, y));
+                a.Add(at(x + 1, y));
+                a.Add(at(x + 1, y + 1));
+                b.Add(at(x, y));
+                b.Add(at(x + 1, y + 1));
+                b.Add(at(x, y + 1));
+                api.AddFace(a);
+                api.AddFace(b);
+            }
+        database->AddEntity(mesh, false);
+        if (!database->SaveQvml(CqvString(path), 2, -1, true))
+            std::abort();
+    }
+    ~Project() {
+        database->RemoveAll();
+        fs::remove_all(folder);
+    }
+};
+
+Project& TheProject() {
+    static Project project;
+    return project;
+}
+
+void BM_ProjectSave(benchmark::State& state) {
+    Project& project = TheProject();
+    const CqvString out((project.folder / "saved.qvi").string());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project.database->SaveQvml(out, 2, -1, true));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(project.path));
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+void BM_ProjectLoad(benchmark::State& state) {
+    Project& project = TheProject();
+    ShotMaker shots;
+    ImageOpener images;
+    for (auto _ : state) {
+        auto database = std::make_unique<CqvDatabase>(true);
+        CsgMaterialMgr manager(database.get());
+        database->SetMaterialMgr(&manager);
+        database->SetCreateShotHandler(&shots);
+        database->SetShotLoadedHandler(&images);
+        if (!database->LoadQvml(CqvString(project.path), -1, nullptr))
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        database->RemoveAll();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+void BM_QvmlBareRead(benchmark::State& state) {
+    Project& project = TheProject();
+    for (auto _ : state) {
+        auto document = std::make_unique<CqvmlDocument>();
+        CqvmlParser parser;
+        benchmark::DoNotOptimize(parser.Parse(project.path, document.get()));
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+void BM_QvmlBareWrite(benchmark::State& state) {
+    Project& project = TheProject();
+    CqvmlDocument document;
+    CqvmlParser parser;
+    if (!parser.Parse(project.path, &document))
+        state.SkipWithError("parse failed");
+    const std::string out = (project.folder / "bare.qvi").string();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(xmlSaveDocument(out, document, false));
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QvmlBareRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QvmlBareWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
