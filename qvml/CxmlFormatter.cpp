@@ -24,6 +24,19 @@ private:
     CxmlFormatter& m_f;
 };
 
+template <class T>
+void CxmlFormatter::AppendNumber(std::string& out, T value)
+{
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+template <class T>
+void CxmlFormatter::PutNumber(T value)
+{
+    AppendNumber(m_buffer, value);
+}
+
 CxmlFormatter::CxmlFormatter(std::ostream& stream, bool indent) : m_stream(stream), m_indent(indent) {}
 
 CxmlFormatter::~CxmlFormatter()
@@ -153,7 +166,7 @@ void CxmlFormatter::WriteAttribute(const std::string& name, int value)
 {
     Scope scope(*this);
     BeginAttribute(name);
-    Put(std::to_string(value));
+    PutNumber(value);
     Put('"');
 }
 
@@ -161,11 +174,14 @@ void CxmlFormatter::WriteAttribute(const std::string& name, unsigned int value)
 {
     Scope scope(*this);
     BeginAttribute(name);
-    Put(std::to_string(value));
+    PutNumber(value);
     Put('"');
 }
 
-std::string CxmlFormatter::FormatReal(double value, unsigned int scale)
+namespace {
+
+// The shortest text that reads back as the (rounded) value; returns its end.
+char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
 {
     if (scale != 0) {
         const double scaled = value * scale;
@@ -174,16 +190,23 @@ std::string CxmlFormatter::FormatReal(double value, unsigned int scale)
         if (std::isfinite(scaled) && std::fabs(scaled) < 4503599627370496.0)
             value = std::floor(scaled + 0.5) / scale;
     }
+    return std::to_chars(text, end, value).ptr;
+}
+
+} // namespace
+
+std::string CxmlFormatter::FormatReal(double value, unsigned int scale)
+{
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return std::string(text, FormatRealInto(text, text + sizeof text, value, scale));
 }
 
 void CxmlFormatter::WriteAttribute(const std::string& name, double value, unsigned int scale)
 {
     Scope scope(*this);
     BeginAttribute(name);
-    Put(FormatReal(value, scale));
+    char text[64];
+    m_buffer.append(text, FormatRealInto(text, text + sizeof text, value, scale));
     Put('"');
 }
 
@@ -207,10 +230,10 @@ void CxmlFormatter::CloseRun(std::string& out)
     if (!m_firstValue)
         out += ' ';
     m_firstValue = false;
-    out += std::to_string(m_runStart);
+    AppendNumber(out, m_runStart);
     if (m_runEnd > m_runStart) {
         out += m_runEnd > m_runStart + 1 ? '-' : ' ';
-        out += std::to_string(m_runEnd);
+        AppendNumber(out, m_runEnd);
     }
     m_runStart = 0;
 }
@@ -226,13 +249,17 @@ void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, st
     m_firstValue = true;
     m_runStart = 0;
     m_compact = compact;
-    std::string out;
+    // Digits, blanks and dashes need no escaping: the list goes straight into
+    // the output, with no text of its own.
+    Scope scope(*this);
+    BeginAttribute(name);
+    std::string& out = m_buffer;
     if (!m_compact) {
         for (int v : values) {
             if (!m_firstValue)
                 out += ' ';
             m_firstValue = false;
-            out += std::to_string(static_cast<std::uint32_t>(v));
+            AppendNumber(out, static_cast<std::uint32_t>(v));
         }
     } else {
         for (int value : values) {
@@ -246,7 +273,7 @@ void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, st
         }
         CloseRun(out);
     }
-    WriteAttribute(name, out);
+    Put('"');
 }
 
 void CxmlFormatter::WriteRaw(const std::string& text)

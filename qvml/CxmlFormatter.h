@@ -52,6 +52,10 @@ private:
     class Scope;
     void Put(const std::string& text) { m_buffer += text; }
     void Put(char c) { m_buffer += c; }
+    template <class T>
+    static void AppendNumber(std::string& out, T value);
+    template <class T>
+    void PutNumber(T value);
     void PutTabs();
     void LineEnd();
     void PutName(const std::string& name);

@@ -23,6 +23,42 @@ locale_t ClassicLocale()
 
 namespace {
 
+// Plain decimals of at most 15 digits with at most 22 after the point (the
+// common case in QVML files) are one exact integer divided by an exact power
+// of ten: that one division rounds correctly, so the value is the one the full
+// conversion gives. Anything else (exponents, hexadecimal, long mantissas,
+// words) is left to it.
+bool FastDecimal(const char* p, const char* end, double& value, const char** stop)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    while (p < end && *p >= '0' && *p <= '9') {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++digits, ++p;
+    }
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && *p >= '0' && *p <= '9') {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++fraction, ++p;
+        }
+    }
+    if (digits + fraction == 0 || digits + fraction > 15 || fraction > 22)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X'))
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fraction];
+    value = negative ? -magnitude : magnitude;
+    *stop = p;
+    return true;
+}
+
 // The number at the start of the text (blanks first); *stop is where it ends,
 // or null when the text starts with no number (which reads as 0).
 double ParseReal(const std::string& text, const char** stop)
@@ -39,6 +75,8 @@ double ParseReal(const std::string& text, const char** stop)
             return 0;
     }
     double value = 0;
+    if (FastDecimal(p, end, value, stop))
+        return value;
     auto [next, error] = std::from_chars(p, end, value);
     if (error == std::errc::invalid_argument)
         return 0;

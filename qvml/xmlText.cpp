@@ -112,6 +112,19 @@ bool xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind)
     bool kept = true;
     std::size_t i = 0;
     while (i < text.size()) {
+        // Runs of printable ASCII that no kind escapes go across at once.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const unsigned char p = static_cast<unsigned char>(text[plain]);
+            if (p < 0x20 || p >= 0x80 || p == '<' || p == '&' || p == '"' || p == '>')
+                break;
+            ++plain;
+        }
+        if (plain > i) {
+            out.append(text, i, plain - i);
+            i = plain;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const std::size_t start = i;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,40 @@ TEST(XmlTranscoder, ToDoubleIsTheClassicStrtod)
         EXPECT_EQ(CxmlTranscoder::ToDouble(c.text), c.expected) << c.text;
     EXPECT_TRUE(std::isinf(CxmlTranscoder::ToDouble("1e400")));
     EXPECT_TRUE(std::isnan(CxmlTranscoder::ToDouble("nan")));
+}
+
+// Plain decimals take a shorter road than the rest; both must give the C
+// library's value to the last bit, and stop where it stops.
+TEST(XmlTranscoder, PlainDecimalsReadAsTheCLibraryReadsThem)
+{
+    std::vector<std::string> texts = {"0",        "-0",          "1.",          ".5",         "-.5",
+                                      "0.1",      "0.3",         "123456789012345", "1234567890123456",
+                                      "0.000000000000000000001", "9007199254740993", "1.5e3",
+                                      "1.5e",     "0x10",        "7abc",        "-",          ".",
+                                      "3.14159265358979", "99999.999999999", "1000.0007"};
+    std::mt19937_64 random(18);
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = static_cast<int>(random() % 9);
+        const int fraction = static_cast<int>(random() % 14);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < whole; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (fraction || whole == 0)
+            text += '.';
+        for (int d = 0; d < fraction; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double got = CxmlTranscoder::ToDouble(text);
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+        EXPECT_EQ(got, expected) << text;
+        char* stop = nullptr;
+        std::strtod(text.c_str(), &stop);
+        const bool whole = *stop == 0;
+        EXPECT_EQ(std::isnan(CxmlTranscoder::ToRealAttribute(text)), !whole && stop != text.c_str()) << text;
+    }
 }
 
 TEST(XmlTranscoder, ToDoubleIgnoresTheUserLocale)
