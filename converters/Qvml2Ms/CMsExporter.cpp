@@ -36,37 +36,7 @@ std::string Int(long long value) {
 } // namespace
 
 std::string CMsExporter::Quote(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20 || u == 0x7F) {
-                out += "\\x";
-                out += kHex[u >> 4];
-                out += kHex[u & 15];
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
+    return "\"" + cvText::CEscaped(text, true) + "\"";
 }
 
 std::string CMsExporter::Label(std::string text) const {

@@ -10,4 +10,8 @@ std::string Real(double value);
 void AppendReal(std::string& out, double value);
 void AppendInt(std::string& out, long long value);
 
+// Text for a C-like string literal, without its quotes: quote, backslash, \n,
+// \r and \t escaped by name, other control characters as \xNN.
+std::string CEscaped(const std::string& text, bool upperHex);
+
 } // namespace cvText
