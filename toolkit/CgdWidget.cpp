@@ -14,6 +14,7 @@
 #include "toolkit/CqvWidgetServer.h"
 
 #include "image/CqvImage.h"
+#include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 
 #include <algorithm>
@@ -224,6 +225,29 @@ bool CgdWidget::Create(CbnWnd* parentWnd, const CqvString& newName, int newId) {
 
 bool CgdWidget::Create(CbnWnd* parentWnd, int newId) {
     return Create(parentWnd, CqvString(), CqvRect(), newId);
+}
+
+bool CgdWidget::CreateFromDialogItem(int itemId, CpfWnd* dialog) {
+    CpfWnd* item = dialog ? dialog->GetChild(itemId) : nullptr;
+    if (!item || GetWnd())
+        return false;
+    const RECT screen = item->GetWindowRect();
+    POINT topLeft{screen.left, screen.top};
+    dialog->ScreenToClient(topLeft);
+    // The record belongs to whoever made it: a framework window is destroyed,
+    // a plain one is hidden and gives up its id so the widget alone answers it.
+    if (CgdWidget* widget = FromWnd(item)) {
+        widget->DestroyWidget();
+    } else if (auto* framework = dynamic_cast<CbnWnd*>(item->GetTarget())) {
+        framework->DestroyWindow();
+    } else {
+        item->Show(false);
+        item->SetId(-1);
+    }
+    const int offset = GetPlacementOffset();
+    const CqvRect rect(topLeft.x + offset, topLeft.y + offset, topLeft.x + offset + (screen.right - screen.left),
+                       topLeft.y + offset + (screen.bottom - screen.top));
+    return CreateWidgetIn(kChild | kVisible, dialog, CqvString(), rect, itemId);
 }
 
 bool CgdWidget::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -490,7 +514,10 @@ void CgdWidget::SetBackgroundBitmap(int resourceId) {
 
 void CgdWidget::SetWindowRegion(const CqvRegion& shape) {
     region = shape;
-    Invalidate();
+    if (!GetWnd())
+        return;
+    CpfQtBackend::GetInstance().SetWindowMask(GetWnd(), region.GetHandle());
+    RedrawNow(nullptr);
 }
 
 CqvSize CgdWidget::GetSize() const {

@@ -121,7 +121,6 @@ public:
     void Enable(bool on);
     void ShowWidget(bool on);
     void CommandHook() override {}
-    void UpdateFromServer() override {}
 
     // The 2-D area.
     void OnAttached() override;
@@ -203,6 +202,9 @@ public:
     void OnChildNotify(int childId, int code, int x, int y, void* data) {
         OnChildEvent(childId, code, x, y, data);
     }
+    // Takes the place of the dialog's item with that id: the item goes and the
+    // widget is created in its rectangle under the same id.
+    bool CreateFromDialogItem(int itemId, CpfWnd* dialog);
     // Destroys the windows of the children (depth first, in id order), then its own.
     void DestroyWidget();
 

@@ -5,14 +5,24 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvToolEvent.h"
 
+#include "toolkit/CqvWidgetServer.h"
+
+#include "kernel/CqvDataControl.h"
+#include "kernel/CqvDataServer.h"
+#include "kernel/CqvDataServerPart.h"
 #include "platform/gfx/CpfWindowSurface.h"
+#include "platform/qt/CpfQtBackend.h"
+#include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/CpfWnd.h"
 
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -339,4 +349,161 @@ TEST_F(CgdWidgetTest, ToolTipIsMadeOnlyWhenAsked) {
     ASSERT_TRUE(tipped.Create(nullptr, CqvRect(0, 0, 20, 20), 2));
     ASSERT_NE(tipped.GetToolTip(), nullptr);
     EXPECT_EQ(tipped.GetToolTip()->GetPane(), &tipped);
+}
+
+namespace {
+
+constexpr std::int32_t kCommand = 32790;
+constexpr std::int32_t kCommandData = 9400;
+constexpr std::int32_t kValueData = 9401;
+constexpr std::int32_t kUnservedData = 9402;
+
+// Answers the command's data id as a case asks and the value id with 17.
+class CommandAnswers : public CqvDataServerPart {
+public:
+    void RegisterIds() override {
+        RegisterValueId(kCommandData);
+        RegisterValueId(kValueData);
+    }
+    void GetValue(CqvDataControl& r) override {
+        if (r.GetId() == kValueData) {
+            r.SetInt(17);
+            return;
+        }
+        answer(r);
+    }
+    void SetValue(CqvDataControl&) override {}
+    std::function<void(CqvDataControl&)> answer = [](CqvDataControl& r) { r.SetInt(0); };
+};
+
+// Records the values its value update reads.
+class ValueWidget : public CgdWidget {
+public:
+    void UpdateValue() override {
+        if (CqvDataControl* control = GetCurrentControl())
+            values.push_back(control->GetInt());
+    }
+    std::vector<int> values;
+};
+
+} // namespace
+
+TEST_F(CgdWidgetTest, CommandStateReachesTheUpdateRecord) {
+    struct Case {
+        const char* name;
+        std::int32_t dataId;
+        std::function<void(CqvDataControl&)> answer;
+        bool enabled;
+        int check;
+        std::string text;
+    } cases[] = {
+        {"disabled", kCommandData, [](CqvDataControl& r) { r.SetEnabled(false); }, false, 0, ""},
+        {"checked", kCommandData, [](CqvDataControl& r) { r.SetBool(true); }, true, 1, ""},
+        {"text", kCommandData, [](CqvDataControl& r) { r.SetString(CqvString("Redo")); }, true, 0, "Redo"},
+        {"unserved", kUnservedData, [](CqvDataControl&) {}, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        CommandAnswers answers;
+        answers.answer = c.answer;
+        CqvDataServer dataServer;
+        dataServer.AddPart(&answers);
+        CqvWidgetServer server;
+        server.SetDataServer(&dataServer);
+        ValueWidget w;
+        ASSERT_TRUE(w.Create(nullptr, CqvRect(0, 0, 20, 20), 1));
+        server.RegisterWidgetUnbound(&w);
+        w.RegisterCommand(kCommand, c.dataId, 3);
+        CpfCmdUI ui(kCommand);
+        ASSERT_TRUE(w.OnCmdMsg(kCommand, CbnCommandWidget::kUpdateCmdUI, &ui, nullptr)) << c.name;
+        EXPECT_EQ(ui.IsEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(ui.GetCheck(), c.check) << c.name;
+        EXPECT_EQ(ui.HasText() ? ui.GetText() : std::string(), c.text) << c.name;
+        // A command's answer is no value of the widget.
+        EXPECT_TRUE(w.values.empty()) << c.name;
+        server.UnregisterWidget(&w);
+    }
+
+    // A value answer still reaches the widget's value update.
+    CommandAnswers answers;
+    CqvDataServer dataServer;
+    dataServer.AddPart(&answers);
+    CqvWidgetServer server;
+    server.SetDataServer(&dataServer);
+    ValueWidget w;
+    ASSERT_TRUE(w.Create(nullptr, CqvRect(0, 0, 20, 20), 1));
+    server.RegisterWidgetUnbound(&w);
+    w.RegisterCommand(kCommand, kCommandData, 3);
+    w.SetDataId(kValueData);
+    server.RefreshWidget(&w, 0xffff);
+    EXPECT_EQ(w.values, (std::vector<int>{17}));
+    server.UnregisterWidget(&w);
+}
+
+TEST_F(CgdWidgetTest, DialogItemsAreReplacedInPlace) {
+    CpfWnd dialog(nullptr, 0, 0, RECT{100, 50, 400, 300});
+    CpfWnd plainItem(&dialog, 7, WS_CHILD, RECT{20, 30, 80, 50});
+    CbnWnd frameworkItem;
+    ASSERT_TRUE(frameworkItem.Create(&dialog, 8, WS_CHILD, CqvRect(120, 10, 200, 40)));
+    auto* widgetItem = new CgdWidget; // owned by the test below
+    ASSERT_TRUE(widgetItem->CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, &dialog, CqvString(),
+                                           CqvRect(5, 200, 65, 223), 9));
+
+    struct Case {
+        const char* name;
+        CpfWnd* dialog;
+        int itemId;
+        std::string rect; // in the dialog's client coordinates; empty: not made
+    } cases[] = {
+        {"plain item", &dialog, 7, "20,30,80,50"},
+        {"framework window", &dialog, 8, "120,10,200,40"},
+        {"widget", &dialog, 9, "5,200,65,223"},
+        {"no such item", &dialog, 99, ""},
+        {"no dialog", nullptr, 7, ""},
+    };
+    std::vector<std::unique_ptr<CgdWidget>> made;
+    for (const Case& c : cases) {
+        auto w = std::make_unique<CgdWidget>();
+        const bool ok = w->CreateFromDialogItem(c.itemId, c.dialog);
+        EXPECT_EQ(ok, !c.rect.empty()) << c.name;
+        if (ok) {
+            EXPECT_EQ(Placed(w.get()), c.rect) << c.name;
+            EXPECT_EQ(w->GetId(), c.itemId) << c.name;
+            EXPECT_EQ(c.dialog->GetChild(c.itemId), w->GetWnd()) << c.name;
+            EXPECT_TRUE(w->IsVisible()) << c.name;
+        }
+        made.push_back(std::move(w));
+    }
+    // The plain record is the caller's: it is hidden and gives up its id.
+    EXPECT_FALSE(plainItem.IsVisible());
+    EXPECT_EQ(plainItem.GetId(), -1);
+    EXPECT_EQ(frameworkItem.GetWnd(), nullptr);
+    EXPECT_EQ(widgetItem->GetWnd(), nullptr);
+    delete widgetItem;
+    // A widget that has a window already is not created again.
+    EXPECT_FALSE(made[0]->CreateFromDialogItem(8, &dialog));
+}
+
+TEST_F(CgdWidgetTest, WindowRegionShapesTheWindow) {
+    const CqvRegion shape(CqvRect(0, 0, 12, 8), 0);
+    CgdWidget early;
+    early.SetWindowRegion(shape); // no window yet: only kept
+    EXPECT_EQ(early.GetRegion().GetHandle(), QRegion(0, 0, 12, 8));
+
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    const bool wasStarted = backend.IsStarted();
+    backend.Start();
+    {
+        CgdWidget w;
+        ASSERT_TRUE(w.Create(nullptr, CqvRect(0, 0, 40, 30), 1));
+        w.SetWindowRegion(shape);
+        EXPECT_EQ(w.GetRegion().GetHandle(), QRegion(0, 0, 12, 8));
+        QWidget* real = backend.WidgetOf(w.GetWnd());
+        ASSERT_NE(real, nullptr);
+        EXPECT_EQ(real->mask(), QRegion(0, 0, 12, 8));
+        // An empty region gives the whole window back.
+        w.SetWindowRegion(CqvRegion());
+        EXPECT_TRUE(real->mask().isEmpty());
+    }
+    if (!wasStarted)
+        backend.Stop();
 }
