@@ -7,6 +7,7 @@
 #include "database/CqvMapIterator.h"
 #include "foundation/CqvCameraParameters.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -36,6 +37,10 @@ public:
     int m_firstShotState1 = 0;
     int m_firstShotState2 = 0;
     double m_hd = -1.0;
+    // The levelling rotation of the panorama; the default is the level
+    // horizon, which the project file spells as zero angles.
+    std::array<double, 9> m_horizonRotation = {1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, -1.0};
+    bool m_horizonFlag = true;
     // 0 without a render area, else the projection of the render area.
     int m_renderKind = 0;
     CqvCameraParameters m_renderCamera;

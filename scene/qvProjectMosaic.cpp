@@ -8,6 +8,7 @@
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlCameraInfo.h"
 #include "qvml/CqvmlContourMask.h"
+#include "qvml/CqvmlHorizon.h"
 #include "qvml/CqvmlHotSpot.h"
 #include "qvml/CqvmlMosaic.h"
 #include "qvml/CqvmlPanorama.h"
@@ -154,14 +155,32 @@ CqvmlMosaic* WriteMosaic(CqvDatabase& database, CqvStitch& stitch, CqvmlProject&
     pan->SetPf(Lookup(params.GetPanoramaFormat(), {{1, 1}, {2, 2}, {3, 6}, {4, 5}, {5, 8}, {7, 3}, {8, 4}, {9, 7}}, 9));
     pan->SetIf(Lookup(params.GetImageFormat(),
                       {{2, 9}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 8}}, 1));
+    pan->SetSf(Lookup(params.GetSharpening(), {{0, 1}, {2, 3}, {3, 4}}, 2));
+    pan->SetRm(params.GetRenderingMode() == 1 ? 1 : 2);
+    const int interpolation = params.GetInterpolation();
+    pan->SetInt(interpolation >= 1 && interpolation <= 7 ? interpolation : 0);
     const CqvString output = params.GetOutputFolder() + params.GetOutputFileName();
     if (!output.IsEmpty())
         pan->SetPath(Text(MakeRelativeFilePath(output, CqvString(root.GetPath()))));
     pan->SetFx(params.GetFx());
+    pan->SetVw(params.GetViewWidth());
+    pan->SetVh(params.GetViewHeight());
+    pan->SetW(params.GetOutputWidth());
+    pan->SetH(params.GetOutputHeight());
     pan->SetCx(params.GetCompression() == 1 ? 1 : 2);
     pan->SetCam(params.GetIncludeCamera());
     pan->SetAc(params.GetAc());
     pan->SetBr(params.GetBr());
+
+    CqvmlHorizon* horizon = mosaic->AddHorizon();
+    CqvmlRotation* level = horizon ? horizon->AddRotation() : nullptr;
+    if (level == nullptr)
+        return nullptr;
+    horizon->SetEf(stitch.m_horizonFlag);
+    const CqvVect3<double> levelAngles = RotationToQvmlAngles(ToMatrix(stitch.m_horizonRotation));
+    level->SetX(levelAngles.x);
+    level->SetY(levelAngles.y);
+    level->SetZ(levelAngles.z);
 
     for (auto cursor = database.GetContourIterator(); !cursor.IsDone(); cursor.Next()) {
         const auto* spot = dynamic_cast<const CqvHotSpot*>(cursor.GetCurrent());
@@ -272,16 +291,32 @@ bool ReadMosaic(CqvDatabase& database, CqvmlMosaic& mosaic, const CqvString& roo
         params.SetPanoramaFormat(
             Lookup(pan->GetPf(), {{1, 1}, {2, 2}, {3, 7}, {4, 8}, {5, 4}, {6, 3}, {7, 9}, {8, 5}}, 6));
         params.SetImageFormat(Lookup(pan->GetIf(), {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 2}}, 1));
+        params.SetSharpening(Lookup(pan->GetSf(), {{1, 0}, {3, 2}, {4, 3}}, 1));
+        params.SetRenderingMode(pan->GetRm() == 1 ? 1 : 0);
+        const int interpolation = pan->GetInt();
+        params.SetInterpolation(interpolation == 1 || (interpolation >= 3 && interpolation <= 7) ? interpolation : 2);
         if (!pan->GetPath().empty()) {
             const CqvString output = ResolveRelativeFilePath(CqvString(pan->GetPath()), rootPath);
             params.SetOutputFolder(GetFolderPath(output));
             params.SetOutputFileName(GetFileName(output));
         }
         params.SetFx(pan->GetFx());
+        params.SetViewSize(pan->GetVw(), pan->GetVh());
+        params.SetOutputSize(pan->GetW(), pan->GetH());
         params.SetCompression(pan->GetCx() == 1 ? 1 : 0);
         params.SetIncludeCamera(pan->GetCam());
         params.SetAc(pan->GetAc());
         params.SetBr(pan->GetBr());
+    }
+
+    // The writer leaves out a zero-angle R, and the whole HZ when its flag is
+    // also set, so an HZ without R still carries its flag.
+    if (const CqvmlHorizon* horizon = mosaic.GetHorizon()) {
+        CqvVect3<double> angles;
+        if (const CqvmlRotation* r = horizon->GetRotation())
+            angles = CqvVect3<double>(r->GetX(), r->GetY(), r->GetZ());
+        stitch->m_horizonRotation = FromMatrix(QvmlAnglesToRotation(angles));
+        stitch->m_horizonFlag = horizon->GetEf();
     }
 
     // Every MOSAIC carries all hot spots; they are taken once.

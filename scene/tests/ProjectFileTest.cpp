@@ -870,3 +870,114 @@ TEST_F(ProjectFile, OldPanoramaFilesAskForNewEqualisation) {
 }
 
 } // namespace
+
+namespace {
+
+CqvStitch* StitchNamed(CqvDatabase& db, const char* name) {
+    for (auto c = db.GetStitchIterator(); !c.IsDone(); c.Next())
+        if (c.GetCurrent()->GetName() == CqvString(name))
+            return c.GetCurrent();
+    return nullptr;
+}
+
+// Output settings and the horizon go out and come back as they were; codes
+// the file has no word for come back as the reader's fall-back.
+TEST_F(ProjectFile, PanoramaOutputAndHorizonSurviveSaveAndLoad) {
+    struct Case {
+        int sharpening, mode, interpolation;
+        int viewWidth, viewHeight, width, height;
+        bool horizonFlag;
+        std::array<double, 3> angles;
+        int readSharpening, readInterpolation;
+    };
+    const Case cases[] = {
+        // The defaults of a fresh document.
+        {1, 0, 2, 0, 0, 0, 0, true, {0, 0, 0}, 1, 2},
+        {0, 1, 1, 640, 480, 4000, 2000, false, {10, -20, 30}, 0, 1},
+        {2, 0, 3, 1, 2, 3, 4, true, {0, 45, 0}, 2, 3},
+        {3, 1, 7, -5, 0, 8192, 4096, false, {0, 0, 0}, 3, 7},
+        // Out of range: sharpening 9 is written "normal", interpolation 0 and 8 have no word.
+        {9, 5, 0, 0, 0, 0, 0, true, {1, 2, 3}, 1, 2},
+        {0, 0, 8, 0, 0, 0, 0, true, {0, 0, 0}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sf " << c.sharpening << " int " << c.interpolation);
+        CqvDatabase source(true);
+        Fill(source);
+        CqvPanoweldRenderParams& params = source.GetPanoweldRenderParams();
+        params.SetSharpening(c.sharpening);
+        params.SetRenderingMode(c.mode);
+        params.SetInterpolation(c.interpolation);
+        params.SetViewSize(c.viewWidth, c.viewHeight);
+        params.SetOutputSize(c.width, c.height);
+        CqvStitch* pano = StitchNamed(source, "pano");
+        ASSERT_NE(pano, nullptr);
+        pano->m_horizonFlag = c.horizonFlag;
+        const CqvMatrix33 rotation = QvmlAnglesToRotation(CqvVect3<double>(c.angles[0], c.angles[1], c.angles[2]));
+        pano->m_horizonRotation = {rotation.a00, rotation.a01, rotation.a02, rotation.a10, rotation.a11,
+                                   rotation.a12, rotation.a20, rotation.a21, rotation.a22};
+        const CqvString path = PathOf("pano.qvi");
+        ASSERT_TRUE(source.SaveQvml(path, 2, -1, false));
+        // A level horizon with its flag set says nothing and is left out.
+        const bool level = c.horizonFlag && c.angles == std::array<double, 3>{0, 0, 0};
+        EXPECT_EQ(ReadAll(m_folder / "pano.qvi").find("<HZ") == std::string::npos, level);
+
+        CqvDatabase read(true);
+        Attach(read);
+        ASSERT_TRUE(read.LoadQvml(path, -1, nullptr));
+        const CqvPanoweldRenderParams& back = read.GetPanoweldRenderParams();
+        EXPECT_EQ(back.GetSharpening(), c.readSharpening);
+        EXPECT_EQ(back.GetRenderingMode(), c.mode == 1 ? 1 : 0);
+        EXPECT_EQ(back.GetInterpolation(), c.readInterpolation);
+        EXPECT_EQ(back.GetViewWidth(), c.viewWidth);
+        EXPECT_EQ(back.GetViewHeight(), c.viewHeight);
+        EXPECT_EQ(back.GetOutputWidth(), c.width);
+        EXPECT_EQ(back.GetOutputHeight(), c.height);
+        CqvStitch* stitch = StitchNamed(read, "pano");
+        ASSERT_NE(stitch, nullptr);
+        EXPECT_EQ(stitch->m_horizonFlag, c.horizonFlag);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(stitch->m_horizonRotation[i], pano->m_horizonRotation[i], 1e-9) << i;
+    }
+}
+
+// What a hand-written file leaves out reads as the defaults; a word or number
+// that cannot be read is taken as every other such attribute is.
+TEST_F(ProjectFile, PanoramaOutputAndHorizonReadFromHandWrittenFiles) {
+    struct Case {
+        const char* content;
+        int sharpening, mode, interpolation, viewWidth, width, height;
+        bool horizonFlag;
+        double horizonY; // the middle entry of the rotation
+    };
+    const Case cases[] = {
+        {"<PAN/>", 0, 0, 2, 0, 0, 0, true, -1},
+        {"", 1, 0, 2, 0, 0, 0, true, -1},
+        {"<PAN sf=\"most\" rm=\"blnd\" int=\"nearest\" vw=\"320\" vh=\"240\" w=\"100\" h=\"50\"/>", 3, 1, 1, 320, 100, 50,
+         true, -1},
+        {"<PAN sf=\"sharpest\" rm=\"\" int=\"cubic\" vw=\"abc\" w=\"12px\" h=\"-\"/>", 0, 0, 2, 0, 12, 0, true, -1},
+        {"<HZ ef=\"0\"/>", 1, 0, 2, 0, 0, 0, false, -1},
+        {"<HZ><R x=\"180\"/></HZ>", 1, 0, 2, 0, 0, 0, true, 1},
+        {"<HZ ef=\"x\"><R x=\"zz\"/></HZ>", 1, 0, 2, 0, 0, 0, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string file = (m_folder / "hand.qvi").string();
+        std::ofstream(file) << "<QVML v=\"1.1.1\"><MOSAIC n=\"m\">" << c.content << "</MOSAIC></QVML>";
+        CqvDatabase db(true);
+        ASSERT_TRUE(db.LoadQvml(CqvString(file), -1, nullptr));
+        const CqvPanoweldRenderParams& params = db.GetPanoweldRenderParams();
+        EXPECT_EQ(params.GetSharpening(), c.sharpening);
+        EXPECT_EQ(params.GetRenderingMode(), c.mode);
+        EXPECT_EQ(params.GetInterpolation(), c.interpolation);
+        EXPECT_EQ(params.GetViewWidth(), c.viewWidth);
+        EXPECT_EQ(params.GetOutputWidth(), c.width);
+        EXPECT_EQ(params.GetOutputHeight(), c.height);
+        CqvStitch* stitch = StitchNamed(db, "m");
+        ASSERT_NE(stitch, nullptr);
+        EXPECT_EQ(stitch->m_horizonFlag, c.horizonFlag);
+        EXPECT_NEAR(stitch->m_horizonRotation[4], c.horizonY, 1e-9);
+    }
+}
+
+} // namespace
