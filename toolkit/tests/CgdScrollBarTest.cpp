@@ -45,7 +45,7 @@ public:
         bar->SetOrientation(orientation, false);
         EXPECT_TRUE(bar->Create(&parent, CqvString(), rect, 10000));
         EXPECT_NE(bar->GetSlider(), nullptr);
-        bar->GetSlider()->BindData(kDataId, -1);
+        bar->BindData(kDataId);
         parent.events.clear();
         return bar;
     }
