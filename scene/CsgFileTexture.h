@@ -47,7 +47,7 @@ public:
     // from the held image). Needs an image held; false when nothing could
     // be bound.
     bool Bind(CsgDrawContext& context, int wrap, int filter);
-    // Drop every reference of the cache key from the context's port, or
+    // Drops every reference of the cache key from the context's port, or
     // from the given port, and forget the port and the key.
     void ReleaseFromContext(CsgDrawContext& context);
     void ReleaseFromPort(CoglPort* port);
