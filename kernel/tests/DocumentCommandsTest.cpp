@@ -4,6 +4,11 @@
 
 #include "database/CqvCameraDevice.h"
 #include "database/CqvLocator.h"
+#include "foundation/PathUtils.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgTexturableColorMaterial.h"
+
+#include <cctype>
 
 #include <filesystem>
 
@@ -194,4 +199,38 @@ TEST(DocumentCommands, WithoutTheProjectLayerLoadAndSaveFailThroughTheirMessages
     EXPECT_FALSE(doc.SaveDocument());
     EXPECT_FALSE(doc.LoadDocument("/tmp/never.qvi"));
     EXPECT_EQ(shell.prompts.size(), 2u);
+}
+
+TEST(DocumentCommands, PurgingTheTextureFolderKeepsOnlyTheTexturesInUse) {
+    TempFolder folder;
+    Document doc;
+    auto* material = new CsgTexturableColorMaterial;
+    material->SetName("brick");
+    auto* texture = new CsgFileTexture;
+    texture->SetImage(new CsgFileTexture::Image(4, 4, true));
+    material->SetTexture(texture);
+    doc.GetDatabase()->AddEntity(texture, true);
+    doc.GetDatabase()->AddEntity(material, true);
+    ASSERT_TRUE(doc.SaveDocumentAs(CqvString(folder / "p.qvi")));
+    const std::string used = GetFileName(texture->GetPath()).ToCharString();
+    ASSERT_EQ(folder.Listing("p_TX"), std::vector<std::string>{used});
+
+    std::string upper = used;
+    upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+    for (const std::string& name : {upper, std::string("old.png")})
+        WriteText(folder / ("p_TX/" + name), "stale");
+    std::filesystem::create_directory(folder.Path() / "p_TX/sub");
+    WriteText(folder / "outside.png", "keep");
+    std::filesystem::create_symlink(folder.Path() / "outside.png", folder.Path() / "p_TX/link.png");
+
+    doc.PurgeTextureFolder();
+    EXPECT_EQ(folder.Listing("p_TX"), (std::vector<std::string>{used, "link.png", "sub"}));
+    EXPECT_EQ(ReadText(folder / "outside.png"), "keep");
+
+    // A texture folder that is a link is not followed.
+    std::filesystem::rename(folder.Path() / "p_TX", folder.Path() / "real_TX");
+    WriteText(folder / "real_TX/old.png", "stale");
+    std::filesystem::create_directory_symlink(folder.Path() / "real_TX", folder.Path() / "p_TX");
+    doc.PurgeTextureFolder();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "real_TX/old.png"));
 }
