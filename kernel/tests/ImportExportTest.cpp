@@ -204,8 +204,8 @@ TEST(ConverterFormats, TheImporterOfAFileComesFromItsTypeThenItsExtension) {
 TEST(ConverterFormats, PositionsOutsideTheListsAreRefusedAndTheWidgetRestored) {
     TempFolder descriptors;
     WriteRecorderDescriptors(descriptors);
+    RecordingWidgetServer widgets; // outlives the document, which unbinds it
     IODocument doc(descriptors.Path());
-    RecordingWidgetServer widgets;
     widgets.SetDataServer(&doc);
     for (const std::intptr_t bad : {std::intptr_t{0}, std::intptr_t{3}, std::intptr_t{-5}}) {
         widgets.notices.clear();

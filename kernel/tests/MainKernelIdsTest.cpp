@@ -117,8 +117,8 @@ TEST_F(HistoryTest, UndoAndRedoFlagsAreSetOnlyWhileTheyRun) {
 }
 
 TEST(MainKernelIds, DocumentNameAndTheSaveAndRevertActions) {
+    RecordingWidgetServer widgets; // outlives the document, which unbinds it
     Document doc;
-    RecordingWidgetServer widgets;
     widgets.SetDataServer(&doc);
     Shell shell;
     EXPECT_FALSE(doc.AskEnabled(CqvKernel::kSaveActionId, 0));
