@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gl/CoglPort.h"
 #include "scene/CsgCameraMaterial.h"
@@ -43,6 +44,17 @@ void ApplyPickRegion(const CqvRect& rect, const GLint viewport[4]) {
     const double height = std::max(1, rect.Height());
     GLint view[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
     gluPickMatrix(centre.x, centre.y, width, height, view);
+}
+
+// The floored window point of a world point; false when it has none that
+// an integer can hold (a point at infinity, or projected past the range).
+bool WindowPoint(const CsgDrawContext& context, const CsgTransformed::Vect& world, CqvPoint& out) {
+    const CqvPoint2d p = context.Project({world.x, world.y, world.z, 1.0});
+    const double limit = 2147483647.0;
+    if (!(std::fabs(p.x) < limit) || !(std::fabs(p.y) < limit))
+        return false;
+    out = context.ProjectToWindow({world.x, world.y, world.z, 1.0});
+    return true;
 }
 
 } // namespace
@@ -146,8 +158,8 @@ bool CsgCamera::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect&, in
 bool CsgCamera::SelectInRect(const CqvRect& rect, CsgDrawContext& context, int&, CqvCollection<int>&) {
     if (context.GetCamera() == nullptr || !IsDrawable(context))
         return false;
-    const Vect p = LocalToWorld(Vect());
-    return rect.Contains(context.ProjectToWindow({p.x, p.y, p.z, 1.0}));
+    CqvPoint q;
+    return WindowPoint(context, LocalToWorld(Vect()), q) && rect.Contains(q);
 }
 
 void CsgCamera::ReleaseBackgroundTexture(CsgDrawContext& context) const {

@@ -24,16 +24,30 @@ void SetColour(const unsigned char bgr[3]) {
     glColor3ub(bgr[2], bgr[1], bgr[0]);
 }
 
+// The floored window point of a world point; false when it has none that
+// an integer can hold (a point at infinity, or projected past the range).
+bool WindowPoint(const CsgDrawContext& context, const CsgTransformed::Vect& world, CqvPoint& out) {
+    const CqvPoint2d p = context.Project({world.x, world.y, world.z, 1.0});
+    const double limit = 2147483647.0;
+    if (!(std::fabs(p.x) < limit) || !(std::fabs(p.y) < limit))
+        return false;
+    out = context.ProjectToWindow({world.x, world.y, world.z, 1.0});
+    return true;
+}
+
 // Whether a world point projects closer to the pick point than the pick size.
 bool Near(const CsgDrawContext& context, const CqvPoint& point, const CsgTransformed::Vect& world) {
-    const CqvPoint q = context.ProjectToWindow({world.x, world.y, world.z, 1.0});
+    CqvPoint q;
+    if (!WindowPoint(context, world, q))
+        return false;
     const double dx = static_cast<double>(point.x) - q.x;
     const double dy = static_cast<double>(point.y) - q.y;
     return context.GetPickSize() > std::sqrt(dx * dx + dy * dy);
 }
 
 bool Inside(const CsgDrawContext& context, const CqvRect& rect, const CsgTransformed::Vect& world) {
-    return rect.Contains(context.ProjectToWindow({world.x, world.y, world.z, 1.0}));
+    CqvPoint q;
+    return WindowPoint(context, world, q) && rect.Contains(q);
 }
 
 } // namespace

@@ -224,6 +224,14 @@ TEST_F(LocatorDrawTest, PickModesAndThePickSize) {
     int mode = 0, component = 0;
     context.SetDrawLocators(false);
     EXPECT_FALSE(locator.PickAt(at, context, hit, mode, component));
+
+    // A point next to the camera's plane projects past any integer window
+    // point: neither picked nor selected.
+    context.SetDrawLocators(true);
+    locator.GetTransformParams().SetTranslation(Vect(1.0, 0.0, 10.0 - 1e-9));
+    CqvCollection<int> indices;
+    EXPECT_FALSE(locator.PickAt(CqvPoint(INT32_MIN, 0), context, hit, mode, component));
+    EXPECT_FALSE(locator.SelectInRect(CqvRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), context, mode, indices));
 }
 
 TEST_F(LocatorDrawTest, MarkerPointPickedExceptInMode10) {
