@@ -7,8 +7,8 @@
 // identity of its shot.
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
 #include "foundation/CqvCollection.h"
+#include "foundation/CqvDisto1Camera.h"
 #include "foundation/CqvMatrix4.h"
 #include "foundation/CqvPoint.h"
 #include "foundation/CqvPoint2d.h"

@@ -62,8 +62,8 @@ bool CsgLocator::IsPositionUsable(const CsgDrawContext& context) const {
 
 void CsgLocator::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
     auto* locatorMaterial = dynamic_cast<CsgLocatorMaterial*>(material);
-    const bool selected = locatorMaterial == nullptr && dynamic_cast<CsgSelectionMaterial*>(material) != nullptr &&
-                          IsSelected();
+    const bool selected = locatorMaterial == nullptr &&
+                          dynamic_cast<CsgSelectionMaterial*>(material) != nullptr && IsSelected();
     if (locatorMaterial == nullptr && !selected)
         return;
     unsigned char selectedColour[3];
@@ -112,7 +112,8 @@ void CsgLocator::DrawHover(CsgDrawContext& context) {
     DrawPoint(7.0f);
 }
 
-bool CsgLocator::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode, int& component) {
+bool CsgLocator::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                        int& component) {
     if (pickMode == 11 && !HasMarkers())
         return false;
     if (!context.GetDrawLocators() || pickMode == 4 || pickMode == 5 || pickMode == 6 || pickMode == 8)
@@ -132,7 +133,8 @@ bool CsgLocator::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hi
     return true;
 }
 
-bool CsgLocator::SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode, CqvCollection<int>&) {
+bool CsgLocator::SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                              CqvCollection<int>&) {
     if (pickMode == 11 && !HasMarkers())
         return false;
     if (IsPositionUsable(context) && Inside(context, rect, LocalToWorld(Vect())))

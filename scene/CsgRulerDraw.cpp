@@ -27,7 +27,8 @@ std::array<double, 16> ToGL(const CqvMatrix4& m) {
 
 void CsgRuler::DrawLocal(CsgDrawContext&, CsgMaterial*) {}
 
-bool CsgRuler::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode, int& component) {
+bool CsgRuler::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                      int& component) {
     if (pickMode == 8 || !CsgDrawContext::GetShowRulers())
         return false;
     const int hits = RenderPick(context, &point, nullptr, pickMode, false);

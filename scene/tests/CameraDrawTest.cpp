@@ -46,7 +46,8 @@ TEST(CameraDrawTest, IsDrawableTable) {
         context.SetViewLocked(c.viewLocked);
         camera.SetLocked(c.locked);
         camera.SetPositioned(c.positioned);
-        if (!c.ownCamera) viewCamera.SetLocked(c.viewCameraLocked);
+        if (!c.ownCamera)
+            viewCamera.SetLocked(c.viewCameraLocked);
         EXPECT_EQ(camera.IsDrawable(context), c.drawable) << c.what;
     }
 }
@@ -108,7 +109,8 @@ class CameraBodyTest : public CameraViewTest {
 protected:
     void SetUp() override {
         CameraViewTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         // Along +x, looking back at the body from a little above.
         viewCamera.GetTransformParams().SetTranslation(Vect(3.0, 0.8, 0.7));
         viewCamera.GetTransformParams().SetRotation(Vect(-0.26, kHalfPi, 0.0)); // radians
@@ -122,7 +124,8 @@ protected:
         glPushMatrix();
         const CqvMatrix4 m = body.GetWorldMatrix();
         double gl[16];
-        for (int i = 0; i < 16; ++i) gl[i] = m(i % 4, i / 4);
+        for (int i = 0; i < 16; ++i)
+            gl[i] = m(i % 4, i / 4);
         glMultMatrixd(gl);
         glColor3ub(255, 255, 255);
         body.DrawLocal(context, material);
@@ -136,14 +139,16 @@ protected:
         // edges of its far end.
         for (double sx : {-1.0, 1.0})
             for (double sy : {-1.0, 1.0})
-                for (double t : {0.2, 0.5, 0.8}) points.emplace_back(0.1 * sx, 0.25 * sy, t);
+                for (double t : {0.2, 0.5, 0.8})
+                    points.emplace_back(0.1 * sx, 0.25 * sy, t);
         for (double t : {-0.5, 0.0, 0.5}) {
             points.emplace_back(0.1 * t, 0.25, 1.0);
             points.emplace_back(0.1, 0.25 * t, 1.0);
         }
         // The small cube in front: x, y +-0.1, z -0.2 to 0.
         for (double sx : {-1.0, 1.0})
-            for (double sy : {-1.0, 1.0}) points.emplace_back(0.1 * sx, 0.1 * sy, -0.15);
+            for (double sy : {-1.0, 1.0})
+                points.emplace_back(0.1 * sx, 0.1 * sy, -0.15);
         return points;
     }
     CsgCamera body;
@@ -205,8 +210,8 @@ TEST_F(CameraBodyTest, PickedNearItsBodyOnly) {
     const CqvPoint2d centre = GluProject(body.LocalToWorld(Vect()));
     EXPECT_TRUE(Pick(centre));
     EXPECT_EQ(context.GetSelectionBuffer()[3], 1u); // the body's name
-    EXPECT_EQ(component, -5);                     // no component
-    EXPECT_EQ(hit.x, 7.0);                        // and no hit point
+    EXPECT_EQ(component, -5);                       // no component
+    EXPECT_EQ(hit.x, 7.0);                          // and no hit point
 
     // The body's extent on screen; points past it by more than half the pick
     // square miss, points on it hit.
@@ -214,7 +219,8 @@ TEST_F(CameraBodyTest, PickedNearItsBodyOnly) {
     for (double sx : {-1.0, 1.0})
         for (double sy : {-1.0, 1.0})
             for (const Vect& corner : {Vect(0.1, 0.25, 0.0), Vect(0.1, 0.25, 1.0), Vect(0.1, 0.1, -0.2)}) {
-                const CqvPoint2d q = GluProject(body.LocalToWorld(Vect(sx * corner.x, sy * corner.y, corner.z)));
+                const CqvPoint2d q =
+                    GluProject(body.LocalToWorld(Vect(sx * corner.x, sy * corner.y, corner.z)));
                 minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
                 minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
             }
@@ -241,13 +247,14 @@ TEST_F(CameraBodyTest, SelectedInARectangleByItsPosition) {
         bool inside;
     } cases[] = {
         {CqvRect(q.x - 5, q.y - 5, q.x + 5, q.y + 5), true},
-        {CqvRect(q.x, q.y, q.x + 5, q.y + 5), true},  // edges included
+        {CqvRect(q.x, q.y, q.x + 5, q.y + 5), true}, // edges included
         {CqvRect(q.x - 5, q.y - 5, q.x, q.y), true},
         {CqvRect(q.x + 1, q.y - 5, q.x + 5, q.y + 5), false},
         {CqvRect(q.x - 5, q.y - 5, q.x + 5, q.y - 1), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(body.SelectInRect(c.rect, context, mode, indices), c.inside) << c.rect.left << "," << c.rect.top;
+        EXPECT_EQ(body.SelectInRect(c.rect, context, mode, indices), c.inside)
+            << c.rect.left << "," << c.rect.top;
     EXPECT_EQ(indices.GetCount(), 0);
     body.SetLocked(true); // its shot not calibrated
     EXPECT_FALSE(body.SelectInRect(CqvRect(q.x - 5, q.y - 5, q.x + 5, q.y + 5), context, mode, indices));
@@ -269,17 +276,20 @@ TEST_F(CameraBodyTest, PickMatricesNarrowTheProjection) {
     gluPickMatrix(40, 30, 6, 6, viewport); // 7 / 2 = 3 either side
     const CqvMatrix4 p = viewCamera.GetProjectionMatrix();
     double gl[16];
-    for (int i = 0; i < 16; ++i) gl[i] = p(i % 4, i / 4);
+    for (int i = 0; i < 16; ++i)
+        gl[i] = p(i % 4, i / 4);
     glMultMatrixd(gl);
     double expected[16];
     glGetDoublev(GL_PROJECTION_MATRIX, expected);
     glMatrixMode(GL_MODELVIEW);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(picked[i], expected[i], 1e-6) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(picked[i], expected[i], 1e-6) << i;
 
     const int given[4] = {0, 0, w, h};
     viewCamera.SetPickMatrixInViewport(context, CqvPoint(40, 30), 7, given);
     glGetDoublev(GL_PROJECTION_MATRIX, picked);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(picked[i], expected[i], 1e-6) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(picked[i], expected[i], 1e-6) << i;
 
     // The rectangle's centre halves towards zero.
     viewCamera.SetPickMatrixRect(context, CqvRect(10, 20, 15, 31));
@@ -290,7 +300,8 @@ TEST_F(CameraBodyTest, PickMatricesNarrowTheProjection) {
     glMultMatrixd(gl);
     glGetDoublev(GL_PROJECTION_MATRIX, expected);
     glMatrixMode(GL_MODELVIEW);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(picked[i], expected[i], 1e-6) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(picked[i], expected[i], 1e-6) << i;
 }
 
 // The view looks through a shot camera whose image window fills it.
@@ -301,7 +312,8 @@ protected:
 
     void SetUp() override {
         CameraViewTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         pixmap.Detach();
         ASSERT_TRUE(pixmap.Attach(kSize, kSize, nullptr));
         ASSERT_TRUE(pixmap.MakeCurrent());
@@ -320,7 +332,8 @@ protected:
         viewCamera.ImageWindowToFrustum(frustum);
         viewCamera.SetFrustum(frustum[0], frustum[1], frustum[2], frustum[3], viewCamera.GetNear(), 5000.0);
         const CqvMatrix33 identity(1, 0, 0, 0, 1, 0, 0, 0, 1);
-        viewCamera.SetCalibratedCamera(++stamp, CqvDisto1Camera(Vect(), identity, 80.0, 1.0, cx, cy, distortion));
+        viewCamera.SetCalibratedCamera(++stamp,
+                                       CqvDisto1Camera(Vect(), identity, 80.0, 1.0, cx, cy, distortion));
     }
     void DrawBackground() {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -337,7 +350,8 @@ protected:
     std::string WriteChecker(const std::string& name) {
         CqvImageT<CqvColor> image(kSize, kSize, true);
         for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) image[y][x] = Checker(x, y);
+            for (int x = 0; x < kSize; ++x)
+                image[y][x] = Checker(x, y);
         const std::string path = folder.Path(name);
         EXPECT_TRUE(CqvPNMSaver().Save(image, CqvString(path.c_str())));
         return path;
@@ -375,7 +389,8 @@ TEST_F(BackgroundTest, DistortedPixelLandsWhereTheLensModelPutsIt) {
     CqvImageT<CqvColor> image(kSize, kSize, true);
     const int mx = 12, my = 50;
     for (int y = my - 1; y <= my + 1; ++y)
-        for (int x = mx - 1; x <= mx + 1; ++x) image[y][x] = CqvColor(255, 0, 0);
+        for (int x = mx - 1; x <= mx + 1; ++x)
+            image[y][x] = CqvColor(255, 0, 0);
     const std::string path = folder.Path("mark.ppm");
     ASSERT_TRUE(CqvPNMSaver().Save(image, CqvString(path.c_str())));
     Attach(path, 1.0, 28.0, 22.0);
@@ -388,7 +403,8 @@ TEST_F(BackgroundTest, DistortedPixelLandsWhereTheLensModelPutsIt) {
     double sx = 0, sy = 0, n = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
-            if (PixelAt(pixmap, x, y).red > 128) sx += x + 0.5, sy += y + 0.5, n += 1;
+            if (PixelAt(pixmap, x, y).red > 128)
+                sx += x + 0.5, sy += y + 0.5, n += 1;
     ASSERT_GT(n, 0);
     const Vect world = viewCamera.ImageToWorld(centre);
     const CqvPoint2d want = context.Project({world.x, world.y, world.z, 1.0});
@@ -421,7 +437,8 @@ TEST_F(BackgroundTest, TextureFollowsShotAndSizeKey) {
     CsgDrawContext::SetMaxBackgroundTextureSize(4096);
 
     // Another shot: the old texture leaves the port.
-    viewCamera.AttachToShot(CqvString(path.c_str()), -1000, 1000, -1000, 1000, kShot + 1, kSize, kSize, &context);
+    viewCamera.AttachToShot(CqvString(path.c_str()), -1000, 1000, -1000, 1000, kShot + 1, kSize, kSize,
+                            &context);
     EXPECT_FALSE(pixmap.HasTexture(kShot));
     DrawBackground();
     EXPECT_TRUE(pixmap.HasTexture(kShot + 1));
@@ -457,7 +474,8 @@ TEST_F(CameraViewTest, NameLabelAtTheTopLeft) {
         int right = -1;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (PixelAt(pixmap, x, y).red > 0) right = std::max(right, x);
+                if (PixelAt(pixmap, x, y).red > 0)
+                    right = std::max(right, x);
         return right;
     };
     viewCamera.LoadMatrices();
@@ -472,7 +490,8 @@ TEST_F(CameraViewTest, NameLabelAtTheTopLeft) {
     EXPECT_EQ(CountInked(0, 0, w, h), top);
     int white = 0;
     for (int y = h - 20; y < h; ++y)
-        for (int x = 0; x < 40; ++x) white += Near(PixelAt(pixmap, x, y), 255, 255, 255, 0) ? 1 : 0;
+        for (int x = 0; x < 40; ++x)
+            white += Near(PixelAt(pixmap, x, y), 255, 255, 255, 0) ? 1 : 0;
     EXPECT_GT(white, 5);
 
     context.SetViewLocked(true);

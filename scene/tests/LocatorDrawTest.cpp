@@ -52,7 +52,8 @@ protected:
         Clear();
     }
     void TearDown() override {
-        if (font != 0) pixmap.ReleaseFontLists(font);
+        if (font != 0)
+            pixmap.ReleaseFontLists(font);
     }
     void FollowShot(bool calibrated) {
         camera.AttachToShot(CqvString(), -1000.0, 1000.0, -1000.0, 1000.0, kShot, 64, 64, &context);
@@ -68,13 +69,16 @@ protected:
         glPushMatrix();
         const CqvMatrix4 m = locator.GetWorldMatrix();
         double gl[16];
-        for (int i = 0; i < 16; ++i) gl[i] = m(i % 4, i / 4);
+        for (int i = 0; i < 16; ++i)
+            gl[i] = m(i % 4, i / 4);
         glMultMatrixd(gl);
         locator.DrawLocal(context, material);
         glPopMatrix();
         ASSERT_TRUE(pixmap.SwapBuffers());
     }
-    CqvPoint Window(const Vect& world) const { return context.ProjectToWindow({world.x, world.y, world.z, 1.0}); }
+    CqvPoint Window(const Vect& world) const {
+        return context.ProjectToWindow({world.x, world.y, world.z, 1.0});
+    }
     // Pixels of a colour in a box of the view.
     int Count(int x0, int y0, int x1, int y1, const unsigned char bgr[3]) const {
         int n = 0;
@@ -110,9 +114,9 @@ TEST_F(LocatorDrawTest, WithoutDatabaseLocatorDrawsNoNameAtTheOrigin) {
     material.GetMarkerColor(marker);
     Draw(&material);
     const CqvPoint at = Window(Vect(-1.0, -2.0, 0.0));
-    EXPECT_GE(PointInk(at, point), 9);          // the 5-pixel point over its black rim
+    EXPECT_GE(PointInk(at, point), 9); // the 5-pixel point over its black rim
     EXPECT_GE(Count(at.x - 4, at.y - 4, at.x + 5, at.y + 5, black), 9);
-    EXPECT_GT(LabelInk(at, marker), 20);         // "NoName"
+    EXPECT_GT(LabelInk(at, marker), 20); // "NoName"
     EXPECT_EQ(Count(0, 0, kSize, kSize, point), PointInk(at, point));
 
     // Without labels only the point stays.
@@ -213,7 +217,8 @@ TEST_F(LocatorDrawTest, PickModesAndThePickSize) {
     for (const Case& c : cases) {
         Vect hit(9.0, 9.0, 9.0);
         int mode = c.mode, component = -1;
-        EXPECT_EQ(locator.PickAt(CqvPoint(at.x + c.dx, at.y + c.dy), context, hit, mode, component), c.hit) << c.what;
+        EXPECT_EQ(locator.PickAt(CqvPoint(at.x + c.dx, at.y + c.dy), context, hit, mode, component), c.hit)
+            << c.what;
         if (c.hit) {
             EXPECT_NEAR(hit.x, -1.0, 1e-12) << c.what;
             EXPECT_NEAR(hit.y, -2.0, 1e-12) << c.what;
@@ -231,7 +236,8 @@ TEST_F(LocatorDrawTest, PickModesAndThePickSize) {
     locator.GetTransformParams().SetTranslation(Vect(1.0, 0.0, 10.0 - 1e-9));
     CqvCollection<int> indices;
     EXPECT_FALSE(locator.PickAt(CqvPoint(INT32_MIN, 0), context, hit, mode, component));
-    EXPECT_FALSE(locator.SelectInRect(CqvRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), context, mode, indices));
+    EXPECT_FALSE(
+        locator.SelectInRect(CqvRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), context, mode, indices));
 }
 
 TEST_F(LocatorDrawTest, MarkerPointPickedExceptInMode10) {
@@ -258,8 +264,11 @@ TEST_F(LocatorDrawTest, MarkerPointPickedExceptInMode10) {
     context.SetDrawLocators(false);
     for (int m : {0, 10, 11}) {
         int mode = m;
-        EXPECT_TRUE(locator.SelectInRect(CqvRect(at.x, at.y, at.x + 3, at.y + 3), context, mode, indices)) << m;
-        EXPECT_FALSE(locator.SelectInRect(CqvRect(at.x + 1, at.y, at.x + 3, at.y + 3), context, mode, indices)) << m;
+        EXPECT_TRUE(locator.SelectInRect(CqvRect(at.x, at.y, at.x + 3, at.y + 3), context, mode, indices))
+            << m;
+        EXPECT_FALSE(
+            locator.SelectInRect(CqvRect(at.x + 1, at.y, at.x + 3, at.y + 3), context, mode, indices))
+            << m;
     }
     EXPECT_EQ(indices.GetCount(), 0);
 
@@ -267,11 +276,11 @@ TEST_F(LocatorDrawTest, MarkerPointPickedExceptInMode10) {
     CsgLocator plain(&db);
     int mode = 11;
     const CqvPoint origin = Window(Vect());
-    EXPECT_FALSE(plain.SelectInRect(CqvRect(origin.x - 2, origin.y - 2, origin.x + 2, origin.y + 2), context, mode,
-                                    indices));
+    EXPECT_FALSE(plain.SelectInRect(CqvRect(origin.x - 2, origin.y - 2, origin.x + 2, origin.y + 2), context,
+                                    mode, indices));
     mode = 0;
-    EXPECT_TRUE(plain.SelectInRect(CqvRect(origin.x - 2, origin.y - 2, origin.x + 2, origin.y + 2), context, mode,
-                                   indices));
+    EXPECT_TRUE(plain.SelectInRect(CqvRect(origin.x - 2, origin.y - 2, origin.x + 2, origin.y + 2), context,
+                                   mode, indices));
 }
 
 } // namespace

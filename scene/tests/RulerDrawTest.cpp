@@ -50,7 +50,8 @@ TEST(RulerLabelTest, MeasuresInTheUsersUnits) {
         double length;
         int unit;
         const char* label;
-    } cases[] = {{1.2345, 1, "123.45"}, {1.0, 4, "39.37"}, {2.0, 2, "2.00"}, {0.5, 0, "500.00"}, {3.0, 77, "3.00"}};
+    } cases[] = {
+        {1.2345, 1, "123.45"}, {1.0, 4, "39.37"}, {2.0, 2, "2.00"}, {0.5, 0, "500.00"}, {3.0, 77, "3.00"}};
     for (const Case& c : cases) {
         CsgDistanceRuler ruler(Vect(0.0, 0.0, 0.0), Vect(0.0, c.length, 0.0));
         CsgDrawContext::SetDistanceUnits(c.unit);
@@ -93,7 +94,8 @@ protected:
         CsgDrawContext::SetRulerColor(green);
     }
     void TearDown() override {
-        if (font != 0) pixmap.ReleaseFontLists(font);
+        if (font != 0)
+            pixmap.ReleaseFontLists(font);
     }
     void Draw(CsgRuler& ruler, CsgMaterial* material) {
         glClearColor(0, 0, 0, 1);
@@ -102,20 +104,24 @@ protected:
         glPushMatrix();
         const CqvMatrix4 m = ruler.GetWorldMatrix();
         double gl[16];
-        for (int i = 0; i < 16; ++i) gl[i] = m(i % 4, i / 4);
+        for (int i = 0; i < 16; ++i)
+            gl[i] = m(i % 4, i / 4);
         glMultMatrixd(gl);
         ruler.DrawLocal(context, material);
         glPopMatrix();
         ASSERT_TRUE(pixmap.SwapBuffers());
     }
-    CqvPoint Window(const Vect& world) const { return context.ProjectToWindow({world.x, world.y, world.z, 1.0}); }
+    CqvPoint Window(const Vect& world) const {
+        return context.ProjectToWindow({world.x, world.y, world.z, 1.0});
+    }
     // Pure ruler-green pixels (line, points and text) in a box.
     std::vector<CqvPoint> Green(int x0, int y0, int x1, int y1) const {
         std::vector<CqvPoint> found;
         for (int y = std::max(0, y0); y < std::min(kSize, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(kSize, x1); ++x) {
                 const CqvColor c = PixelAt(pixmap, x, y);
-                if (c.green > 200 && c.red < 40) found.emplace_back(x, y);
+                if (c.green > 200 && c.red < 40)
+                    found.emplace_back(x, y);
             }
         return found;
     }
@@ -130,7 +136,8 @@ protected:
     }
     static int LowestRow(const std::vector<CqvPoint>& points) {
         int y = 1 << 30;
-        for (const CqvPoint& p : points) y = std::min(y, p.y);
+        for (const CqvPoint& p : points)
+            y = std::min(y, p.y);
         return y;
     }
     // The pick ray through a viewport point, from GLU, and the point of a
@@ -181,22 +188,39 @@ TEST_F(RulerViewTest, LineWithArrowsAndLabelTenPixelsBeside) {
     ASSERT_GT(text.size(), 20u);
     EXPECT_NEAR(LowestRow(text), mid.y - 10, 1);
     int leftmost = kSize;
-    for (const CqvPoint& p : text) leftmost = std::min(leftmost, p.x);
+    for (const CqvPoint& p : text)
+        leftmost = std::min(leftmost, p.x);
     EXPECT_NEAR(leftmost, mid.x, 2);
     // The translucent box: one font height from the baseline, half a height
     // before the text, 0.8 of a height a character and its margins after it.
     const double fh = pixmap.GetFontHeight();
     ASSERT_GT(fh, 6.0);
     const int base = mid.y - 10;
-    const CqvColor box = PixelAt(pixmap, mid.x - static_cast<int>(0.3 * fh), base + static_cast<int>(0.5 * fh));
+    const CqvColor box =
+        PixelAt(pixmap, mid.x - static_cast<int>(0.3 * fh), base + static_cast<int>(0.5 * fh));
     EXPECT_TRUE(Near(box, 70, 70, 70, 4));
     const auto [from, to] = CsgDrawContext::LabelBoxSpan(4);
     EXPECT_EQ(from, -0.5);
-    EXPECT_TRUE(Near(PixelAt(pixmap, mid.x + static_cast<int>(to * fh) - 3, base + static_cast<int>(0.5 * fh)), 70,
-                     70, 70, 4));
-    EXPECT_TRUE(Near(PixelAt(pixmap, mid.x + static_cast<int>(to * fh) + 3, base + static_cast<int>(0.5 * fh)), 0, 0,
-                     0, 4));
+    EXPECT_TRUE(
+        Near(PixelAt(pixmap, mid.x + static_cast<int>(to * fh) - 3, base + static_cast<int>(0.5 * fh)), 70,
+             70, 70, 4));
+    EXPECT_TRUE(
+        Near(PixelAt(pixmap, mid.x + static_cast<int>(to * fh) + 3, base + static_cast<int>(0.5 * fh)), 0, 0,
+             0, 4));
     EXPECT_TRUE(Near(PixelAt(pixmap, mid.x, base + static_cast<int>(1.2 * fh) + 3), 0, 0, 0, 4));
+
+    // The text is the measure: the same pixels as "8.00" written alone there.
+    const std::vector<CqvPoint> drawn = Green(0, 0, kSize, mid.y - 5);
+    glClear(GL_COLOR_BUFFER_BIT);
+    camera.LoadMatrices();
+    glColor3ub(0, 255, 0);
+    glRasterPos3d(0.0, 0.5 - context.GetWorldSizeOfPixels(Vect(0.0, 0.5, 0.0), 10), 0.0);
+    pixmap.DrawString(CqvString("8.00"));
+    ASSERT_TRUE(pixmap.SwapBuffers());
+    const std::vector<CqvPoint> alone = Green(0, 0, kSize, mid.y - 5);
+    ASSERT_EQ(drawn.size(), alone.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_TRUE(drawn[i].x == alone[i].x && drawn[i].y == alone[i].y) << i;
 }
 
 TEST_F(RulerViewTest, SeenEndOnTheLabelStaysAtTheMidpoint) {
@@ -230,10 +254,12 @@ TEST_F(RulerViewTest, WhenNothingIsDrawn) {
         ruler.SetSelected(c.selected);
         Draw(ruler, m);
         EXPECT_EQ(Lit(0, 0, kSize, kSize) > 0, c.distanceInk > 0) << c.what;
-        EXPECT_EQ(Lit(lineAt.x - 1, lineAt.y - 1, lineAt.x + 2, lineAt.y + 2) > 0, c.distanceInk == 2) << c.what;
+        EXPECT_EQ(Lit(lineAt.x - 1, lineAt.y - 1, lineAt.x + 2, lineAt.y + 2) > 0, c.distanceInk == 2)
+            << c.what;
         angle.SetSelected(c.selected);
         Draw(angle, m);
-        EXPECT_EQ(Lit(0, 0, kSize, kSize) > 0, c.distanceInk == 2) << c.what; // the angle draws no label alone
+        EXPECT_EQ(Lit(0, 0, kSize, kSize) > 0, c.distanceInk == 2)
+            << c.what; // the angle draws no label alone
     }
     Draw(ruler, nullptr);
     EXPECT_EQ(Lit(0, 0, kSize, kSize), 0);
@@ -342,9 +368,11 @@ TEST_F(RulerViewTest, DistancePicksByMode) {
     for (const RectCase& c : rects) {
         CqvCollection<int> indices;
         int m = c.mode;
-        EXPECT_EQ(ruler.SelectInRect(CqvRect(0, 0, kSize, kSize), context, m, indices), !c.names.empty()) << c.mode;
+        EXPECT_EQ(ruler.SelectInRect(CqvRect(0, 0, kSize, kSize), context, m, indices), !c.names.empty())
+            << c.mode;
         ASSERT_EQ(indices.GetCount(), static_cast<int>(c.names.size())) << c.mode;
-        for (int i = 0; i < indices.GetCount(); ++i) EXPECT_EQ(indices[i], c.names[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < indices.GetCount(); ++i)
+            EXPECT_EQ(indices[i], c.names[static_cast<std::size_t>(i)]);
     }
     // A rectangle around the start only.
     const CqvPoint s = Window(wa);
