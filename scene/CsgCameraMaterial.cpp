@@ -1,5 +1,7 @@
 #include "scene/CsgCameraMaterial.h"
 
+#include <GL/gl.h>
+
 #include "scene/PackedColor.h"
 
 CsgCameraMaterial::CsgCameraMaterial() {
@@ -9,10 +11,23 @@ CsgCameraMaterial::CsgCameraMaterial() {
 
 CsgCameraMaterial::~CsgCameraMaterial() = default;
 
-// The OpenGL state is set by the drawing layer.
-void CsgCameraMaterial::Begin(CsgDrawContext&) {}
-void CsgCameraMaterial::End(CsgDrawContext&) {}
-void CsgCameraMaterial::Apply(CsgDrawContext&) {}
+void CsgCameraMaterial::Begin(CsgDrawContext&) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+}
+
+void CsgCameraMaterial::End(CsgDrawContext&) {
+    glPopAttrib();
+}
+
+void CsgCameraMaterial::Apply(CsgDrawContext&) {
+    glLineWidth(m_lineWidth);
+    glColor3ub(m_color[2], m_color[1], m_color[0]);
+}
 
 void CsgCameraMaterial::SetColor(std::uint32_t color) {
     UnpackColor(color, m_color);

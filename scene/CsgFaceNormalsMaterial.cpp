@@ -1,5 +1,7 @@
 #include "scene/CsgFaceNormalsMaterial.h"
 
+#include <GL/gl.h>
+
 #include "scene/PackedColor.h"
 
 CsgFaceNormalsMaterial::CsgFaceNormalsMaterial() {
@@ -9,10 +11,25 @@ CsgFaceNormalsMaterial::CsgFaceNormalsMaterial() {
 
 CsgFaceNormalsMaterial::~CsgFaceNormalsMaterial() = default;
 
-// The OpenGL state is set by the drawing layer.
-void CsgFaceNormalsMaterial::Begin(CsgDrawContext&) {}
-void CsgFaceNormalsMaterial::End(CsgDrawContext&) {}
-void CsgFaceNormalsMaterial::Apply(CsgDrawContext&) {}
+void CsgFaceNormalsMaterial::Begin(CsgDrawContext&) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT |
+                 GL_LINE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+}
+
+void CsgFaceNormalsMaterial::End(CsgDrawContext&) {
+    glPopAttrib();
+}
+
+void CsgFaceNormalsMaterial::Apply(CsgDrawContext&) {
+    glPointSize(m_pointSize);
+    glLineWidth(m_lineWidth);
+    glColor3ub(m_color[2], m_color[1], m_color[0]);
+}
 
 void CsgFaceNormalsMaterial::SetColor(std::uint32_t color) {
     UnpackColor(color, m_color);

@@ -1,7 +1,13 @@
 #include "scene/CsgFileTexture.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+
 #include "image/CqvImageLoader.h"
 #include "image/CqvPNGSaver.h"
+#include "platform/gl/CoglPort.h"
+#include "scene/CsgDrawContext.h"
 #include "scene/CsgTexturableColorMaterial.h"
 
 #include <cstdio>
@@ -85,7 +91,58 @@ bool CsgFileTexture::SaveAsPng() {
 }
 
 void CsgFileTexture::FreeImage() {
+    if (m_port != nullptr)
+        ReleaseFromPort(m_port);
     delete m_image;
     m_image = nullptr;
     m_imageNewerThanFile = false;
+}
+
+bool CsgFileTexture::Bind(CsgDrawContext& context, int wrap, int filter) {
+    CoglPort* port = context.GetPort();
+    if (port == nullptr)
+        return false;
+    if (m_needsUpload || !port->HasTexture(m_cacheKey)) {
+        if (port->HasTexture(m_cacheKey))
+            ReleaseFromContext(context);
+        // An image given through SetImage is newer than the file: binding
+        // the file would show the stale picture.
+        if (!m_path.IsEmpty() && !(m_imageNewerThanFile && m_image != nullptr))
+            m_cacheKey = port->AcquireTextureFromFile(m_path, m_cacheKey, true);
+        else if (m_image != nullptr)
+            m_cacheKey = port->AcquireTextureFromImage(m_image, m_cacheKey, true);
+        else
+            m_cacheKey = 0;
+        // Recorded as soon as the cache holds a reference, so that it is
+        // always released from this port.
+        if (m_cacheKey != 0)
+            m_port = port;
+        m_needsUpload = false;
+    }
+    if (m_image == nullptr)
+        return false;
+    const int largest = std::max(m_image->GetWidth(), m_image->GetHeight());
+    const int displaySize = static_cast<int>(CsgDrawContext::GetTextureProxyScale() * largest);
+    const bool bound = port->BindTexture(m_cacheKey, displaySize, GL_MODULATE, wrap, filter);
+    m_port = port;
+    return bound;
+}
+
+void CsgFileTexture::ReleaseFromContext(CsgDrawContext& context) {
+    CoglPort* port = context.GetPort();
+    if (port != nullptr && m_port != nullptr)
+        while (m_cacheKey != 0 && port->HasTexture(m_cacheKey))
+            port->ReleaseTexture(m_cacheKey);
+    m_port = nullptr;
+    m_cacheKey = 0;
+}
+
+void CsgFileTexture::ReleaseFromPort(CoglPort* port) {
+    if (port != nullptr) {
+        port->MakeCurrent();
+        while (m_cacheKey != 0 && port->HasTexture(m_cacheKey))
+            port->ReleaseTexture(m_cacheKey);
+    }
+    m_port = nullptr;
+    m_cacheKey = 0;
 }

@@ -4,10 +4,15 @@
 // again, so that binding takes the held image rather than the stale file.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/CqvString.h"
 #include "image/CqvColor.h"
 #include "image/CqvImageT.h"
 #include "scene/CsgTexture.h"
+
+class CoglPort;
+class CsgDrawContext;
 
 class CsgFileTexture : public CsgTexture {
 public:
@@ -32,7 +37,22 @@ public:
     // Writes the image to the path as PNG, whatever its extension, through a
     // temporary file in the same folder: a failed save leaves the old file.
     bool SaveAsPng();
+    // Releases the texture from the cache of the port it was bound through,
+    // then frees the image.
     void FreeImage();
+
+    // Binds the texture in the cache of the context's port with the
+    // environment mode GL_MODULATE, acquiring it first when needed (from the
+    // held image when it is newer than the file, else from the file, else
+    // from the held image). Needs an image held; false when nothing could
+    // be bound.
+    bool Bind(CsgDrawContext& context, int wrap, int filter);
+    // Drops every reference of the cache key from the context's port, or
+    // from the given port, and forget the port and the key.
+    void ReleaseFromContext(CsgDrawContext& context);
+    void ReleaseFromPort(CoglPort* port);
+    CoglPort* GetPort() const { return m_port; }
+    std::uint32_t GetCacheKey() const { return m_cacheKey; }
 
     bool IsImageNewerThanFile() const { return m_imageNewerThanFile; }
     // The next bind acquires the texture again (after the proxy size changed).
@@ -42,6 +62,8 @@ public:
 private:
     Image* m_image = nullptr;
     CqvString m_path;
+    CoglPort* m_port = nullptr;
     bool m_needsUpload = true;
+    std::uint32_t m_cacheKey = 0;
     bool m_imageNewerThanFile = false;
 };

@@ -1,5 +1,9 @@
 #include "scene/CsgGroup.h"
 
+#include <GL/gl.h>
+
+#include "scene/sgGLMatrix.h"
+
 CsgGroup::CsgGroup() {
     SetHideable(true);
 }
@@ -7,6 +11,19 @@ CsgGroup::CsgGroup() {
 CsgGroup::~CsgGroup() {
     RemoveAllChildren();
 }
+
+void CsgGroup::Draw(CsgDrawContext& context, CsgMaterial* material) {
+    glPushMatrix();
+    glMultMatrixd(sgToGLMatrix(GetLocalMatrix()).data());
+    if (IsVisible())
+        DrawLocal(context, material);
+    for (int i = GetChildCount() - 1; i >= 0; --i)
+        if (CsgTransformed* child = GetChild(i))
+            child->Draw(context, material);
+    glPopMatrix();
+}
+
+void CsgGroup::DrawLocal(CsgDrawContext&, CsgMaterial*) {}
 
 CsgBoundingBox CsgGroup::GetBoundingBox(CsgBoundingBox& box, bool) {
     CsgBoundingBox result;

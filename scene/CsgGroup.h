@@ -12,6 +12,12 @@ public:
     CsgGroup();
     ~CsgGroup() override;
 
+    // Inside the group's matrix: the group itself when visible, then every
+    // child from the last to the first (each tests its own visibility).
+    void Draw(CsgDrawContext& context, CsgMaterial* material) override;
+    // A plain group has nothing of its own to draw.
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+
     // Union of the children's boxes in this group's frame; all zero without
     // children. The flag is ignored: a group has no geometry of its own.
     CsgBoundingBox GetBoundingBox(CsgBoundingBox& box, bool includeChildren) override;

@@ -1,5 +1,7 @@
 #include "scene/CsgGuidingLinesMaterial.h"
 
+#include <GL/gl.h>
+
 #include "scene/PackedColor.h"
 
 CsgGuidingLinesMaterial::CsgGuidingLinesMaterial() {
@@ -9,10 +11,22 @@ CsgGuidingLinesMaterial::CsgGuidingLinesMaterial() {
 
 CsgGuidingLinesMaterial::~CsgGuidingLinesMaterial() = default;
 
-// The OpenGL state is set by the drawing layer.
-void CsgGuidingLinesMaterial::Begin(CsgDrawContext&) {}
-void CsgGuidingLinesMaterial::End(CsgDrawContext&) {}
-void CsgGuidingLinesMaterial::Apply(CsgDrawContext&) {}
+void CsgGuidingLinesMaterial::Begin(CsgDrawContext&) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+}
+
+void CsgGuidingLinesMaterial::End(CsgDrawContext&) {
+    glPopAttrib();
+}
+
+void CsgGuidingLinesMaterial::Apply(CsgDrawContext&) {
+    glColor3ub(m_color[2], m_color[1], m_color[0]);
+}
 
 void CsgGuidingLinesMaterial::SetColor(std::uint32_t color) {
     UnpackColor(color, m_color);

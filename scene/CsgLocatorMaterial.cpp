@@ -1,5 +1,7 @@
 #include "scene/CsgLocatorMaterial.h"
 
+#include <GL/gl.h>
+
 #include "scene/PackedColor.h"
 
 CsgLocatorMaterial::CsgLocatorMaterial() {
@@ -10,10 +12,23 @@ CsgLocatorMaterial::CsgLocatorMaterial() {
 
 CsgLocatorMaterial::~CsgLocatorMaterial() = default;
 
-// The OpenGL state is set by the drawing layer.
-void CsgLocatorMaterial::Begin(CsgDrawContext&) {}
-void CsgLocatorMaterial::End(CsgDrawContext&) {}
-void CsgLocatorMaterial::Apply(CsgDrawContext&) {}
+void CsgLocatorMaterial::Begin(CsgDrawContext&) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+}
+
+void CsgLocatorMaterial::End(CsgDrawContext&) {
+    glPopAttrib();
+}
+
+void CsgLocatorMaterial::Apply(CsgDrawContext&) {
+    glPointSize(m_pointSize);
+    glColor3ub(m_color[2], m_color[1], m_color[0]);
+}
 
 void CsgLocatorMaterial::SetColor(std::uint32_t color) {
     UnpackColor(color, m_color);

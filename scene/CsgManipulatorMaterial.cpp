@@ -1,5 +1,9 @@
 #include "scene/CsgManipulatorMaterial.h"
 
+#include <GL/gl.h>
+
+#include "scene/CsgDrawContext.h"
+
 #include "scene/PackedColor.h"
 
 CsgManipulatorMaterial::CsgManipulatorMaterial() {
@@ -20,10 +24,37 @@ CsgManipulatorMaterial::CsgManipulatorMaterial() {
 
 CsgManipulatorMaterial::~CsgManipulatorMaterial() = default;
 
-// The OpenGL state of the handles is set by the drawing layer.
-void CsgManipulatorMaterial::Begin(CsgDrawContext&) {}
-void CsgManipulatorMaterial::End(CsgDrawContext&) {}
-void CsgManipulatorMaterial::Apply(CsgDrawContext&) {}
+void CsgManipulatorMaterial::Begin(CsgDrawContext& context) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT |
+                 GL_LINE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    SuspendBackFaceCulling(context);
+}
+
+void CsgManipulatorMaterial::End(CsgDrawContext& context) {
+    RestoreBackFaceCulling(context);
+    glPopAttrib();
+}
+
+void CsgManipulatorMaterial::Apply(CsgDrawContext&) {
+    glPointSize(m_pointSize);
+    glLineWidth(m_lineWidth);
+    glPolygonStipple(m_polygonStipple);
+    glLineStipple(1, m_lineStipple);
+}
+
+void CsgManipulatorMaterial::SuspendBackFaceCulling(CsgDrawContext& context) {
+    m_keptBackFaceCulling = context.GetBackFaceCulling();
+    context.SetBackFaceCulling(false);
+}
+
+void CsgManipulatorMaterial::RestoreBackFaceCulling(CsgDrawContext& context) {
+    context.SetBackFaceCulling(m_keptBackFaceCulling);
+}
 
 void CsgManipulatorMaterial::GetXAxisColor(unsigned char color[3]) const {
     CopyColor(m_xAxisColor, color);

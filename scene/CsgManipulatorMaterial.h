@@ -43,6 +43,11 @@ public:
     const unsigned char* GetPolygonStipple() const { return m_polygonStipple; }
     std::uint16_t GetLineStipple() const { return m_lineStipple; }
 
+    // Handles are seen from both sides: the view's back-face-culling option
+    // is kept and turned off for the pass, then put back.
+    void SuspendBackFaceCulling(CsgDrawContext& context);
+    void RestoreBackFaceCulling(CsgDrawContext& context);
+
 private:
     unsigned char m_xAxisColor[3];
     unsigned char m_yAxisColor[3];
@@ -56,4 +61,5 @@ private:
     float m_pointSize = 2.0f;
     unsigned char m_polygonStipple[kStippleBytes];
     std::uint16_t m_lineStipple = 0x0F0F;
+    bool m_keptBackFaceCulling = false;
 };

@@ -1,5 +1,25 @@
 #include "scene/CsgMaterial.h"
 
+#include <GL/gl.h>
+
+#include "scene/CsgDrawContext.h"
+
+namespace {
+
+// The size a material asks for, 0 standing for the global one.
+float Wanted(float size, float global) {
+    return size == 0.0f ? global : size;
+}
+
+// The kept changed flag, cleared.
+bool Take(bool& flag) {
+    const bool kept = flag;
+    flag = false;
+    return kept;
+}
+
+} // namespace
+
 CsgMaterial::CsgMaterial() {
     SetName("Material");
     ClearUsers();
@@ -32,4 +52,87 @@ void CsgMaterial::RemoveFaceGroup(int id) {
             return;
         }
     }
+}
+
+void CsgMaterial::ApplyShadeModel(CsgDrawContext& context) {
+    m_shadeModelChanged = true;
+    m_shadeModelState = context.GetDrawingMode();
+    if (m_shadeModelState == 1)
+        glShadeModel(GL_FLAT);
+    else if (m_shadeModelState == 2)
+        glShadeModel(GL_SMOOTH);
+}
+
+void CsgMaterial::ApplyBlending(CsgDrawContext& context) {
+    m_blendingChanged = true;
+    m_blendingState = context.IsAlphaActive();
+    if (m_blendingState) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void CsgMaterial::ApplyPointSize(CsgDrawContext&, float size) {
+    m_pointSizeChanged = true;
+    m_pointSize = Wanted(size, CsgDrawContext::GetPointSize());
+    glPointSize(m_pointSize);
+}
+
+void CsgMaterial::ApplyLineWidth(CsgDrawContext&, float width) {
+    m_lineWidthChanged = true;
+    m_lineWidth = Wanted(width, CsgDrawContext::GetLineWidth());
+    glLineWidth(m_lineWidth);
+}
+
+void CsgMaterial::ApplyDepthTest(CsgDrawContext& context) {
+    m_depthTestChanged = true;
+    m_depthTestState = context.GetDrawingMode();
+    if (m_depthTestState != 0)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+
+bool CsgMaterial::RefreshShadeModel(CsgDrawContext& context) {
+    const bool kept = Take(m_shadeModelChanged);
+    if (context.GetDrawingMode() == m_shadeModelState)
+        return kept;
+    ApplyShadeModel(context);
+    return true;
+}
+
+bool CsgMaterial::RefreshBlending(CsgDrawContext& context) {
+    const bool kept = Take(m_blendingChanged);
+    if (context.IsAlphaActive() == m_blendingState)
+        return kept;
+    ApplyBlending(context);
+    return true;
+}
+
+bool CsgMaterial::RefreshPointSize(CsgDrawContext& context, float size) {
+    const bool kept = Take(m_pointSizeChanged);
+    const float wanted = Wanted(size, CsgDrawContext::GetPointSize());
+    if (wanted == m_pointSize)
+        return kept;
+    ApplyPointSize(context, wanted);
+    return true;
+}
+
+bool CsgMaterial::RefreshLineWidth(CsgDrawContext& context, float width) {
+    const bool kept = Take(m_lineWidthChanged);
+    const float wanted = Wanted(width, CsgDrawContext::GetLineWidth());
+    if (wanted == m_lineWidth)
+        return kept;
+    ApplyLineWidth(context, wanted);
+    return true;
+}
+
+bool CsgMaterial::RefreshDepthTest(CsgDrawContext& context) {
+    const bool kept = Take(m_depthTestChanged);
+    if (context.GetDrawingMode() == m_depthTestState)
+        return kept;
+    ApplyDepthTest(context);
+    return true;
 }

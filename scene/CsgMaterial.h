@@ -22,6 +22,24 @@ public:
     virtual void End(CsgDrawContext& context) = 0;
     virtual void Apply(CsgDrawContext& context) = 0;
 
+    // Each Apply sets its changed flag, stores the value and makes the
+    // OpenGL call: the shade model and depth test follow the drawing mode,
+    // blending the context's transparency state; a size of 0 stands for the
+    // context's global line width or point size.
+    virtual void ApplyShadeModel(CsgDrawContext& context);
+    virtual void ApplyBlending(CsgDrawContext& context);
+    virtual void ApplyPointSize(CsgDrawContext& context, float size);
+    virtual void ApplyLineWidth(CsgDrawContext& context, float width);
+    virtual void ApplyDepthTest(CsgDrawContext& context);
+    // Each Refresh applies the wanted value only when it differs from the
+    // stored one, and answers whether the state changed since the last
+    // Refresh (an Apply in between counts as a change). The flag is cleared.
+    virtual bool RefreshShadeModel(CsgDrawContext& context);
+    virtual bool RefreshBlending(CsgDrawContext& context);
+    virtual bool RefreshPointSize(CsgDrawContext& context, float size);
+    virtual bool RefreshLineWidth(CsgDrawContext& context, float width);
+    virtual bool RefreshDepthTest(CsgDrawContext& context);
+
     // An entity added twice is listed twice; sets the active flag.
     void AddUser(CqvEntity* entity);
     bool HasUser(const CqvEntity* entity) const;
@@ -53,6 +71,16 @@ public:
 
 private:
     CglSmoothDrawer m_faceDrawer;
+    bool m_blendingChanged = false;
+    bool m_shadeModelChanged = false;
+    bool m_lineWidthChanged = false;
+    bool m_pointSizeChanged = false;
+    bool m_depthTestChanged = false;
+    bool m_blendingState = false;
+    int m_shadeModelState = 0;
+    float m_lineWidth = -1.0f;
+    float m_pointSize = -1.0f;
+    int m_depthTestState = 0;
     bool m_rebuild = false;
     bool m_active = false;
     bool m_defaultActive = false;

@@ -1,5 +1,7 @@
 #include "scene/CsgToolMaterial.h"
 
+#include <GL/gl.h>
+
 #include "scene/PackedColor.h"
 
 CsgToolMaterial::CsgToolMaterial() {
@@ -9,10 +11,22 @@ CsgToolMaterial::CsgToolMaterial() {
 
 CsgToolMaterial::~CsgToolMaterial() = default;
 
-// The OpenGL state is set by the drawing layer.
-void CsgToolMaterial::Begin(CsgDrawContext&) {}
-void CsgToolMaterial::End(CsgDrawContext&) {}
-void CsgToolMaterial::Apply(CsgDrawContext&) {}
+void CsgToolMaterial::Begin(CsgDrawContext&) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+}
+
+void CsgToolMaterial::End(CsgDrawContext&) {
+    glPopAttrib();
+}
+
+void CsgToolMaterial::Apply(CsgDrawContext&) {
+    glColor3ub(m_color[2], m_color[1], m_color[0]);
+}
 
 void CsgToolMaterial::SetColor(std::uint32_t color) {
     UnpackColor(color, m_color);

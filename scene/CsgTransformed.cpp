@@ -1,8 +1,16 @@
 #include "scene/CsgTransformed.h"
 
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "foundation/CqvMatrix33.h"
 #include "foundation/RotationParameters.h"
+#include "scene/CsgDrawContext.h"
 #include "scene/CsgGroup.h"
+#include "scene/sgGLMatrix.h"
 
 namespace {
 
@@ -30,6 +38,89 @@ CsgTransformed::CsgTransformed() {
 
 CsgTransformed::~CsgTransformed() {
     SetParent(nullptr);
+}
+
+void CsgTransformed::Draw(CsgDrawContext& context, CsgMaterial* material) {
+    if (!IsVisible())
+        return;
+    glPushMatrix();
+    glMultMatrixd(sgToGLMatrix(GetLocalMatrix()).data());
+    DrawLocal(context, material);
+    glPopMatrix();
+}
+
+void CsgTransformed::DrawLocal(CsgDrawContext& context, CsgMaterial*) {
+    if (context.GetEditMode() != kPivotEditMode)
+        return;
+    // Object space: Draw has applied the local matrix already.
+    const Vect p = GetTransformParams().GetRotationPivot();
+    if (m_pivotSelected) {
+        unsigned char bgr[3];
+        CsgDrawContext::GetSelectionColor(bgr);
+        const float size = CsgDrawContext::GetSelectedPointSize();
+        glPointSize(size);
+        glColor3ub(bgr[2], bgr[1], bgr[0]);
+        glDisable(GL_DEPTH_TEST);
+        glBegin(GL_POINTS);
+        glVertex3d(p.x, p.y, p.z);
+        glEnd();
+        glColor4f(bgr[2] / 255.0f, bgr[1] / 255.0f, bgr[0] / 255.0f, 0.5f);
+        glPointSize(size * 3.0f);
+    } else {
+        const float size = CsgDrawContext::GetPointSize();
+        glDisable(GL_DEPTH_TEST);
+        glColor4f(0.4f, 0.4f, 1.0f, 1.0f);
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        glVertex3d(p.x, p.y, p.z);
+        glEnd();
+        glColor4f(0.4f, 0.4f, 1.0f, 0.5f);
+        glPointSize(size * 4.0f);
+    }
+    // The half-transparent halo around the solid point.
+    glBegin(GL_POINTS);
+    glVertex3d(p.x, p.y, p.z);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+}
+
+bool CsgTransformed::ProjectPivot(CsgDrawContext& context, Homogeneous& world, CqvPoint& window) const {
+    const Vect p = GetTransformParams().GetRotationPivot();
+    world = LocalToWorldHomogeneous({p.x, p.y, p.z, 1.0});
+    const Homogeneous at{world[0], world[1], world[2], 1.0};
+    // Flooring a point at infinity, or one beyond the integer range, has no
+    // window point: such a pivot is never picked.
+    const CqvPoint2d q = context.Project(at);
+    constexpr double kLimit = std::numeric_limits<std::int32_t>::max() / 2;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || std::fabs(q.x) >= kLimit || std::fabs(q.y) >= kLimit)
+        return false;
+    window = context.ProjectToWindow(at);
+    return true;
+}
+
+bool CsgTransformed::SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                                  CqvCollection<int>&) {
+    if (pickMode != kPickByPivot)
+        return false;
+    Homogeneous world;
+    CqvPoint q;
+    return ProjectPivot(context, world, q) && rect.Contains(q);
+}
+
+bool CsgTransformed::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode, int&) {
+    if (pickMode != kPickByPivot)
+        return false;
+    Homogeneous world;
+    CqvPoint q;
+    if (!ProjectPivot(context, world, q))
+        return false;
+    const double dx = static_cast<double>(point.x) - q.x;
+    const double dy = static_cast<double>(point.y) - q.y;
+    if (context.GetPickSize() > std::sqrt(dx * dx + dy * dy)) {
+        hit = Vect(world[0], world[1], world[2]);
+        return true;
+    }
+    return false;
 }
 
 CsgBoundingBox CsgTransformed::GetBoundingBox(CsgBoundingBox& box, bool) {

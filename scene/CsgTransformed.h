@@ -5,12 +5,17 @@
 #pragma once
 
 #include "database/CqvEntity.h"
+#include "foundation/CqvCollection.h"
 #include "foundation/CqvMatrix4.h"
+#include "foundation/CqvPoint.h"
+#include "foundation/CqvRect.h"
 #include "scene/CsgBoundingBox.h"
 #include "scene/CsgTransformParams.h"
 #include "scene/CsgTransformProperty.h"
 
+class CsgDrawContext;
 class CsgGroup;
+class CsgMaterial;
 
 class CsgTransformed : public CqvEntity {
 public:
@@ -23,6 +28,26 @@ public:
     // Leaves the parent group first.
     ~CsgTransformed() override;
 
+    // Pick mode of objects picked by their pivot, and the edit mode in which
+    // pivots are drawn.
+    static constexpr int kPickByPivot = 8;
+    static constexpr int kPivotEditMode = 6;
+
+    // When visible: DrawLocal inside the local matrix.
+    virtual void Draw(CsgDrawContext& context, CsgMaterial* material);
+    // The pivot, in pivot edit mode; the material is not used.
+    virtual void DrawLocal(CsgDrawContext& context, CsgMaterial* material);
+    virtual void DrawHover(CsgDrawContext& context) { (void)context; }
+    virtual void DrawActive(CsgDrawContext& context) { (void)context; }
+    // In pick mode 8: whether the projected pivot lies in the rectangle, both
+    // edges included. The index list is not written.
+    virtual bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                              CqvCollection<int>& indices);
+    // In pick mode 8: whether the projected pivot lies closer to the point
+    // than the pick size; the world pivot goes to hit. The component is not
+    // written.
+    virtual bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                        int& component);
     virtual bool TracksHover() const { return false; }
     virtual bool IsPickableGeometry() const { return false; }
     // The cached box (never filled here); the flag is for groups and meshes.
@@ -92,6 +117,10 @@ protected:
 
 private:
     friend class CsgGroup;
+
+    // The floored window point of the world pivot; false when it has none
+    // (a pivot at infinity or beyond the integer range).
+    bool ProjectPivot(CsgDrawContext& context, Homogeneous& world, CqvPoint& window) const;
 
     CsgTransformProperty m_transformProperty{"Transform"};
     CsgGroup* m_parent = nullptr;

@@ -30,6 +30,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation libfontconfig-dev
   # OpenGL over EGL with Mesa (llvmpipe for off-screen drawing), GLU, and FreeType for bitmap fonts
   libegl-dev libgl-dev libgl1-mesa-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev
+  # OpenGL on real windows: Qt's X11 connection through xcb; the X server of the tests that need a display
+  libxcb1-dev xvfb
 )
 
 missing=()

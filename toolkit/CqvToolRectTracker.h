@@ -21,6 +21,7 @@ public:
     void OnMouseDrag(const CqvToolEvent& event) override { Update(event); }
     void OnButtonUp(const CqvToolEvent& event) override { HandleEvent(event); }
     void Paint(Cqv2DDraw* draw) override { Draw(draw); }
+    void DrawInView(CqvView* view) override { DrawGL(view); }
 
     // The button went up: End, then with exclusive-or drawing the pane is
     // redrawn whole (the draws-with-content option set meanwhile).

@@ -5,6 +5,8 @@
 #include "toolkit/CqvPen.h"
 #include "toolkit/CqvToolEvent.h"
 
+#include <GL/gl.h>
+
 namespace {
 // The raster mode of exclusive-or drawing.
 constexpr int kXorMode = 1;
@@ -68,4 +70,49 @@ void IqvToolRectTracker::Draw(Cqv2DDraw* draw) {
     outline(rectangle);
     if (xorDrawing)
         draw->SetRasterMode(oldMode);
+}
+
+void IqvToolRectTracker::DrawGL(CqvView*) {
+    if (viewport.IsEmpty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT |
+                 GL_CURRENT_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Bottom and top swapped, so that y grows downward as in the window.
+    glOrtho(viewport.left, viewport.right, viewport.bottom, viewport.top, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // Integer coordinates land on pixel centres.
+    glTranslated(0.375, 0.375, 0.0);
+    if (xorDrawing) {
+        glEnable(GL_COLOR_LOGIC_OP);
+        glLogicOp(GL_XOR);
+    }
+    glColor3ub(255, 255, 255);
+    glDisable(GL_LIGHTING);
+    glLineWidth(1.0f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x5555);
+    const auto outline = [](const CqvRect& r) {
+        glBegin(GL_LINE_LOOP);
+        glVertex2i(r.left, r.top);
+        glVertex2i(r.left, r.bottom);
+        glVertex2i(r.right, r.bottom);
+        glVertex2i(r.right, r.top);
+        glEnd();
+    };
+    if (xorDrawing) {
+        outline(previous);
+        previous = rectangle;
+    }
+    outline(rectangle);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
 }

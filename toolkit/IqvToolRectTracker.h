@@ -9,6 +9,7 @@
 
 class Cqv2DDraw;
 class CqvToolEvent;
+class CqvView;
 
 class IqvToolRectTracker {
 public:
@@ -27,6 +28,10 @@ public:
     virtual void Update(const CqvToolEvent& event);
     // Erases the rectangle drawn last and draws the current one.
     virtual void Draw(Cqv2DDraw* draw);
+    // The same in an OpenGL view whose context is current: a dotted white
+    // outline over the viewport in window coordinates (y downward), all
+    // OpenGL state put back afterwards. Nothing without a viewport.
+    virtual void DrawGL(CqvView* view);
 
     const CqvRect& GetRectangle() const { return rectangle; }
     const CqvRect& GetPreviousRectangle() const { return previous; }

@@ -14,9 +14,28 @@ namespace {
 
 struct DisplayState {
     EGLDisplay display = EGL_NO_DISPLAY;
+    EGLenum platform = 0;
     std::vector<EGLConfig> configs;
     std::vector<CbnPixelFormatDescriptor> formats;
+    std::vector<EGLint> visuals;
 };
+
+// The native display asked for before the display was opened.
+EGLenum g_nativePlatform = 0;
+void* g_nativeDisplay = nullptr;
+bool g_displayOpened = false;
+
+// Opens and initialises a display of the platform; EGL_NO_DISPLAY on failure.
+EGLDisplay OpenDisplay(EGLenum platform, void* native) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return EGL_NO_DISPLAY;
+    EGLDisplay display = getPlatformDisplay(platform, native, nullptr);
+    if (display == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
+    return display;
+}
 
 bool IsSoftwareDisplay(EGLDisplay display) {
     auto queryDisplay = reinterpret_cast<PFNEGLQUERYDISPLAYATTRIBEXTPROC>(
@@ -64,13 +83,15 @@ DisplayState& State() {
     // Made on first use and never destroyed: no EGL call may run at exit.
     static DisplayState* state = [] {
         auto* s = new DisplayState;
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) return s;
-        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        g_displayOpened = true;
+        EGLenum platform = EGL_PLATFORM_SURFACELESS_MESA;
+        EGLDisplay display = EGL_NO_DISPLAY;
+        if (g_nativePlatform) {
+            display = OpenDisplay(g_nativePlatform, g_nativeDisplay);
+            if (display != EGL_NO_DISPLAY) platform = g_nativePlatform;
+        }
+        if (display == EGL_NO_DISPLAY) display = OpenDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
         if (display == EGL_NO_DISPLAY) return s;
-        EGLint major = 0, minor = 0;
-        if (!eglInitialize(display, &major, &minor)) return s;
         if (!eglBindAPI(EGL_OPENGL_API)) return s;
         EGLint count = 0;
         eglGetConfigs(display, nullptr, 0, &count);
@@ -78,14 +99,22 @@ DisplayState& State() {
         if (count > 0) eglGetConfigs(display, all.data(), count, &count);
         const bool software = IsSoftwareDisplay(display);
         for (EGLint i = 0; i < count; ++i) {
-            EGLint renderable = 0, colourBuffer = 0;
+            EGLint renderable = 0, colourBuffer = 0, samples = 0, visual = 0;
             eglGetConfigAttrib(display, all[i], EGL_RENDERABLE_TYPE, &renderable);
             eglGetConfigAttrib(display, all[i], EGL_COLOR_BUFFER_TYPE, &colourBuffer);
-            if (!(renderable & EGL_OPENGL_BIT) || colourBuffer != EGL_RGB_BUFFER) continue;
+            eglGetConfigAttrib(display, all[i], EGL_SAMPLES, &samples);
+            // Pixel formats are single-sampled: multisampling would blur the
+            // exclusive-or feedback and what a frame reads back.
+            if (!(renderable & EGL_OPENGL_BIT) || colourBuffer != EGL_RGB_BUFFER || samples > 0) continue;
+            eglGetConfigAttrib(display, all[i], EGL_NATIVE_VISUAL_ID, &visual);
             s->configs.push_back(all[i]);
             s->formats.push_back(Describe(display, all[i], software));
+            s->visuals.push_back(visual);
         }
-        if (!s->configs.empty()) s->display = display;
+        if (!s->configs.empty()) {
+            s->display = display;
+            s->platform = platform;
+        }
         return s;
     }();
     return *state;
@@ -109,6 +138,21 @@ CpfGLDevice::~CpfGLDevice() {
 
 EGLDisplay CpfGLDevice::GetDisplay() { return State().display; }
 
+bool CpfGLDevice::UseNativeDisplay(EGLenum platform, void* nativeDisplay) {
+    if (g_displayOpened) return State().platform == platform && g_nativePlatform == platform &&
+                                g_nativeDisplay == nativeDisplay;
+    g_nativePlatform = platform;
+    g_nativeDisplay = nativeDisplay;
+    return true;
+}
+
+EGLenum CpfGLDevice::GetPlatform() { return State().platform; }
+
+void CpfGLDevice::SetNativeWindow(EGLNativeWindowType window, EGLint visualId) {
+    m_nativeWindow = window;
+    m_visualId = visualId;
+}
+
 namespace {
 CpfGLDevice::WindowDeviceMaker g_windowDeviceMaker = nullptr;
 }
@@ -130,11 +174,21 @@ const std::vector<CbnPixelFormatDescriptor>& CpfGLDevice::Formats() const {
     return m_fixed ? m_fixedFormats : State().formats;
 }
 
+CbnPixelFormatDescriptor CpfGLDevice::FormatAt(std::size_t position) const {
+    CbnPixelFormatDescriptor d = Formats()[position];
+    // A native window takes only surfaces of its own visual.
+    if (!m_fixed && m_kind == Window && m_nativeWindow && m_visualId != 0) {
+        const auto& visuals = State().visuals;
+        if (position < visuals.size() && visuals[position] != 0 && visuals[position] != m_visualId)
+            d.dwFlags &= ~(CbnPixelFormatDescriptor::PFD_DRAW_TO_WINDOW | CbnPixelFormatDescriptor::PFD_DOUBLEBUFFER);
+    }
+    return d;
+}
+
 int CpfGLDevice::DescribePixelFormat(int index, unsigned size, CbnPixelFormatDescriptor* out) const {
-    const auto& formats = Formats();
-    const int count = static_cast<int>(formats.size());
+    const int count = static_cast<int>(Formats().size());
     if (index < 1 || index > count) return 0;
-    if (out && size >= sizeof(CbnPixelFormatDescriptor)) *out = formats[static_cast<std::size_t>(index - 1)];
+    if (out && size >= sizeof(CbnPixelFormatDescriptor)) *out = FormatAt(static_cast<std::size_t>(index - 1));
     return count;
 }
 
@@ -149,7 +203,7 @@ int CpfGLDevice::ChoosePixelFormat(const CbnPixelFormatDescriptor* wanted) const
     int best = 0;
     long bestCost = 0;
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        const auto& f = formats[i];
+        const CbnPixelFormatDescriptor f = FormatAt(i);
         if ((f.dwFlags & required) != required || f.iPixelType != wanted->iPixelType) continue;
         // Colour depth matters most, then not less depth than asked, then the rest.
         auto cost = [](int have, int want, int weight) {
@@ -179,6 +233,18 @@ bool CpfGLDevice::SetPixelFormat(int index, const CbnPixelFormatDescriptor*) {
         m_surface = eglCreatePbufferSurface(GetDisplay(), config, attributes);
         if (m_surface == EGL_NO_SURFACE) return false;
         m_ownsSurface = true;
+    } else if (m_nativeWindow) {
+        const CbnPixelFormatDescriptor d = FormatAt(static_cast<std::size_t>(index - 1));
+        if (!(d.dwFlags & CbnPixelFormatDescriptor::PFD_DRAW_TO_WINDOW)) return false;
+        m_surface = eglCreateWindowSurface(GetDisplay(), config, m_nativeWindow, nullptr);
+        if (m_surface == EGL_NO_SURFACE) return false;
+        m_ownsSurface = true;
+        // Tools that leave the scene alone draw over the last frame, which
+        // must therefore survive the swap.
+        EGLint surfaces = 0;
+        eglGetConfigAttrib(GetDisplay(), config, EGL_SURFACE_TYPE, &surfaces);
+        if (surfaces & EGL_SWAP_BEHAVIOR_PRESERVED_BIT)
+            eglSurfaceAttrib(GetDisplay(), m_surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     }
     m_format = index;
     return true;

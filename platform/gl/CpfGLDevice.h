@@ -2,6 +2,9 @@
 // or a window whose surface the window backend supplies. The pixel-format calls
 // answer as the window system's do: formats are the EGL display's OpenGL
 // configs numbered from 1, and a device's format is set once.
+// The display is surfaceless unless the window backend names its own native
+// display (an X11 connection) before the first use: window surfaces then live
+// on the same display as the pbuffers, so all contexts can share lists.
 #pragma once
 
 #include <EGL/egl.h>
@@ -30,6 +33,14 @@ public:
     // the machine has no EGL with desktop OpenGL.
     static EGLDisplay GetDisplay();
     static bool IsAvailable() { return GetDisplay() != EGL_NO_DISPLAY; }
+    // Opens the display on a native display of the window system (an EGL
+    // platform such as EGL_PLATFORM_X11_KHR) instead of the surfaceless one.
+    // Only before the display is first used: false when it is open already
+    // on anything else. When the native one cannot be opened the surfaceless
+    // display is used after all.
+    static bool UseNativeDisplay(EGLenum platform, void* nativeDisplay);
+    // The EGL platform the display was opened on (opening it); 0 when none.
+    static EGLenum GetPlatform();
     // The EGL config of a format index of the display, null when none.
     static EGLConfig GetConfig(int index);
 
@@ -45,6 +56,13 @@ public:
     EGLSurface GetSurface() const { return m_surface; }
     // A window surface made by the window backend; the device does not own it.
     void SetWindowSurface(EGLSurface surface) { m_surface = surface; }
+    // The native window of a window device on the display's native display,
+    // and its visual (0: any). Setting the pixel format then makes the
+    // window's surface, which the device owns; only formats of the window's
+    // visual can draw to it. The surface keeps its picture across swaps
+    // where the format allows, so tools can draw over the last frame.
+    void SetNativeWindow(EGLNativeWindowType window, EGLint visualId);
+    EGLNativeWindowType GetNativeWindow() const { return m_nativeWindow; }
 
     // The window system's pixel-format calls.
     int ChoosePixelFormat(const CbnPixelFormatDescriptor* wanted) const;
@@ -61,12 +79,16 @@ public:
 
 private:
     const std::vector<CbnPixelFormatDescriptor>& Formats() const;
+    // The format at a zero-based position as this device offers it.
+    CbnPixelFormatDescriptor FormatAt(std::size_t position) const;
 
     Kind m_kind;
     int m_width = 0;
     int m_height = 0;
     int m_format = 0;
     EGLSurface m_surface = EGL_NO_SURFACE;
+    EGLNativeWindowType m_nativeWindow = 0;
+    EGLint m_visualId = 0;
     bool m_ownsSurface = false;
     bool m_fixed = false;
     std::vector<CbnPixelFormatDescriptor> m_fixedFormats;

@@ -1,5 +1,6 @@
 #include "platform/qt/CpfQtBackend.h"
 
+#include "platform/qt/CpfQtGLWindows.h"
 #include "platform/qt/CpfQtWindow.h"
 
 #include "platform/gfx/CpfWindowSurface.h"
@@ -103,6 +104,8 @@ void CpfQtBackend::EnsureApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    // Before anything draws with OpenGL.
+    CpfQtGLWindows::Install();
 }
 
 CpfQtBackend::CpfQtBackend() {
@@ -118,6 +121,8 @@ void CpfQtBackend::Start() {
     if (m_started)
         return;
     m_started = true;
+    // An application made elsewhere still gets OpenGL windows.
+    CpfQtGLWindows::Install();
     CpfWnd::SetDestroyHook(&CpfQtBackend::OnWindowDestroyed);
     m_blockConnection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                                 this, &CpfQtBackend::OnAboutToBlock, Qt::DirectConnection);
@@ -303,7 +308,8 @@ void CpfQtBackend::RunIdle() {
         const bool waiting = !CpfWindowSurface::GetUpdateRegion(wnd).isEmpty();
         if (waiting)
             CpfWindowSurface::UpdateWindow(wnd);
-        if ((waiting || fired > 0) && IsRealised(wnd))
+        // An OpenGL window drew itself while it painted.
+        if ((waiting || fired > 0) && IsRealised(wnd) && !m_widgets[wnd]->IsForOpenGL())
             m_widgets[wnd]->update();
     }
     Sync();
@@ -343,7 +349,7 @@ bool CpfQtBackend::Deliver(CpfWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
     // so does what it drew outside a paint.
     Sync();
     for (auto& [w, widget] : m_widgets)
-        if (widget->isVisible())
+        if (widget->isVisible() && !widget->IsForOpenGL())
             widget->update();
     return consumed;
 }

@@ -77,9 +77,27 @@ bool CpfQtWindow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+void CpfQtWindow::UseForOpenGL() {
+    m_openGL = true;
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAutoFillBackground(false);
+}
+
+QPaintEngine* CpfQtWindow::paintEngine() const {
+    // OpenGL owns the native window's pixels.
+    return m_openGL ? nullptr : QWidget::paintEngine();
+}
+
 void CpfQtWindow::paintEvent(QPaintEvent*) {
     if (!m_wnd)
         return;
+    if (m_openGL) {
+        // Only Qt itself asks (an expose or a resize): the whole picture is gone.
+        CpfWindowSurface::Invalidate(m_wnd, nullptr, false);
+        CpfWindowSurface::UpdateWindow(m_wnd);
+        return;
+    }
     if (!CpfWindowSurface::GetUpdateRegion(m_wnd).isEmpty())
         CpfWindowSurface::UpdateWindow(m_wnd);
     if (!m_wnd)

@@ -22,6 +22,12 @@ public:
     // reported back.
     bool syncing = false;
 
+    // The window draws with OpenGL on a native window of its own: Qt never
+    // paints it, and an expose asks the window to draw itself afresh.
+    void UseForOpenGL();
+    bool IsForOpenGL() const { return m_openGL; }
+    QPaintEngine* paintEngine() const override;
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -52,4 +58,5 @@ private:
     std::uint64_t m_lastPressTime = 0;
     QPoint m_lastPressPoint;
     bool m_pressWasDouble = false;
+    bool m_openGL = false;
 };

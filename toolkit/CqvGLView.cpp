@@ -1,0 +1,3 @@
+#include "toolkit/CqvGLView.h"
+
+CqvGLView::~CqvGLView() = default;
