@@ -169,18 +169,18 @@ public:
     bool IsDrawable(const CsgDrawContext& context) const;
     // The body in the camera material, or in the selection colour in the
     // selection material when selected.
-    virtual void DrawLocal(CsgDrawContext& context, CsgMaterial* material);
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
     // A point at the eye, the box behind it and the small cube in front, in
     // camera space.
     void DrawBody(CsgDrawContext& context) const;
     // Hit when the body, drawn under the name 1, reaches the pick square. No
     // hit point or component is written.
-    virtual bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
-                        int& component);
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                int& component) override;
     // Whether the camera's projected position lies in the rectangle (edges
     // included).
-    virtual bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
-                              CqvCollection<int>& indices);
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
     // The shot's photograph, undistorted, over the image window; only for a
     // camera that follows its shot.
     void DrawBackgroundImage(CsgDrawContext& context);

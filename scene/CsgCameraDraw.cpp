@@ -12,17 +12,9 @@
 #include "scene/CsgCameraMaterial.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgSelectionMaterial.h"
+#include "scene/sgGLMatrix.h"
 
 namespace {
-
-using Matrix = std::array<double, 16>;
-
-Matrix ToGL(const CqvMatrix4& m) {
-    Matrix out{};
-    for (int i = 0; i < 16; ++i)
-        out[static_cast<std::size_t>(i)] = m(i % 4, i / 4);
-    return out;
-}
 
 void MakeCurrent(CsgDrawContext& context) {
     if (CoglPort* port = context.GetPort())
@@ -61,9 +53,9 @@ bool WindowPoint(const CsgDrawContext& context, const CsgTransformed::Vect& worl
 
 void CsgCamera::LoadMatrices() const {
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(ToGL(GetProjectionMatrix()).data());
+    glLoadMatrixd(sgToGLMatrix(GetProjectionMatrix()).data());
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(ToGL(GetInverseWorldMatrix()).data());
+    glLoadMatrixd(sgToGLMatrix(GetInverseWorldMatrix()).data());
 }
 
 void CsgCamera::SetPickMatrix(CsgDrawContext& context, const CqvPoint& point, int size) const {
@@ -78,7 +70,7 @@ void CsgCamera::SetPickMatrixRect(CsgDrawContext& context, const CqvRect& rect) 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     ApplyPickRegion(rect, viewport);
-    glMultMatrixd(ToGL(GetProjectionMatrix()).data());
+    glMultMatrixd(sgToGLMatrix(GetProjectionMatrix()).data());
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -89,7 +81,7 @@ void CsgCamera::SetPickMatrixInViewport(CsgDrawContext& context, const CqvPoint&
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     ApplyPickRegion(PickSquare(point, size), view);
-    glMultMatrixd(ToGL(GetProjectionMatrix()).data());
+    glMultMatrixd(sgToGLMatrix(GetProjectionMatrix()).data());
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -145,7 +137,7 @@ bool CsgCamera::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect&, in
     viewCamera->SetPickMatrix(context, point, context.GetPickSize());
     glSelectBuffer(CsgDrawContext::GetSelectionBufferSize(), context.GetSelectionBuffer());
     glPushMatrix();
-    glMultMatrixd(ToGL(GetWorldMatrix()).data());
+    glMultMatrixd(sgToGLMatrix(GetWorldMatrix()).data());
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(1);

@@ -61,18 +61,18 @@ public:
     // selected colour in the selection material when selected. A view locked
     // to a shot shows the label at the shot's marker when the point has no
     // usable position there.
-    virtual void DrawLocal(CsgDrawContext& context, CsgMaterial* material);
-    virtual void DrawHover(CsgDrawContext& context);
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+    void DrawHover(CsgDrawContext& context) override;
     // Hit when the projected point, or else the marker point (not in pick
     // mode 10), lies closer than the pick size; the hit is the world
     // position, the component the entity id. Mode 11 takes only locators
     // with markers; modes 4, 5, 6 and 8 never hit.
-    virtual bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
-                        int& component);
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                int& component) override;
     // The point or else the marker point inside the rectangle (edges
     // included); every mode but 11 without markers.
-    virtual bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
-                              CqvCollection<int>& indices);
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
 
     // The point can be shown: it has a position, and the view camera does
     // not follow an uncalibrated shot.

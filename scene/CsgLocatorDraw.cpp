@@ -24,6 +24,18 @@ void SetColour(const unsigned char bgr[3]) {
     glColor3ub(bgr[2], bgr[1], bgr[0]);
 }
 
+// A point over a black rim. The point lies at the rim's very depth, so it
+// passes a depth test that takes equal depths.
+void DrawRimmedPoint(float rim, float size, const unsigned char bgr[3]) {
+    glColor3ub(0, 0, 0);
+    DrawPoint(rim);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    SetColour(bgr);
+    DrawPoint(size);
+    glPopAttrib();
+}
+
 // The floored window point of a world point; false when it has none that
 // an integer can hold (a point at infinity, or projected past the range).
 bool WindowPoint(const CsgDrawContext& context, const CsgTransformed::Vect& world, CqvPoint& out) {
@@ -71,16 +83,13 @@ void CsgLocator::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
 
     const bool usable = IsPositionUsable(context);
     if (usable) {
-        glColor3ub(0, 0, 0);
-        DrawPoint(selected ? 10.0f : 7.0f);
         if (selected) {
-            SetColour(selectedColour);
+            DrawRimmedPoint(10.0f, 7.0f, selectedColour);
         } else {
             unsigned char colour[3];
             locatorMaterial->GetColor(colour);
-            SetColour(colour);
+            DrawRimmedPoint(7.0f, 5.0f, colour);
         }
-        DrawPoint(selected ? 7.0f : 5.0f);
     }
 
     CoglPort* port = context.GetPort();
@@ -106,10 +115,7 @@ void CsgLocator::DrawHover(CsgDrawContext& context) {
         return;
     unsigned char colour[3];
     CsgDrawContext::GetSelectionColor(colour);
-    glColor3ub(0, 0, 0);
-    DrawPoint(10.0f);
-    SetColour(colour);
-    DrawPoint(7.0f);
+    DrawRimmedPoint(10.0f, 7.0f, colour);
 }
 
 bool CsgLocator::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,

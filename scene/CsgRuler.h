@@ -46,11 +46,11 @@ public:
 
     // Rulers draw and pick only while the rulers are shown; the base ruler
     // draws nothing and is never picked.
-    virtual void DrawLocal(CsgDrawContext& context, CsgMaterial* material);
-    virtual bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
-                        int& component);
-    virtual bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
-                              CqvCollection<int>& indices);
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                int& component) override;
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
 
     // A translucent rounded box facing the camera behind a label written at
     // the ruler-frame point; one font height high (in pixels, measured at

@@ -11,19 +11,9 @@
 #include "platform/gl/CoglPort.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
-
-namespace {
+#include "scene/sgGLMatrix.h"
 
 using Vect = CsgTransformed::Vect;
-
-std::array<double, 16> ToGL(const CqvMatrix4& m) {
-    std::array<double, 16> out{};
-    for (int i = 0; i < 16; ++i)
-        out[static_cast<std::size_t>(i)] = m(i % 4, i / 4);
-    return out;
-}
-
-} // namespace
 
 void CsgRuler::DrawLocal(CsgDrawContext&, CsgMaterial*) {}
 
@@ -67,7 +57,7 @@ int CsgRuler::RenderPick(CsgDrawContext& context, const CqvPoint* point, const C
     glInitNames();
     glPushName(0);
     glPushMatrix();
-    glMultMatrixd(ToGL(GetWorldMatrix()).data());
+    glMultMatrixd(sgToGLMatrix(GetWorldMatrix()).data());
     RenderPickNames(pickMode, rectangle);
     glPopMatrix();
     return glRenderMode(GL_RENDER);

@@ -119,17 +119,17 @@ protected:
         body.GetTransformParams().SetRotation(Vect(0.0, 0.17, 0.09));
         context.SetPickSize(6);
     }
+    // The body drawn as the scene's material pass draws it.
     void Draw(CsgMaterial* material) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         viewCamera.LoadMatrices();
-        glPushMatrix();
-        const CqvMatrix4 m = body.GetWorldMatrix();
-        double gl[16];
-        for (int i = 0; i < 16; ++i)
-            gl[i] = m(i % 4, i / 4);
-        glMultMatrixd(gl);
-        glColor3ub(255, 255, 255);
-        body.DrawLocal(context, material);
-        glPopMatrix();
+        if (material != nullptr) {
+            material->Begin(context);
+            material->Apply(context);
+        }
+        body.Draw(context, material);
+        if (material != nullptr)
+            material->End(context);
         ASSERT_TRUE(pixmap.SwapBuffers());
     }
     // Points along the edges of the body, in the body's own space.
@@ -157,13 +157,15 @@ protected:
 };
 
 TEST_F(CameraBodyTest, BodyCoversItsProjectedEdges) {
+    unsigned char c[3];
+    cameraMaterial.GetColor(c); // the material's colour, blue first
     Draw(&cameraMaterial);
     for (const Vect& p : EdgePoints()) {
         const CqvPoint2d q = GluProject(body.LocalToWorld(p));
-        EXPECT_TRUE(InkedNear(q, 255, 255, 255)) << p.x << " " << p.y << " " << p.z;
+        EXPECT_TRUE(InkedNear(q, c[2], c[1], c[0])) << p.x << " " << p.y << " " << p.z;
     }
     // Inside the box's side nothing is drawn: an outline.
-    EXPECT_FALSE(InkedNear(GluProject(body.LocalToWorld(Vect(0.1, 0.0, 0.5))), 255, 255, 255));
+    EXPECT_FALSE(InkedNear(GluProject(body.LocalToWorld(Vect(0.1, 0.0, 0.5))), c[2], c[1], c[0]));
 }
 
 TEST_F(CameraBodyTest, EachMaterialDrawsItsOwnCase) {
@@ -189,7 +191,9 @@ TEST_F(CameraBodyTest, EachMaterialDrawsItsOwnCase) {
         } else if (c.selectionMaterial) {
             EXPECT_TRUE(InkedNear(q, s[2], s[1], s[0])) << c.what;
         } else {
-            EXPECT_TRUE(InkedNear(q, 255, 255, 255)) << c.what;
+            unsigned char m[3];
+            cameraMaterial.GetColor(m);
+            EXPECT_TRUE(InkedNear(q, m[2], m[1], m[0])) << c.what;
         }
     }
     // Not drawable: nothing, whatever the material.

@@ -66,14 +66,15 @@ protected:
     void Draw(CsgMaterial* material) {
         Clear();
         camera.LoadMatrices();
-        glPushMatrix();
-        const CqvMatrix4 m = locator.GetWorldMatrix();
-        double gl[16];
-        for (int i = 0; i < 16; ++i)
-            gl[i] = m(i % 4, i / 4);
-        glMultMatrixd(gl);
-        locator.DrawLocal(context, material);
-        glPopMatrix();
+        // Bracketed by the material's state as the scene's pass does it: the
+        // locator material turns the depth test on.
+        if (material != nullptr) {
+            material->Begin(context);
+            material->Apply(context);
+        }
+        locator.Draw(context, material);
+        if (material != nullptr)
+            material->End(context);
         ASSERT_TRUE(pixmap.SwapBuffers());
     }
     CqvPoint Window(const Vect& world) const {
@@ -190,7 +191,9 @@ TEST_F(LocatorDrawTest, UncalibratedShotViewHidesThePoint) {
     Clear();
     camera.LoadMatrices();
     glTranslated(-1.0, -2.0, 0.0);
+    glEnable(GL_DEPTH_TEST); // the point still shows over its own rim
     locator.DrawHover(context);
+    glDisable(GL_DEPTH_TEST);
     ASSERT_TRUE(pixmap.SwapBuffers());
     EXPECT_GE(PointInk(at, selected), 25);
 }

@@ -97,18 +97,18 @@ protected:
         if (font != 0)
             pixmap.ReleaseFontLists(font);
     }
+    // The ruler drawn inside its material's state, as a material pass does.
     void Draw(CsgRuler& ruler, CsgMaterial* material) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         camera.LoadMatrices();
-        glPushMatrix();
-        const CqvMatrix4 m = ruler.GetWorldMatrix();
-        double gl[16];
-        for (int i = 0; i < 16; ++i)
-            gl[i] = m(i % 4, i / 4);
-        glMultMatrixd(gl);
-        ruler.DrawLocal(context, material);
-        glPopMatrix();
+        if (material != nullptr) {
+            material->Begin(context);
+            material->Apply(context);
+        }
+        ruler.Draw(context, material);
+        if (material != nullptr)
+            material->End(context);
         ASSERT_TRUE(pixmap.SwapBuffers());
     }
     CqvPoint Window(const Vect& world) const {
