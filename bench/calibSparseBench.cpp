@@ -11,6 +11,7 @@
 // the resident size before it) and, for ours, whether the reduced system
 // was factored sparse.
 #include "calibration/engine/CqvCalibEngine.h"
+#include "calibration/engine/CqvEReducedSystem.h"
 #include "calibration/engine/MinimizeGraph.h"
 #include "calibration/facade/CqvScanDevice_Itf.h"
 #include "calibration/graph/CqvEDataArrayInterface.h"
@@ -53,7 +54,9 @@ long ReadStatus(const char* key) {
             return std::stol(line.substr(prefix.size()));
     return 0;
 }
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 class PixelScan : public CqvScanDevice_Itf {
 public:
@@ -95,7 +98,8 @@ Walk MakeWalk(int shots, int markers) {
         for (int s = 0; s < shots; ++s) {
             CqvMatrix33 r;
             ParametersToRotation(0, rotations[static_cast<std::size_t>(s)], r);
-            const V3 c = r.Transform(points[static_cast<std::size_t>(i)] - centres[static_cast<std::size_t>(s)]);
+            const V3 c =
+                r.Transform(points[static_cast<std::size_t>(i)] - centres[static_cast<std::size_t>(s)]);
             if (c.z <= 0.1)
                 continue;
             const double u = kFocal * c.x / c.z + 0.5 * kWidth, v = kFocal * c.y / c.z + 0.5 * kHeight;
@@ -106,12 +110,14 @@ Walk MakeWalk(int shots, int markers) {
     // The start: poses and points moved, the focal length 3 % off.
     for (int s = 0; s < shots; ++s) {
         const bool held = s == 0;
-        walk.centres.push_back(held || s == 1 ? centres[static_cast<std::size_t>(s)]
-                                              : centres[static_cast<std::size_t>(s)] +
-                                                    V3(0.05 * unit(random), 0.05 * unit(random), 0.05 * unit(random)));
-        walk.rotations.push_back(held ? rotations[static_cast<std::size_t>(s)]
-                                      : rotations[static_cast<std::size_t>(s)] +
-                                            V3(0.01 * unit(random), 0.01 * unit(random), 0.01 * unit(random)));
+        walk.centres.push_back(held || s == 1
+                                   ? centres[static_cast<std::size_t>(s)]
+                                   : centres[static_cast<std::size_t>(s)] +
+                                         V3(0.05 * unit(random), 0.05 * unit(random), 0.05 * unit(random)));
+        walk.rotations.push_back(held
+                                     ? rotations[static_cast<std::size_t>(s)]
+                                     : rotations[static_cast<std::size_t>(s)] +
+                                           V3(0.01 * unit(random), 0.01 * unit(random), 0.01 * unit(random)));
     }
     for (const V3& p : points)
         walk.points.push_back(p + V3(0.1 * unit(random), 0.1 * unit(random), 0.1 * unit(random)));
@@ -173,10 +179,13 @@ public:
     std::set<int> shots, features;
 };
 
-void BM_MinimizeGraph(benchmark::State& state) {
-    const bool block = state.range(0) != 0;
-    const Walk walk = MakeWalk(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+// factor: 0 the threshold's choice, 1 the reduced system dense, 2 sparse.
+void Minimize(benchmark::State& state, bool block, int shots, int markers, int factor) {
+    const Walk walk = MakeWalk(shots, markers);
     CqvEMinimizer::SetPath(block ? CqvEMinimizer::Path::BlockSparse : CqvEMinimizer::Path::Dense);
+    const int threshold = CqvEReducedSystem::SparseThreshold();
+    if (factor != 0)
+        CqvEReducedSystem::SetSparseThreshold(factor == 1 ? 1 << 30 : 0);
     double rms = 0.0, start = 0.0, peak = 0.0;
     int code = 0;
     for (auto _ : state) {
@@ -186,8 +195,8 @@ void BM_MinimizeGraph(benchmark::State& state) {
         const long before = ReadStatus("VmRSS:");
         ResetPeak();
         state.ResumeTiming();
-        code = MinimizeGraph(*engine, nullptr, engine->shots, engine->features, engine->shots, engine->features,
-                             kTolerance, false);
+        code = MinimizeGraph(*engine, nullptr, engine->shots, engine->features, engine->shots,
+                             engine->features, kTolerance, false);
         state.PauseTiming();
         peak = static_cast<double>(ReadStatus("VmHWM:") - before) / 1024.0;
         rms = engine->Rms();
@@ -195,6 +204,7 @@ void BM_MinimizeGraph(benchmark::State& state) {
         state.ResumeTiming();
     }
     CqvEMinimizer::SetPath(CqvEMinimizer::Path::Automatic);
+    CqvEReducedSystem::SetSparseThreshold(threshold);
     if (code != 0)
         state.SkipWithError("the minimisation failed");
     const CqvEMinimizer::RunStatistics& stats = CqvEMinimizer::LastRunStatistics();
@@ -207,6 +217,11 @@ void BM_MinimizeGraph(benchmark::State& state) {
     char label[64];
     std::snprintf(label, sizeof label, "rms %.12g", rms);
     state.SetLabel(label);
+}
+
+void BM_MinimizeGraph(benchmark::State& state) {
+    Minimize(state, state.range(0) != 0, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+             0);
 }
 BENCHMARK(BM_MinimizeGraph)
     ->ArgNames({"block", "shots", "markers"})
@@ -228,12 +243,32 @@ BENCHMARK(BM_MinimizeGraph)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The crossover of the dense and the sparse factor of the reduced system
+// (6 parameters per free shot).
+void BM_ReducedFactor(benchmark::State& state) {
+    Minimize(state, true, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+             static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ReducedFactor)
+    ->ArgNames({"factor", "shots", "markers"})
+    ->Args({1, 40, 400})
+    ->Args({2, 40, 400})
+    ->Args({1, 70, 700})
+    ->Args({2, 70, 700})
+    ->Args({1, 100, 1000})
+    ->Args({2, 100, 1000})
+    ->Args({1, 200, 2000})
+    ->Args({2, 200, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 #ifdef TF_HAVE_CERES
 // The reprojection residual of the graph: distortion on the observed side,
 // y in units of x pixels, a pinhole of the rotation vector's rotation.
 struct Reprojection {
     double ox, oy, px, py, aspect, k;
-    template <class T> bool operator()(const T* rotation, const T* centre, const T* focal, const T* point, T* e) const {
+    template <class T>
+    bool operator()(const T* rotation, const T* centre, const T* focal, const T* point, T* e) const {
         const T d[3] = {point[0] - centre[0], point[1] - centre[1], point[2] - centre[2]};
         T c[3];
         ceres::AngleAxisRotatePoint(rotation, d, c);

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Measured crossover: below it LAPACK's dense factor of the reduced system is
-// faster than Eigen's simplicial one with its ordering.
-int g_sparseThreshold = 400;
+// Measured crossover (BM_ReducedFactor in bench/calibSparseBench.cpp): even at
+// about 230 reduced parameters, the sparse factor ahead and smaller above.
+int g_sparseThreshold = 200;
 
 // A pivot this small against its diagonal is taken as zero: the coordinate
 // has no direction of its own in the undamped system.

@@ -24,8 +24,9 @@ namespace {
 
 CqvEMinimizer* g_current = nullptr;
 CqvEMinimizer::Path g_path = CqvEMinimizer::Path::Automatic;
-// Measured crossover of the two paths (bench/calibSparseBench.cpp).
-int g_blockThreshold = 200;
+// Measured crossover of the two paths (BM_Crossover in bench/calibSparseBench.cpp):
+// even at about 40 parameters, the block-sparse path ahead from about 60.
+int g_blockThreshold = 50;
 CqvEMinimizer::RunStatistics g_lastRun;
 
 bool AllFinite(const std::vector<double>& values) {
