@@ -13,6 +13,7 @@
 #include "calibration/graph/CqvENodeResidualAngular.h"
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/LinearTestSupport.h"
+#include "calibration/tests/RingFacadeScene.h"
 #include "foundation/RotationParameters.h"
 
 #include <Eigen/Dense>
@@ -287,9 +288,9 @@ TEST(BlockSparseMinimizer, AgreesWithTheDensePath) {
          {0, 1, 2},
          true,
          [](SceneEngine& e, const SyntheticScene&) {
-            e.LockShotParameters(0, 0x3F, true, false);
-            e.LockShotParameters(1, 1, true, false);
-        },
+             e.LockShotParameters(0, 0x3F, true, false);
+             e.LockShotParameters(1, 1, true, false);
+         },
          [](SceneEngine& e) { return RunAllFree(e, 1e-14, true); }},
         {"stop at the third report",
          false,
@@ -500,4 +501,12 @@ TEST(BlockSparseMinimizer, ReducedSystemSolvesTheNormalEquations) {
             }
         }
     }
+}
+
+// A whole facade run gives the same cameras and points with either path.
+TEST(BlockSparseMinimizer, FacadeRunGivesTheSameSolution) {
+    SwitchGuard guard;
+    const auto dense = ring_facade::Calibrate(10, 50, Path::Dense);
+    const auto block = ring_facade::Calibrate(10, 50, Path::BlockSparse);
+    ring_facade::ExpectSameSolution(*dense, *block, 1e-6);
 }
