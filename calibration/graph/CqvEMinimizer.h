@@ -83,6 +83,7 @@ public:
         int evaluations = 0; // residual evaluations
     };
     static const RunStatistics& LastRunStatistics();
+
     // Makes this the current minimiser and counts the parameter and residual
     // values (Run does it first); for evaluating the problem outside a run.
     void Prepare();

@@ -368,8 +368,8 @@ TEST(BlockSparseMinimizer, PathChoice) {
         CqvEMinimizer::SetBlockThreshold(r.threshold);
         EXPECT_EQ(CqvEMinimizer::UsesBlockPath(r.parameters), r.block) << r.parameters;
     }
-    // A run reports the path it took: the box with shot 0's pose held has
-    // 5 x 11 - 6 + 3 per marker parameters.
+    // A run reports the path it took: the box's problem has some hundred
+    // parameters, between the two thresholds.
     CqvEMinimizer::SetPath(Path::Automatic);
     const SyntheticScene scene = SyntheticScene::Load("box");
     for (int threshold : {10, 100000}) {
