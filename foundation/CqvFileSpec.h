@@ -60,6 +60,10 @@ public:
     void SetFolder(const CqvString& folder, int style);
     void SetName(const CqvString& name);
 
+    // Gives the file its type and creator codes; files here carry none, so
+    // there is nothing to do.
+    bool ApplyFileType() const { return true; }
+
     // The C stream of the system path opened with mode; null when it cannot be opened.
     std::FILE* OpenFile(const char* mode) const;
 

@@ -1,0 +1,3 @@
+#include "kernel/CqvProjectFiles_Itf.h"
+
+CqvProjectFiles_Itf::~CqvProjectFiles_Itf() = default;

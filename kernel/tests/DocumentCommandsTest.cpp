@@ -1,0 +1,236 @@
+// The document commands of the main kernel: what each one publishes, in what
+// order, and what a failure leaves behind.
+#include "MainKernelSupport.h"
+
+#include "database/CqvCameraDevice.h"
+#include "database/CqvLocator.h"
+#include "foundation/PathUtils.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgTexturableColorMaterial.h"
+
+#include <cctype>
+
+#include <filesystem>
+
+using namespace mktest;
+
+namespace {
+
+using Events = std::vector<Shell::Event>;
+
+void AddDevice(Document& doc, const char* name) {
+    auto* device = new CqvCameraDevice;
+    device->SetName(name);
+    device->SetImageSize(640, 480);
+    doc.GetDatabase()->AddCameraDevice(device, true);
+}
+
+int Count(CqvDatabase& db) {
+    return db.GetCameraDeviceIterator().GetCount() + db.GetLocatorIterator().GetCount() +
+           db.GetShotIterator().GetCount();
+}
+
+// A saved project with one camera device, its path in the folder.
+std::string SavedProject(const TempFolder& folder) {
+    Document doc;
+    AddDevice(doc, "Body");
+    const std::string path = folder / "house.qvi";
+    EXPECT_TRUE(doc.SaveDocumentAs(CqvString(path)));
+    return path;
+}
+
+} // namespace
+
+TEST(DocumentCommands, EmptyingPublishesBeforeEmptyNameEmptiedAndSelection) {
+    Document doc;
+    AddDevice(doc, "Body");
+    doc.SetDocumentName("/somewhere/p.qvi");
+    doc.RenameElement(doc.GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetId(), "Lens");
+    ASSERT_EQ(doc.GetUndoCount(), 1);
+    Shell shell;
+    doc.EmptyDocument();
+    EXPECT_EQ(shell.events, (Events{kBeforeEmpty, kNameChanged, kEmptied, kSelectionEmptied}));
+    EXPECT_TRUE(shell.selections.at(0).GetIdsBefore().empty());
+    EXPECT_TRUE(shell.selections.at(0).GetIdsAfter().empty());
+    EXPECT_EQ(Count(*doc.GetDatabase()), 0);
+    EXPECT_TRUE(doc.GetDocumentName().IsEmpty());
+    EXPECT_FALSE(doc.GetDatabase()->IsModified());
+    EXPECT_EQ(doc.GetUndoCount(), 0);
+}
+
+TEST(DocumentCommands, LoadPublishesLoadedAndSelectionAndLeavesTheDocumentUnmodified) {
+    TempFolder folder;
+    const std::string path = SavedProject(folder);
+    Document doc;
+    Shell shell;
+    ASSERT_TRUE(doc.LoadDocument(CqvString(path)));
+    EXPECT_EQ(shell.events, (Events{kNameChanged, kLoaded, kSelectionLoaded}));
+    EXPECT_EQ(doc.GetDocumentName(), CqvString(path));
+    EXPECT_FALSE(doc.GetDatabase()->IsModified());
+    ASSERT_EQ(doc.GetDatabase()->GetCameraDeviceIterator().GetCount(), 1);
+    EXPECT_EQ(doc.GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetName(), CqvString("Body"));
+}
+
+TEST(DocumentCommands, FailedLoadLeavesAnEmptyUntitledDocumentAndSaysSo) {
+    TempFolder folder;
+    const std::string broken = folder / "broken.qvi";
+    WriteText(broken, "<?xml version=\"1.0\"?><QVML><PROJECT");
+    for (const std::string& path : {broken, folder / "absent.qvi"}) {
+        SCOPED_TRACE(path);
+        Document doc;
+        AddDevice(doc, "Old");
+        Shell shell;
+        EXPECT_FALSE(doc.LoadDocument(CqvString(path)));
+        EXPECT_EQ(shell.events, (Events{kNameChanged, kBeforeEmpty, kNameChanged, kEmptied, kSelectionEmptied,
+                                        kPromptInformation}));
+        EXPECT_EQ(shell.prompts,
+                  std::vector<std::string>{"Error during file load. Reverting to an empty document."});
+        EXPECT_EQ(Count(*doc.GetDatabase()), 0);
+        EXPECT_TRUE(doc.GetDocumentName().IsEmpty());
+        EXPECT_FALSE(doc.GetDatabase()->IsModified());
+    }
+}
+
+TEST(DocumentCommands, RevertAsksAndReloadsOnlyOnYes) {
+    TempFolder folder;
+    const std::string path = SavedProject(folder);
+    struct Case {
+        std::int32_t answer;
+        bool reverted;
+        Events events;
+    };
+    const Case cases[] = {
+        {CqvMessagePromptNotifier::kNo, false, {kPromptQuestion}},
+        {CqvMessagePromptNotifier::kYes,
+         true,
+         {kPromptQuestion, kBeforeEmpty, kNameChanged, kEmptied, kSelectionEmptied, kNameChanged, kLoaded,
+          kSelectionLoaded}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Document doc;
+        ASSERT_TRUE(doc.LoadDocument(CqvString(path)));
+        AddDevice(doc, "Added later");
+        ASSERT_TRUE(doc.GetDatabase()->IsModified());
+        Shell shell;
+        shell.answer = c.answer;
+        EXPECT_EQ(doc.RevertToSaved(), c.reverted);
+        EXPECT_EQ(shell.events, c.events);
+        EXPECT_EQ(shell.prompts, std::vector<std::string>{"Lose all changes since your last save?"});
+        EXPECT_EQ(doc.GetDatabase()->GetCameraDeviceIterator().GetCount(), c.reverted ? 1 : 2);
+        EXPECT_EQ(doc.GetDocumentName(), CqvString(path));
+        EXPECT_EQ(doc.GetDatabase()->IsModified(), !c.reverted);
+    }
+    // Nothing to revert: untitled, or not modified.
+    Document doc;
+    Shell shell;
+    AddDevice(doc, "New");
+    EXPECT_FALSE(doc.RevertToSaved());
+    ASSERT_TRUE(doc.LoadDocument(CqvString(path)));
+    EXPECT_FALSE(doc.RevertToSaved());
+    EXPECT_TRUE(shell.prompts.empty());
+}
+
+TEST(DocumentCommands, SaveClearsTheHistoryAndDisablesUndo) {
+    TempFolder folder;
+    Document doc;
+    AddDevice(doc, "Body");
+    doc.SetDocumentName(CqvString(folder / "p.qvi"));
+    doc.RenameElement(doc.GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetId(), "Lens");
+    ASSERT_EQ(doc.GetUndoCount(), 1);
+    Shell shell;
+    ASSERT_TRUE(doc.SaveDocument());
+    EXPECT_EQ(shell.events, (Events{kSaved}));
+    EXPECT_EQ(doc.GetUndoCount(), 0);
+    EXPECT_EQ(doc.GetRedoCount(), 0);
+    EXPECT_FALSE(doc.GetDatabase()->IsModified());
+    EXPECT_FALSE(doc.AskEnabled(CqvKernel::kUndoActionId, 0));
+    EXPECT_FALSE(doc.AskEnabled(CqvKernel::kSaveActionId, 0));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "p.qvi"));
+}
+
+TEST(DocumentCommands, FailedSaveLeavesNameModifiedFlagAndHistory) {
+    TempFolder folder;
+    const std::string path = folder / "no such folder/p.qvi";
+    Document doc;
+    AddDevice(doc, "Body");
+    doc.SetDocumentName(CqvString(path));
+    doc.RenameElement(doc.GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetId(), "Lens");
+    Shell shell;
+    EXPECT_FALSE(doc.SaveDocument());
+    EXPECT_EQ(shell.events, (Events{kPromptInformation}));
+    EXPECT_EQ(shell.prompts,
+              std::vector<std::string>{
+                  "p.qvi: This file exists with Read Only attributes. Please use another file name."});
+    EXPECT_EQ(doc.GetDocumentName(), CqvString(path));
+    EXPECT_TRUE(doc.GetDatabase()->IsModified());
+    EXPECT_EQ(doc.GetUndoCount(), 1);
+
+    // Saving under a new name that cannot be written keeps the old name.
+    shell.events.clear();
+    EXPECT_FALSE(doc.SaveDocumentAs(CqvString(folder / "neither/q.qvi")));
+    EXPECT_EQ(doc.GetDocumentName(), CqvString(path));
+    EXPECT_TRUE(doc.GetDatabase()->IsModified());
+    EXPECT_EQ(std::count(shell.events.begin(), shell.events.end(), kSaved), 0);
+}
+
+TEST(DocumentCommands, SavingACopyChangesNothingInTheDocument) {
+    TempFolder folder;
+    Document doc;
+    AddDevice(doc, "Body");
+    doc.SetDocumentName(CqvString(folder / "p.qvi"));
+    doc.RenameElement(doc.GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetId(), "Lens");
+    Shell shell;
+    ASSERT_TRUE(doc.SaveDocumentTo(CqvString(folder / "copy.qvi")));
+    EXPECT_TRUE(shell.events.empty());
+    EXPECT_EQ(doc.GetDocumentName(), CqvString(folder / "p.qvi"));
+    EXPECT_TRUE(doc.GetDatabase()->IsModified());
+    EXPECT_EQ(doc.GetUndoCount(), 1);
+    Document copy;
+    ASSERT_TRUE(copy.LoadDocument(CqvString(folder / "copy.qvi")));
+    EXPECT_EQ(copy.GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetName(), CqvString("Lens"));
+}
+
+TEST(DocumentCommands, WithoutTheProjectLayerLoadAndSaveFailThroughTheirMessages) {
+    Document doc;
+    doc.SetProjectFiles(nullptr);
+    doc.SetDocumentName("/tmp/never.qvi");
+    Shell shell;
+    EXPECT_FALSE(doc.SaveDocument());
+    EXPECT_FALSE(doc.LoadDocument("/tmp/never.qvi"));
+    EXPECT_EQ(shell.prompts.size(), 2u);
+}
+
+TEST(DocumentCommands, PurgingTheTextureFolderKeepsOnlyTheTexturesInUse) {
+    TempFolder folder;
+    Document doc;
+    auto* material = new CsgTexturableColorMaterial;
+    material->SetName("brick");
+    auto* texture = new CsgFileTexture;
+    texture->SetImage(new CsgFileTexture::Image(4, 4, true));
+    material->SetTexture(texture);
+    doc.GetDatabase()->AddEntity(texture, true);
+    doc.GetDatabase()->AddEntity(material, true);
+    ASSERT_TRUE(doc.SaveDocumentAs(CqvString(folder / "p.qvi")));
+    const std::string used = GetFileName(texture->GetPath()).ToCharString();
+    ASSERT_EQ(folder.Listing("p_TX"), std::vector<std::string>{used});
+
+    std::string upper = used;
+    upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+    for (const std::string& name : {upper, std::string("old.png")})
+        WriteText(folder / ("p_TX/" + name), "stale");
+    std::filesystem::create_directory(folder.Path() / "p_TX/sub");
+    WriteText(folder / "outside.png", "keep");
+    std::filesystem::create_symlink(folder.Path() / "outside.png", folder.Path() / "p_TX/link.png");
+
+    doc.PurgeTextureFolder();
+    EXPECT_EQ(folder.Listing("p_TX"), (std::vector<std::string>{used, "link.png", "sub"}));
+    EXPECT_EQ(ReadText(folder / "outside.png"), "keep");
+
+    // A texture folder that is a link is not followed.
+    std::filesystem::rename(folder.Path() / "p_TX", folder.Path() / "real_TX");
+    WriteText(folder / "real_TX/old.png", "stale");
+    std::filesystem::create_directory_symlink(folder.Path() / "real_TX", folder.Path() / "p_TX");
+    doc.PurgeTextureFolder();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "real_TX/old.png"));
+}

@@ -1,0 +1,27 @@
+// A converter stand-in for the tests of the import and export commands. It
+// writes its argument vector, one argument per line, to the file named by
+// TF_RECORD_FILE, with a last line telling whether its input existed; copies
+// the file named by TF_COPY_FROM to its output path when that is set; and
+// ends with the exit code given in TF_EXIT_CODE (0 without one).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (const char* record = std::getenv("TF_RECORD_FILE")) {
+        std::ofstream out(record, std::ios::binary);
+        for (int i = 0; i < argc; ++i)
+            out << argv[i] << '\n';
+        const bool inputExists = argc > 1 && std::ifstream(argv[1]).good();
+        out << (inputExists ? "input present" : "input missing") << '\n';
+    }
+    if (const char* from = std::getenv("TF_COPY_FROM"); from != nullptr && argc > 2) {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+        out << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const char* code = std::getenv("TF_EXIT_CODE");
+    return code != nullptr ? std::atoi(code) : 0;
+}

@@ -1,0 +1,40 @@
+#include "scene/CsgProjectFiles.h"
+
+#include "database/CqvDatabase.h"
+#include "foundation/PathUtils.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgTexturableColorMaterial.h"
+
+CsgProjectFiles& CsgProjectFiles::GetInstance() {
+    static CsgProjectFiles instance;
+    return instance;
+}
+
+bool CsgProjectFiles::SaveProject(CqvDatabase& database, const CqvString& path, int textureFormat, int flags,
+                                  bool keepTexturePaths) {
+    return database.SaveQvml(path, textureFormat, flags, keepTexturePaths);
+}
+
+bool CsgProjectFiles::LoadProject(CqvDatabase& database, const CqvString& path, int loadMask,
+                                  CsgGroup* targetGroup) {
+    return database.LoadQvml(path, loadMask, targetGroup);
+}
+
+bool CsgProjectFiles::ResolveReferencedFile(CqvDatabase& database, CqvCheckFileHandler& handler,
+                                            const CqvString& currentProjectPath,
+                                            const CqvString& recordedProjectPath,
+                                            const CqvString& reference) {
+    return database.ResolveReferencedFile(handler, currentProjectPath, recordedProjectPath, reference);
+}
+
+void CsgProjectFiles::CollectTextureFileNames(CqvDatabase& database, std::set<CqvString>& names) {
+    for (auto cursor = database.GetEntityIterator(); !cursor.IsDone(); cursor.Next()) {
+        const CqvEntity* entity = cursor.GetCurrent();
+        const CsgFileTexture* texture = dynamic_cast<const CsgFileTexture*>(entity);
+        if (texture == nullptr)
+            if (const auto* material = dynamic_cast<const CsgTexturableColorMaterial*>(entity))
+                texture = dynamic_cast<const CsgFileTexture*>(material->GetTexturableColor().GetTexture());
+        if (texture != nullptr)
+            names.insert(GetFileName(texture->GetPath()));
+    }
+}
