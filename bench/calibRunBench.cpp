@@ -1,7 +1,10 @@
 // The whole calibration through the facade: the initial pair's selection and
 // the run, on synthetic ring scenes of 10 x 50 and 40 x 200 (shots x markers)
-// with 0.5 px of noise, every shot a still photograph.
+// with 0.5 px of noise, every shot a still photograph. The run is measured
+// with the minimiser's automatic choice of path and with the dense path
+// forced (the baseline before the block-sparse path).
 #include "calibration/facade/CydDTrack3DApi.h"
+#include "calibration/graph/CqvEMinimizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +89,7 @@ void BM_SelectInitialPair(benchmark::State& state) {
 BENCHMARK(BM_SelectInitialPair)->Args({10, 50})->Args({40, 200})->Unit(benchmark::kMillisecond);
 
 void BM_Run(benchmark::State& state) {
+    CqvEMinimizer::SetPath(state.range(2) ? CqvEMinimizer::Path::Dense : CqvEMinimizer::Path::Automatic);
     for (auto _ : state) {
         state.PauseTiming();
         auto api = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -100,7 +104,14 @@ void BM_Run(benchmark::State& state) {
         api.reset();
         state.ResumeTiming();
     }
+    CqvEMinimizer::SetPath(CqvEMinimizer::Path::Automatic);
 }
-BENCHMARK(BM_Run)->Args({10, 50})->Args({40, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run)
+    ->ArgNames({"shots", "markers", "dense"})
+    ->Args({10, 50, 0})
+    ->Args({10, 50, 1})
+    ->Args({40, 200, 0})
+    ->Args({40, 200, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -28,6 +28,11 @@ public:
     std::int32_t Height() const { return static_cast<std::int32_t>(std::int64_t{bottom} - top); }
     // Only a rectangle of width 0 and height 0 is empty.
     bool IsEmpty() const { return Width() == 0 && Height() == 0; }
+    // Halved towards zero, worked out in 64 bits.
+    CqvPoint CenterPoint() const {
+        return CqvPoint(static_cast<std::int32_t>((std::int64_t{left} + right) / 2),
+                        static_cast<std::int32_t>((std::int64_t{top} + bottom) / 2));
+    }
     bool Contains(const CqvPoint& p) const {
         return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
     }

@@ -34,11 +34,23 @@ public:
     // An angle in radians in the display unit of the code: 8 degrees, 9
     // grads, 7 (and any unknown code) radians.
     static double ConvertAngle(double angle, int unitCode);
+    CqvString GetLabelText() const override;
+
+    // The arms, a translucent fan between them near the apex and the label
+    // inside the angle; nothing more with the selection material.
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+
+    // Pick names 0 apex, 1 first arm end, 2 second arm end (read as 3).
+    static constexpr int kSecondArmEndPickName = 2;
 
     static constexpr int kApex = 0;
     static constexpr int kFirstArmEnd = 1;
     static constexpr int kSecondApex = 2;
     static constexpr int kSecondArmEnd = 3;
+
+protected:
+    void RenderPickNames(int pickMode, bool rectangle) override;
+    int TurnPickName(int name, int pickMode) const override;
 
 private:
     void Build(const Vect& apex, const Vect& firstArmEnd, const Vect& secondArmEnd);

@@ -280,9 +280,12 @@ CsgTransformed::Homogeneous CsgCamera::Project(const Homogeneous& world) const {
 }
 
 void CsgCamera::AttachToShot(const CqvString& fileName, double left, double right, double bottom, double top,
-                             std::int32_t shotId, int imageWidth, int imageHeight, CsgDrawContext*) {
+                             std::int32_t shotId, int imageWidth, int imageHeight, CsgDrawContext* context) {
     m_imageFileName = fileName;
     m_imageWindow = {left, right, bottom, top};
+    // The texture cached under the shot held until now.
+    if (context != nullptr)
+        ReleaseBackgroundTexture(*context);
     m_shotId = shotId;
     m_shotAttached = true;
     m_locked = true;

@@ -7,9 +7,12 @@
 // identity of its shot.
 #pragma once
 
+#include "foundation/CqvCollection.h"
 #include "foundation/CqvDisto1Camera.h"
 #include "foundation/CqvMatrix4.h"
+#include "foundation/CqvPoint.h"
 #include "foundation/CqvPoint2d.h"
+#include "foundation/CqvRect.h"
 #include "foundation/CqvString.h"
 #include "scene/CsgTransformed.h"
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 class CsgDrawContext;
+class CsgMaterial;
 
 class CsgCamera : public CsgTransformed {
 public:
@@ -115,8 +119,8 @@ public:
     Homogeneous Project(const Homogeneous& world) const;
 
     // Gives the camera its shot's photograph: file, image window, shot id and
-    // image size; sets the attached and locked flags. The context's texture
-    // of the previous shot is released by the drawing layer.
+    // image size; sets the attached and locked flags. The background texture
+    // of the previous shot is released from the context's port.
     void AttachToShot(const CqvString& fileName, double left, double right, double bottom, double top,
                       std::int32_t shotId, int imageWidth, int imageHeight, CsgDrawContext* context);
     void SetShotImage(const CqvString& path, double left, double right, double bottom, double top,
@@ -143,6 +147,48 @@ public:
     void ClearImageCorners() { m_hasCorners = false; }
     bool HasImageCorners() const { return m_hasCorners; }
     const std::array<Vect, 4>& GetImageCorners() const { return m_corners; }
+
+    // OpenGL: the projection of the frustum and the view of the pose.
+    void LoadMatrices() const;
+    // The projection narrowed to a square of the given size around a
+    // viewport point, or to a rectangle, over the viewport that OpenGL holds
+    // or over one the caller gives (x, y, width, height).
+    void SetPickMatrix(CsgDrawContext& context, const CqvPoint& point, int size) const;
+    void SetPickMatrixRect(CsgDrawContext& context, const CqvRect& rect) const;
+    void SetPickMatrixInViewport(CsgDrawContext& context, const CqvPoint& point, int size,
+                                 const int viewport[4]) const;
+    void LoadPickMatrices(CsgDrawContext& context, const CqvPoint& point, int size) const {
+        SetPickMatrix(context, point, size);
+    }
+    void LoadRectPickMatrices(CsgDrawContext& context, const CqvRect& rect) const {
+        SetPickMatrixRect(context, rect);
+    }
+
+    // Whether the camera shows as a body in the context's view: never in its
+    // own view, nor while its shot is not calibrated.
+    bool IsDrawable(const CsgDrawContext& context) const;
+    // The body in the camera material, or in the selection colour in the
+    // selection material when selected.
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+    // A point at the eye, the box behind it and the small cube in front, in
+    // camera space.
+    void DrawBody(CsgDrawContext& context) const;
+    // Hit when the body, drawn under the name 1, reaches the pick square. No
+    // hit point or component is written.
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                int& component) override;
+    // Whether the camera's projected position lies in the rectangle (edges
+    // included).
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
+    // The shot's photograph, undistorted, over the image window; only for a
+    // camera that follows its shot.
+    void DrawBackgroundImage(CsgDrawContext& context);
+    // The camera's name at the top left of the view, "_locked" added when
+    // the view is locked to its shot.
+    void DrawNameLabel(CsgDrawContext& context) const;
+    // Drops the shot's texture from the context's port.
+    void ReleaseBackgroundTexture(CsgDrawContext& context) const;
 
 private:
     void CopyCameraFrom(const CsgCamera& other);

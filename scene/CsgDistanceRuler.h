@@ -32,6 +32,13 @@ public:
     // A world length in metres in the display unit of the code: 0 mm, 1 cm,
     // 2 (and any unknown code) m, 3 km, 4 inches, 5 feet, 6 miles.
     static double ConvertLength(double length, int unitCode);
+    // In the context's distance unit.
+    static double ConvertLength(double length, const CsgDrawContext& context);
+    CqvString GetLabelText() const override;
+
+    // The measuring line with arrow heads and the label ten pixels beside
+    // it; with the selection material only the label, in the selection pass.
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
 
 private:
     void Build(const Vect& start, const Vect& end);

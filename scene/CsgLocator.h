@@ -4,6 +4,9 @@
 // locator by id.
 #pragma once
 
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvPoint.h"
+#include "foundation/CqvRect.h"
 #include "scene/CsgTransformed.h"
 
 #include <cstdint>
@@ -12,6 +15,8 @@ class CqvDatabase;
 class CqvLocator;
 class CqvMarker;
 class CsgCamera;
+class CsgDrawContext;
+class CsgMaterial;
 
 class CsgLocator : public CsgTransformed {
 public:
@@ -51,6 +56,27 @@ public:
 
     // (value - low) / (high - low) from low on, else 0.
     static double Ramp(double value, double low, double high);
+
+    // The point and the name label, in the locator material, or in the
+    // selected colour in the selection material when selected. A view locked
+    // to a shot shows the label at the shot's marker when the point has no
+    // usable position there.
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+    void DrawHover(CsgDrawContext& context) override;
+    // Hit when the projected point, or else the marker point (not in pick
+    // mode 10), lies closer than the pick size; the hit is the world
+    // position, the component the entity id. Mode 11 takes only locators
+    // with markers; modes 4, 5, 6 and 8 never hit.
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                int& component) override;
+    // The point or else the marker point inside the rectangle (edges
+    // included); every mode but 11 without markers.
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
+
+    // The point can be shown: it has a position, and the view camera does
+    // not follow an uncalibrated shot.
+    bool IsPositionUsable(const CsgDrawContext& context) const;
 
 private:
     bool GetMarkerPointInWorld(Vect& out, const CsgCamera* camera) const;

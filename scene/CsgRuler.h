@@ -5,7 +5,13 @@
 // that a copy or restore of the mesh cannot leave them dangling.
 #pragma once
 
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvPoint.h"
+#include "foundation/CqvRect.h"
 #include "scene/CsgMesh.h"
+
+class CsgDrawContext;
+class CsgMaterial;
 
 class CsgRuler : public CsgMesh {
 public:
@@ -35,8 +41,47 @@ public:
     // The label text of a measure: fixed point with the given decimals (none
     // below 0), no unit.
     static CqvString FormatMeasure(double value, int decimals);
+    // The measure as the label shows it, in the context's units and decimals.
+    virtual CqvString GetLabelText() const { return CqvString(); }
+
+    // Rulers draw and pick only while the rulers are shown; the base ruler
+    // draws nothing and is never picked.
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                int& component) override;
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
+
+    // A translucent rounded box facing the camera behind a label written at
+    // the ruler-frame point; one font height high (in pixels, measured at
+    // the world point) and as wide as the text.
+    void DrawLabelBackground(CsgDrawContext& context, const Vect& world, const Vect& local,
+                             const CqvString& text) const;
 
 protected:
+    // The selection rendering of a pick: the names of the mode, drawn under
+    // the pick square of a point or the pick region of a rectangle; the hit
+    // count, or -1 when nothing could be rendered.
+    int RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode,
+                   bool rectangle);
+    // What each mode renders: 0 vertices then edges, 5 edges, 6 vertices.
+    virtual void RenderPickNames(int pickMode, bool rectangle);
+    void RenderVertexNames();
+    void RenderEdgeNames();
+    // The nearest hit's name read as the mode says: an edge gives the point
+    // of its line nearest the pick ray, a vertex its world position (mode 0
+    // reads a name that names no edge as a vertex).
+    bool ReadPick(const CqvPoint& point, CsgDrawContext& context, int hits, Vect& hit, int pickMode,
+                  int& component);
+    virtual int TurnPickName(int name, int) const { return name; }
+    Vect EdgeHitPoint(CsgDrawContext& context, const CqvPoint& point, int edge);
+    Vect VertexWorld(int index) const { return LocalToWorld(GetPoint(index)); }
+    // The drawing state every ruler starts from: colour, enables, lines and
+    // points saved; lighting off; the ruler colour and point size set.
+    static void BeginRulerState();
+    static void SetRulerColour(unsigned char alpha = 255);
+    double ScaleX() const;
+
     // Vertex position by index, in the ruler frame; the origin when missing.
     Vect GetPoint(int index) const;
     // Moves one vertex; false when it is missing.

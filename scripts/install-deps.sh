@@ -11,11 +11,11 @@ packages=(
   # tests and benchmarks; independent readers of the files we write
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene
   # benchmark peers, measured beside our code and never linked by the product
-  libboost-dev libtinyobjloader-dev libopenmesh-dev
+  libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
-  # numerics
-  liblapack-dev libblas-dev liblapacke-dev libcminpack-dev
+  # numerics; Eigen's sparse Cholesky factors the calibration's large reduced systems
+  liblapack-dev libblas-dev liblapacke-dev libcminpack-dev libeigen3-dev
   # images and compression
   zlib1g-dev libjpeg-dev libpng-dev libtiff-dev libstb-dev
   # movies
@@ -24,8 +24,6 @@ packages=(
   libxerces-c-dev
   # digests
   libssl-dev
-  # Eigen, the reference linear algebra of tests (header-only, never linked by the product)
-  libeigen3-dev
   # 2-D drawing over QPainter, its offscreen platform, the fonts and fontconfig
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core fonts-liberation libfontconfig-dev
   # OpenGL over EGL with Mesa (llvmpipe for off-screen drawing), GLU, and FreeType for bitmap fonts
@@ -41,13 +39,30 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
+# Ceres pulls in ATLAS, which takes over the BLAS and LAPACK alternatives; its
+# cblas.h has no C linkage for C++, so the reference implementations stay selected.
+pin_reference_blas() {
+  local dir=/usr/lib/x86_64-linux-gnu
+  local link target
+  for link in libblas.so libblas.so.3 liblapack.so liblapack.so.3; do
+    case $link in libblas*) target=$dir/blas/$link ;; *) target=$dir/lapack/$link ;; esac
+    if [ -e "$target" ] && update-alternatives --query "$link-x86_64-linux-gnu" >/dev/null 2>&1 &&
+      [ "$(readlink -f "/etc/alternatives/$link-x86_64-linux-gnu")" != "$(readlink -f "$target")" ]; then
+      $SUDO update-alternatives --quiet --set "$link-x86_64-linux-gnu" "$target"
+    fi
+  done
+}
 
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+
+if [ ${#missing[@]} -eq 0 ]; then
+  pin_reference_blas
+  exit 0
+fi
+
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+pin_reference_blas

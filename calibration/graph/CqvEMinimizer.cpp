@@ -1,6 +1,8 @@
 #include "calibration/graph/CqvEMinimizer.h"
 
 #include "calibration/engine/CqvCalibEngine.h"
+#include "calibration/engine/CqvEBlockJacobian.h"
+#include "calibration/engine/CqvEBlockLevenbergMarquardt.h"
 #include "calibration/graph/CqvEDataArrayInterface.h"
 #include "calibration/graph/CqvENodeCamera.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
@@ -21,6 +23,11 @@
 namespace {
 
 CqvEMinimizer* g_current = nullptr;
+CqvEMinimizer::Path g_path = CqvEMinimizer::Path::Automatic;
+// Measured crossover of the two paths (BM_Crossover in bench/calibSparseBench.cpp):
+// even at about 40 parameters, the block-sparse path ahead from about 60.
+int g_blockThreshold = 50;
+CqvEMinimizer::RunStatistics g_lastRun;
 
 bool AllFinite(const std::vector<double>& values) {
     for (double v : values)
@@ -75,6 +82,34 @@ void CqvEMinimizer::PrintBody(std::ostream& out, int indentation) const {
     for (CqvENode* r : m_residuals)
         out << static_cast<const void*>(r) << " ";
     out << std::endl;
+}
+
+void CqvEMinimizer::SetPath(Path path) {
+    g_path = path;
+}
+CqvEMinimizer::Path CqvEMinimizer::GetPath() {
+    return g_path;
+}
+int CqvEMinimizer::BlockThreshold() {
+    return g_blockThreshold;
+}
+void CqvEMinimizer::SetBlockThreshold(int parameters) {
+    g_blockThreshold = parameters;
+}
+const CqvEMinimizer::RunStatistics& CqvEMinimizer::LastRunStatistics() {
+    return g_lastRun;
+}
+
+bool CqvEMinimizer::UsesBlockPath(int n) {
+    switch (g_path) {
+    case Path::Dense:
+        return false;
+    case Path::BlockSparse:
+        return true;
+    case Path::Automatic:
+        break;
+    }
+    return n > g_blockThreshold;
 }
 
 double CqvEMinimizer::ResidualWeight(const CqvENode* residual) const {
@@ -148,9 +183,13 @@ int CqvEMinimizer::Run() {
     miniFcn residuals = m_weighted ? EvaluateWeightedResiduals : EvaluateResiduals;
     miniJac jacobian = m_weighted ? EvaluateWeightedJacobian : EvaluateJacobian;
     // A start where the residuals cannot be computed is no problem to solve.
+    g_lastRun = RunStatistics();
+    g_lastRun.blockPath = UsesBlockPath(n);
     residuals(m, n, x.data(), f.data());
     bool ok = AllFinite(f);
-    if (ok)
+    if (ok && g_lastRun.blockPath)
+        ok = RunBlockSparse(m, n, x.data(), f.data());
+    else if (ok)
         ok = MinimizeNonLinear(m, n, x.data(), nullptr, f.data(), nullptr, residuals, jacobian,
                                TraceIteration, ConstrainStep, m_tolerance, m_traceInterval, m_driverMode);
     residuals(m, n, x.data(), f.data());
@@ -212,31 +251,25 @@ void CqvEMinimizer::Residuals(int m, const double* x, double* f, bool weighted) 
 }
 
 void CqvEMinimizer::EvaluateResiduals(int m, int n, const double* x, double* f) {
+    ++g_lastRun.evaluations;
     if (!g_current || g_current->AnswerSaved(m, n, x, f))
         return;
     g_current->Residuals(m, x, f, false);
 }
 
 void CqvEMinimizer::EvaluateWeightedResiduals(int m, int n, const double* x, double* f) {
+    ++g_lastRun.evaluations;
     if (!g_current || g_current->AnswerSaved(m, n, x, f))
         return;
     g_current->Residuals(m, x, f, true);
 }
 
-void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bool weighted) {
-    std::fill(jacobian, jacobian + static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0.0);
-    if (m_stop)
-        return;
-    SetParameters(x);
+template <class Put> void CqvEMinimizer::ForEachJacobianEntry(bool weighted, Put put) {
     const ColumnTable& shots = ShotColumnTable();
     const ColumnTable& points = PointColumnTable();
-    const auto put = [&](int column, int row, double value) {
-        if (column >= 0 && column < n && row >= 0 && row < m)
-            jacobian[static_cast<std::size_t>(column) * static_cast<std::size_t>(m) +
-                     static_cast<std::size_t>(row)] = value;
-    };
-    int row = 0;
+    int row = 0, position = 0;
     for (CqvENode* node : m_residuals) {
+        const int group = position++;
         if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
             double local[2 * CqvENodeResidualProj::kColumnCount];
             projection->ComputeJacobian(local);
@@ -250,7 +283,8 @@ void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bo
                 for (const auto& [column, index] : entry->second)
                     if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
                         for (int r = 0; r < 2; ++r)
-                            put(index, row + r, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
+                            put(group, r, row + r, index,
+                                w * local[r * CqvENodeResidualProj::kColumnCount + column]);
             }
             row += projection->GetRowCount();
             continue;
@@ -268,7 +302,7 @@ void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bo
                         for (const auto& [column, index] : entry->second)
                             if (index >= 0 && column >= 0 &&
                                 column < CqvENodeResidualMotionControl<CqvENode*>::kBlockSize)
-                                put(index, row,
+                                put(group, 0, row, index,
                                     block[static_cast<std::size_t>(k) *
                                               CqvENodeResidualMotionControl<CqvENode*>::kBlockSize +
                                           static_cast<std::size_t>(column)]);
@@ -292,7 +326,7 @@ void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bo
                         for (int k = 0; k < 3; ++k) {
                             const auto column = entry->second.find(11 + k);
                             if (column != entry->second.end() && column->second >= 0)
-                                put(column->second, row, d[3 * p + k]);
+                                put(group, 0, row, column->second, d[3 * p + k]);
                         }
                     ++p;
                 }
@@ -303,6 +337,18 @@ void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bo
         if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(node))
             row += data->GetDataSize();
     }
+}
+
+void CqvEMinimizer::Jacobian(int m, int n, const double* x, double* jacobian, bool weighted) {
+    std::fill(jacobian, jacobian + static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0.0);
+    if (m_stop)
+        return;
+    SetParameters(x);
+    ForEachJacobianEntry(weighted, [&](int, int, int row, int column, double value) {
+        if (column >= 0 && column < n && row >= 0 && row < m)
+            jacobian[static_cast<std::size_t>(column) * static_cast<std::size_t>(m) +
+                     static_cast<std::size_t>(row)] = value;
+    });
 }
 
 void CqvEMinimizer::EvaluateJacobian(int m, int n, const double* x, double* jacobian) {
@@ -319,6 +365,7 @@ void CqvEMinimizer::TraceIteration(int m, int n, const double* x, const double* 
     CqvEMinimizer* current = g_current;
     if (!current)
         return;
+    ++g_lastRun.iterations;
     if (current->m_callback)
         current->m_callback->MinimizerIteration(n, x, m, f);
     if (current->m_stop && current->m_savedResiduals.size() == static_cast<std::size_t>(m) &&
@@ -343,4 +390,109 @@ void CqvEMinimizer::ConstrainStep(int n, double* x, double* p) {
         }
         p[i] = std::min(std::max(p[i], x[i] - b.upper), x[i] - b.lower);
     }
+}
+
+bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian) const {
+    const int n = m_parameterCount;
+    const ColumnTable& shots = ShotColumnTable();
+    const ColumnTable& points = PointColumnTable();
+    std::vector<int> owner(static_cast<std::size_t>(n), -1);
+    std::vector<bool> reduced(static_cast<std::size_t>(n), false);
+    int pointId = 0;
+    for (const auto& [node, columns] : points) {
+        for (const auto& [column, index] : columns)
+            if (index >= 0 && index < n) {
+                int& o = owner[static_cast<std::size_t>(index)];
+                o = o == -1 ? pointId : -2;
+            }
+        ++pointId;
+    }
+    for (const auto& [node, columns] : shots)
+        for (const auto& [column, index] : columns)
+            if (index >= 0 && index < n)
+                reduced[static_cast<std::size_t>(index)] = true;
+    jacobian.Begin(n, owner, reduced);
+
+    std::vector<int> cameraColumns, pointColumns;
+    const auto add = [](std::vector<int>& to, const ColumnTable& table, const CqvENode* node, int limit) {
+        const auto entry = node ? table.find(node) : table.end();
+        if (entry == table.end())
+            return;
+        for (const auto& [column, index] : entry->second)
+            if (index >= 0 && column >= 0 && column < limit &&
+                std::find(to.begin(), to.end(), index) == to.end())
+                to.push_back(index);
+    };
+    for (CqvENode* node : m_residuals) {
+        cameraColumns.clear();
+        pointColumns.clear();
+        int rows = 0;
+        if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
+            add(cameraColumns, shots, projection->GetCamera(), CqvENodeResidualProj::kColumnCount);
+            add(pointColumns, points, projection->GetPoint(), CqvENodeResidualProj::kColumnCount);
+            // A parameter seen both ways stays on the camera's side.
+            for (int c : cameraColumns)
+                pointColumns.erase(std::remove(pointColumns.begin(), pointColumns.end(), c),
+                                   pointColumns.end());
+            rows = projection->GetRowCount();
+        } else if (auto* motion = dynamic_cast<CqvENodeResidualMotionControl<CqvENode*>*>(node)) {
+            for (int id : motion->GetShotIds())
+                add(cameraColumns, shots, m_engine ? m_engine->m_shots->GetSon(id) : nullptr,
+                    CqvENodeResidualMotionControl<CqvENode*>::kBlockSize);
+            rows = motion->GetRowCount();
+        } else if (auto* angular = dynamic_cast<CqvENodeResidualAngular<CqvENode*>*>(node)) {
+            // Points under a relation stay on the reduced side.
+            for (int id : angular->GetPointIds())
+                add(cameraColumns, points, m_engine ? m_engine->m_features->GetSon(id) : nullptr, 14);
+            rows = angular->GetRowCount();
+        } else if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(node)) {
+            rows = data->GetDataSize();
+        }
+        jacobian.AddGroup(rows, cameraColumns, pointColumns);
+    }
+    return jacobian.Finish() && jacobian.RowCount() == m_residualCount;
+}
+
+void CqvEMinimizer::BlockJacobian(const double* x, CqvEBlockJacobian& jacobian, bool weighted) {
+    jacobian.Clear();
+    if (m_stop)
+        return;
+    SetParameters(x);
+    ForEachJacobianEntry(weighted, [&](int group, int rowInGroup, int, int column, double value) {
+        jacobian.Put(group, rowInGroup, column, value);
+    });
+}
+
+class CqvEMinimizer::BlockProblem : public CqvEBlockLevenbergMarquardt::Problem {
+public:
+    BlockProblem(CqvEMinimizer& minimizer, int m, int n) : m_minimizer(minimizer), m_m(m), m_n(n) {}
+    void Residuals(const double* x, double* f) override {
+        (m_minimizer.m_weighted ? EvaluateWeightedResiduals : EvaluateResiduals)(m_m, m_n, x, f);
+    }
+    void Jacobian(const double* x, CqvEBlockJacobian& jacobian) override {
+        m_minimizer.BlockJacobian(x, jacobian, m_minimizer.m_weighted);
+    }
+    void Trace(const double* x, const double* f) override { TraceIteration(m_m, m_n, x, f, nullptr); }
+    void Constrain(double* x, double* p) override { ConstrainStep(m_n, x, p); }
+    bool StopRequested() const override { return m_minimizer.m_stop; }
+
+private:
+    CqvEMinimizer& m_minimizer;
+    int m_m, m_n;
+};
+
+bool CqvEMinimizer::RunBlockSparse(int m, int n, double* x, double* f) {
+    CqvEBlockJacobian jacobian;
+    try {
+        if (!BuildBlockJacobian(jacobian))
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    BlockProblem problem(*this, m, n);
+    CqvEBlockLevenbergMarquardt::Statistics statistics;
+    const int info = CqvEBlockLevenbergMarquardt::Solve(problem, jacobian, x, f, m_tolerance, m_traceInterval,
+                                                        &statistics);
+    g_lastRun.sparseFactor = statistics.sparseFactor;
+    return info > 0;
 }

@@ -17,6 +17,7 @@
 
 class CqvCalibEngine;
 class CqvEDataArrayInterface;
+class CqvEBlockJacobian;
 
 class CqvEMinimizer : public CqvPrintable {
 public:
@@ -60,6 +61,29 @@ public:
     double ResidualWeight(const CqvENode* residual) const;
 
     int Run();
+
+    // Which solver runs the problem: the dense driver over the whole m x n
+    // Jacobian, or the block-sparse path that eliminates the 3-D points from
+    // the normal equations. Automatic picks the block-sparse path for
+    // problems of more than BlockThreshold() parameters; the others force a
+    // path (for tests). Process-wide, like the rest of the running state.
+    enum class Path { Automatic, Dense, BlockSparse };
+    static void SetPath(Path path);
+    static Path GetPath();
+    static int BlockThreshold();
+    static void SetBlockThreshold(int parameters);
+    // Whether a problem of n parameters goes the block-sparse way now.
+    static bool UsesBlockPath(int n);
+
+    // What the last Run did (for measurements).
+    struct RunStatistics {
+        bool blockPath = false;
+        bool sparseFactor = false;
+        int iterations = 0;  // traced iterations
+        int evaluations = 0; // residual evaluations
+    };
+    static const RunStatistics& LastRunStatistics();
+
     // Makes this the current minimiser and counts the parameter and residual
     // values (Run does it first); for evaluating the problem outside a run.
     void Prepare();
@@ -90,6 +114,13 @@ private:
     bool AnswerSaved(int m, int n, const double* x, double* f) const;
     void Residuals(int m, const double* x, double* f, bool weighted);
     void Jacobian(int m, int n, const double* x, double* jacobian, bool weighted);
+    // Walks the Jacobian's entries: put(node position, row in node, row, parameter, value).
+    template <class Put> void ForEachJacobianEntry(bool weighted, Put put);
+    // The rows and columns each residual node can touch, from the column tables.
+    bool BuildBlockJacobian(CqvEBlockJacobian& jacobian) const;
+    void BlockJacobian(const double* x, CqvEBlockJacobian& jacobian, bool weighted);
+    bool RunBlockSparse(int m, int n, double* x, double* f);
+    class BlockProblem;
 
     double m_tolerance;
     int m_traceInterval = 1;

@@ -80,6 +80,22 @@ TEST(GeometryValues, RectEmptyAndContains) {
     EXPECT_TRUE(CqvRect(3, 0, 3, 5).Contains(CqvPoint(3, 2))); // width 0 still holds its line
 }
 
+TEST(GeometryValues, RectCenterHalvesTowardsZero) {
+    struct Case {
+        CqvRect r;
+        int x, y;
+    };
+    const Case cases[] = {{CqvRect(0, 0, 10, 6), 5, 3},
+                          {CqvRect(0, 0, 5, 3), 2, 1},
+                          {CqvRect(-5, -3, 0, 0), -2, -1}, // towards zero, not down
+                          {CqvRect(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX), INT32_MAX, INT32_MAX}};
+    for (const Case& c : cases) {
+        const CqvPoint p = c.r.CenterPoint();
+        EXPECT_EQ(p.x, c.x) << c.r.left << "," << c.r.right;
+        EXPECT_EQ(p.y, c.y) << c.r.top << "," << c.r.bottom;
+    }
+}
+
 TEST(GeometryValues, RectIntersectAndUnion) {
     struct Case {
         CqvRect a, b;
