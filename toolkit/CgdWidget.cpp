@@ -1,6 +1,7 @@
 #include "toolkit/CgdWidget.h"
 
 #include "toolkit/CbnToolTip.h"
+#include "toolkit/Cgd2DWidget.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CgdModalWidget.h"
 #include "toolkit/CgdPopup.h"
@@ -18,6 +19,7 @@
 #include "platform/win/CpfWnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -245,7 +247,8 @@ bool CgdWidget::CreateFromDialogItem(int itemId, CpfWnd* dialog) {
         item->SetId(-1);
     }
     const int offset = GetPlacementOffset();
-    const CqvRect rect(topLeft.x + offset, topLeft.y + offset, topLeft.x + offset + (screen.right - screen.left),
+    const CqvRect rect(topLeft.x + offset, topLeft.y + offset,
+                       topLeft.x + offset + (screen.right - screen.left),
                        topLeft.y + offset + (screen.bottom - screen.top));
     return CreateWidgetIn(kChild | kVisible, dialog, CqvString(), rect, itemId);
 }
@@ -303,8 +306,11 @@ void CgdWidget::NotifyParent(int code, int x, int y, void* data) {
 void CgdWidget::OnChildEvent(int childId, int, int, int, void*) {
     if (childId != kHorzScrollBarId && childId != kVertScrollBarId)
         return;
-    const int x = scrollBars[kHorizontal] ? scrollBars[kHorizontal]->GetValue() : 0;
-    const int y = scrollBars[kVertical] ? scrollBars[kVertical]->GetValue() : 0;
+    const auto at = [this](int axis) {
+        return scrollBars[axis] ? static_cast<int>(std::lround(scrollBars[axis]->GetValue())) : 0;
+    };
+    const int x = at(kHorizontal);
+    const int y = at(kVertical);
     ScrollTo(CqvPoint(x, y));
 }
 
@@ -637,6 +643,9 @@ void CgdWidget::PaintBackground(const CqvRect& rect) {
     // The bitmap of the nearest widget upwards that has one.
     CgdWidget* owner = nullptr;
     for (CgdWidget* w = this; w; w = w->parent) {
+        // A 2-D view shows its own content: the search ends there.
+        if (dynamic_cast<Cgd2DWidget*>(w))
+            break;
         if (w->backgroundBitmapId != -1) {
             if (!w->backgroundTried) {
                 w->backgroundTried = true;
