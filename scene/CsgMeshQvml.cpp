@@ -16,7 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -183,7 +184,9 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     if (element == nullptr)
         return false;
 
-    // Every vertex made, by number; copies made for refused faces follow.
+    // Every vertex by number, listed in the file's order so that saving the
+    // mesh again numbers them as the file did; copies made for refused faces
+    // follow. Vertices that no face takes leave the list at the end.
     std::vector<CqvVertex*> vertices;
     const int vertexCount = element->GetVertexCount();
     vertices.reserve(static_cast<std::size_t>(vertexCount));
@@ -192,6 +195,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         auto* v = new CqvVertex(source->GetX(), source->GetY(), source->GetZ());
         v->stamp = i + 1;
         vertices.push_back(v);
+        m_mesh.AppendVertex(v);
     }
     std::vector<CqvUV*> uvs;
     const int uvCount = element->GetTextureCoordinateCount();
@@ -205,18 +209,37 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
 
     const int faceCount = element->GetFaceCount();
     std::vector<CqvFace*> built(static_cast<std::size_t>(faceCount), nullptr);
-    std::unordered_map<CqvHalfEdge*, int> cornerNormals;
+    // The corner that the file's normal list starts at, by face number.
+    std::vector<CqvHalfEdge*> normalStart;
     CqvTopoMeshCreator creator(&m_mesh);
     CsgKeptVertices kept(m_mesh);
     CqvCollection<CqvVertex*> chain;
     CqvCollection<CqvUV*> faceUVs;
-    std::vector<int> numbers;
-    std::vector<int> sorted;
+    CqvCollection<CqvVertex*> turnedChain;
+    CqvCollection<CqvUV*> turnedUVs;
 
+    // A face on p0 ... pn-1 loops from p1; handed over from pn-1 it loops
+    // from p0, so the face's own start is the file's first corner.
     auto build = [&](bool withUVs) {
-        for (int i = 0; i < chain.GetCount(); ++i)
+        const int n = chain.GetCount();
+        const bool turn = !withUVs || faceUVs.GetCount() == n;
+        turnedChain.Clear();
+        turnedUVs.Clear();
+        if (turn) {
+            turnedChain.Add(chain[n - 1]);
+            for (int i = 0; i + 1 < n; ++i)
+                turnedChain.Add(chain[i]);
+            if (withUVs) {
+                turnedUVs.Add(faceUVs[n - 1]);
+                for (int i = 0; i + 1 < n; ++i)
+                    turnedUVs.Add(faceUVs[i]);
+            }
+        }
+        const CqvCollection<CqvVertex*>& corners = turn ? turnedChain : chain;
+        const CqvCollection<CqvUV*>& records = turn ? turnedUVs : faceUVs;
+        for (int i = 0; i < n; ++i)
             kept.Lend(chain[i]);
-        CqvFace* f = withUVs ? creator.AddFaceWithUVs(chain, faceUVs) : creator.AddFace(chain);
+        CqvFace* f = withUVs ? creator.AddFaceWithUVs(corners, records) : creator.AddFace(corners);
         kept.Settle(f != nullptr);
         return f;
     };
@@ -225,17 +248,21 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         const CqvmlFace* source = element->GetFace(k);
         const int corners = source->GetVertexCount();
         chain.Clear();
-        numbers.clear();
+        bool repeated = false;
         for (int i = 0; i < corners; ++i) {
             const int number = source->GetVertex(i);
             if (number < 1 || number > vertexCount)
                 continue;
-            chain.Add(vertices[static_cast<std::size_t>(number - 1)]);
-            numbers.push_back(number);
+            CqvVertex* v = vertices[static_cast<std::size_t>(number - 1)];
+            // Marked while collected: a second visit is a repeated corner.
+            if (v->stamp < 0)
+                repeated = true;
+            else
+                v->stamp = -v->stamp;
+            chain.Add(v);
         }
-        sorted = numbers;
-        std::sort(sorted.begin(), sorted.end());
-        const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+        for (int i = 0; i < chain.GetCount(); ++i)
+            chain[i]->stamp = std::abs(chain[i]->stamp);
         // A loop that visits a corner twice, or has fewer than three, is no face.
         if (repeated || chain.GetCount() < 3)
             continue;
@@ -273,28 +300,49 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                 h = h->next;
             } while (h != nullptr && h != start);
             if (h != nullptr && h->origin->stamp == firstNumber) {
-                CqvHalfEdge* const from = h;
-                int i = 0;
-                do {
-                    cornerNormals[h] = source->GetNormal(i);
-                    ++i;
-                    h = h->previous;
-                } while (h != nullptr && h != from && i < corners);
+                if (normalStart.empty())
+                    normalStart.resize(static_cast<std::size_t>(faceCount), nullptr);
+                normalStart[static_cast<std::size_t>(k)] = h;
             }
         }
     }
 
-    if (!cornerNormals.empty()) {
-        auto number = [&](CqvHalfEdge* h, int& out) {
-            if (h == nullptr)
-                return false;
-            const auto found = cornerNormals.find(h);
-            if (found == cornerNormals.end())
-                return false;
-            out = found->second;
-            return true;
+    if (!normalStart.empty()) {
+        // The normal numbers of both sides of every edge, found through the
+        // edge's stamp: sides[stamp][0] for the edge's own half-edge.
+        struct Sides {
+            int number[2] = {0, 0};
+            bool given[2] = {false, false};
         };
         CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+        std::vector<Sides> sides(static_cast<std::size_t>(edges.GetCount()));
+        for (int i = 0; i < edges.GetCount(); ++i)
+            edges[i]->stamp = i;
+        for (int k = 0; k < faceCount; ++k) {
+            CqvHalfEdge* const from = normalStart[static_cast<std::size_t>(k)];
+            if (from == nullptr)
+                continue;
+            const CqvmlFace* source = element->GetFace(k);
+            const int corners = source->GetNormalCount();
+            CqvHalfEdge* h = from;
+            int i = 0;
+            do {
+                Sides& s = sides[static_cast<std::size_t>(h->edge->stamp)];
+                const int side = h == h->edge->halfEdge ? 0 : 1;
+                s.number[side] = source->GetNormal(i);
+                s.given[side] = true;
+                ++i;
+                h = h->previous;
+            } while (h != nullptr && h != from && i < corners);
+        }
+        auto number = [&](CqvHalfEdge* h, int& out) {
+            if (h == nullptr || h->edge == nullptr)
+                return false;
+            const Sides& s = sides[static_cast<std::size_t>(h->edge->stamp)];
+            const int side = h == h->edge->halfEdge ? 0 : 1;
+            out = s.number[side];
+            return s.given[side];
+        };
         for (int i = 0; i < edges.GetCount(); ++i) {
             CqvHalfEdge* h = edges[i]->halfEdge;
             CqvHalfEdge* t = h != nullptr ? h->twin : nullptr;
@@ -354,9 +402,13 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     }
 
     // Vertices that no face took are not part of the mesh.
-    for (CqvVertex* v : vertices)
-        if (!m_mesh.IsListed(v))
-            delete v;
+    for (CqvVertex* v : vertices) {
+        if (v->halfEdges.GetCount() != 0)
+            continue;
+        if (m_mesh.IsListed(v))
+            m_mesh.DetachVertex(v);
+        delete v;
+    }
     m_mesh.ResetStamps();
     SetGeometryChanged();
     return true;

@@ -335,10 +335,14 @@ TEST(MeshQvmlTest, DuplicateFacesAndUnusedVertices) {
     auto owned = std::make_unique<CsgMesh>();
     CsgMesh& mesh = *owned;
     ASSERT_TRUE(mesh.ImportFromQvml(m, nullptr, 100));
-    // Vertex 1 is used by no face; the others come in the order of first use.
+    // Vertex 1 is used by no face; the others keep the file's order, the
+    // copies made for face 2 follow them.
     ASSERT_GE(mesh.GetFaceCount(), 4);
-    EXPECT_EQ(mesh.GetVertex(0)->x, 1);
-    EXPECT_EQ(mesh.GetVertex(0)->y, 0);
+    ASSERT_GE(mesh.GetVertexCount(), 8);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(mesh.GetVertex(i)->x, points[i + 1][0]) << i;
+        EXPECT_EQ(mesh.GetVertex(i)->y, points[i + 1][1]) << i;
+    }
     for (int i = 0; i < mesh.GetVertexCount(); ++i)
         EXPECT_FALSE(mesh.GetVertex(i)->x == 9) << i;
     // Faces 1 and 2 lie on the same positions, on different vertices.
