@@ -48,6 +48,73 @@ CsgMaterial* MaterialOf(CqvDatabase* database, std::int32_t id) {
     return database != nullptr ? dynamic_cast<CsgMaterial*>(database->GetEntity(id)) : nullptr;
 }
 
+
+// The normal numbers the file gives the corners of the faces read so far,
+// kept beside the edges (found through their stamps, which this class
+// hands out). An edge whose corner numbers differ on either end turns sharp
+// as soon as its second face is read, while both faces are still at hand.
+class CornerNormals {
+public:
+    void Record(CqvHalfEdge* from, const CqvmlFace& source, int count) {
+        CqvHalfEdge* h = from;
+        int i = 0;
+        do {
+            Sides& sides = SidesOf(h->edge);
+            const int side = h == h->edge->halfEdge ? 0 : 1;
+            sides.number[side] = source.GetNormal(i);
+            sides.given[side] = true;
+            ++i;
+            h = h->previous;
+        } while (h != nullptr && h != from && i < count);
+        // The edges of this face that had a face on their other side already.
+        h = from;
+        do {
+            CqvHalfEdge* t = h->twin;
+            if (t != nullptr && t->face != nullptr && !h->edge->sharp && IsSharp(h, t))
+                h->edge->sharp = true;
+            h = h->previous;
+        } while (h != nullptr && h != from);
+    }
+
+private:
+    struct Sides {
+        CqvEdge* edge = nullptr;
+        int number[2] = {0, 0};
+        bool given[2] = {false, false};
+    };
+
+    const Sides* Find(const CqvEdge* e) const {
+        if (e == nullptr || e->stamp < 0 || static_cast<std::size_t>(e->stamp) >= m_sides.size())
+            return nullptr;
+        const Sides& sides = m_sides[static_cast<std::size_t>(e->stamp)];
+        return sides.edge == e ? &sides : nullptr;
+    }
+    Sides& SidesOf(CqvEdge* e) {
+        if (const Sides* found = Find(e))
+            return const_cast<Sides&>(*found);
+        e->stamp = static_cast<std::int32_t>(m_sides.size());
+        m_sides.emplace_back().edge = e;
+        return m_sides.back();
+    }
+    bool Number(const CqvHalfEdge* h, int& out) const {
+        const Sides* sides = h != nullptr ? Find(h->edge) : nullptr;
+        if (sides == nullptr)
+            return false;
+        const int side = h == h->edge->halfEdge ? 0 : 1;
+        out = sides->number[side];
+        return sides->given[side];
+    }
+    // Either end of the edge: the two corners there, one in each face.
+    bool IsSharp(const CqvHalfEdge* h, const CqvHalfEdge* t) const {
+        int a = 0, b = 0;
+        if (Number(t, a) && Number(h->next, b) && a != b)
+            return true;
+        return Number(h, a) && Number(t->next, b) && a != b;
+    }
+
+    std::vector<Sides> m_sides;
+};
+
 } // namespace
 
 bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMaterialId, int key,
@@ -209,18 +276,17 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
 
     const int faceCount = element->GetFaceCount();
     std::vector<CqvFace*> built(static_cast<std::size_t>(faceCount), nullptr);
-    // The corner that the file's normal list starts at, by face number.
-    std::vector<CqvHalfEdge*> normalStart;
     CqvTopoMeshCreator creator(&m_mesh);
     CsgKeptVertices kept(m_mesh);
     CqvCollection<CqvVertex*> chain;
     CqvCollection<CqvUV*> faceUVs;
     CqvCollection<CqvVertex*> turnedChain;
     CqvCollection<CqvUV*> turnedUVs;
+    CornerNormals normals;
 
     // A face on p0 ... pn-1 loops from p1; handed over from pn-1 it loops
     // from p0, so the face's own start is the file's first corner.
-    auto build = [&](bool withUVs) {
+    auto build = [&](bool withUVs, bool copies) {
         const int n = chain.GetCount();
         const bool turn = !withUVs || faceUVs.GetCount() == n;
         turnedChain.Clear();
@@ -237,10 +303,13 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         }
         const CqvCollection<CqvVertex*>& corners = turn ? turnedChain : chain;
         const CqvCollection<CqvUV*>& records = turn ? turnedUVs : faceUVs;
-        for (int i = 0; i < n; ++i)
-            kept.Lend(chain[i]);
+        // The numbered vertices are listed already; copies are lent.
+        if (copies)
+            for (int i = 0; i < n; ++i)
+                kept.Lend(chain[i]);
         CqvFace* f = withUVs ? creator.AddFaceWithUVs(corners, records) : creator.AddFace(corners);
-        kept.Settle(f != nullptr);
+        if (copies)
+            kept.Settle(f != nullptr);
         return f;
     };
 
@@ -275,7 +344,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                     faceUVs.Add(uvs[static_cast<std::size_t>(number - 1)]);
             }
         }
-        CqvFace* face = build(withUVs);
+        CqvFace* face = build(withUVs, false);
         if (face == nullptr) {
             // Once more on copies of the corners, after every numbered vertex.
             for (int i = 0; i < chain.GetCount(); ++i) {
@@ -284,7 +353,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                 vertices.push_back(copy);
                 chain[i] = copy;
             }
-            face = build(withUVs);
+            face = build(withUVs, true);
         }
         if (face == nullptr)
             continue;
@@ -299,60 +368,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                     break;
                 h = h->next;
             } while (h != nullptr && h != start);
-            if (h != nullptr && h->origin->stamp == firstNumber) {
-                if (normalStart.empty())
-                    normalStart.resize(static_cast<std::size_t>(faceCount), nullptr);
-                normalStart[static_cast<std::size_t>(k)] = h;
-            }
-        }
-    }
-
-    if (!normalStart.empty()) {
-        // The normal numbers of both sides of every edge, found through the
-        // edge's stamp: sides[stamp][0] for the edge's own half-edge.
-        struct Sides {
-            int number[2] = {0, 0};
-            bool given[2] = {false, false};
-        };
-        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
-        std::vector<Sides> sides(static_cast<std::size_t>(edges.GetCount()));
-        for (int i = 0; i < edges.GetCount(); ++i)
-            edges[i]->stamp = i;
-        for (int k = 0; k < faceCount; ++k) {
-            CqvHalfEdge* const from = normalStart[static_cast<std::size_t>(k)];
-            if (from == nullptr)
-                continue;
-            const CqvmlFace* source = element->GetFace(k);
-            const int corners = source->GetNormalCount();
-            CqvHalfEdge* h = from;
-            int i = 0;
-            do {
-                Sides& s = sides[static_cast<std::size_t>(h->edge->stamp)];
-                const int side = h == h->edge->halfEdge ? 0 : 1;
-                s.number[side] = source->GetNormal(i);
-                s.given[side] = true;
-                ++i;
-                h = h->previous;
-            } while (h != nullptr && h != from && i < corners);
-        }
-        auto number = [&](CqvHalfEdge* h, int& out) {
-            if (h == nullptr || h->edge == nullptr)
-                return false;
-            const Sides& s = sides[static_cast<std::size_t>(h->edge->stamp)];
-            const int side = h == h->edge->halfEdge ? 0 : 1;
-            out = s.number[side];
-            return s.given[side];
-        };
-        for (int i = 0; i < edges.GetCount(); ++i) {
-            CqvHalfEdge* h = edges[i]->halfEdge;
-            CqvHalfEdge* t = h != nullptr ? h->twin : nullptr;
-            if (t == nullptr)
-                continue;
-            int a = 0, b = 0;
-            if (number(t, a) && number(h->next, b) && a != b)
-                edges[i]->sharp = true;
-            else if (number(h, a) && number(t->next, b) && a != b)
-                edges[i]->sharp = true;
+            if (h != nullptr && h->origin->stamp == firstNumber)
+                normals.Record(h, *source, corners);
         }
     }
 
