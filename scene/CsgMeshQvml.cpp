@@ -283,6 +283,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     CqvCollection<CqvVertex*> turnedChain;
     CqvCollection<CqvUV*> turnedUVs;
     CornerNormals normals;
+    // Whether a face took the vertex of the same place in the vertex list.
+    std::vector<char> taken(vertices.size(), 0);
 
     // A face on p0 ... pn-1 loops from p1; handed over from pn-1 it loops
     // from p0, so the face's own start is the file's first corner.
@@ -345,7 +347,10 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
             }
         }
         CqvFace* face = build(withUVs, false);
-        if (face == nullptr) {
+        if (face != nullptr) {
+            for (int i = 0; i < chain.GetCount(); ++i)
+                taken[static_cast<std::size_t>(chain[i]->stamp - 1)] = 1;
+        } else {
             // Once more on copies of the corners, after every numbered vertex.
             for (int i = 0; i < chain.GetCount(); ++i) {
                 auto* copy = new CqvVertex(chain[i]->x, chain[i]->y, chain[i]->z);
@@ -354,6 +359,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                 chain[i] = copy;
             }
             face = build(withUVs, true);
+            // The copies just made, at the end of the list.
+            taken.resize(vertices.size(), face != nullptr ? 1 : 0);
         }
         if (face == nullptr)
             continue;
@@ -419,12 +426,12 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     }
 
     // Vertices that no face took are not part of the mesh.
-    for (CqvVertex* v : vertices) {
-        if (v->halfEdges.GetCount() != 0)
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (taken[i] != 0)
             continue;
-        if (m_mesh.IsListed(v))
-            m_mesh.DetachVertex(v);
-        delete v;
+        if (m_mesh.IsListed(vertices[i]))
+            m_mesh.DetachVertex(vertices[i]);
+        delete vertices[i];
     }
     m_mesh.ResetStamps();
     SetGeometryChanged();
