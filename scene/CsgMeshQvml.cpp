@@ -48,7 +48,6 @@ CsgMaterial* MaterialOf(CqvDatabase* database, std::int32_t id) {
     return database != nullptr ? dynamic_cast<CsgMaterial*>(database->GetEntity(id)) : nullptr;
 }
 
-
 // The normal numbers the file gives the corners of the faces read so far,
 // kept beside the edges (found through their stamps, which this class
 // hands out). An edge whose corner numbers differ on either end turns sharp

@@ -666,6 +666,35 @@ TEST_F(ProjectFile, DefaultMaterialsAreTakenOutAfterLoading) {
     EXPECT_EQ(kept, (std::vector<std::string>{"Default Materials", "my default material"}));
 }
 
+TEST_F(ProjectFile, EmptyingTheDocumentEmptiesItsMaterialManager) {
+    CqvDatabase source(true);
+    CsgMaterialMgr sourceMaterials(&source);
+    source.SetMaterialMgr(&sourceMaterials);
+    Fill(source, &sourceMaterials);
+    ASSERT_TRUE(source.SaveQvml(PathOf("a.qvi"), 2, -1, false));
+
+    CqvDatabase db(true);
+    CsgMaterialMgr materials(&db);
+    db.SetMaterialMgr(&materials);
+    Attach(db);
+    ASSERT_TRUE(db.LoadQvml(PathOf("a.qvi"), -1, nullptr));
+    ASSERT_FALSE(materials.GetLoadedIds().empty());
+    ASSERT_NE(materials.GetFaceGroupOwnerSerial(1), -1);
+
+    db.RemoveAll();
+    EXPECT_TRUE(materials.GetLoadedIds().empty());
+    EXPECT_EQ(materials.GetFaceGroupOwnerSerial(1), -1);
+    EXPECT_EQ(materials.NewFaceGroup(7), 1);
+
+    // Detached, the manager keeps what it holds.
+    db.SetMaterialMgr(nullptr);
+    db.RemoveAll();
+    EXPECT_EQ(materials.GetFaceGroupOwnerSerial(1), 7);
+    // Attached again and left so: the database, destroyed after the manager
+    // here, must not call it then.
+    db.SetMaterialMgr(&materials);
+}
+
 TEST(ProjectFuzzSeeds, ReplayWholeAndCut) {
     for (const char* name : {"colliding-ids.qvi", "missing-references.qvi", "absurd-range.qvi", "zero-step.qvi",
                              "odd-rulers.qvi", "deep-nesting.qvi", "camera-file.qvi"}) {
