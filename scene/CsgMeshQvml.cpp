@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -46,6 +45,21 @@ std::int32_t AsEntityKind(std::int32_t id) {
 
 CsgMaterial* MaterialOf(CqvDatabase* database, std::int32_t id) {
     return database != nullptr ? dynamic_cast<CsgMaterial*>(database->GetEntity(id)) : nullptr;
+}
+
+// Whether a number comes twice; small lists are compared pair by pair.
+bool HasRepeats(const std::vector<int>& numbers, std::vector<int>& sorted) {
+    const std::size_t n = numbers.size();
+    if (n <= 8) {
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (numbers[i] == numbers[j])
+                    return true;
+        return false;
+    }
+    sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
 // The normal numbers the file gives the corners of the faces read so far,
@@ -282,6 +296,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     CqvCollection<CqvVertex*> turnedChain;
     CqvCollection<CqvUV*> turnedUVs;
     CornerNormals normals;
+    std::vector<int> numbers;
+    std::vector<int> sorted;
     // Whether a face took the vertex of the same place in the vertex list.
     std::vector<char> taken(vertices.size(), 0);
 
@@ -318,23 +334,16 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         const CqvmlFace* source = element->GetFace(k);
         const int corners = source->GetVertexCount();
         chain.Clear();
-        bool repeated = false;
+        numbers.clear();
         for (int i = 0; i < corners; ++i) {
             const int number = source->GetVertex(i);
             if (number < 1 || number > vertexCount)
                 continue;
-            CqvVertex* v = vertices[static_cast<std::size_t>(number - 1)];
-            // Marked while collected: a second visit is a repeated corner.
-            if (v->stamp < 0)
-                repeated = true;
-            else
-                v->stamp = -v->stamp;
-            chain.Add(v);
+            chain.Add(vertices[static_cast<std::size_t>(number - 1)]);
+            numbers.push_back(number);
         }
-        for (int i = 0; i < chain.GetCount(); ++i)
-            chain[i]->stamp = std::abs(chain[i]->stamp);
         // A loop that visits a corner twice, or has fewer than three, is no face.
-        if (repeated || chain.GetCount() < 3)
+        if (chain.GetCount() < 3 || HasRepeats(numbers, sorted))
             continue;
         const bool withUVs = source->GetTextureCoordinateCount() == corners;
         faceUVs.Clear();
@@ -347,8 +356,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         }
         CqvFace* face = build(withUVs, false);
         if (face != nullptr) {
-            for (int i = 0; i < chain.GetCount(); ++i)
-                taken[static_cast<std::size_t>(chain[i]->stamp - 1)] = 1;
+            for (const int number : numbers)
+                taken[static_cast<std::size_t>(number - 1)] = 1;
         } else {
             // Once more on copies of the corners, after every numbered vertex.
             for (int i = 0; i < chain.GetCount(); ++i) {
