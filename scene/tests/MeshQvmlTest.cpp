@@ -54,6 +54,13 @@ std::unique_ptr<Project> ThroughText(const Project& written) {
     return read;
 }
 
+std::string TextOf(const Project& project) {
+    std::ostringstream out;
+    CxmlFormatter formatter(out, false);
+    formatter.Write(project.document);
+    return out.str();
+}
+
 int SharpCount(CsgMesh& mesh) {
     int n = 0;
     for (int i = 0; i < mesh.GetEdgeCount(); ++i)
@@ -208,6 +215,37 @@ TEST(MeshQvmlTest, TextureCoordinatesOnEveryCornerOnly) {
         EXPECT_EQ(h->GetCurrentUV(), nullptr);
         h = h->previous;
     } while (h != loaded.GetFace(1)->halfEdge);
+}
+
+// Saved again after reading, a mesh gives back the element it was read
+// from: vertices in their order, each face from its first corner, texture
+// coordinates and normals under their numbers.
+TEST(MeshQvmlTest, SavingAReadMeshGivesBackItsElement) {
+    CsgMesh mesh;
+    // Vertices listed in another order than the faces first use them.
+    auto faces = scenetest::BuildFaces(
+        mesh.GetTopoMesh(), {{2, 1, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 0, 0}, {3, 0.5, 0}},
+        {{5, 3, 0, 2}, {1, 5, 2, 4}, {3, 6, 0}});
+    const CqvHalfEdge* h = faces[1]->halfEdge;
+    MapFace(mesh, faces[1], {V(0.1, 0.2, 0), V(0.3, 0.4, 0), V(0.5, 0.6, 0), V(0.7, 0.8, 0)});
+    ASSERT_NE(h->GetCurrentUV(), nullptr);
+    mesh.UpdateEdgeSharpness(30.0);
+    ASSERT_GT(SharpCount(mesh), 0);
+
+    CsgMeshExportOptions options;
+    options.writeNormals = true;
+    Project saved;
+    options.mesh = saved.mesh;
+    ASSERT_TRUE(mesh.ExportToQvml(options));
+    const std::string text = TextOf(saved);
+
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(ThroughText(saved)->mesh, nullptr, 0));
+    EXPECT_EQ(SharpCount(loaded), SharpCount(mesh));
+    Project again;
+    options.mesh = again.mesh;
+    ASSERT_TRUE(loaded.ExportToQvml(options));
+    EXPECT_EQ(TextOf(again), text);
 }
 
 TEST(MeshQvmlTest, MaterialGroupsThroughTheManager) {
