@@ -221,8 +221,8 @@ public:
 
     // The scene's face-group numbering, which the mesh reader uses and
     // RemoveAll clears; not owned, null until the scene sets it. The manager
-    // is a scene type: it reaches the database through the handler it
-    // implements, converted where the caller knows the manager's class.
+    // is a scene class implementing CqvMaterialMgrHandler: the setter is a
+    // template so that the caller, which knows that class, converts it.
     template <class Manager> void SetMaterialMgr(Manager* manager) {
         m_materialMgr = manager;
         m_materialMgrHandler = manager;
