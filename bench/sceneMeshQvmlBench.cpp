@@ -1,6 +1,7 @@
-// The mesh element of the project file: importing a large element beside
-// adding the same faces through the building interface, and exporting a mesh
-// beside creating the same children by hand.
+// The mesh element of the project file: importing a large element (quads
+// without normals, and triangles with corner normals as saved projects have
+// them) beside adding the same faces through the building interface, and
+// exporting a mesh beside creating the same children by hand.
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
