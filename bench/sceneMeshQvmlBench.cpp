@@ -1,6 +1,7 @@
-// The mesh element of the project file: importing a large element beside
-// adding the same faces through the building interface, and exporting a mesh
-// beside creating the same children by hand.
+// The mesh element of the project file: importing a large element (quads
+// without normals, and triangles with corner normals as saved projects have
+// them) beside adding the same faces through the building interface, and
+// exporting a mesh beside creating the same children by hand.
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,36 @@ std::unique_ptr<CqvmlMesh> GridElement(int n) {
     return element;
 }
 
+// The same grid as triangles whose corners carry normal numbers, as a saved
+// project's mesh does (one normal per vertex).
+std::unique_ptr<CqvmlMesh> TriangleGridElement(int n) {
+    auto element = std::make_unique<CqvmlMesh>();
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x) {
+            CqvmlVertex* v = element->AddVertex();
+            v->SetX(x);
+            v->SetY(y);
+            v->SetZ(0.001 * ((x * y) % 97));
+        }
+    }
+    const int row = n + 1;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const int a = y * row + x + 1;
+            const std::array<std::array<int, 3>, 2> triangles = {
+                {{a, a + 1, a + row + 1}, {a, a + row + 1, a + row}}};
+            for (const std::array<int, 3>& corners : triangles) {
+                CqvmlFace* f = element->AddFace();
+                for (int c : corners) {
+                    f->AddVertex(c);
+                    f->AddNormal(c);
+                }
+            }
+        }
+    }
+    return element;
+}
+
 void BM_ImportFromQvml(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::unique_ptr<CqvmlMesh> element = GridElement(n);
@@ -52,6 +84,20 @@ void BM_ImportFromQvml(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n * n);
+}
+
+void BM_ImportTrianglesWithNormals(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::unique_ptr<CqvmlMesh> element = TriangleGridElement(n);
+    for (auto _ : state) {
+        CsgMesh mesh;
+        mesh.ImportFromQvml(element.get(), nullptr, 0);
+        benchmark::DoNotOptimize(mesh.GetFaceCount());
+        state.PauseTiming();
+        mesh.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n * n);
 }
 
 // The floor: the same vertices and faces through the building interface.
@@ -135,6 +181,7 @@ void BM_CreateChildren(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ImportFromQvml)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportTrianglesWithNormals)->Arg(708)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddFacesThroughBuilder)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportToQvml)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CreateChildren)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,6 +10,10 @@ CqvDatabase::CqvDatabase(bool manageNames) : m_manageNames(manageNames) {
 
 CqvDatabase::~CqvDatabase() {
     m_manageNames = false;
+    // The manager is not ours and often goes first: only an explicit
+    // RemoveAll clears it.
+    m_materialMgr = nullptr;
+    m_materialMgrHandler = nullptr;
     RemoveAll();
     // What stays is owned elsewhere.
     m_entities.Clear();
@@ -42,6 +46,8 @@ void CqvDatabase::RemoveAll() {
     DeleteAll(m_manipulators);
     DeleteAll(m_contours);
     DeleteAll(m_constraints);
+    if (m_materialMgrHandler != nullptr)
+        m_materialMgrHandler->Clear();
 
     // Entities that are not removable are parts of the application scene:
     // they stay, and so do their names.

@@ -15,6 +15,7 @@
 #include "database/CqvMapIterator.h"
 #include "database/CqvMarker.h"
 #include "database/CqvMarkerDatabase.h"
+#include "database/CqvMaterialMgrHandler.h"
 #include "database/CqvMonoCalibrationManip.h"
 #include "database/CqvDocumentPreferences.h"
 #include "database/CqvNameServer.h"
@@ -24,6 +25,7 @@
 #include "foundation/CqvCachedMap.h"
 #include "foundation/CqvString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -217,9 +219,18 @@ public:
     // Null when no factory is set or the factory fails.
     CqvEntity* CreateEntity(CxmlElement* element, int idOffset);
 
-    // The scene's face-group numbering, which the mesh reader uses; not
-    // owned, null until the scene sets it.
-    void SetMaterialMgr(CsgMaterialMgr* manager) { m_materialMgr = manager; }
+    // The scene's face-group numbering, which the mesh reader uses and
+    // RemoveAll clears; not owned, null until the scene sets it. The manager
+    // is a scene class implementing CqvMaterialMgrHandler: the setter is a
+    // template so that the caller, which knows that class, converts it.
+    template <class Manager> void SetMaterialMgr(Manager* manager) {
+        m_materialMgr = manager;
+        m_materialMgrHandler = manager;
+    }
+    void SetMaterialMgr(std::nullptr_t) {
+        m_materialMgr = nullptr;
+        m_materialMgrHandler = nullptr;
+    }
     CsgMaterialMgr* GetMaterialMgr() const { return m_materialMgr; }
 
     // The counter of the last id given or taken for the kind; 0 for others.
@@ -341,6 +352,7 @@ private:
     CqvDisplayMessageHandler* m_displayMessageHandler = nullptr;
     EntityFactory m_entityFactory;
     CsgMaterialMgr* m_materialMgr = nullptr;
+    CqvMaterialMgrHandler* m_materialMgrHandler = nullptr;
     CqvNameServer m_nameServer;
     CqvDocumentPreferences m_documentPreferences;
     bool m_manageNames;

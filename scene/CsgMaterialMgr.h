@@ -4,6 +4,7 @@
 // material ids of the file to element ids given in the document.
 #pragma once
 
+#include "database/CqvMaterialMgrHandler.h"
 #include "foundation/CqvCollection.h"
 
 #include <map>
@@ -13,7 +14,7 @@ class CqvEntity;
 class CqvFace;
 class CsgMaterial;
 
-class CsgMaterialMgr {
+class CsgMaterialMgr : public CqvMaterialMgrHandler {
 public:
     explicit CsgMaterialMgr(CqvDatabase* database);
     CsgMaterialMgr(const CsgMaterialMgr&) = delete;
@@ -21,7 +22,7 @@ public:
     virtual ~CsgMaterialMgr();
 
     // Numbering starts at 1 again; both maps emptied.
-    void Clear();
+    void Clear() override;
     // The next number, mapped to value.
     int NewFaceGroup(int value);
     // The next number, mapped to the material's serial and listed by the

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -46,6 +46,87 @@ std::int32_t AsEntityKind(std::int32_t id) {
 CsgMaterial* MaterialOf(CqvDatabase* database, std::int32_t id) {
     return database != nullptr ? dynamic_cast<CsgMaterial*>(database->GetEntity(id)) : nullptr;
 }
+
+// Whether a number comes twice; small lists are compared pair by pair.
+bool HasRepeats(const std::vector<int>& numbers, std::vector<int>& sorted) {
+    const std::size_t n = numbers.size();
+    if (n <= 8) {
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (numbers[i] == numbers[j])
+                    return true;
+        return false;
+    }
+    sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+// The normal numbers the file gives the corners of the faces read so far,
+// kept beside the edges (found through their stamps, which this class
+// hands out). An edge whose corner numbers differ on either end turns sharp
+// as soon as its second face is read, while both faces are still at hand.
+class CornerNormals {
+public:
+    void Record(CqvHalfEdge* from, const CqvmlFace& source, int count) {
+        CqvHalfEdge* h = from;
+        int i = 0;
+        do {
+            Sides& sides = SidesOf(h->edge);
+            const int side = h == h->edge->halfEdge ? 0 : 1;
+            sides.number[side] = source.GetNormal(i);
+            sides.given[side] = true;
+            ++i;
+            h = h->previous;
+        } while (h != nullptr && h != from && i < count);
+        // The edges of this face that had a face on their other side already.
+        h = from;
+        do {
+            CqvHalfEdge* t = h->twin;
+            if (t != nullptr && t->face != nullptr && !h->edge->sharp && IsSharp(h, t))
+                h->edge->sharp = true;
+            h = h->previous;
+        } while (h != nullptr && h != from);
+    }
+
+private:
+    struct Sides {
+        CqvEdge* edge = nullptr;
+        int number[2] = {0, 0};
+        bool given[2] = {false, false};
+    };
+
+    const Sides* Find(const CqvEdge* e) const {
+        if (e == nullptr || e->stamp < 0 || static_cast<std::size_t>(e->stamp) >= m_sides.size())
+            return nullptr;
+        const Sides& sides = m_sides[static_cast<std::size_t>(e->stamp)];
+        return sides.edge == e ? &sides : nullptr;
+    }
+    Sides& SidesOf(CqvEdge* e) {
+        if (const Sides* found = Find(e))
+            return const_cast<Sides&>(*found);
+        e->stamp = static_cast<std::int32_t>(m_sides.size());
+        m_sides.emplace_back().edge = e;
+        return m_sides.back();
+    }
+    bool Number(const CqvHalfEdge* h, int& out) const {
+        const Sides* sides = h != nullptr ? Find(h->edge) : nullptr;
+        if (sides == nullptr)
+            return false;
+        const int side = h == h->edge->halfEdge ? 0 : 1;
+        out = sides->number[side];
+        return sides->given[side];
+    }
+    // Either end of the edge: the two corners there, one in each face.
+    bool IsSharp(const CqvHalfEdge* h, const CqvHalfEdge* t) const {
+        int a = 0, b = 0;
+        if (Number(t, a) && Number(h->next, b) && a != b)
+            return true;
+        return Number(h, a) && Number(t->next, b) && a != b;
+    }
+
+    std::vector<Sides> m_sides;
+};
 
 } // namespace
 
@@ -183,7 +264,9 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     if (element == nullptr)
         return false;
 
-    // Every vertex made, by number; copies made for refused faces follow.
+    // Every vertex by number, listed in the file's order so that saving the
+    // mesh again numbers them as the file did; copies made for refused faces
+    // follow. Vertices that no face takes leave the list at the end.
     std::vector<CqvVertex*> vertices;
     const int vertexCount = element->GetVertexCount();
     vertices.reserve(static_cast<std::size_t>(vertexCount));
@@ -192,6 +275,7 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
         auto* v = new CqvVertex(source->GetX(), source->GetY(), source->GetZ());
         v->stamp = i + 1;
         vertices.push_back(v);
+        m_mesh.AppendVertex(v);
     }
     std::vector<CqvUV*> uvs;
     const int uvCount = element->GetTextureCoordinateCount();
@@ -205,19 +289,44 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
 
     const int faceCount = element->GetFaceCount();
     std::vector<CqvFace*> built(static_cast<std::size_t>(faceCount), nullptr);
-    std::unordered_map<CqvHalfEdge*, int> cornerNormals;
     CqvTopoMeshCreator creator(&m_mesh);
     CsgKeptVertices kept(m_mesh);
     CqvCollection<CqvVertex*> chain;
     CqvCollection<CqvUV*> faceUVs;
+    CqvCollection<CqvVertex*> turnedChain;
+    CqvCollection<CqvUV*> turnedUVs;
+    CornerNormals normals;
     std::vector<int> numbers;
     std::vector<int> sorted;
+    // Whether a face took the vertex of the same place in the vertex list.
+    std::vector<char> taken(vertices.size(), 0);
 
-    auto build = [&](bool withUVs) {
-        for (int i = 0; i < chain.GetCount(); ++i)
-            kept.Lend(chain[i]);
-        CqvFace* f = withUVs ? creator.AddFaceWithUVs(chain, faceUVs) : creator.AddFace(chain);
-        kept.Settle(f != nullptr);
+    // A face on p0 ... pn-1 loops from p1; handed over from pn-1 it loops
+    // from p0, so the face's own start is the file's first corner.
+    auto build = [&](bool withUVs, bool copies) {
+        const int n = chain.GetCount();
+        const bool turn = !withUVs || faceUVs.GetCount() == n;
+        turnedChain.Clear();
+        turnedUVs.Clear();
+        if (turn) {
+            turnedChain.Add(chain[n - 1]);
+            for (int i = 0; i + 1 < n; ++i)
+                turnedChain.Add(chain[i]);
+            if (withUVs) {
+                turnedUVs.Add(faceUVs[n - 1]);
+                for (int i = 0; i + 1 < n; ++i)
+                    turnedUVs.Add(faceUVs[i]);
+            }
+        }
+        const CqvCollection<CqvVertex*>& corners = turn ? turnedChain : chain;
+        const CqvCollection<CqvUV*>& records = turn ? turnedUVs : faceUVs;
+        // The numbered vertices are listed already; copies are lent.
+        if (copies)
+            for (int i = 0; i < n; ++i)
+                kept.Lend(chain[i]);
+        CqvFace* f = withUVs ? creator.AddFaceWithUVs(corners, records) : creator.AddFace(corners);
+        if (copies)
+            kept.Settle(f != nullptr);
         return f;
     };
 
@@ -233,11 +342,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
             chain.Add(vertices[static_cast<std::size_t>(number - 1)]);
             numbers.push_back(number);
         }
-        sorted = numbers;
-        std::sort(sorted.begin(), sorted.end());
-        const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
         // A loop that visits a corner twice, or has fewer than three, is no face.
-        if (repeated || chain.GetCount() < 3)
+        if (chain.GetCount() < 3 || HasRepeats(numbers, sorted))
             continue;
         const bool withUVs = source->GetTextureCoordinateCount() == corners;
         faceUVs.Clear();
@@ -248,8 +354,11 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                     faceUVs.Add(uvs[static_cast<std::size_t>(number - 1)]);
             }
         }
-        CqvFace* face = build(withUVs);
-        if (face == nullptr) {
+        CqvFace* face = build(withUVs, false);
+        if (face != nullptr) {
+            for (const int number : numbers)
+                taken[static_cast<std::size_t>(number - 1)] = 1;
+        } else {
             // Once more on copies of the corners, after every numbered vertex.
             for (int i = 0; i < chain.GetCount(); ++i) {
                 auto* copy = new CqvVertex(chain[i]->x, chain[i]->y, chain[i]->z);
@@ -257,7 +366,9 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                 vertices.push_back(copy);
                 chain[i] = copy;
             }
-            face = build(withUVs);
+            face = build(withUVs, true);
+            // The copies just made, at the end of the list.
+            taken.resize(vertices.size(), face != nullptr ? 1 : 0);
         }
         if (face == nullptr)
             continue;
@@ -272,39 +383,8 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
                     break;
                 h = h->next;
             } while (h != nullptr && h != start);
-            if (h != nullptr && h->origin->stamp == firstNumber) {
-                CqvHalfEdge* const from = h;
-                int i = 0;
-                do {
-                    cornerNormals[h] = source->GetNormal(i);
-                    ++i;
-                    h = h->previous;
-                } while (h != nullptr && h != from && i < corners);
-            }
-        }
-    }
-
-    if (!cornerNormals.empty()) {
-        auto number = [&](CqvHalfEdge* h, int& out) {
-            if (h == nullptr)
-                return false;
-            const auto found = cornerNormals.find(h);
-            if (found == cornerNormals.end())
-                return false;
-            out = found->second;
-            return true;
-        };
-        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
-        for (int i = 0; i < edges.GetCount(); ++i) {
-            CqvHalfEdge* h = edges[i]->halfEdge;
-            CqvHalfEdge* t = h != nullptr ? h->twin : nullptr;
-            if (t == nullptr)
-                continue;
-            int a = 0, b = 0;
-            if (number(t, a) && number(h->next, b) && a != b)
-                edges[i]->sharp = true;
-            else if (number(h, a) && number(t->next, b) && a != b)
-                edges[i]->sharp = true;
+            if (h != nullptr && h->origin->stamp == firstNumber)
+                normals.Record(h, *source, corners);
         }
     }
 
@@ -354,9 +434,13 @@ bool CsgMesh::ImportFromQvml(CqvmlMesh* element, CqvDatabase* database, int idOf
     }
 
     // Vertices that no face took are not part of the mesh.
-    for (CqvVertex* v : vertices)
-        if (!m_mesh.IsListed(v))
-            delete v;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (taken[i] != 0)
+            continue;
+        if (m_mesh.IsListed(vertices[i]))
+            m_mesh.DetachVertex(vertices[i]);
+        delete vertices[i];
+    }
     m_mesh.ResetStamps();
     SetGeometryChanged();
     return true;

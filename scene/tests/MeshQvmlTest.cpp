@@ -54,6 +54,13 @@ std::unique_ptr<Project> ThroughText(const Project& written) {
     return read;
 }
 
+std::string TextOf(const Project& project) {
+    std::ostringstream out;
+    CxmlFormatter formatter(out, false);
+    formatter.Write(project.document);
+    return out.str();
+}
+
 int SharpCount(CsgMesh& mesh) {
     int n = 0;
     for (int i = 0; i < mesh.GetEdgeCount(); ++i)
@@ -210,6 +217,37 @@ TEST(MeshQvmlTest, TextureCoordinatesOnEveryCornerOnly) {
     } while (h != loaded.GetFace(1)->halfEdge);
 }
 
+// Saved again after reading, a mesh gives back the element it was read
+// from: vertices in their order, each face from its first corner, texture
+// coordinates and normals under their numbers.
+TEST(MeshQvmlTest, SavingAReadMeshGivesBackItsElement) {
+    CsgMesh mesh;
+    // Vertices listed in another order than the faces first use them.
+    auto faces = scenetest::BuildFaces(
+        mesh.GetTopoMesh(), {{2, 1, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 0, 0}, {3, 0.5, 0}},
+        {{5, 3, 0, 2}, {1, 5, 2, 4}, {3, 6, 0}});
+    const CqvHalfEdge* h = faces[1]->halfEdge;
+    MapFace(mesh, faces[1], {V(0.1, 0.2, 0), V(0.3, 0.4, 0), V(0.5, 0.6, 0), V(0.7, 0.8, 0)});
+    ASSERT_NE(h->GetCurrentUV(), nullptr);
+    mesh.UpdateEdgeSharpness(30.0);
+    ASSERT_GT(SharpCount(mesh), 0);
+
+    CsgMeshExportOptions options;
+    options.writeNormals = true;
+    Project saved;
+    options.mesh = saved.mesh;
+    ASSERT_TRUE(mesh.ExportToQvml(options));
+    const std::string text = TextOf(saved);
+
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(ThroughText(saved)->mesh, nullptr, 0));
+    EXPECT_EQ(SharpCount(loaded), SharpCount(mesh));
+    Project again;
+    options.mesh = again.mesh;
+    ASSERT_TRUE(loaded.ExportToQvml(options));
+    EXPECT_EQ(TextOf(again), text);
+}
+
 TEST(MeshQvmlTest, MaterialGroupsThroughTheManager) {
     CqvDatabase source(true);
     CsgMaterialMgr sourceMgr(&source);
@@ -335,10 +373,14 @@ TEST(MeshQvmlTest, DuplicateFacesAndUnusedVertices) {
     auto owned = std::make_unique<CsgMesh>();
     CsgMesh& mesh = *owned;
     ASSERT_TRUE(mesh.ImportFromQvml(m, nullptr, 100));
-    // Vertex 1 is used by no face; the others come in the order of first use.
+    // Vertex 1 is used by no face; the others keep the file's order, the
+    // copies made for face 2 follow them.
     ASSERT_GE(mesh.GetFaceCount(), 4);
-    EXPECT_EQ(mesh.GetVertex(0)->x, 1);
-    EXPECT_EQ(mesh.GetVertex(0)->y, 0);
+    ASSERT_GE(mesh.GetVertexCount(), 8);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(mesh.GetVertex(i)->x, points[i + 1][0]) << i;
+        EXPECT_EQ(mesh.GetVertex(i)->y, points[i + 1][1]) << i;
+    }
     for (int i = 0; i < mesh.GetVertexCount(); ++i)
         EXPECT_FALSE(mesh.GetVertex(i)->x == 9) << i;
     // Faces 1 and 2 lie on the same positions, on different vertices.

@@ -2,6 +2,7 @@
 #include "SceneMeshFixtures.h"
 
 #include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvUV.h"
 
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDisplayMessageHandler.h"
@@ -18,6 +19,7 @@
 #include "scene/CsgCamera.h"
 #include "scene/CsgDistanceRuler.h"
 #include "scene/CsgFileTexture.h"
+#include "scene/CsgMaterialMgr.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
@@ -56,14 +58,15 @@ std::string ReadAll(const fs::path& path) {
 template <class T> int CountOf(CqvDatabase& db);
 template <class Iterator> int Count(Iterator cursor);
 
-std::string WithoutMeshBodies(std::string text) {
+std::vector<std::string> MeshBodies(const std::string& text) {
+    std::vector<std::string> bodies;
     for (auto at = text.find("<MESH>"); at != std::string::npos; at = text.find("<MESH>", at + 1)) {
         const auto end = text.find("</MESH>", at);
         if (end == std::string::npos)
             break;
-        text.erase(at + 6, end - at - 6);
+        bodies.push_back(text.substr(at, end - at));
     }
-    return text;
+    return bodies;
 }
 
 struct ShotMaker : CqvCreateShotHandler {
@@ -97,8 +100,9 @@ protected:
 
     // A document of most kinds: locators, relations, a device, a sequence
     // with cameras and markers, materials (one textured), a nested mesh,
-    // rulers, a free camera and preferences.
-    void Fill(CqvDatabase& db) {
+    // rulers, a free camera and preferences. With a material manager, two
+    // sides of the box take the plain material.
+    void Fill(CqvDatabase& db, CsgMaterialMgr* manager = nullptr) {
         auto* a = new CqvLocator;
         a->SetName("A");
         a->m_hasPosition = true;
@@ -229,7 +233,12 @@ protected:
 
         auto* outer = new CsgMesh;
         outer->SetName("outer");
-        scenetest::BuildBox(outer->GetTopoMesh());
+        const std::vector<CqvFace*> sides = scenetest::BuildBox(outer->GetTopoMesh());
+        if (manager != nullptr) {
+            const int group = manager->NewFaceGroupForMaterial(plain);
+            sides[2]->AddMaterialId(group);
+            sides[3]->AddMaterialId(group);
+        }
         outer->GetTransformParams().SetTranslation(CqvVect3<double>(1, 2, 3));
         auto* count = new CqvIntProperty("count");
         count->m_value = 42;
@@ -237,7 +246,16 @@ protected:
         db.AddEntity(outer, true);
         auto* inner = new CsgMesh;
         inner->SetName("inner");
-        scenetest::BuildFaces(inner->GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+        CqvFace* mapped =
+            scenetest::BuildFaces(inner->GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})[0];
+        CqvHalfEdge* corner = mapped->halfEdge;
+        for (double u : {0.25, 0.5, 0.75}) {
+            auto* uv = new CqvUV(CqvVect3<double>(u, 1 - u, 1));
+            inner->GetTopoMesh().AdoptUV(uv);
+            corner->SetUV(0, uv);
+            corner = corner->previous;
+        }
+        mapped->UpdateUVCache();
         inner->SetParent(outer);
         db.AddEntity(inner, true);
 
@@ -420,13 +438,19 @@ TEST_F(ProjectFile, SavedDocumentReadsBackElementByElement) {
 
 TEST_F(ProjectFile, LoadSaveLoadSaveGivesIdenticalBytes) {
     CqvDatabase source(true);
-    Fill(source);
+    CsgMaterialMgr sourceMaterials(&source);
+    source.SetMaterialMgr(&sourceMaterials);
+    Fill(source, &sourceMaterials);
     ASSERT_TRUE(source.SaveQvml(PathOf("a.qvi"), 2, -1, false));
     CqvDatabase once(true);
+    CsgMaterialMgr onceMaterials(&once);
+    once.SetMaterialMgr(&onceMaterials);
     Attach(once);
     ASSERT_TRUE(once.LoadQvml(PathOf("a.qvi"), -1, nullptr));
     ASSERT_TRUE(once.SaveQvml(PathOf("b.qvi"), 2, -1, false));
     CqvDatabase twice(true);
+    CsgMaterialMgr twiceMaterials(&twice);
+    twice.SetMaterialMgr(&twiceMaterials);
     Attach(twice);
     ASSERT_TRUE(twice.LoadQvml(PathOf("b.qvi"), -1, nullptr));
     ASSERT_TRUE(twice.SaveQvml(PathOf("c.qvi"), 2, -1, false));
@@ -437,10 +461,12 @@ TEST_F(ProjectFile, LoadSaveLoadSaveGivesIdenticalBytes) {
         for (auto at = c.find(from); at != std::string::npos; at = c.find(from, at))
             c.replace(at, from.size(), to);
     }
-    // The mesh writer lists vertices in the order the mesh keeps them, which
-    // a read does not restore; the meshes are compared by geometry elsewhere.
-    EXPECT_EQ(WithoutMeshBodies(b), WithoutMeshBodies(c));
-    EXPECT_EQ(b.size(), c.size());
+    EXPECT_EQ(b, c);
+    // A read keeps the numbering of vertices, faces, corners, texture
+    // coordinates and normals, so even the first save comes back unchanged.
+    const std::vector<std::string> first = MeshBodies(ReadAll(m_folder / "a.qvi"));
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_EQ(first, MeshBodies(b));
 }
 
 } // namespace
@@ -638,6 +664,35 @@ TEST_F(ProjectFile, DefaultMaterialsAreTakenOutAfterLoading) {
     for (auto e = db.GetEntityIterator(); !e.IsDone(); e.Next())
         kept.emplace_back(e.GetCurrent()->GetName().ToCharString());
     EXPECT_EQ(kept, (std::vector<std::string>{"Default Materials", "my default material"}));
+}
+
+TEST_F(ProjectFile, EmptyingTheDocumentEmptiesItsMaterialManager) {
+    CqvDatabase source(true);
+    CsgMaterialMgr sourceMaterials(&source);
+    source.SetMaterialMgr(&sourceMaterials);
+    Fill(source, &sourceMaterials);
+    ASSERT_TRUE(source.SaveQvml(PathOf("a.qvi"), 2, -1, false));
+
+    CqvDatabase db(true);
+    CsgMaterialMgr materials(&db);
+    db.SetMaterialMgr(&materials);
+    Attach(db);
+    ASSERT_TRUE(db.LoadQvml(PathOf("a.qvi"), -1, nullptr));
+    ASSERT_FALSE(materials.GetLoadedIds().empty());
+    ASSERT_NE(materials.GetFaceGroupOwnerSerial(1), -1);
+
+    db.RemoveAll();
+    EXPECT_TRUE(materials.GetLoadedIds().empty());
+    EXPECT_EQ(materials.GetFaceGroupOwnerSerial(1), -1);
+    EXPECT_EQ(materials.NewFaceGroup(7), 1);
+
+    // Detached, the manager keeps what it holds.
+    db.SetMaterialMgr(nullptr);
+    db.RemoveAll();
+    EXPECT_EQ(materials.GetFaceGroupOwnerSerial(1), 7);
+    // Attached again and left so: the database, destroyed after the manager
+    // here, must not call it then.
+    db.SetMaterialMgr(&materials);
 }
 
 TEST(ProjectFuzzSeeds, ReplayWholeAndCut) {
