@@ -38,11 +38,6 @@ void CqvHalfEdge::Init() {
     origin = nullptr;
 }
 
-CqvUV* CqvHalfEdge::FindUV(int ch) const {
-    const auto it = uvs.find(ch);
-    return it == uvs.end() ? nullptr : it->second;
-}
-
 void CqvHalfEdge::SetUV(int ch, CqvUV* uv) {
     uvs[ch] = uv;
 }

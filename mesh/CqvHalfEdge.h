@@ -3,10 +3,10 @@
 #pragma once
 
 #include "foundation/CqvVect3.h"
+#include "mesh/CqvUVSlots.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 
 class CqvEdge;
 class CqvFace;
@@ -24,7 +24,10 @@ public:
     static void operator delete(void* pointer);
 
     void Init();
-    CqvUV* FindUV(int ch) const;
+    CqvUV* FindUV(int ch) const {
+        const auto it = uvs.find(ch);
+        return it == uvs.end() ? nullptr : it->second;
+    }
     CqvUV* GetCurrentUV() const { return FindUV(channel); }
     void SetUV(int ch, CqvUV* uv);
     bool GetUVCoords(int ch, CqvVect3<double>& out) const;
@@ -32,7 +35,7 @@ public:
     void CopyUVFrom(const CqvHalfEdge* other);
 
     void* poolLink;
-    std::map<int, CqvUV*> uvs;
+    CqvUVSlots uvs;
     std::int32_t channel;
     CqvHalfEdge* previous;
     CqvHalfEdge* next;

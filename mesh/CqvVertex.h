@@ -3,6 +3,7 @@
 
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
+#include "mesh/CqvHalfEdgeList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
     bool secondarySelected;
     bool reservedFlag;
     void* poolLink;
-    CqvCollection<CqvHalfEdge*> halfEdges;
+    CqvHalfEdgeList halfEdges;
     // Position in the owning mesh's vertex list, kept by the mesh; -1 when
     // not listed.
     std::int32_t meshSlot = -1;
