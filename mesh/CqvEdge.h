@@ -44,15 +44,18 @@ public:
     // The same at an existing vertex (null: the midpoint).
     CqvEdge* Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs);
 
-    CqvHalfEdge* halfEdge;
+    // A free edge keeps its pool link in place of halfEdge.
+    union {
+        CqvHalfEdge* halfEdge;
+        void* poolLink;
+    };
     std::int32_t stamp;
+    // Position in the owning mesh's edge list, kept by the mesh.
+    std::int32_t meshSlot = -1;
     bool selected;
     bool secondarySelected;
     bool reservedFlag;
-    void* poolLink;
     bool sharp;
-    // Position in the owning mesh's edge list, kept by the mesh.
-    std::int32_t meshSlot = -1;
 
 private:
     CqvEdge* SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s);

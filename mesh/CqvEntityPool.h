@@ -24,6 +24,9 @@
 template <class T> class CqvEntityPool {
 public:
     static constexpr int kBlockSize = 1000;
+    // Blocks start on a cache line, so that an entity the size of a line
+    // lies in one.
+    static constexpr std::align_val_t kAlignment{64};
 
     struct BlockRecord {
         T* freeHead = nullptr;
@@ -51,7 +54,7 @@ public:
             ++m_live;
             return object;
         }
-        T* block = static_cast<T*>(::operator new(sizeof(T) * kBlockSize));
+        T* block = static_cast<T*>(::operator new(sizeof(T) * kBlockSize, kAlignment));
         for (int i = 0; i < kBlockSize; ++i)
             block[i].poolLink = i + 1 < kBlockSize ? static_cast<void*>(block + i + 1) : nullptr;
         T* const key = block + (kBlockSize - 1);
@@ -94,7 +97,7 @@ public:
             m_lastKey = nullptr;
             m_lastRecord = nullptr;
             FindLowestWithRoom();
-            ::operator delete(static_cast<void*>(first));
+            ::operator delete(static_cast<void*>(first), kAlignment);
             return;
         }
         p->poolLink = record->freeHead;

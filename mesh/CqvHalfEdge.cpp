@@ -39,7 +39,7 @@ void CqvHalfEdge::Init() {
 }
 
 void CqvHalfEdge::SetUV(int ch, CqvUV* uv) {
-    uvs[ch] = uv;
+    uvs.Set(ch, uv);
 }
 
 bool CqvHalfEdge::GetUVCoords(int ch, CqvVect3<double>& out) const {
@@ -56,3 +56,6 @@ void CqvHalfEdge::CopyUVFrom(const CqvHalfEdge* other) {
     if (CqvUV* uv = other->GetCurrentUV())
         SetUV(0, uv);
 }
+
+// Walks rely on it (see the layout note in the header).
+static_assert(sizeof(CqvHalfEdge) == 64, "a half-edge fills one cache line");
