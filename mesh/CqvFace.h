@@ -20,6 +20,8 @@ public:
     CqvFace();
     CqvFace(CqvEdge* e0, CqvEdge* e1, CqvEdge* e2);
     explicit CqvFace(const CqvCollection<CqvEdge*>& chain);
+    // The same on n edges in a row.
+    CqvFace(CqvEdge* const* edges, int n);
     ~CqvFace();
     CqvFace(const CqvFace&) = delete;
     CqvFace& operator=(const CqvFace&) = delete;

@@ -3,6 +3,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvSmallList.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
@@ -438,12 +439,18 @@ void CqvTopoMesh::DeleteLonelyVertex(CqvVertex* v) {
 
 bool CqvTopoMesh::DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep) {
     f->stamp = stamp;
-    std::vector<CqvVertex*> vertices;
-    f->GetVerticesInto(vertices);
-    CqvCollection<CqvHalfEdge*> loop;
-    f->GetHalfEdges(loop);
-    for (int i = 0; i < loop.GetCount(); ++i) {
-        CqvHalfEdge* x = loop[i];
+    CqvSmallList<CqvHalfEdge*> loop;
+    if (CqvHalfEdge* const start = f->halfEdge) {
+        CqvHalfEdge* h = start;
+        do {
+            loop.push_back(h);
+            h = h->previous;
+        } while (h && h != start);
+    }
+    CqvSmallList<CqvVertex*> vertices;
+    for (CqvHalfEdge* x : loop)
+        vertices.push_back(x->origin);
+    for (CqvHalfEdge* x : loop) {
         x->face = nullptr;
         x->previous = nullptr;
         x->next = nullptr;
@@ -455,15 +462,17 @@ bool CqvTopoMesh::DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEd
     }
     const bool listed = DetachFace(f);
     if (deleteVertices) {
-        std::vector<CqvVertex*> unique;
+        CqvSmallList<CqvVertex*> unique;
         for (CqvVertex* v : vertices)
-            PushUnique(unique, v);
+            if (std::find(unique.begin(), unique.end(), v) == unique.end())
+                unique.push_back(v);
         for (CqvVertex* v : unique) {
-            CqvCollection<CqvFace*> faces;
-            v->GetFaces(faces);
+            bool onFace = false;
+            for (int i = 0; i < v->halfEdges.GetCount() && !onFace; ++i)
+                onFace = v->halfEdges[i]->face != nullptr;
             // A vertex that still ends an edge stays, so no edge is left
             // pointing at a released vertex.
-            if (faces.GetCount() == 0)
+            if (!onFace)
                 DeleteLonelyVertex(v);
         }
     }

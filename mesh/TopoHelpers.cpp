@@ -162,6 +162,32 @@ CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
     return result;
 }
 
+CqvFace* FindFaceOfBorderChain(CqvEdge* const* edges, int n) {
+    CqvFace* result = nullptr;
+    CqvEdge* previous = nullptr;
+    for (int i = 0; i < n; ++i) {
+        CqvEdge* e = edges[i];
+        if (previous) {
+            if (!e || !IsBorderEdge(previous) || !IsBorderEdge(e))
+                return nullptr;
+            CqvFace* pa = previous->halfEdge->face;
+            CqvFace* pb = previous->halfEdge->twin->face;
+            CqvFace* common = nullptr;
+            for (CqvFace* f : {e->halfEdge->face, e->halfEdge->twin->face}) {
+                if (f && (f == pa || f == pb)) {
+                    common = f;
+                    break;
+                }
+            }
+            if (!common)
+                return nullptr;
+            result = common;
+        }
+        previous = e;
+    }
+    return result;
+}
+
 void GetEdgesAroundReverse(const CqvVertex* v, CqvCollection<CqvEdge*>& out) {
     CqvHalfEdge* const start = v ? v->halfEdge : nullptr;
     CqvHalfEdge* h = start;
