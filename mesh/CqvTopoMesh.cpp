@@ -148,21 +148,35 @@ bool CqvTopoMesh::IsListed(const CqvFace* f) const {
 
 void CqvTopoMesh::Clear() {
     // Every record a half-edge holds is the mesh's, listed or not; gather them
-    // before the half-edges go.
-    std::unordered_set<CqvUV*> records;
-    records.swap(m_ownedUVs);
-    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
-        if (m_uvRecords[i])
-            records.insert(m_uvRecords[i]);
-    for (int i = 0; i < m_edges.GetCount(); ++i) {
-        CqvEdge* e = m_edges[i];
-        if (!e || !e->halfEdge)
-            continue;
-        for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
-            for (const auto& [channel, uv] : h->uvs)
-                if (uv)
-                    records.insert(uv);
-    }
+    // once each before the half-edges go. A record's stamp marks it as met
+    // (first pass: all to one value; second: take those still carrying it).
+    constexpr std::int32_t kSeen = INT32_MIN;
+    constexpr std::int32_t kTaken = INT32_MIN + 1;
+    auto forEachRecord = [this](auto visit) {
+        for (CqvUV* uv : m_ownedUVs)
+            visit(uv);
+        for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+            if (m_uvRecords[i])
+                visit(m_uvRecords[i]);
+        for (int i = 0; i < m_edges.GetCount(); ++i) {
+            CqvEdge* e = m_edges[i];
+            if (!e || !e->halfEdge)
+                continue;
+            for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
+                for (const auto& [channel, uv] : h->uvs)
+                    if (uv)
+                        visit(uv);
+        }
+    };
+    forEachRecord([](CqvUV* uv) { uv->stamp = kSeen; });
+    std::vector<CqvUV*> records;
+    records.reserve(m_ownedUVs.size() + static_cast<std::size_t>(m_uvRecords.GetCount()));
+    forEachRecord([&records](CqvUV* uv) {
+        if (uv->stamp == kSeen) {
+            uv->stamp = kTaken;
+            records.push_back(uv);
+        }
+    });
     for (int i = 0; i < m_faces.GetCount(); ++i)
         delete m_faces[i];
     for (int i = 0; i < m_edges.GetCount(); ++i)
@@ -173,8 +187,9 @@ void CqvTopoMesh::Clear() {
         delete uv;
     entryHalfEdge = nullptr;
     // The lists now hold released pointers: never leave them behind.
-    Empty();
+    m_uvRecords.Clear();
     m_ownedUVs.clear();
+    Empty();
 }
 
 void CqvTopoMesh::Empty() {
