@@ -99,8 +99,16 @@ CqvEdge* FindEdgeBetween(const CqvVertex* v1, const CqvVertex* v2) {
     if (!v1 || !v2)
         return nullptr;
     for (int i = 0; i < v1->halfEdges.GetCount(); ++i) {
-        CqvEdge* e = v1->halfEdges[i]->edge;
-        if (e && (e->halfEdge->origin == v2 || e->halfEdge->twin->origin == v2))
+        const CqvHalfEdge* h = v1->halfEdges[i];
+        CqvEdge* e = h->edge;
+        if (!e)
+            continue;
+        // The ends of e are h's origin and its twin's: read them from h
+        // rather than through the edge.
+        const bool joins = h->twin && (h->twin->twin == h) && (e->halfEdge == h || e->halfEdge == h->twin)
+                               ? h->origin == v2 || h->twin->origin == v2
+                               : e->halfEdge->origin == v2 || e->halfEdge->twin->origin == v2;
+        if (joins)
             return e;
     }
     return nullptr;
