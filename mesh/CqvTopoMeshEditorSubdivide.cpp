@@ -28,6 +28,14 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
     ++mesh->stamp;
     CqvCollection<CqvFace*> faces;
     FacesToProcess(*mesh, selectedOnly, faces);
+    const int count = faces.GetCount();
+    std::vector<std::int32_t> stamps(static_cast<std::size_t>(count));
+    std::vector<char> split(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        stamps[static_cast<std::size_t>(i)] = faces[i]->stamp;
+        faces[i]->stamp = kRegionStamp + i;
+    }
+    m_regionSplit = &split;
     CqvCollection<CqvEdge*> loop;
     for (int i = 0; i < faces.GetCount(); ++i) {
         loop.Clear();
@@ -46,10 +54,18 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
                 v->halfEdges[h]->edge->stamp = kSplitStamp;
         }
     }
+    m_regionSplit = nullptr;
+    for (int i = count - 1; i >= 0; --i)
+        faces[i]->stamp = stamps[static_cast<std::size_t>(i)];
     int result = 0;
-    for (int i = 0; i < faces.GetCount() && result == 0; ++i)
-        if (!SubdivideFace(faces[i]))
+    int done = 0;
+    for (; done < count && result == 0; ++done)
+        if (!SubdivideFace(faces[done]))
             result = 16;
+    // Faces left standing after a refusal show their splits.
+    for (int i = done; i < count; ++i)
+        if (split[static_cast<std::size_t>(i)])
+            faces[i]->UpdateUVCache();
     CqvCollection<CqvEdge*>& edges = mesh->Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->stamp = mesh->stamp;
