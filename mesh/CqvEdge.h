@@ -36,6 +36,9 @@ public:
     CqvVect3<double> GetDirection() const;
     CqvVect3<double> GetNormal() const;
     void UpdateSharpness(double thresholdDegrees);
+    // The same with the normal of one of its faces already worked out (a
+    // caller going round that face's edges measures it once).
+    void UpdateSharpness(double thresholdDegrees, const CqvFace* known, const CqvVect3<double>& knownNormal);
 
     // Inserts a new vertex at (1 - t) * second end + t * first end; this edge
     // keeps the first end, the returned edge joins the new vertex and the
