@@ -144,11 +144,14 @@ CqvFace* CommonFace(const CqvVertex* v1, const CqvVertex* v2) {
     return nullptr;
 }
 
-CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
+namespace {
+
+// The walk of both forms; stop tells where it ended (n when it went through).
+CqvFace* BorderChainFace(CqvEdge* const* edges, int n, int& stop) {
     CqvFace* result = nullptr;
     CqvEdge* previous = nullptr;
-    for (edges.First(); edges.IsValid(); edges.Next()) {
-        CqvEdge* e = edges.GetCurrent();
+    for (stop = 0; stop < n; ++stop) {
+        CqvEdge* e = edges[stop];
         if (previous) {
             if (!e || !IsBorderEdge(previous) || !IsBorderEdge(e))
                 return nullptr;
@@ -170,30 +173,21 @@ CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
     return result;
 }
 
-CqvFace* FindFaceOfBorderChain(CqvEdge* const* edges, int n) {
-    CqvFace* result = nullptr;
-    CqvEdge* previous = nullptr;
-    for (int i = 0; i < n; ++i) {
-        CqvEdge* e = edges[i];
-        if (previous) {
-            if (!e || !IsBorderEdge(previous) || !IsBorderEdge(e))
-                return nullptr;
-            CqvFace* pa = previous->halfEdge->face;
-            CqvFace* pb = previous->halfEdge->twin->face;
-            CqvFace* common = nullptr;
-            for (CqvFace* f : {e->halfEdge->face, e->halfEdge->twin->face}) {
-                if (f && (f == pa || f == pb)) {
-                    common = f;
-                    break;
-                }
-            }
-            if (!common)
-                return nullptr;
-            result = common;
-        }
-        previous = e;
-    }
+} // namespace
+
+CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
+    // The collection's cursor ends where the walk did, as a walk by cursor
+    // would leave it.
+    const int n = edges.GetCount();
+    int stop = 0;
+    CqvFace* result = n > 0 ? BorderChainFace(&edges[0], n, stop) : nullptr;
+    edges.Seek(stop);
     return result;
+}
+
+CqvFace* FindFaceOfBorderChain(CqvEdge* const* edges, int n) {
+    int stop = 0;
+    return BorderChainFace(edges, n, stop);
 }
 
 void GetEdgesAroundReverse(const CqvVertex* v, CqvCollection<CqvEdge*>& out) {
