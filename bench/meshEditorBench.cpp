@@ -5,7 +5,7 @@
 // extrusion is written with its own calls (new vertices, faces rebuilt on
 // them, side quads along the outline); its subdivision is CatmullClarkT.
 //
-// The building benchmarks make and drop one mesh of their own before timing,
+// The building benchmarks make and drop meshes of their own before timing,
 // so that neither side pays the process's first touch of fresh heap pages
 // (whichever ran first otherwise did). The "heap" counter is the heap the result mesh holds (mallinfo2
 // before the grid and after the operation).
@@ -54,9 +54,13 @@ void Grid(CqvTopoMesh& mesh, int n) {
         }
 }
 
+// Twice: the heap keeps freed pages only once a large release has raised its
+// trim threshold, which the first release of a mesh does at its very end.
 void WarmUp(int n) {
-    CqvTopoMesh mesh;
-    Grid(mesh, n);
+    for (int i = 0; i < 2; ++i) {
+        CqvTopoMesh mesh;
+        Grid(mesh, n);
+    }
 }
 
 void BM_Tf_BuildGrid(benchmark::State& state) {
@@ -202,8 +206,10 @@ void PeerGrid(PeerMesh& mesh, int n) {
 }
 
 void PeerWarmUp(int n) {
-    PeerMesh mesh;
-    PeerGrid(mesh, n);
+    for (int i = 0; i < 2; ++i) {
+        PeerMesh mesh;
+        PeerGrid(mesh, n);
+    }
 }
 
 void BM_OpenMesh_BuildGrid(benchmark::State& state) {
