@@ -112,7 +112,8 @@ template <class Flag> void CqvTopoMesh::SetFaceFlag(CqvFace* f, bool value, Flag
         CqvEdge* e = h->edge;
         if (value) {
             flag(e) = true;
-        } else {
+        } else if (flag(e)) {
+            // Only a set flag can change: the neighbour is read for those.
             CqvFace* other = e->GetOtherFace(f);
             if (!(other && flag(other)))
                 flag(e) = false;
