@@ -4,6 +4,11 @@
 // subdividing a 500 x 500 grid (one million faces out). OpenMesh's
 // extrusion is written with its own calls (new vertices, faces rebuilt on
 // them, side quads along the outline); its subdivision is CatmullClarkT.
+//
+// The building benchmarks make and drop meshes of their own before timing,
+// so that neither side pays the process's first touch of fresh heap pages
+// (whichever ran first otherwise did). The "heap" counter is the heap the result mesh holds (mallinfo2
+// before the grid and after the operation).
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
@@ -18,9 +23,16 @@
 #include <OpenMesh/Tools/Subdivider/Uniform/CatmullClarkT.hh>
 #endif
 
+#include <malloc.h>
+
 #include <vector>
 
 namespace {
+
+double HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
 void Grid(CqvTopoMesh& mesh, int n) {
     CqvTopoMeshAPI api(&mesh);
@@ -42,13 +54,25 @@ void Grid(CqvTopoMesh& mesh, int n) {
         }
 }
 
+// Twice: the heap keeps freed pages only once a large release has raised its
+// trim threshold, which the first release of a mesh does at its very end.
+void WarmUp(int n) {
+    for (int i = 0; i < 2; ++i) {
+        CqvTopoMesh mesh;
+        Grid(mesh, n);
+    }
+}
+
 void BM_Tf_BuildGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    WarmUp(n);
     for (auto _ : state) {
+        const double before = HeapInUse();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         benchmark::DoNotOptimize(mesh.GetFaceCount());
         state.PauseTiming(); // the release is not part of the build
+        state.counters["heap"] = HeapInUse() - before;
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -79,6 +103,25 @@ void BM_Tf_OneRingWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * vertices.GetCount());
 }
 
+// The same ring read from each vertex's own list of outgoing half-edges,
+// the adjacency the vertex keeps.
+void BM_Tf_OneRingList(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CqvTopoMesh mesh;
+    Grid(mesh, n);
+    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < vertices.GetCount(); ++i) {
+            const CqvVertex* v = vertices[i];
+            for (int k = 0; k < v->halfEdges.GetCount(); ++k)
+                sum += v->halfEdges[k]->twin->origin->x;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * vertices.GetCount());
+}
+
 void BM_Tf_FaceNormals(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CqvTopoMesh mesh;
@@ -95,8 +138,10 @@ void BM_Tf_FaceNormals(benchmark::State& state) {
 
 void BM_Tf_ExtrudeGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    WarmUp(n);
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = HeapInUse();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         CqvCollection<CqvFace*> faces = mesh.Faces();
@@ -104,6 +149,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
         CqvTopoMeshEditor editor(&mesh);
         benchmark::DoNotOptimize(editor.ExtrudeFaces(faces, CqvVect3<double>(0.0), 1.0));
         state.PauseTiming();
+        state.counters["heap"] = HeapInUse() - before;
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -112,14 +158,17 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
 
 void BM_Tf_Subdivide(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    WarmUp(2 * n);
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = HeapInUse();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         state.ResumeTiming();
         CqvTopoMeshEditor editor(&mesh);
         benchmark::DoNotOptimize(editor.Subdivide(false));
         state.PauseTiming();
+        state.counters["heap"] = HeapInUse() - before;
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -130,6 +179,7 @@ void BM_Tf_Subdivide(benchmark::State& state) {
 
 BENCHMARK(BM_Tf_BuildGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_OneRingWalk)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_OneRingList)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_FaceNormals)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_Subdivide)->Arg(500)->Unit(benchmark::kMillisecond);
@@ -155,13 +205,23 @@ void PeerGrid(PeerMesh& mesh, int n) {
             mesh.add_face(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
 }
 
+void PeerWarmUp(int n) {
+    for (int i = 0; i < 2; ++i) {
+        PeerMesh mesh;
+        PeerGrid(mesh, n);
+    }
+}
+
 void BM_OpenMesh_BuildGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    PeerWarmUp(n);
     for (auto _ : state) {
+        const double before = HeapInUse();
         PeerMesh mesh;
         PeerGrid(mesh, n);
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
+        state.counters["heap"] = HeapInUse() - before;
         mesh.clear();
         state.ResumeTiming();
     }
@@ -237,14 +297,17 @@ void PeerExtrude(PeerMesh& mesh, double distance) {
 
 void BM_OpenMesh_ExtrudeGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    PeerWarmUp(n);
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = HeapInUse();
         PeerMesh mesh;
         PeerGrid(mesh, n);
         state.ResumeTiming();
         PeerExtrude(mesh, 1.0);
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
+        state.counters["heap"] = HeapInUse() - before;
         mesh.clear();
         state.ResumeTiming();
     }
@@ -253,8 +316,10 @@ void BM_OpenMesh_ExtrudeGrid(benchmark::State& state) {
 
 void BM_OpenMesh_Subdivide(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    PeerWarmUp(2 * n);
     for (auto _ : state) {
         state.PauseTiming();
+        const double before = HeapInUse();
         PeerMesh mesh;
         PeerGrid(mesh, n);
         state.ResumeTiming();
@@ -264,6 +329,7 @@ void BM_OpenMesh_Subdivide(benchmark::State& state) {
         catmullClark.detach();
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
+        state.counters["heap"] = HeapInUse() - before;
         mesh.clear();
         state.ResumeTiming();
     }

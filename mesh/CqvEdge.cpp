@@ -119,11 +119,17 @@ CqvVect3<double> CqvEdge::GetNormal() const {
 }
 
 void CqvEdge::UpdateSharpness(double thresholdDegrees) {
+    UpdateSharpness(thresholdDegrees, nullptr, CqvVect3<double>(0.0));
+}
+
+void CqvEdge::UpdateSharpness(double thresholdDegrees, const CqvFace* known, const CqvVect3<double>& knownNormal) {
     const CqvFace* a = halfEdge->face;
     const CqvFace* b = halfEdge->twin->face;
     if (!a || !b)
         return;
-    const double d = a->GetNormal().Dot(b->GetNormal());
+    const CqvVect3<double> na = known && a == known ? knownNormal : a->GetNormal();
+    const CqvVect3<double> nb = known && b == known ? knownNormal : b->GetNormal();
+    const double d = na.Dot(nb);
     const double angle = std::acos(d) * 57.29577951308232;
     // A NaN angle (dot rounded past +-1) compares false: not sharp.
     sharp = angle >= thresholdDegrees;

@@ -36,6 +36,9 @@ public:
     CqvVect3<double> GetDirection() const;
     CqvVect3<double> GetNormal() const;
     void UpdateSharpness(double thresholdDegrees);
+    // The same with the normal of one of its faces already worked out (a
+    // caller going round that face's edges measures it once).
+    void UpdateSharpness(double thresholdDegrees, const CqvFace* known, const CqvVect3<double>& knownNormal);
 
     // Inserts a new vertex at (1 - t) * second end + t * first end; this edge
     // keeps the first end, the returned edge joins the new vertex and the
@@ -44,15 +47,18 @@ public:
     // The same at an existing vertex (null: the midpoint).
     CqvEdge* Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs);
 
-    CqvHalfEdge* halfEdge;
+    // A free edge keeps its pool link in place of halfEdge.
+    union {
+        CqvHalfEdge* halfEdge;
+        void* poolLink;
+    };
     std::int32_t stamp;
+    // Position in the owning mesh's edge list, kept by the mesh.
+    std::int32_t meshSlot = -1;
     bool selected;
     bool secondarySelected;
     bool reservedFlag;
-    void* poolLink;
     bool sharp;
-    // Position in the owning mesh's edge list, kept by the mesh.
-    std::int32_t meshSlot = -1;
 
 private:
     CqvEdge* SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <new>
-#include <set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TF_POOL_ASAN 1
@@ -25,6 +24,9 @@
 template <class T> class CqvEntityPool {
 public:
     static constexpr int kBlockSize = 1000;
+    // Blocks start on a cache line, so that an entity the size of a line
+    // lies in one.
+    static constexpr std::align_val_t kAlignment{64};
 
     struct BlockRecord {
         T* freeHead = nullptr;
@@ -39,27 +41,28 @@ public:
     }
 
     void* Allocate() {
-        if (!m_withRoom.empty()) {
+        if (BlockRecord* record = m_lowestWithRoom) {
             // The lowest block with room, without passing over full ones.
-            auto it = m_blocks.find(*m_withRoom.begin());
-            BlockRecord& record = it->second;
-            T* object = record.freeHead;
+            T* object = record->freeHead;
             Unpoison(object);
-            record.freeHead = static_cast<T*>(object->poolLink);
-            ++record.liveCount;
-            if (!record.freeHead)
-                m_withRoom.erase(it->first);
+            record->freeHead = static_cast<T*>(object->poolLink);
+            ++record->liveCount;
+            if (!record->freeHead) {
+                m_withRoom.erase(m_withRoom.begin());
+                FindLowestWithRoom();
+            }
             ++m_live;
             return object;
         }
-        T* block = static_cast<T*>(::operator new(sizeof(T) * kBlockSize));
+        T* block = static_cast<T*>(::operator new(sizeof(T) * kBlockSize, kAlignment));
         for (int i = 0; i < kBlockSize; ++i)
             block[i].poolLink = i + 1 < kBlockSize ? static_cast<void*>(block + i + 1) : nullptr;
         T* const key = block + (kBlockSize - 1);
         BlockRecord& record = m_blocks[key];
         record.freeHead = block + 1;
         record.liveCount = 1;
-        m_withRoom.insert(key);
+        m_withRoom.emplace(key, &record);
+        FindLowestWithRoom();
         for (int i = 1; i < kBlockSize; ++i)
             Poison(block + i);
         ++m_live;
@@ -70,27 +73,40 @@ public:
         if (!pointer)
             return;
         T* p = static_cast<T*>(pointer);
-        auto it = m_blocks.lower_bound(p);
-        if (it == m_blocks.end() || !InBlock(p, it->first)) {
-            ::operator delete(pointer);
-            return;
+        // Releases come in runs from one block: try the last one first.
+        T* key = m_lastKey;
+        BlockRecord* record = m_lastRecord;
+        if (!key || !InBlock(p, key)) {
+            auto it = m_blocks.lower_bound(p);
+            if (it == m_blocks.end() || !InBlock(p, it->first)) {
+                ::operator delete(pointer);
+                return;
+            }
+            key = it->first;
+            record = &it->second;
+            m_lastKey = key;
+            m_lastRecord = record;
         }
-        BlockRecord& record = it->second;
         --m_live;
-        if (--record.liveCount == 0) {
-            T* first = it->first - (kBlockSize - 1);
+        if (--record->liveCount == 0) {
+            T* first = key - (kBlockSize - 1);
             for (int i = 0; i < kBlockSize; ++i)
                 Unpoison(first + i);
-            m_withRoom.erase(it->first);
-            m_blocks.erase(it);
-            ::operator delete(static_cast<void*>(first));
+            m_withRoom.erase(key);
+            m_blocks.erase(key);
+            m_lastKey = nullptr;
+            m_lastRecord = nullptr;
+            FindLowestWithRoom();
+            ::operator delete(static_cast<void*>(first), kAlignment);
             return;
         }
-        p->poolLink = record.freeHead;
+        p->poolLink = record->freeHead;
         Poison(p);
-        if (!record.freeHead)
-            m_withRoom.insert(it->first);
-        record.freeHead = p;
+        if (!record->freeHead) {
+            m_withRoom.emplace(key, record);
+            FindLowestWithRoom();
+        }
+        record->freeHead = p;
     }
 
     // Objects handed out and not yet released.
@@ -107,6 +123,10 @@ public:
 
 private:
     CqvEntityPool() = default;
+
+    void FindLowestWithRoom() {
+        m_lowestWithRoom = m_withRoom.empty() ? nullptr : m_withRoom.begin()->second;
+    }
 
     // p lies at or below key (the lower bound); it is in the block when it is
     // above the key minus the size of the block.
@@ -129,6 +149,11 @@ private:
     }
 
     std::map<T*, BlockRecord> m_blocks;
-    std::set<T*> m_withRoom;
+    // Blocks with room by key, and the lowest of them.
+    std::map<T*, BlockRecord*> m_withRoom;
+    BlockRecord* m_lowestWithRoom = nullptr;
+    // The block of the last release.
+    T* m_lastKey = nullptr;
+    BlockRecord* m_lastRecord = nullptr;
     std::int64_t m_live = 0;
 };

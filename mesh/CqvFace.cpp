@@ -63,10 +63,15 @@ CqvFace::CqvFace(const CqvCollection<CqvEdge*>& chain) {
     sideCount = n;
     if (n < 3)
         return;
-    std::vector<CqvEdge*> edges(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        edges[static_cast<std::size_t>(i)] = chain[i];
-    LinkChain(edges.data(), n);
+    LinkChain(&chain[0], n);
+}
+
+CqvFace::CqvFace(CqvEdge* const* edges, int n) {
+    Init();
+    sideCount = n;
+    if (n < 3)
+        return;
+    LinkChain(edges, n);
 }
 
 CqvFace::~CqvFace() {
@@ -100,12 +105,9 @@ void CqvFace::SetTriangle(CqvEdge* e0, CqvEdge* e1, CqvEdge* e2) {
 void CqvFace::SetEdgeChain(const CqvCollection<CqvEdge*>& chain) {
     Init();
     const int n = chain.GetCount();
-    std::vector<CqvEdge*> edges(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        edges[static_cast<std::size_t>(i)] = chain[i];
     sideCount = n;
     if (n > 0)
-        LinkChain(edges.data(), n);
+        LinkChain(&chain[0], n);
 }
 
 void CqvFace::LinkChain(CqvEdge* const* edges, int n) {
@@ -237,8 +239,11 @@ void CqvFace::UpdateUVCache() {
     uvCache.First();
     WalkLoop(halfEdge, [this](CqvHalfEdge* h) {
         CqvVect3<double> c;
-        if (h->GetCurrentUVCoords(c))
+        if (h->GetCurrentUVCoords(c)) {
+            if (uvCache.GetCount() == 0)
+                uvCache.Reserve(sideCount); // one allocation, not one per doubling
             uvCache.Add(c);
+        }
     });
 }
 

@@ -20,6 +20,8 @@ public:
     CqvFace();
     CqvFace(CqvEdge* e0, CqvEdge* e1, CqvEdge* e2);
     explicit CqvFace(const CqvCollection<CqvEdge*>& chain);
+    // The same on n edges in a row.
+    CqvFace(CqvEdge* const* edges, int n);
     ~CqvFace();
     CqvFace(const CqvFace&) = delete;
     CqvFace& operator=(const CqvFace&) = delete;
@@ -52,19 +54,22 @@ public:
     bool HasNoMaterial() const { return materialIds.GetCount() == 0; }
     CqvCollection<int> GetMaterialIds() const { return materialIds; }
 
-    CqvHalfEdge* halfEdge;
+    // A free face keeps its pool link in place of halfEdge.
+    union {
+        CqvHalfEdge* halfEdge;
+        void* poolLink;
+    };
     std::int32_t stamp;
+    std::int32_t sideCount;
+    std::int32_t index;
+    // Position in the owning mesh's face list, kept by the mesh.
+    std::int32_t meshSlot = -1;
     bool selected;
     bool secondarySelected;
     bool reservedFlag;
-    void* poolLink;
     std::unique_ptr<unsigned char[]> auxBuffer;
-    std::int32_t sideCount;
-    std::int32_t index;
     CqvCollection<int> materialIds;
     CqvCollection<CqvVect3<double>> uvCache;
-    // Position in the owning mesh's face list, kept by the mesh.
-    std::int32_t meshSlot = -1;
 
 private:
     void LinkChain(CqvEdge* const* edges, int n);

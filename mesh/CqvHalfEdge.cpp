@@ -38,13 +38,8 @@ void CqvHalfEdge::Init() {
     origin = nullptr;
 }
 
-CqvUV* CqvHalfEdge::FindUV(int ch) const {
-    const auto it = uvs.find(ch);
-    return it == uvs.end() ? nullptr : it->second;
-}
-
 void CqvHalfEdge::SetUV(int ch, CqvUV* uv) {
-    uvs[ch] = uv;
+    uvs.Set(ch, uv);
 }
 
 bool CqvHalfEdge::GetUVCoords(int ch, CqvVect3<double>& out) const {
@@ -61,3 +56,6 @@ void CqvHalfEdge::CopyUVFrom(const CqvHalfEdge* other) {
     if (CqvUV* uv = other->GetCurrentUV())
         SetUV(0, uv);
 }
+
+// Walks rely on it (see the layout note in the header).
+static_assert(sizeof(CqvHalfEdge) == 64, "a half-edge fills one cache line");

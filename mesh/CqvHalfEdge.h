@@ -3,10 +3,10 @@
 #pragma once
 
 #include "foundation/CqvVect3.h"
+#include "mesh/CqvUVSlots.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 
 class CqvEdge;
 class CqvFace;
@@ -24,20 +24,25 @@ public:
     static void operator delete(void* pointer);
 
     void Init();
-    CqvUV* FindUV(int ch) const;
+    CqvUV* FindUV(int ch) const { return uvs.Get(ch); }
     CqvUV* GetCurrentUV() const { return FindUV(channel); }
     void SetUV(int ch, CqvUV* uv);
     bool GetUVCoords(int ch, CqvVect3<double>& out) const;
     bool GetCurrentUVCoords(CqvVect3<double>& out) const { return GetUVCoords(channel, out); }
     void CopyUVFrom(const CqvHalfEdge* other);
 
-    void* poolLink;
-    std::map<int, CqvUV*> uvs;
-    std::int32_t channel;
-    CqvHalfEdge* previous;
+    // The links a walk reads come first, within one cache line of the
+    // pool's aligned blocks; a free half-edge keeps its pool link in place
+    // of previous.
+    union {
+        CqvHalfEdge* previous;
+        void* poolLink;
+    };
     CqvHalfEdge* next;
     CqvHalfEdge* twin;
     CqvFace* face;
     CqvEdge* edge;
     CqvVertex* origin;
+    CqvUVSlots uvs;
+    std::int32_t channel;
 };

@@ -3,6 +3,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvSmallList.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
@@ -147,21 +148,35 @@ bool CqvTopoMesh::IsListed(const CqvFace* f) const {
 
 void CqvTopoMesh::Clear() {
     // Every record a half-edge holds is the mesh's, listed or not; gather them
-    // before the half-edges go.
-    std::unordered_set<CqvUV*> records;
-    records.swap(m_ownedUVs);
-    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
-        if (m_uvRecords[i])
-            records.insert(m_uvRecords[i]);
-    for (int i = 0; i < m_edges.GetCount(); ++i) {
-        CqvEdge* e = m_edges[i];
-        if (!e || !e->halfEdge)
-            continue;
-        for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
-            for (const auto& [channel, uv] : h->uvs)
-                if (uv)
-                    records.insert(uv);
-    }
+    // once each before the half-edges go. A record's stamp marks it as met
+    // (first pass: all to one value; second: take those still carrying it).
+    constexpr std::int32_t kSeen = INT32_MIN;
+    constexpr std::int32_t kTaken = INT32_MIN + 1;
+    auto forEachRecord = [this](auto visit) {
+        for (CqvUV* uv : m_ownedUVs)
+            visit(uv);
+        for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+            if (m_uvRecords[i])
+                visit(m_uvRecords[i]);
+        for (int i = 0; i < m_edges.GetCount(); ++i) {
+            CqvEdge* e = m_edges[i];
+            if (!e || !e->halfEdge)
+                continue;
+            for (CqvHalfEdge* h : {e->halfEdge, e->halfEdge->twin})
+                for (const auto& [channel, uv] : h->uvs)
+                    if (uv)
+                        visit(uv);
+        }
+    };
+    forEachRecord([](CqvUV* uv) { uv->stamp = kSeen; });
+    std::vector<CqvUV*> records;
+    records.reserve(m_ownedUVs.size() + static_cast<std::size_t>(m_uvRecords.GetCount()));
+    forEachRecord([&records](CqvUV* uv) {
+        if (uv->stamp == kSeen) {
+            uv->stamp = kTaken;
+            records.push_back(uv);
+        }
+    });
     for (int i = 0; i < m_faces.GetCount(); ++i)
         delete m_faces[i];
     for (int i = 0; i < m_edges.GetCount(); ++i)
@@ -172,8 +187,9 @@ void CqvTopoMesh::Clear() {
         delete uv;
     entryHalfEdge = nullptr;
     // The lists now hold released pointers: never leave them behind.
-    Empty();
+    m_uvRecords.Clear();
     m_ownedUVs.clear();
+    Empty();
 }
 
 void CqvTopoMesh::Empty() {
@@ -438,12 +454,18 @@ void CqvTopoMesh::DeleteLonelyVertex(CqvVertex* v) {
 
 bool CqvTopoMesh::DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep) {
     f->stamp = stamp;
-    std::vector<CqvVertex*> vertices;
-    f->GetVerticesInto(vertices);
-    CqvCollection<CqvHalfEdge*> loop;
-    f->GetHalfEdges(loop);
-    for (int i = 0; i < loop.GetCount(); ++i) {
-        CqvHalfEdge* x = loop[i];
+    CqvSmallList<CqvHalfEdge*> loop;
+    if (CqvHalfEdge* const start = f->halfEdge) {
+        CqvHalfEdge* h = start;
+        do {
+            loop.push_back(h);
+            h = h->previous;
+        } while (h && h != start);
+    }
+    CqvSmallList<CqvVertex*> vertices;
+    for (CqvHalfEdge* x : loop)
+        vertices.push_back(x->origin);
+    for (CqvHalfEdge* x : loop) {
         x->face = nullptr;
         x->previous = nullptr;
         x->next = nullptr;
@@ -455,15 +477,17 @@ bool CqvTopoMesh::DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEd
     }
     const bool listed = DetachFace(f);
     if (deleteVertices) {
-        std::vector<CqvVertex*> unique;
+        CqvSmallList<CqvVertex*> unique;
         for (CqvVertex* v : vertices)
-            PushUnique(unique, v);
+            if (std::find(unique.begin(), unique.end(), v) == unique.end())
+                unique.push_back(v);
         for (CqvVertex* v : unique) {
-            CqvCollection<CqvFace*> faces;
-            v->GetFaces(faces);
+            bool onFace = false;
+            for (int i = 0; i < v->halfEdges.GetCount() && !onFace; ++i)
+                onFace = v->halfEdges[i]->face != nullptr;
             // A vertex that still ends an edge stays, so no edge is left
             // pointing at a released vertex.
-            if (faces.GetCount() == 0)
+            if (!onFace)
                 DeleteLonelyVertex(v);
         }
     }

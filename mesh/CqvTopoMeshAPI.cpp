@@ -3,6 +3,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvSmallList.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
@@ -14,8 +15,7 @@
 bool IsFreeEdgeChain(CqvEdge* const* edges, int n) {
     if (n < 3)
         return false;
-    std::vector<CqvHalfEdge*> taken;
-    taken.reserve(static_cast<std::size_t>(n));
+    CqvSmallList<CqvHalfEdge*> taken;
     for (int k = 0; k < n; ++k) {
         CqvEdge* ek = edges[k];
         CqvEdge* en = edges[(k + 1) % n];
@@ -109,22 +109,19 @@ void CqvTopoMeshAPI::Undo(const Additions& added) {
 
 CqvFace* CqvTopoMeshAPI::BuildOnVertices(const CqvCollection<CqvVertex*>& chain, Additions& added) {
     const int n = chain.GetCount();
-    CqvCollection<CqvEdge*> edges;
-    edges.Reserve(n);
+    std::vector<CqvEdge*>& edges = m_chainEdges;
+    edges.clear();
     for (int i = 1; i <= n; ++i) {
         CqvEdge* e = AddEdgeRecorded(chain[i - 1], chain[i % n], &added);
         if (!e)
             return nullptr;
-        edges.Add(e);
+        edges.push_back(e);
     }
-    if (FindFaceOfBorderChain(edges))
+    if (FindFaceOfBorderChain(edges.data(), n))
         return nullptr;
-    std::vector<CqvEdge*> raw(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        raw[static_cast<std::size_t>(i)] = edges[i];
-    if (!IsFreeEdgeChain(raw.data(), n))
+    if (!IsFreeEdgeChain(edges.data(), n))
         return nullptr;
-    CqvFace* f = new CqvFace(edges);
+    CqvFace* f = new CqvFace(edges.data(), n);
     mesh->AppendFace(f);
     return f;
 }
@@ -178,7 +175,9 @@ CqvFace* CqvTopoMeshAPI::AddFace(const CqvCollection<CqvVertex*>& chain) {
         return nullptr;
     addedVertices.Clear();
     addedVertices.First();
-    Additions added;
+    Additions& added = m_additions;
+    added.edges.clear();
+    added.vertices.clear();
     CqvFace* f = BuildOnVertices(chain, added);
     if (!f)
         Undo(added);
@@ -189,7 +188,9 @@ CqvFace* CqvTopoMeshAPI::AddFaceWithUVs(const CqvCollection<CqvVertex*>& chain,
                                         const CqvCollection<CqvUV*>& uvs) {
     if (chain.GetCount() < 3)
         return nullptr;
-    Additions added;
+    Additions& added = m_additions;
+    added.edges.clear();
+    added.vertices.clear();
     CqvFace* f = BuildOnVertices(chain, added);
     if (!f) {
         Undo(added);

@@ -53,6 +53,9 @@ private:
     void Adopt(CqvVertex* v, Additions* added);
     void Undo(const Additions& added);
     CqvFace* BuildOnVertices(const CqvCollection<CqvVertex*>& chain, Additions& added);
+    // Scratch of the building calls, kept for their storage.
+    Additions m_additions;
+    std::vector<CqvEdge*> m_chainEdges;
 };
 
 // True when the edges form a closed chain whose half-edges a face would

@@ -19,6 +19,7 @@
 
 #include "mesh/CqvTopoMeshAPI.h"
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -136,6 +137,13 @@ private:
     // list, appended to through the mesh without reading its positions.
     CqvVertex* SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<CqvEdge*>* edges,
                            CqvCollection<CqvVertex*>* vertices);
+    // While a subdivision splits its edges, the faces of its region carry
+    // kRegionStamp plus their position and are only marked here as split:
+    // they go once the splitting is done, so their texture caches are
+    // refreshed once at most instead of after every split.
+    static constexpr std::int32_t kRegionStamp = INT32_MIN;
+    std::vector<char>* m_regionSplit = nullptr;
+    void RefreshAfterSplit(CqvFace* f);
     bool SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVertex* q, CqvCollection<CqvFace*>* faces,
                                CqvCollection<CqvEdge*>* edges);
     bool SplitFaceAlongPointsIn(CqvFace* face, CqvVertex* p, CqvVertex* q,

@@ -201,8 +201,9 @@ int CqvTopoMeshEditor::MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merge
     mesh->SetSelected(hf, selected);
     for (int i = 0; i < materials.GetCount(); ++i)
         hf->AddMaterialId(materials[i]);
+    const CqvVect3<double> normal = hf->GetNormal();
     for (int i = 0; i < chain.GetCount(); ++i)
-        chain[i]->UpdateSharpness(45.0);
+        chain[i]->UpdateSharpness(45.0, hf, normal);
     merged = hf;
 
     // Straight through an end of the run: dissolve the vertex.

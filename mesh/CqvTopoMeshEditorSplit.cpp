@@ -79,6 +79,17 @@ CqvVertex* CqvTopoMeshEditor::SplitEdgeInto(CqvEdge* edge, float t, CqvCollectio
     return SplitEdgeIn(edge, t, OwnOrNull(edges), OwnOrNull(vertices));
 }
 
+void CqvTopoMeshEditor::RefreshAfterSplit(CqvFace* f) {
+    if (m_regionSplit) {
+        const std::int64_t at = static_cast<std::int64_t>(f->stamp) - kRegionStamp;
+        if (at >= 0 && at < static_cast<std::int64_t>(m_regionSplit->size())) {
+            (*m_regionSplit)[static_cast<std::size_t>(at)] = 1;
+            return;
+        }
+    }
+    f->UpdateUVCache();
+}
+
 CqvVertex* CqvTopoMeshEditor::SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<CqvEdge*>* edges,
                                           CqvCollection<CqvVertex*>* vertices) {
     if (!mesh || !edge || !edge->halfEdge)
@@ -91,9 +102,9 @@ CqvVertex* CqvTopoMeshEditor::SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<
     CqvVertex* v = CommonVertex(edge, piece);
     piece->sharp = edge->sharp;
     if (f1)
-        f1->UpdateUVCache();
+        RefreshAfterSplit(f1);
     if (f2)
-        f2->UpdateUVCache();
+        RefreshAfterSplit(f2);
     AppendVertexTo(vertices, v);
     AppendEdgeTo(edges, piece);
     mesh->SetSelected(piece, edge->selected);

@@ -28,6 +28,14 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
     ++mesh->stamp;
     CqvCollection<CqvFace*> faces;
     FacesToProcess(*mesh, selectedOnly, faces);
+    const int count = faces.GetCount();
+    std::vector<std::int32_t> stamps(static_cast<std::size_t>(count));
+    std::vector<char> split(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        stamps[static_cast<std::size_t>(i)] = faces[i]->stamp;
+        faces[i]->stamp = kRegionStamp + i;
+    }
+    m_regionSplit = &split;
     CqvCollection<CqvEdge*> loop;
     for (int i = 0; i < faces.GetCount(); ++i) {
         loop.Clear();
@@ -46,10 +54,18 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
                 v->halfEdges[h]->edge->stamp = kSplitStamp;
         }
     }
+    m_regionSplit = nullptr;
+    for (int i = count - 1; i >= 0; --i)
+        faces[i]->stamp = stamps[static_cast<std::size_t>(i)];
     int result = 0;
-    for (int i = 0; i < faces.GetCount() && result == 0; ++i)
-        if (!SubdivideFace(faces[i]))
+    int done = 0;
+    for (; done < count && result == 0; ++done)
+        if (!SubdivideFace(faces[done]))
             result = 16;
+    // Faces left standing after a refusal show their splits.
+    for (int i = done; i < count; ++i)
+        if (split[static_cast<std::size_t>(i)])
+            faces[i]->UpdateUVCache();
     CqvCollection<CqvEdge*>& edges = mesh->Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->stamp = mesh->stamp;
@@ -63,6 +79,7 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
     if (!mesh || !face || !face->halfEdge)
         return false;
     CqvCollection<CqvVertex*> corners;
+    corners.Reserve(face->sideCount);
     face->GetVertices(corners);
     const int n = corners.GetCount();
     const CqvVect3<double> c = face->GetCentroid();
@@ -70,17 +87,21 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
     const CqvCollection<int> materials = face->materialIds;
     const bool selected = face->selected;
 
-    CqvCollection<CqvHalfEdge*> loop;
-    face->GetHalfEdges(loop);
     CqvVect3<double> uvSum(0.0);
     std::vector<std::pair<CqvVertex*, CqvUV*>> cornerUV;
-    for (int i = 0; i < loop.GetCount(); ++i) {
-        CqvUV* uv = loop[i]->GetCurrentUV();
-        if (uv)
-            uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
-        cornerUV.emplace_back(loop[i]->origin, uv);
+    cornerUV.reserve(static_cast<std::size_t>(n));
+    {
+        CqvHalfEdge* const start = face->halfEdge;
+        CqvHalfEdge* h = start;
+        do {
+            CqvUV* uv = h->GetCurrentUV();
+            if (uv)
+                uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
+            cornerUV.emplace_back(h->origin, uv);
+            h = h->previous;
+        } while (h && h != start);
     }
-    const CqvVect3<double> centreUV = uvSum.Divide(static_cast<double>(loop.GetCount()));
+    const CqvVect3<double> centreUV = uvSum.Divide(static_cast<double>(cornerUV.size()));
     auto uvAt = [&cornerUV](const CqvVertex* v) -> CqvUV* {
         for (const auto& [corner, uv] : cornerUV)
             if (corner == v)
@@ -98,12 +119,15 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
     const int s = (corners[0]->stamp != kSplitStamp && n > 1) ? 1 : 0;
     bool complete = true;
     int a = s;
+    CqvCollection<CqvVertex*> chain;
+    chain.Reserve(4);
+    CqvCollection<CqvUV*> uvs;
     // An odd loop never meets its start again: n quads at most.
     for (int count = 0; count < n; ++count) {
         CqvVertex* va = corners[a % n];
         CqvVertex* vb = corners[(a + 1) % n];
         CqvVertex* vc = corners[(a + 2) % n];
-        CqvCollection<CqvVertex*> chain;
+        chain.Clear();
         chain.Add(va);
         chain.Add(vb);
         chain.Add(vc);
@@ -114,7 +138,7 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
         CqvFace* f = nullptr;
         if (ua && ub && uc) {
             CqvUV* middle = new CqvUV(centreUV);
-            CqvCollection<CqvUV*> uvs;
+            uvs.Clear();
             uvs.Add(ua);
             uvs.Add(ub);
             uvs.Add(uc);

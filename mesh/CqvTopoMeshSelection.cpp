@@ -36,6 +36,40 @@ void CountStamped(const CqvFace* f, std::int32_t stamp, int& m, int& k) {
             ++k;
 }
 
+// Whether any edge of the fan GetEdgesAround lists passes the test, without
+// building the list: once around an interior vertex, else from one border to
+// the other.
+template <class Test> bool AnyEdgeAround(const CqvVertex* v, Test test) {
+    CqvHalfEdge* const start = v->halfEdge;
+    if (!start)
+        return false;
+    bool any = false;
+    CqvHalfEdge* h = start;
+    for (;;) {
+        any = any || test(h->edge);
+        if (!h->previous)
+            break;
+        h = h->previous->twin;
+        if (h == start)
+            return any;
+    }
+    CqvHalfEdge* b = start;
+    int guard = v->halfEdges.GetCount() + 1;
+    do {
+        b = b->twin->next;
+        if (!b || --guard < 0)
+            return any;
+    } while (b->face && b->twin->face);
+    any = false;
+    for (;;) {
+        any = any || test(b->edge);
+        if (!b->previous)
+            break;
+        b = b->previous->twin;
+    }
+    return any;
+}
+
 // Depth-first flood with an explicit stack, visiting in the order the
 // recursive form would: enter(face) handles a face on arrival and answers
 // whether to expand it; want(face) tells whether a neighbour is called.
@@ -70,33 +104,31 @@ template <class Flag> void CqvTopoMesh::SetFaceFlag(CqvFace* f, bool value, Flag
     if (!f)
         return;
     flag(f) = value;
-    CqvCollection<CqvEdge*> edges;
-    f->GetEdges(edges);
-    for (int i = 0; i < edges.GetCount(); ++i) {
-        CqvEdge* e = edges[i];
+    CqvHalfEdge* const start = f->halfEdge;
+    if (!start)
+        return;
+    CqvHalfEdge* h = start;
+    do {
+        CqvEdge* e = h->edge;
         if (value) {
             flag(e) = true;
-        } else {
+        } else if (flag(e)) {
+            // Only a set flag can change: the neighbour is read for those.
             CqvFace* other = e->GetOtherFace(f);
             if (!(other && flag(other)))
                 flag(e) = false;
         }
-    }
-    CqvCollection<CqvVertex*> vertices;
-    f->GetVertices(vertices);
-    for (int i = 0; i < vertices.GetCount(); ++i) {
-        CqvVertex* v = vertices[i];
-        if (value) {
+        h = h->previous;
+    } while (h && h != start);
+    h = start;
+    do {
+        CqvVertex* v = h->origin;
+        if (value)
             flag(v) = value;
-            continue;
-        }
-        flag(v) = false;
-        CqvCollection<CqvEdge*> around;
-        v->GetEdgesAround(around);
-        for (int k = 0; k < around.GetCount(); ++k)
-            if (around[k] && flag(around[k]))
-                flag(v) = true;
-    }
+        else
+            flag(v) = AnyEdgeAround(v, [&flag](CqvEdge* x) { return x && flag(x); });
+        h = h->previous;
+    } while (h && h != start);
 }
 
 template <class Flag> void CqvTopoMesh::SetEdgeFlag(CqvEdge* e, bool value, Flag flag) {
@@ -106,16 +138,10 @@ template <class Flag> void CqvTopoMesh::SetEdgeFlag(CqvEdge* e, bool value, Flag
     CqvVertex *a = nullptr, *b = nullptr;
     e->GetVertices(a, b);
     for (CqvVertex* v : {a, b}) {
-        if (value) {
+        if (value)
             flag(v) = value;
-            continue;
-        }
-        flag(v) = false;
-        CqvCollection<CqvEdge*> around;
-        v->GetEdgesAround(around);
-        for (int k = 0; k < around.GetCount(); ++k)
-            if (around[k] && around[k] != e && flag(around[k]))
-                flag(v) = true;
+        else
+            flag(v) = AnyEdgeAround(v, [e, &flag](CqvEdge* x) { return x && x != e && flag(x); });
     }
 }
 

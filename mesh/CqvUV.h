@@ -1,9 +1,11 @@
 // Texture coordinate of one face corner, shared by the half-edges that point
-// to it. Plain heap object; the mesh owns it.
+// to it. Allocated with new from its own pool, like the mesh entities; the
+// mesh owns it.
 #pragma once
 
 #include "foundation/CqvVect3.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CqvUV {
@@ -11,6 +13,9 @@ public:
     CqvUV() = default;
     explicit CqvUV(const CqvVect3<double>& c) : u(c.x), v(c.y), w(c.z) {}
     ~CqvUV() = default;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer);
 
     void Set(const CqvVect3<double>& c) { Set(c.x, c.y, c.z); }
     void Set(double u0, double v0, double w0) {
@@ -25,7 +30,11 @@ public:
     void SetStamp(std::int32_t s) { stamp = s; }
     std::int32_t GetStamp() const { return stamp; }
 
-    double u = 0.0;
+    // A free record keeps its pool link in place of u.
+    union {
+        double u = 0.0;
+        void* poolLink;
+    };
     double v = 0.0;
     double w = 0.0;
     std::int32_t stamp = -1;

@@ -3,6 +3,7 @@
 
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
+#include "mesh/CqvHalfEdgeList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,14 +42,17 @@ public:
     double x;
     double y;
     double z;
-    CqvHalfEdge* halfEdge;
+    // A free vertex keeps its pool link in place of halfEdge.
+    union {
+        CqvHalfEdge* halfEdge;
+        void* poolLink;
+    };
     std::int32_t stamp;
-    bool selected;
-    bool secondarySelected;
-    bool reservedFlag;
-    void* poolLink;
-    CqvCollection<CqvHalfEdge*> halfEdges;
     // Position in the owning mesh's vertex list, kept by the mesh; -1 when
     // not listed.
     std::int32_t meshSlot = -1;
+    bool selected;
+    bool secondarySelected;
+    bool reservedFlag;
+    CqvHalfEdgeList halfEdges;
 };

@@ -99,8 +99,16 @@ CqvEdge* FindEdgeBetween(const CqvVertex* v1, const CqvVertex* v2) {
     if (!v1 || !v2)
         return nullptr;
     for (int i = 0; i < v1->halfEdges.GetCount(); ++i) {
-        CqvEdge* e = v1->halfEdges[i]->edge;
-        if (e && (e->halfEdge->origin == v2 || e->halfEdge->twin->origin == v2))
+        const CqvHalfEdge* h = v1->halfEdges[i];
+        CqvEdge* e = h->edge;
+        if (!e)
+            continue;
+        // The ends of e are h's origin and its twin's: read them from h
+        // rather than through the edge.
+        const bool joins = h->twin && (h->twin->twin == h) && (e->halfEdge == h || e->halfEdge == h->twin)
+                               ? h->origin == v2 || h->twin->origin == v2
+                               : e->halfEdge->origin == v2 || e->halfEdge->twin->origin == v2;
+        if (joins)
             return e;
     }
     return nullptr;
@@ -136,11 +144,14 @@ CqvFace* CommonFace(const CqvVertex* v1, const CqvVertex* v2) {
     return nullptr;
 }
 
-CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
+namespace {
+
+// The walk of both forms; stop tells where it ended (n when it went through).
+CqvFace* BorderChainFace(CqvEdge* const* edges, int n, int& stop) {
     CqvFace* result = nullptr;
     CqvEdge* previous = nullptr;
-    for (edges.First(); edges.IsValid(); edges.Next()) {
-        CqvEdge* e = edges.GetCurrent();
+    for (stop = 0; stop < n; ++stop) {
+        CqvEdge* e = edges[stop];
         if (previous) {
             if (!e || !IsBorderEdge(previous) || !IsBorderEdge(e))
                 return nullptr;
@@ -160,6 +171,23 @@ CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
         previous = e;
     }
     return result;
+}
+
+} // namespace
+
+CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges) {
+    // The collection's cursor ends where the walk did, as a walk by cursor
+    // would leave it.
+    const int n = edges.GetCount();
+    int stop = 0;
+    CqvFace* result = n > 0 ? BorderChainFace(&edges[0], n, stop) : nullptr;
+    edges.Seek(stop);
+    return result;
+}
+
+CqvFace* FindFaceOfBorderChain(CqvEdge* const* edges, int n) {
+    int stop = 0;
+    return BorderChainFace(edges, n, stop);
 }
 
 void GetEdgesAroundReverse(const CqvVertex* v, CqvCollection<CqvEdge*>& out) {

@@ -23,6 +23,8 @@ CqvFace* CommonFace(const CqvVertex* v1, const CqvVertex* v2);
 // The face that a chain of border edges runs along; null when the edges do
 // not all border one face, and for fewer than two edges.
 CqvFace* FindFaceOfBorderChain(CqvCollection<CqvEdge*>& edges);
+// The same on n edges in a row.
+CqvFace* FindFaceOfBorderChain(CqvEdge* const* edges, int n);
 void GetEdgesAroundReverse(const CqvVertex* v, CqvCollection<CqvEdge*>& out);
 CqvVect3<double> GetCornerUVCoords(const CqvFace* f, const CqvVertex* v);
 // The face lying on the closed chain of vertices, or null.

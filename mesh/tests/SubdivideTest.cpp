@@ -146,6 +146,43 @@ TEST(Subdivide, KeepsAreaNormalsMaterialsAndTexture) {
     }
 }
 
+// The splits refresh each face's texture cache once at most; every face
+// must still show its corners' records, the neighbour of a selected face
+// included.
+TEST(Subdivide, TextureCachesMatchTheCorners) {
+    for (const bool selectedOnly : {false, true}) {
+        CqvTopoMesh mesh;
+        CqvTopoMeshAPI api(&mesh);
+        CqvVertex* v[6];
+        for (int i = 0; i < 6; ++i)
+            v[i] = api.AddVertex(i % 3, i / 3, 0);
+        for (const auto& quad : {Chain({v[0], v[1], v[4], v[3]}), Chain({v[1], v[2], v[5], v[4]})}) {
+            CqvCollection<CqvUV*> uvs;
+            for (int k = 0; k < quad.GetCount(); ++k)
+                uvs.Add(new CqvUV(At(quad[k])));
+            ASSERT_NE(api.AddFaceWithUVs(quad, uvs), nullptr);
+        }
+        mesh.SetFaceSelected(0, true);
+        CqvTopoMeshEditor editor(&mesh);
+        ASSERT_EQ(editor.Subdivide(selectedOnly), 0);
+        ASSERT_TRUE(CheckMeshInvariants(mesh));
+        EXPECT_EQ(mesh.GetFaceCount(), selectedOnly ? 5 : 8);
+        for (int i = 0; i < mesh.Faces().GetCount(); ++i) {
+            CqvFace* f = mesh.Faces()[i];
+            const CqvCollection<CqvVect3<double>> cached = f->uvCache;
+            f->UpdateUVCache();
+            ASSERT_EQ(cached.GetCount(), f->uvCache.GetCount()) << selectedOnly << " face " << i;
+            CqvCollection<CqvVertex*> corners;
+            f->GetVertices(corners);
+            EXPECT_EQ(cached.GetCount(), corners.GetCount()) << selectedOnly << " face " << i;
+            for (int k = 0; k < cached.GetCount(); ++k) {
+                EXPECT_EQ(cached[k].x, f->uvCache[k].x);
+                EXPECT_EQ(cached[k].y, f->uvCache[k].y);
+            }
+        }
+    }
+}
+
 #ifdef TF_HAVE_OPENMESH
 namespace {
 

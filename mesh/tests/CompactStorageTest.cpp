@@ -1,0 +1,159 @@
+// The compact stores inside the entities (texture slots of a half-edge, the
+// half-edge list of a vertex) against the standard containers they stand
+// for, and the release of shared texture records.
+#include "MeshInvariants.h"
+
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvEntityPool.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvUVSlots.h"
+#include "mesh/CqvVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, CqvUV*>> Entries(const CqvUVSlots& slots) {
+    std::vector<std::pair<int, CqvUV*>> out;
+    for (const auto& [channel, uv] : slots)
+        out.emplace_back(channel, uv);
+    return out;
+}
+
+std::vector<std::pair<int, CqvUV*>> Entries(const std::map<int, CqvUV*>& map) {
+    return {map.begin(), map.end()};
+}
+
+} // namespace
+
+TEST(CompactStorage, TextureSlotsReadLikeAMap) {
+    CqvUV records[3];
+    CqvUV* a = &records[0];
+    CqvUV* b = &records[1];
+    CqvUV* c = &records[2];
+    enum Kind { kSet, kIndex, kErase, kClear };
+    struct Step {
+        Kind kind;
+        int channel;
+        CqvUV* uv;
+    };
+    // Each run moves between the one-word form (channel 0, a record) and
+    // the table (other channels, null records, several channels).
+    const std::vector<std::vector<Step>> runs = {
+        {{kSet, 0, a}, {kSet, 0, b}, {kErase, 0, nullptr}, {kErase, 0, nullptr}},
+        {{kSet, 0, nullptr}, {kSet, 0, a}, {kErase, 1, nullptr}, {kErase, 0, nullptr}},
+        {{kSet, 2, a}, {kSet, 0, b}, {kSet, -1, c}, {kSet, 1, nullptr}, {kErase, 0, nullptr}, {kSet, 0, a}},
+        {{kSet, 0, a}, {kIndex, 3, b}, {kErase, 3, nullptr}, {kErase, 0, nullptr}, {kSet, 0, c}},
+        {{kSet, 0, a}, {kSet, 5, b}, {kClear, 0, nullptr}, {kSet, 0, c}, {kIndex, 0, a}},
+    };
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        CqvUVSlots slots;
+        std::map<int, CqvUV*> reference;
+        for (std::size_t s = 0; s < runs[r].size(); ++s) {
+            const Step& step = runs[r][s];
+            switch (step.kind) {
+            case kSet:
+                slots.Set(step.channel, step.uv);
+                reference[step.channel] = step.uv;
+                break;
+            case kIndex:
+                slots[step.channel] = step.uv;
+                reference[step.channel] = step.uv;
+                break;
+            case kErase:
+                EXPECT_EQ(slots.erase(step.channel), reference.erase(step.channel)) << r << "/" << s;
+                break;
+            case kClear:
+                slots.clear();
+                reference.clear();
+                break;
+            }
+            ASSERT_EQ(Entries(slots), Entries(reference)) << r << "/" << s;
+            EXPECT_EQ(slots.empty(), reference.empty());
+            EXPECT_EQ(slots.size(), reference.size());
+            for (int channel = -1; channel <= 5; ++channel) {
+                const auto it = reference.find(channel);
+                EXPECT_EQ(slots.Get(channel), it == reference.end() ? nullptr : it->second);
+                EXPECT_EQ(slots.count(channel), reference.count(channel));
+            }
+            const CqvUVSlots copy(slots);
+            EXPECT_EQ(Entries(copy), Entries(reference));
+        }
+    }
+}
+
+TEST(CompactStorage, HalfEdgeListsKeepArrivalOrderPastTheInlineRoom) {
+    // A fan of ten edges at one vertex, then every other one removed.
+    CqvTopoMesh mesh;
+    CqvTopoMeshAPI api(&mesh);
+    CqvVertex* hub = api.AddVertex(0, 0, 0);
+    std::vector<CqvHalfEdge*> expected;
+    std::vector<CqvEdge*> spokes;
+    for (int i = 0; i < 10; ++i) {
+        CqvEdge* e = api.AddEdge(hub, api.AddVertex(1, i, 0));
+        ASSERT_NE(e, nullptr);
+        spokes.push_back(e);
+        expected.push_back(e->GetHalfEdgeFrom(hub));
+    }
+    ASSERT_EQ(hub->halfEdges.GetCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(hub->halfEdges[i], expected[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(hub->halfEdge, expected[0]);
+    for (int i = 0; i < 10; i += 2) {
+        ++mesh.stamp;
+        ASSERT_TRUE(mesh.DeleteEdge(spokes[static_cast<std::size_t>(i)]));
+    }
+    ASSERT_EQ(hub->halfEdges.GetCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(hub->halfEdges[i], expected[static_cast<std::size_t>(2 * i + 1)]);
+    EXPECT_EQ(hub->halfEdge, expected[1]);
+    const CqvHalfEdgeList copy(hub->halfEdges);
+    ASSERT_EQ(copy.GetCount(), 5);
+    EXPECT_EQ(copy[4], expected[9]);
+}
+
+TEST(CompactStorage, ClearReleasesEachSharedRecordOnce) {
+    auto& pool = CqvEntityPool<CqvUV>::Instance();
+    const auto before = pool.LiveCount();
+    {
+        CqvTopoMesh mesh;
+        CqvTopoMeshAPI api(&mesh);
+        CqvVertex* a = api.AddVertex(0, 0, 0);
+        CqvVertex* b = api.AddVertex(1, 0, 0);
+        CqvVertex* c = api.AddVertex(1, 1, 0);
+        CqvVertex* d = api.AddVertex(0, 1, 0);
+        // One record on two corners of two faces, listed and adopted too.
+        CqvUV* shared = new CqvUV(CqvVect3<double>(0.5, 0.5, 0));
+        CqvCollection<CqvVertex*> first, second;
+        for (CqvVertex* v : {a, b, c})
+            first.Add(v);
+        for (CqvVertex* v : {a, c, d})
+            second.Add(v);
+        CqvCollection<CqvUV*> uvs;
+        uvs.Add(shared);
+        uvs.Add(new CqvUV(CqvVect3<double>(1, 0, 0)));
+        uvs.Add(shared);
+        ASSERT_NE(api.AddFaceWithUVs(first, uvs), nullptr);
+        ASSERT_NE(api.AddFaceWithUVs(second, uvs), nullptr);
+        mesh.AppendUVRecord(shared);
+        mesh.AdoptUV(shared);
+        // A record the half-edges no longer hold, owned only through the list.
+        mesh.AppendUVRecord(new CqvUV);
+        EXPECT_EQ(pool.LiveCount() - before, 3);
+        // A stale stamp equal to the marks Clear uses changes nothing.
+        shared->stamp = INT32_MIN;
+        mesh.Clear();
+        EXPECT_EQ(pool.LiveCount(), before);
+        EXPECT_EQ(mesh.GetFaceCount(), 0);
+    }
+    EXPECT_EQ(pool.LiveCount(), before);
+}
