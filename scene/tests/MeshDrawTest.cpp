@@ -22,8 +22,9 @@ namespace {
 using Vect = CsgTransformed::Vect;
 
 // The first face a ray meets, by Moller-Trumbore over the triangle fans of
-// the (convex) faces in world space; -1 for none.
-int CastRay(CsgMesh& mesh, const Vect& o, const Vect& d, Vect* at = nullptr) {
+// the (convex) faces in world space; -1 for none. With cull, faces turned
+// away (corners clockwise as seen) are passed through.
+int CastRay(CsgMesh& mesh, const Vect& o, const Vect& d, Vect* at = nullptr, bool cull = false) {
     double best = std::numeric_limits<double>::infinity();
     int found = -1;
     for (int f = 0; f < mesh.GetFaceCount(); ++f) {
@@ -36,7 +37,7 @@ int CastRay(CsgMesh& mesh, const Vect& o, const Vect& d, Vect* at = nullptr) {
             const Vect e1 = p[k] - p[0], e2 = p[k + 1] - p[0];
             const Vect q = d.Cross(e2);
             const double det = e1.Dot(q);
-            if (std::fabs(det) < 1e-14)
+            if (std::fabs(det) < 1e-14 || (cull && e1.Cross(e2).Dot(d) > 0))
                 continue;
             const Vect s = o - p[0];
             const double u = s.Dot(q) / det;
@@ -64,14 +65,14 @@ protected:
     }
     // The face under each pixel centre by ray casting (-2 where a neighbour
     // differs: within a pixel of a projected edge).
-    std::vector<int> CastImage(CsgMesh& mesh, double offset) {
+    std::vector<int> CastImage(CsgMesh& mesh, double offset, bool cull = false) {
         std::vector<int> image(w * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 CsgTransformed::Homogeneous o;
                 Vect d;
                 context.GetPickRay(CqvPoint2d(x + offset, y + offset), o, d);
-                image[y * w + x] = CastRay(mesh, Vect(o[0], o[1], o[2]), d);
+                image[y * w + x] = CastRay(mesh, Vect(o[0], o[1], o[2]), d, nullptr, cull);
             }
         std::vector<int> out = image;
         for (int y = 0; y < h; ++y)
@@ -201,38 +202,56 @@ TEST_F(MeshDrawing, SmoothShadingFollowsTheLight) {
 }
 
 TEST_F(MeshDrawing, FacePicksMatchRayCasting) {
-    MakeScene();
+    // The cube in random orientations and a tilted plane before it.
+    scenetest::BuildBox(cube.GetTopoMesh());
+    scenetest::BuildFaces(cube.GetTopoMesh(), {{-2, -2, 1.5}, {2, -2, 2.5}, {2, -0.5, 2.5}, {-2, -0.5, 1.5}},
+                          {{0, 1, 2, 3}});
     context.SetPickSize(1);
     std::mt19937 random(46);
-    // Pixel corners: the pick region of size 1 is centred on the point.
-    const std::vector<int> expected = CastImage(cube, 0.0);
-    for (const bool cull : {true, false}) {
-        context.SetBackFaceCulling(cull);
-        int picked = 0;
-        for (int trial = 0; trial < 120; ++trial) {
-            const int x = 20 + static_cast<int>(random() % 60), y = 20 + static_cast<int>(random() % 60);
-            if (expected[y * w + x] == -2)
-                continue;
-            Vect hit(7, 7, 7);
-            int mode = 4, component = -5;
-            const bool found = cube.PickAt(CqvPoint(x, y), context, hit, mode, component);
-            ASSERT_EQ(found, expected[y * w + x] >= 0) << x << ", " << y;
-            if (!found) {
-                EXPECT_EQ(component, -5);
-                continue;
+    std::uniform_real_distribution<double> angle(-3.0, 3.0);
+    for (int orientation = 0; orientation < 3; ++orientation) {
+        cube.GetTransformParams().SetRotation(Vect(angle(random), angle(random), angle(random)));
+        cube.OnPropertyChanged(-1);
+        for (const bool cull : {true, false}) {
+            // Pixel corners: the pick region of size 1 is centred on the point.
+            const std::vector<int> expected = CastImage(cube, 0.0, cull);
+            SCOPED_TRACE(testing::Message() << orientation << (cull ? " culled" : ""));
+            context.SetBackFaceCulling(cull);
+            // Random pixels off the projected edges: mostly over the mesh, some
+            // beside it.
+            std::vector<int> over, beside;
+            for (int i = 0; i < w * h; ++i) {
+                if (expected[i] >= 0)
+                    over.push_back(i);
+                else if (expected[i] == -1)
+                    beside.push_back(i);
             }
-            ++picked;
-            EXPECT_EQ(component, expected[y * w + x]) << x << ", " << y;
-            CsgTransformed::Homogeneous o;
-            Vect d, at;
-            context.GetPickRay(CqvPoint(x, y), o, d);
-            CastRay(cube, Vect(o[0], o[1], o[2]), d, &at);
-            EXPECT_NEAR(hit.x, at.x, 1e-6);
-            EXPECT_NEAR(hit.y, at.y, 1e-6);
-            EXPECT_NEAR(hit.z, at.z, 1e-6);
-            EXPECT_TRUE(cube.HitTest(CqvPoint(x, y), context));
+            int picked = 0;
+            for (int trial = 0; trial < 50; ++trial) {
+                const std::vector<int>& from = trial % 5 == 4 || over.empty() ? beside : over;
+                const int i = from[random() % from.size()];
+                const int x = i % w, y = i / w;
+                Vect hit(7, 7, 7);
+                int mode = 4, component = -5;
+                const bool found = cube.PickAt(CqvPoint(x, y), context, hit, mode, component);
+                ASSERT_EQ(found, expected[y * w + x] >= 0) << x << ", " << y;
+                if (!found) {
+                    EXPECT_EQ(component, -5);
+                    continue;
+                }
+                ++picked;
+                EXPECT_EQ(component, expected[y * w + x]) << x << ", " << y;
+                CsgTransformed::Homogeneous o;
+                Vect d, at;
+                context.GetPickRay(CqvPoint(x, y), o, d);
+                CastRay(cube, Vect(o[0], o[1], o[2]), d, &at, cull);
+                EXPECT_NEAR(hit.x, at.x, 1e-6);
+                EXPECT_NEAR(hit.y, at.y, 1e-6);
+                EXPECT_NEAR(hit.z, at.z, 1e-6);
+                EXPECT_TRUE(cube.HitTest(CqvPoint(x, y), context));
+            }
+            EXPECT_GE(picked, 40);
         }
-        EXPECT_GT(picked, 8);
     }
     // Tags gone after every pick.
     for (int i = 0; i < cube.GetFaceCount(); ++i)

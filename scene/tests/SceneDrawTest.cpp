@@ -11,6 +11,7 @@
 #include "scene/CsgMesh.h"
 #include "scene/CsgScene.h"
 #include "scene/CsgSelectionMaterial.h"
+#include "scene/CsgWireframeMaterial.h"
 #include "SceneGLFixture.h"
 #include "SceneMeshFixtures.h"
 
@@ -211,4 +212,43 @@ TEST_F(SceneDrawing, VisibilityPassCodesFacesAndDrawsHiddenMeshes) {
     scene.SetIncludeHiddenMeshes(false);
     scene.Draw(context);
     EXPECT_EQ(ReadPixel(50, 50), CqvColor(0, 0, 0));
+}
+
+namespace {
+
+class RecordingWireframe : public CsgWireframeMaterial {
+public:
+    void Begin(CsgDrawContext& context) override {
+        ++begun;
+        CsgWireframeMaterial::Begin(context);
+    }
+    int begun = 0;
+};
+
+} // namespace
+
+TEST_F(SceneDrawing, WireframePassOnlyInWireframeModeWithObjectsShown) {
+    AddMaterials();
+    auto* wireframe = new RecordingWireframe;
+    db.AddEntity(wireframe, false);
+    AddBox(Vect(0, 0, 0));
+    struct Case {
+        int drawingMode;
+        bool objects;
+        int begun;
+    } cases[] = {{0, true, 1}, {1, true, 0}, {2, true, 0}, {0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drawingMode << (c.objects ? "" : " objects hidden"));
+        wireframe->begun = 0;
+        context.SetDrawingMode(c.drawingMode, false);
+        context.SetDraw3dObjects(c.objects);
+        LoadCamera();
+        scene.Draw(context);
+        EXPECT_EQ(wireframe->begun, c.begun);
+        // Wireframe mode fills only the depth buffer: no colour from faces.
+        if (c.drawingMode == 0)
+            EXPECT_EQ(ReadPixel(50, 50), CqvColor(0, 0, 0));
+        else if (c.objects)
+            EXPECT_NE(ReadPixel(50, 50), CqvColor(0, 0, 0));
+    }
 }
