@@ -222,7 +222,7 @@ void CsgMesh::DrawFaces(CsgDrawContext& context, CsgMaterial* material, bool own
     } else if (!isDefault) {
         CglSmoothDrawer& drawer = material->GetFaceDrawer();
         // Another mesh's faces in the drawer are rebuilt too.
-        if (material->NeedsRebuild() || builders[&drawer] != m_drawSerial) {
+        if (material->NeedsRebuild() || !drawer.IsValid() || builders[&drawer] != m_drawSerial) {
             drawer.Reset();
             m_materialFilter.SetMaterial(material);
             builders[&drawer] = m_drawSerial;

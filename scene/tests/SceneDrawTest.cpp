@@ -246,9 +246,57 @@ TEST_F(SceneDrawing, WireframePassOnlyInWireframeModeWithObjectsShown) {
         scene.Draw(context);
         EXPECT_EQ(wireframe->begun, c.begun);
         // Wireframe mode fills only the depth buffer: no colour from faces.
-        if (c.drawingMode == 0)
+        if (c.drawingMode == 0) {
             EXPECT_EQ(ReadPixel(50, 50), CqvColor(0, 0, 0));
-        else if (c.objects)
+        } else if (c.objects) {
             EXPECT_NE(ReadPixel(50, 50), CqvColor(0, 0, 0));
+        }
+    }
+}
+
+namespace {
+
+// Flat green, unlit.
+class GreenMaterial : public CsgMaterial {
+public:
+    void Begin(CsgDrawContext&) override {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+    }
+    void End(CsgDrawContext&) override { glPopAttrib(); }
+    void Apply(CsgDrawContext&) override { glColor3ub(0, 255, 0); }
+};
+
+} // namespace
+
+TEST_F(SceneDrawing, MeshesSharingAMaterialDrawTheirOwnFaces) {
+    AddMaterials();
+    auto* green = new GreenMaterial;
+    db.AddEntity(green, false);
+    const int group = scene.NewFaceGroupForMaterial(green);
+    CsgMesh* box = AddBox(Vect(-2.5, 0, 0));
+    auto* triangle = new CsgMesh;
+    scenetest::BuildFaces(triangle->GetTopoMesh(), {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
+    triangle->GetTransformParams().SetTranslation(Vect(2.5, 0, 0));
+    triangle->OnPropertyChanged(-1);
+    db.AddEntity(triangle, false);
+    for (CsgMesh* mesh : {box, triangle}) {
+        for (int i = 0; i < mesh->GetFaceCount(); ++i)
+            mesh->GetFace(i)->AddMaterialId(group);
+        mesh->SetGeometryChanged();
+    }
+    for (int paint = 0; paint < 2; ++paint) {
+        SCOPED_TRACE(paint);
+        LoadCamera();
+        scene.Draw(context);
+        double x = 0, y = 0;
+        // Inside the triangle, and where the box would show at its place.
+        GluProject(Vect(3.0, 0.5, 0), x, y);
+        EXPECT_EQ(ReadPixel(static_cast<int>(x), static_cast<int>(y)), CqvColor(0, 255, 0));
+        GluProject(Vect(2.0, -0.5, 0), x, y);
+        EXPECT_EQ(ReadPixel(static_cast<int>(x), static_cast<int>(y)), CqvColor(0, 0, 0));
+        GluProject(Vect(-2.5, 0, 1), x, y);
+        EXPECT_EQ(ReadPixel(static_cast<int>(x), static_cast<int>(y)), CqvColor(0, 255, 0));
     }
 }
