@@ -59,7 +59,8 @@ struct World {
         std::vector<CqvVertex*> v;
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i)
-                v.push_back(api.AddVertex(CqvVect3<double>(-4 + 8.0 * i / (n - 1), -4 + 8.0 * j / (n - 1), 0)));
+                v.push_back(
+                    api.AddVertex(CqvVect3<double>(-4 + 8.0 * i / (n - 1), -4 + 8.0 * j / (n - 1), 0)));
         for (int j = 0; j + 1 < n; ++j)
             for (int i = 0; i + 1 < n; ++i) {
                 CqvVertex* a = v[j * n + i];

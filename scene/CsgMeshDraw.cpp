@@ -46,11 +46,19 @@ void HalfColour(const unsigned char bgr[3], unsigned char out[3]) {
         out[i] = static_cast<unsigned char>(bgr[i] * 0.5);
 }
 
-bool KeepSelected(const CqvEdge* e, bool value) { return e->selected == value; }
-bool KeepSecond(const CqvEdge* e, bool value) { return e->secondarySelected == value; }
-bool KeepAll(const CqvEdge*, bool) { return true; }
+bool KeepSelected(const CqvEdge* e, bool value) {
+    return e->selected == value;
+}
+bool KeepSecond(const CqvEdge* e, bool value) {
+    return e->secondarySelected == value;
+}
+bool KeepAll(const CqvEdge*, bool) {
+    return true;
+}
 
-void Vertex(const CqvVertex* v) { glVertex3d(v->x, v->y, v->z); }
+void Vertex(const CqvVertex* v) {
+    glVertex3d(v->x, v->y, v->z);
+}
 
 void SegmentOf(const CqvEdge* e) {
     CqvVertex* a = nullptr;
@@ -62,7 +70,9 @@ void SegmentOf(const CqvEdge* e) {
     Vertex(b);
 }
 
-bool HasEnds(const CqvEdge* e) { return e != nullptr && e->halfEdge != nullptr && e->halfEdge->twin != nullptr; }
+bool HasEnds(const CqvEdge* e) {
+    return e != nullptr && e->halfEdge != nullptr && e->halfEdge->twin != nullptr;
+}
 
 } // namespace
 
@@ -256,7 +266,8 @@ void CsgMesh::DrawEdgeArray(CsgDrawContext& context) {
     m_geometryChanged = false;
 }
 
-void CsgMesh::DrawEdgeList(bool (*keep)(const CqvEdge*, bool), bool value, bool visibleOnly, bool smartEdges) {
+void CsgMesh::DrawEdgeList(bool (*keep)(const CqvEdge*, bool), bool value, bool visibleOnly,
+                           bool smartEdges) {
     CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
     if (!smartEdges) {
         glBegin(GL_LINES);
@@ -539,7 +550,8 @@ void CsgMesh::RenderVertexNames(CsgDrawContext&, bool visibleOnly) {
     glPopName();
 }
 
-int CsgMesh::RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode, bool tag) {
+int CsgMesh::RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode,
+                        bool tag) {
     const CsgCamera* camera = context.GetCamera();
     if (camera == nullptr)
         return -1;
@@ -606,7 +618,8 @@ bool CsgMesh::HitTest(const CqvPoint& point, CsgDrawContext& context) {
     return RenderPick(context, &point, nullptr, -1, false) > 0;
 }
 
-bool CsgMesh::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode, int& component) {
+bool CsgMesh::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
+                     int& component) {
     if (pickMode == kPickByPivot)
         return CsgTransformed::PickAt(point, context, hit, pickMode, component);
     const int mode = pickMode;
@@ -670,7 +683,8 @@ bool CsgMesh::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, 
         for (auto t = polygon.m_triangles.rbegin(); t != polygon.m_triangles.rend(); ++t) {
             Vect p[3];
             for (int k = 0; k < 3; ++k) {
-                const CqvTesselatorVertex& c = polygon.m_vertices[static_cast<std::size_t>((*t)[static_cast<std::size_t>(k)])];
+                const CqvTesselatorVertex& c =
+                    polygon.m_vertices[static_cast<std::size_t>((*t)[static_cast<std::size_t>(k)])];
                 p[k] = Vect(c.x, c.y, c.z);
             }
             Vect n = (p[1] - p[0]).Cross(p[2] - p[0]);
@@ -695,7 +709,8 @@ bool CsgMesh::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, 
     return true;
 }
 
-bool CsgMesh::SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode, CqvCollection<int>& indices) {
+bool CsgMesh::SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                           CqvCollection<int>& indices) {
     if (pickMode == kPickByPivot)
         return CsgTransformed::SelectInRect(rect, context, pickMode, indices);
     const int hits = RenderPick(context, nullptr, &rect, pickMode, true);

@@ -31,7 +31,9 @@
 
 namespace {
 
-template <class T> bool Is(const CqvEntity* e) { return dynamic_cast<const T*>(e) != nullptr; }
+template <class T> bool Is(const CqvEntity* e) {
+    return dynamic_cast<const T*>(e) != nullptr;
+}
 
 void MultWorld(const CsgTransformed* object) {
     glMultMatrixd(sgToGLMatrix(object->GetWorldMatrix()).data());
@@ -199,7 +201,8 @@ void CsgScene::RebuildMaterialAssignments(CsgDrawContext&) {
     }
 }
 
-void CsgScene::DrawListedObjects(CsgDrawContext& c, CsgMaterial* material, const std::set<const CqvEntity*>& live) {
+void CsgScene::DrawListedObjects(CsgDrawContext& c, CsgMaterial* material,
+                                 const std::set<const CqvEntity*>& live) {
     // A copy: drawing must not change the material's own list.
     const CqvCollection<CqvEntity*> users = material->GetUsers();
     for (int i = 0; i < users.GetCount(); ++i) {
@@ -292,7 +295,8 @@ void CsgScene::DrawSelectionPass(CsgDrawContext& c) {
     material->Apply(c);
     c.SetSelectionPass(true);
     for (CqvEntity* e : Entities(m_database)) {
-        const bool offered = (Is<CsgMesh>(e) && c.GetDraw3dObjects()) || (Is<CsgCamera>(e) && c.GetDrawCameras()) ||
+        const bool offered = (Is<CsgMesh>(e) && c.GetDraw3dObjects()) ||
+                             (Is<CsgCamera>(e) && c.GetDrawCameras()) ||
                              (Is<CsgLocator>(e) && c.GetDrawLocators());
         auto* object = dynamic_cast<CsgTransformed*>(e);
         if (!offered || object == nullptr || !object->IsVisible())
@@ -416,8 +420,9 @@ void CsgScene::DrawVisibilityPass(CsgDrawContext& c) {
 
 // Picking ----------------------------------------------------------------------
 
-bool CsgScene::Pick(const CqvPoint& point, CsgDrawContext& context, CsgTransformed*& object, CqvVect3<double>& hit,
-                    int pickMode, int* component, CsgTransformed* excluded1, CsgTransformed* excluded2) {
+bool CsgScene::Pick(const CqvPoint& point, CsgDrawContext& context, CsgTransformed*& object,
+                    CqvVect3<double>& hit, int pickMode, int* component, CsgTransformed* excluded1,
+                    CsgTransformed* excluded2) {
     std::set<const CsgTransformed*> excluded;
     if (excluded1 != nullptr)
         excluded.insert(excluded1);
@@ -479,7 +484,8 @@ bool CsgScene::PickExcluding(const CqvPoint& point, CsgDrawContext& context, Csg
             }
             if (!keep)
                 continue;
-            if (isMesh && (!context.GetDraw3dObjects() || !static_cast<CsgMesh*>(candidate)->HitTest(point, context)))
+            if (isMesh &&
+                (!context.GetDraw3dObjects() || !static_cast<CsgMesh*>(candidate)->HitTest(point, context)))
                 continue;
             CqvVect3<double> at;
             int index = 0;
@@ -510,20 +516,23 @@ bool CsgScene::PickExcluding(const CqvPoint& point, CsgDrawContext& context, Csg
     return !objects.empty();
 }
 
-bool CsgScene::SelectInRect(const CqvRect& rect, CsgDrawContext& context, CqvCollection<CsgTransformed*>& objects,
-                            int pickMode, CqvCollection<int>& indices, CsgTransformed* excluded1,
+bool CsgScene::SelectInRect(const CqvRect& rect, CsgDrawContext& context,
+                            CqvCollection<CsgTransformed*>& objects, int pickMode,
+                            CqvCollection<int>& indices, CsgTransformed* excluded1,
                             CsgTransformed* excluded2) {
     bool result = false;
     int mode = pickMode;
     for (CqvEntity* e : Entities(m_database)) {
         auto* candidate = dynamic_cast<CsgTransformed*>(e);
-        if (candidate == nullptr || !candidate->IsVisible() || candidate == excluded1 || candidate == excluded2)
+        if (candidate == nullptr || !candidate->IsVisible() || candidate == excluded1 ||
+            candidate == excluded2)
             continue;
         const bool isMesh = Is<CsgMesh>(candidate);
         const bool isManip = Is<CsgManip>(candidate);
         if ((mode == 1 && !isManip) || (mode >= 4 && mode <= 7 && !isMesh) || (mode == 8 && isManip))
             continue;
-        if ((isMesh && !context.GetDraw3dObjects()) || (Is<CsgLocator>(candidate) && !context.GetDrawLocators()))
+        if ((isMesh && !context.GetDraw3dObjects()) ||
+            (Is<CsgLocator>(candidate) && !context.GetDrawLocators()))
             continue;
         CqvCollection<int> found;
         if (!candidate->SelectInRect(rect, context, mode, found))

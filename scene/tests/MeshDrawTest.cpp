@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <limits>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "SceneGLFixture.h"
+#include "SceneMeshFixtures.h"
 #include "database/CqvDatabase.h"
 #include "scene/CglFlatDrawer.h"
 #include "scene/CglSmoothDrawer.h"
 #include "scene/CsgMesh.h"
-#include "SceneGLFixture.h"
-#include "SceneMeshFixtures.h"
 
 namespace {
 
@@ -261,7 +261,8 @@ TEST_F(MeshDrawing, FacePicksMatchRayCasting) {
 TEST_F(MeshDrawing, ConcaveFaceHitLiesUnderTheCursor) {
     CsgMesh mesh;
     // An L-shaped face in the plane z = 0.
-    scenetest::BuildFaces(mesh.GetTopoMesh(), {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}},
+    scenetest::BuildFaces(mesh.GetTopoMesh(),
+                          {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}},
                           {{0, 1, 2, 3, 4, 5}});
     mesh.GetTransformParams().SetRotation(Vect(0.3, -0.2, 0.0));
     mesh.OnPropertyChanged(-1);

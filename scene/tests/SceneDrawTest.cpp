@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "SceneGLFixture.h"
+#include "SceneMeshFixtures.h"
 #include "database/CqvDatabase.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgManipulatorMaterial.h"
@@ -12,8 +14,6 @@
 #include "scene/CsgScene.h"
 #include "scene/CsgSelectionMaterial.h"
 #include "scene/CsgWireframeMaterial.h"
-#include "SceneGLFixture.h"
-#include "SceneMeshFixtures.h"
 
 namespace {
 
