@@ -16,6 +16,7 @@
 #include "scene/CglFlatDrawer.h"
 #include "scene/CglSmoothDrawer.h"
 #include "scene/CsgMesh.h"
+#include "scene/CsgSelectionMaterial.h"
 
 namespace {
 
@@ -413,4 +414,42 @@ TEST_F(MeshDrawing, LargeRectangleOverflowsIntoABiggerBuffer) {
     ASSERT_TRUE(grid.SelectInRect(CqvRect(0, 0, 100, 100), context, mode, found));
     EXPECT_EQ(found.GetCount(), 200000);
     EXPECT_GT(context.GetSelectionBufferCapacity(), CsgDrawContext::GetSelectionBufferSize());
+}
+
+TEST_F(MeshDrawing, VertexEditModeShowsWhatTheSelectionAndCullingAllow) {
+    scenetest::BuildBox(cube.GetTopoMesh());
+    cube.SetVertexSelected(4, true); // (-1, -1, 1), in front
+    cube.SetVertexSelected(2, true); // (1, 1, -1), only on faces turned away
+    CsgSelectionMaterial selection;
+    unsigned char s[3], d[3];
+    CsgDrawContext::GetSelectionColor(s);
+    CsgDrawContext::GetDefaultColor(d);
+    const CqvColor selected(s[2], s[1], s[0]), plain(d[2], d[1], d[0]), none(0, 0, 0);
+    struct Case {
+        bool meshSelected, cull;
+        CqvColor front, unselected, back;
+    } cases[] = {{false, true, selected, none, none},
+                 {true, true, selected, plain, none},
+                 {false, false, selected, none, selected}};
+    context.SetDrawingMode(1, false);
+    context.SetEditMode(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.meshSelected << c.cull);
+        cube.SetSelected(c.meshSelected);
+        context.SetBackFaceCulling(c.cull);
+        LoadCamera();
+        context.SetSelectionPass(true);
+        cube.DrawLocal(context, &selection);
+        context.SetSelectionPass(false);
+        double x = 0, y = 0;
+        GluProject(Vect(-1, -1, 1), x, y);
+        EXPECT_EQ(ReadPixel(static_cast<int>(x), static_cast<int>(y)), c.front);
+        GluProject(Vect(-1, 1, 1), x, y);
+        EXPECT_EQ(ReadPixel(static_cast<int>(x), static_cast<int>(y)), c.unselected);
+        // Beside the front corner's point, inside the back corner's.
+        GluProject(Vect(1, 1, -1), x, y);
+        EXPECT_EQ(ReadPixel(static_cast<int>(x) - 3, static_cast<int>(y) - 3), c.back);
+    }
+    for (int i = 0; i < cube.GetVertexCount(); ++i)
+        EXPECT_NE(cube.GetVertex(i)->stamp, -3);
 }
