@@ -6,6 +6,9 @@
 #include "mesh/CqvVertex.h"
 #include "scene/CglSubDrawer.h"
 
+#include <GL/gl.h>
+
+#include <climits>
 #include <cstdlib>
 #include <new>
 
@@ -74,20 +77,52 @@ bool CglFaceDrawer::AddFace(CqvFace* face) {
     if (face == nullptr || face->halfEdge == nullptr)
         return false;
     Reserve(static_cast<std::size_t>(face->sideCount > 0 ? face->sideCount : 0));
+    // The corners in the order the face's normal is right-handed about, so
+    // that OpenGL's front faces are the faces turned to the viewer.
     CqvHalfEdge* const first = face->halfEdge;
     CqvHalfEdge* h = first;
     do {
         AddVertex(face, h);
-        h = h->next;
+        h = h->previous;
     } while (h != nullptr && h != first);
     SetFaceAttributes(face);
     return Tesselate();
 }
 
 bool CglFaceDrawer::DrawArrays(unsigned format) {
-    // The array is handed to OpenGL by the drawing layer; here it only
-    // answers whether there is anything to hand over.
-    return m_used != 0 && FloatsPerVertex(format) != 0;
+    const int floats = FloatsPerVertex(format);
+    if (m_used == 0 || floats == 0)
+        return false;
+    DrawInterleaved(format, floats, GL_TRIANGLES, 3, m_array, m_used / floats);
+    return true;
+}
+
+void CglFaceDrawer::DrawInterleaved(unsigned format, int floats, unsigned primitive, int perPrimitive,
+                                    const float* array, std::int64_t vertices) {
+    // Only this format's arrays are enabled, and the client state is given
+    // back as it was: a later draw must not read our pointers.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    // glDrawArrays counts in GLsizei: larger arrays go in whole primitives.
+    const std::int64_t chunk = (INT_MAX / perPrimitive) * perPrimitive;
+    for (std::int64_t first = 0; first < vertices; first += chunk) {
+        const std::int64_t count = vertices - first < chunk ? vertices - first : chunk;
+        const float* start = array + first * floats;
+        if (format == kFormatC4UB_V3F) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 16, start + 1);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 16, start);
+        } else {
+            glInterleavedArrays(format, 0, start);
+        }
+        glDrawArrays(primitive, 0, static_cast<GLsizei>(count));
+    }
+    glPopClientAttrib();
 }
 
 void CglFaceDrawer::AddVertex(CqvFace*, CqvHalfEdge* halfEdge) {

@@ -36,6 +36,11 @@ public:
     // The common step of every Draw: false when nothing was built.
     bool DrawArrays(unsigned format);
 
+    // Draws vertices of an interleaved array in whole primitives, with only
+    // the format's client arrays enabled; the client state is restored.
+    static void DrawInterleaved(unsigned format, int floats, unsigned primitive, int perPrimitive,
+                                const float* array, std::int64_t vertices);
+
     const float* GetArray() const { return m_array; }
     std::int64_t GetUsedCount() const { return m_used; }
     std::int64_t GetCapacity() const { return m_capacity; }

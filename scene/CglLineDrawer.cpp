@@ -4,7 +4,10 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
+#include "scene/CglFaceDrawer.h"
 #include "scene/CglSubDrawer.h"
+
+#include <GL/gl.h>
 
 #include <cstdlib>
 #include <new>
@@ -51,7 +54,10 @@ bool CglLineDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
 }
 
 bool CglLineDrawer::Draw() {
-    return m_used != 0;
+    if (m_used == 0)
+        return false;
+    CglFaceDrawer::DrawInterleaved(CglFaceDrawer::kFormatV3F, 3, GL_LINES, 2, m_array, m_used / 3);
+    return true;
 }
 
 bool CglLineDrawer::Add(CqvEdge* edge) {

@@ -2,6 +2,8 @@
 
 #include "mesh/CqvTopoMesh.h"
 
+#include <GL/gl.h>
+
 bool CglSelectBuffer::Build(CqvTopoMesh& mesh, CglSubDrawer*) {
     CqvCollection<CqvFace*>& faces = mesh.Faces();
     for (int name = 0; name < faces.GetCount(); ++name) {
@@ -19,4 +21,30 @@ void CglSelectBuffer::AddTriangle(int a, int b, int c) {
 bool CglSelectBuffer::TesselateRest(const int* indices, int count) {
     SendPolygon(indices, count);
     return true;
+}
+
+void CglSelectBuffer::PushName(int name) {
+    glPushName(static_cast<GLuint>(name));
+}
+
+void CglSelectBuffer::PopName() {
+    glPopName();
+}
+
+void CglSelectBuffer::SendTriangle(int a, int b, int c) {
+    glBegin(GL_TRIANGLES);
+    for (const int i : {a, b, c}) {
+        const CqvTesselatorVertex& v = m_vertices[static_cast<std::size_t>(i)];
+        glVertex3d(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+void CglSelectBuffer::SendPolygon(const int* indices, int count) {
+    glBegin(GL_POLYGON);
+    for (int k = 0; k < count; ++k) {
+        const CqvTesselatorVertex& v = m_vertices[static_cast<std::size_t>(indices[k])];
+        glVertex3d(v.x, v.y, v.z);
+    }
+    glEnd();
 }

@@ -188,8 +188,15 @@ double CsgDrawContext::GetPolygonOffsetFactor(double distance) {
 // Picking -----------------------------------------------------------------------
 
 std::uint32_t* CsgDrawContext::GetSelectionBuffer() {
-    if (!m_selectionBuffer) m_selectionBuffer = std::make_unique<std::uint32_t[]>(kSelectionBufferSize);
+    if (!m_selectionBuffer) m_selectionBuffer = std::make_unique<std::uint32_t[]>(m_selectionBufferCapacity);
     return m_selectionBuffer.get();
+}
+
+bool CsgDrawContext::GrowSelectionBuffer() {
+    if (m_selectionBufferCapacity > (1 << 25)) return false;
+    m_selectionBuffer = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(m_selectionBufferCapacity) * 2);
+    m_selectionBufferCapacity *= 2;
+    return true;
 }
 
 bool CsgDrawContext::ScanHits(int hitCount, bool nearest, NamePair& pair) {
@@ -199,9 +206,9 @@ bool CsgDrawContext::ScanHits(int hitCount, bool nearest, NamePair& pair) {
     bool found = false;
     std::size_t cursor = 0;
     for (int i = 0; i < hitCount; ++i) {
-        if (cursor + 3 > static_cast<std::size_t>(kSelectionBufferSize)) break;
+        if (cursor + 3 > static_cast<std::size_t>(m_selectionBufferCapacity)) break;
         const std::uint32_t names = buffer[cursor];
-        if (names > static_cast<std::size_t>(kSelectionBufferSize) - cursor - 3) break; // cut record
+        if (names > static_cast<std::size_t>(m_selectionBufferCapacity) - cursor - 3) break; // cut record
         if (names != 0) {
             const float depth = static_cast<float>(buffer[cursor + 1] * std::ldexp(1.0, -31));
             if (nearest ? depth < best : depth > best) {
@@ -224,9 +231,9 @@ bool CsgDrawContext::GetAllHits(int hitCount, std::vector<NamePair>& pairs) {
     const std::uint32_t* buffer = GetSelectionBuffer();
     std::size_t cursor = 0;
     for (int i = 0; i < hitCount; ++i) {
-        if (cursor + 3 > static_cast<std::size_t>(kSelectionBufferSize)) break;
+        if (cursor + 3 > static_cast<std::size_t>(m_selectionBufferCapacity)) break;
         const std::uint32_t names = buffer[cursor];
-        if (names > static_cast<std::size_t>(kSelectionBufferSize) - cursor - 3) break;
+        if (names > static_cast<std::size_t>(m_selectionBufferCapacity) - cursor - 3) break;
         if (names != 0) pairs.emplace_back(buffer[cursor + 3], buffer[cursor + 2 + names]);
         cursor += names + 3;
     }

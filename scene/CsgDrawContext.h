@@ -168,6 +168,10 @@ public:
     static int GetSelectionBufferSize() { return kSelectionBufferSize; }
     std::uint32_t* GetSelectionBuffer();
     std::uint32_t* GetSelectBuffer() { return GetSelectionBuffer(); }
+    // Entries of the buffer now; it starts at GetSelectionBufferSize and
+    // doubles for a selection pass that overflowed. False when it cannot.
+    int GetSelectionBufferCapacity() const { return m_selectionBufferCapacity; }
+    bool GrowSelectionBuffer();
     // (first name, last name) of the nearest or farthest named record; false
     // without a named record, with a negative count, or past the buffer.
     bool GetNearestHit(int hitCount, NamePair& pair);
@@ -214,6 +218,7 @@ private:
     int m_pickSize = 0;
     CsgCamera* m_camera = nullptr;
     std::unique_ptr<std::uint32_t[]> m_selectionBuffer;
+    int m_selectionBufferCapacity = kSelectionBufferSize;
     bool m_directDrawing = false;
     bool m_redrawNeeded = true;
     bool m_cachedDrawing = true;

@@ -182,6 +182,38 @@ public:
     void CollectFaceGroups() { UpdateMaterialIds(); }
     const CqvCollection<int>& GetFaceGroups() const { return m_materialIds; }
 
+    // Drawing and picking (CsgMeshDraw.cpp).
+    void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode, int& component) override;
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
+                      CqvCollection<int>& indices) override;
+    virtual bool HitTest(const CqvPoint& point, CsgDrawContext& context);
+    bool CanUseCachedDrawers(const CsgDrawContext& context) const;
+    void DrawFaces(CsgDrawContext& context, CsgMaterial* material, bool ownDrawer, bool retried);
+    void DrawEdgeArray(CsgDrawContext& context);
+    void DrawEdges(CsgDrawContext& context, bool visibleOnly, CsgMaterial* material, bool smartEdges);
+    void DrawEdgesWithFlag(bool selected, bool visibleOnly, bool smartEdges);
+    void DrawEdgesWithSecondFlag(CsgDrawContext& context, bool value, bool visibleOnly, bool smartEdges);
+    void DrawVerticesWithFlag(bool selected, bool visibleOnly);
+    void DrawVerticesWithSecondFlag(bool value, bool visibleOnly);
+    void DrawVertices(bool visibleOnly);
+    void DrawSelectedFaces();
+    void DrawSecondFlagFaces();
+    void DrawBorderEdges();
+    void DrawFaceNormals(CsgDrawContext& context);
+    void DrawFaceCentroid(CsgDrawContext& context, int faceIndex);
+    void DrawEdgeMidpoint(CsgDrawContext& context, int edgeIndex);
+    void DrawCentroidsAndMidpoints(CsgDrawContext& context);
+    // Every face in its index colour (the index field numbered by position).
+    void DrawFlat(CsgDrawContext& context);
+    // Visible components carry the stamp -3 between the two calls.
+    void TagVisibleComponents(CsgDrawContext& context);
+    static bool IsFaceFacing(const CqvFace* face, const Vect& eye);
+    void UntagVisibleComponents();
+    void RenderFaceNames(CsgDrawContext& context, bool cull);
+    void RenderEdgeNames(CsgDrawContext& context, bool visibleOnly);
+    void RenderVertexNames(CsgDrawContext& context, bool visibleOnly);
+
     CglSmoothDrawer& GetAllFacesDrawer() { return m_allFaces; }
     CglSmoothDrawer& GetDefaultFacesDrawer() { return m_defaultFaces; }
     CglFaceDrawer& GetSelectedFacesDrawer() { return m_selectedFaces; }
@@ -199,6 +231,11 @@ public:
 
 private:
     void CopyMesh(const CsgMesh& other);
+    // One selection pass of the components the mode names; the hit count,
+    // -1 when nothing could be rendered.
+    int RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode, bool tag);
+    void DrawEdgeList(bool (*keep)(const CqvEdge*, bool), bool value, bool visibleOnly, bool smartEdges);
+    static std::uint64_t NextDrawSerial();
 
     CqvTopoMesh m_mesh;
     bool m_alwaysCached = false;
@@ -214,6 +251,8 @@ private:
     CglSelectBuffer m_selectBuffer;
     CglMaterialSubDrawer m_materialFilter;
     CglDefaultSubDrawer m_defaultFilter;
+    // Tells this mesh from others that fill the same material drawer.
+    std::uint64_t m_drawSerial = NextDrawSerial();
 };
 
 // The material groups of an export, by in-memory id, with the last one used.

@@ -10,10 +10,14 @@
 
 #include "database/CqvMapIterator.h"
 #include "foundation/CqvCollection.h"
+#include "foundation/CqvPoint.h"
+#include "foundation/CqvRect.h"
+#include "foundation/CqvVect3.h"
 #include "kernel/CqvSubscriber.h"
 #include "scene/CsgMaterialMgr.h"
 
 #include <cstdint>
+#include <set>
 
 class CqvDatabase;
 class CqvEntity;
@@ -100,6 +104,34 @@ public:
         return GetMeshesOfMaterial(material);
     }
 
+    // The paint of one view (CsgSceneDraw.cpp), and its steps.
+    void Draw(CsgDrawContext& context);
+    void RebuildMaterialAssignments(CsgDrawContext& context);
+    void SetupLight(CsgDrawContext& context);
+    void ApplyViewState(CsgDrawContext& context);
+    void DrawMaterialPass(CsgDrawContext& context);
+    void DrawSelectionPass(CsgDrawContext& context);
+    void DrawNormalsPass(CsgDrawContext& context);
+    void DrawCentresPass(CsgDrawContext& context);
+    void DrawFaceGroupOutline(CsgDrawContext& context);
+    void DrawManipulators(CsgDrawContext& context);
+    void DrawVisibilityPass(CsgDrawContext& context);
+
+    // Picking: the hit nearest the view's camera, the lower id on ties.
+    // The point is in viewport coordinates; outputs stay as they were
+    // without a hit.
+    bool Pick(const CqvPoint& point, CsgDrawContext& context, CsgTransformed*& object, CqvVect3<double>& hit,
+              int pickMode, int* component, CsgTransformed* excluded1 = nullptr,
+              CsgTransformed* excluded2 = nullptr);
+    bool PickExcluding(const CqvPoint& point, CsgDrawContext& context, CsgTransformed*& object,
+                       CqvVect3<double>& hit, int pickMode, int* component,
+                       const std::set<const CsgTransformed*>& excluded);
+    // Appends (object, component) for each component inside the rectangle,
+    // (object, 0) for an object that names none.
+    bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, CqvCollection<CsgTransformed*>& objects,
+                      int pickMode, CqvCollection<int>& indices, CsgTransformed* excluded1 = nullptr,
+                      CsgTransformed* excluded2 = nullptr);
+
     // Fields of the drawing. The material pointers are found again by each
     // material rebuild; removals and new documents clear them.
     CsgTransformed* GetHoveredObject() const { return m_hoveredObject; }
@@ -128,6 +160,9 @@ public:
 private:
     // Meshes of the database in id order.
     template <class F> void ForEachMesh(F f);
+    // The material that owns a face group: the default one for none.
+    CsgMaterial* OwnerOfGroup(int group);
+    void DrawListedObjects(CsgDrawContext& context, CsgMaterial* material, const std::set<const CqvEntity*>& live);
     // The pointers into the database that a removal may leave dangling.
     void ForgetEntityPointers();
     void ChangeSelection(const CqvCollection<CqvEntity*>& entities, bool select, bool notify);
