@@ -393,9 +393,14 @@ TEST(ZurXmlHostile, CollidingNamesAndManySiblingsStayLinear)
         EXPECT_EQ(document->FirstChildElement()->CountChildElements(), int(count));
         return seconds;
     };
-    // The best of three runs each, so a busy machine does not decide the ratio.
-    const double small = std::min({timed(25000), timed(25000), timed(25000)});
-    const double large = std::min({timed(100000), timed(100000), timed(100000)});
+    // The best of five runs each, taken in turns, so a busy machine does not
+    // decide the ratio.
+    double small = timed(25000);
+    double large = timed(100000);
+    for (int run = 1; run < 5; ++run) {
+        small = std::min(small, timed(25000));
+        large = std::min(large, timed(100000));
+    }
     // Four times the names: quadratic work would take sixteen times as long.
     EXPECT_LT(large, 10 * small + 0.05);
 
