@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,8 @@ public:
         CqvDequeIterator<std::int32_t> it = kernel.GetSelection(CqvImageStripView::kShotSelection);
         for (it.First(); !it.IsDone(); it.Next())
             out.push_back(*it.GetCurrent());
+        // In id order: the kernel keeps the newest first.
+        std::sort(out.begin(), out.end());
         return out;
     }
 
