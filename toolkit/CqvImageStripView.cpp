@@ -14,8 +14,8 @@
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvPreferences.h"
 #include "platform/win/pfSystemMetrics.h"
-#include "shots/CqvShotNotifier.h"
-#include "shots/CqvShotTransformationChangeNotifier.h"
+#include "kernel/CqvShotNotifier.h"
+#include "kernel/CqvShotTransformationChangeNotifier.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "kernel/CqvDatabaseShotLoadedNotifier.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/gfx/CpfWindowSurface.h"
-#include "shots/CqvAddShotNotifier.h"
-#include "shots/CqvReleaseShotNotifier.h"
-#include "shots/CqvShotTransformationChangeNotifier.h"
+#include "kernel/CqvAddShotNotifier.h"
+#include "kernel/CqvReleaseShotNotifier.h"
+#include "kernel/CqvShotTransformationChangeNotifier.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // Published after shots were added to the document.
 #pragma once
 
-#include "shots/CqvShotNotifier.h"
+#include "kernel/CqvShotNotifier.h"
 
 class CqvAddShotNotifier : public CqvShotNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after shots were taken out of the document.
 #pragma once
 
-#include "shots/CqvShotNotifier.h"
+#include "kernel/CqvShotNotifier.h"
 
 class CqvReleaseShotNotifier : public CqvShotNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after the overlays of shots changed.
 #pragma once
 
-#include "shots/CqvShotNotifier.h"
+#include "kernel/CqvShotNotifier.h"
 
 class CqvShotOverlayChangeNotifier : public CqvShotNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after the image sequence of shots was opened again.
 #pragma once
 
-#include "shots/CqvShotNotifier.h"
+#include "kernel/CqvShotNotifier.h"
 
 class CqvShotSequenceChangeNotifier : public CqvShotNotifier {
 public:
