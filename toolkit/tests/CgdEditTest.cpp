@@ -335,3 +335,80 @@ TEST_F(CgdEditTest, BlinkTickRemovesTheCaretExactly) {
     edit->OnTimer(CgdEdit::kBlinkTimer);
     EXPECT_EQ(*CpfWindowSurface::ImageOf(edit->GetWnd()), withCaret);
 }
+
+TEST_F(CgdEditTest, SpinButtonPressHalvesAndHeldRepeat) {
+    WindowLayerScope scope;
+    auto* d = Make<CgdEditDouble>();
+    d->SetStep(1.0);
+    auto* spin = dynamic_cast<CgdEditButton*>(edit->GetSpinButton());
+    ASSERT_NE(spin, nullptr);
+    spin->SetSize(13, 20, false);
+    EXPECT_TRUE(spin->IsScrollBar());
+    EXPECT_EQ(spin->GetButtonKind(), 7);
+    EXPECT_EQ(spin->GetRepeatPeriod(), 80);
+    EXPECT_EQ(spin->GetRepeatDelay(), 200);
+
+    struct Case {
+        int y;
+        double value;
+    } halves[] = {{11, -1.0}, {10, 1.0}, {0, 1.0}, {19, -1.0}};
+    for (const Case& c : halves) {
+        d->SetValue(0.0);
+        spin->OnButtonDown(CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(5, c.y)));
+        spin->OnButtonUp(CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(5, c.y)));
+        EXPECT_DOUBLE_EQ(d->GetValue(), c.value) << c.y;
+    }
+
+    // Held in the upper half: once at the press, then every 80 ms after 200 ms.
+    d->SetValue(0.0);
+    Press(VK_RETURN); // committed, so the focus moving to the button sends nothing
+    part.sent.clear();
+    CpfInputState::GetInstance().SetCursorPos(ScreenOf(*spin, 5, 5));
+    spin->NotifyMouseEnter(CqvPoint(5, 5));
+    spin->GetWnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pfMakePointParam(5, 5));
+    EXPECT_DOUBLE_EQ(d->GetValue(), 1.0);
+    const Case held[] = {{190, 1}, {80, 1}, {10, 2}, {70, 2}, {10, 3}, {160, 5}};
+    for (const Case& c : held) {
+        scope.Run(c.y);
+        EXPECT_DOUBLE_EQ(d->GetValue(), c.value) << c.y;
+    }
+    spin->GetWnd()->SendMessage(WM_LBUTTONUP, 0, pfMakePointParam(5, 5));
+    scope.Run(400);
+    EXPECT_DOUBLE_EQ(d->GetValue(), 5.0);
+    EXPECT_EQ(SentDoubles(), (std::vector<double>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(CgdEditTest, SpinButtonDrag) {
+    auto* d = Make<CgdEditDouble>();
+    auto* spin = dynamic_cast<CgdEditButton*>(edit->GetSpinButton());
+    ASSERT_NE(spin, nullptr);
+    spin->SetSize(13, 20, false);
+    // Drags upwards pixel by pixel from the press at y = 5; the values after each move.
+    auto drag = [&](const std::vector<int>& ys) {
+        std::vector<double> values;
+        spin->OnButtonDown(CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(5, 5)));
+        int previous = 5;
+        for (int y : ys) {
+            spin->OnMouseDrag(
+                CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(5, y), CqvPoint(5, 5), CqvPoint(5, previous)));
+            previous = y;
+            values.push_back(d->GetValue());
+        }
+        spin->OnButtonUp(CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(5, previous)));
+        return values;
+    };
+    d->SetStep(1.0);
+    d->SetDragFactor(0.5);
+    d->SetValue(0.0);
+    // One pixel away nothing moves; then the running value, which starts at
+    // the value before the press step, moves the edit by a step every 2 pixels.
+    EXPECT_EQ(drag({4, 3, 2, 1, 0, -1, -2, -3}), (std::vector<double>{1, 0, 1, 2, 2, 3, 3, 4}));
+    EXPECT_FALSE(spin->IsDragging());
+
+    // Beyond the maximum the running value stays there: reversing acts at once.
+    d->SetDragFactor(1.0);
+    d->SetRange(0.0, 5.0);
+    d->SetValue(4.0);
+    EXPECT_EQ(drag({4, 3, 2, 1, 0, 1}), (std::vector<double>{5, 5, 5, 5, 5, 4}));
+    EXPECT_EQ(spin->GetCursor(CqvToolEvent(spin, 0, CqvPoint(0, 0))), -1);
+}
