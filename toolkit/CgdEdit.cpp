@@ -218,8 +218,8 @@ void CgdEdit::Copy() {
         return;
     const int low = std::min(selectionAnchor, selectionEnd), high = std::max(selectionAnchor, selectionEnd);
     const CqvString part = name.Mid(low, high - low);
-    CpfQtBackend::GetInstance().SetClipboardText(
-        std::u16string(reinterpret_cast<const char16_t*>(part.GetData()), static_cast<std::size_t>(part.GetLength())));
+    CpfQtBackend::GetInstance().SetClipboardText(std::u16string(
+        reinterpret_cast<const char16_t*>(part.GetData()), static_cast<std::size_t>(part.GetLength())));
 }
 
 void CgdEdit::Paste() {
@@ -361,8 +361,8 @@ void CgdEdit::UpdateLayout() {
 }
 
 void CgdEdit::OnChildEvent(int childId, int code, int x, int y, void* data) {
-    if (childId == kSpinButtonId &&
-        (code == kEventDrag || code == kEventEnter || code == kEventLeave || code == kEventUp || code == kEventClick))
+    if (childId == kSpinButtonId && (code == kEventDrag || code == kEventEnter || code == kEventLeave ||
+                                     code == kEventUp || code == kEventClick))
         if (parent)
             parent->OnChildEvent(id, code, x, y, data);
     CgdWidget::OnChildEvent(childId, code, x, y, data);
@@ -559,7 +559,8 @@ void CgdEdit::DrawCaret(Cqv2DDraw* draw) {
     CqvRect rect;
     GetClientRect(rect);
     const CqvColor back = draw->GetBackColor();
-    draw->SetPen(CqvPen(1, (static_cast<std::uint32_t>(back.red) << 16) | (static_cast<std::uint32_t>(back.green) << 8) | back.blue));
+    draw->SetPen(CqvPen(1, (static_cast<std::uint32_t>(back.red) << 16) |
+                               (static_cast<std::uint32_t>(back.green) << 8) | back.blue));
     const int previous = draw->SetRasterMode(1);
     draw->MoveTo(x, rect.top + 1);
     draw->LineTo(x, rect.bottom - 2);

@@ -108,14 +108,14 @@ int CgdExtendedStatic::MeasureHeight(int width) {
     if (!draw)
         return 0;
     ApplyFont(draw);
-    const CqvSize laid = LayOutText(draw, name, CqvRect(0, 0, width, lineHeight), lineSpacing, false,
-                                    CqvColor(0, 0, 0));
+    const CqvSize laid =
+        LayOutText(draw, name, CqvRect(0, 0, width, lineHeight), lineSpacing, false, CqvColor(0, 0, 0));
     EndDirectDraw();
     return laid.height;
 }
 
-CqvSize CgdExtendedStatic::LayOutText(Cqv2DDraw* draw, const CqvString& text, const CqvRect& rect, int spacing,
-                                      bool drawIt, const CqvColor& color) {
+CqvSize CgdExtendedStatic::LayOutText(Cqv2DDraw* draw, const CqvString& text, const CqvRect& rect,
+                                      int spacing, bool drawIt, const CqvColor& color) {
     ClfLookAndFeel* look = ClfLookAndFeelHandler::GetLookAndFeel();
     if (text.IsEmpty() || !look || !draw)
         return CqvSize(0, 0);
@@ -127,7 +127,9 @@ CqvSize CgdExtendedStatic::LayOutText(Cqv2DDraw* draw, const CqvString& text, co
         draw->SetTextAntialiased(antialiased ? 1 : 0);
     const int n = t.GetLength();
     const int available = rect.Width();
-    auto wider = [&](int from, int to) { return look->GetTextSize(draw, t.Mid(from, to - from)).width > available; };
+    auto wider = [&](int from, int to) {
+        return look->GetTextSize(draw, t.Mid(from, to - from)).width > available;
+    };
     auto nextOf = [&](char16_t ch, int from) {
         for (int i = from; i < n; ++i)
             if (t[i] == ch)
@@ -177,8 +179,8 @@ CqvSize CgdExtendedStatic::LayOutText(Cqv2DDraw* draw, const CqvString& text, co
         const std::uint32_t state = GetDrawState();
         int moved = 0;
         for (const auto& [from, to] : lines) {
-            look->DrawLabel(draw, rect, t.Mid(from, to - from), static_cast<int>(state), picture.get(), alignment,
-                            color);
+            look->DrawLabel(draw, rect, t.Mid(from, to - from), static_cast<int>(state), picture.get(),
+                            alignment, color);
             draw->OffsetOrigin(0, lineHeight + spacing);
             moved += lineHeight + spacing;
         }

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 CgdLayout::CgdLayout(int orientation, int margin, int spacing, bool fitFlag, bool stretchFlag)
-    : orientation(orientation), margin(margin), spacing(spacing), fitFlag(fitFlag), stretchFlag(stretchFlag) {}
+    : orientation(orientation), margin(margin), spacing(spacing), fitFlag(fitFlag), stretchFlag(stretchFlag) {
+}
 
 CgdLayout::~CgdLayout() = default;
 
@@ -18,7 +19,8 @@ template <typename F> void ForLaidOut(const CgdWidget* owner, F f) {
     const std::vector<std::int32_t>* order = owner->GetTabOrder();
     if (order) {
         for (std::int32_t childId : *order)
-            if (CgdWidget* child = owner->FindChild(childId); child && !child->IsScrollBar() && child->IsVisible())
+            if (CgdWidget* child = owner->FindChild(childId);
+                child && !child->IsScrollBar() && child->IsVisible())
                 f(child);
         return;
     }

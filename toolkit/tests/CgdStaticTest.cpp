@@ -55,11 +55,11 @@ TEST_F(CgdStaticTest, WrappedHeights) {
         int width;
         int lines;
     } cases[] = {
-        {"abc abc", word + 2, 2},       // two words in a one-word width
-        {"abc abc", 1000, 1},           //
-        {"abc\r\nabc", 1000, 3},        // CR LF: two breaks, an empty line between
-        {"abc\nabc", 1000, 2},          //
-        {"abcdefghij", 10, 1},          // an over-wide word stays whole
+        {"abc abc", word + 2, 2},        // two words in a one-word width
+        {"abc abc", 1000, 1},            //
+        {"abc\r\nabc", 1000, 3},         // CR LF: two breaks, an empty line between
+        {"abc\nabc", 1000, 2},           //
+        {"abcdefghij", 10, 1},           // an over-wide word stays whole
         {"abcdefghij abc", word + 2, 2}, //
         {"abc abc abc abc", 2 * word + TextWidth(label, " ") + 1, 2},
     };
