@@ -498,3 +498,39 @@ TEST_F(CgdEditTest, SpinButtonDrag) {
     EXPECT_EQ(drag({4, 3, 2, 1, 0, 1}), (std::vector<double>{5, 5, 5, 5, 5, 4}));
     EXPECT_EQ(spin->GetCursor(CqvToolEvent(spin, 0, CqvPoint(0, 0))), -1);
 }
+
+TEST_F(CgdEditTest, LayoutCursorTabAndSpinNotifications) {
+    Make<CgdEditDouble>();
+    edit->UpdateLayout();
+    EXPECT_EQ(edit->GetSize().height, 20);
+    edit->ModifyStyle(0, CgdWidget::kSmall);
+    edit->UpdateLayout();
+    EXPECT_EQ(edit->GetSize().height, 18);
+    EXPECT_EQ(edit->GetSize().width, 120);
+    EXPECT_NE(edit->GetDrawState() & CgdWidget::kFrameMask << 2, 0u); // framed once attached
+
+    // The text cursor inside the text area, the default one over the spin button.
+    EXPECT_EQ(edit->GetCursor(CqvToolEvent(edit, 0, CqvPoint(10, 8))), 1000002);
+    EXPECT_EQ(edit->GetCursor(CqvToolEvent(edit, 0, CqvPoint(117, 8))), -1);
+
+    // The spin button's release and click reach the edit's parent under the edit's id.
+    parent.events.clear();
+    auto* spin = dynamic_cast<CgdEditButton*>(edit->GetSpinButton());
+    ASSERT_NE(spin, nullptr);
+    spin->NotifyMouseEnter(CqvPoint(3, 3));
+    spin->OnButtonDown(CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(3, 3)));
+    spin->OnButtonUp(CqvToolEvent(spin, CqvToolEvent::kLeft, CqvPoint(3, 3)));
+    EXPECT_EQ(parent.events, (std::vector<std::string>{"5:1", "5:8", "5:9"}));
+
+    // Tab to a sibling edit selects its whole text.
+    CgdEditString next;
+    ASSERT_TRUE(next.Create(&parent, CqvRect(10, 40, 130, 60), 6));
+    next.SetName(CqvString("four"));
+    edit->SetFocus();
+    edit->OnRawKeyDown(Key(VK_TAB));
+    EXPECT_TRUE(next.HasFocus());
+    int a = 0, e = 0;
+    next.GetSelection(a, e);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(e, 4);
+}
