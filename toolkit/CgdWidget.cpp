@@ -3,6 +3,7 @@
 #include "toolkit/CbnToolTip.h"
 #include "toolkit/Cgd2DWidget.h"
 #include "toolkit/CgdButton.h"
+#include "toolkit/CgdLayout.h"
 #include "toolkit/CgdModalWidget.h"
 #include "toolkit/CgdPopup.h"
 #include "toolkit/CgdScrollBar.h"
@@ -526,6 +527,12 @@ void CgdWidget::SetWindowRegion(const CqvRegion& shape) {
     RedrawNow(nullptr);
 }
 
+void CgdWidget::SetLayout(CgdLayout* newLayout) {
+    layout.reset(newLayout);
+    if (layout)
+        layout->SetOwner(this);
+}
+
 CqvSize CgdWidget::GetSize() const {
     CqvRect client;
     CbnWnd::GetClientRect(client);
@@ -732,6 +739,8 @@ void CgdWidget::OnRawKeyDown(const CqvToolEvent& event) {
         const bool back = (event.GetFlags() & CqvToolEvent::kShift) != 0;
         if (CgdWidget* target = back ? GetPreviousTabStop() : GetNextTabStop()) {
             target->SetFocus();
+            // An edit reached by Tab has its whole text selected.
+            target->SelectAllText();
             return;
         }
     }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CgdLayout;
 class CgdPopup;
 class CgdScrollBar;
 class CbnToolTip;
@@ -177,6 +178,9 @@ public:
     CqvSize GetPreferredSize();
     void UpdateScrollBars();
     void UpdateChildLayouts();
+    // Replaces and owns the widget's box layout.
+    void SetLayout(CgdLayout* newLayout);
+    CgdLayout* GetLayout() const { return layout.get(); }
     bool IsEnabledInHierarchy() const;
     bool HasFocus() const;
     bool HasPopup() const { return popup != nullptr; }
@@ -236,6 +240,7 @@ protected:
     bool stretch = false;
     int stretchPosition = 0;
     bool popupRunning = false;
+    std::unique_ptr<CgdLayout> layout;
 
 private:
     void MoveChildren(int dx, int dy);

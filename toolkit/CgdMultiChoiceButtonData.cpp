@@ -1,0 +1,3 @@
+#include "toolkit/CgdMultiChoiceButtonData.h"
+
+CgdMultiChoiceButtonData::~CgdMultiChoiceButtonData() = default;
