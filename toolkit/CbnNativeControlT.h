@@ -5,6 +5,7 @@
 
 #include "toolkit/CqvWidget.h"
 #include "toolkit/CqvWidgetContainer.h"
+#include "toolkit/tkDialogItems.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -30,8 +31,8 @@ public:
     }
 
     // The dialog item id of the control; -1 when it has none.
-    void SetControlId(int id) { m_controlId = id; }
-    int GetControlId() const { return m_controlId; }
+    void SetControlId(int id) { tkSetControlId(this, id); }
+    int GetControlId() const { return tkGetControlId(this); }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override {
@@ -42,7 +43,4 @@ protected:
     }
     // What the control sends before the focus notification; nothing by default.
     virtual void OnFocusLost() {}
-
-private:
-    int m_controlId = -1;
 };
