@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QWidget>
 
+struct CpfResourceControl;
+struct CpfResourceDialog;
+
 inline constexpr const char* kTkControlIdProperty = "tfControlId";
 
 inline void tkSetControlId(QWidget* item, int id) {
@@ -27,3 +30,8 @@ inline QWidget* tkFindDialogItem(QWidget* dialog, int id) {
             return child;
     return nullptr;
 }
+
+// The Qt control of a resource control, placed and marked with its id.
+QWidget* tkMakeDialogItem(const CpfResourceControl& control, QWidget* parent);
+// Every control of the resource, in the parent.
+void tkMakeDialogItems(const CpfResourceDialog& dialog, QWidget* parent);
