@@ -1,8 +1,10 @@
 #include "toolkit/CtkControlBar.h"
 
 #include "toolkit/CgdWidget.h"
+#include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/tkQtText.h"
 
+#include "image/CqvColor.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"
 #include "platform/win/CpfWnd.h"
@@ -42,6 +44,13 @@ bool CtkControlBar::Create(QMainWindow* parentFrame, CgdWidget* widget, const Cq
     m_barStyle &= ~kFlyBy; // prompts come from the widgets themselves
     setObjectName(NameForId(id));
     setWindowTitle(tkToQString(caption));
+    // The bar's ground is the look's button face.
+    if (CqvColor face(0, 0, 0); ClfLookAndFeelHandler::GetSysColor(12, face)) {
+        QPalette ground = palette();
+        ground.setColor(QPalette::Window, QColor(face.red, face.green, face.blue));
+        setPalette(ground);
+        setAutoFillBackground(true);
+    }
     if (parentFrame)
         setParent(parentFrame);
     if (!m_widget)

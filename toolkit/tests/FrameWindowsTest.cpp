@@ -6,6 +6,7 @@
 #include "toolkit/CtkToolBar.h"
 #include "toolkit/CtkWndBar.h"
 
+#include "image/CqvColor.h"
 #include "platform/files/CpfIniFile.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
@@ -180,6 +181,9 @@ TEST_F(FrameWindowsTest, FitFrameWidthBarsSpanTheFrameOnRowsOfTheirOwn) {
     EXPECT_EQ(first->CalcFixedLayout(true, true).width, 1020);
     EXPECT_EQ(first->CalcFixedLayout(true, true).height, 24);
     EXPECT_EQ(plain->CalcFixedLayout(true, true).width, 120);
+    CqvColor face(0, 0, 0);
+    ASSERT_TRUE(ClfLookAndFeelHandler::GetSysColor(12, face));
+    EXPECT_EQ(plain->palette().color(QPalette::Window), QColor(face.red, face.green, face.blue));
     EXPECT_NE(first->geometry().top(), second->geometry().top());
     EXPECT_NE(second->geometry().top(), plain->geometry().top());
 

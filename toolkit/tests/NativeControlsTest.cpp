@@ -1,6 +1,8 @@
 #include "RecordingDataPart.h"
 
+#include "toolkit/CbnButton.h"
 #include "toolkit/CbnCheckBox.h"
+#include "toolkit/CbnColorButton.h"
 #include "toolkit/CbnComboBox.h"
 #include "toolkit/CbnIntegerEdit.h"
 #include "toolkit/CbnListBox.h"
@@ -218,4 +220,45 @@ TEST_F(NativeControlsTest, SliderTicksAndStaticInteger) {
     Bind(label, 7);
     server.RefreshWidget(&label, kAll);
     EXPECT_EQ(label.text(), QString("42"));
+}
+
+namespace {
+class ChosenColorButton : public CbnColorButton {
+public:
+    QColor next;
+    QColor offered;
+
+protected:
+    bool ChooseColor(QColor& color) override {
+        offered = color;
+        if (!next.isValid())
+            return false;
+        color = next;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(NativeControlsTest, ButtonsSendTheirCommandAndColours) {
+    CbnButton button;
+    Bind(button, 1);
+    button.click();
+    ASSERT_EQ(part.sent.size(), 1u);
+    EXPECT_EQ(part.sent[0].id, 1);
+
+    // Colours travel as blue, green, red.
+    ChosenColorButton colour;
+    Bind(colour, 2);
+    part.answers[2] = [](CqvDataControl& r) { r.SetColor(0x30, 0x20, 0x10); };
+    server.RefreshWidget(&colour, kAll);
+    EXPECT_EQ(colour.GetColor(), QColor(0x10, 0x20, 0x30));
+    part.sent.clear();
+    colour.click(); // cancelled: nothing sent
+    EXPECT_EQ(colour.offered, QColor(0x10, 0x20, 0x30));
+    EXPECT_TRUE(part.sent.empty());
+    colour.next = QColor(0xAA, 0xBB, 0xCC);
+    colour.click();
+    ASSERT_EQ(part.sent.size(), 1u);
+    EXPECT_EQ(colour.GetBytes()[0], 0xCC);
+    EXPECT_EQ(colour.GetBytes()[2], 0xAA);
 }
