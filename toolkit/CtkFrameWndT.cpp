@@ -5,6 +5,7 @@
 #include "toolkit/CtkWndBar.h"
 #include "toolkit/CqvPane.h"
 
+#include "foundation/CqvMessageServer.h"
 #include "platform/files/CpfIniFile.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfWnd.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -380,6 +382,21 @@ bool CtkFrameWndT<Base>::OnCmdUpdate(CpfCmdUI& cmdUI) {
     if (m_application)
         route.push_back(m_application);
     return cmdUI.DoUpdate(route, false);
+}
+
+template <class Base>
+UINT CtkFrameWndT<Base>::SetMessageString(UINT id, bool* handled) {
+    QStatusBar* bar = this->template findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (handled)
+        *handled = id == kIdlePrompt && bar;
+    if (id != kIdlePrompt || !bar)
+        return 0;
+    CqvString text("Ready");
+    CqvMessageServer::GetInstance().FindMessage(100005, text);
+    bar->showMessage(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.GetData()), text.GetLength()));
+    const UINT previous = m_lastPrompt;
+    m_lastPrompt = m_trackedPrompt = kIdlePrompt;
+    return previous;
 }
 
 template class CtkFrameWndT<QMainWindow>;

@@ -73,6 +73,12 @@ public:
     void LoadBarStates();
     void SaveBarStates();
 
+    // The status prompt: the idle prompt (0xE001) shows message 100005
+    // "Ready" in the frame's message bar, when it has one. Answers the
+    // previous prompt id; false in handled when the id is no idle prompt.
+    static constexpr UINT kIdlePrompt = 0xE001;
+    UINT SetMessageString(UINT id, bool* handled = nullptr);
+
     bool IsFullScreen() const { return m_fullScreen; }
     void ToggleFullScreen();
 
@@ -119,6 +125,8 @@ private:
     QByteArray m_normalState;
     QByteArray m_fullScreenState;
     int m_showCommand = kShowNormal;
+    UINT m_lastPrompt = 0;
+    UINT m_trackedPrompt = 0;
     bool m_placementRestored = false;
     CqvString m_normalSection = CqvString("BarSettings\\Normal");
     CqvString m_fullScreenSection = CqvString("BarSettings\\FullScreen");

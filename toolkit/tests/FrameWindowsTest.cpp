@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -284,6 +285,18 @@ TEST_F(FrameWindowsTest, CommandsRouteThroughTheFrameToTheApplication) {
     EXPECT_NE(frame.GetClientArea(), nullptr);
     frame.SetApplicationTarget(&app);
     EXPECT_TRUE(frame.OnCmdMsg(4242));
+
+    // The idle prompt needs a message bar.
+    bool handled = true;
+    frame.SetMessageString(CtkMDIFrameWnd::kIdlePrompt, &handled);
+    EXPECT_FALSE(handled);
+    QStatusBar* bar = frame.statusBar();
+    EXPECT_EQ(frame.SetMessageString(CtkMDIFrameWnd::kIdlePrompt, &handled), 0u);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(bar->currentMessage(), QString("Ready"));
+    EXPECT_EQ(frame.SetMessageString(CtkMDIFrameWnd::kIdlePrompt), CtkMDIFrameWnd::kIdlePrompt);
+    frame.SetMessageString(57345 + 1, &handled);
+    EXPECT_FALSE(handled);
     EXPECT_FALSE(frame.OnCmdMsg(4243));
     EXPECT_EQ(app.seen, 4243u);
 }
