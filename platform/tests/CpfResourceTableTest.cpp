@@ -93,3 +93,37 @@ TEST(CpfResourceTableTest, FaultsAreReportedWithTheirLine) {
     EXPECT_FALSE(CpfResourceTable::Load("string 7110 kept\nbogus\n", &error));
     ASSERT_NE(CpfResourceTable::FindString(7110), nullptr);
 }
+
+TEST(CpfResourceTableTest, DialogRecords) {
+    std::string error;
+    ASSERT_TRUE(CpfResourceTable::Load("dialog 7201 300 200 Some \\tTitle\n"
+                                       "  control edit 1001 10 10 100 20\n"
+                                       "  control default 1 100 160 80 24 &OK\n"
+                                       "end\n",
+                                       &error))
+        << error;
+    const CpfResourceDialog* dialog = CpfResourceTable::FindDialog(7201);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->width, 300);
+    EXPECT_EQ(dialog->caption, "Some \tTitle");
+    ASSERT_EQ(dialog->controls.size(), 2u);
+    EXPECT_EQ(dialog->controls[0].kind, "edit");
+    EXPECT_EQ(dialog->controls[0].text, "");
+    EXPECT_EQ(dialog->controls[1].id, 1);
+    EXPECT_EQ(dialog->controls[1].height, 24);
+    EXPECT_EQ(dialog->controls[1].text, "&OK");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"dialog 7202 0 10 X\nend\n", "dialog needs an id and a size"},
+        {"dialog 7203 10 10 X\n  control knob 5 0 0 1 1\nend\n", "line 2: unknown control kind 'knob'"},
+        {"dialog 7204 10 10 X\n  control edit 5 0 0 1\nend\n", "control needs an id and a rectangle"},
+        {"dialog 7205 10 10 X\n  control edit 5 0 0 -1 9\nend\n", "control rectangle out of range"},
+        {"dialog 7206 10 10 X\n  control edit 5 0 0 1 1\n", "dialog without end"},
+        {"dialog 7207 10 10 X\n  item 5\nend\n", "unknown dialog entry 'item'"},
+    };
+    for (auto [text, why] : cases) {
+        EXPECT_FALSE(CpfResourceTable::Load(text, &error)) << text;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+    EXPECT_EQ(CpfResourceTable::FindDialog(7206), nullptr);
+}

@@ -1,5 +1,6 @@
 #include "platform/win/CpfResourceTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -11,6 +12,7 @@ struct CpfResourceTable::Tables {
     std::map<int, CpfResourcePicture> icons;
     std::map<int, std::string> strings;
     std::map<int, CpfResourceMenu> menus;
+    std::map<int, CpfResourceDialog> dialogs;
 };
 
 namespace {
@@ -137,6 +139,36 @@ bool ReadMenuItems(Reader& r, std::vector<CpfResourceMenuItem>& items, int depth
     return r.Fail("menu without end");
 }
 
+bool ReadDialogControls(Reader& r, std::vector<CpfResourceControl>& controls) {
+    static const char* const kinds[] = {"button", "default", "check",    "radio",  "edit", "combo",
+                                        "list",   "slider",  "progress", "static", "group"};
+    std::string line;
+    while (r.Next(line)) {
+        std::istringstream words(line);
+        std::string what;
+        words >> what;
+        if (what == "end")
+            return true;
+        if (what != "control")
+            return r.Fail("unknown dialog entry '" + what + "'");
+        CpfResourceControl c;
+        words >> c.kind;
+        if (std::find(std::begin(kinds), std::end(kinds), c.kind) == std::end(kinds))
+            return r.Fail("unknown control kind '" + c.kind + "'");
+        std::string n[5];
+        int* fields[5] = {&c.id, &c.x, &c.y, &c.width, &c.height};
+        for (int i = 0; i < 5; ++i)
+            if (!(words >> n[i]) || !ParseInt(n[i], *fields[i]))
+                return r.Fail("control needs an id and a rectangle");
+        if (c.width < 0 || c.height < 0 || c.width > 4096 || c.height > 4096 || c.x < 0 || c.y < 0 ||
+            c.x > 4096 || c.y > 4096)
+            return r.Fail("control rectangle out of range");
+        c.text = TextAfter(line, 7);
+        controls.push_back(std::move(c));
+    }
+    return r.Fail("dialog without end");
+}
+
 } // namespace
 
 CpfResourceTable::Tables& CpfResourceTable::Raw() {
@@ -240,6 +272,15 @@ bool CpfResourceTable::Parse(const std::string& text, std::string* error) {
             if (!(ok = ReadMenuItems(r, menu.items, 0)))
                 break;
             t.menus[n[0]] = std::move(menu);
+        } else if (kind == "dialog") {
+            if (n.size() < 3 || n[1] <= 0 || n[2] <= 0 || n[1] > 4096 || n[2] > 4096) {
+                ok = r.Fail("dialog needs an id and a size");
+                break;
+            }
+            CpfResourceDialog dialog{n[1], n[2], TextAfter(line, 4), {}};
+            if (!(ok = ReadDialogControls(r, dialog.controls)))
+                break;
+            t.dialogs[n[0]] = std::move(dialog);
         } else {
             ok = r.Fail("unknown record '" + kind + "'");
         }
@@ -288,6 +329,12 @@ const std::string* CpfResourceTable::FindString(int id) {
 
 const CpfResourceMenu* CpfResourceTable::FindMenu(int id) {
     const auto& m = Get().menus;
+    const auto it = m.find(id);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+const CpfResourceDialog* CpfResourceTable::FindDialog(int id) {
+    const auto& m = Get().dialogs;
     const auto it = m.find(id);
     return it == m.end() ? nullptr : &it->second;
 }

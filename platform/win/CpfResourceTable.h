@@ -37,6 +37,26 @@ struct CpfResourceMenu {
     std::vector<CpfResourceMenuItem> items;
 };
 
+// A control of a dialog: kind ("button", "default", "check", "radio",
+// "edit", "combo", "list", "slider", "progress", "static", "group"), id and
+// rectangle in pixels, text in UTF-8.
+struct CpfResourceControl {
+    std::string kind;
+    int id = -1;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string text;
+};
+
+struct CpfResourceDialog {
+    int width = 0;
+    int height = 0;
+    std::string caption;
+    std::vector<CpfResourceControl> controls;
+};
+
 class CpfResourceTable {
 public:
     // False, adding nothing, when the pixels do not match the size.
@@ -48,6 +68,7 @@ public:
     // Null for an id without a string.
     static const std::string* FindString(int id);
     static const CpfResourceMenu* FindMenu(int id);
+    static const CpfResourceDialog* FindDialog(int id);
 
     // Adds the records of a resource text; false with the first fault's line
     // and reason in error, keeping the records read before it.

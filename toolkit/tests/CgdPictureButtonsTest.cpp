@@ -15,6 +15,7 @@
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvDataServerPart.h"
 #include "platform/gfx/CpfWindowSurface.h"
+#include "platform/qt/CpfQtBackend.h"
 
 #include <QImage>
 
@@ -223,7 +224,8 @@ TEST_F(CgdPictureButtonsTest, BrowseKinds) {
     EXPECT_EQ(images->GetFileNameSetting(), CqvString("x.jpg"));
     EXPECT_EQ(browse.GetPath(), CqvString("/in/y.png"));
 
-    // Kind 3: the folder chooser.
+    // Kind 3: the folder chooser, a Qt dialog even when a runner takes its place.
+    CpfQtBackend::EnsureApplication();
     std::vector<std::string> chooser;
     CPathDialog::SetRunner([&](CPathDialog& d) {
         chooser.push_back(std::string(d.GetCaption().ToCharString()) + "|" + d.GetPrompt().ToCharString() +

@@ -1,0 +1,19 @@
+#include "toolkit/CbnButton.h"
+
+#include "toolkit/tkQtText.h"
+
+CbnButton::CbnButton(QWidget* parent) : CbnNativeControlT<QPushButton>(parent) {
+    connect(this, &QPushButton::clicked, this, [this] { OnClicked(); });
+}
+
+void CbnButton::SetLabelText(const CqvString& text) {
+    setText(tkToQString(text));
+}
+
+std::int32_t CbnButton::GetDefaultLabelId() const {
+    return GetItemIndex() >= 0 ? GetItemIndex() : GetControlId();
+}
+
+void CbnButton::OnClicked() {
+    SendToServer();
+}

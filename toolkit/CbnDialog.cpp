@@ -1,0 +1,158 @@
+#include "toolkit/CbnDialog.h"
+
+#include "toolkit/CgdWidgetGroup.h"
+#include "toolkit/CqvPane.h"
+#include "toolkit/CqvWidget.h"
+#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/tkDialogItems.h"
+#include "toolkit/tkQtText.h"
+
+#include "foundation/CqvMessageServer.h"
+#include "platform/qt/CpfQtWndHost.h"
+#include "platform/win/CpfResourceTable.h"
+#include "platform/win/CpfWnd.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+
+CbnDialog::CbnDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
+    if (const CpfResourceDialog* resource = CpfResourceTable::FindDialog(templateId)) {
+        resize(resource->width, resource->height);
+        setWindowTitle(QString::fromUtf8(resource->caption.c_str()));
+        for (const CpfResourceControl& c : resource->controls) {
+            QWidget* item = tkMakeDialogItem(c, this);
+            if (auto* button = qobject_cast<QPushButton*>(item)) {
+                if (c.id == kOkId)
+                    connect(button, &QPushButton::clicked, this, [this] { OnOK(); });
+                else if (c.id == kCancelId)
+                    connect(button, &QPushButton::clicked, this, [this] { reject(); });
+            }
+        }
+    }
+    if (CqvString text; CqvMessageServer::GetInstance().FindMessage(GetLabelId(), text))
+        SetLabelText(text);
+    m_idle = new QTimer(this);
+    m_idle->setInterval(kIdlePeriod);
+    connect(m_idle, &QTimer::timeout, this, [this] { IdleUpdate(); });
+}
+
+CbnDialog::~CbnDialog() = default;
+
+QWidget* CbnDialog::GetItem(int controlId) {
+    return tkFindDialogItem(this, controlId);
+}
+
+bool CbnDialog::BindControl(int controlId, QWidget* wrapper) {
+    QWidget* item = GetItem(controlId);
+    if (!item || !wrapper || item == wrapper)
+        return false;
+    wrapper->setParent(item->parentWidget());
+    wrapper->setGeometry(item->geometry());
+    if (auto* from = qobject_cast<QAbstractButton*>(item))
+        if (auto* to = qobject_cast<QAbstractButton*>(wrapper))
+            to->setText(from->text());
+    if (auto* from = qobject_cast<QLabel*>(item))
+        if (auto* to = qobject_cast<QLabel*>(wrapper))
+            to->setText(from->text());
+    tkSetControlId(wrapper, controlId);
+    wrapper->stackUnder(item);
+    wrapper->setVisible(!item->isHidden());
+    delete item;
+    if (auto* labeled = dynamic_cast<CqvLabeledWidget*>(wrapper))
+        labeled->UpdateLabel();
+    return true;
+}
+
+void CbnDialog::ApplyButtonText(int itemId, std::int32_t messageId) {
+    CqvString text;
+    auto* button = qobject_cast<QAbstractButton*>(GetItem(itemId));
+    if (button && CqvMessageServer::GetInstance().FindMessage(messageId, text))
+        button->setText(tkToQString(text));
+}
+
+void CbnDialog::SetOkTextId(std::int32_t id, bool apply) {
+    m_okTextId = id;
+    if (apply)
+        ApplyButtonText(kOkId, id);
+}
+
+void CbnDialog::SetCancelTextId(std::int32_t id, bool apply) {
+    m_cancelTextId = id;
+    if (apply)
+        ApplyButtonText(kCancelId, id);
+}
+
+bool CbnDialog::InitDialog() {
+    if (m_initialised)
+        return true;
+    m_initialised = true;
+    PushGroup(m_group, 1);
+    OnInitDialog();
+    PopGroup();
+    SetCancelTextId(m_cancelTextId, true);
+    SetOkTextId(m_okTextId, true);
+    m_idle->start();
+    return true;
+}
+
+void CbnDialog::Show(bool show) {
+    if (show) {
+        InitDialog();
+        ShowChildren(true);
+    }
+    setVisible(show);
+}
+
+void CbnDialog::showEvent(QShowEvent* e) {
+    InitDialog();
+    QDialog::showEvent(e);
+    ShowChildren(true);
+}
+
+void CbnDialog::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    LayoutChild(width(), height());
+}
+
+CqvWidgetServer* CbnDialog::GetWidgetServer() {
+    return CgdWidgetGroup::GetServer();
+}
+
+CqvWidget* CbnDialog::GetChildWidget(std::int32_t controlId) {
+    return dynamic_cast<CqvWidget*>(GetItem(controlId));
+}
+
+void CbnDialog::RefreshChildren(std::uint32_t mask, std::int32_t) {
+    CqvWidgetServer* server = GetWidgetServer();
+    if (!server)
+        return;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        auto* widget = dynamic_cast<CqvWidget*>(child);
+        if (widget && widget->GetDataId() >= 0 && server->IsRegistered(widget))
+            server->RefreshWidget(widget, mask);
+    }
+}
+
+void CbnDialog::SetLabelText(const CqvString& text) {
+    setWindowTitle(tkToQString(text));
+}
+
+void CbnDialog::OnOK() {
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    CqvWidgetServer* server = GetWidgetServer();
+    if (server && m_group != -1) {
+        if (!server->ApproveGroup(m_group))
+            return;
+        server->CommitGroup(m_group);
+    }
+    QDialog::accept();
+}
+
+void CbnDialog::IdleUpdate() {
+    for (CpfQtWndHost* host : findChildren<CpfQtWndHost*>())
+        if (CpfWnd* wnd = host->GetWnd(); wnd && wnd->GetPane())
+            wnd->GetPane()->OnIdleUpdate();
+}

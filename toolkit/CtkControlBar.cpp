@@ -1,0 +1,133 @@
+#include "toolkit/CtkControlBar.h"
+
+#include "toolkit/CgdWidget.h"
+#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/tkQtText.h"
+
+#include "image/CqvColor.h"
+#include "platform/qt/CpfQtBackend.h"
+#include "platform/qt/CpfQtWndHost.h"
+#include "platform/win/CpfWnd.h"
+#include "platform/win/pfSystemMetrics.h"
+
+#include <QMainWindow>
+
+#include <algorithm>
+
+namespace {
+// Twice the system border, as the bar borders are drawn.
+int BorderX() {
+    return 2 * pfGetSystemMetrics(SM_CXBORDER);
+}
+int BorderY() {
+    return 2 * pfGetSystemMetrics(SM_CYBORDER);
+}
+} // namespace
+
+CtkControlBar::CtkControlBar(QWidget* parent) : QToolBar(parent) {}
+
+CtkControlBar::~CtkControlBar() {
+    DestroyWindow();
+}
+
+QString CtkControlBar::NameForId(int id) {
+    return QStringLiteral("Bar%1").arg(id);
+}
+
+bool CtkControlBar::Create(QMainWindow* parentFrame, CgdWidget* widget, const CqvString& caption,
+                           std::uint32_t style, int id, bool small) {
+    m_widget.reset(widget);
+    m_id = id;
+    m_barStyle = style & kBarStyleMask;
+    if (id == kStandardToolBarId)
+        m_barStyle |= kHideInPlace;
+    m_barStyle &= ~kFlyBy; // prompts come from the widgets themselves
+    setObjectName(NameForId(id));
+    setWindowTitle(tkToQString(caption));
+    // The bar's ground is the look's button face.
+    if (CqvColor face(0, 0, 0); ClfLookAndFeelHandler::GetSysColor(12, face)) {
+        QPalette ground = palette();
+        ground.setColor(QPalette::Window, QColor(face.red, face.green, face.blue));
+        setPalette(ground);
+        setAutoFillBackground(true);
+    }
+    if (parentFrame)
+        setParent(parentFrame);
+    if (!m_widget)
+        return false;
+    const std::uint32_t kind = CgdWidget::kChild | CgdWidget::kVisible | (small ? CgdWidget::kSmall : 0u);
+    if (!m_widget->CreateWidgetIn(kind, nullptr, CqvString(), CqvRect(0, 0, 0, 0), id))
+        return false;
+    m_host = new CpfQtWndHost;
+    addWidget(m_host);
+    // Without a running backend (logic tests) the widget stays a bare record.
+    if (CpfQtBackend::GetInstance().IsStarted())
+        m_host->SetWnd(m_widget->GetWnd());
+    RecalcLayout();
+    return true;
+}
+
+void CtkControlBar::DestroyWindow() {
+    if (m_host)
+        m_host->SetWnd(nullptr);
+    if (m_widget && m_widget->GetWnd())
+        m_widget->DestroyWindow();
+}
+
+bool CtkControlBar::IsDocked() const {
+    return !isFloating() && qobject_cast<QMainWindow*>(parentWidget()) != nullptr;
+}
+
+void CtkControlBar::GetBorders(int& left, int& top, int& right, int& bottom) const {
+    left = (m_barStyle & kBorderLeft) ? BorderX() : 0;
+    top = (m_barStyle & kBorderTop) ? BorderY() : 0;
+    right = (m_barStyle & kBorderRight) ? BorderX() : 0;
+    bottom = (m_barStyle & kBorderBottom) ? BorderY() : 0;
+}
+
+CqvSize CtkControlBar::CalcFixedLayout(bool stretch, bool horizontal) {
+    return Layout((stretch ? kStretch : 0u) | (horizontal ? kHorizontal : 0u), -1);
+}
+
+CqvSize CtkControlBar::CalcDynamicLayout(int length, std::uint32_t mode) {
+    if (length == -1 && !(mode & (kMostRecentWidth | kCommit)) &&
+        (mode & (kDockedHorizontally | kDockedVertically)))
+        return CalcFixedLayout((mode & kStretch) != 0, (mode & kDockedHorizontally) != 0);
+    return Layout(mode, length);
+}
+
+CqvSize CtkControlBar::Layout(std::uint32_t mode, int length) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    GetBorders(left, top, right, bottom);
+    CqvSize size;
+    // Widgets with a layout of their own would be measured here; the bar hosts
+    // widgets without one.
+    if (m_fitFrameWidth) {
+        size = m_savedSize;
+        if (IsDocked())
+            size.width = parentWidget()->width() - 2 * pfGetSystemMetrics(SM_CXFRAME) + 4 - (left + right);
+    } else if (m_widget && m_widget->GetWnd()) {
+        const RECT r = m_widget->GetWnd()->GetRect();
+        size = CqvSize(r.right - r.left, r.bottom - r.top);
+    }
+    if ((mode & kCommit) && isFloating())
+        m_mostRecentWidth = size.width;
+    if (length != 0 && m_host) {
+        const int w = std::max(0, size.width), h = std::max(0, size.height);
+        if (m_fitFrameWidth && IsDocked()) {
+            // Qt's tool-bar row gives the widget the frame's width; a fixed
+            // width would add the bar's own margins and widen the frame.
+            m_host->setMinimumSize(0, h);
+            m_host->setMaximumSize(QWIDGETSIZE_MAX, h);
+            m_host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            m_host->setFixedSize(w, h);
+        }
+    }
+    return CqvSize(size.width + left + right, size.height + top + bottom);
+}
+
+void CtkControlBar::RecalcLayout() {
+    const bool horizontal = orientation() == Qt::Horizontal;
+    CalcDynamicLayout(-1, horizontal ? kDockedHorizontally : kDockedVertically);
+}

@@ -1,0 +1,402 @@
+#include "toolkit/CtkFrameWndT.h"
+
+#include "toolkit/CtkControlBar.h"
+#include "toolkit/CtkToolBar.h"
+#include "toolkit/CtkWndBar.h"
+#include "toolkit/CqvPane.h"
+
+#include "foundation/CqvMessageServer.h"
+#include "platform/files/CpfIniFile.h"
+#include "platform/win/CpfCmdUI.h"
+#include "platform/win/CpfWnd.h"
+#include "platform/win/pfMulDiv.h"
+#include "platform/win/pfSystemMetrics.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+std::string Narrow(const CqvString& s) {
+    return std::string(s.ToCharString());
+}
+
+QPoint WorkAreaTopLeft() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
+}
+} // namespace
+
+template <class Base>
+CtkFrameWndT<Base>::CtkFrameWndT(std::string settingsPath) : m_settingsPath(std::move(settingsPath)) {}
+
+template <class Base>
+CtkFrameWndT<Base>::~CtkFrameWndT() = default;
+
+template <class Base>
+bool CtkFrameWndT<Base>::ReadSettings(CpfIniFile& settings) const {
+    if (m_settingsPath.empty())
+        return false;
+    settings.Read(m_settingsPath); // a missing file reads as empty
+    return true;
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::WriteSettings(const CpfIniFile& settings) const {
+    if (!m_settingsPath.empty())
+        settings.Write(m_settingsPath);
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::ComputePlacement(const CpfIniFile& settings, int screenWidth, int screenHeight,
+                                          int workLeft, int workTop, int iconWidth, int iconHeight,
+                                          CtkFramePlacement& placement) {
+    const char* section = "Frame";
+    const int screenCx = settings.GetInt(section, "ScreenCX", 0);
+    const int screenCy = settings.GetInt(section, "ScreenCY", 0);
+    const int status = settings.GetInt(section, "Status", -1);
+    int top = settings.GetInt(section, "Top", -1);
+    int left = settings.GetInt(section, "Left", -1);
+    int bottom = settings.GetInt(section, "Bottom", -1);
+    int right = settings.GetInt(section, "Right", -1);
+    if (status == -1 || top == -1 || left == -1 || bottom == -1 || right == -1)
+        return false;
+    // Values written without a screen size stay as they are.
+    if (screenCx > 0) {
+        left = MulDiv(left, screenWidth, screenCx);
+        right = MulDiv(right, screenWidth, screenCx);
+    }
+    if (screenCy > 0) {
+        top = MulDiv(top, screenHeight, screenCy);
+        bottom = MulDiv(bottom, screenHeight, screenCy);
+    }
+    const int x = std::max(workLeft, std::min(left + workLeft, screenWidth - iconWidth));
+    const int y = std::max(workTop, std::min(top + workTop, screenHeight - iconHeight));
+    placement.status = status;
+    placement.rect = QRect(x, y, std::max(0, right - left), std::max(0, bottom - top));
+    return true;
+}
+
+template <class Base>
+QRect CtkFrameWndT<Base>::FullScreenRect(const QRect& desktop, int left, int top, int right, int bottom) {
+    return desktop.adjusted(-left, -top, right, bottom);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::PreCreateWindow() {
+    CpfIniFile settings;
+    if (!ReadSettings(settings))
+        return;
+    const QPoint work = WorkAreaTopLeft();
+    CtkFramePlacement placement;
+    if (!ComputePlacement(settings, pfGetSystemMetrics(SM_CXSCREEN), pfGetSystemMetrics(SM_CYSCREEN), work.x(),
+                          work.y(), pfGetSystemMetrics(SM_CXICON), pfGetSystemMetrics(SM_CYICON), placement))
+        return;
+    m_showCommand = placement.status;
+    m_placementRestored = true;
+    this->setGeometry(placement.rect);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::ShowFrame() {
+    if (m_showCommand == kShowMaximized)
+        this->showMaximized();
+    else
+        this->show();
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::WritePlacement() {
+    CpfIniFile settings;
+    if (!ReadSettings(settings))
+        return;
+    const QRect normal = this->normalGeometry().isValid() ? this->normalGeometry() : this->geometry();
+    const int status = this->isMaximized() ? kShowMaximized : (this->isMinimized() ? kShowMinimized : kShowNormal);
+    const char* section = "Frame";
+    settings.SetInt(section, "Status", status);
+    settings.SetInt(section, "Top", normal.top());
+    settings.SetInt(section, "Left", normal.left());
+    settings.SetInt(section, "Bottom", normal.top() + normal.height());
+    settings.SetInt(section, "Right", normal.left() + normal.width());
+    settings.SetInt(section, "ScreenCX", pfGetSystemMetrics(SM_CXSCREEN));
+    settings.SetInt(section, "ScreenCY", pfGetSystemMetrics(SM_CYSCREEN));
+    WriteSettings(settings);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::closeEvent(QCloseEvent* e) {
+    // In full screen the last normal placement stays in the store.
+    if (!m_fullScreen)
+        WritePlacement();
+    Base::closeEvent(e);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::DockControlBar(CtkControlBar* bar, Qt::ToolBarArea area) {
+    if (!bar)
+        return;
+    if (bar->GetFitFrameWidth()) {
+        // A bar as wide as the frame never shares a row.
+        this->addToolBarBreak(area);
+        this->addToolBar(area, bar);
+        this->addToolBarBreak(area);
+    } else {
+        this->addToolBar(area, bar);
+    }
+    bar->RecalcLayout();
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::DockPanel(CtkWndBar* panel, Qt::DockWidgetArea area) {
+    if (panel)
+        this->addDockWidget(area, panel);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::resizeEvent(QResizeEvent* e) {
+    Base::resizeEvent(e);
+    RecalcBars();
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::RecalcBars() {
+    for (CtkControlBar* bar : this->template findChildren<CtkControlBar*>())
+        if (bar->GetFitFrameWidth())
+            bar->RecalcLayout();
+}
+
+template <class Base>
+std::vector<std::string> CtkFrameWndT<Base>::BarNames() const {
+    std::vector<std::string> names;
+    for (const QToolBar* bar : this->template findChildren<QToolBar*>())
+        if (!bar->objectName().isEmpty())
+            names.push_back(bar->objectName().toStdString());
+    for (const QDockWidget* dock : this->template findChildren<QDockWidget*>())
+        if (!dock->objectName().isEmpty())
+            names.push_back(dock->objectName().toStdString());
+    return names;
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::IsBarStateValid(const CqvString& section) const {
+    CpfIniFile settings;
+    if (!ReadSettings(settings))
+        return false;
+    const std::string name = Narrow(section);
+    if (settings.GetString(name, "State", "", std::string::npos).empty())
+        return false;
+    const std::vector<std::string> present = BarNames();
+    std::istringstream bars(settings.GetString(name, "Bars", "", std::string::npos));
+    std::string bar;
+    while (std::getline(bars, bar, ','))
+        if (!bar.empty() && std::find(present.begin(), present.end(), bar) == present.end())
+            return false;
+    return true;
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::SavePanelSizes(const CqvString& section) {
+    CpfIniFile settings;
+    if (!ReadSettings(settings))
+        return;
+    const std::string name = Narrow(section);
+    for (const CtkWndBar* panel : this->template findChildren<CtkWndBar*>())
+        settings.SetString(name, panel->objectName().toStdString(),
+                           std::to_string(panel->width()) + "," + std::to_string(panel->height()));
+    WriteSettings(settings);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::LoadPanelSizes(const CqvString& section) {
+    CpfIniFile settings;
+    if (!ReadSettings(settings))
+        return;
+    const std::string name = Narrow(section);
+    QList<QDockWidget*> wide, tall;
+    QList<int> widths, heights;
+    for (CtkWndBar* panel : this->template findChildren<CtkWndBar*>()) {
+        const std::string value = settings.GetString(name, panel->objectName().toStdString(), "");
+        int w = 0, h = 0;
+        char comma = 0;
+        std::istringstream in(value);
+        if (!(in >> w >> comma >> h) || comma != ',' || w <= 0 || h <= 0)
+            continue;
+        const Qt::DockWidgetArea area = this->dockWidgetArea(panel);
+        if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea || panel->isFloating()) {
+            wide.append(panel);
+            widths.append(w);
+        }
+        if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea || panel->isFloating()) {
+            tall.append(panel);
+            heights.append(h);
+        }
+        if (panel->isFloating())
+            panel->resize(w, h);
+    }
+    if (!wide.isEmpty())
+        this->resizeDocks(wide, widths, Qt::Horizontal);
+    if (!tall.isEmpty())
+        this->resizeDocks(tall, heights, Qt::Vertical);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::LoadBarStates() {
+    if (!IsBarStateValid(m_normalSection))
+        return;
+    CpfIniFile settings;
+    ReadSettings(settings);
+    LoadPanelSizes(m_normalSection);
+    m_normalState = QByteArray::fromBase64(
+        QByteArray::fromStdString(settings.GetString(Narrow(m_normalSection), "State", "", std::string::npos)));
+    if (IsBarStateValid(m_fullScreenSection))
+        m_fullScreenState = QByteArray::fromBase64(QByteArray::fromStdString(
+            settings.GetString(Narrow(m_fullScreenSection), "State", "", std::string::npos)));
+    this->restoreState(m_normalState);
+    LoadPanelSizes(m_normalSection);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::SaveBarStates() {
+    (m_fullScreen ? m_fullScreenState : m_normalState) = this->saveState();
+    SavePanelSizes(m_fullScreen ? m_fullScreenSection : m_normalSection);
+    CpfIniFile settings;
+    if (!ReadSettings(settings))
+        return;
+    std::string bars;
+    for (const std::string& name : BarNames())
+        bars += (bars.empty() ? "" : ",") + name;
+    auto store = [&](const CqvString& section, const QByteArray& state) {
+        settings.SetString(Narrow(section), "State", state.toBase64().toStdString());
+        settings.SetString(Narrow(section), "Bars", bars);
+    };
+    store(m_normalSection, m_normalState);
+    // The full-screen layout exists once full screen was used.
+    if (!m_fullScreenState.isEmpty())
+        store(m_fullScreenSection, m_fullScreenState);
+    WriteSettings(settings);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::ToggleFullScreen() {
+    if (m_fullScreen) {
+        m_fullScreenState = this->saveState();
+    } else {
+        m_normalState = this->saveState();
+        WritePlacement();
+    }
+    SavePanelSizes(m_fullScreen ? m_fullScreenSection : m_normalSection);
+
+    m_fullScreen = !m_fullScreen;
+    this->setUpdatesEnabled(false);
+    if (m_fullScreen) {
+        m_savedGeometry = this->normalGeometry().isValid() ? this->normalGeometry() : this->geometry();
+        m_savedMaximized = this->isMaximized();
+        this->showFullScreen();
+        if (m_fullScreenBar)
+            m_fullScreenBar->show();
+        OnEnterFullScreen();
+    } else {
+        if (m_savedMaximized) {
+            this->showMaximized();
+        } else {
+            this->showNormal();
+            this->setGeometry(m_savedGeometry);
+        }
+        OnLeaveFullScreen();
+    }
+    LoadPanelSizes(m_fullScreen ? m_fullScreenSection : m_normalSection);
+    if (m_fullScreen) {
+        if (!m_fullScreenState.isEmpty())
+            this->restoreState(m_fullScreenState);
+        if (m_fullScreenBar)
+            m_fullScreenBar->show();
+    } else if (!m_normalState.isEmpty()) {
+        this->restoreState(m_normalState);
+    }
+    this->setUpdatesEnabled(true);
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::OnCommand(UINT id) {
+    if (id == kFullScreenCommand) {
+        ToggleFullScreen();
+        return true;
+    }
+    if (id == kFullScreenToolBarCommand) {
+        if (CtkToolBar* bar = m_fullScreenBar)
+            QTimer::singleShot(0, bar, [bar] { bar->setVisible(!bar->isVisible()); });
+        return true;
+    }
+    return false;
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
+    if (cmdUI.GetId() == kFullScreenCommand) {
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(m_fullScreen ? 1 : 0);
+        return true;
+    }
+    if (cmdUI.GetId() == kFullScreenToolBarCommand) {
+        const bool shown = m_fullScreenBar && m_fullScreenBar->isVisible();
+        cmdUI.Enable(m_fullScreen && m_fullScreenBar);
+        cmdUI.SetCheck(m_fullScreen && shown ? 1 : 0);
+        return true;
+    }
+    return false;
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::OnCmdMsg(UINT id) {
+    CpfCmdTarget* view = GetActiveViewTarget();
+    if (view && view->OnCommand(id))
+        return true;
+    if (CpfWnd* focus = CpfWnd::GetFocus()) {
+        auto* pane = dynamic_cast<CpfCmdTarget*>(focus->GetPane());
+        if (pane && pane != view && pane != this && pane->OnCommand(id))
+            return true;
+    }
+    if (OnCommand(id))
+        return true;
+    return m_application && m_application->OnCommand(id);
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::OnCmdUpdate(CpfCmdUI& cmdUI) {
+    std::vector<CpfCmdTarget*> route;
+    CpfCmdTarget* view = GetActiveViewTarget();
+    if (view)
+        route.push_back(view);
+    if (CpfWnd* focus = CpfWnd::GetFocus()) {
+        auto* pane = dynamic_cast<CpfCmdTarget*>(focus->GetPane());
+        if (pane && pane != view && pane != this)
+            route.push_back(pane);
+    }
+    route.push_back(this);
+    if (m_application)
+        route.push_back(m_application);
+    return cmdUI.DoUpdate(route, false);
+}
+
+template <class Base>
+UINT CtkFrameWndT<Base>::SetMessageString(UINT id, bool* handled) {
+    QStatusBar* bar = this->template findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (handled)
+        *handled = id == kIdlePrompt && bar;
+    if (id != kIdlePrompt || !bar)
+        return 0;
+    CqvString text("Ready");
+    CqvMessageServer::GetInstance().FindMessage(100005, text);
+    bar->showMessage(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.GetData()), text.GetLength()));
+    const UINT previous = m_lastPrompt;
+    m_lastPrompt = m_trackedPrompt = kIdlePrompt;
+    return previous;
+}
+
+template class CtkFrameWndT<QMainWindow>;

@@ -1,0 +1,134 @@
+// The frame windows of the toolkit, Qt main windows that add three things:
+// the placement is kept in the settings store and restored at the next start,
+// scaled to the current screen; a full-screen mode with its own layout of the
+// bars; and a command route that gives the window holding the focus a chance
+// between the active view and the frame.
+#pragma once
+
+#include "foundation/CqvString.h"
+#include "platform/win/CpfCmdTarget.h"
+
+#include <QByteArray>
+#include <QRect>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CpfIniFile;
+class CtkControlBar;
+class CtkToolBar;
+class CtkWndBar;
+class QCloseEvent;
+class QMainWindow;
+class QResizeEvent;
+
+// The placement arithmetic, kept apart from any window so it can be checked
+// as numbers.
+struct CtkFramePlacement {
+    int status = -1;
+    QRect rect; // position and size of the frame
+};
+
+template <class Base>
+class CtkFrameWndT : public Base, public CpfCmdTarget {
+public:
+    static constexpr UINT kFullScreenToolBarCommand = 802;
+    static constexpr UINT kFullScreenCommand = 815;
+    static constexpr int kShowNormal = 1;
+    static constexpr int kShowMinimized = 2;
+    static constexpr int kShowMaximized = 3;
+
+    // The settings file holds the "Frame" values and the bar layouts; an
+    // empty path keeps nothing.
+    explicit CtkFrameWndT(std::string settingsPath = std::string());
+    ~CtkFrameWndT() override;
+
+    // Restores the placement, then shows the frame as it was left.
+    virtual void PreCreateWindow();
+    void ShowFrame();
+
+    // The placement stored in values of the "Frame" section, for a screen of
+    // the given size whose work area starts at (workLeft, workTop); false when
+    // the section holds none. A screen size stored as 0 or less leaves the
+    // values unscaled, and the frame never starts left of or above the work area.
+    static bool ComputePlacement(const CpfIniFile& settings, int screenWidth, int screenHeight, int workLeft,
+                                 int workTop, int iconWidth, int iconHeight, CtkFramePlacement& placement);
+    // The desktop grown by the frame's borders: the window rectangle whose
+    // client area is the desktop.
+    static QRect FullScreenRect(const QRect& desktop, int left, int top, int right, int bottom);
+
+    // Writes "Status", "Top", "Left", "Bottom", "Right", "ScreenCX", "ScreenCY".
+    void WritePlacement();
+
+    // Bars: a bar that fits the frame's width gets a row of its own.
+    void DockControlBar(CtkControlBar* bar, Qt::ToolBarArea area = Qt::TopToolBarArea);
+    void DockPanel(CtkWndBar* panel, Qt::DockWidgetArea area = Qt::LeftDockWidgetArea);
+    // The floating tool bar of full-screen mode; null until one is made.
+    CtkToolBar* GetFullScreenToolBar() const { return m_fullScreenBar; }
+    bool HasFullScreenToolBar() const { return m_fullScreenBarPresent; }
+
+    // Whether the stored layout of the section names only bars that exist.
+    bool IsBarStateValid(const CqvString& section) const;
+    void LoadBarStates();
+    void SaveBarStates();
+
+    // The status prompt: the idle prompt (0xE001) shows message 100005
+    // "Ready" in the frame's message bar, when it has one. Answers the
+    // previous prompt id; false in handled when the id is no idle prompt.
+    static constexpr UINT kIdlePrompt = 0xE001;
+    UINT SetMessageString(UINT id, bool* handled = nullptr);
+
+    bool IsFullScreen() const { return m_fullScreen; }
+    void ToggleFullScreen();
+
+    // Command routing: active view, then the focused pane, then the frame,
+    // then the application object.
+    void SetApplicationTarget(CpfCmdTarget* target) { m_application = target; }
+    bool OnCmdMsg(UINT id);
+    bool OnCmdUpdate(CpfCmdUI& cmdUI);
+    bool OnCommand(UINT id) override;
+    bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override;
+
+    const CqvString& GetNormalSection() const { return m_normalSection; }
+    const CqvString& GetFullScreenSection() const { return m_fullScreenSection; }
+    const CqvString& GetPlacementSection() const { return m_placementSection; }
+    const std::string& GetSettingsPath() const { return m_settingsPath; }
+
+protected:
+    virtual void OnEnterFullScreen() {}
+    virtual void OnLeaveFullScreen() {}
+    virtual void OnViewFocus() {}
+    // The active view's place on the command route; none here.
+    virtual CpfCmdTarget* GetActiveViewTarget() { return nullptr; }
+
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    CtkToolBar* m_fullScreenBar = nullptr;
+    bool m_fullScreenBarPresent = false;
+
+private:
+    bool ReadSettings(CpfIniFile& settings) const;
+    void WriteSettings(const CpfIniFile& settings) const;
+    // The names of the bars and panels a layout refers to.
+    std::vector<std::string> BarNames() const;
+    void SavePanelSizes(const CqvString& section);
+    void LoadPanelSizes(const CqvString& section);
+    void RecalcBars();
+
+    std::string m_settingsPath;
+    CpfCmdTarget* m_application = nullptr;
+    bool m_fullScreen = false;
+    QRect m_savedGeometry;
+    bool m_savedMaximized = false;
+    QByteArray m_normalState;
+    QByteArray m_fullScreenState;
+    int m_showCommand = kShowNormal;
+    UINT m_lastPrompt = 0;
+    UINT m_trackedPrompt = 0;
+    bool m_placementRestored = false;
+    CqvString m_normalSection = CqvString("BarSettings\\Normal");
+    CqvString m_fullScreenSection = CqvString("BarSettings\\FullScreen");
+    CqvString m_placementSection = CqvString("Frame");
+};

@@ -1,0 +1,51 @@
+#include "toolkit/tkDialogItems.h"
+
+#include "platform/win/CpfResourceTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+QWidget* tkMakeDialogItem(const CpfResourceControl& c, QWidget* parent) {
+    const QString text = QString::fromUtf8(c.text.c_str());
+    QWidget* item = nullptr;
+    if (c.kind == "button" || c.kind == "default") {
+        auto* button = new QPushButton(text, parent);
+        button->setDefault(c.kind == "default");
+        button->setAutoDefault(false);
+        item = button;
+    } else if (c.kind == "check") {
+        item = new QCheckBox(text, parent);
+    } else if (c.kind == "radio") {
+        item = new QRadioButton(text, parent);
+    } else if (c.kind == "edit") {
+        item = new QLineEdit(text, parent);
+    } else if (c.kind == "combo") {
+        item = new QComboBox(parent);
+    } else if (c.kind == "list") {
+        item = new QListWidget(parent);
+    } else if (c.kind == "slider") {
+        item = new QSlider(Qt::Horizontal, parent);
+    } else if (c.kind == "progress") {
+        item = new QProgressBar(parent);
+    } else if (c.kind == "group") {
+        item = new QGroupBox(text, parent);
+    } else {
+        item = new QLabel(text, parent);
+    }
+    item->setGeometry(c.x, c.y, c.width, c.height);
+    tkSetControlId(item, c.id);
+    return item;
+}
+
+void tkMakeDialogItems(const CpfResourceDialog& dialog, QWidget* parent) {
+    for (const CpfResourceControl& c : dialog.controls)
+        tkMakeDialogItem(c, parent);
+}

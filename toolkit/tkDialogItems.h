@@ -1,0 +1,37 @@
+// Dialog items by control id: a window built from a dialog resource marks each
+// item with its id, so containers find their children as the platform's
+// dialogs do.
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+struct CpfResourceControl;
+struct CpfResourceDialog;
+
+inline constexpr const char* kTkControlIdProperty = "tfControlId";
+
+inline void tkSetControlId(QWidget* item, int id) {
+    if (item)
+        item->setProperty(kTkControlIdProperty, id);
+}
+
+inline int tkGetControlId(const QWidget* item) {
+    const QVariant id = item ? item->property(kTkControlIdProperty) : QVariant();
+    return id.isValid() ? id.toInt() : -1;
+}
+
+// The first descendant with that id; null when none has it.
+inline QWidget* tkFindDialogItem(QWidget* dialog, int id) {
+    if (!dialog || id < 0)
+        return nullptr;
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        if (tkGetControlId(child) == id)
+            return child;
+    return nullptr;
+}
+
+// The Qt control of a resource control, placed and marked with its id.
+QWidget* tkMakeDialogItem(const CpfResourceControl& control, QWidget* parent);
+// Every control of the resource, in the parent.
+void tkMakeDialogItems(const CpfResourceDialog& dialog, QWidget* parent);
