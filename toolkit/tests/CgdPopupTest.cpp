@@ -126,6 +126,7 @@ TEST(CgdPopupTest, EscapeAndDeactivationGiveTheContentBack) {
     }
     if (!wasStarted)
         backend.Stop();
+    pfSetScreenSize(0, 0);
 }
 
 } // namespace
