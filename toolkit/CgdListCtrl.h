@@ -74,10 +74,12 @@ public:
 protected:
     bool StoreValue() override;
 
-private:
+protected:
     // The rows measured, when they changed since.
     void Measure();
     CqvRect ContentViewport() const;
+
+private:
     void Press(const CqvToolEvent& event);
 
     std::unique_ptr<std::vector<CgdItem*>> selection;
