@@ -75,6 +75,10 @@ protected:
     bool StoreValue() override;
 
 protected:
+    void SetRowHeight(int height) { rowHeight = height; }
+    int GetIndent() const { return indent; }
+    void SetFocusItem(CgdItem* item) { focusItem = item; }
+    bool AllowsMultiple() const { return multiple; }
     // The rows measured, when they changed since.
     void Measure();
     CqvRect ContentViewport() const;
