@@ -76,6 +76,11 @@ void CgdTreeCtrl::ToggleRow(CgdAdvancedTreeItem* row) {
 CgdItemContainer* CgdTreeCtrl::FindContainer(int listId) {
     if (listId == GetCommandId())
         return this;
+    // One row naming the list is the answer; with several, the first depth
+    // first is, as the walk below finds it.
+    const auto named = m_namers.find(listId);
+    if (named != m_namers.end() && named->second.size() == 1 && named->second.front()->GetChildListId() == listId)
+        return named->second.front();
     for (CgdItem* item : GetItems()) {
         auto* row = dynamic_cast<CgdTreeItem*>(item);
         if (!row)
@@ -456,6 +461,8 @@ void CgdTreeCtrl::ForgetRow(CgdItem* item) {
     std::vector<CgdItem*> rows;
     Descendants(item, rows);
     for (CgdItem* row : rows) {
+        if (auto* named = dynamic_cast<CgdTreeItem*>(row); named && named->GetFiledListId() >= 0)
+            Unfile(named);
         if (row == m_pending)
             m_pending = nullptr;
         if (row == m_dropTarget)
@@ -466,6 +473,27 @@ void CgdTreeCtrl::ForgetRow(CgdItem* item) {
 
 void CgdTreeCtrl::OnItemRemoving(CgdItem* item) {
     ForgetRow(item);
+}
+
+void CgdTreeCtrl::OnItemAdded(CgdItem* item) {
+    CgdListCtrl::OnItemAdded(item);
+    auto* row = dynamic_cast<CgdTreeItem*>(item);
+    if (!row || !row->HasChildListId())
+        return;
+    if (row->GetFiledListId() >= 0)
+        Unfile(row);
+    row->SetFiledListId(row->GetChildListId());
+    m_namers[row->GetChildListId()].push_back(row);
+}
+
+void CgdTreeCtrl::Unfile(CgdTreeItem* row) {
+    const auto it = m_namers.find(row->GetFiledListId());
+    row->SetFiledListId(-1);
+    if (it == m_namers.end())
+        return;
+    std::erase(it->second, row);
+    if (it->second.empty())
+        m_namers.erase(it);
 }
 
 void CgdTreeCtrl::PaintContent(Cqv2DDraw* draw) {

@@ -6,7 +6,9 @@
 
 #include "toolkit/CgdListCtrl.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 class CgdAdvancedTreeItem;
 class CgdTreeItem;
@@ -78,6 +80,7 @@ public:
     CgdItem* ItemAtTop(int rowHeight, const CqvRect& rect, int offset) const override;
     CgdItem* ItemAtBottom(int rowHeight, const CqvRect& rect, int offset) const override;
     void OnItemRemoving(CgdItem* item) override;
+    void OnItemAdded(CgdItem* item) override;
 
     // The multi-data handler: an item list or the selection answered.
     void Answer(std::int32_t dataId, std::int32_t parameter) override;
@@ -91,6 +94,7 @@ private:
     // selected current row; answers whether anything changed.
     bool SelectOnly(CgdItem* row, const CqvToolEvent& event);
     void ForgetRow(CgdItem* item);
+    void Unfile(CgdTreeItem* row);
     void RestoreSelection();
 
     CgdAdvancedTreeItem* m_dropTarget = nullptr;
@@ -101,4 +105,7 @@ private:
     // The lists asked for during the outermost load, so each is asked once.
     std::set<std::int32_t> m_asked;
     int m_loadDepth = 0;
+    // The rows that name each child list, so finding a list's container
+    // needs no walk over every row.
+    std::map<std::int32_t, std::vector<CgdTreeItem*>> m_namers;
 };

@@ -47,8 +47,14 @@ public:
     void SetIcon(int resourceId, const CqvColor& transparentColor);
     bool HasIcon() const { return HasCell(kIconColumn); }
 
+    // The child list the tree filed the row under in its index, -1 when none.
+    int GetFiledListId() const { return m_filedListId; }
+    void SetFiledListId(int id) { m_filedListId = id; }
+
 private:
     void SetInt(int column, int value);
     int GetInt(int column) const;
     void SetIconCell(const CgdIcon& icon);
+
+    int m_filedListId = -1;
 };
