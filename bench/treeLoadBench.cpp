@@ -41,7 +41,8 @@ const std::vector<std::vector<Entry>>& Answers() {
         std::vector<std::vector<Entry>> all(kLists);
         for (int i = 0; i < kLists; ++i)
             for (int j = 0; j < kRowsPerList; ++j)
-                all[i].push_back({j, CqvString("item " + std::to_string(i) + "." + std::to_string(j)), ChildOf(i, j)});
+                all[i].push_back(
+                    {j, CqvString("item " + std::to_string(i) + "." + std::to_string(j)), ChildOf(i, j)});
         return all;
     }();
     return answers;

@@ -52,7 +52,8 @@ CgdItem* CgdAdvancedTreeItem::LastVisible(const CgdItemContainer& container) {
     return ShowsChildren(last) ? LastVisible(*AsTree(last)) : last;
 }
 
-CgdItem* CgdAdvancedTreeItem::RowAt(const CgdItemContainer& container, int rowHeight, long long y, long long& n) {
+CgdItem* CgdAdvancedTreeItem::RowAt(const CgdItemContainer& container, int rowHeight, long long y,
+                                    long long& n) {
     const long long h = rowHeight;
     for (CgdItem* child : container.GetItems()) {
         if (n * h + 1 < y && y <= (n + 1) * h)
@@ -236,8 +237,8 @@ void CgdAdvancedTreeItem::DrawChildren(Cqv2DDraw* draw, ClfLookAndFeel* look, co
     draw->SetOrigin(x0, y1 - h);
 }
 
-CqvRect CgdAdvancedTreeItem::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t flags,
-                                     int rowHeight) {
+CqvRect CgdAdvancedTreeItem::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view,
+                                     std::uint32_t flags, int rowHeight) {
     int x0 = 0, y0 = 0;
     draw->GetOrigin(x0, y0);
     draw->OffsetOrigin(rowHeight, 0);

@@ -4,7 +4,12 @@
 #include "toolkit/Cqv2DDraw.h"
 #include "toolkit/CqvToolEvent.h"
 
+#include "platform/win/CpfClassRegistry.h"
+
 namespace {
+
+const bool g_registered =
+    CpfClassRegistry<CgdWidget>::GetInstance().Register<CgdComboBoxListCtrl>("CgdComboBoxListCtrl");
 
 constexpr int kEnterKey = 10;
 constexpr int kEscapeKey = 12;
@@ -200,7 +205,8 @@ void CgdComboBoxListCtrl::ApplyFont(Cqv2DDraw* draw) {
 }
 
 void CgdComboBoxListCtrl::PaintItem(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view,
-                                    std::uint32_t drawState, int rowHeight, int width, int indent, CgdItem* item) {
+                                    std::uint32_t drawState, int rowHeight, int width, int indent,
+                                    CgdItem* item) {
     std::uint32_t flags = drawState | 0x1;
     if (item->IsSelected())
         flags |= 0x40000;

@@ -40,7 +40,8 @@ void CgdItem::DrawCells(Cqv2DDraw* draw, ClfLookAndFeel* look, std::uint32_t cel
     draw->SetOrigin(x0, y0);
 }
 
-void CgdItem::Draw(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect&, std::uint32_t flags, int rowHeight) {
+void CgdItem::Draw(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect&, std::uint32_t flags,
+                   int rowHeight) {
     DrawCells(draw, look, CellFlags(flags), rowHeight);
 }
 

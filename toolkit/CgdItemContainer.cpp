@@ -73,7 +73,9 @@ CgdItem* CgdItemContainer::GetNext(const CgdItem* item) const {
 
 CgdItem* CgdItemContainer::GetItemAfter(const CgdItem* item) const {
     const int at = IndexOf(item);
-    return at < 0 || at + 1 >= static_cast<int>(GetItems().size()) ? nullptr : (*m_items)[static_cast<std::size_t>(at + 1)];
+    return at < 0 || at + 1 >= static_cast<int>(GetItems().size())
+               ? nullptr
+               : (*m_items)[static_cast<std::size_t>(at + 1)];
 }
 
 CgdItem* CgdItemContainer::GetItemBefore(const CgdItem* item) const {

@@ -46,7 +46,8 @@ void CgdMargin::Layout(bool redraw) {
     if (!content || !content->GetWnd() || !GetWnd())
         return;
     const CqvSize size = GetSize();
-    const CqvRect r(m_margins.left, m_margins.top, size.width - m_margins.right, size.height - m_margins.bottom);
+    const CqvRect r(m_margins.left, m_margins.top, size.width - m_margins.right,
+                    size.height - m_margins.bottom);
     content->MoveTo(r.left, r.top, false);
     content->SetSize(r.Width(), r.Height(), redraw);
 }

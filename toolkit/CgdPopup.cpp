@@ -95,8 +95,8 @@ bool CgdPopup::Show(CgdWidget* content, CgdWidget* anchor) {
     const CqvRect c = ScreenRect(content);
     const CqvRect a = anchor && anchor->GetWnd() ? ScreenRect(anchor) : c;
     const CqvPoint at = ComputePosition(a, c, m_mode);
-    m_window = std::make_unique<CpfWnd>(nullptr, 0, WS_POPUP, RECT{at.x, at.y, at.x + c.Width(), at.y + c.Height()},
-                                        this);
+    m_window = std::make_unique<CpfWnd>(nullptr, 0, WS_POPUP,
+                                        RECT{at.x, at.y, at.x + c.Width(), at.y + c.Height()}, this);
     m_savedParent = wnd->GetParent();
     const RECT old = wnd->GetRect();
     m_savedRect = CqvRect(old.left, old.top, old.right, old.bottom);
@@ -126,7 +126,8 @@ void CgdPopup::Close() {
     if (m_content && m_content->GetWnd()) {
         CpfWnd* wnd = m_content->GetWnd();
         m_content->ShowWidget(false);
-        CpfWnd* back = m_savedParent && Exists(m_savedParent, CpfWnd::GetTopLevelWindows()) ? m_savedParent : nullptr;
+        CpfWnd* back =
+            m_savedParent && Exists(m_savedParent, CpfWnd::GetTopLevelWindows()) ? m_savedParent : nullptr;
         wnd->SetParent(back);
         wnd->MoveWindow(RECT{m_savedRect.left, m_savedRect.top, m_savedRect.right, m_savedRect.bottom});
     }

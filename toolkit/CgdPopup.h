@@ -44,7 +44,8 @@ public:
     // Where the content's top-left corner goes, in screen coordinates; the
     // screen is the look and feel's (metrics 11 and 12).
     CqvPoint ComputePosition(const CqvRect& anchor, const CqvRect& content, int mode) const;
-    static CqvPoint ComputePosition(const CqvRect& anchor, const CqvRect& content, int mode, const CqvRect& screen);
+    static CqvPoint ComputePosition(const CqvRect& anchor, const CqvRect& content, int mode,
+                                    const CqvRect& screen);
     // Mode 4 for an anchor: 1 beside a parent taller than wide, else 0.
     static int ResolveMode(int mode, const CgdWidget* anchor);
 

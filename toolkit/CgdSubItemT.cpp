@@ -31,8 +31,8 @@ CqvRect CgdSubItemT<CqvString>::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, s
 template <>
 void CgdSubItemT<CgdIcon>::Draw(Cqv2DDraw* draw, ClfLookAndFeel* look, std::uint32_t flags, int rowHeight) {
     if (look)
-        look->DrawListIcon(draw, (flags & 0x8000) ? m_value.expanded : m_value.normal, static_cast<int>(flags),
-                           rowHeight);
+        look->DrawListIcon(draw, (flags & 0x8000) ? m_value.expanded : m_value.normal,
+                           static_cast<int>(flags), rowHeight);
 }
 
 template <>

@@ -47,15 +47,9 @@ private:
 
 // The type code a value type carries by default.
 template <class T> struct CgdSubItemCode;
-template <> struct CgdSubItemCode<CqvString> {
-    static constexpr std::int32_t value = CgdSubItem::kString;
-};
-template <> struct CgdSubItemCode<int> {
-    static constexpr std::int32_t value = CgdSubItem::kInt;
-};
-template <> struct CgdSubItemCode<CgdIcon> {
-    static constexpr std::int32_t value = CgdSubItem::kIcon;
-};
+template <> struct CgdSubItemCode<CqvString> { static constexpr std::int32_t value = CgdSubItem::kString; };
+template <> struct CgdSubItemCode<int> { static constexpr std::int32_t value = CgdSubItem::kInt; };
+template <> struct CgdSubItemCode<CgdIcon> { static constexpr std::int32_t value = CgdSubItem::kIcon; };
 
 template <class T, std::int32_t Code = CgdSubItemCode<T>::value> class CgdSubItemT : public CgdSubItem {
 public:

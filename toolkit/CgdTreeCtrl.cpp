@@ -11,12 +11,16 @@
 #include "toolkit/CtkDragObject.h"
 
 #include "kernel/CqvDataControl.h"
+#include "platform/win/CpfClassRegistry.h"
+
 #include "kernel/CqvItemData.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+const bool g_registered = CpfClassRegistry<CgdWidget>::GetInstance().Register<CgdTreeCtrl>("CgdTreeCtrl");
 
 constexpr int kLeftKey = 18;
 constexpr int kRightKey = 20;
@@ -79,7 +83,8 @@ CgdItemContainer* CgdTreeCtrl::FindContainer(int listId) {
     // One row naming the list is the answer; with several, the first depth
     // first is, as the walk below finds it.
     const auto named = m_namers.find(listId);
-    if (named != m_namers.end() && named->second.size() == 1 && named->second.front()->GetChildListId() == listId)
+    if (named != m_namers.end() && named->second.size() == 1 &&
+        named->second.front()->GetChildListId() == listId)
         return named->second.front();
     for (CgdItem* item : GetItems()) {
         auto* row = dynamic_cast<CgdTreeItem*>(item);
@@ -242,7 +247,8 @@ bool CgdTreeCtrl::SelectOnly(CgdItem* row, const CqvToolEvent& event) {
         const int count = GetSelectedCount();
         if (count >= 2)
             changed = ClearSelection();
-        else if (count == 1 && GetFocusItem() && GetSelection().front() == GetFocusItem() && GetFocusItem() != row)
+        else if (count == 1 && GetFocusItem() && GetSelection().front() == GetFocusItem() &&
+                 GetFocusItem() != row)
             changed = Deselect(GetFocusItem());
         else if (count == 1 && GetSelection().front() != row)
             changed = ClearSelection();
@@ -515,8 +521,8 @@ void CgdTreeCtrl::PaintContent(Cqv2DDraw* draw) {
     draw->SetOrigin(x0, y0);
 }
 
-CqvRect CgdTreeCtrl::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
-                             int rowHeight, int width, int indent) {
+CqvRect CgdTreeCtrl::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view,
+                             std::uint32_t drawState, int rowHeight, int width, int indent) {
     int x0 = 0, y0 = 0;
     draw->GetOrigin(x0, y0);
     CqvRect bounds;

@@ -45,7 +45,8 @@ void CgdTreeItem::SetIcon(int resourceId, int expandedIndex, int normalIndex, in
     SetIconCell(CgdIcon(resourceId, expandedIndex, normalIndex, imageWidth, transparentColor));
 }
 
-void CgdTreeItem::SetIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth, int alternateId) {
+void CgdTreeItem::SetIcon(int resourceId, int expandedIndex, int normalIndex, int imageWidth,
+                          int alternateId) {
     SetIconCell(CgdIcon(resourceId, expandedIndex, normalIndex, imageWidth, alternateId));
 }
 

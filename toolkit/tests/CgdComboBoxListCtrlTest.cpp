@@ -1,5 +1,5 @@
-#include "toolkit/CgdComboBoxButton.h"
 #include "toolkit/CgdComboBoxListCtrl.h"
+#include "toolkit/CgdComboBoxButton.h"
 #include "toolkit/CgdListItem.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvToolEvent.h"

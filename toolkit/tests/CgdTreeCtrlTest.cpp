@@ -10,11 +10,13 @@
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvDataServerPart.h"
 #include "kernel/CqvItemData.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "platform/win/pfWinTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -109,7 +111,9 @@ protected:
         const CqvPoint scroll = tree->GetScrollPosition();
         return CqvPoint(r.left + 2 - scroll.x, (r.top + r.bottom) / 2 - scroll.y);
     }
-    void Key(int vk, std::uint32_t flags = 0) { tree->OnKeyDown(CqvToolEvent(tree, flags, vk, CqvPoint(0, 0))); }
+    void Key(int vk, std::uint32_t flags = 0) {
+        tree->OnKeyDown(CqvToolEvent(tree, flags, vk, CqvPoint(0, 0)));
+    }
     void Click(const char* text, std::uint32_t flags = 0) {
         const CqvToolEvent e(tree, CqvToolEvent::kLeft | flags, On(text));
         tree->OnButtonDown(e);
@@ -131,6 +135,9 @@ TEST_F(CgdTreeCtrlTest, FirstRefreshLoadsEveryListOnce) {
     EXPECT_EQ(Find("deep")->GetListId(), 503);
     EXPECT_EQ(Find("deep")->GetKey(), 30);
     EXPECT_EQ(tree->FindContainer(501), Find("alpha"));
+    EXPECT_EQ(tree->FindContainer(777), nullptr);
+    std::unique_ptr<CgdWidget> made(CpfClassRegistry<CgdWidget>::GetInstance().Create("CgdTreeCtrl"));
+    EXPECT_NE(dynamic_cast<CgdTreeCtrl*>(made.get()), nullptr);
 
     // Collapsing takes the descendants out of the count and the positions.
     const int h = tree->GetRowHeight();
@@ -185,8 +192,7 @@ TEST_F(CgdTreeCtrlTest, GlyphTogglesAndDragStartsAtFourPixels) {
     Click("beta");
     const CqvPoint at = On("beta");
     const auto drag = [&](int dx, int dy) {
-        tree->OnMouseDrag(
-            CqvToolEvent(tree, CqvToolEvent::kLeft, CqvPoint(at.x + dx, at.y + dy), at, at));
+        tree->OnMouseDrag(CqvToolEvent(tree, CqvToolEvent::kLeft, CqvPoint(at.x + dx, at.y + dy), at, at));
     };
     drag(3, 0);
     drag(2, 2);

@@ -1,5 +1,5 @@
-#include "toolkit/CgdItemContainer.h"
 #include "toolkit/CgdTreeItem.h"
+#include "toolkit/CgdItemContainer.h"
 
 #include "RowTestSupport.h"
 
@@ -51,9 +51,9 @@ TEST(CgdTreeItemTest, CountAndRowAtPositionSkipCollapsedDescendants) {
     EXPECT_EQ(t.a->GetCount(), 4);
     const int h = 16;
     // Row n covers n*h + 1 < y <= (n + 1)*h.
-    const std::vector<std::pair<int, std::string>> open = {
-        {1, "-"}, {2, "a"}, {16, "a"}, {17, "-"}, {18, "b"}, {40, "c"}, {70, "e"}, {90, "f"}, {100, "g"},
-        {120, "h"}, {130, "-"}};
+    const std::vector<std::pair<int, std::string>> open = {{1, "-"},   {2, "a"},   {16, "a"}, {17, "-"},
+                                                           {18, "b"},  {40, "c"},  {70, "e"}, {90, "f"},
+                                                           {100, "g"}, {120, "h"}, {130, "-"}};
     for (const auto& [y, want] : open) {
         long long n = 0;
         EXPECT_EQ(Text(CgdAdvancedTreeItem::RowAt(t.top, h, y, n)), want) << "y " << y;
@@ -127,8 +127,9 @@ TEST(CgdTreeItemTest, LinesAndGlyphs) {
         int y, length;
         bool glyph;
     };
-    for (const Case& c : {Case{t.a, half, half + 1, true}, Case{t.f, 0, h + 1, true}, Case{t.h, 0, half, false},
-                          Case{t.c, 0, h + 1, false}, Case{t.d, 0, half, false}, Case{t.b, 0, h + 1, true}}) {
+    for (const Case& c :
+         {Case{t.a, half, half + 1, true}, Case{t.f, 0, h + 1, true}, Case{t.h, 0, half, false},
+          Case{t.c, 0, h + 1, false}, Case{t.d, 0, half, false}, Case{t.b, 0, h + 1, true}}) {
         RecordingLook look;
         c.row->Draw(&s.draw, &look, view, 0, h);
         const std::vector<LookCall> lines = look.Named("line");

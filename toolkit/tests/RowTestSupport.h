@@ -78,9 +78,12 @@ public:
     int iconWidth = 16;
 
 private:
-    void Record(const char* name, Cqv2DDraw* draw, std::vector<int> args, const CqvString& text = CqvString()) {
+    void Record(const char* name, Cqv2DDraw* draw, std::vector<int> args,
+                const CqvString& text = CqvString()) {
         int ox = 0, oy = 0;
         draw->GetOrigin(ox, oy);
-        calls.push_back({name, ox, oy, std::move(args), std::u16string(reinterpret_cast<const char16_t*>(text.GetData()), static_cast<std::size_t>(text.GetLength()))});
+        calls.push_back({name, ox, oy, std::move(args),
+                         std::u16string(reinterpret_cast<const char16_t*>(text.GetData()),
+                                        static_cast<std::size_t>(text.GetLength()))});
     }
 };
