@@ -3,6 +3,7 @@
 #include "toolkit/CgdItemContainer.h"
 #include "toolkit/ClfLookAndFeel.h"
 #include "toolkit/Cqv2DDraw.h"
+#include "toolkit/CqvRegion.h"
 
 CgdItem::~CgdItem() = default;
 
@@ -14,54 +15,125 @@ CgdItem* CgdItem::GetNextSibling() const {
     return m_container ? m_container->GetItemAfter(this) : nullptr;
 }
 
-void CgdItem::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect&, std::uint32_t drawState,
-                    int rowHeight, int, int) {
-    if (!look)
-        return;
-    // The cells in index order, the text cells as the row's label.
-    for (const auto& [index, cell] : m_cells)
-        if (dynamic_cast<const CgdSubItemT<CqvString>*>(cell.get()))
-            look->DrawListText(draw, cell->GetDisplayText(), static_cast<int>(drawState), rowHeight);
+CgdItem* CgdItem::GetPreviousItem() const {
+    return m_container ? m_container->GetPrevious(this) : nullptr;
 }
 
-CqvRect CgdItem::Measure(Cqv2DDraw* draw, ClfLookAndFeel*, const CqvRect&, std::uint32_t, int rowHeight,
-                         int width, int) {
-    int x = 0, y = 0;
-    if (draw)
+CgdItem* CgdItem::GetNextItem() const {
+    return m_container ? m_container->GetNext(this) : nullptr;
+}
+
+std::uint32_t CgdItem::CellFlags(std::uint32_t flags) const {
+    flags = IsSelected() ? (flags | kSelected) : (flags & ~kSelected);
+    return IsEnabled() ? (flags | kEnabled) : (flags & ~kEnabled);
+}
+
+void CgdItem::DrawCells(Cqv2DDraw* draw, ClfLookAndFeel* look, std::uint32_t cellFlags, int rowHeight) {
+    int x0 = 0, y0 = 0;
+    draw->GetOrigin(x0, y0);
+    // A band taller than the row centres it.
+    const int clipHeight = draw->GetClip().GetBoundingBox().Height();
+    if (clipHeight > rowHeight)
+        draw->OffsetOrigin(0, (clipHeight - rowHeight) / 2);
+    for (const auto& [column, cell] : m_cells)
+        cell->Draw(draw, look, cellFlags, rowHeight);
+    draw->SetOrigin(x0, y0);
+}
+
+void CgdItem::Draw(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect&, std::uint32_t flags,
+                   int rowHeight) {
+    DrawCells(draw, look, CellFlags(flags), rowHeight);
+}
+
+CqvRect CgdItem::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect&, std::uint32_t flags,
+                         int rowHeight) {
+    const std::uint32_t cellFlags = CellFlags(flags);
+    int x0 = 0, y0 = 0;
+    draw->GetOrigin(x0, y0);
+    CqvRect bounds;
+    bool first = true;
+    for (const auto& [column, cell] : m_cells) {
+        int x = 0, y = 0;
         draw->GetOrigin(x, y);
-    m_rect = CqvRect(x, y, x + width, y + rowHeight);
+        CqvRect r = cell->Measure(draw, look, cellFlags, rowHeight);
+        r.Set(r.left + x - x0, r.top + y - y0, r.right + x - x0, r.bottom + y - y0);
+        if (first) {
+            bounds = r;
+            first = false;
+        } else if (!r.IsEmpty()) {
+            bounds = bounds.IsEmpty() ? r : bounds.Union(r);
+        }
+    }
+    draw->SetOrigin(x0, y0);
+    m_rect = CqvRect(bounds.left + x0, bounds.top + y0, bounds.right + x0, bounds.bottom + y0);
     return m_rect;
+}
+
+void CgdItem::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
+                    int rowHeight, int, int) {
+    Draw(draw, look, view, drawState, rowHeight);
+}
+
+CqvRect CgdItem::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
+                         int rowHeight, int, int) {
+    return Measure(draw, look, view, drawState, rowHeight);
 }
 
 CgdItem* CgdItem::HitTest(const CqvPoint& point) {
     if (m_rect.IsEmpty())
         return nullptr;
-    return point.x >= m_rect.left && point.x <= m_rect.right && point.y >= m_rect.top &&
-                   point.y <= m_rect.bottom
-               ? this
-               : nullptr;
+    return m_rect.Contains(point) ? this : nullptr;
 }
 
-bool CgdItem::IsBefore(const CgdItem& other, int column, bool ascending) const {
+bool CgdItem::Compare(const CgdItem& other, int column, bool ascending) const {
     const CgdSubItem* mine = GetCell(column);
-    const CgdSubItem* theirs = other.GetCell(column);
-    if (!mine || !theirs)
+    if (!mine)
         return true;
-    return mine->IsBefore(*theirs, ascending);
+    return mine->Compare(other.GetCell(column), ascending);
+}
+
+void CgdItem::SetSelectable(bool on) {
+    if (!on)
+        SetFlag(kSelected, false);
+    m_selectable = on;
+}
+
+bool CgdItem::SetSelected(bool on) {
+    if (!m_selectable || !IsEnabled())
+        return false;
+    SetFlag(kSelected, on);
+    return true;
 }
 
 int CgdItem::GetRowIndex() const {
     return m_container ? m_container->IndexOf(this) : -1;
 }
 
-void CgdItem::SetCell(int index, CgdSubItem* cell) {
+bool CgdItem::SetCell(int column, CgdSubItem* cell) {
     if (cell)
-        m_cells[index].reset(cell);
+        m_cells[column].reset(cell);
     else
-        m_cells.erase(index);
+        m_cells.erase(column);
+    if (!m_container)
+        return true;
+    m_container->SetDirty(true);
+    return true;
 }
 
-CgdSubItem* CgdItem::GetCell(int index) const {
-    const auto it = m_cells.find(index);
+CgdSubItem* CgdItem::GetCell(int column) const {
+    const auto it = m_cells.find(column);
     return it == m_cells.end() ? nullptr : it->second.get();
+}
+
+void CgdItem::Assign(const CgdItem& other) {
+    if (&other == this)
+        return;
+    m_cells.clear();
+    for (const auto& [column, cell] : other.m_cells)
+        m_cells[column].reset(cell->Clone());
+    if (m_container)
+        m_container->SetDirty(true);
+    SetEnabled(other.IsEnabled());
+    SetSelectable(other.IsSelectable());
+    SetSelected(other.IsSelected());
 }

@@ -73,7 +73,9 @@ CgdItem* CgdItemContainer::GetNext(const CgdItem* item) const {
 
 CgdItem* CgdItemContainer::GetItemAfter(const CgdItem* item) const {
     const int at = IndexOf(item);
-    return at < 0 || at + 1 >= GetCount() ? nullptr : (*m_items)[static_cast<std::size_t>(at + 1)];
+    return at < 0 || at + 1 >= static_cast<int>(GetItems().size())
+               ? nullptr
+               : (*m_items)[static_cast<std::size_t>(at + 1)];
 }
 
 CgdItem* CgdItemContainer::GetItemBefore(const CgdItem* item) const {
@@ -82,11 +84,11 @@ CgdItem* CgdItemContainer::GetItemBefore(const CgdItem* item) const {
 }
 
 CgdItem* CgdItemContainer::GetFirst() const {
-    return GetCount() ? m_items->front() : nullptr;
+    return GetItems().empty() ? nullptr : m_items->front();
 }
 
 CgdItem* CgdItemContainer::GetLast() const {
-    return GetCount() ? m_items->back() : nullptr;
+    return GetItems().empty() ? nullptr : m_items->back();
 }
 
 CgdItem* CgdItemContainer::ItemAtTop(int rowHeight, const CqvRect& rect, int offset) const {
@@ -168,7 +170,7 @@ void CgdItemContainer::Sort() {
     const bool ascending = m_ascending;
     std::stable_sort(m_items->begin(), m_items->end(),
                      [column, ascending](const CgdItem* a, const CgdItem* b) {
-                         return a->IsBefore(*b, column, ascending) && !b->IsBefore(*a, column, ascending);
+                         return a->Compare(*b, column, ascending) && !b->Compare(*a, column, ascending);
                      });
     SetDirty(true);
 }

@@ -38,9 +38,9 @@ CgdListCtrl::~CgdListCtrl() {
 }
 
 bool CgdListCtrl::Select(CgdItem* item) {
-    if (!item || item->IsSelected())
+    // A disabled or unselectable row refuses.
+    if (!item || item->IsSelected() || !item->SetSelected(true))
         return false;
-    item->SetSelected(true);
     if (!selection)
         selection = std::make_unique<std::vector<CgdItem*>>();
     selection->push_back(item);
@@ -159,9 +159,10 @@ void CgdListCtrl::UpdateExtent(Cqv2DDraw* draw) {
         int x0 = 0, y0 = 0;
         draw->GetOrigin(x0, y0);
         draw->SetOrigin(0, 0);
-        const CqvRect measured =
-            CgdItemContainer::Measure(draw, ClfLookAndFeelHandler::GetLookAndFeel(), view, GetDrawState(),
-                                      rowHeight, viewportWidth, indent);
+        // Through the container's virtual measure, which a tree replaces.
+        CgdItemContainer* rows = this;
+        const CqvRect measured = rows->Measure(draw, ClfLookAndFeelHandler::GetLookAndFeel(), view,
+                                               GetDrawState(), rowHeight, viewportWidth, indent);
         draw->SetOrigin(x0, y0);
         SetExtent(measured.right, measured.bottom);
         if (ContentViewport().Width() == viewportWidth)

@@ -74,10 +74,16 @@ public:
 protected:
     bool StoreValue() override;
 
-private:
+protected:
+    void SetRowHeight(int height) { rowHeight = height; }
+    int GetIndent() const { return indent; }
+    void SetFocusItem(CgdItem* item) { focusItem = item; }
+    bool AllowsMultiple() const { return multiple; }
     // The rows measured, when they changed since.
     void Measure();
     CqvRect ContentViewport() const;
+
+private:
     void Press(const CqvToolEvent& event);
 
     std::unique_ptr<std::vector<CgdItem*>> selection;

@@ -58,8 +58,8 @@ bool CgdListItem::HasId() const {
     return dynamic_cast<const CgdSubItemT<int>*>(GetCell(kIdCell)) != nullptr;
 }
 
-void CgdListItem::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
-                        int rowHeight, int width, int indent) {
+void CgdListItem::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect&, std::uint32_t drawState,
+                        int rowHeight, int, int) {
     const bool selected = IsSelected();
     const bool focused = (drawState & 0x1) != 0;
     if (selected) {
@@ -78,13 +78,20 @@ void CgdListItem::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& vi
         }
     }
     // Without the focus only the outline shows the selection.
-    std::uint32_t state = drawState;
-    if (selected && !focused) {
-        SetSelected(false);
+    std::uint32_t state = CellFlags(drawState);
+    if (selected && !focused)
         state &= ~0x9u;
-    }
     draw->OffsetOrigin(0, -1);
-    CgdItem::Paint(draw, look, view, state, rowHeight, width, indent);
+    DrawCells(draw, look, state, rowHeight);
     draw->OffsetOrigin(0, 1);
-    SetSelected(selected);
+}
+
+CqvRect CgdListItem::Measure(Cqv2DDraw* draw, ClfLookAndFeel*, const CqvRect&, std::uint32_t, int rowHeight,
+                             int width, int) {
+    // A plain list's row takes the whole band, so a click beside its text hits it.
+    int x = 0, y = 0;
+    if (draw)
+        draw->GetOrigin(x, y);
+    m_rect = CqvRect(x, y, x + width, y + rowHeight);
+    return m_rect;
 }

@@ -23,4 +23,7 @@ public:
 
     void Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
                int rowHeight, int width, int indent) override;
+    using CgdItem::Measure;
+    CqvRect Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view, std::uint32_t drawState,
+                    int rowHeight, int width, int indent) override;
 };

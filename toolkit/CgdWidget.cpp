@@ -783,7 +783,12 @@ bool CgdWidget::OpenPopup(CgdWidget* owner, int placement, bool layoutFirst) {
     popup->SetLayoutFirst(layoutFirst);
     OnPopupOpening();
     NotifyParent(kEventPopupOpening);
-    return popup->Show(this, owner);
+    if (popup->Show(this, owner))
+        return true;
+    // No window: nothing is left open.
+    delete popup;
+    popup = nullptr;
+    return false;
 }
 
 bool CgdWidget::RunPopupFromButton(CgdWidget* button, CgdWidget* widget, CgdWidget* owner, int placement,

@@ -236,6 +236,14 @@ void CpfQtBackend::SyncOne(CpfWnd* wnd, CpfQtWindow* widget) {
     const RECT r = wnd->GetRect();
     const QRect rect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
     widget->syncing = true;
+    // A record moved under another parent (a widget shown in a pop-up window).
+    if (wnd->GetParent() && IsRealised(wnd->GetParent())) {
+        QWidget* parent = m_widgets[wnd->GetParent()];
+        if (widget->parentWidget() != parent) {
+            widget->setParent(parent, Qt::Widget);
+            widget->setGeometry(rect);
+        }
+    }
     if (widget->geometry() != rect)
         widget->setGeometry(rect);
     if (wnd->IsEnabled() != widget->isEnabled())

@@ -51,6 +51,24 @@ CpfWnd::~CpfWnd() {
     CpfTimers::GetInstance().KillAll(this);
 }
 
+bool CpfWnd::SetParent(CpfWnd* parent) {
+    for (const CpfWnd* w = parent; w; w = w->m_parent)
+        if (w == this)
+            return false;
+    if (parent == m_parent)
+        return true;
+    if (m_parent)
+        Remove(m_parent->m_children, this);
+    else
+        Remove(TopLevel(), this);
+    m_parent = parent;
+    if (m_parent)
+        m_parent->m_children.push_back(this);
+    else
+        TopLevel().push_back(this);
+    return true;
+}
+
 CpfWnd* CpfWnd::GetChild(int id) const {
     for (CpfWnd* child : m_children)
         if (child->m_id == id)

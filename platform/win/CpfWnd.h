@@ -25,6 +25,10 @@ public:
     virtual ~CpfWnd();
 
     CpfWnd* GetParent() const { return m_parent; }
+    // Moves the window under another parent (null: top level), in front of its
+    // new siblings; the rectangle is kept as it is. Refused (false) for a
+    // parent that is the window itself or one of its descendants.
+    bool SetParent(CpfWnd* parent);
     // Back to front.
     const std::vector<CpfWnd*>& GetChildren() const { return m_children; }
     int GetId() const { return m_id; }
