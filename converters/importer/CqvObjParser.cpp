@@ -5,6 +5,7 @@
 #include "converters/importer/cvScanText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -65,16 +66,21 @@ bool TakeNumber(const char*& p, const char* end, double& value) {
     return true;
 }
 
+// An integer (a sign and digits), kept to 32 bits as the matcher keeps it.
 bool TakeInteger(const char*& p, const char* end, std::int32_t& value) {
     const char* q = p;
+    bool negative = false;
     if (q < end && (*q == '+' || *q == '-'))
-        ++q;
+        negative = *q++ == '-';
     const char* digits = q;
-    while (q < end && IsDigit(*q))
-        ++q;
+    constexpr std::int64_t kLimit = std::int64_t(INT32_MAX) + 1;
+    std::int64_t magnitude = 0;
+    for (; q < end && IsDigit(*q); ++q)
+        if (magnitude < kLimit)
+            magnitude = magnitude * 10 + (*q - '0');
     if (q == digits)
         return false;
-    value = cvScanText::ToInt32(std::string_view(p, static_cast<std::size_t>(q - p)));
+    value = static_cast<std::int32_t>(std::clamp<std::int64_t>(negative ? -magnitude : magnitude, INT32_MIN, INT32_MAX));
     p = q;
     return true;
 }

@@ -3,10 +3,13 @@
 #include "converters/importer/CqvMeshParsed.h"
 #include "converters/importer/CqvMtlScanner.h"
 #include "converters/importer/CqvObjParser.h"
+#include "converters/importer/cvScanText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -376,5 +379,30 @@ TEST(ObjParser, LineShortcutsGiveWhatTheMatcherGives) {
         const std::string expected = Calls(text, false, matcher);
         EXPECT_EQ(Calls(text, true, shortcuts), expected) << text.substr(0, 80);
         EXPECT_EQ(shortcuts, matcher) << text.substr(0, 80);
+    }
+}
+
+// Plain decimals are read by an exact division; the value must be the one the
+// full conversion gives, for every length of digits and fraction.
+TEST(ObjScanText, PlainDecimalsReadAsTheFullConversion) {
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return seed >> 33;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(next() % 17);
+        const int point = static_cast<int>(next() % (digits + 2)) - 1; // -1: no point
+        std::string text = next() % 3 == 0 ? "-" : (next() % 5 == 0 ? "+" : "");
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        if (point == digits)
+            text += '.';
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double got = cvScanText::RealPrefix(text);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
     }
 }
