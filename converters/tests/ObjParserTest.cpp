@@ -373,6 +373,15 @@ TEST(ObjParser, LineShortcutsGiveWhatTheMatcherGives) {
     for (int i = 0; large.size() < (std::size_t(5) << 20); ++i)
         large += i % 7 ? "v " + std::to_string(i) + ".5 1 -2\r\n" : "g n" + std::to_string(i) + "\nf 1/1 -1/2\n";
     texts.push_back(large);
+    // A "\r\n" and a continued line cut by the edge of the reader's buffer (1 MiB).
+    for (const std::string last : {"v 4 5 6\r\n", "v 4 5 \\\r\n6\r\n"}) {
+        std::string edge;
+        while (edge.size() < (std::size_t(1) << 20) - 40)
+            edge += "v 1 2 3\r\n";
+        // Blanks open the line, so that its '\r' is the buffer's last byte.
+        edge.append((std::size_t(1) << 20) - 1 - edge.size() - last.find('\r'), ' ');
+        texts.push_back(edge + last + "f 1 2 3\r\n");
+    }
     texts.push_back("#" + std::string(3 << 20, 'c') + "\nv 1 2 3\n" + std::string(3 << 20, 'w') + "\n");
     for (const std::string& text : texts) {
         int matcher = -1, shortcuts = -1;
