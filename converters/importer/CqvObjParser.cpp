@@ -284,7 +284,8 @@ int CqvObjParser::ParseLines() {
                 break;
             // More input: what was handed on is dropped, the rest kept.
             const std::size_t keep = slow != kNone ? slow : pos;
-            std::memmove(text.data(), text.data() + keep, filled - keep);
+            if (keep > 0)
+                std::memmove(text.data(), text.data() + keep, filled - keep);
             filled -= keep;
             pos -= keep;
             searched -= keep;
