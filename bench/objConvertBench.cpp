@@ -1,19 +1,27 @@
 // OBJ import and export of a generated mesh of 1 000 000 triangles, beside the
 // bare read of the same file and, when installed, tinyobjloader reading it
-// (a peer for comparison only). Run by hand: build/bench/objConvertBench
+// (a peer for comparison only). BM_Obj2QvmlBesidePeer takes turns between
+// the peer and what Obj2Qvml does (import, then the QVML written to a file)
+// and gives the ratios of CPU time and of peak memory.
+// Run by hand: build/bench/objConvertBench
 #include "converters/Obj2Qvml/CObjImporter.h"
 #include "converters/Qvml2Obj/CMtlExporter.h"
 #include "converters/Qvml2Obj/CObjExporter.h"
 #include "converters/Qvml2Stl/CStlExporter.h"
 #include "qvml/CqvmlDocument.h"
+#include "qvml/CxmlFormatter.h"
 
 #include <benchmark/benchmark.h>
 #ifdef TF_HAVE_TINYOBJLOADER
 #include <tiny_obj_loader.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +89,73 @@ void BM_TinyObjLoader(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TinyObjLoader)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double CpuSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Peak resident memory since the last reset (Linux: VmHWM, reset through clear_refs).
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) * 1024.0;
+    return -1;
+}
+
+// The peer and our whole conversion in turns within one run, so both see the
+// same machine; the ratio is of the best CPU time of each.
+void BM_Obj2QvmlBesidePeer(benchmark::State& state) {
+    const std::string& path = SourceFile();
+    const std::string target = std::filesystem::path(path).parent_path().string() + "/grid.qvi";
+    double bestPeer = 1e300, bestOurs = 1e300, peakPeer = 0, peakOurs = 0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        double start = CpuSeconds();
+        {
+            tinyobj::ObjReader reader;
+            tinyobj::ObjReaderConfig config;
+            config.triangulate = false;
+            config.mtl_search_path = std::filesystem::path(path).parent_path().string();
+            if (!reader.ParseFromFile(path, config))
+                state.SkipWithError("tinyobjloader failed");
+            benchmark::DoNotOptimize(reader.GetShapes().size());
+        }
+        bestPeer = std::min(bestPeer, CpuSeconds() - start);
+        peakPeer = std::max(peakPeer, PeakMemory());
+
+        ResetPeakMemory();
+        start = CpuSeconds();
+        {
+            CqvmlDocument document;
+            CObjImporter importer;
+            importer.SetOneObjectPerGroup(true);
+            if (importer.Import(&document, CqvString(path)) != 0)
+                state.SkipWithError("import failed");
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            CxmlFormatter formatter(out, false);
+            formatter.Write(document);
+        }
+        bestOurs = std::min(bestOurs, CpuSeconds() - start);
+        peakOurs = std::max(peakOurs, PeakMemory());
+    }
+    std::remove(target.c_str());
+    const double mib = 1024.0 * 1024.0;
+    state.counters["peer_cpu_ms"] = bestPeer * 1e3;
+    state.counters["ours_cpu_ms"] = bestOurs * 1e3;
+    state.counters["time_x_peer"] = bestOurs / bestPeer;
+    state.counters["peer_peak_MiB"] = peakPeer / mib;
+    state.counters["ours_peak_MiB"] = peakOurs / mib;
+    state.counters["peak_x_peer"] = peakOurs / peakPeer;
+}
+BENCHMARK(BM_Obj2QvmlBesidePeer)->Iterations(5)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_ImportObj(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Reading and writing a QVML file of one mesh with 1 M vertices and 1 M faces,
 // beside the bare SAX parse of the same file with the library (the floor);
 // BM_QvmlReadBesideFloor takes turns between the two and gives the ratios of
-// time and of peak memory to the file's size.
+// wall time, of CPU time and of peak memory to the file's size.
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -114,6 +115,14 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The process's CPU time: steadier than the wall clock on a busy machine.
+double CpuSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 bool ParseBare(const std::string& path)
 {
     XMLCh* name = xercesc::XMLString::transcode(path.c_str());
@@ -140,16 +149,20 @@ void BM_QvmlReadBesideFloor(benchmark::State& state)
     const MeshFile& file = File();
     xercesc::XMLPlatformUtils::Initialize();
     double bestFloor = 1e300, bestRead = 1e300, peakFloor = 0, peakRead = 0;
+    double cpuFloor = 1e300, cpuRead = 1e300;
     for (auto _ : state) {
         ResetPeakMemory();
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = CpuSeconds();
         if (!ParseBare(file.Path()))
             state.SkipWithError("the bare parse failed");
         bestFloor = std::min(bestFloor, Seconds(start));
+        cpuFloor = std::min(cpuFloor, CpuSeconds() - cpuStart);
         peakFloor = std::max(peakFloor, PeakMemory());
 
         ResetPeakMemory();
         start = std::chrono::steady_clock::now();
+        cpuStart = CpuSeconds();
         {
             auto document = std::make_unique<CqvmlDocument>();
             CqvmlParser parser;
@@ -157,6 +170,7 @@ void BM_QvmlReadBesideFloor(benchmark::State& state)
                 document->GetProject()->GetSceneObject(0)->GetMesh()->GetFaceCount() != kCount)
                 state.SkipWithError("the generated file did not read back");
             bestRead = std::min(bestRead, Seconds(start));
+            cpuRead = std::min(cpuRead, CpuSeconds() - cpuStart);
             peakRead = std::max(peakRead, PeakMemory());
         }
     }
@@ -165,6 +179,9 @@ void BM_QvmlReadBesideFloor(benchmark::State& state)
     state.counters["floor_ms"] = bestFloor * 1e3;
     state.counters["read_ms"] = bestRead * 1e3;
     state.counters["time_x_floor"] = bestRead / bestFloor;
+    state.counters["floor_cpu_ms"] = cpuFloor * 1e3;
+    state.counters["read_cpu_ms"] = cpuRead * 1e3;
+    state.counters["cpu_x_floor"] = cpuRead / cpuFloor;
     state.counters["file_MiB"] = file.Bytes() / mib;
     state.counters["floor_peak_MiB"] = peakFloor / mib;
     state.counters["read_peak_MiB"] = peakRead / mib;

@@ -57,17 +57,40 @@ int CqvmlFace::At(int list, int index) const
     return m_lists->m_lists[list][m_begin[list] + static_cast<std::uint32_t>(index)];
 }
 
+int CqvmlFace::ListOf(char name)
+{
+    switch (name) {
+    case 'v':
+        return CqvmlFaceLists::kVertices;
+    case 'n':
+        return CqvmlFaceLists::kNormals;
+    case 't':
+        return CqvmlFaceLists::kTextureCoordinates;
+    default:
+        return -1;
+    }
+}
+
 EqvmlRead CqvmlFace::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
-    int list;
-    if (name == "v")
-        list = CqvmlFaceLists::kVertices;
-    else if (name == "n")
-        list = CqvmlFaceLists::kNormals;
-    else if (name == "t")
-        list = CqvmlFaceLists::kTextureCoordinates;
-    else
+    const int list = name.size() == 1 ? ListOf(name[0]) : -1;
+    if (list < 0)
         return EqvmlRead::Unknown;
+    return ReadList(list, [&](std::vector<int>& values) { return transcoder.ReadIndexList(text, values); });
+}
+
+EqvmlRead CqvmlFace::ReadAttribute(char name, const char16_t* text, std::size_t length, CxmlTranscoder& transcoder)
+{
+    const int list = ListOf(name);
+    if (list < 0)
+        return EqvmlRead::Unknown;
+    return ReadList(list,
+                    [&](std::vector<int>& values) { return transcoder.ReadIndexList(text, length, values); });
+}
+
+template <class Read>
+EqvmlRead CqvmlFace::ReadList(int list, Read read)
+{
     // The usual case: the face is the mesh's last, so its list is read
     // straight onto the end of the shared array.
     if (m_lists && m_lists->m_owner != this) {
@@ -77,7 +100,7 @@ EqvmlRead CqvmlFace::ReadAttribute(const std::string& name, const std::string& t
             if (m_count[list] == 0)
                 m_begin[list] = static_cast<std::uint32_t>(shared.size());
             const std::size_t before = shared.size();
-            const bool taken = transcoder.ReadIndexList(text, shared);
+            const bool taken = read(shared);
             if (shared.size() - m_begin[list] >= UINT32_MAX / 2) {
                 // More than a face can hold: refused like a list past the budget.
                 shared.resize(before);
@@ -91,7 +114,7 @@ EqvmlRead CqvmlFace::ReadAttribute(const std::string& name, const std::string& t
     // up to its failing range stays, as it would in a plain list.
     thread_local std::vector<int> positions;
     positions.clear();
-    const bool taken = transcoder.ReadIndexList(text, positions);
+    const bool taken = read(positions);
     AppendAll(list, positions);
     return taken ? EqvmlRead::Taken : EqvmlRead::Refused;
 }

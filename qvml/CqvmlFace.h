@@ -7,6 +7,7 @@
 #include "qvml/CxmlTranscoder.h"
 #include "qvml/TqvmlAttributeTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     void WriteAttributes(CxmlFormatter& formatter) const override;
     // Takes in "v", "n" and "t"; other names are not the face's.
     EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
+    // The same for a one-letter name over the parser's 16-bit text.
+    EqvmlRead ReadAttribute(char name, const char16_t* text, std::size_t length, CxmlTranscoder& transcoder);
 
     void AddVertex(int position) { Append(CqvmlFaceLists::kVertices, position); }
     int GetVertexCount() const { return static_cast<int>(m_count[CqvmlFaceLists::kVertices]); }
@@ -35,6 +38,9 @@ public:
     int GetTextureCoordinate(int index) const { return At(CqvmlFaceLists::kTextureCoordinates, index); }
 
 private:
+    static int ListOf(char name);
+    template <class Read>
+    EqvmlRead ReadList(int list, Read read);
     void Append(int list, int position);
     void AppendAll(int list, const std::vector<int>& positions);
     int At(int list, int index) const;

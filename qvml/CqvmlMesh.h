@@ -58,10 +58,11 @@ public:
     CqvmlSharpEdge* GetSharpEdge(int index) { return xmlCheckedAt(m_sharpEdges, index); }
     const CqvmlSharpEdge* GetSharpEdge(int index) const { return xmlCheckedAt(m_sharpEdges, index); }
 
-    CqvmlMaterialGroup* AddMaterialGroup() { return AddTo(m_materialGroups); }
+    // Pooled too: imported meshes carry a group per face.
+    CqvmlMaterialGroup* AddMaterialGroup() { return AddKept(m_materialGroups.Emplace()); }
     int GetMaterialGroupCount() const { return static_cast<int>(m_materialGroups.size()); }
-    CqvmlMaterialGroup* GetMaterialGroup(int index) { return xmlCheckedAt(m_materialGroups, index); }
-    const CqvmlMaterialGroup* GetMaterialGroup(int index) const { return xmlCheckedAt(m_materialGroups, index); }
+    CqvmlMaterialGroup* GetMaterialGroup(int index) { return &m_materialGroups.Checked(index); }
+    const CqvmlMaterialGroup* GetMaterialGroup(int index) const { return &m_materialGroups.Checked(index); }
 
 private:
     template <class T>
@@ -85,5 +86,5 @@ private:
     TqvmlPool<CqvmlFace> m_faces;
     TqvmlPool<CqvmlNormal> m_normals;
     std::vector<CqvmlSharpEdge*> m_sharpEdges;
-    std::vector<CqvmlMaterialGroup*> m_materialGroups;
+    TqvmlPool<CqvmlMaterialGroup> m_materialGroups;
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+class CqvmlMesh;
 class CqvmlProject;
 
 class CqvmlParser : public CxmlParser
@@ -30,6 +31,17 @@ public:
                                      const CxmlAttributeList& attributes, CxmlElement* parent);
 
 private:
+    // One attribute of a new element, as every builder reads it: the kind's
+    // reader takes it, or it is kept as a generic pair.
+    template <class E>
+    static void ReadAttributeOf(CqvmlParser& parser, const SqvmlTag& row, E* element, const std::string& name,
+                                const std::string& value);
+    // The vertices, normals, texture coordinates and faces of a mesh (the bulk
+    // of a large file) read their numbers straight from the parser's text.
+    CxmlElement* BuildMeshPart(CqvmlMesh& mesh, const std::string& tag, const CxmlAttributeList& attributes);
+    template <class E, class Raw>
+    CxmlElement* ReadMeshPart(E* element, const char* tag, const CxmlAttributeList& attributes, Raw raw);
+
     CqvmlDocument* QvmlDocument() const
     {
         // Asked for every element: the cast is made once per document.
@@ -49,7 +61,6 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
                                        const CxmlAttributeList& attributes, CxmlElement* parent)
 {
     E* element = nullptr;
-    CqvmlDocument* document = parser.QvmlDocument();
     if (parent) {
         for (const auto& link : row.parents) {
             if (!link.tag)
@@ -70,7 +81,7 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
         if (!plain || plain->GetRoot())
             return nullptr;
         if constexpr (std::is_same_v<E, CqvmlProject>) {
-            if (document)
+            if (CqvmlDocument* document = parser.QvmlDocument())
                 element = document->NewProject();
         }
         if (!element) {
@@ -79,30 +90,35 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
         }
     }
 
-    for (int i = 0, count = attributes.GetCount(); i < count; ++i) {
-        const std::string& name = attributes.GetName(i);
-        const std::string& value = attributes.GetValue(i);
-        EqvmlRead read;
-        if constexpr (requires(E& e, CxmlTranscoder& t) { e.ReadAttribute(std::string(), std::string(), t); })
-            read = element->ReadAttribute(name, value, parser);
-        else
-            read = E::Attributes().Read(*element, name, value, parser);
-        switch (read) {
-        case EqvmlRead::Unknown:
-            element->AddAttribute(name, value);
-            break;
-        case EqvmlRead::Refused:
-            // The value is kept as read so nothing is lost should the caller write it.
-            element->AddAttribute(name, value);
-            parser.ReportDataError("the list \"" + name + "\" of \"" + row.tag + "\" expands past the limit");
-            break;
-        case EqvmlRead::Taken:
-            if constexpr (requires(CqvmlDocument& d, E* e) { d.RegisterElement(0u, e); }) {
-                if (document && name == "i")
-                    document->RegisterElement(static_cast<std::uint32_t>(element->GetId()), element);
-            }
-            break;
-        }
-    }
+    for (int i = 0, count = attributes.GetCount(); i < count; ++i)
+        ReadAttributeOf(parser, row, element, attributes.GetName(i), attributes.GetValue(i));
     return element;
+}
+
+template <class E>
+void CqvmlParser::ReadAttributeOf(CqvmlParser& parser, const SqvmlTag& row, E* element, const std::string& name,
+                                  const std::string& value)
+{
+    EqvmlRead read;
+    if constexpr (requires(E& e, CxmlTranscoder& t) { e.ReadAttribute(std::string(), std::string(), t); })
+        read = element->ReadAttribute(name, value, parser);
+    else
+        read = E::Attributes().Read(*element, name, value, parser);
+    switch (read) {
+    case EqvmlRead::Unknown:
+        element->AddAttribute(name, value);
+        break;
+    case EqvmlRead::Refused:
+        // The value is kept as read so nothing is lost should the caller write it.
+        element->AddAttribute(name, value);
+        parser.ReportDataError("the list \"" + name + "\" of \"" + row.tag + "\" expands past the limit");
+        break;
+    case EqvmlRead::Taken:
+        if constexpr (requires(CqvmlDocument& d, E* e) { d.RegisterElement(0u, e); }) {
+            CqvmlDocument* document = parser.QvmlDocument();
+            if (document && name == "i")
+                document->RegisterElement(static_cast<std::uint32_t>(element->GetId()), element);
+        }
+        break;
+    }
 }

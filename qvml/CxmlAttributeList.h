@@ -13,4 +13,9 @@ public:
     // The texts stay valid until the next call of the same getter.
     virtual const std::string& GetName(int index) const = 0;
     virtual const std::string& GetValue(int index) const = 0;
+    // The name and value as the parser holds them (16-bit, ended by a NUL), so
+    // that numbers can be read without a conversion; null where the list holds
+    // no such text.
+    virtual const char16_t* GetRawName(int) const { return nullptr; }
+    virtual const char16_t* GetRawValue(int) const { return nullptr; }
 };

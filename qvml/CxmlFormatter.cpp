@@ -25,19 +25,16 @@ private:
 };
 
 template <class T>
-void CxmlFormatter::AppendNumber(std::string& out, T value)
-{
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-template <class T>
 void CxmlFormatter::PutNumber(T value)
 {
-    AppendNumber(m_buffer, value);
+    char* at = Room(24);
+    m_used += static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - at);
 }
 
-CxmlFormatter::CxmlFormatter(std::ostream& stream, bool indent) : m_stream(stream), m_indent(indent) {}
+CxmlFormatter::CxmlFormatter(std::ostream& stream, bool indent)
+    : m_stream(stream), m_indent(indent), m_data(new char[kBufferSize]), m_capacity(kBufferSize)
+{
+}
 
 CxmlFormatter::~CxmlFormatter()
 {
@@ -46,27 +43,59 @@ CxmlFormatter::~CxmlFormatter()
 
 void CxmlFormatter::Drain()
 {
-    if (!m_buffer.empty()) {
-        m_stream.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-        m_buffer.clear();
+    if (m_used > 0) {
+        m_stream.write(m_data.get(), static_cast<std::streamsize>(m_used));
+        m_used = 0;
+    }
+}
+
+void CxmlFormatter::MakeRoom(std::size_t count)
+{
+    Drain();
+    if (count > m_capacity) {
+        m_data.reset(new char[count]);
+        m_capacity = count;
     }
 }
 
 void CxmlFormatter::PutTabs()
 {
-    m_buffer.append(static_cast<std::size_t>(m_depth > 0 ? m_depth : 0), '\t');
+    const std::size_t count = static_cast<std::size_t>(m_depth > 0 ? m_depth : 0);
+    std::memset(Room(count), '\t', count);
+    m_used += count;
 }
 
 void CxmlFormatter::LineEnd()
 {
-    m_buffer += '\n';
-    if (m_buffer.size() >= (1u << 16))
-        Drain();
+    Put('\n');
 }
 
-void CxmlFormatter::PutName(const std::string& name)
+void CxmlFormatter::PutText(std::string_view text, ExmlEscape kind)
 {
-    m_failed = !xmlAppendLatin1(m_buffer, name, ExmlEscape::Name) || m_failed;
+    // Printable ASCII that the kind does not escape (names: any ASCII) goes
+    // across as it stands; anything else is converted as a whole.
+    bool plain = true;
+    for (const char c : text) {
+        const auto p = static_cast<unsigned char>(c);
+        if (p < 0x20 || p >= 0x80 || p == '<' || p == '&' || p == '"' || p == '>') {
+            if (kind != ExmlEscape::Name || p >= 0x80) {
+                plain = false;
+                break;
+            }
+        }
+    }
+    if (plain) {
+        Put(text);
+        return;
+    }
+    m_scratch.clear();
+    m_failed = !xmlAppendLatin1(m_scratch, std::string(text), kind) || m_failed;
+    Put(m_scratch);
+}
+
+void CxmlFormatter::PutName(std::string_view name)
+{
+    PutText(name, ExmlEscape::Name);
 }
 
 void CxmlFormatter::Write(const CxmlDocument& document)
@@ -79,8 +108,9 @@ void CxmlFormatter::Write(const CxmlDocument& document)
             Put("?>\n<!DOCTYPE ");
             PutName(root->GetName());
             Put(" SYSTEM \"");
-            m_failed = !xmlAppendLatin1(m_buffer, document.GetDocTypeName() + ".dtd", ExmlEscape::Attribute) ||
-                       m_failed;
+            std::string file = document.GetDocTypeName();
+            file.append(".dtd");
+            PutText(file, ExmlEscape::Attribute);
             Put("\">");
         } else {
             Put(" standalone=\"yes\"?>");
@@ -142,7 +172,7 @@ void CxmlFormatter::WriteElementBody(const CxmlElement& element)
     }
 }
 
-void CxmlFormatter::BeginAttribute(const std::string& name)
+void CxmlFormatter::BeginAttribute(std::string_view name)
 {
     Put(' ');
     PutName(name);
@@ -151,9 +181,14 @@ void CxmlFormatter::BeginAttribute(const std::string& name)
 
 void CxmlFormatter::WriteAttribute(const std::string& name, const std::string& value)
 {
+    PutTextAttribute(name, value);
+}
+
+void CxmlFormatter::PutTextAttribute(std::string_view name, std::string_view value)
+{
     Scope scope(*this);
     BeginAttribute(name);
-    m_failed = !xmlAppendLatin1(m_buffer, value, ExmlEscape::Attribute) || m_failed;
+    PutText(value, ExmlEscape::Attribute);
     Put('"');
 }
 
@@ -164,6 +199,11 @@ void CxmlFormatter::WriteAttribute(const std::string& name, const char* value)
 
 void CxmlFormatter::WriteAttribute(const std::string& name, int value)
 {
+    PutIntAttribute(name, value);
+}
+
+void CxmlFormatter::PutIntAttribute(std::string_view name, int value)
+{
     Scope scope(*this);
     BeginAttribute(name);
     PutNumber(value);
@@ -171,6 +211,11 @@ void CxmlFormatter::WriteAttribute(const std::string& name, int value)
 }
 
 void CxmlFormatter::WriteAttribute(const std::string& name, unsigned int value)
+{
+    PutUnsignedAttribute(name, value);
+}
+
+void CxmlFormatter::PutUnsignedAttribute(std::string_view name, unsigned int value)
 {
     Scope scope(*this);
     BeginAttribute(name);
@@ -203,14 +248,24 @@ std::string CxmlFormatter::FormatReal(double value, unsigned int scale)
 
 void CxmlFormatter::WriteAttribute(const std::string& name, double value, unsigned int scale)
 {
+    PutRealAttribute(name, value, scale);
+}
+
+void CxmlFormatter::PutRealAttribute(std::string_view name, double value, unsigned int scale)
+{
     Scope scope(*this);
     BeginAttribute(name);
-    char text[64];
-    m_buffer.append(text, FormatRealInto(text, text + sizeof text, value, scale));
+    char* at = Room(64);
+    m_used += static_cast<std::size_t>(FormatRealInto(at, at + 64, value, scale) - at);
     Put('"');
 }
 
 void CxmlFormatter::WriteAttribute(const std::string& name, bool value)
+{
+    PutBoolAttribute(name, value);
+}
+
+void CxmlFormatter::PutBoolAttribute(std::string_view name, bool value)
 {
     Scope scope(*this);
     BeginAttribute(name);
@@ -223,17 +278,17 @@ void CxmlFormatter::WriteAttribute(const CxmlAttribute& attribute)
     WriteAttribute(attribute.GetName(), attribute.GetValue());
 }
 
-void CxmlFormatter::CloseRun(std::string& out)
+void CxmlFormatter::CloseRun()
 {
     if (m_runStart == 0)
         return;
     if (!m_firstValue)
-        out += ' ';
+        Put(' ');
     m_firstValue = false;
-    AppendNumber(out, m_runStart);
+    PutNumber(m_runStart);
     if (m_runEnd > m_runStart) {
-        out += m_runEnd > m_runStart + 1 ? '-' : ' ';
-        AppendNumber(out, m_runEnd);
+        Put(m_runEnd > m_runStart + 1 ? '-' : ' ');
+        PutNumber(m_runEnd);
     }
     m_runStart = 0;
 }
@@ -245,6 +300,11 @@ void CxmlFormatter::WriteIndexList(const std::string& name, const std::vector<in
 
 void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, std::size_t count, bool compact)
 {
+    PutIndexList(name, first, count, compact);
+}
+
+void CxmlFormatter::PutIndexList(std::string_view name, const int* first, std::size_t count, bool compact)
+{
     const std::span<const int> values(first, count);
     m_firstValue = true;
     m_runStart = 0;
@@ -253,13 +313,16 @@ void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, st
     // the output, with no text of its own.
     Scope scope(*this);
     BeginAttribute(name);
-    std::string& out = m_buffer;
     if (!m_compact) {
         for (int v : values) {
+            // A blank and at most ten digits.
+            char* at = Room(11);
+            char* end = at;
             if (!m_firstValue)
-                out += ' ';
+                *end++ = ' ';
             m_firstValue = false;
-            AppendNumber(out, static_cast<std::uint32_t>(v));
+            end = std::to_chars(end, at + 11, static_cast<std::uint32_t>(v)).ptr;
+            m_used += static_cast<std::size_t>(end - at);
         }
     } else {
         for (int value : values) {
@@ -268,10 +331,10 @@ void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, st
                 m_runEnd = v;
                 continue;
             }
-            CloseRun(out);
+            CloseRun();
             m_runStart = m_runEnd = v;
         }
-        CloseRun(out);
+        CloseRun();
     }
     Put('"');
 }
@@ -279,18 +342,20 @@ void CxmlFormatter::WriteIndexList(const std::string& name, const int* first, st
 void CxmlFormatter::WriteRaw(const std::string& text)
 {
     Scope scope(*this);
-    Put(text);
+    Put(std::string_view(text));
 }
 
 void CxmlFormatter::WriteCharacterData(const std::string& text)
 {
     Scope scope(*this);
-    m_failed = !xmlAppendLatin1(m_buffer, text, ExmlEscape::Text) || m_failed;
+    PutText(text, ExmlEscape::Text);
 }
 
 std::string xmlLineStart(const CxmlFormatter& formatter)
 {
-    return "\n" + std::string(static_cast<std::size_t>(formatter.GetDepth() > 0 ? formatter.GetDepth() : 0), '\t');
+    std::string start(1 + static_cast<std::size_t>(formatter.GetDepth() > 0 ? formatter.GetDepth() : 0), '\t');
+    start[0] = '\n';
+    return start;
 }
 
 std::ostream& WriteXmlDocument(std::ostream& stream, const CxmlDocument& document)

@@ -6,12 +6,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CxmlDocument;
 class CxmlElement;
+template <class>
+class TqvmlAttributeTable;
+enum class ExmlEscape;
 
 class CxmlFormatter
 {
@@ -35,6 +41,10 @@ public:
     void WriteAttribute(const CxmlAttribute& attribute);
     void WriteIndexList(const std::string& name, const std::vector<int>& values, bool compact);
     void WriteIndexList(const std::string& name, const int* values, std::size_t count, bool compact);
+    void WriteIndexList(const char* name, const int* values, std::size_t count, bool compact)
+    {
+        PutIndexList(name, values, count, compact);
+    }
 
     int GetDepth() const { return m_depth; }
     // True once some text could not be written so that it reads back the same;
@@ -50,19 +60,49 @@ public:
 
 private:
     class Scope;
-    void Put(const std::string& text) { m_buffer += text; }
-    void Put(char c) { m_buffer += c; }
-    template <class T>
-    static void AppendNumber(std::string& out, T value);
+    // The attribute writers, for the typed attribute tables too (their names
+    // are C strings).
+    template <class>
+    friend class TqvmlAttributeTable;
+    void PutTextAttribute(std::string_view name, std::string_view value);
+    void PutIntAttribute(std::string_view name, int value);
+    void PutUnsignedAttribute(std::string_view name, unsigned int value);
+    void PutRealAttribute(std::string_view name, double value, unsigned int scale);
+    void PutBoolAttribute(std::string_view name, bool value);
+    void PutIndexList(std::string_view name, const int* values, std::size_t count, bool compact);
+
+    static constexpr std::size_t kBufferSize = 1 << 16;
+    // Room for count more bytes at the end of the buffer, which is handed to
+    // the stream first when it lacks the room.
+    char* Room(std::size_t count)
+    {
+        if (m_capacity - m_used < count)
+            MakeRoom(count);
+        return m_data.get() + m_used;
+    }
+    void MakeRoom(std::size_t count);
+    void Put(const char* text, std::size_t count)
+    {
+        std::memcpy(Room(count), text, count);
+        m_used += count;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    void Put(char c)
+    {
+        *Room(1) = c;
+        ++m_used;
+    }
+    // Text in the document's encoding; plain text goes across as it stands.
+    void PutText(std::string_view text, ExmlEscape kind);
     template <class T>
     void PutNumber(T value);
     void PutTabs();
     void LineEnd();
-    void PutName(const std::string& name);
-    void BeginAttribute(const std::string& name);
+    void PutName(std::string_view name);
+    void BeginAttribute(std::string_view name);
     void Drain();
     void WriteElementBody(const CxmlElement& element);
-    void CloseRun(std::string& out);
+    void CloseRun();
 
     std::ostream& m_stream;
     bool m_indent;
@@ -73,7 +113,11 @@ private:
     bool m_compact = false;
     int m_nesting = 0;
     bool m_failed = false;
-    std::string m_buffer;
+    // Output not yet handed to the stream.
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_used = 0;
+    std::size_t m_capacity = 0;
+    std::string m_scratch; // text that needs escaping or recoding
 };
 
 // A line feed and the tabs of the writer's nesting level: where element text

@@ -59,12 +59,10 @@ bool FastDecimal(const char* p, const char* end, double& value, const char** sto
     return true;
 }
 
-// The number at the start of the text (blanks first); *stop is where it ends,
-// or null when the text starts with no number (which reads as 0).
-double ParseReal(const std::string& text, const char** stop)
+// The number at the start of the text (blanks first; *end is a NUL); *stop is
+// where it ends, or null when the text starts with no number (which reads as 0).
+double ParseReal(const char* p, const char* end, const char** stop)
 {
-    const char* p = text.c_str();
-    const char* end = p + text.size();
     *stop = nullptr;
     while (p < end && IsCSpace(*p))
         ++p;
@@ -97,16 +95,21 @@ double ParseReal(const std::string& text, const char** stop)
 double CxmlTranscoder::ToDouble(const std::string& text)
 {
     const char* stop;
-    return ParseReal(text, &stop);
+    return ParseReal(text.c_str(), text.c_str() + text.size(), &stop);
 }
 
 double CxmlTranscoder::ToRealAttribute(const std::string& text)
 {
+    return ToRealAttribute(text.c_str(), text.size());
+}
+
+double CxmlTranscoder::ToRealAttribute(const char* text, std::size_t length)
+{
     const char* next;
-    const double value = ParseReal(text, &next);
+    const char* end = text + length;
+    const double value = ParseReal(text, end, &next);
     if (!next)
         return value;
-    const char* end = text.c_str() + text.size();
     while (next < end && IsCSpace(*next))
         ++next;
     // A number followed by anything else ("12abc", "1,5") is not a number.
@@ -170,6 +173,17 @@ bool CxmlTranscoder::AddIndexValue(std::uint32_t value, std::vector<int>& values
 
 bool CxmlTranscoder::ReadIndexList(const std::string& text, std::vector<int>& values)
 {
+    return ReadIndexRange(text.data(), text.data() + text.size(), values);
+}
+
+bool CxmlTranscoder::ReadIndexList(const char16_t* text, std::size_t length, std::vector<int>& values)
+{
+    return ReadIndexRange(text, text + length, values);
+}
+
+template <class C>
+bool CxmlTranscoder::ReadIndexRange(const C* text, const C* end, std::vector<int>& values)
+{
     // A leading '-' has no start in this list: it opens no range.
     m_rangeStart = 0;
     m_lastValue = 0;
@@ -182,7 +196,8 @@ bool CxmlTranscoder::ReadIndexList(const std::string& text, std::vector<int>& va
     const auto value = [&] {
         return saturated || magnitude >= limit ? UINT32_MAX : static_cast<std::uint32_t>(magnitude);
     };
-    for (const char c : text) {
+    for (; text < end; ++text) {
+        const C c = *text;
         if (c >= '0' && c <= '9') {
             const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
             if (!inNumber) {

@@ -3,6 +3,7 @@
 // whose ranges would expand past the budget reports failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // other characters ("12abc", "1,5") reads as NaN instead of its first part,
     // so that readers of coordinates can refuse it.
     static double ToRealAttribute(const std::string& text);
+    // The same over length characters followed by a NUL.
+    static double ToRealAttribute(const char* text, std::size_t length);
     // Leading blanks and a sign, then digits; the rest is ignored, no number gives 0.
     // A value beyond 32 bits keeps its low 32 bits, so unsigned 32-bit values read
     // back as the same bits; one beyond 64 bits saturates first.
@@ -32,6 +35,9 @@ public:
     // 5, 9). False, with nothing appended by the offending range, when a range
     // would exceed what is left of the budget.
     bool ReadIndexList(const std::string& text, std::vector<int>& values);
+    // The same over the parser's 16-bit text: characters that are not digits or
+    // '-' separate values there as their 8-bit forms do.
+    bool ReadIndexList(const char16_t* text, std::size_t length, std::vector<int>& values);
     // Appends every run of decimal digits as one value.
     static void ReadIntegerList(const std::string& text, std::vector<int>& values);
 
@@ -39,6 +45,8 @@ public:
     std::uint64_t GetIndexBudget() const { return m_indexBudget; }
 
 private:
+    template <class C>
+    bool ReadIndexRange(const C* text, const C* end, std::vector<int>& values);
     bool AddIndexValue(std::uint32_t value, std::vector<int>& values);
 
     std::uint32_t m_rangeStart = 0;

@@ -103,6 +103,8 @@ public:
         return Convert(name, last);
     }
     const std::string& GetValue(int index) const override { return Convert(m_list.getValue(index), m_value); }
+    const char16_t* GetRawName(int index) const override { return m_list.getName(index); }
+    const char16_t* GetRawValue(int index) const override { return m_list.getValue(index); }
 
 private:
     static const std::string& Convert(const XMLCh* text, std::string& out)

@@ -168,29 +168,29 @@ public:
                 continue;
             switch (row.kind) {
             case EqvmlKind::Text:
-                f.WriteAttribute(row.name, e.*std::get<std::string E::*>(row.field));
+                f.PutTextAttribute(row.name, e.*std::get<std::string E::*>(row.field));
                 break;
             case EqvmlKind::Integer:
-                f.WriteAttribute(row.name, static_cast<unsigned>(e.*std::get<int E::*>(row.field)));
+                f.PutUnsignedAttribute(row.name, static_cast<unsigned>(e.*std::get<int E::*>(row.field)));
                 break;
             case EqvmlKind::SignedInteger:
-                f.WriteAttribute(row.name, e.*std::get<int E::*>(row.field));
+                f.PutIntAttribute(row.name, e.*std::get<int E::*>(row.field));
                 break;
             case EqvmlKind::Unsigned:
-                f.WriteAttribute(row.name, e.*std::get<unsigned E::*>(row.field));
+                f.PutUnsignedAttribute(row.name, e.*std::get<unsigned E::*>(row.field));
                 break;
             case EqvmlKind::Real: {
                 const double v = e.*std::get<double E::*>(row.field);
                 if (row.when == EqvmlWhen::NotDefaultOrdered && !(v < row.numericDefault || v > row.numericDefault))
                     continue;
-                f.WriteAttribute(row.name, v, row.scale);
+                f.PutRealAttribute(row.name, v, row.scale);
                 break;
             }
             case EqvmlKind::Boolean:
-                f.WriteAttribute(row.name, e.*std::get<bool E::*>(row.field));
+                f.PutBoolAttribute(row.name, e.*std::get<bool E::*>(row.field));
                 break;
             case EqvmlKind::Byte:
-                f.WriteAttribute(row.name, static_cast<int>(e.*std::get<std::uint8_t E::*>(row.field)));
+                f.PutIntAttribute(row.name, static_cast<int>(e.*std::get<std::uint8_t E::*>(row.field)));
                 break;
             case EqvmlKind::Word: {
                 const int value = e.*std::get<int E::*>(row.field);
@@ -200,12 +200,14 @@ public:
                         word = w.word;
                         break;
                     }
-                f.WriteAttribute(row.name, word);
+                f.PutTextAttribute(row.name, word);
                 break;
             }
-            case EqvmlKind::IndexList:
-                f.WriteIndexList(row.name, e.*std::get<std::vector<int> E::*>(row.field), row.compact);
+            case EqvmlKind::IndexList: {
+                const std::vector<int>& values = e.*std::get<std::vector<int> E::*>(row.field);
+                f.PutIndexList(row.name, values.data(), values.size(), row.compact);
                 break;
+            }
             }
         }
     }

@@ -2,12 +2,16 @@
 
 #include "ObjParser.h"
 
+#include <algorithm>
+#include <cstring>
+
 using yyscan_t = void*;
 int qvobjscanlex_init_extra(CqvObjScanner* extra, yyscan_t* scanner);
 int qvobjscanlex_destroy(yyscan_t scanner);
 int qvobjscan_token(SqvScanValue* value, yyscan_t scanner);
 char* qvobjscanget_text(yyscan_t scanner);
 int qvobjscanget_leng(yyscan_t scanner);
+void qvobjscanrestart(std::FILE* input, yyscan_t scanner);
 
 CqvObjScanner::CqvObjScanner(std::FILE* input) : CqvTokenScanner(input) {
     if (qvobjscanlex_init_extra(this, &m_scanner) != 0)
@@ -25,6 +29,24 @@ int CqvObjScanner::NextToken(SqvScanValue* value) {
     *value = SqvScanValue();
     const int token = qvobjscan_token(value, m_scanner);
     return NeedsFinalLineEnd(token, EOL) ? EOL : token;
+}
+
+void CqvObjScanner::ServeInput(const char* data, std::size_t size) {
+    m_serving = data != nullptr;
+    m_served = data;
+    m_servedLeft = size;
+    if (m_scanner)
+        qvobjscanrestart(nullptr, m_scanner);
+}
+
+int CqvObjScanner::ReadInput(char* buffer, int maximum) {
+    if (!m_serving)
+        return CqvTokenScanner::ReadInput(buffer, maximum);
+    const std::size_t count = std::min(m_servedLeft, static_cast<std::size_t>(maximum > 0 ? maximum : 0));
+    std::memcpy(buffer, m_served, count);
+    m_served += count;
+    m_servedLeft -= count;
+    return static_cast<int>(count);
 }
 
 std::string CqvObjScanner::GetText() const {

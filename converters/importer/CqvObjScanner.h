@@ -17,6 +17,17 @@ public:
     // The text of the token just matched.
     std::string GetText() const;
 
+    // From now on the matcher reads the given bytes (kept by the caller), then
+    // sees the end of its input, in its start state; ServeInput(nullptr, 0)
+    // goes back to reading the file.
+    void ServeInput(const char* data, std::size_t size);
+    // Reads the file itself, as the matcher would (counted; a read error fails).
+    int ReadFile(char* buffer, int maximum) { return CqvTokenScanner::ReadInput(buffer, maximum); }
+    int ReadInput(char* buffer, int maximum) override;
+
 private:
     void* m_scanner = nullptr;
+    bool m_serving = false;
+    const char* m_served = nullptr;
+    std::size_t m_servedLeft = 0;
 };

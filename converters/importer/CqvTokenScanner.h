@@ -35,6 +35,12 @@ public:
     // The line on which the last token stands (a line end stands on the line it ends).
     int GetTokenLine() const { return m_lastWasLineEnd ? m_line - 1 : m_line; }
     void CountLine() { ++m_line; }
+    // A line end read outside the matcher: counted, and the state left as
+    // after a line end token.
+    void LineEndRead() {
+        ++m_line;
+        m_atLineStart = m_lastWasLineEnd = true;
+    }
 
     // Before each refill the matcher carries the unfinished token to the
     // start of its buffer and matches it again: counted here, so that tests

@@ -27,11 +27,52 @@ std::int32_t ToInt32(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// A whole text of the plain decimal form (a sign, at most 15 digits in all,
+// an optional fraction) is one exact integer divided by an exact power of
+// ten: that one division rounds correctly, so the value is the one the full
+// conversion gives. Any other text is left to it.
+bool PlainDecimal(std::string_view text, double& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t pos = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++pos;
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++digits > 15)
+                return false;
+            if (point)
+                ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 double RealPrefix(std::string_view text) {
     // from_chars takes no leading "+".
     if (text.size() > 1 && text[0] == '+' && ((text[1] >= '0' && text[1] <= '9') || text[1] == '.'))
         text.remove_prefix(1);
     double value = 0;
+    if (PlainDecimal(text, value))
+        return value;
     const auto result =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)

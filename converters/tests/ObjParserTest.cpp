@@ -3,10 +3,13 @@
 #include "converters/importer/CqvMeshParsed.h"
 #include "converters/importer/CqvMtlScanner.h"
 #include "converters/importer/CqvObjParser.h"
+#include "converters/importer/cvScanText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -282,3 +285,133 @@ TEST(MeshParsed, IndicesNamesAndMaterials) {
 }
 
 } // namespace
+
+namespace {
+
+// Every call with its exact numbers and the line the target is told about.
+class ExactRecorder : public Recorder {
+public:
+    const CqvObjParser* parser = nullptr;
+    static std::string Exact(double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return text;
+    }
+    std::string At() const { return parser ? " @" + std::to_string(parser->GetTokenLine()) : ""; }
+    bool OnVertex(double x, double y, double z, double w) override {
+        log += "V " + Exact(x) + " " + Exact(y) + " " + Exact(z) + " " + Exact(w) + At() + "\n";
+        return CqvMeshParsed::OnVertex(x, y, z, w);
+    }
+    bool OnNormal(double x, double y, double z) override {
+        log += "VN " + Exact(x) + " " + Exact(y) + " " + Exact(z) + At() + "\n";
+        return CqvMeshParsed::OnNormal(x, y, z);
+    }
+    bool OnTextureVertex(double u, double v, double w) override {
+        log += "VT " + Exact(u) + " " + Exact(v) + " " + Exact(w) + At() + "\n";
+        return CqvMeshParsed::OnTextureVertex(u, v, w);
+    }
+    bool OnMaterialFace(int count, const std::int32_t* v, const std::int32_t* t, const std::int32_t* n,
+                        int material) override {
+        log += At();
+        return Recorder::OnMaterialFace(count, v, t, n, material);
+    }
+};
+
+std::string Calls(const std::string& text, bool shortcuts, int& result) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    ExactRecorder recorder;
+    CqvObjParser parser(file, &recorder);
+    parser.SetLineShortcuts(shortcuts);
+    recorder.parser = &parser;
+    result = parser.Parse();
+    std::fclose(file);
+    return recorder.log;
+}
+
+} // namespace
+
+// Lines of the common forms are read without the matcher: every text gives the
+// same calls, numbers, lines and result as when the matcher reads it all.
+TEST(ObjParser, LineShortcutsGiveWhatTheMatcherGives) {
+    const std::string lines[] = {
+        "v 1 2 3",          "v  -1.5\t+2.25e1   .5 ", "v 1. 2.e3 -.5E-2",      "v 3000000000 -3000000000 0",
+        "v 1 2",            "v 1 2 3 4",              "v 1 2 3 0.5 0.5 0.5",    "V 1 2 3",
+        "v 1 2 3x",         "v 1 2 3 # c",            "v 1e400 1e-400 0",       "v +-1 2 3",
+        "v 1..2 3 4",       "v 1 2 3e",               "v 0x10 1 2",             "vt 0.5 0.25",
+        "vt 1",             "vt 1 2 3",               "vt 1 2 3 4",             "vn 0 0 1",
+        "vn 0 1",           "f 1 2 3",                "f 1/1 2/2 3/3",          "f 1//1 2//2 3//3",
+        "f 1/1/1 2/2/2 3/3/3", "f 1 2/2 3",           "f -1 -2 -3",             "f +1/-1 2/2",
+        "f 1/2/",           "f 1/ 2",                 "f 1",                    "f",
+        "f 1 2 3 # c",      "f 99999999999 1 2",      "f 1.5 2 3",              "",
+        "   \t",            "# comment",              "  # comment \\",         "g a b",
+        "usemtl m 1",       "o 12",                   "s off",                  "mtllib",
+        "v 1 2 \\",         "f 1 2\\",                "\\",                     "vp 1 2",
+        "v\t1\t2\t3\t",     "l 1 2",                  "p 1",                    "f 1/1 2/2 3/3 4/4 5/5",
+        "v 1 2 3\x01",      "v 1 2 3\v",              "mg 1 2",                 "#\x00x",
+    };
+    const std::string ends[] = {"\n", "\r\n", "\r", "\f"};
+    // Each line alone, then runs of lines mixing the forms, with every line end.
+    std::vector<std::string> texts;
+    for (const std::string& line : lines)
+        for (const std::string& end : ends) {
+            texts.push_back(line + end);
+            texts.push_back("v 0 0 0" + end + line + end + "f 1 -1" + end);
+        }
+    std::string all, allLast;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        all += lines[i] + ends[i % 4];
+        allLast = lines[i];
+    }
+    texts.push_back(all);
+    texts.push_back(all + allLast);       // the last line without a line end
+    texts.push_back("v 1 2 3\nf 1 2 3");  // the same for a common form
+    texts.push_back("v 1 2 3\r");
+    // Longer than the reader's buffer, with lines across its edges.
+    std::string large;
+    for (int i = 0; large.size() < (std::size_t(5) << 20); ++i)
+        large += i % 7 ? "v " + std::to_string(i) + ".5 1 -2\r\n" : "g n" + std::to_string(i) + "\nf 1/1 -1/2\n";
+    texts.push_back(large);
+    // A "\r\n" and a continued line cut by the edge of the reader's buffer (1 MiB).
+    for (const std::string last : {"v 4 5 6\r\n", "v 4 5 \\\r\n6\r\n"}) {
+        std::string edge;
+        while (edge.size() < (std::size_t(1) << 20) - 40)
+            edge += "v 1 2 3\r\n";
+        // Blanks open the line, so that its '\r' is the buffer's last byte.
+        edge.append((std::size_t(1) << 20) - 1 - edge.size() - last.find('\r'), ' ');
+        texts.push_back(edge + last + "f 1 2 3\r\n");
+    }
+    texts.push_back("#" + std::string(3 << 20, 'c') + "\nv 1 2 3\n" + std::string(3 << 20, 'w') + "\n");
+    for (const std::string& text : texts) {
+        int matcher = -1, shortcuts = -1;
+        const std::string expected = Calls(text, false, matcher);
+        EXPECT_EQ(Calls(text, true, shortcuts), expected) << text.substr(0, 80);
+        EXPECT_EQ(shortcuts, matcher) << text.substr(0, 80);
+    }
+}
+
+// Plain decimals are read by an exact division; the value must be the one the
+// full conversion gives, for every length of digits and fraction.
+TEST(ObjScanText, PlainDecimalsReadAsTheFullConversion) {
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return seed >> 33;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(next() % 17);
+        const int point = static_cast<int>(next() % (digits + 2)) - 1; // -1: no point
+        std::string text = next() % 3 == 0 ? "-" : (next() % 5 == 0 ? "+" : "");
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        if (point == digits)
+            text += '.';
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double got = cvScanText::RealPrefix(text);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+    }
+}

@@ -3,12 +3,15 @@
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CqvmlProject.h"
 #include "qvml/CqvmlSceneObject.h"
+#include "qvml/CxmlFormatter.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -97,4 +100,45 @@ TEST(QvmlCompactMesh, ElementsKeepTheirPlaceAndAddress)
     const std::string text = xmltest::WriteToString(d, false);
     EXPECT_NE(text.find("<MESH>\n<V2 x=\"1.5\" y=\"0\" z=\"0\" a=\"b\">\nt\n<Y/>\n</V2>\n<X k=\"v\"/>\n<N x=\"0\" y=\"0\" z=\"0\"/>\n"),
               std::string::npos);
+}
+
+// Vertices, normals, texture coordinates and faces of a mesh read their numbers
+// straight from the parser's text; elsewhere the same kinds read them through
+// the full conversion. Both must take the same values and keep the same rest.
+TEST(QvmlCompactMesh, MeshPartsReadAsTheSameKindsElsewhere)
+{
+    const std::string digits70(68, '0');
+    const std::string cases[] = {
+        "<V x=\"1.5\" y=\"-2e3\" z=\"  7 \"/>",
+        "<V x=\"&#233;1\" y=\"1&#233;\" z=\"" + digits70 + "1.25\" w=\"&#233;\"/>",
+        "<V x=\"abc\" y=\"12abc\" z=\"0x10\" xx=\"1\" x2=\"\"/>",
+        "<N x=\"0.5\" y=\"1e400\" z=\"-0\" q=\"5\"/>",
+        "<TC u=\"0.125\" v=\"nan\" w=\"2\"/>",
+        "<F v=\"1 2-4 9\" n=\"\" t=\"3&#233;4\" q=\"1\"/>",
+        "<F v=\"-3 5- 4294967297\" n=\"0-2\"/>",
+    };
+    for (const std::string& element : cases) {
+        SCOPED_TRACE(element);
+        // Under a mesh, and under a scene object that holds it as a child of its own.
+        CqvmlDocument inMesh, elsewhere;
+        ASSERT_TRUE(xmltest::ParseQvml("<QVML><SOBJ><MESH>" + element + "</MESH></SOBJ></QVML>", inMesh));
+        ASSERT_TRUE(xmltest::ParseQvml("<QVML><SOBJ>" + element + "</SOBJ></QVML>", elsewhere));
+        const CxmlElement* a = inMesh.GetProject()->GetSceneObject(0)->GetMesh()->GetChild(0);
+        const CxmlElement* b = elsewhere.GetProject()->GetSceneObject(0)->GetChild(0);
+        std::ostringstream textA, textB;
+        CxmlFormatter(textA, false).WriteElement(*a);
+        CxmlFormatter(textB, false).WriteElement(*b);
+        EXPECT_EQ(textA.str(), textB.str());
+        EXPECT_EQ(typeid(*a), typeid(*b));
+    }
+    // A range past the budget is refused in a mesh as elsewhere: kept as text, the read fails.
+    for (const char* parent : {"<MESH>", ""}) {
+        CqvmlDocument d;
+        const std::string close = *parent ? "</MESH>" : "";
+        EXPECT_FALSE(xmltest::ParseQvml(std::string("<QVML><SOBJ>") + parent + "<F v=\"1 1-4000000000\"/>" + close +
+                                            "</SOBJ></QVML>",
+                                        d));
+        const std::string text = xmltest::WriteToString(d, false);
+        EXPECT_NE(text.find("<F v=\"1 1\" n=\"\" v=\"1 1-4000000000\"/>"), std::string::npos) << text;
+    }
 }
