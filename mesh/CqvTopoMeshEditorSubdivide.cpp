@@ -8,6 +8,8 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +47,18 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         for (int i = 0; i < all.GetCount() && quiet; ++i)
             quiet = !all[i]->selected;
         m_quietSelection = quiet;
+        // Room for what the splits and quads append, so the lists do not
+        // grow by copying while a large mesh is rebuilt.
+        std::int64_t sides = 0;
+        for (int i = 0; i < count; ++i)
+            sides += faces[i]->sideCount > 0 ? faces[i]->sideCount : 0;
+        auto room = [](auto& list, std::int64_t more) {
+            list.Reserve(static_cast<int>(std::min<std::int64_t>(list.GetCount() + more, INT32_MAX)));
+        };
+        room(mesh->UVRecords(), 2 * sides);
+        room(all, 2 * sides);
+        room(mesh->Faces(), sides);
+        room(mesh->Vertices(), sides + count);
     }
     CqvCollection<CqvEdge*> loop;
     for (int i = 0; i < faces.GetCount(); ++i) {

@@ -226,6 +226,9 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
              m.DeleteFace(m.Faces()[5]);
              ++m.stamp;
              m.DeleteFace(m.Faces()[9]);
+             // A corner face takes its lone vertex along: the lists have holes.
+             ++m.stamp;
+             m.DeleteFace(m.Faces()[0]);
          },
          false},
         {"triangles and n-gons",
