@@ -156,7 +156,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n * n);
 }
 
-void BM_Tf_Subdivide(benchmark::State& state) {
+void Subdivide(benchmark::State& state, bool direct) {
     const int n = static_cast<int>(state.range(0));
     WarmUp(2 * n);
     for (auto _ : state) {
@@ -166,6 +166,7 @@ void BM_Tf_Subdivide(benchmark::State& state) {
         Grid(mesh, n);
         state.ResumeTiming();
         CqvTopoMeshEditor editor(&mesh);
+        editor.directSubdivision = direct;
         benchmark::DoNotOptimize(editor.Subdivide(false));
         state.PauseTiming();
         state.counters["heap"] = HeapInUse() - before;
@@ -173,6 +174,15 @@ void BM_Tf_Subdivide(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 4 * n * n);
+}
+
+void BM_Tf_Subdivide(benchmark::State& state) {
+    Subdivide(state, true);
+}
+
+// Every quad through AddFace, as before the direct rebuild.
+void BM_Tf_SubdivideGeneral(benchmark::State& state) {
+    Subdivide(state, false);
 }
 
 } // namespace
@@ -183,6 +193,7 @@ BENCHMARK(BM_Tf_OneRingList)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_FaceNormals)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_Subdivide)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_SubdivideGeneral)->Arg(500)->Unit(benchmark::kMillisecond);
 
 #ifdef TF_HAVE_OPENMESH
 namespace {

@@ -65,6 +65,10 @@ public:
     // Subdivision.
     int Subdivide(bool selectedOnly);
     bool SubdivideFace(CqvFace* face);
+    // Off, Subdivide builds every quad through AddFace and sets every flag
+    // through the mesh; on (the default), faces whose neighbourhood allows it
+    // are rebuilt directly with the same result. Kept to check one by the other.
+    bool directSubdivision = true;
     int SliceAlongAxis(int axis, bool selectedOnly);
 
     // Bevel.
@@ -143,6 +147,13 @@ private:
     // refreshed once at most instead of after every split.
     static constexpr std::int32_t kRegionStamp = INT32_MIN;
     std::vector<char>* m_regionSplit = nullptr;
+    // Set while a subdivision runs on a mesh with no selected edge and no
+    // selected face in its region: every deselection then settles the
+    // vertices it touches to unselected, without walking their fans.
+    bool m_quietSelection = false;
+    // The subdivision of one face without the general face building; false
+    // (nothing changed) when the face's neighbourhood needs the general path.
+    bool SubdivideFaceDirect(CqvFace* face);
     void RefreshAfterSplit(CqvFace* f);
     bool SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVertex* q, CqvCollection<CqvFace*>* faces,
                                CqvCollection<CqvEdge*>* edges);

@@ -107,7 +107,14 @@ CqvVertex* CqvTopoMeshEditor::SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<
         RefreshAfterSplit(f2);
     AppendVertexTo(vertices, v);
     AppendEdgeTo(edges, piece);
-    mesh->SetSelected(piece, edge->selected);
+    if (m_quietSelection && !edge->selected && !edges) {
+        // No edge around its ends is selected: both settle to unselected.
+        piece->selected = false;
+        piece->halfEdge->origin->selected = false;
+        piece->halfEdge->twin->origin->selected = false;
+    } else {
+        mesh->SetSelected(piece, edge->selected);
+    }
     return v;
 }
 

@@ -6,7 +6,10 @@
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
+#include "mesh/TopoHelpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +39,27 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         faces[i]->stamp = kRegionStamp + i;
     }
     m_regionSplit = &split;
+    if (directSubdivision) {
+        bool quiet = true;
+        for (int i = 0; i < count && quiet; ++i)
+            quiet = !faces[i]->selected;
+        CqvCollection<CqvEdge*>& all = mesh->Edges();
+        for (int i = 0; i < all.GetCount() && quiet; ++i)
+            quiet = !all[i]->selected;
+        m_quietSelection = quiet;
+        // Room for what the splits and quads append, so the lists do not
+        // grow by copying while a large mesh is rebuilt.
+        std::int64_t sides = 0;
+        for (int i = 0; i < count; ++i)
+            sides += faces[i]->sideCount > 0 ? faces[i]->sideCount : 0;
+        auto room = [](auto& list, std::int64_t more) {
+            list.Reserve(static_cast<int>(std::min<std::int64_t>(list.GetCount() + more, INT32_MAX)));
+        };
+        room(mesh->UVRecords(), 2 * sides);
+        room(all, 2 * sides);
+        room(mesh->Faces(), sides);
+        room(mesh->Vertices(), sides + count);
+    }
     CqvCollection<CqvEdge*> loop;
     for (int i = 0; i < faces.GetCount(); ++i) {
         loop.Clear();
@@ -60,12 +84,13 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
     int result = 0;
     int done = 0;
     for (; done < count && result == 0; ++done)
-        if (!SubdivideFace(faces[done]))
+        if (!(directSubdivision && SubdivideFaceDirect(faces[done])) && !SubdivideFace(faces[done]))
             result = 16;
     // Faces left standing after a refusal show their splits.
     for (int i = done; i < count; ++i)
         if (split[static_cast<std::size_t>(i)])
             faces[i]->UpdateUVCache();
+    m_quietSelection = false;
     CqvCollection<CqvEdge*>& edges = mesh->Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->stamp = mesh->stamp;
@@ -169,6 +194,160 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
     if (!mesh->IsListed(centre))
         delete centre;
     return complete;
+}
+
+// The same rebuild as SubdivideFace for the common case, where every edge of
+// the face has a face on its other side, the corners are distinct and their
+// edges are the face's own: then deleting the face takes nothing else with
+// it, every quad's checks pass, and the quads' edges are known without a
+// search. The effects, their order and the allocation order are those of the
+// general path.
+bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
+    constexpr int kMaxCorners = 64;
+    CqvHalfEdge* loop[kMaxCorners];
+    CqvVertex* corners[kMaxCorners];
+    CqvHalfEdge* const start = face->halfEdge;
+    if (!start || !mesh->IsListed(face))
+        return false;
+    int n = 0;
+    {
+        CqvHalfEdge* h = start;
+        do {
+            if (n == kMaxCorners)
+                return false;
+            loop[n] = h;
+            corners[n] = h->origin;
+            ++n;
+            h = h->previous;
+        } while (h && h != start);
+        if (!h)
+            return false;
+    }
+    if (n < 4 || n % 2 != 0)
+        return false;
+    for (int k = 0; k < n; ++k) {
+        const CqvHalfEdge* h = loop[k];
+        CqvVertex* v = corners[k];
+        if (!h->edge || !h->twin || !h->twin->face || h->twin->face == face || !v || !v->halfEdge ||
+            !mesh->IsListed(v))
+            return false;
+        for (int j = 0; j < k; ++j)
+            if (corners[j] == v)
+                return false;
+    }
+    // The loop half-edge from corner k runs to corner k - 1; the edge the
+    // quads find from corner k - 1 to corner k must be that one.
+    for (int k = 0; k < n; ++k)
+        if (FindEdgeBetween(corners[(k + n - 1) % n], corners[k]) != loop[k]->edge)
+            return false;
+
+    const CqvVect3<double> c = face->GetCentroid();
+    CqvVertex* centre = new CqvVertex(c.x, c.y, c.z);
+    const CqvCollection<int> materials = face->materialIds;
+    const bool selected = face->selected;
+
+    CqvUV* cornerUV[kMaxCorners];
+    CqvVect3<double> uvSum(0.0);
+    for (int k = 0; k < n; ++k) {
+        CqvUV* uv = loop[k]->GetCurrentUV();
+        if (uv)
+            uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
+        cornerUV[k] = uv;
+    }
+    const CqvVect3<double> centreUV = uvSum.Divide(static_cast<double>(n));
+
+    face->stamp = mesh->stamp - 1;
+    mesh->DeleteFaceKeepVertices(face);
+
+    const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
+    const int quads = n / 2;
+    CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
+    CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
+    for (int q = 0; q < quads; ++q) {
+        const int a = (s + 2 * q) % n;
+        const int b = (a + 1) % n;
+        const int cc = (a + 2) % n;
+        CqvVertex* va = corners[a];
+        CqvVertex* vc = corners[cc];
+        CqvUV* ua = cornerUV[a];
+        CqvUV* ub = cornerUV[b];
+        CqvUV* uc = cornerUV[cc];
+        const bool textured = ua && ub && uc;
+        CqvUV* middle = textured ? new CqvUV(centreUV) : nullptr;
+        if (!textured) {
+            addedVertices.Clear();
+            addedVertices.First();
+        }
+        if (q == 0) {
+            mesh->AppendVertex(centre);
+            addedVertices.Add(centre);
+        }
+        // The quad runs vb -> va -> centre -> vc -> vb along next; its
+        // half-edges from centre and from va are found by construction.
+        CqvHalfEdge* fromCentre = nullptr;
+        CqvHalfEdge* fromA = nullptr;
+        CqvEdge* toCentre = nullptr;
+        if (q == quads - 1) {
+            fromCentre = firstToCentre->halfEdge;
+        } else {
+            toCentre = new CqvEdge(vc, centre);
+            mesh->AppendEdge(toCentre);
+            fromCentre = toCentre->halfEdge->twin;
+        }
+        if (q == 0) {
+            firstToCentre = new CqvEdge(centre, va);
+            mesh->AppendEdge(firstToCentre);
+            fromA = firstToCentre->halfEdge->twin;
+        } else {
+            fromA = lastFromCorner->halfEdge;
+        }
+        lastFromCorner = toCentre;
+        CqvFace* f = new CqvFace();
+        f->sideCount = 4;
+        CqvHalfEdge* const fromB = loop[b];
+        CqvHalfEdge* const fromC = loop[cc];
+        fromB->previous = fromC;
+        fromC->next = fromB;
+        fromC->previous = fromCentre;
+        fromCentre->next = fromC;
+        fromCentre->previous = fromA;
+        fromA->next = fromCentre;
+        fromA->previous = fromB;
+        fromB->next = fromA;
+        fromB->face = f;
+        fromC->face = f;
+        fromCentre->face = f;
+        fromA->face = f;
+        f->halfEdge = fromB;
+        mesh->AppendFace(f);
+        if (textured) {
+            CqvUV* const uvs[4] = {ua, ub, uc, middle};
+            CqvHalfEdge* const first = f->halfEdge->next;
+            CqvHalfEdge* h = first;
+            int k = 0;
+            do {
+                if (k < 4) {
+                    h->SetUV(0, uvs[k]);
+                    mesh->AdoptUV(uvs[k]);
+                }
+                ++k;
+                h = h->previous;
+            } while (h && h != first);
+            f->UpdateUVCache();
+            f->UpdateUVCache();
+        }
+        for (int k = 0; k < materials.GetCount(); ++k)
+            f->AddMaterialId(materials[k]);
+        if (m_quietSelection && !selected) {
+            f->selected = false;
+            CqvHalfEdge* h = f->halfEdge;
+            for (int k = 0; k < 4; ++k, h = h->previous)
+                h->origin->selected = false;
+        } else {
+            mesh->SetSelected(f, selected);
+        }
+    }
+    return true;
 }
 
 int CqvTopoMeshEditor::SliceAlongAxis(int axis, bool selectedOnly) {
