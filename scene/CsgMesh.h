@@ -198,7 +198,8 @@ public:
     }
     int MergeEdges(const CqvCollection<CqvEdge*>& edges) { return MergeEdgeChain(edges); }
     void MergeFrom(const CqvCollection<CsgMesh*>& sources) { MergeMeshes(sources); }
-    bool BuildMirrorOf(CsgMesh* source, const CqvVect3<double>& planePoint, const CqvVect3<double>& planeNormal) {
+    bool BuildMirrorOf(CsgMesh* source, const CqvVect3<double>& planePoint,
+                       const CqvVect3<double>& planeNormal) {
         return BuildMirroredCopy(source, planePoint, planeNormal);
     }
 

@@ -68,7 +68,8 @@ int CsgMesh::ConnectVertices(CqvVertex* p, CqvVertex* q) {
     return result;
 }
 
-int CsgMesh::ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q, const CqvCollection<CqvVect3<double>>& points) {
+int CsgMesh::ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q,
+                                      const CqvCollection<CqvVect3<double>>& points) {
     if (p == nullptr || q == nullptr)
         return kRefused;
     const int result = CqvTopoMeshEditor(&m_mesh).ConnectVerticesAlongPath(p, q, points);
@@ -79,7 +80,8 @@ int CsgMesh::ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q, const CqvColle
 bool CsgMesh::SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q) {
     if (face == nullptr || p == nullptr || q == nullptr)
         return false;
-    const bool result = CqvTopoMeshEditor(&m_mesh).SplitFaceAtVertices(face, p, q, m_mesh.Faces(), m_mesh.Edges());
+    const bool result =
+        CqvTopoMeshEditor(&m_mesh).SplitFaceAtVertices(face, p, q, m_mesh.Faces(), m_mesh.Edges());
     SetGeometryChanged();
     return result;
 }
@@ -144,7 +146,8 @@ int CsgMesh::ExtrudeFace(CqvFace* face, double distance) {
     return result;
 }
 
-int CsgMesh::ExtrudeAlongPath(const CqvCollection<CqvFace*>& faces, const CqvCollection<CqvVect3<double>>& points) {
+int CsgMesh::ExtrudeAlongPath(const CqvCollection<CqvFace*>& faces,
+                              const CqvCollection<CqvVect3<double>>& points) {
     if (HasNull(faces))
         return kRefused;
     CqvCollection<CqvFace*> copy = faces;
