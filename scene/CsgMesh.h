@@ -147,6 +147,62 @@ public:
     void UpdateEdgeSharpness(double thresholdDegrees);
     void UpdateSharpEdges(double thresholdDegrees) { UpdateEdgeSharpness(thresholdDegrees); }
 
+    // Editing and combining (CsgMeshEdit.cpp). Each edit runs one editor
+    // operation and then declares the geometry changed; the answer is the
+    // editor's (0 or true when done), so an undoable action can refuse an
+    // edit that did not happen. A null element answers 16 and edits nothing.
+    // A root mesh at the identity holding the sources' geometry in world
+    // space; the sources are not written. Unnamed.
+    explicit CsgMesh(const CqvCollection<CsgMesh*>& sources);
+    int SplitEdge(CqvEdge* edge, float t);
+    int ConnectVertices(CqvVertex* p, CqvVertex* q);
+    int ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q, const CqvCollection<CqvVect3<double>>& points);
+    bool SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q);
+    bool SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                              const CqvCollection<CqvVect3<double>>& points);
+    int Subdivide(bool selectedOnly);
+    int SliceAlongAxis(int axis, bool selectedOnly);
+    // t the fraction of the room beside each edge, n the segments.
+    int BevelEdges(const CqvCollection<CqvEdge*>& edges, double t, int n);
+    // Together along the region's normal when the faces are edge-connected,
+    // otherwise each along its own normal (the first failing code).
+    int ExtrudeFaces(const CqvCollection<CqvFace*>& faces, double distance);
+    int ExtrudeFace(CqvFace* face, double distance);
+    int ExtrudeAlongPath(const CqvCollection<CqvFace*>& faces, const CqvCollection<CqvVect3<double>>& points);
+    int MergeEdgeChain(const CqvCollection<CqvEdge*>& edges);
+    // False when refused; an early refusal keeps the drawers.
+    bool MergeFaces(const CqvCollection<CqvFace*>& faces);
+    int GlueVertices(CqvVertex* a, CqvVertex* b);
+    int InvertNormals();
+    int ChamferVertices(const CqvCollection<CqvVertex*>& vertices, double t);
+    // The points are the cut outline; the caller's copy is not changed.
+    int CutFaces(const CqvCollection<CqvFace*>& faces, const CqvCollection<CqvVect3<double>>& points);
+    // Appends copies of the sources' meshes, carried into this object's space.
+    void MergeMeshes(const CqvCollection<CsgMesh*>& sources);
+    // Fills an empty mesh with the source mirrored in the plane, with the
+    // source's transform and parent and the pivots mirrored; false for no
+    // source.
+    bool BuildMirroredCopy(CsgMesh* source, const CqvVect3<double>& planePoint,
+                           const CqvVect3<double>& planeNormal);
+    // Appends to the target a box standing for this mesh and its children.
+    virtual void CopyGeometryTo(CsgMesh& target) const;
+    // The names the scene actions use.
+    bool SplitFace(CqvFace* face, CqvVertex* p, CqvVertex* q) { return SplitFaceAtVertices(face, p, q); }
+    bool SplitFaceAlongPath(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                            const CqvCollection<CqvVect3<double>>& path) {
+        return SplitFaceAlongPoints(face, p, q, path);
+    }
+    int SplitFaceBetween(CqvVertex* p, CqvVertex* q) { return ConnectVertices(p, q); }
+    int SplitFaceBetweenAlongPath(CqvVertex* p, CqvVertex* q, const CqvCollection<CqvVect3<double>>& path) {
+        return path.GetCount() > 0 ? ConnectVerticesAlongPath(p, q, path) : ConnectVertices(p, q);
+    }
+    int MergeEdges(const CqvCollection<CqvEdge*>& edges) { return MergeEdgeChain(edges); }
+    void MergeFrom(const CqvCollection<CsgMesh*>& sources) { MergeMeshes(sources); }
+    bool BuildMirrorOf(CsgMesh* source, const CqvVect3<double>& planePoint,
+                       const CqvVect3<double>& planeNormal) {
+        return BuildMirroredCopy(source, planePoint, planeNormal);
+    }
+
     // Queries.
     // The unit normal corrected for the object's scaling; false for null.
     bool GetFaceNormal(const CqvFace* face, CqvVect3<double>& out) const;
