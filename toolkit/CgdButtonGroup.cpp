@@ -13,5 +13,5 @@ CgdButtonGroup::~CgdButtonGroup() {
 
 void CgdButtonGroup::UpdateLayout() {
     if (CgdLayout* box = GetLayout())
-        box->ResizeToPreferred(true);
+        box->Fit(1);
 }

@@ -12,4 +12,7 @@ public:
     bool Validate() override;
     void ReadControlValue() override;
     void WriteControlValue() override;
+    // The names the label and edit family also go by.
+    void UpdateTextFromControl() { ReadControlValue(); }
+    void FillControlFromText() { WriteControlValue(); }
 };

@@ -26,6 +26,11 @@ public:
     void SetFont(CqvFont* newFont);
     void SetLineSpacing(int spacing);
     void SetMargin(int pixels);
+    // Replaces the label's own background colour.
+    void SetBackColor(const CqvColor& color) { backColor = std::make_unique<CqvColor>(color); }
+    const CqvColor* GetBackColor() const { return backColor.get(); }
+    // The text's height for a width (the name the layouts use).
+    int GetHeightForWidth(int width) { return MeasureHeight(width); }
     void SetAntialiased(bool on) { antialiased = on; }
     bool IsAntialiased() const { return antialiased; }
     int GetLineHeight() const { return lineHeight; }

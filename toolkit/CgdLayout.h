@@ -1,39 +1,62 @@
-// The box layout of a container widget: its visible children one after the
-// other (orientation 0 across, 1 down) with a margin around and spacing
-// between them; it sizes its owner around them.
+// The box layout a container widget owns: fits the container around its
+// children as one row or one column, or flows them into rows that wrap at
+// the available width. Separators and collapse buttons get their thickness
+// across the line and stretch along it.
 #pragma once
 
 #include "foundation/CqvSize.h"
+
+#include <vector>
 
 class CgdWidget;
 
 class CgdLayout {
 public:
-    CgdLayout(int orientation, int margin, int spacing, bool fitFlag, bool stretchFlag);
+    CgdLayout(int margin, int horizontalSpacing, int verticalSpacing, bool centreInRow, bool wraps);
     virtual ~CgdLayout();
 
     void SetOwner(CgdWidget* widget) { owner = widget; }
     CgdWidget* GetOwner() const { return owner; }
-    int GetOrientation() const { return orientation; }
-    int GetMargin() const { return margin; }
-    int GetSpacing() const { return spacing; }
 
-    // The size that holds the visible children.
-    CqvSize GetPreferredSize() const;
-    // Places the visible children and resizes the owner to the preferred
-    // size, with redraw; with redraw false only the children move.
-    void ResizeToPreferred(bool redraw);
-    // Places the children within the larger of the content width and the
-    // owner's client width.
-    void FitToWidth();
+    void SetMargin(int value) { margin = value; }
+    void SetHorizontalSpacing(int value) { horizontalSpacing = value; }
+    void SetVerticalSpacing(int value) { verticalSpacing = value; }
+    void SetSpacing(int horizontal, int vertical) {
+        horizontalSpacing = horizontal;
+        verticalSpacing = vertical;
+    }
+    void SetCentreInRow(bool on) { centreInRow = on; }
+    void SetStretchSingleRow(bool on) { stretchSingleRow = on; }
+    void SetWraps(bool on) { wraps = on; }
+    bool GetWraps() const { return wraps; }
+    int GetMargin() const { return margin; }
+    int GetHorizontalSpacing() const { return horizontalSpacing; }
+    int GetVerticalSpacing() const { return verticalSpacing; }
+
+    // 1 one row, anything else one column.
+    CqvSize ComputeSize(int direction);
+    // Resizes the owner to ComputeSize, repainting.
+    void Fit(int direction);
+    // Flows the children into rows within the width; with place false it only measures.
+    CqvSize Flow(int availableWidth, bool place);
+    // Flows within the larger of the owner's client and content widths.
+    CqvSize FlowToWidth();
+
+    // Every child starts a new row.
+    bool onePerRow = false;
 
 private:
-    void PlaceChildren(int width) const;
+    struct Pending {
+        CgdWidget* child;
+        int x, y, w, h;
+    };
+    void PlaceRow(std::vector<Pending>& pending, int rowHeight);
 
     CgdWidget* owner = nullptr;
-    int orientation;
     int margin;
-    int spacing;
-    bool fitFlag;
-    bool stretchFlag;
+    int horizontalSpacing;
+    int verticalSpacing;
+    bool centreInRow;
+    bool wraps;
+    bool stretchSingleRow = true;
 };

@@ -6,5 +6,8 @@
 class CgdStaticString : public CgdStatic {
 public:
     const char* GetClassName() const override { return "CgdStaticString"; }
+    // Takes the answered string as it is: no resize, no relayout.
     void ReadControlValue() override;
+    // The name the other label and edit code uses for the same step.
+    void SetTextFromControl() { ReadControlValue(); }
 };

@@ -202,6 +202,8 @@ public:
         stretch = on;
         stretchPosition = position;
     }
+    bool GetStretch() const { return stretch; }
+    int GetStretchPosition() const { return stretchPosition; }
     // The child-event alias of the older name.
     void OnChildNotify(int childId, int code, int x, int y, void* data) {
         OnChildEvent(childId, code, x, y, data);

@@ -332,6 +332,7 @@ TEST_F(CgdPictureButtonsTest, CollapseButtonAndGroup) {
     ASSERT_TRUE(b.Create(&group, CqvRect(0, 0, 24, 18), 2));
     ASSERT_TRUE(hidden.Create(&group, CqvRect(0, 0, 50, 50), 3));
     hidden.ShowWidget(false);
+    hidden.SetInLayout(false); // hidden children leave the layout
     group.UpdateLayout();
     const int frame = 2 * group.GetFrameWidth();
     EXPECT_EQ(group.GetSize().width, 44 + frame);

@@ -1,0 +1,10 @@
+#include "toolkit/CgdBitmapRadioButton.h"
+
+CgdBitmapRadioButton::CgdBitmapRadioButton() : CgdTriStateBitmapHandler(this) {
+    SetFlat(true);
+    SetTabStop(false);
+}
+
+CgdBitmapRadioButton::~CgdBitmapRadioButton() {
+    Detach();
+}
