@@ -626,11 +626,11 @@ void CqvKernel::RenameSelection(CqvDataControl& request) {
 
 // ---------------------------------------------------------------------------
 
-bool FindProgramFile(CqvFileSpec& spec, bool prompt) {
-    const CqvString given = spec.GetSystemPath();
+bool FindProgramFile(CqvFileSpec& file, bool prompt) {
+    const CqvString given = file.GetSystemPath();
     const CqvFileSpec programFolder(GetProgramFolder(), false, kUnknownFileType, kUnknownFileType);
-    spec = ResolveFileSpec(programFolder, spec);
-    if (spec.Exists())
+    file = ResolveFileSpec(programFolder, file);
+    if (file.Exists())
         return true;
     if (prompt) {
         CqvMessagePromptNotifier notifier(

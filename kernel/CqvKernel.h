@@ -160,6 +160,6 @@ private:
     CqvProjectFiles_Itf* m_projectFiles = nullptr;
 };
 
-// Resolves spec against the program's folder and answers whether the file
+// Resolves file against the program's folder and answers whether the file
 // exists; when it does not and prompt is set, tells the user to reinstall.
-bool FindProgramFile(CqvFileSpec& spec, bool prompt);
+bool FindProgramFile(CqvFileSpec& file, bool prompt);
