@@ -9,6 +9,7 @@
 #include "calibration/graph/CqvNodeShot.h"
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/LinearTestSupport.h"
+#include "calibration/tests/SceneEngineBase.h"
 #include "foundation/RotationParameters.h"
 
 #include <gtest/gtest.h>
@@ -23,74 +24,19 @@
 
 namespace {
 
-class SceneEngine : public CqvCalibEngine {
+class SceneEngine : public SceneEngineBase {
 public:
-    // Shots and markers of the scene (only the listed shots); every shot
-    // shares shot first's intrinsic values.
-    SceneEngine(const SyntheticScene& scene, const std::vector<int>& shotList, bool noisy)
-        : device(V2(scene.width, scene.height), V2(0.0, 0.0), scene.width, scene.height) {
-        for (const auto& o : scene.observations)
-            for (int s : shotList)
-                if (o.shot == s)
-                    table.AddObservation(o.shot, o.point, noisy ? o.noisy : o.exact);
-        m_observations = &table;
-        const int first = shotList.front();
-        for (int s : shotList) {
-            const int source = s == first ? -1 : first;
-            EXPECT_TRUE(MakeShotNode(s, &device, -1, -1, source, source, source, source));
-            const SyntheticShot& truth = scene.shots[static_cast<std::size_t>(s)];
-            SetPose(s, truth.centre, truth.rotation);
-            const double principal[2] = {scene.cx, scene.cy};
-            SetShotParameter(s, CqvENodeCamera::kPrincipalPoint, principal);
-            SetShotParameter(s, CqvENodeCamera::kFocalLength, &scene.focal);
-            SetShotParameter(s, CqvENodeCamera::kAspectRatio, &scene.aspect);
-            SetShotParameter(s, CqvENodeCamera::kDistortion, &scene.k1);
-            shots.insert(s);
-        }
-        SyncFeatureNodes();
-        CollectFeatureIds(features);
-        for (int id : features)
-            for (int i = 0; i < 3; ++i)
-                SetFeatureCoordinate(id, i, (&scene.points[static_cast<std::size_t>(id)].x)[i]);
-    }
-    void SetPose(int shot, const V3& centre, const CqvMatrix33& rotation) {
-        const double c[3] = {centre.x, centre.y, centre.z};
-        SetShotParameter(shot, CqvENodeCamera::kOpticalCenter, c);
-        CqvVect3<double> v;
-        RotationToParameters(0, rotation, v);
-        const double rv[3] = {v.x, v.y, v.z};
-        SetShotParameter(shot, CqvENodeCamera::kRotation, rv);
-    }
+    using SceneEngineBase::SceneEngineBase;
+
     double Mean() { return MeanResidual(table, *m_shots, *m_features, shots, features); }
     bool ReportRms(double rms) override {
         reported.push_back(rms);
         return answer;
     }
-    bool ReportCount(int, int) override { return true; }
 
-    FakeScanDevice device;
-    CqvObservationTable table;
-    std::set<int> shots, features;
     std::vector<double> reported;
     bool answer = true;
 };
-
-// The start the issue asks for: every free shot 5 degrees off, the focal
-// length 5 % off, every point 2 % off.
-void Perturb(SceneEngine& engine, const SyntheticScene& scene, int lockedShot) {
-    for (int s : engine.shots) {
-        if (s == lockedShot)
-            continue;
-        const SyntheticShot& truth = scene.shots[static_cast<std::size_t>(s)];
-        const CqvMatrix33 off = RotationAbout(V3(0.3 + s, 1.0, -0.5), 5.0 * M_PI / 180.0) * truth.rotation;
-        engine.SetPose(s, truth.centre + V3(0.05, -0.03, 0.02), off);
-    }
-    const double focal = scene.focal * 1.05;
-    engine.SetShotParameter(*engine.shots.begin(), CqvENodeCamera::kFocalLength, &focal);
-    for (int id : engine.features)
-        for (int i = 0; i < 3; ++i)
-            engine.SetFeatureCoordinate(id, i, 1.02 * (&scene.points[static_cast<std::size_t>(id)].x)[i]);
-}
 
 } // namespace
 
@@ -104,7 +50,7 @@ TEST(Minimizer, NoiseFreeScenesConverge) {
         const SyntheticScene scene = SyntheticScene::Load(c.scene);
         SceneEngine engine(scene, c.shots, false);
         EXPECT_LT(engine.Mean(), 1e-8);
-        Perturb(engine, scene, c.shots.front());
+        engine.Perturb(scene, c.shots.front());
         EXPECT_GT(engine.Mean(), 5.0);
         // The first pose is held: the solution keeps its frame.
         engine.LockShotParameters(c.shots.front(), 0x3F, true, false);
@@ -214,7 +160,7 @@ TEST(Minimizer, ResultCodes) {
     {
         // A stop at the first traced iteration: the leaves keep the start.
         SceneEngine engine(scene, {0, 1}, false);
-        Perturb(engine, scene, 0);
+        engine.Perturb(scene, 0);
         double before[3];
         engine.GetShotParameter(1, CqvENodeCamera::kOpticalCenter, before);
         engine.answer = false;
@@ -407,7 +353,7 @@ TEST(Minimizer, NoisyScenesReachTheReferenceRms) {
         SceneEngine engine(scene, c.shots, true);
         engine.LockShotParameters(c.shots.front(), c.freeCamera ? 0x3F : 2047, true, false);
         // From the perturbed start of the noise-free test.
-        Perturb(engine, scene, c.shots.front());
+        engine.Perturb(scene, c.shots.front());
         if (!c.freeCamera)
             engine.SetShotParameter(c.shots.front(), CqvENodeCamera::kFocalLength, &scene.focal);
         EXPECT_EQ(MinimizeGraph(engine, nullptr, engine.shots, engine.features, engine.shots, engine.features,
@@ -434,7 +380,7 @@ TEST(Minimizer, NoisyScenesReachTheReferenceRms) {
 TEST(Minimizer, WeightedRows) {
     const SyntheticScene scene = SyntheticScene::Load("box");
     SceneEngine engine(scene, {0, 1, 2}, true);
-    Perturb(engine, scene, 0);
+    engine.Perturb(scene, 0);
     CqvEMinimizer minimizer(0.0, nullptr, &engine);
     BuildMinimizationProblem(minimizer, engine, nullptr, engine.shots, engine.features, engine.shots,
                              engine.features);
