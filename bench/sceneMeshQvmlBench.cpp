@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,32 +73,27 @@ std::unique_ptr<CqvmlMesh> TriangleGridElement(int n) {
     return element;
 }
 
-void BM_ImportFromQvml(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::unique_ptr<CqvmlMesh> element = GridElement(n);
+// Imports the element once per iteration; the clean-up is not timed.
+void TimeImport(benchmark::State& state, CqvmlMesh& element, std::int64_t faces) {
     for (auto _ : state) {
         CsgMesh mesh;
-        mesh.ImportFromQvml(element.get(), nullptr, 0);
+        mesh.ImportFromQvml(&element, nullptr, 0);
         benchmark::DoNotOptimize(mesh.GetFaceCount());
         state.PauseTiming();
         mesh.Clear();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * n * n);
+    state.SetItemsProcessed(state.iterations() * faces);
+}
+
+void BM_ImportFromQvml(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TimeImport(state, *GridElement(n), std::int64_t(n) * n);
 }
 
 void BM_ImportTrianglesWithNormals(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::unique_ptr<CqvmlMesh> element = TriangleGridElement(n);
-    for (auto _ : state) {
-        CsgMesh mesh;
-        mesh.ImportFromQvml(element.get(), nullptr, 0);
-        benchmark::DoNotOptimize(mesh.GetFaceCount());
-        state.PauseTiming();
-        mesh.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * 2 * n * n);
+    TimeImport(state, *TriangleGridElement(n), 2 * std::int64_t(n) * n);
 }
 
 // The floor: the same vertices and faces through the building interface.
