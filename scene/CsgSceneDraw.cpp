@@ -58,6 +58,25 @@ std::vector<CsgMesh*> Meshes(CqvDatabase* database) {
     return out;
 }
 
+// One overlay pass: the material around every visible mesh, each drawn in its
+// world frame.
+template <class DrawMesh>
+void DrawVisibleMeshes(CqvDatabase* database, CsgDrawContext& c, CsgMaterial* material, DrawMesh draw) {
+    if (material == nullptr)
+        return;
+    material->Begin(c);
+    material->Apply(c);
+    for (CsgMesh* mesh : Meshes(database)) {
+        if (!mesh->IsVisible())
+            continue;
+        glPushMatrix();
+        MultWorld(mesh);
+        draw(*mesh);
+        glPopMatrix();
+    }
+    material->End(c);
+}
+
 } // namespace
 
 // Paint ------------------------------------------------------------------------
@@ -311,52 +330,18 @@ void CsgScene::DrawSelectionPass(CsgDrawContext& c) {
 }
 
 void CsgScene::DrawNormalsPass(CsgDrawContext& c) {
-    CsgMaterial* material = GetFaceNormalsMaterial();
-    if (material == nullptr)
-        return;
-    material->Begin(c);
-    material->Apply(c);
-    for (CsgMesh* mesh : Meshes(m_database)) {
-        if (!mesh->IsVisible())
-            continue;
-        glPushMatrix();
-        MultWorld(mesh);
-        mesh->DrawFaceNormals(c);
-        glPopMatrix();
-    }
-    material->End(c);
+    DrawVisibleMeshes(m_database, c, GetFaceNormalsMaterial(), [&](CsgMesh& mesh) { mesh.DrawFaceNormals(c); });
 }
 
 void CsgScene::DrawCentresPass(CsgDrawContext& c) {
-    CsgMaterial* material = GetFaceNormalsMaterial();
-    if (material == nullptr)
-        return;
-    material->Begin(c);
-    material->Apply(c);
-    for (CsgMesh* mesh : Meshes(m_database)) {
-        if (!mesh->IsVisible())
-            continue;
-        glPushMatrix();
-        MultWorld(mesh);
-        mesh->DrawCentroidsAndMidpoints(c);
-        glPopMatrix();
-    }
-    material->End(c);
+    DrawVisibleMeshes(m_database, c, GetFaceNormalsMaterial(),
+                      [&](CsgMesh& mesh) { mesh.DrawCentroidsAndMidpoints(c); });
 }
 
 void CsgScene::DrawFaceGroupOutline(CsgDrawContext& c) {
-    CsgMaterial* material = GetFaceNormalsMaterial();
-    if (material == nullptr)
-        return;
-    material->Begin(c);
-    material->Apply(c);
-    for (CsgMesh* mesh : Meshes(m_database)) {
-        if (!mesh->IsVisible())
-            continue;
+    DrawVisibleMeshes(m_database, c, GetFaceNormalsMaterial(), [&](CsgMesh& mesh) {
         CqvCollection<CqvFace*> faces;
-        mesh->GetFacesOfGroup(m_highlightedFaceGroup, faces);
-        glPushMatrix();
-        MultWorld(mesh);
+        mesh.GetFacesOfGroup(m_highlightedFaceGroup, faces);
         for (int i = 0; i < faces.GetCount(); ++i) {
             CqvCollection<CqvEdge*> edges;
             faces[i]->GetEdges(edges);
@@ -372,9 +357,7 @@ void CsgScene::DrawFaceGroupOutline(CsgDrawContext& c) {
             }
             glEnd();
         }
-        glPopMatrix();
-    }
-    material->End(c);
+    });
 }
 
 void CsgScene::DrawManipulators(CsgDrawContext& c) {
