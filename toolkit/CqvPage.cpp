@@ -1,0 +1,3 @@
+#include "toolkit/CqvPage.h"
+
+CqvPage::~CqvPage() = default;

@@ -1,0 +1,3 @@
+#include "toolkit/CqvPageContainer.h"
+
+CqvPageContainer::~CqvPageContainer() = default;

@@ -1,0 +1,3 @@
+#include "toolkit/CqvProgressCtrl.h"
+
+CqvProgressCtrl::~CqvProgressCtrl() = default;
