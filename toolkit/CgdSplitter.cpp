@@ -6,6 +6,7 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/Cqv2DDraw.h"
 #include "toolkit/CqvView.h"
+#include "toolkit/CtkSplitFrame.h"
 
 #include "platform/gfx/CpfDC.h"
 #include "platform/gfx/CpfWindowSurface.h"
@@ -1004,7 +1005,10 @@ void CgdSplitter::OnChildGotFocus(CqvPane* child) {
     }
 }
 
-void CgdSplitter::NotifyActivePane(CqvView*) {}
+void CgdSplitter::NotifyActivePane(CqvView* view) {
+    if (splitFrame)
+        splitFrame->OnActivePaneChanged(view);
+}
 
 void CgdSplitter::PaintContent(Cqv2DDraw* draw) {
     ClfLookAndFeel* look = ClfLookAndFeelHandler::GetLookAndFeel();

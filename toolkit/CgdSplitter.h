@@ -14,6 +14,7 @@
 class CgdDivider;
 class CgdGrip;
 class CqvView;
+class CtkSplitFrame;
 
 class CgdSplitter : public CgdWidget, public CgdGripOwner {
 public:
@@ -81,6 +82,9 @@ public:
     bool GetHighlightCurrentPane() const { return highlightCurrent; }
     void SetHighlightCurrentPane(bool on) { highlightCurrent = on; }
     unsigned GetPositionModes() const { return positionModes; }
+    // The split frame whose client the splitter is; told about pane activation.
+    void SetSplitFrame(CtkSplitFrame* frame) { splitFrame = frame; }
+    CtkSplitFrame* GetSplitFrame() const { return splitFrame; }
 
     // Panes and views.
     void SetTopLeftPane(CqvView* view) { SetPaneAt(0, 0, view); }
@@ -274,4 +278,5 @@ protected:
     CgdGrip* centreGrip = nullptr;
     CqvPoint pressPoint{-1, -1};
     CqvPoint startSplits{-1, -1};
+    CtkSplitFrame* splitFrame = nullptr;
 };
