@@ -258,6 +258,35 @@ TEST_F(CgdSplitterTest, BottomAnchoredRowsKeepTheirHeight) {
     EXPECT_DOUBLE_EQ(f.splitter.GetRowSplitRatio(), 0.75);
 }
 
+TEST_F(CgdSplitterTest, AnchoringOneAxisAnchorsTheOtherOfFourPanes) {
+    SplitterFixture f(CgdSplitter::kFourPanes, [](CgdSplitter& s) {
+        s.SetDefaultColumnSplitRatio(0.25);
+        s.SetDefaultRowSplitRatio(0.5);
+    });
+    f.SetAllPanes();
+    const std::string before = f.Cells();
+    f.splitter.AnchorRowSplitBottom();
+    EXPECT_EQ(f.splitter.GetPositionModes(), CgdSplitter::kRowFromBottom | CgdSplitter::kColumnFromLeft);
+    EXPECT_EQ(f.Cells(), before);
+    EXPECT_EQ(f.splitter.GetDefaultColumnSplit(), 50);
+    EXPECT_EQ(f.splitter.GetDefaultRowSplitFromBottom(), 50);
+    // Wider and taller: the left column and the bottom row keep their pixels.
+    f.splitter.SetWindowRect(CqvRect(0, 0, 300, 150), false);
+    EXPECT_EQ(f.Cells(), "0,0-49,99 | 51,0-300,99 | 0,101-49,150 | 51,101-300,150");
+}
+
+TEST_F(CgdSplitterTest, DestroyingTheSplitterTakesItsPaneWindows) {
+    SplitterFixture f(CgdSplitter::kSideBySide);
+    CbnWnd plain;
+    ASSERT_TRUE(plain.Create(f.splitter.GetWnd(), 9, WS_CHILD | WS_VISIBLE, CqvRect(0, 0, 10, 10)));
+    f.splitter.SetLeftPane(&f.panes[0]);
+    f.splitter.SetRightPane(&plain);
+    f.splitter.DestroyWidget();
+    EXPECT_EQ(plain.GetWnd(), nullptr);
+    EXPECT_EQ(f.panes[0].GetWnd(), nullptr);
+    EXPECT_EQ(f.splitter.GetWnd(), nullptr);
+}
+
 TEST_F(CgdSplitterTest, LayoutStateRoundTrip) {
     for (int layout : {0, 1, 2, 3}) {
         for (int pane : {0, 1, 2, 3}) {
