@@ -14,6 +14,7 @@
 #include "platform/win/CpfClassRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,7 +23,11 @@ const bool g_registered = CpfClassRegistry<CgdWidget>::GetInstance().Register<Cg
 // A pixel turned into a ratio and back must give the same pixel.
 constexpr double kRatioSlack = 1e-7;
 
+// Truncated towards zero; values no window can hold are kept within reach.
 int Truncate(double value) {
+    if (std::isnan(value))
+        return 0;
+    value = std::clamp(value, -1e9, 1e9);
     return static_cast<int>(value >= 0.0 ? value + kRatioSlack : value);
 }
 
@@ -170,6 +175,8 @@ void CgdSplitter::Store(int axis, double value, bool redraw) {
 }
 
 void CgdSplitter::SetRatio(int axis, double ratio, bool redraw) {
+    if (!std::isfinite(ratio))
+        return;
     if (positionModes != 0) {
         SetFromStart(axis, Truncate(ratio * Extent(axis)), redraw);
         return;
@@ -254,6 +261,8 @@ void CgdSplitter::SetSplitPosition(int value, bool redraw) {
 }
 
 void CgdSplitter::SetDefaultRatio(int axis, double ratio) {
+    if (!std::isfinite(ratio))
+        return;
     if (positionModes != 0)
         SetDefaultFromStart(axis, Truncate(ratio * Extent(axis)));
     else
@@ -762,6 +771,9 @@ void CgdSplitter::SetCurrentPane(CqvView* view) {
 }
 
 void CgdSplitter::SetCurrentPaneIndex(int row, int column) {
+    const bool none = row == -1 && column == -1;
+    if (!none && (row < 0 || row > 1 || column < 0 || column > 1))
+        return;
     currentRow = row;
     currentColumn = column;
 }

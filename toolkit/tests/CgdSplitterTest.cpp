@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -340,6 +341,20 @@ TEST_F(CgdSplitterTest, ReadingModes) {
     EXPECT_EQ(loose.GetColumnSplit(), -1);
     EXPECT_DOUBLE_EQ(loose.GetColumnSplitRatio(), 0.3);
     EXPECT_EQ(loose.GetColumnSplitMin(), -1); // the raw margin
+
+    // Wild arguments change nothing they should not.
+    SplitterFixture f(CgdSplitter::kFourPanes);
+    f.SetAllPanes();
+    f.splitter.SetCurrentPaneIndex(0, 1);
+    f.splitter.SetCurrentPaneIndex(5, -7);
+    EXPECT_EQ(f.splitter.GetCurrentRow(), 0);
+    EXPECT_EQ(f.splitter.GetCurrentColumn(), 1);
+    f.splitter.SetColumnSplitRatio(1e300, true);
+    EXPECT_EQ(f.splitter.GetColumnSplit(), 200);
+    f.splitter.SetRowSplitRatio(0.5, true);
+    f.splitter.SetRowSplitRatio(std::nan(""), true);
+    EXPECT_EQ(f.splitter.GetRowSplit(), 50);
+    EXPECT_DOUBLE_EQ(f.splitter.GetRowSplitRatio(), 0.5);
 }
 
 TEST_F(CgdSplitterTest, MadeByClassName) {
