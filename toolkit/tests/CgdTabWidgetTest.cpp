@@ -37,11 +37,11 @@ public:
         RecordingTabLook::Log().clear();
         ASSERT_TRUE(parent.Create(nullptr, CqvRect(0, 0, 400, 300), 1));
     }
-    HookedTabWidget* Make(bool small = false) {
+    HookedTabWidget* Make(bool small = false, int id = 7) {
         auto* made = new HookedTabWidget; // owned by the parent
         if (small)
             made->ModifyStyle(0, CgdWidget::kSmall);
-        EXPECT_TRUE(made->Create(&parent, CqvString(), CqvRect(0, 0, 300, 200), 7));
+        EXPECT_TRUE(made->Create(&parent, CqvString(), CqvRect(0, 0, 300, 200), id));
         return made;
     }
     // Pages 1, 2, 3 ...
@@ -166,7 +166,7 @@ TEST_F(CgdTabWidgetTest, SmallStyleReachesTheStrip) {
     EXPECT_TRUE(born->GetTabCtrl()->GetTabButton(1)->HasStyle(CgdWidget::kSmall));
     EXPECT_EQ(PlaceOf(born->GetTabCtrl()), "0,0,300,17");
 
-    HookedTabWidget* tabs = Make();
+    HookedTabWidget* tabs = Make(false, 8);
     AddPages(tabs, 2);
     EXPECT_FALSE(tabs->GetTabCtrl()->HasStyle(CgdWidget::kSmall));
     tabs->ModifyStyle(0, CgdWidget::kSmall);
