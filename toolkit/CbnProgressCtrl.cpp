@@ -21,8 +21,9 @@ void CbnProgressCtrl::UpdateValue() {
     }
     std::int32_t low = 0, high = 0;
     const std::uint32_t flags = control->GetAnswerFlags();
-    const bool ranged = (flags & CqvDataControl::kIntRangeAnswered) ||
-                        ((flags & CqvDataControl::kIntMinAnswered) && (flags & CqvDataControl::kIntMaxAnswered));
+    const bool ranged =
+        (flags & CqvDataControl::kIntRangeAnswered) ||
+        ((flags & CqvDataControl::kIntMinAnswered) && (flags & CqvDataControl::kIntMaxAnswered));
     if (ranged && control->GetIntRange(low, high))
         setRange(low, std::max(low, high));
     SetPos(control->GetInt());

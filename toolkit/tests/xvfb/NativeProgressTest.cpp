@@ -82,8 +82,8 @@ TEST_F(NativeProgressTest, TheProgressInterfaceTakesSixteenBitBounds) {
         {0, 100, 42, 0, 100, 42},
         {-5, 300, -1, -5, 300, -1},
         {INT16_MIN, INT16_MAX, 32767, INT16_MIN, INT16_MAX, 32767},
-        {0, 10, 11, 0, 10, 10},  // past the end: the end
-        {20, 30, 5, 20, 30, 20}, // before the start: the start
+        {0, 10, 11, 0, 10, 10},   // past the end: the end
+        {20, 30, 5, 20, 30, 20},  // before the start: the start
         {50, 40, 45, 50, 50, 50}, // upper below lower: an empty range at lower
     };
     for (const Case& c : cases) {
