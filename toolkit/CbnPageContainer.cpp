@@ -64,19 +64,20 @@ int CbnPageContainer::GetPageIndex(CqvPage* page) {
 }
 
 bool CbnPageContainer::SetActivePage(int index) {
-    auto* page = dynamic_cast<CbnPage*>(m_tabs->widget(index));
-    if (!page)
+    QWidget* target = m_tabs->widget(index);
+    if (!target)
         return false;
-    if (page == m_tabs->currentWidget()) {
-        if (m_active != page)
-            Activate(page);
-        return true;
-    }
+    auto* page = dynamic_cast<CbnPage*>(target);
     if (!isVisible()) {
         // The page to start with: activated when the sheet shows.
         QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(index);
         m_active = nullptr;
+        return true;
+    }
+    if (target == m_tabs->currentWidget()) {
+        if (page && m_active != page)
+            Activate(page);
         return true;
     }
     if (m_active && !m_active->OnKillActive())
@@ -85,7 +86,9 @@ bool CbnPageContainer::SetActivePage(int index) {
         QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(index);
     }
-    Activate(page);
+    m_active = nullptr;
+    if (page)
+        Activate(page);
     return true;
 }
 
@@ -113,19 +116,23 @@ void CbnPageContainer::AddPage(CqvPage* page) {
 }
 
 void CbnPageContainer::RemovePage(int index) {
-    auto* page = dynamic_cast<CbnPage*>(m_tabs->widget(index));
-    if (!page)
+    QWidget* target = m_tabs->widget(index);
+    if (!target)
         return;
-    const bool wasActive = page == m_active;
+    auto* page = dynamic_cast<CbnPage*>(target);
+    const bool wasActive = page && page == m_active;
     if (wasActive)
         m_active = nullptr;
-    page->removeEventFilter(this);
     {
         QSignalBlocker block(m_tabs);
         m_tabs->removeTab(index);
     }
-    page->hide();
-    page->setParent(nullptr);
+    if (page) {
+        // Our pages belong to their makers; other tabs stay Qt's children.
+        page->removeEventFilter(this);
+        page->hide();
+        page->setParent(nullptr);
+    }
     if (wasActive && !m_switching && isVisible())
         if (auto* next = dynamic_cast<CbnPage*>(m_tabs->currentWidget()))
             Activate(next);
@@ -141,7 +148,7 @@ void CbnPageContainer::OnTabChanged(int index) {
     if (m_switching)
         return;
     auto* page = dynamic_cast<CbnPage*>(m_tabs->widget(index));
-    if (!page || page == m_active)
+    if (page && page == m_active)
         return;
     if (m_active && !m_active->OnKillActive()) {
         // The page refused: its tab comes back.
@@ -150,7 +157,9 @@ void CbnPageContainer::OnTabChanged(int index) {
         m_switching = false;
         return;
     }
-    Activate(page);
+    m_active = nullptr;
+    if (page)
+        Activate(page);
 }
 
 void CbnPageContainer::showEvent(QShowEvent* e) {

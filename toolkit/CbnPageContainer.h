@@ -1,7 +1,9 @@
 // A property sheet: a dialog with a tab for each page and OK and Cancel
-// buttons. Only the system's own pages (CbnPage) can be added; the sheet
-// does not own its pages, which leave it when removed or when it goes.
-// Leaving the active page asks the page first, and a page that refuses stays.
+// buttons. Only the system's own pages (CbnPage) are added through the
+// framework's calls, and only they are answered: any other tab reads as
+// null. The sheet does not own its pages, which leave it when removed or
+// when it goes. Leaving the active page asks the page first, and a page that
+// refuses stays.
 #pragma once
 
 #include "toolkit/CqvLabeledWidget.h"

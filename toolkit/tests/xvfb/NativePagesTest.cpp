@@ -209,6 +209,18 @@ TEST_F(NativePagesTest, SheetKnowsItsActivePageIndicesAndRemovals) {
     // A page deleted by its maker leaves the sheet.
     colours.reset();
     EXPECT_EQ(pages.GetPageCount(), 1);
+
+    // A tab that is not one of the system's pages answers null, active or not.
+    const int plain = sheet.GetTabs()->addTab(new QWidget, "Plain");
+    EXPECT_EQ(pages.GetPageCount(), 2);
+    EXPECT_EQ(pages.GetPage(plain), nullptr);
+    EXPECT_TRUE(pages.SetActivePage(plain));
+    EXPECT_EQ(pages.GetActivePage(), nullptr);
+    EXPECT_EQ(sheet.GetActiveCbnPage(), nullptr);
+    EXPECT_TRUE(pages.SetActivePage(0));
+    EXPECT_EQ(pages.GetActivePage(), general.get());
+    pages.RemovePage(plain);
+    EXPECT_EQ(pages.GetPageCount(), 1);
     CqvMessageServer::GetInstance().SetMessage(7403, CqvString());
 }
 
