@@ -12,7 +12,6 @@
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/CpfWnd.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -45,24 +44,7 @@ QWidget* CbnDialog::GetItem(int controlId) {
 }
 
 bool CbnDialog::BindControl(int controlId, QWidget* wrapper) {
-    QWidget* item = GetItem(controlId);
-    if (!item || !wrapper || item == wrapper)
-        return false;
-    wrapper->setParent(item->parentWidget());
-    wrapper->setGeometry(item->geometry());
-    if (auto* from = qobject_cast<QAbstractButton*>(item))
-        if (auto* to = qobject_cast<QAbstractButton*>(wrapper))
-            to->setText(from->text());
-    if (auto* from = qobject_cast<QLabel*>(item))
-        if (auto* to = qobject_cast<QLabel*>(wrapper))
-            to->setText(from->text());
-    tkSetControlId(wrapper, controlId);
-    wrapper->stackUnder(item);
-    wrapper->setVisible(!item->isHidden());
-    delete item;
-    if (auto* labeled = dynamic_cast<CqvLabeledWidget*>(wrapper))
-        labeled->UpdateLabel();
-    return true;
+    return tkBindDialogItem(this, controlId, wrapper);
 }
 
 void CbnDialog::ApplyButtonText(int itemId, std::int32_t messageId) {

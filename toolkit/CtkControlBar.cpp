@@ -1,6 +1,8 @@
 #include "toolkit/CtkControlBar.h"
 
+#include "toolkit/CgdLayout.h"
 #include "toolkit/CgdWidget.h"
+#include "toolkit/CgdWidgetSet.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/tkQtText.h"
 
@@ -60,6 +62,9 @@ bool CtkControlBar::Create(QMainWindow* parentFrame, CgdWidget* widget, const Cq
         return false;
     m_host = new CpfQtWndHost;
     addWidget(m_host);
+    // Docked the other way round or floated, the bar measures itself again.
+    connect(this, &QToolBar::orientationChanged, this, [this] { RecalcLayout(); });
+    connect(this, &QToolBar::topLevelChanged, this, [this] { RecalcLayout(); });
     // Without a running backend (logic tests) the widget stays a bare record.
     if (CpfQtBackend::GetInstance().IsStarted())
         m_host->SetWnd(m_widget->GetWnd());
@@ -96,32 +101,57 @@ CqvSize CtkControlBar::CalcDynamicLayout(int length, std::uint32_t mode) {
     return Layout(mode, length);
 }
 
+CgdWidget* CtkControlBar::GetLaidOutWidget() const {
+    if (auto* set = dynamic_cast<CgdWidgetSet*>(m_widget.get()))
+        return set->FindChild(set->GetCurrentChild());
+    return m_widget.get();
+}
+
 CqvSize CtkControlBar::Layout(std::uint32_t mode, int length) {
     int left = 0, top = 0, right = 0, bottom = 0;
     GetBorders(left, top, right, bottom);
-    CqvSize size;
-    // Widgets with a layout of their own would be measured here; the bar hosts
-    // widgets without one.
-    if (m_fitFrameWidth) {
-        size = m_savedSize;
-        if (IsDocked())
-            size.width = parentWidget()->width() - 2 * pfGetSystemMetrics(SM_CXFRAME) + 4 - (left + right);
-    } else if (m_widget && m_widget->GetWnd()) {
-        const RECT r = m_widget->GetWnd()->GetRect();
-        size = CqvSize(r.right - r.left, r.bottom - r.top);
+    CgdWidget* laidOut = GetLaidOutWidget();
+    CgdLayout* layout = laidOut ? laidOut->GetLayout() : nullptr;
+    CqvSize size(0, 0);
+    if (!layout) {
+        if (m_fitFrameWidth) {
+            size = m_savedSize;
+            if (IsDocked())
+                size.width =
+                    parentWidget()->width() - 2 * pfGetSystemMetrics(SM_CXFRAME) + 4 - (left + right);
+        } else if (m_widget && m_widget->GetWnd()) {
+            const RECT r = m_widget->GetWnd()->GetRect();
+            size = CqvSize(r.right - r.left, r.bottom - r.top);
+        }
+    } else if ((m_barStyle & kSizeDynamic) && !(m_barStyle & kSizeFixed)) {
+        // A dynamic bar wraps its layout at the width it is given.
+        if (mode & kMostRecentWidth)
+            size = layout->Flow(m_mostRecentWidth, false);
+        else if (!IsDocked() && length != -1)
+            size = layout->Flow((mode & kLengthIsHeight) ? m_mostRecentWidth : length, false);
+        else if (!IsDocked() && isFloating())
+            size = layout->Flow(m_mostRecentWidth, false);
     }
+    if (layout && size.width == 0 && size.height == 0)
+        size = layout->ComputeSize((mode & kHorizontal) ? 1 : 0);
     if ((mode & kCommit) && isFloating())
         m_mostRecentWidth = size.width;
-    if (length != 0 && m_host) {
+    if (length != 0) {
         const int w = std::max(0, size.width), h = std::max(0, size.height);
-        if (m_fitFrameWidth && IsDocked()) {
-            // Qt's tool-bar row gives the widget the frame's width; a fixed
-            // width would add the bar's own margins and widen the frame.
-            m_host->setMinimumSize(0, h);
-            m_host->setMaximumSize(QWIDGETSIZE_MAX, h);
-            m_host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        } else {
-            m_host->setFixedSize(w, h);
+        if (layout && m_widget) {
+            m_widget->SetSize(w, h, false);
+            layout->Flow(w, true);
+        }
+        if (m_host) {
+            if (!layout && m_fitFrameWidth && IsDocked()) {
+                // Qt's tool-bar row gives the widget the frame's width; a fixed
+                // width would add the bar's own margins and widen the frame.
+                m_host->setMinimumSize(0, h);
+                m_host->setMaximumSize(QWIDGETSIZE_MAX, h);
+                m_host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            } else {
+                m_host->setFixedSize(w, h);
+            }
         }
     }
     return CqvSize(size.width + left + right, size.height + top + bottom);
@@ -129,5 +159,8 @@ CqvSize CtkControlBar::Layout(std::uint32_t mode, int length) {
 
 void CtkControlBar::RecalcLayout() {
     const bool horizontal = orientation() == Qt::Horizontal;
-    CalcDynamicLayout(-1, horizontal ? kDockedHorizontally : kDockedVertically);
+    if (isFloating())
+        CalcDynamicLayout(-1, kMostRecentWidth | kHorizontal);
+    else
+        CalcDynamicLayout(-1, horizontal ? kDockedHorizontally : kDockedVertically);
 }

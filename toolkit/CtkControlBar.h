@@ -18,6 +18,8 @@ class QMainWindow;
 class CtkControlBar : public QToolBar {
 public:
     // Bar style bits.
+    static constexpr std::uint32_t kSizeFixed = 0x2;
+    static constexpr std::uint32_t kSizeDynamic = 0x4;
     static constexpr std::uint32_t kHideInPlace = 0x8;
     static constexpr std::uint32_t kFlyBy = 0x20;
     static constexpr std::uint32_t kBorderLeft = 0x100;
@@ -64,6 +66,9 @@ public:
     CqvSize CalcDynamicLayout(int length, std::uint32_t mode);
     // Sizes the hosted widget for the bar's current place.
     void RecalcLayout();
+    // The widget the bar is sized from: the hosted widget or, for a widget
+    // set, its current child (null when it shows none).
+    CgdWidget* GetLaidOutWidget() const;
 
     // The object name under which the frame's saved layouts know the bar.
     static QString NameForId(int id);
@@ -79,5 +84,6 @@ private:
     std::uint32_t m_barStyle = 0;
     bool m_fitFrameWidth = false;
     CqvSize m_savedSize;
-    int m_mostRecentWidth = 0;
+    // The platform's start value: as wide as a bar can be.
+    int m_mostRecentWidth = 32767;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/CtkFrameWndT.h"
 
+#include "toolkit/CbnPropertySheet.h"
 #include "toolkit/CtkControlBar.h"
 #include "toolkit/CtkToolBar.h"
 #include "toolkit/CtkWndBar.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <sstream>
@@ -34,10 +36,40 @@ QPoint WorkAreaTopLeft() {
 } // namespace
 
 template <class Base>
-CtkFrameWndT<Base>::CtkFrameWndT(std::string settingsPath) : m_settingsPath(std::move(settingsPath)) {}
+CtkFrameWndT<Base>::CtkFrameWndT(std::string settingsPath) : m_settingsPath(std::move(settingsPath)) {
+    // Which window the activation came from: only the application knows.
+    if (qGuiApp)
+        m_focusWatch = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                                        [this](QWindow* now) { OnFocusWindowChanged(now); });
+}
 
 template <class Base>
-CtkFrameWndT<Base>::~CtkFrameWndT() = default;
+void CtkFrameWndT<Base>::OnFocusWindowChanged(QWindow* now) {
+    // Between two windows the focus may pass through none.
+    if (!now)
+        return;
+    const QPointer<QWindow> before = m_focusWindow;
+    m_focusWindow = now;
+    CbnPropertySheet* sheet = GetFloatingSheet();
+    if (now == this->windowHandle() && sheet && before && before == sheet->windowHandle() &&
+        sheet->GetAutoHide())
+        sheet->hide();
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::SetFloatingSheet(CbnPropertySheet* sheet) {
+    m_floatingSheet = sheet;
+}
+
+template <class Base>
+CbnPropertySheet* CtkFrameWndT<Base>::GetFloatingSheet() const {
+    return static_cast<CbnPropertySheet*>(m_floatingSheet.data());
+}
+
+template <class Base>
+CtkFrameWndT<Base>::~CtkFrameWndT() {
+    QObject::disconnect(m_focusWatch);
+}
 
 template <class Base>
 bool CtkFrameWndT<Base>::ReadSettings(CpfIniFile& settings) const {

@@ -9,12 +9,14 @@
 #include "platform/win/CpfCmdTarget.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QRect>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CbnPropertySheet;
 class CpfIniFile;
 class CtkControlBar;
 class CtkToolBar;
@@ -22,6 +24,8 @@ class CtkWndBar;
 class QCloseEvent;
 class QMainWindow;
 class QResizeEvent;
+class QWidget;
+class QWindow;
 
 // The placement arithmetic, kept apart from any window so it can be checked
 // as numbers.
@@ -95,6 +99,11 @@ public:
     const CqvString& GetPlacementSection() const { return m_placementSection; }
     const std::string& GetSettingsPath() const { return m_settingsPath; }
 
+    // The floating sheet (owned by the application): hidden when the frame
+    // is activated from it while its auto-hide is on.
+    void SetFloatingSheet(CbnPropertySheet* sheet);
+    CbnPropertySheet* GetFloatingSheet() const;
+
 protected:
     virtual void OnEnterFullScreen() {}
     virtual void OnLeaveFullScreen() {}
@@ -116,6 +125,7 @@ private:
     void SavePanelSizes(const CqvString& section);
     void LoadPanelSizes(const CqvString& section);
     void RecalcBars();
+    void OnFocusWindowChanged(QWindow* now);
 
     std::string m_settingsPath;
     CpfCmdTarget* m_application = nullptr;
@@ -131,4 +141,7 @@ private:
     CqvString m_normalSection = CqvString("BarSettings\\Normal");
     CqvString m_fullScreenSection = CqvString("BarSettings\\FullScreen");
     CqvString m_placementSection = CqvString("Frame");
+    QPointer<QWidget> m_floatingSheet;
+    QPointer<QWindow> m_focusWindow;
+    QMetaObject::Connection m_focusWatch;
 };

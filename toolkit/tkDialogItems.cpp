@@ -1,5 +1,7 @@
 #include "toolkit/tkDialogItems.h"
 
+#include "toolkit/CqvLabeledWidget.h"
+
 #include "platform/win/CpfResourceTable.h"
 
 #include <QCheckBox>
@@ -48,4 +50,25 @@ QWidget* tkMakeDialogItem(const CpfResourceControl& c, QWidget* parent) {
 void tkMakeDialogItems(const CpfResourceDialog& dialog, QWidget* parent) {
     for (const CpfResourceControl& c : dialog.controls)
         tkMakeDialogItem(c, parent);
+}
+
+bool tkBindDialogItem(QWidget* root, int controlId, QWidget* wrapper) {
+    QWidget* item = tkFindDialogItem(root, controlId);
+    if (!item || !wrapper || item == wrapper)
+        return false;
+    wrapper->setParent(item->parentWidget());
+    wrapper->setGeometry(item->geometry());
+    if (auto* from = qobject_cast<QAbstractButton*>(item))
+        if (auto* to = qobject_cast<QAbstractButton*>(wrapper))
+            to->setText(from->text());
+    if (auto* from = qobject_cast<QLabel*>(item))
+        if (auto* to = qobject_cast<QLabel*>(wrapper))
+            to->setText(from->text());
+    tkSetControlId(wrapper, controlId);
+    wrapper->stackUnder(item);
+    wrapper->setVisible(!item->isHidden());
+    delete item;
+    if (auto* labeled = dynamic_cast<CqvLabeledWidget*>(wrapper))
+        labeled->UpdateLabel();
+    return true;
 }

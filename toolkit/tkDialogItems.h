@@ -35,3 +35,7 @@ inline QWidget* tkFindDialogItem(QWidget* dialog, int id) {
 QWidget* tkMakeDialogItem(const CpfResourceControl& control, QWidget* parent);
 // Every control of the resource, in the parent.
 void tkMakeDialogItems(const CpfResourceDialog& dialog, QWidget* parent);
+// Puts the wrapper in the place of the item of that id in root (taking its
+// geometry, text and id; the item goes) and labels it from the catalogue
+// when it is a labeled widget. False when root has no such item.
+bool tkBindDialogItem(QWidget* root, int controlId, QWidget* wrapper);
