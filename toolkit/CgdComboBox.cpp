@@ -262,10 +262,22 @@ void CgdComboBox::UpdateLayout() {
     if (!draw)
         return;
     ApplyFont(draw);
-    m_list->UpdateExtent(draw);
+    // The list's rows span its whole width; the field needs their text, so
+    // each row is measured by its cells, and the list measures its bands again
+    // before it next uses them.
+    int x0 = 0, y0 = 0;
+    draw->GetOrigin(x0, y0);
+    draw->SetOrigin(0, 0);
+    ClfLookAndFeel* look = ClfLookAndFeelHandler::GetLookAndFeel();
+    const CqvRect view(0, 0, GetSize().width, m_rowHeight);
+    const std::uint32_t state = m_list->GetDrawState();
+    for (CgdItem* item : m_list->GetItems())
+        item->Measure(draw, look, view, state, m_list->GetRowHeight());
+    draw->SetOrigin(x0, y0);
     EndDirectDraw();
     CgdItem* widest = m_list->GetWidestItem();
     const int w = widest ? widest->GetRect().Width() : 0;
+    m_list->SetDirty(true);
     if (w <= 0)
         return;
     const bool small = HasStyle(kSmall);
@@ -278,7 +290,7 @@ void CgdComboBox::UpdateLayout() {
 void CgdComboBox::Refresh(std::uint32_t mask) {
     CgdWidget::Refresh(mask);
     CqvDataControl* control = GetCurrentControl();
-    if (!m_list || !control || control->IsUnserved())
+    if (!m_list || !control || control->IsUnserved() || !(mask & CqvDataControl::kAspectValue))
         return;
     // Only the rows and the selection: the list's own enabled and visible
     // state stays the pop-up's.

@@ -1,6 +1,9 @@
 // The owner-drawn combo box: the pop-up's height from the rows, the wheel's
 // steps through the selection, the drop button and the focus after closing,
 // and the rows and value that travel through the data server.
+#include "toolkit/CqvBitmapInfo.h"
+
+#include "RowTestSupport.h"
 #include "ToolkitTestSupport.h"
 
 #include "toolkit/CgdComboBox.h"
@@ -102,9 +105,7 @@ protected:
 
 TEST_F(CgdComboBoxTest, PopupShowsUpToFiveRowsWithOnePixelGaps) {
     EXPECT_EQ(combo->GetRowHeight(), 14);
-    const struct {
-        int rows, height;
-    } cases[] = {{1, 14}, {2, 29}, {5, 74}, {8, 74}};
+    const struct { int rows, height; } cases[] = {{1, 14}, {2, 29}, {5, 74}, {8, 74}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         combo->RemoveAll();
@@ -178,8 +179,7 @@ TEST_F(CgdComboBoxTest, WheelStepsTheSelection) {
         combo->Enable(!c.disabled);
         parent.codes.clear();
         part.sent.clear();
-        combo->OnMouseWheel(
-            CqvToolEvent(combo, 0x08, CqvPoint(5, 5), static_cast<std::int16_t>(c.steps)));
+        combo->OnMouseWheel(CqvToolEvent(combo, 0x08, CqvPoint(5, 5), static_cast<std::int16_t>(c.steps)));
         EXPECT_EQ(SelectedId(), c.after);
         EXPECT_EQ(parent.codes, (std::vector<int>{11}));
         EXPECT_EQ(part.sent, c.sent);
@@ -241,6 +241,73 @@ TEST_F(CgdComboBoxTest, SharedStyleBitsReachTheListAndTheButton) {
     EXPECT_TRUE(fresh->IsTabStop());
     EXPECT_TRUE(fresh->HasStyle(0x10));
     EXPECT_EQ(fresh->GetMaxVisibleRows(), 5);
+}
+
+// Records the field's frame besides the rows' calls.
+class FieldLook : public RecordingLook {
+public:
+    void DrawComboBoxBack(Cqv2DDraw* draw, const CqvRect& rect, int part, int state) override {
+        calls.push_back({"field", 0, 0, {rect.left, rect.top, rect.right, rect.bottom, part, state}, {}});
+        RecordingLook::DrawComboBoxBack(draw, rect, part, state);
+    }
+};
+
+ClfLookAndFeel* MakeFieldLook(int, const char*) {
+    return new FieldLook;
+}
+
+class CgdComboBoxLookTest : public CgdComboBoxTest {
+protected:
+    static void SetUpTestSuite() { ClfLookAndFeelHandler::SetLookMaker(MakeFieldLook); }
+    static void TearDownTestSuite() { ClfLookAndFeelHandler::SetLookMaker(nullptr); }
+    FieldLook* Look() const { return dynamic_cast<FieldLook*>(ClfLookAndFeelHandler::GetLookAndFeel()); }
+};
+
+TEST_F(CgdComboBoxLookTest, FieldShowsTheSelectedRowWithoutHighlightUnlessFocused) {
+    ASSERT_NE(Look(), nullptr);
+    AddRows(3);
+    RowSurface surface;
+    combo->PaintContent(&surface.draw);
+    // Without a selection only the frame.
+    ASSERT_EQ(Look()->Named("field").size(), 1u);
+    EXPECT_EQ(Look()->Named("field")[0].args[4], 4);
+    EXPECT_TRUE(Look()->Named("text").empty());
+
+    combo->SelectItem(combo->GetList()->GetItems()[1]);
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused);
+        if (focused)
+            combo->SetFocus();
+        Look()->calls.clear();
+        combo->PaintContent(&surface.draw);
+        const std::vector<LookCall> text = Look()->Named("text");
+        ASSERT_EQ(text.size(), 1u);
+        EXPECT_EQ(text[0].text, u"row 1");
+        // Padding 10: half less 2 to the right; one down, where the row
+        // centres itself in the field's 18 pixels.
+        EXPECT_EQ(text[0].ox, 3);
+        EXPECT_EQ(text[0].oy, 2);
+        EXPECT_EQ(text[0].args[1], 13);
+        EXPECT_EQ((text[0].args[0] & CgdItem::kSelected) != 0, focused);
+        EXPECT_TRUE(combo->GetSelectedItem()->IsSelected());
+    }
+}
+
+TEST_F(CgdComboBoxLookTest, SizesItselfToTheWidestRow) {
+    const int button = ClfLookAndFeelHandler::GetMetric(19);
+    combo->UpdateLayout(); // no rows: unchanged
+    EXPECT_EQ(combo->GetSize().width, 100);
+    AddRows(2);
+    combo->UpdateLayout();
+    EXPECT_EQ(combo->GetSize().width, 10 + button + Look()->textWidth);
+    EXPECT_EQ(combo->GetSize().height, 20);
+    // Sizing again keeps the size.
+    combo->UpdateLayout();
+    EXPECT_EQ(combo->GetSize().width, 10 + button + Look()->textWidth);
+    combo->ModifyStyle(0, CgdWidget::kSmall);
+    combo->UpdateLayout();
+    EXPECT_EQ(combo->GetSize().width, 10 + 13 + Look()->textWidth);
+    EXPECT_EQ(combo->GetSize().height, 18);
 }
 
 // The same through real input on realised windows: a click on the drop

@@ -1,8 +1,8 @@
 // The titled tool-bar group and the collapsible section built on it: the
 // title label, notices passed up, the header's parts, toggling the content
 // and what the section's parent hears.
-#include "toolkit/CgdBitmapButton.h"
 #include "toolkit/CgdExpandableWidget.h"
+#include "toolkit/CgdBitmapButton.h"
 #include "toolkit/CgdSeparator.h"
 #include "toolkit/CgdStaticString.h"
 #include "toolkit/CgdToolBarGroup.h"
