@@ -110,6 +110,7 @@ bool CgdExpandableWidget::SetContent(CgdWidget* widget, const CqvRect& rect) {
     if (!widget->Create(this, CqvString(u"Container"), rect, nextChildId++))
         return false;
     content = widget;
+    contentId = widget->GetId();
     Relayout();
     return true;
 }
@@ -139,6 +140,9 @@ void CgdExpandableWidget::Toggle(int buttonId) {
 
 void CgdExpandableWidget::OnChildEvent(int childId, int code, int x, int y, void* data) {
     const bool ourButton = firstButtonId >= 0 && (childId == firstButtonId || childId == firstButtonId + 1);
+    // Content deleted by its owner has left the children.
+    if (content && FindChild(contentId) != content)
+        content = nullptr;
     if (code == kEventClick && ourButton && content)
         Toggle(childId);
     CgdWidget::OnChildEvent(childId, code, x, y, data);

@@ -24,7 +24,7 @@ public:
     const CqvString& GetTitle() const { return title; }
     // Creates the widget as the section's content in the rectangle.
     bool SetContent(CgdWidget* widget, const CqvRect& rect);
-    CgdWidget* GetContent() const { return content; }
+    CgdWidget* GetContent() const { return content && FindChild(contentId) == content ? content : nullptr; }
     CgdToolBarGroup* GetHeader() const { return header; }
     CgdBitmapButton* GetExpandButton() const { return expandButton; }
     CgdBitmapButton* GetCollapseButton() const { return collapseButton; }
@@ -44,6 +44,7 @@ protected:
     CqvString title;
     // Children: deleted with the section's other children.
     CgdWidget* content = nullptr;
+    int contentId = -1;
     CgdBitmapButton* collapseButton = nullptr;
     CgdBitmapButton* expandButton = nullptr;
     CgdToolBarGroup* header = nullptr;

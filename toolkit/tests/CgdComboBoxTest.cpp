@@ -144,6 +144,9 @@ TEST_F(CgdComboBoxTest, ClosingReleasesTheDropButtonAndReturnsTheFocus) {
     EXPECT_EQ(combo->GetButton()->GetOpenState(), 0);
     EXPECT_EQ(combo->GetButton()->GetDrawState() & 0x1000, 0u);
     EXPECT_TRUE(combo->HasFocus());
+    // Destroyed with the pop-up open.
+    combo->ShowPopup(combo);
+    ASSERT_TRUE(combo->GetList()->HasPopup());
 }
 
 TEST_F(CgdComboBoxTest, WheelStepsTheSelection) {

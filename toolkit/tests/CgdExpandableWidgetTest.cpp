@@ -209,6 +209,13 @@ TEST_F(CgdExpandableWidgetTest, TwoClicksRestoreTheStartAndTheParentHearsEach) {
     EXPECT_TRUE(Shown(section->GetCollapseButton()));
     EXPECT_EQ(section->GetSize().height, open);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"2:12:0,0", "1:12:0,0"}));
+
+    // Content its owner deletes is no longer toggled.
+    delete content;
+    EXPECT_EQ(section->GetContent(), nullptr);
+    Click(section->GetCollapseButton());
+    EXPECT_TRUE(Shown(section->GetCollapseButton()));
+    EXPECT_EQ(Heard().size(), 2u);
 }
 
 TEST_F(CgdExpandableWidgetTest, ContentNeedsTheSectionsWindow) {
