@@ -49,6 +49,11 @@ public:
     // Files the widget under another command and tool tip, without a new layout.
     void ReplaceCommand(std::int32_t commandId, CgdWidget* widget, std::int32_t messageId);
     int NextChildId();
+    // The names the multi-choice buttons were written with.
+    void SetCommand(std::int32_t commandId, CgdWidget* widget, std::int32_t messageId) {
+        ReplaceCommand(commandId, widget, messageId);
+    }
+    void Relayout() { UpdateLayout(); }
 
     void SetButtonSize(const CqvSize& size) { buttonSize = size; }
     const CqvSize& GetButtonSize() const { return buttonSize; }
