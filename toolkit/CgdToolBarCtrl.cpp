@@ -124,8 +124,10 @@ void CgdToolBarCtrl::ReplaceCommand(std::int32_t commandId, CgdWidget* widget, s
         return;
     helpMessages[widget->GetId()] = messageId;
     commands[widget->GetId()] = commandId;
-    if (widget->GetWnd())
-        CpfQtBackend::GetInstance().SetToolTip(widget->GetWnd(), std::u16string());
+    // Only a window that has a real widget can carry an old tip.
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    if (widget->GetWnd() && backend.WidgetOf(widget->GetWnd()))
+        backend.SetToolTip(widget->GetWnd(), std::u16string());
     SetToolTipOf(widget, messageId);
 }
 

@@ -342,6 +342,12 @@ TEST(FullScreenToolBarTest, OneButtonThatTogglesFullScreen) {
         EXPECT_EQ(bar->GetSize().width, 30);
         EXPECT_EQ(bar->GetCommand(button->GetId()), 815);
         EXPECT_EQ(backend.GetToolTip(button->GetWnd()), u"Toggle Full Screen");
+        // Re-filed, the button shows the new tip, or none.
+        bar->ReplaceCommand(802, button, 100006);
+        EXPECT_EQ(backend.GetToolTip(button->GetWnd()), u"Full screen toolbar");
+        bar->ReplaceCommand(815, button, -1);
+        EXPECT_EQ(backend.GetToolTip(button->GetWnd()), u"");
+        bar->ReplaceCommand(815, button, 100007);
         const CqvBitmapInfo *normal = nullptr, *disabled = nullptr, *hot = nullptr, *pressed = nullptr;
         button->GetBitmaps(&normal, &disabled, &hot, &pressed);
         ASSERT_NE(normal, nullptr);
