@@ -1,6 +1,7 @@
 #include "toolkit/CtkFrameWndT.h"
 
 #include "toolkit/CbnPropertySheet.h"
+#include "toolkit/CgdFullScreenToolBarCtrl.h"
 #include "toolkit/CtkControlBar.h"
 #include "toolkit/CtkToolBar.h"
 #include "toolkit/CtkWndBar.h"
@@ -182,6 +183,34 @@ void CtkFrameWndT<Base>::DockControlBar(CtkControlBar* bar, Qt::ToolBarArea area
         this->addToolBar(area, bar);
     }
     bar->RecalcLayout();
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::CreateFullScreenToolBar() {
+    if (m_fullScreenBar)
+        return true;
+    // Gripper, top alignment, bottom border, fly-by prompts, dynamic size.
+    constexpr std::uint32_t kGripper = 0x400000;
+    constexpr std::uint32_t kAlignTop = 0x2000;
+    constexpr std::uint32_t kSizeDynamic = 0x4;
+    constexpr int kBarId = 59442;
+    const std::uint32_t style =
+        kGripper | kAlignTop | CtkControlBar::kBorderBottom | CtkControlBar::kFlyBy | kSizeDynamic;
+    auto* bar = new CtkToolBar;
+    if (!bar->Create(this, new CgdFullScreenToolBarCtrl, CqvString("Full Screen ToolBar"), style, kBarId)) {
+        delete bar;
+        return false;
+    }
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    this->addToolBar(Qt::TopToolBarArea, bar);
+    m_fullScreenBar = bar;
+    m_fullScreenBarPresent = true;
+    // Floating as Qt floats a tool bar: a frameless tool window that the
+    // frame's layout keeps.
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->move(10, 10);
+    bar->hide();
+    return true;
 }
 
 template <class Base>

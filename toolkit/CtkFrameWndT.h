@@ -68,6 +68,9 @@ public:
     // Bars: a bar that fits the frame's width gets a row of its own.
     void DockControlBar(CtkControlBar* bar, Qt::ToolBarArea area = Qt::TopToolBarArea);
     void DockPanel(CtkWndBar* panel, Qt::DockWidgetArea area = Qt::LeftDockWidgetArea);
+    // Makes the floating tool bar of full-screen mode, hidden until full
+    // screen; false when the bar cannot be made. Called while the frame is made.
+    bool CreateFullScreenToolBar();
     // The floating tool bar of full-screen mode; null until one is made.
     CtkToolBar* GetFullScreenToolBar() const { return m_fullScreenBar; }
     bool HasFullScreenToolBar() const { return m_fullScreenBarPresent; }

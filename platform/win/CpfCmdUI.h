@@ -16,6 +16,8 @@ public:
     virtual ~CpfCmdUI();
 
     UINT GetId() const { return m_id; }
+    // One record may serve several commands in turn.
+    void SetId(UINT id) { m_id = id; }
     virtual void Enable(bool on);
     virtual void SetCheck(int state);
     virtual void SetRadio(bool on);

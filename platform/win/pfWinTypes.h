@@ -50,6 +50,9 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// The frame's status prompt: a string id in the first parameter, or 0 there
+// and the address of the text (a CqvString) in the second.
+inline constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 // The framework's idle command-update message.
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 

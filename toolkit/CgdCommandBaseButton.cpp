@@ -1,0 +1,3 @@
+#include "toolkit/CgdCommandBaseButton.h"
+
+CgdCommandBaseButton::~CgdCommandBaseButton() = default;
