@@ -15,7 +15,11 @@ namespace {
 // origin, each standing for its direction.
 constexpr double kInfinitePoints[4][3] = {{1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, 1, 1}};
 
-int FiniteCorners(const Tetrahedron* t) { return std::max(0, 4 - int(t->m_infiniteCount)); }
+int FiniteCorners(const Tetrahedron* t) {
+    return std::max(0, 4 - int(t->m_infiniteCount));
+}
+
+bool IsFinite(const ColorPoint3d* p) { return std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z); }
 
 bool SamePosition(const ColorPoint3d* a, const ColorPoint3d* b) {
     return a->x == b->x && a->y == b->y && a->z == b->z;
@@ -26,8 +30,8 @@ bool SamePosition(const ColorPoint3d* a, const ColorPoint3d* b) {
 DelaunayTree::DelaunayTree() {
     m_root = std::make_unique<Tetrahedron>();
     for (int i = 0; i < 4; ++i) {
-        m_infinite[i] =
-            std::make_unique<ColorPoint3d>(kInfinitePoints[i][0], kInfinitePoints[i][1], kInfinitePoints[i][2]);
+        m_infinite[i] = std::make_unique<ColorPoint3d>(kInfinitePoints[i][0], kInfinitePoints[i][1],
+                                                       kInfinitePoints[i][2]);
         m_root->m_corners[i] = m_infinite[i].get();
     }
     m_root->m_infiniteCount = 4;
@@ -114,7 +118,8 @@ bool DelaunayTree::Locate(Tetrahedron* start) {
 }
 
 bool DelaunayTree::Insert(ColorPoint3d* p) {
-    if (!p)
+    // A point at infinity or without a position would poison every test volume it joins.
+    if (!p || !IsFinite(p))
         return false;
     NextVisit();
     m_currentPoint = p;
@@ -391,7 +396,7 @@ Tetrahedron* DelaunayTree::LocateFace(const ColorPoint3d* q) {
     NextVisit();
     m_currentPoint = q;
     m_foundTetrahedron = nullptr;
-    if (!q || !Locate(m_root.get()))
+    if (!q || !IsFinite(q) || !Locate(m_root.get()))
         return nullptr;
     Tetrahedron* located = m_foundTetrahedron;
     // A corner of the tetrahedralization lies on no single face. Rounding can

@@ -187,8 +187,9 @@ inline bool QhullTetrahedra(const std::vector<Point>& points, std::set<Quad>& re
     const char* argv[] = {"qdelaunay", "i", "TI", in.c_str(), "TO", out.c_str(), nullptr};
     pid_t pid;
     int status = -1;
-    bool ran = posix_spawnp(&pid, "qdelaunay", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0 &&
-               waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool ran =
+        posix_spawnp(&pid, "qdelaunay", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0 &&
+        waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::ifstream read(out);
     std::size_t count = 0;
     ran = ran && static_cast<bool>(read >> count);
@@ -217,7 +218,6 @@ inline bool QhullTetrahedra(const std::vector<Point>& points, std::set<Quad>& re
     std::remove(out.c_str());
     return ran && result.size() == count;
 }
-
 
 // Points along a helix of radius 1, each one higher than the last: every
 // insertion works at the top of a history that grows with the point count.

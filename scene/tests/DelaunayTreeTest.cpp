@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -57,7 +58,8 @@ __extension__ typedef __int128 Int128;
 using IntPoint = std::array<std::int64_t, 3>;
 
 Int128 Det3(const Int128 m[3][3]) {
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -94,7 +96,9 @@ Int128 InSphere(const IntPoint* corners[4], const IntPoint& e) {
     return det;
 }
 
-int Sign(Int128 v) { return (v > 0) - (v < 0); }
+int Sign(Int128 v) {
+    return (v > 0) - (v < 0);
+}
 
 TEST(DelaunayTreeTest, EmptySpheresExactlyOverRandomIntegerPoints) {
     // Coordinates up to 2^20 keep the lifted determinants below 2^112.
@@ -222,7 +226,7 @@ TEST(DelaunayTreeTest, FirstInsertionSurroundsThePoint) {
     ExpectConsistent(tree);
 }
 
-TEST(DelaunayTreeTest, PointAtAnInsertedPositionIsRefusedAndChangesNothing) {
+TEST(DelaunayTreeTest, RepeatedOrNonFinitePointIsRefusedAndChangesNothing) {
     DelaunayTree tree;
     for (const Point& p : RandomPoints(30, 5))
         ASSERT_NE(Add(tree, p[0], p[1], p[2]), nullptr);
@@ -238,6 +242,14 @@ TEST(DelaunayTreeTest, PointAtAnInsertedPositionIsRefusedAndChangesNothing) {
     EXPECT_EQ(CurrentTetrahedra(tree), current);
     ExpectConsistent(tree);
     EXPECT_FALSE(tree.Insert(nullptr));
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (const Point& bad : std::vector<Point>{{inf, 0, 0}, {0, -inf, 0}, {0, 0, nan}}) {
+        ColorPoint3d p(bad[0], bad[1], bad[2], 1);
+        EXPECT_FALSE(tree.Insert(&p));
+        EXPECT_EQ(tree.LocateFace(&p), nullptr);
+    }
+    EXPECT_EQ(AllTetrahedra(tree).size(), made);
+    ExpectConsistent(tree);
 }
 
 TEST(DelaunayTreeTest, PointOnACircumsphereSharesTheSphere) {
@@ -317,7 +329,7 @@ TEST(DelaunayTreeTest, SolidAndOuterTests) {
         const char* name;
         std::int32_t state;
         std::int32_t outerLabel;
-        Direction first;       // corner 0, whose direction may be missing
+        Direction first; // corner 0, whose direction may be missing
         std::int8_t firstLabel;
         Direction others;
         bool solid;
