@@ -224,7 +224,7 @@ inline bool QhullTetrahedra(const std::vector<Point>& points, std::set<Quad>& re
 inline std::vector<Point> HelixPoints(int count) {
     std::vector<Point> points(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        points[static_cast<std::size_t>(i)] = {std::cos(2.4 * i), std::sin(2.4 * i), 0.01 * i};
+        points[static_cast<std::size_t>(i)] = {std::cos(2.4 * i), std::sin(2.4 * i), 0.1 * i};
     return points;
 }
 

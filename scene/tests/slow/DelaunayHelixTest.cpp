@@ -20,7 +20,7 @@ TEST(DelaunayHelixTest, DeepHistoryOnTheDefaultStack) {
         for (Tetrahedron* t : CurrentTetrahedra(tree))
             t->m_state = Tetrahedron::kForcedSolid;
         EXPECT_EQ(tree.CollectSolid()->GetCount(), ours.size());
-        const ColorPoint3d middle(0, 0, 500);
+        const ColorPoint3d middle(0, 0, 5000);
         EXPECT_NE(tree.LocateFace(&middle), nullptr);
     }
     if (!OnPath("qdelaunay"))
