@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -29,6 +30,8 @@ struct PointSet {
     int count;
     unsigned seed; // 0: along a helix
 };
+
+void PrintTo(const PointSet& set, std::ostream* out) { *out << set.name; }
 
 class DelaunayQhullTest : public ::testing::TestWithParam<PointSet> {};
 
