@@ -10,6 +10,8 @@ packages=(
   flex bison
   # tests and benchmarks; independent readers of the files we write
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene
+  # Qhull's programs: the tests' reference for the Delaunay tetrahedralization and its hull
+  qhull-bin
   # benchmark peers, measured beside our code and never linked by the product
   libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev
   # locale sources, for the tests that run under a decimal-comma locale
