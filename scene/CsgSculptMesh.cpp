@@ -140,7 +140,8 @@ void CsgSculptMesh::BuildSurface() {
     if (solid != nullptr) {
         for (Tetrahedron* t : *solid)
             LinkCornerVertices(t);
-        CqvTopoMeshAPI api(&GetTopoMesh());
+        CqvTopoMesh& mesh = GetTopoMesh();
+        CqvTopoMeshAPI api(&mesh);
         for (Tetrahedron* t : *solid) {
             for (int i = 0; i < 4; ++i) {
                 Tetrahedron* n = t->m_neighbours[i];
@@ -149,30 +150,41 @@ void CsgSculptMesh::BuildSurface() {
                 const ColorPoint3d* c[3];
                 FaceCorners(t, i, true, c);
                 CqvVertex* v[3];
-                for (int k = 0; k < 3; ++k)
+                for (int k = 0; k < 3; ++k) {
                     v[k] = t->m_cornerLinks[t->IndexOfCorner(c[k])];
-                // A face the mesh cannot take (a third face on an edge where
-                // solid tetrahedra meet along an edge only) is left out.
-                if (CqvFace* f = api.AddTriangle(v[0], v[1], v[2])) {
+                    // Listed before the triangle is tried: a refused triangle
+                    // takes back only the vertices it adopted itself.
+                    mesh.AppendVertex(v[k]);
+                }
+                CqvFace* f = api.AddTriangle(v[0], v[1], v[2]);
+                if (f != nullptr) {
                     auto* record = new CqvRefFace(f, t, n);
                     m_records.Add(record);
                     t->m_faceRecords[i] = record;
+                } else {
+                    // Solid tetrahedra that meet along an edge only would put
+                    // a third face on it: this face stands on its own vertices.
+                    AddSeparateTriangle(t, i, true, t, n);
                 }
             }
         }
     }
-    // The links serve the welding only; corners inside the solid region got
-    // vertices that no triangle took.
-    std::unordered_set<CqvVertex*> unused;
+    // The links serve the welding only. Corners inside the solid region, and
+    // those whose faces all stand apart, got vertices that no triangle took.
+    std::unordered_set<CqvVertex*> links;
     for (Tetrahedron* t : m_linked)
         for (CqvVertex*& v : t->m_cornerLinks) {
-            if (v != nullptr && !GetTopoMesh().IsListed(v))
-                unused.insert(v);
+            if (v != nullptr)
+                links.insert(v);
             v = nullptr;
         }
     m_linked.clear();
-    for (CqvVertex* v : unused)
-        delete v;
+    CqvTopoMesh& mesh = GetTopoMesh();
+    for (CqvVertex* v : links)
+        if (v->halfEdges.GetCount() == 0) {
+            mesh.DetachVertex(v);
+            delete v;
+        }
     SetGeometryChanged();
 }
 

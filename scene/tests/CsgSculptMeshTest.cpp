@@ -316,6 +316,87 @@ TEST(SculptMesh, PointsTakeSmallOffsetsAndCoincidentOnesAreRefused) {
     EXPECT_EQ(mesh.GetTetrahedralization()->GetPoints().size(), 9u); // the origin and the corners
 }
 
+// The surface in step with the solid region: one triangle for each face
+// between a solid and a free tetrahedron, its normal leaving the solid one,
+// and one record for each triangle, kept in its tetrahedron's slot.
+void ExpectSurfaceFollowsTheSolids(CsgSculptMesh& mesh) {
+    DelaunayTree& tree = *mesh.GetTetrahedralization();
+    std::multiset<std::array<long long, 3>> expected, got;
+    auto key = [](const Vect& c) {
+        return std::array<long long, 3>{std::llround(c.x * 1e6), std::llround(c.y * 1e6), std::llround(c.z * 1e6)};
+    };
+    for (Tetrahedron* t : CurrentTetrahedra(tree)) {
+        if (t->m_infiniteCount != 0 || !tree.IsSolid(t))
+            continue;
+        for (int i = 0; i < 4; ++i)
+            if (!tree.IsSolid(t->m_neighbours[i]))
+                expected.insert(key(FaceCentroid(t, i)));
+    }
+    ASSERT_EQ(mesh.GetBoundaryRecords().GetCount(), mesh.GetFaceCount());
+    for (int i = 0; i < mesh.GetBoundaryRecords().GetCount(); ++i) {
+        const CqvRefFace* r = mesh.GetBoundaryRecords()[i];
+        ASSERT_TRUE(mesh.GetTopoMesh().IsListed(r->face));
+        const int slot = r->tetrahedron->IndexOfNeighbour(r->neighbour);
+        ASSERT_LT(slot, 4);
+        EXPECT_EQ(r->tetrahedron->m_faceRecords[slot], r);
+        EXPECT_NE(r->tetrahedron->m_solid, 0);
+        EXPECT_EQ(r->neighbour->m_solid, 0);
+        const Vect c = Centroid(r->face);
+        EXPECT_LT(r->face->GetNormal().Dot(Position(r->tetrahedron->m_corners[slot]) - c), 0.0);
+        got.insert(key(c));
+    }
+    std::vector<std::array<long long, 3>> extra, missing;
+    std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(), std::back_inserter(missing));
+    EXPECT_TRUE(extra.empty() && missing.empty()) << extra.size() << " extra, " << missing.size() << " missing";
+}
+
+TEST(SculptMesh, RandomFillsAndCarvesKeepTheSurfaceAndRebuildCleanly) {
+    const scenetest::LiveEntities before;
+    {
+        CsgSculptMesh mesh;
+        mesh.GetTransformParams().SetTranslation(Vect(2.0, 1.0, -6.0));
+        mesh.GetTransformParams().SetRotation(Vect(0.7, -0.3, 0.2));
+        mesh.OnPropertyChanged(-1);
+        mesh.SeedJitter(5);
+        BuildForcedHull(mesh, RandomPoints(31, 120, 3.0));
+        std::mt19937 random(8);
+        int changes = 0;
+        for (int step = 0; step < 240 && mesh.GetFaceCount() > 0; ++step) {
+            const int faces = mesh.GetFaceCount();
+            const Vect click =
+                mesh.LocalToWorld(Centroid(mesh.GetFace(static_cast<int>(random() % static_cast<unsigned>(faces)))));
+            mesh.HighlightAt(click);
+            const std::string before = MeshSignature(mesh.GetTopoMesh());
+            if (random() % 3 == 0)
+                mesh.FillAt(click);
+            else
+                mesh.CarveAt(click);
+            changes += MeshSignature(mesh.GetTopoMesh()) != before ? 1 : 0;
+            ASSERT_TRUE(CheckMeshInvariants(mesh.GetTopoMesh(), NoLoneVertices())) << "step " << step;
+            if (step % 10 == 0)
+                ExpectSurfaceFollowsTheSolids(mesh);
+            if (step % 60 == 59) {
+                mesh.Clear();
+                mesh.BuildSurface();
+                ASSERT_TRUE(CheckMeshInvariants(mesh.GetTopoMesh(), NoLoneVertices()));
+                ExpectSurfaceFollowsTheSolids(mesh);
+            }
+        }
+        EXPECT_GT(changes, 100);
+        mesh.Clear();
+        mesh.BuildSurface();
+        EXPECT_TRUE(CheckMeshInvariants(mesh.GetTopoMesh(), NoLoneVertices()));
+        ExpectSurfaceFollowsTheSolids(mesh);
+        mesh.Reset();
+        mesh.Clear();
+        mesh.BuildSurface();
+        EXPECT_EQ(mesh.GetFaceCount(), 0);
+        EXPECT_EQ(mesh.GetBoundaryRecords().GetCount(), 0);
+    }
+    EXPECT_EQ(scenetest::LiveEntities(), before);
+}
+
 // One interior tetrahedron of random data forced solid, the rest free: a
 // surface of four triangles.
 class SingleSolid : public testing::Test {
@@ -553,6 +634,129 @@ TEST_F(Hull, CarveAndFillPatchTheSurfaceAndForcedStatesSurviveARebuild) {
         if (i != face)
             expected.insert(triple(i));
     EXPECT_EQ(Triangles(), expected);
+}
+
+// On screen: the default test camera looks down -z at a field ten units wide.
+class SculptDrawing : public SceneGLFixture {
+protected:
+    void Place(CsgSculptMesh& mesh) {
+        mesh.GetTransformParams().SetTranslation(Vect(0.6, -0.4, 0.5));
+        mesh.GetTransformParams().SetRotation(Vect(0.4, -0.6, 0.2));
+        mesh.OnPropertyChanged(-1);
+    }
+    // The nearest mesh face along the pick ray of a pixel, on the CPU; -1
+    // for none.
+    static int CastRay(CsgMesh& mesh, const Vect& o, const Vect& d) {
+        double best = 1e300;
+        int found = -1;
+        for (int i = 0; i < mesh.GetFaceCount(); ++i) {
+            CqvCollection<CqvVertex*> c;
+            mesh.GetFace(i)->GetVertices(c);
+            const Vect p0 = mesh.LocalToWorld(Vect(c[0]->x, c[0]->y, c[0]->z));
+            const Vect e1 = mesh.LocalToWorld(Vect(c[1]->x, c[1]->y, c[1]->z)) - p0;
+            const Vect e2 = mesh.LocalToWorld(Vect(c[2]->x, c[2]->y, c[2]->z)) - p0;
+            const Vect q = d.Cross(e2);
+            const double det = e1.Dot(q);
+            if (std::fabs(det) < 1e-14)
+                continue;
+            const Vect sv = o - p0;
+            const double u = sv.Dot(q) / det;
+            const Vect r = sv.Cross(e1);
+            const double v = d.Dot(r) / det;
+            const double t = e2.Dot(r) / det;
+            if (u < 0 || v < 0 || u + v > 1 || t <= 0 || t >= best)
+                continue;
+            best = t;
+            found = i;
+        }
+        return found;
+    }
+    int CountPixels(const CqvColor& colour) {
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        int count = 0;
+        for (std::size_t i = 0; i < rgb.size(); i += 3)
+            count += CqvColor(rgb[i], rgb[i + 1], rgb[i + 2]) == colour ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SculptDrawing, PickTakesTheNearestTriangleThroughTheObjectsMatrix) {
+    CsgSculptMesh mesh;
+    Place(mesh);
+    BuildForcedHull(mesh, RandomPoints(4, 30, 2.0));
+    context.SetPickSize(1);
+    int over = 0;
+    for (int y = 5; y < h; y += 10)
+        for (int x = 5; x < w; x += 10) {
+            CsgTransformed::Homogeneous o;
+            Vect d;
+            context.GetPickRay(CqvPoint(x, y), o, d);
+            const int expected = CastRay(mesh, Vect(o[0], o[1], o[2]), d);
+            Vect hit(7, 7, 7);
+            int mode = 2, component = -1;
+            const bool found = mesh.PickAt(CqvPoint(x, y), context, hit, mode, component);
+            // A pixel within a pick square of an edge may go either way.
+            if (found != (expected >= 0) || (found && component != expected)) {
+                Vect near[4];
+                bool edge = false;
+                for (int k = 0; k < 4; ++k) {
+                    context.GetPickRay(CqvPoint2d(x + (k % 2 ? 1.0 : -1.0), y + (k / 2 ? 1.0 : -1.0)), o, d);
+                    edge = edge || CastRay(mesh, Vect(o[0], o[1], o[2]), d) != expected;
+                }
+                EXPECT_TRUE(edge) << x << ", " << y;
+                continue;
+            }
+            if (!found)
+                continue;
+            ++over;
+            const Vect centre = mesh.LocalToWorld(Centroid(mesh.GetFace(component)));
+            EXPECT_NEAR(hit.x, centre.x, 1e-9);
+            EXPECT_NEAR(hit.y, centre.y, 1e-9);
+            EXPECT_NEAR(hit.z, centre.z, 1e-9);
+        }
+    EXPECT_GT(over, 10);
+
+    // The picked centroid, a world point, carves the tetrahedron behind it.
+    Vect hit;
+    int mode = 2, component = -1;
+    double x = 0, y = 0;
+    GluProject(mesh.LocalToWorld(Vect(0.0, 0.0, 0.0)), x, y);
+    ASSERT_TRUE(mesh.PickAt(CqvPoint(static_cast<int>(x), static_cast<int>(y)), context, hit, mode, component));
+    const int faces = mesh.GetFaceCount();
+    mesh.CarveAt(hit);
+    EXPECT_NE(mesh.GetFaceCount(), faces);
+    EXPECT_TRUE(CheckMeshInvariants(mesh.GetTopoMesh(), NoLoneVertices()));
+}
+
+TEST_F(SculptDrawing, SolidHighlightIsOutlinedInBlue) {
+    CsgSculptMesh mesh;
+    Place(mesh);
+    for (const Vect& p : RandomPoints(9, 40, 2.0))
+        mesh.InsertPoint(p, Vect(0.0, 0.0, 0.0));
+    Tetrahedron* solid = nullptr;
+    for (Tetrahedron* t : CurrentTetrahedra(*mesh.GetTetrahedralization()))
+        if (IsDataTetrahedron(t) && solid == nullptr)
+            solid = t;
+    ASSERT_NE(solid, nullptr);
+    solid->m_state = Tetrahedron::kForcedSolid;
+    mesh.BuildSurface();
+    const CqvColor blue(0, 0, 255), red(255, 0, 0);
+
+    mesh.Draw(context, nullptr);
+    EXPECT_EQ(CountPixels(blue), 0);
+    mesh.HighlightAt(mesh.LocalToWorld(FaceCentroid(solid, 0)));
+    ASSERT_EQ(mesh.GetSolidHighlight(), solid);
+    LoadCamera();
+    mesh.Draw(context, nullptr);
+    EXPECT_GT(CountPixels(blue), 20);
+    EXPECT_EQ(CountPixels(red), 0);
+    EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1.0f);
+    mesh.ClearHighlight();
+    LoadCamera();
+    mesh.Draw(context, nullptr);
+    EXPECT_EQ(CountPixels(blue), 0);
 }
 
 } // namespace
