@@ -699,7 +699,6 @@ TEST_F(SculptDrawing, PickTakesTheNearestTriangleThroughTheObjectsMatrix) {
             const bool found = mesh.PickAt(CqvPoint(x, y), context, hit, mode, component);
             // A pixel within a pick square of an edge may go either way.
             if (found != (expected >= 0) || (found && component != expected)) {
-                Vect near[4];
                 bool edge = false;
                 for (int k = 0; k < 4; ++k) {
                     context.GetPickRay(CqvPoint2d(x + (k % 2 ? 1.0 : -1.0), y + (k / 2 ? 1.0 : -1.0)), o, d);
