@@ -214,7 +214,7 @@ TEST(SculptMesh, ForcedSolidDataGivesTheirConvexHull) {
     struct Case {
         unsigned seed;
         int count;
-    } cases[] = {{1, 5}, {2, 40}, {3, 400}};
+    } cases[] = {{1, 5}, {2, 40}, {3, 400}, {4, 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " points");
         const std::vector<Vect> points = RandomPoints(c.seed, c.count, 10.0);
