@@ -17,9 +17,8 @@
 
 namespace {
 
-// The corners of a cube of half-width 20140.66, a few of them moved by some
-// units so that no four of them, nor any four data points with them, are
-// cospherical by construction.
+// Far around any scene: the corners of a cube of half-width 20140.66, most of
+// them moved by a few units so that the eight are not cospherical.
 constexpr double kBoundingCorners[8][3] = {
     {20140.66, 20140.66, -20140.66},  {-20139.66, 20140.66, -20140.66}, {-20140.66, -20142.66, -20140.66},
     {20145.66, -20138.66, -20140.66}, {20139.66, 20142.66, 20140.66},   {-20140.66, 20138.66, 20140.66},
@@ -193,14 +192,11 @@ CqvRefFace* CsgSculptMesh::AddBoundaryTriangle(CqvVertex* a, CqvVertex* b, CqvVe
     if (a == nullptr || b == nullptr || c == nullptr || tetrahedron == nullptr)
         return nullptr;
     const int slot = tetrahedron->IndexOfNeighbour(neighbour);
-    CqvFace* f = CqvTopoMeshAPI(&GetTopoMesh()).AddTriangle(a, b, c);
-    if (f == nullptr || slot > 3) {
-        if (f != nullptr) {
-            ++GetTopoMesh().stamp;
-            GetTopoMesh().DeleteFace(f);
-        }
+    if (slot > 3)
         return nullptr;
-    }
+    CqvFace* f = CqvTopoMeshAPI(&GetTopoMesh()).AddTriangle(a, b, c);
+    if (f == nullptr)
+        return nullptr;
     // A triangle that already stood for this face goes: one per face.
     RemoveBoundaryTriangle(tetrahedron->m_faceRecords[slot]);
     auto* record = new CqvRefFace(f, tetrahedron, neighbour);
@@ -230,8 +226,11 @@ void CsgSculptMesh::RemoveBoundaryTriangle(CqvRefFace* record) {
 
 CqvRefFace* CsgSculptMesh::AddSeparateTriangle(const Tetrahedron* of, int face, bool outward,
                                                Tetrahedron* tetrahedron, Tetrahedron* neighbour) {
+    if (tetrahedron->IndexOfNeighbour(neighbour) > 3)
+        return nullptr;
     const ColorPoint3d* c[3];
     FaceCorners(of, face, outward, c);
+    // Fresh vertices: a triangle on them is never refused.
     return AddBoundaryTriangle(new CqvVertex(c[0]->x, c[0]->y, c[0]->z), new CqvVertex(c[1]->x, c[1]->y, c[1]->z),
                                new CqvVertex(c[2]->x, c[2]->y, c[2]->z), tetrahedron, neighbour);
 }
