@@ -15,7 +15,11 @@ namespace {
 // origin, each standing for its direction.
 constexpr double kInfinitePoints[4][3] = {{1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, 1, 1}};
 
-int FiniteCorners(const Tetrahedron* t) { return std::max(0, 4 - int(t->m_infiniteCount)); }
+int FiniteCorners(const Tetrahedron* t) {
+    return std::max(0, 4 - int(t->m_infiniteCount));
+}
+
+bool IsFinite(const ColorPoint3d* p) { return std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z); }
 
 bool SamePosition(const ColorPoint3d* a, const ColorPoint3d* b) {
     return a->x == b->x && a->y == b->y && a->z == b->z;
@@ -26,8 +30,8 @@ bool SamePosition(const ColorPoint3d* a, const ColorPoint3d* b) {
 DelaunayTree::DelaunayTree() {
     m_root = std::make_unique<Tetrahedron>();
     for (int i = 0; i < 4; ++i) {
-        m_infinite[i] =
-            std::make_unique<ColorPoint3d>(kInfinitePoints[i][0], kInfinitePoints[i][1], kInfinitePoints[i][2]);
+        m_infinite[i] = std::make_unique<ColorPoint3d>(kInfinitePoints[i][0], kInfinitePoints[i][1],
+                                                       kInfinitePoints[i][2]);
         m_root->m_corners[i] = m_infinite[i].get();
     }
     m_root->m_infiniteCount = 4;
@@ -114,7 +118,8 @@ bool DelaunayTree::Locate(Tetrahedron* start) {
 }
 
 bool DelaunayTree::Insert(ColorPoint3d* p) {
-    if (!p)
+    // A point at infinity or without a position would poison every test volume it joins.
+    if (!p || !IsFinite(p))
         return false;
     NextVisit();
     m_currentPoint = p;
@@ -126,23 +131,35 @@ bool DelaunayTree::Insert(ColorPoint3d* p) {
         if (SamePosition(p, found->m_corners[i]))
             return false;
 
-    m_points.push_back(p);
     m_insertedPoint = p;
     m_foundFace = 4;
-    GrowCavity();
-    BuildStar(m_foundTetrahedron, m_foundFace);
+    const bool grown = GrowCavity();
+    if (grown) {
+        m_points.push_back(p);
+        BuildStar(m_foundTetrahedron, m_foundFace);
+    }
     m_insertedPoint = nullptr;
-    return true;
+    return grown;
 }
 
-void DelaunayTree::GrowCavity() {
+bool DelaunayTree::GrowCavity() {
     ColorPoint3d* p = m_insertedPoint;
     Tetrahedron* seed = m_foundTetrahedron;
     bool recorded = false;
-    seed->m_visitMark = m_visitCounter;
-    seed->m_killer = p;
+    // Rounding can locate a point that repeats a corner in a tetrahedron without
+    // that corner; a corner of the hole at its position still refuses it.
+    bool repeated = false;
+    auto kill = [&](Tetrahedron* t) {
+        t->m_killer = p;
+        m_killed.push_back(t);
+        for (int i = 0; i < FiniteCorners(t); ++i)
+            repeated = repeated || SamePosition(p, t->m_corners[i]);
+        m_stack.push_back(t);
+    };
+    m_killed.clear();
     m_stack.clear();
-    m_stack.push_back(seed);
+    seed->m_visitMark = m_visitCounter;
+    kill(seed);
     while (!m_stack.empty()) {
         Tetrahedron* t = m_stack.back();
         m_stack.pop_back();
@@ -151,8 +168,7 @@ void DelaunayTree::GrowCavity() {
             if (n->m_visitMark != m_visitCounter) {
                 n->m_visitMark = m_visitCounter;
                 if (n->InConflict(p)) {
-                    n->m_killer = p;
-                    m_stack.push_back(n);
+                    kill(n);
                     continue;
                 }
             } else if (!n->IsCurrent()) {
@@ -167,6 +183,12 @@ void DelaunayTree::GrowCavity() {
             }
         }
     }
+    if (repeated || !recorded) {
+        for (Tetrahedron* t : m_killed)
+            t->m_killer = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void DelaunayTree::MakeTestVolume(Tetrahedron* c, const ColorPoint3d* replaced, bool replacedAtInfinity) {
@@ -374,15 +396,22 @@ Tetrahedron* DelaunayTree::LocateFace(const ColorPoint3d* q) {
     NextVisit();
     m_currentPoint = q;
     m_foundTetrahedron = nullptr;
-    if (!q || !Locate(m_root.get()))
+    if (!q || !IsFinite(q) || !Locate(m_root.get()))
         return nullptr;
     Tetrahedron* located = m_foundTetrahedron;
-    // A corner of the tetrahedralization lies on no single face.
-    for (int i = 0; i < FiniteCorners(located); ++i)
-        if (SamePosition(q, located->m_corners[i])) {
-            m_foundTetrahedron = nullptr;
-            return nullptr;
-        }
+    // A corner of the tetrahedralization lies on no single face. Rounding can
+    // locate it in a tetrahedron without that corner, so every tetrahedron the
+    // search reaches is checked.
+    bool atCorner = false;
+    auto checkCorners = [&](const Tetrahedron* t) {
+        for (int i = 0; i < FiniteCorners(t); ++i)
+            atCorner = atCorner || SamePosition(q, t->m_corners[i]);
+    };
+    checkCorners(located);
+    if (atCorner) {
+        m_foundTetrahedron = nullptr;
+        return nullptr;
+    }
 
     const Vec3 pq = Position(*q);
     m_foundFace = 0;
@@ -392,6 +421,7 @@ Tetrahedron* DelaunayTree::LocateFace(const ColorPoint3d* q) {
 
     auto visit = [&](Tetrahedron* t) {
         t->m_visitMark = m_visitCounter;
+        checkCorners(t);
         if (!t->m_solid)
             return;
         for (int j = 0; j < FiniteCorners(t); ++j) {
@@ -422,5 +452,7 @@ Tetrahedron* DelaunayTree::LocateFace(const ColorPoint3d* q) {
             m_frames.push_back({n, nullptr, 0, 0});
         }
     }
+    if (atCorner)
+        m_foundTetrahedron = nullptr;
     return m_foundTetrahedron;
 }

@@ -60,7 +60,7 @@ public:
 
 private:
     bool Locate(Tetrahedron* start);
-    void GrowCavity();
+    bool GrowCavity();
     void BuildStar(Tetrahedron* t, int k);
     Tetrahedron* MakeStarTetrahedron(Tetrahedron* t, int k);
     void MakeTestVolume(Tetrahedron* c, const ColorPoint3d* replaced, bool replacedAtInfinity);
@@ -81,6 +81,7 @@ private:
     std::unique_ptr<TetrahedronList> m_list;
     // Working stacks of the traversals: the history graph is too deep to recurse.
     std::vector<Tetrahedron*> m_stack;
+    std::vector<Tetrahedron*> m_killed;
     struct Frame {
         Tetrahedron* tetrahedron;
         Tetrahedron* parent;

@@ -6,8 +6,9 @@
 
 Tetrahedron::Tetrahedron()
     : m_corners{}, m_infiniteCount(0), m_lastAnswer(0), m_visitMark(0), m_killer(nullptr), m_children{},
-      m_stepsons(nullptr), m_testKind(kPlaneTest), m_testVolume(nullptr), m_neighbours{}, m_cornerLinks{},
-      m_faceRecords{}, m_state(kAutomatic), m_solid(0) {}
+      m_stepsons(nullptr), m_testKind(kPlaneTest),
+      m_testVolume(nullptr), m_neighbours{}, m_cornerLinks{}, m_faceRecords{}, m_state(kAutomatic),
+      m_solid(0) {}
 
 Tetrahedron::~Tetrahedron() {
     if (m_testVolume)
