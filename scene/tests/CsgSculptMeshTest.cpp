@@ -475,6 +475,20 @@ TEST_F(SingleSolid, CarveRemovesTheTrianglesOfARebuiltSurface) {
     EXPECT_EQ(solid->m_state, Tetrahedron::kForcedFree);
 }
 
+TEST_F(SingleSolid, ClearedMeshForgetsItsTrianglesBeforeTheRebuild) {
+    // The records named triangles that Clear deleted: a carve in between
+    // must not reach them.
+    mesh.Clear();
+    EXPECT_EQ(mesh.GetBoundaryRecords().GetCount(), 0);
+    for (const CqvRefFace* r : solid->m_faceRecords)
+        EXPECT_EQ(r, nullptr);
+    mesh.CarveAt(World(FaceCentroid(solid, 3)));
+    EXPECT_EQ(solid->m_state, Tetrahedron::kForcedFree);
+    EXPECT_EQ(mesh.GetFaceCount(), 0);
+    mesh.BuildSurface();
+    EXPECT_EQ(mesh.GetFaceCount(), 0);
+}
+
 TEST_F(SingleSolid, DuplicateIsAPlainMesh) {
     std::unique_ptr<CqvEntity> copy(mesh.Clone());
     EXPECT_EQ(dynamic_cast<CsgSculptMesh*>(copy.get()), nullptr);
