@@ -247,20 +247,28 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     const bool selected = face->selected;
 
     CqvUV* cornerUV[kMaxCorners];
-    CqvVect3<double> uvSum(0.0);
-    for (int k = 0; k < n; ++k) {
-        CqvUV* uv = loop[k]->GetCurrentUV();
-        if (uv)
-            uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
-        cornerUV[k] = uv;
+    for (int k = 0; k < n; ++k)
+        cornerUV[k] = loop[k]->GetCurrentUV();
+    const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
+    const int quads = n / 2;
+    // The records are read only when a quad takes texture coordinates.
+    bool anyTextured = false;
+    for (int q = 0; q < quads && !anyTextured; ++q) {
+        const int a = (s + 2 * q) % n;
+        anyTextured = cornerUV[a] && cornerUV[(a + 1) % n] && cornerUV[(a + 2) % n];
     }
-    const CqvVect3<double> centreUV = uvSum.Divide(static_cast<double>(n));
+    CqvVect3<double> centreUV(0.0);
+    if (anyTextured) {
+        CqvVect3<double> uvSum(0.0);
+        for (int k = 0; k < n; ++k)
+            if (const CqvUV* uv = cornerUV[k])
+                uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
+        centreUV = uvSum.Divide(static_cast<double>(n));
+    }
 
     face->stamp = mesh->stamp - 1;
     mesh->DeleteFaceKeepVertices(face);
 
-    const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
-    const int quads = n / 2;
     CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
     CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
     for (int q = 0; q < quads; ++q) {
