@@ -91,12 +91,8 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         if (split[static_cast<std::size_t>(i)])
             faces[i]->UpdateUVCache();
     m_quietSelection = false;
-    CqvCollection<CqvEdge*>& edges = mesh->Edges();
-    for (int i = 0; i < edges.GetCount(); ++i)
-        edges[i]->stamp = mesh->stamp;
-    CqvCollection<CqvVertex*>& vertices = mesh->Vertices();
-    for (int i = 0; i < vertices.GetCount(); ++i)
-        vertices[i]->stamp = mesh->stamp;
+    mesh->StampEdges(mesh->stamp);
+    mesh->StampVertices(mesh->stamp);
     return result;
 }
 
@@ -419,8 +415,6 @@ int CqvTopoMeshEditor::SliceAlongAxis(int axis, bool selectedOnly) {
             break;
         }
     }
-    CqvCollection<CqvEdge*>& edges = mesh->Edges();
-    for (int i = 0; i < edges.GetCount(); ++i)
-        edges[i]->stamp = mesh->stamp;
+    mesh->StampEdges(mesh->stamp);
     return result;
 }
