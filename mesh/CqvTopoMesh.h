@@ -154,7 +154,8 @@ public:
 
 private:
     template <class T> void Compact(CqvCollection<T*>& list, int& holes, int& firstHole);
-    template <class T> void CompactStamping(CqvCollection<T*>& list, int& holes, int& firstHole, std::int32_t value);
+    template <class T>
+    void CompactStamping(CqvCollection<T*>& list, int& holes, int& firstHole, std::int32_t value);
     void DestroyEdge(CqvEdge* e);
     void ReleaseUVsOf(CqvEdge* e);
     bool DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep);
