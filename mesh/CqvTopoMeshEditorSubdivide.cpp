@@ -23,6 +23,11 @@ void FacesToProcess(CqvTopoMesh& mesh, bool selectedOnly, CqvCollection<CqvFace*
         out = mesh.Faces();
 }
 
+// i mod n for 0 <= i < 2n, without a division.
+int Wrap(int i, int n) {
+    return i < n ? i : i - n;
+}
+
 } // namespace
 
 int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
@@ -234,7 +239,7 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     // The loop half-edge from corner k runs to corner k - 1; the edge the
     // quads find from corner k - 1 to corner k must be that one.
     for (int k = 0; k < n; ++k)
-        if (FindEdgeBetween(corners[(k + n - 1) % n], corners[k]) != loop[k]->edge)
+        if (FindEdgeBetween(corners[k == 0 ? n - 1 : k - 1], corners[k]) != loop[k]->edge)
             return false;
 
     const CqvVect3<double> c = face->GetCentroid();
@@ -250,8 +255,8 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     // The records are read only when a quad takes texture coordinates.
     bool anyTextured = false;
     for (int q = 0; q < quads && !anyTextured; ++q) {
-        const int a = (s + 2 * q) % n;
-        anyTextured = cornerUV[a] && cornerUV[(a + 1) % n] && cornerUV[(a + 2) % n];
+        const int a = s + 2 * q;
+        anyTextured = cornerUV[a] && cornerUV[Wrap(a + 1, n)] && cornerUV[Wrap(a + 2, n)];
     }
     CqvVect3<double> centreUV(0.0);
     if (anyTextured) {
@@ -268,9 +273,9 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
     CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
     for (int q = 0; q < quads; ++q) {
-        const int a = (s + 2 * q) % n;
-        const int b = (a + 1) % n;
-        const int cc = (a + 2) % n;
+        const int a = s + 2 * q;
+        const int b = Wrap(a + 1, n);
+        const int cc = Wrap(a + 2, n);
         CqvVertex* va = corners[a];
         CqvVertex* vc = corners[cc];
         CqvUV* ua = cornerUV[a];
