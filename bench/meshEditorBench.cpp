@@ -1,7 +1,10 @@
 // Whole-mesh work of the mesh editor beside OpenMesh doing the same work in
 // the same run: building a 1000 x 1000 quad grid face by face, a one-ring
-// walk around every vertex, every face normal, extruding the whole grid, and
-// subdividing a 500 x 500 grid (one million faces out). OpenMesh's
+// walk around every vertex and every face normal (both also on a 100 x 100
+// grid, whose half-edges stay in the cache: the gap between the two sizes is
+// memory traffic), extruding the whole grid, and
+// subdividing a 500 x 500 grid (one million faces out; also 50 x 50, whose
+// result stays in the shared cache). OpenMesh's
 // extrusion is written with its own calls (new vertices, faces rebuilt on
 // them, side quads along the outline); its subdivision is CatmullClarkT.
 //
@@ -188,11 +191,11 @@ void BM_Tf_SubdivideGeneral(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Tf_BuildGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tf_OneRingWalk)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tf_OneRingList)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tf_FaceNormals)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_OneRingWalk)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_OneRingList)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_FaceNormals)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tf_Subdivide)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tf_Subdivide)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tf_SubdivideGeneral)->Arg(500)->Unit(benchmark::kMillisecond);
 
 #ifdef TF_HAVE_OPENMESH
@@ -350,8 +353,8 @@ void BM_OpenMesh_Subdivide(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_OpenMesh_BuildGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenMesh_OneRingWalk)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenMesh_FaceNormals)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_OneRingWalk)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_FaceNormals)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMesh_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenMesh_Subdivide)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMesh_Subdivide)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
 #endif

@@ -86,6 +86,38 @@ template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes
     firstHole = INT_MAX;
 }
 
+// Compact followed by a pass setting every stamp, in one pass over the
+// elements after the first hole: a large mesh's elements are read once.
+template <class T>
+void CqvTopoMesh::CompactStamping(CqvCollection<T*>& list, int& holes, int& firstHole, std::int32_t value) {
+    const int n = list.GetCount();
+    const int from = holes == 0 ? n : std::min(firstHole, n);
+    for (int r = 0; r < from; ++r)
+        list[r]->stamp = value;
+    if (holes == 0)
+        return;
+    int w = from;
+    for (int r = from; r < n; ++r) {
+        T* element = list[r];
+        if (!element)
+            continue;
+        element->meshSlot = w;
+        element->stamp = value;
+        list[w++] = element;
+    }
+    list.Erase(w, n);
+    holes = 0;
+    firstHole = INT_MAX;
+}
+
+void CqvTopoMesh::StampEdges(std::int32_t value) {
+    CompactStamping(m_edges, m_edgeHoles, m_edgeFirstHole, value);
+}
+
+void CqvTopoMesh::StampVertices(std::int32_t value) {
+    CompactStamping(m_vertices, m_vertexHoles, m_vertexFirstHole, value);
+}
+
 CqvCollection<CqvVertex*>& CqvTopoMesh::Vertices() {
     Compact(m_vertices, m_vertexHoles, m_vertexFirstHole);
     return m_vertices;

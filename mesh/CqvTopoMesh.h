@@ -36,6 +36,10 @@ public:
     CqvTopoMesh& Copy(CqvTopoMesh& source);
     void RebuildUVList();
     void ResetStamps();
+    // Sets the stamp of every listed edge (vertex); the list's holes close in
+    // the same pass.
+    void StampEdges(std::int32_t value);
+    void StampVertices(std::int32_t value);
     double GetTotalArea();
     bool HasBorder();
 
@@ -150,6 +154,8 @@ public:
 
 private:
     template <class T> void Compact(CqvCollection<T*>& list, int& holes, int& firstHole);
+    template <class T>
+    void CompactStamping(CqvCollection<T*>& list, int& holes, int& firstHole, std::int32_t value);
     void DestroyEdge(CqvEdge* e);
     void ReleaseUVsOf(CqvEdge* e);
     bool DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep);

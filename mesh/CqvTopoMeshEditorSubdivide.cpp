@@ -23,6 +23,11 @@ void FacesToProcess(CqvTopoMesh& mesh, bool selectedOnly, CqvCollection<CqvFace*
         out = mesh.Faces();
 }
 
+// i mod n for 0 <= i < 2n, without a division.
+int Wrap(int i, int n) {
+    return i < n ? i : i - n;
+}
+
 } // namespace
 
 int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
@@ -91,12 +96,8 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         if (split[static_cast<std::size_t>(i)])
             faces[i]->UpdateUVCache();
     m_quietSelection = false;
-    CqvCollection<CqvEdge*>& edges = mesh->Edges();
-    for (int i = 0; i < edges.GetCount(); ++i)
-        edges[i]->stamp = mesh->stamp;
-    CqvCollection<CqvVertex*>& vertices = mesh->Vertices();
-    for (int i = 0; i < vertices.GetCount(); ++i)
-        vertices[i]->stamp = mesh->stamp;
+    mesh->StampEdges(mesh->stamp);
+    mesh->StampVertices(mesh->stamp);
     return result;
 }
 
@@ -238,7 +239,7 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     // The loop half-edge from corner k runs to corner k - 1; the edge the
     // quads find from corner k - 1 to corner k must be that one.
     for (int k = 0; k < n; ++k)
-        if (FindEdgeBetween(corners[(k + n - 1) % n], corners[k]) != loop[k]->edge)
+        if (FindEdgeBetween(corners[k == 0 ? n - 1 : k - 1], corners[k]) != loop[k]->edge)
             return false;
 
     const CqvVect3<double> c = face->GetCentroid();
@@ -247,26 +248,34 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     const bool selected = face->selected;
 
     CqvUV* cornerUV[kMaxCorners];
-    CqvVect3<double> uvSum(0.0);
-    for (int k = 0; k < n; ++k) {
-        CqvUV* uv = loop[k]->GetCurrentUV();
-        if (uv)
-            uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
-        cornerUV[k] = uv;
+    for (int k = 0; k < n; ++k)
+        cornerUV[k] = loop[k]->GetCurrentUV();
+    const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
+    const int quads = n / 2;
+    // The records are read only when a quad takes texture coordinates.
+    bool anyTextured = false;
+    for (int q = 0; q < quads && !anyTextured; ++q) {
+        const int a = s + 2 * q;
+        anyTextured = cornerUV[a] && cornerUV[Wrap(a + 1, n)] && cornerUV[Wrap(a + 2, n)];
     }
-    const CqvVect3<double> centreUV = uvSum.Divide(static_cast<double>(n));
+    CqvVect3<double> centreUV(0.0);
+    if (anyTextured) {
+        CqvVect3<double> uvSum(0.0);
+        for (int k = 0; k < n; ++k)
+            if (const CqvUV* uv = cornerUV[k])
+                uvSum = uvSum + CqvVect3<double>(uv->u, uv->v, uv->w);
+        centreUV = uvSum.Divide(static_cast<double>(n));
+    }
 
     face->stamp = mesh->stamp - 1;
     mesh->DeleteFaceKeepVertices(face);
 
-    const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
-    const int quads = n / 2;
     CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
     CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
     for (int q = 0; q < quads; ++q) {
-        const int a = (s + 2 * q) % n;
-        const int b = (a + 1) % n;
-        const int cc = (a + 2) % n;
+        const int a = s + 2 * q;
+        const int b = Wrap(a + 1, n);
+        const int cc = Wrap(a + 2, n);
         CqvVertex* va = corners[a];
         CqvVertex* vc = corners[cc];
         CqvUV* ua = cornerUV[a];
@@ -411,8 +420,6 @@ int CqvTopoMeshEditor::SliceAlongAxis(int axis, bool selectedOnly) {
             break;
         }
     }
-    CqvCollection<CqvEdge*>& edges = mesh->Edges();
-    for (int i = 0; i < edges.GetCount(); ++i)
-        edges[i]->stamp = mesh->stamp;
+    mesh->StampEdges(mesh->stamp);
     return result;
 }

@@ -192,6 +192,23 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
              Texture(m);
          },
          false},
+        {"partly textured faces",
+         [](CqvTopoMesh& m) {
+             Grid(m, 6, 5);
+             Texture(m);
+             // One corner without records on each face, a different one from
+             // face to face: only the quads away from it take coordinates, the
+             // centre still averages the other corners.
+             CqvCollection<CqvFace*>& faces = m.Faces();
+             for (int i = 0; i < faces.GetCount(); ++i) {
+                 CqvHalfEdge* h = faces[i]->halfEdge;
+                 for (int k = 0; k < i % 4; ++k)
+                     h = h->previous;
+                 h->uvs.clear();
+                 faces[i]->UpdateUVCache();
+             }
+         },
+         false},
         {"selected faces only",
          [](CqvTopoMesh& m) {
              Grid(m, 4, 4);

@@ -277,6 +277,52 @@ TEST(TopoMesh, StampGuardsDeletions) {
     EXPECT_TRUE(CheckMeshInvariants(mesh));
 }
 
+// Stamping every edge and vertex closes the lists' holes as reading the
+// lists does: same order, slots, and every stamp set.
+TEST(TopoMesh, StampingClosesHolesLikeTheListReads) {
+    for (const bool holes : {false, true}) {
+        SCOPED_TRACE(holes ? "holes" : "no holes");
+        CqvTopoMesh stamped, read;
+        for (CqvTopoMesh* m : {&stamped, &read}) {
+            BuildGrid(*m, 4, 3);
+            if (holes) {
+                // A corner face takes its lone vertex and border edges along.
+                for (int f : {0, 5}) {
+                    ++m->stamp;
+                    ASSERT_TRUE(m->DeleteFace(m->GetFace(static_cast<std::uint32_t>(f))));
+                }
+            }
+        }
+        stamped.StampEdges(9);
+        stamped.StampVertices(-7);
+        CqvCollection<CqvEdge*>& edges = read.Edges();
+        for (int i = 0; i < edges.GetCount(); ++i)
+            edges[i]->stamp = 9;
+        CqvCollection<CqvVertex*>& vertices = read.Vertices();
+        for (int i = 0; i < vertices.GetCount(); ++i)
+            vertices[i]->stamp = -7;
+        auto at = [](const CqvVertex* v) { return std::vector<double>{v->x, v->y, v->z}; };
+        ASSERT_EQ(stamped.Edges().GetCount(), read.Edges().GetCount());
+        for (int i = 0; i < read.Edges().GetCount(); ++i) {
+            const CqvEdge* a = stamped.Edges()[i];
+            const CqvEdge* b = read.Edges()[i];
+            EXPECT_EQ(a->meshSlot, i);
+            EXPECT_EQ(a->stamp, 9);
+            EXPECT_EQ(at(a->halfEdge->origin), at(b->halfEdge->origin));
+            EXPECT_EQ(at(a->halfEdge->twin->origin), at(b->halfEdge->twin->origin));
+        }
+        ASSERT_EQ(stamped.Vertices().GetCount(), read.Vertices().GetCount());
+        for (int i = 0; i < read.Vertices().GetCount(); ++i) {
+            EXPECT_EQ(stamped.Vertices()[i]->meshSlot, i);
+            EXPECT_EQ(stamped.Vertices()[i]->stamp, -7);
+            EXPECT_EQ(at(stamped.Vertices()[i]), at(read.Vertices()[i]));
+        }
+        EXPECT_EQ(stamped.GetEdgeCount(), read.GetEdgeCount());
+        EXPECT_EQ(stamped.GetVertexCount(), read.GetVertexCount());
+        EXPECT_TRUE(CheckMeshInvariants(stamped));
+    }
+}
+
 TEST(TopoMesh, EulerCharacteristicOfBuiltMeshes) {
     CqvTopoMesh cube;
     BuildCube(cube);
