@@ -146,8 +146,12 @@ CtkFrameWndT<Base>::~CtkFrameWndT() {
     CtkMouseTracker& tracker = CtkMouseTracker::GetInstance();
     if (tracker.GetWnd() && tracker.GetWnd()->GetParent() == m_coreWnd.get())
         CtkMouseTracker::Destroy();
-    for (QMenu* menu : this->template findChildren<QMenu*>())
+    for (QMenuBar* bar : this->template findChildren<QMenuBar*>())
+        bar->removeEventFilter(this);
+    for (QMenu* menu : this->template findChildren<QMenu*>()) {
+        menu->removeEventFilter(this);
         QObject::disconnect(menu, nullptr, this, nullptr);
+    }
     m_coreWnd.reset();
     m_coreTarget.reset();
 }
