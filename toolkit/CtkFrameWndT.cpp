@@ -4,19 +4,30 @@
 #include "toolkit/CgdFullScreenToolBarCtrl.h"
 #include "toolkit/CtkControlBar.h"
 #include "toolkit/CtkToolBar.h"
+#include "toolkit/CtkMouseTracker.h"
 #include "toolkit/CtkWndBar.h"
+#include "toolkit/CqvLabel.h"
 #include "toolkit/CqvPane.h"
+#include "toolkit/tkMenus.h"
 
 #include "foundation/CqvMessageServer.h"
 #include "platform/files/CpfIniFile.h"
+#include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
+#include "platform/win/CpfResourceTable.h"
 #include "platform/win/CpfWnd.h"
+#include "platform/win/CpfWndTarget.h"
 #include "platform/win/pfMulDiv.h"
 #include "platform/win/pfSystemMetrics.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -34,7 +45,57 @@ QPoint WorkAreaTopLeft() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
 }
+
+QString ToQString(const CqvString& text) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.GetData()), text.GetLength());
+}
+
+// Marks a menu whose prompts the frame already shows.
+constexpr const char* kWatchedMenu = "tfFramePrompts";
 } // namespace
+
+// What the window layer sees of the frame: commands and their updates take
+// the frame's route, prompts go to its status bar.
+template <class Base>
+class CtkFrameWndT<Base>::CoreTarget : public CpfWndTarget, public CpfCmdTarget {
+public:
+    explicit CoreTarget(CtkFrameWndT& frame) : m_frame(frame) {}
+
+    bool OnCommand(UINT id) override { return m_frame.OnCmdMsg(id); }
+    bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override { return m_frame.OnCmdUpdate(cmdUI); }
+
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        switch (message) {
+        case WM_COMMAND: {
+            // Menus, accelerators and tool bars; a control's notice names its window.
+            if (lParam != 0)
+                return false;
+            const bool done = m_frame.OnCmdMsg(pfLoWord(wParam));
+            if (result)
+                *result = done ? 1 : 0;
+            return true;
+        }
+        case WM_SETMESSAGESTRING: {
+            bool handled = false;
+            UINT previous = m_frame.SetMessageString(static_cast<UINT>(wParam), &handled);
+            if (!handled)
+                previous = m_frame.ShowPrompt(static_cast<UINT>(wParam),
+                                              reinterpret_cast<const CqvString*>(lParam));
+            if (result)
+                *result = previous;
+            return true;
+        }
+        case WM_MENUSELECT:
+            m_frame.OnMenuSelect(pfLoWord(wParam));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    CtkFrameWndT& m_frame;
+};
 
 template <class Base>
 CtkFrameWndT<Base>::CtkFrameWndT(std::string settingsPath) : m_settingsPath(std::move(settingsPath)) {
@@ -42,6 +103,14 @@ CtkFrameWndT<Base>::CtkFrameWndT(std::string settingsPath) : m_settingsPath(std:
     if (qGuiApp)
         m_focusWatch = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
                                         [this](QWindow* now) { OnFocusWindowChanged(now); });
+    // An empty rectangle: the core window is never under the cursor, yet
+    // visible, so the idle pass reaches it and its children.
+    m_coreTarget = std::make_unique<CoreTarget>(*this);
+    m_coreWnd = std::make_unique<CpfWnd>(nullptr, 0, WS_VISIBLE, RECT{0, 0, 0, 0}, m_coreTarget.get());
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    if (!backend.GetMainWindow())
+        backend.SetMainWindow(m_coreWnd.get());
+    CtkMouseTracker::GetInstance().Create(m_coreWnd.get());
 }
 
 template <class Base>
@@ -70,6 +139,21 @@ CbnPropertySheet* CtkFrameWndT<Base>::GetFloatingSheet() const {
 template <class Base>
 CtkFrameWndT<Base>::~CtkFrameWndT() {
     QObject::disconnect(m_focusWatch);
+    // The bars and menus still to go must no longer find this frame.
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    if (backend.GetMainWindow() == m_coreWnd.get())
+        backend.SetMainWindow(nullptr);
+    CtkMouseTracker& tracker = CtkMouseTracker::GetInstance();
+    if (tracker.GetWnd() && tracker.GetWnd()->GetParent() == m_coreWnd.get())
+        CtkMouseTracker::Destroy();
+    for (QMenuBar* bar : this->template findChildren<QMenuBar*>())
+        bar->removeEventFilter(this);
+    for (QMenu* menu : this->template findChildren<QMenu*>()) {
+        menu->removeEventFilter(this);
+        QObject::disconnect(menu, nullptr, this, nullptr);
+    }
+    m_coreWnd.reset();
+    m_coreTarget.reset();
 }
 
 template <class Base>
@@ -446,18 +530,121 @@ bool CtkFrameWndT<Base>::OnCmdUpdate(CpfCmdUI& cmdUI) {
 }
 
 template <class Base>
+QStatusBar* CtkFrameWndT<Base>::MessageBar() const {
+    return this->template findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::ShowText(const CqvString& text) {
+    QStatusBar* bar = MessageBar();
+    if (!bar)
+        return;
+    if (text.IsEmpty())
+        bar->clearMessage();
+    else
+        bar->showMessage(ToQString(text));
+}
+
+template <class Base>
 UINT CtkFrameWndT<Base>::SetMessageString(UINT id, bool* handled) {
-    QStatusBar* bar = this->template findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QStatusBar* bar = MessageBar();
     if (handled)
         *handled = id == kIdlePrompt && bar;
     if (id != kIdlePrompt || !bar)
         return 0;
     CqvString text("Ready");
     CqvMessageServer::GetInstance().FindMessage(100005, text);
-    bar->showMessage(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.GetData()), text.GetLength()));
+    bar->showMessage(ToQString(text));
     const UINT previous = m_lastPrompt;
     m_lastPrompt = m_trackedPrompt = kIdlePrompt;
     return previous;
+}
+
+template <class Base>
+UINT CtkFrameWndT<Base>::ShowPrompt(UINT id, const CqvString* text) {
+    CqvString shown;
+    if (text) {
+        shown = *text;
+    } else if (id != 0) {
+        if (const std::string* prompt = CpfResourceTable::FindString(static_cast<int>(id)))
+            shown = CqvString(prompt->substr(0, prompt->find('\n')));
+    }
+    ShowText(shown);
+    const UINT previous = m_lastPrompt;
+    m_lastPrompt = m_trackedPrompt = id;
+    return previous;
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::OnMenuSelect(UINT id) {
+    m_trackedPrompt = id;
+    if (id == m_lastPrompt)
+        return;
+    CqvString text;
+    if (id != 0 && CqvLabel::GetStatusText(CommandToMessage(static_cast<std::int32_t>(id)), text))
+        ShowPrompt(id, &text);
+    else
+        ShowPrompt(id, id == 0 ? &text : nullptr);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::OnMenuHovered(QAction* action) {
+    bool isNumber = false;
+    const int id = action && !action->menu() ? action->data().toInt(&isNumber) : 0;
+    OnMenuSelect(isNumber && id > 0 ? static_cast<UINT>(id) : 0);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::OnMenuHidden(QMenu* menu) {
+    // A sub-menu closing leaves its parent menu open.
+    if (qobject_cast<QMenu*>(menu->parentWidget()))
+        return;
+    SetMessageString(kIdlePrompt);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::WatchMenus(QObject* root) {
+    std::vector<QObject*> found{root};
+    for (QMenuBar* bar : root->template findChildren<QMenuBar*>())
+        found.push_back(bar);
+    for (QMenu* menu : root->template findChildren<QMenu*>())
+        found.push_back(menu);
+    for (QObject* object : found) {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (!menu && !qobject_cast<QMenuBar*>(object))
+            continue;
+        if (object->property(kWatchedMenu).toBool())
+            continue;
+        object->setProperty(kWatchedMenu, true);
+        // Menus made later are polished before they first show.
+        object->installEventFilter(this);
+        if (menu) {
+            QObject::connect(menu, &QMenu::hovered, this, [this](QAction* action) { OnMenuHovered(action); });
+            QObject::connect(menu, &QMenu::aboutToHide, this, [this, menu] { OnMenuHidden(menu); });
+        }
+    }
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::event(QEvent* e) {
+    if (e->type() == QEvent::ChildPolished) {
+        if (QObject* child = static_cast<QChildEvent*>(e)->child())
+            WatchMenus(child);
+    } else if (e->type() == QEvent::StatusTip && qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        // While a menu is open the frame shows its own prompts: the menu
+        // bar's menus would send their items' (empty) status tips here.
+        e->accept();
+        return true;
+    }
+    return Base::event(e);
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::ChildPolished)
+        if (QObject* child = static_cast<QChildEvent*>(e)->child())
+            WatchMenus(child);
+    return Base::eventFilter(watched, e);
 }
 
 template class CtkFrameWndT<QMainWindow>;

@@ -13,16 +13,22 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CbnPropertySheet;
 class CpfIniFile;
+class CpfWnd;
 class CtkControlBar;
 class CtkToolBar;
 class CtkWndBar;
+class QAction;
 class QCloseEvent;
+class QEvent;
 class QMainWindow;
+class QMenu;
+class QStatusBar;
 class QResizeEvent;
 class QWidget;
 class QWindow;
@@ -85,6 +91,20 @@ public:
     // previous prompt id; false in handled when the id is no idle prompt.
     static constexpr UINT kIdlePrompt = 0xE001;
     UINT SetMessageString(UINT id, bool* handled = nullptr);
+    // Any other prompt: the given text, or for a null text the window layer's
+    // own prompt of the id (its resource string up to the first line end).
+    // Answers the previous prompt id.
+    UINT ShowPrompt(UINT id, const CqvString* text);
+    // A menu item became the hovered one (0 for a sub-menu or a separator):
+    // when it differs from the last prompt, 0 clears the status bar and a
+    // command shows its message's status text, else the window layer's prompt.
+    void OnMenuSelect(UINT id);
+
+    // The frame in the window layer: a core window whose target routes
+    // WM_COMMAND and command updates through this frame and shows
+    // WM_SETMESSAGESTRING prompts in its status bar. It becomes the backend's
+    // main window when there is none yet, and carries the mouse tracker.
+    CpfWnd* GetCoreWnd() const { return m_coreWnd.get(); }
 
     bool IsFullScreen() const { return m_fullScreen; }
     void ToggleFullScreen();
@@ -116,6 +136,8 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     CtkToolBar* m_fullScreenBar = nullptr;
     bool m_fullScreenBarPresent = false;
@@ -129,6 +151,17 @@ private:
     void LoadPanelSizes(const CqvString& section);
     void RecalcBars();
     void OnFocusWindowChanged(QWindow* now);
+    QStatusBar* MessageBar() const;
+    void ShowText(const CqvString& text);
+    // Hooks the prompts of the menus under the object (menu bar, menus and
+    // their sub-menus) and watches it for menus polished later.
+    void WatchMenus(QObject* root);
+    void OnMenuHovered(QAction* action);
+    void OnMenuHidden(QMenu* menu);
+
+    class CoreTarget;
+    std::unique_ptr<CoreTarget> m_coreTarget;
+    std::unique_ptr<CpfWnd> m_coreWnd;
 
     std::string m_settingsPath;
     CpfCmdTarget* m_application = nullptr;

@@ -38,6 +38,8 @@ constexpr StandardCommand kStandard[] = {
     {815, 100007, "&Full Screen\nToggles Full Screen mode on and off\nToggle Full Screen"},
 };
 
+constexpr std::int32_t kIdleMessage = 100005;
+
 // Recent files 1 to 16.
 constexpr std::int32_t kFirstRecentCommand = 57616;
 constexpr std::int32_t kFirstRecentMessage = 100013;
@@ -88,6 +90,8 @@ void RegisterCommandMessages() {
     add(kFirstRecentMessage, "Recent File\nOpen this document");
     for (int i = 1; i < kRecentCount; ++i)
         add(kFirstRecentMessage + i, "#\nOpen this document");
+    // The idle prompt of the frame's status bar.
+    add(kIdleMessage, "Ready");
 }
 
 bool RelabelMenu(QMenu* menu) {

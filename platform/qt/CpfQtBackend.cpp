@@ -307,6 +307,10 @@ void CpfQtBackend::RunIdle() {
     for (CpfWnd* root : roots)
         if (IsRealised(root))
             pfIdleUpdate(root);
+    // A main window without a widget of its own (a frame that Qt draws) and
+    // its children get the idle update too.
+    if (m_mainWindow && !m_mainWindow->GetParent() && !IsRealised(m_mainWindow))
+        pfIdleUpdate(m_mainWindow);
     std::vector<CpfWnd*> windows;
     for (auto& [wnd, widget] : m_widgets)
         windows.push_back(const_cast<CpfWnd*>(wnd));

@@ -43,7 +43,8 @@ public:
     // follow their window records; descendants added since are realised.
     void Sync();
     // The idle pass: due timers, waiting paints, the idle command update of
-    // every visible top-level window, then Sync.
+    // every visible top-level window (and of the main window, realised or
+    // not), then Sync.
     void RunIdle();
 
     // The window that receives chosen menu commands and menu prompts.

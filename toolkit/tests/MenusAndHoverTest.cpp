@@ -51,6 +51,7 @@ TEST(CommandMessagesTest, RegisteringKeepsTranslatedTexts) {
     EXPECT_EQ(catalogue.GetMessage(100008), CqvString("&New\nCreate a new document\nNew"));
     EXPECT_EQ(catalogue.GetMessage(100013), CqvString("Recent File\nOpen this document"));
     EXPECT_EQ(catalogue.GetMessage(100020), CqvString("#\nOpen this document"));
+    EXPECT_EQ(catalogue.GetMessage(100005), CqvString("Ready"));
 }
 
 TEST(RelabelMenuTest, ItemsTakeTheCatalogueTexts) {
