@@ -110,11 +110,7 @@ void CbnDialog::RefreshChildren(std::uint32_t mask, std::int32_t) {
     CqvWidgetServer* server = GetWidgetServer();
     if (!server)
         return;
-    for (QWidget* child : findChildren<QWidget*>()) {
-        auto* widget = dynamic_cast<CqvWidget*>(child);
-        if (widget && widget->GetDataId() >= 0 && server->IsRegistered(widget))
-            server->RefreshWidget(widget, mask);
-    }
+    tkRefreshRegisteredWidgets(this, server, mask);
 }
 
 void CbnDialog::SetLabelText(const CqvString& text) {

@@ -72,11 +72,7 @@ void CbnPage::RefreshChildren(std::uint32_t mask, std::int32_t value) {
     CqvWidgetServer* server = GetWidgetServer();
     if (!server)
         return;
-    for (QWidget* child : findChildren<QWidget*>()) {
-        auto* widget = dynamic_cast<CqvWidget*>(child);
-        if (widget && widget->GetDataId() >= 0 && server->IsRegistered(widget))
-            server->RefreshWidget(widget, mask);
-    }
+    tkRefreshRegisteredWidgets(this, server, mask);
     // Widgets without an id of their own (panes of widgets) refresh themselves.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* widget = dynamic_cast<CqvWidget*>(child); widget && widget->GetDataId() < 0)

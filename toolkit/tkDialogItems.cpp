@@ -1,6 +1,8 @@
 #include "toolkit/tkDialogItems.h"
 
 #include "toolkit/CqvLabeledWidget.h"
+#include "toolkit/CqvWidget.h"
+#include "toolkit/CqvWidgetServer.h"
 
 #include "platform/win/CpfResourceTable.h"
 
@@ -71,4 +73,14 @@ bool tkBindDialogItem(QWidget* root, int controlId, QWidget* wrapper) {
     if (auto* labeled = dynamic_cast<CqvLabeledWidget*>(wrapper))
         labeled->UpdateLabel();
     return true;
+}
+
+void tkRefreshRegisteredWidgets(QWidget* root, CqvWidgetServer* server, std::uint32_t mask) {
+    if (!root || !server)
+        return;
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        auto* widget = dynamic_cast<CqvWidget*>(child);
+        if (widget && widget->GetDataId() >= 0 && server->IsRegistered(widget))
+            server->RefreshWidget(widget, mask);
+    }
 }

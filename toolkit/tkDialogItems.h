@@ -3,11 +3,14 @@
 // dialogs do.
 #pragma once
 
+#include <cstdint>
+
 #include <QVariant>
 #include <QWidget>
 
 struct CpfResourceControl;
 struct CpfResourceDialog;
+class CqvWidgetServer;
 
 inline constexpr const char* kTkControlIdProperty = "tfControlId";
 
@@ -39,3 +42,6 @@ void tkMakeDialogItems(const CpfResourceDialog& dialog, QWidget* parent);
 // geometry, text and id; the item goes) and labels it from the catalogue
 // when it is a labeled widget. False when root has no such item.
 bool tkBindDialogItem(QWidget* root, int controlId, QWidget* wrapper);
+// Refreshes every widget below root that has a data id and is registered
+// with the server.
+void tkRefreshRegisteredWidgets(QWidget* root, CqvWidgetServer* server, std::uint32_t mask);
