@@ -4,6 +4,7 @@
 #include "platform/win/CpfWnd.h"
 #include "platform/win/pfMsg.h"
 
+#include <QPointer>
 #include <QResizeEvent>
 
 CpfQtWndHost::CpfQtWndHost(QWidget* parent) : QWidget(parent) {}
@@ -16,8 +17,10 @@ bool CpfQtWndHost::SetWnd(CpfWnd* wnd) {
     CpfQtBackend& backend = CpfQtBackend::GetInstance();
     if (m_wnd) {
         // The record keeps its widget; it becomes a top-level window again,
-        // hidden, until its record goes or is shown.
+        // hidden, until its record goes or is shown, with its rectangle on the
+        // screen again. Without its widget the record may be gone: left alone.
         if (QWidget* held = backend.WidgetOf(m_wnd); held && held->parentWidget() == this) {
+            m_wnd->SetScreenOriginSource(nullptr);
             held->hide();
             held->setParent(nullptr);
         }
@@ -30,6 +33,15 @@ bool CpfQtWndHost::SetWnd(CpfWnd* wnd) {
         return false;
     m_wnd = wnd;
     widget->setParent(this);
+    // The record's rectangle stays (0, 0, w, h) in the host; screen answers
+    // add where the host is now. A record that outlives its host (the backend
+    // stopped first) falls back to the screen's origin.
+    wnd->SetScreenOriginSource([host = QPointer<CpfQtWndHost>(this)] {
+        if (!host)
+            return POINT{0, 0};
+        const QPoint origin = host->mapToGlobal(QPoint(0, 0));
+        return POINT{origin.x(), origin.y()};
+    });
     Fit();
     return true;
 }

@@ -1,7 +1,8 @@
 // A Qt widget that holds the widget of a window record, so that tool bars,
 // dock widgets and main windows can carry the window layer's windows: the
 // record fills the host (its rectangle follows every resize and hears WM_SIZE)
-// and the record's widget lives inside the host.
+// and the record's widget lives inside the host, so the record's screen
+// position is the host's.
 #pragma once
 
 #include <QWidget>

@@ -87,11 +87,21 @@ RECT CpfWnd::GetWindowRect() const {
                 topLeft.y + (m_rect.bottom - m_rect.top)};
 }
 
+POINT CpfWnd::ScreenOrigin() const {
+    const CpfWnd* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    return top->m_screenOrigin ? top->m_screenOrigin() : POINT{0, 0};
+}
+
 void CpfWnd::ClientToScreen(POINT& point) const {
     for (const CpfWnd* w = this; w; w = w->m_parent) {
         point.x += w->m_rect.left;
         point.y += w->m_rect.top;
     }
+    const POINT origin = ScreenOrigin();
+    point.x += origin.x;
+    point.y += origin.y;
 }
 
 void CpfWnd::ScreenToClient(POINT& point) const {
@@ -99,6 +109,9 @@ void CpfWnd::ScreenToClient(POINT& point) const {
         point.x -= w->m_rect.left;
         point.y -= w->m_rect.top;
     }
+    const POINT origin = ScreenOrigin();
+    point.x -= origin.x;
+    point.y -= origin.y;
 }
 
 bool CpfWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

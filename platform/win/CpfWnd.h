@@ -8,6 +8,8 @@
 #include "platform/win/pfWinTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class CpfWndTarget;
@@ -52,6 +54,11 @@ public:
     RECT GetWindowRect() const; // screen coordinates
     void ClientToScreen(POINT& point) const;
     void ScreenToClient(POINT& point) const;
+    // A top-level window held inside another (a toolkit's widget) has its
+    // rectangle relative to that holder; the source gives the holder's screen
+    // position, asked at every conversion so that moves need no message. Null
+    // (the default): the rectangle is in screen coordinates.
+    void SetScreenOriginSource(std::function<POINT()> source) { m_screenOrigin = std::move(source); }
 
     // Delivers the message to the target; what it does not consume gets the
     // default handling (a right-button release becomes a context-menu message).
@@ -79,6 +86,8 @@ public:
 
 private:
     static CpfWnd* ChildFromPoint(CpfWnd* wnd, POINT screen);
+    // Where the top-level window above this one has its origin on the screen.
+    POINT ScreenOrigin() const;
 
     CpfWnd* m_parent = nullptr;
     std::vector<CpfWnd*> m_children;
@@ -89,6 +98,7 @@ private:
     RECT m_rect{0, 0, 0, 0};
     CpfWndTarget* m_target = nullptr;
     CqvPane* m_pane = nullptr;
+    std::function<POINT()> m_screenOrigin;
 };
 
 // The window handle of the message parameters.

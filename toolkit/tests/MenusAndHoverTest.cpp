@@ -10,6 +10,7 @@
 #include "foundation/CqvMessageServer.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/qt/CpfQtWndHost.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/pfSystemMetrics.h"
 
@@ -159,6 +160,40 @@ TEST_F(QtToolkitTest, HoverTrackingInTheIdlePass) {
     backend.RunIdle();
     backend.RunIdle();
     EXPECT_EQ(log, std::vector<std::string>{"B leave"});
+}
+
+TEST_F(QtToolkitTest, HoverFindsHostedPanesAtTheirScreenPlace) {
+    // A frame record held in a host widget (a dock panel, a tool bar) away
+    // from the screen's top-left.
+    std::vector<std::string> log;
+    struct Frame : CpfWndTarget {
+        bool OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) override { return false; }
+    } frameTarget;
+    auto frame = std::make_unique<CpfWnd>(nullptr, 0, 0, RECT{0, 0, 10, 10}, &frameTarget);
+    HoverPane a("A", &log, RECT{10, 10, 110, 110}, frame.get());
+    QWidget outer;
+    outer.setGeometry(200, 150, 500, 400);
+    auto* host = new CpfQtWndHost(&outer);
+    host->setGeometry(30, 40, 300, 200);
+    ASSERT_TRUE(host->SetWnd(frame.get()));
+    outer.show();
+    QApplication::processEvents();
+    ASSERT_EQ(host->mapToGlobal(QPoint(0, 0)), QPoint(230, 190));
+    ASSERT_TRUE(CtkMouseTracker::GetInstance().Create(frame.get()));
+
+    // The pointer where the pane really is on the screen.
+    SetCursorPos(CqvPoint(245, 206));
+    backend.RunIdle();
+    // Where the pane would be if its frame were at the screen's top-left.
+    SetCursorPos(CqvPoint(15, 16));
+    backend.RunIdle();
+    // A move inside the pane's own widget.
+    Move(backend.WidgetOf(&a.wnd), QPoint(7, 8));
+    backend.RunIdle();
+    const std::vector<std::string> expected = {"A enter 5,6", "A leave", "A enter 7,8"};
+    EXPECT_EQ(log, expected);
+    CtkMouseTracker::Destroy();
+    host->SetWnd(nullptr);
 }
 
 TEST_F(QtToolkitTest, IconButtonFramesAndClicks) {
