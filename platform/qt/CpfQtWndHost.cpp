@@ -41,7 +41,7 @@ bool CpfQtWndHost::SetWnd(CpfWnd* wnd) {
             return POINT{0, 0};
         const QPoint origin = host->mapToGlobal(QPoint(0, 0));
         return POINT{origin.x(), origin.y()};
-    });
+    }, [host = QPointer<CpfQtWndHost>(this)] { return host && host->isVisible(); });
     Fit();
     return true;
 }

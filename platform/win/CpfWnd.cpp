@@ -141,7 +141,8 @@ CpfWnd* CpfWnd::ChildFromPoint(CpfWnd* wnd, POINT screen) {
 CpfWnd* CpfWnd::WindowFromPoint(POINT screen) {
     const std::vector<CpfWnd*>& windows = TopLevel();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if ((*it)->m_visible && Inside((*it)->GetWindowRect(), screen))
+        if ((*it)->m_visible && (!(*it)->m_holderShown || (*it)->m_holderShown()) &&
+            Inside((*it)->GetWindowRect(), screen))
             return ChildFromPoint(*it, screen);
     return nullptr;
 }

@@ -57,8 +57,13 @@ public:
     // A top-level window held inside another (a toolkit's widget) has its
     // rectangle relative to that holder; the source gives the holder's screen
     // position, asked at every conversion so that moves need no message. Null
-    // (the default): the rectangle is in screen coordinates.
-    void SetScreenOriginSource(std::function<POINT()> source) { m_screenOrigin = std::move(source); }
+    // (the default): the rectangle is in screen coordinates. The optional
+    // second source tells whether the holder is shown; a record in a hidden
+    // holder is never under a screen point.
+    void SetScreenOriginSource(std::function<POINT()> source, std::function<bool()> holderShown = nullptr) {
+        m_screenOrigin = std::move(source);
+        m_holderShown = std::move(holderShown);
+    }
 
     // Delivers the message to the target; what it does not consume gets the
     // default handling (a right-button release becomes a context-menu message).
@@ -99,6 +104,7 @@ private:
     CpfWndTarget* m_target = nullptr;
     CqvPane* m_pane = nullptr;
     std::function<POINT()> m_screenOrigin;
+    std::function<bool()> m_holderShown;
 };
 
 // The window handle of the message parameters.

@@ -131,6 +131,20 @@ TEST_F(QtWndHostTest, MouseMessagesKeepClientPointsAndTheCursorIsOnTheScreen) {
     EXPECT_EQ(childLog.menu.y, 216);
 }
 
+TEST_F(QtWndHostTest, ARecordInAHiddenHolderIsUnderNoPoint) {
+    // A closed panel or tool bar keeps its records visible in their own right.
+    host->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(CpfWnd::WindowFromPoint(POINT{245, 215}), nullptr);
+    host->show();
+    outer->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(CpfWnd::WindowFromPoint(POINT{245, 215}), nullptr);
+    outer->show();
+    QApplication::processEvents();
+    EXPECT_EQ(CpfWnd::WindowFromPoint(POINT{245, 215}), child.get());
+}
+
 TEST_F(QtWndHostTest, ALetGoRecordIsOnTheScreenAgain) {
     ASSERT_TRUE(host->SetWnd(nullptr));
     ExpectRect(record->GetWindowRect(), RECT{0, 0, 120, 80});
