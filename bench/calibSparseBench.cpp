@@ -20,6 +20,8 @@
 #include "calibration/graph/CqvObservationTable.h"
 #include "foundation/RotationParameters.h"
 
+#include "bench/benchProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef TF_HAVE_CERES
@@ -43,20 +45,6 @@ using V3 = CqvVect3<double>;
 constexpr double kFocal = 1000.0;
 constexpr int kWidth = 1280, kHeight = 960;
 constexpr double kTolerance = 1e-10;
-
-// Peak resident memory since the last reset, and the present size (kB).
-long ReadStatus(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = key;
-    while (std::getline(in, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return 0;
-}
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 class PixelScan : public CqvScanDevice_Itf {
 public:
@@ -192,13 +180,13 @@ void Minimize(benchmark::State& state, bool block, int shots, int markers, int f
         state.PauseTiming();
         auto engine = std::make_unique<WalkEngine>(walk);
         start = engine->Rms();
-        const long before = ReadStatus("VmRSS:");
-        ResetPeak();
+        const long before = StatusKilobytes("VmRSS:");
+        ResetPeakMemory();
         state.ResumeTiming();
         code = MinimizeGraph(*engine, nullptr, engine->shots, engine->features, engine->shots,
                              engine->features, kTolerance, false);
         state.PauseTiming();
-        peak = static_cast<double>(ReadStatus("VmHWM:") - before) / 1024.0;
+        peak = static_cast<double>(StatusKilobytes("VmHWM:") - before) / 1024.0;
         rms = engine->Rms();
         engine.reset();
         state.ResumeTiming();
@@ -313,12 +301,12 @@ void BM_Ceres(benchmark::State& state) {
         options.gradient_tolerance = 1e-16;
         options.logging_type = ceres::SILENT;
         ceres::Solver::Summary summary;
-        const long before = ReadStatus("VmRSS:");
-        ResetPeak();
+        const long before = StatusKilobytes("VmRSS:");
+        ResetPeakMemory();
         state.ResumeTiming();
         ceres::Solve(options, problem.get(), &summary);
         state.PauseTiming();
-        peak = static_cast<double>(ReadStatus("VmHWM:") - before) / 1024.0;
+        peak = static_cast<double>(StatusKilobytes("VmHWM:") - before) / 1024.0;
         usable = summary.IsSolutionUsable();
         iterations = static_cast<int>(summary.iterations.size()) - 1;
         rms = std::sqrt(2.0 * summary.final_cost / (2.0 * static_cast<double>(walk.observations.size())));

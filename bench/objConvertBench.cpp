@@ -11,6 +11,8 @@
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CxmlFormatter.h"
 
+#include "bench/benchProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 #ifdef TF_HAVE_TINYOBJLOADER
 #include <tiny_obj_loader.h>
@@ -94,20 +96,6 @@ double CpuSeconds() {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Peak resident memory since the last reset (Linux: VmHWM, reset through clear_refs).
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMemory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) * 1024.0;
-    return -1;
 }
 
 // The peer and our whole conversion in turns within one run, so both see the

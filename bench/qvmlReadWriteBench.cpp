@@ -7,6 +7,8 @@
 #include "qvml/CqvmlProject.h"
 #include "qvml/CxmlFormatter.h"
 
+#include "bench/benchProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -91,23 +93,6 @@ void BM_XercesSaxParseFloor(benchmark::State& state)
     }
     xercesc::XMLPlatformUtils::Terminate();
     state.SetBytesProcessed(state.iterations() * file.Bytes());
-}
-
-// The process's peak resident memory since the last reset, in bytes (Linux:
-// VmHWM, reset through clear_refs); -1 where it cannot be read.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) * 1024.0;
-    return -1;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)

@@ -16,6 +16,8 @@
 #include "zur/CPlxMgr.h"
 #include "zur/fuzz/ZurSceneStream.h"
 
+#include "bench/benchProcessMemory.h"
+
 using namespace AvZur;
 
 namespace {
@@ -76,16 +78,6 @@ public:
     std::string text;
 };
 
-long KilobytesOf(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(field));
-    return 0;
-}
-
 void BM_ReadScene(benchmark::State& state)
 {
     const std::string& file = SceneFile();
@@ -95,8 +87,8 @@ void BM_ReadScene(benchmark::State& state)
         // The client's stream holds the file already, as a mapped file would:
         // neither its copy nor its pages count against the read.
         auto stream = std::make_unique<CZurSceneStream>(file);
-        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again here
-        const long base = KilobytesOf("VmRSS:");
+        ResetPeakMemory(); // the peak starts again here
+        const long base = StatusKilobytes("VmRSS:");
         state.ResumeTiming();
         {
             CLastWarning feedback;
@@ -106,7 +98,7 @@ void BM_ReadScene(benchmark::State& state)
                 break;
             }
             state.PauseTiming();
-            const long high = KilobytesOf("VmHWM:");
+            const long high = StatusKilobytes("VmHWM:");
             peak = std::max(peak, double(high - base) * 1024.0);
         }
         stream.reset();
