@@ -3,11 +3,12 @@
 // One step: every edge at a bevel vertex that is not bevelled itself (a side
 // edge) is cut at the offset f from that vertex. Around each bevel vertex
 // the fan of edges and faces gives a ring of offset points: the cut of each
-// side edge, and inside each face whose corner lies between two bevel edges
-// a new point moved f away from both. Every face at a bevel vertex is
-// rebuilt with its corner replaced by the points of its own corner (a cut
-// point is already in its loop; a corner between two side edges is cut off
-// straight between the cuts). Each bevel edge becomes a strip joining the
+// side edge, inside each face whose corner lies between two bevel edges a
+// new point moved f away from both, and likewise inside a face whose side
+// edge at the corner runs along or behind its bevel edge's line. Every face
+// at a bevel vertex is rebuilt with its corner replaced by the points of its
+// own corner (a cut point is already in its loop; a corner between two side
+// edges is cut off straight between the cuts). Each bevel edge becomes a strip joining the
 // points on both of its sides at both ends. Where only one bevel edge ends
 // at a vertex, its strip closes over the whole ring; where several meet,
 // their strip ends are edges of the ring, and a ring of three or more points
@@ -41,6 +42,10 @@ namespace {
 // float (steps of 6e-8 near 1), so this keeps every cut within 0.1 % of its
 // offset f; finer segments are refused.
 constexpr double kMinBevelFraction = 1e-4;
+
+// A side edge whose direction has at most this component across the bevel
+// edge (towards the face) runs along the bevel edge's line or behind it.
+constexpr double kSideAlongBevel = 0.00005;
 
 using Vec = CqvVect3<double>;
 
@@ -348,9 +353,10 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
             } else {
                 ring.points.push_back({nullptr, h->edge, v, -1});
             }
-            if (!h->face || !isBevel.count(h->edge) || !isBevel.count(fan[(j + 1) % k]->edge))
+            const bool bevelFirst = isBevel.count(h->edge) > 0;
+            const bool bevelSecond = isBevel.count(fan[(j + 1) % k]->edge) > 0;
+            if (!h->face || (!bevelFirst && !bevelSecond))
                 continue;
-            // A corner between two bevel edges: a point f inside from both.
             const Vec p = Position(v);
             const Vec a = Position(h->twin->origin);
             const Vec b = Position(h->previous->origin);
@@ -358,7 +364,21 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
             const Vec perp1 = Unit(normal.Cross(p - a));
             const Vec perp2 = Unit(normal.Cross(b - p));
             Vec q;
-            if (isInset.count(h->face)) {
+            if (!bevelFirst || !bevelSecond) {
+                // A side edge running along the bevel edge's line, or behind
+                // it (a straight or reflex corner), would put its cut on or
+                // past that line: the offset line ends at a point f inside
+                // the face instead, and the strip goes on from there to the
+                // cut.
+                const Vec side = bevelFirst ? Unit(b - p) : Unit(a - p);
+                const Vec& across = bevelFirst ? perp1 : perp2;
+                if (side.Dot(across) > kSideAlongBevel)
+                    continue;
+                q = p + (perp1 + perp2) * (perp1.Dot(perp2) >= 0.75 ? 0.5 * f : f);
+            } else if (isInset.count(h->face)) {
+                // Between two bevel edges a point f inside from both: along
+                // the bisector in an inset face, from the perpendiculars
+                // elsewhere.
                 const Vec u1 = Unit(a - p);
                 const Vec u2 = Unit(b - p);
                 Vec bisector = Unit(u1 + u2);

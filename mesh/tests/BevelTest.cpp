@@ -4,6 +4,7 @@
 #include "EditorTestUtil.h"
 #include "MeshInvariants.h"
 
+#include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvUV.h"
@@ -543,4 +544,117 @@ TEST(BevelEdges, CornersKeepTheirTextureRecords) {
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+namespace {
+
+// Volume enclosed by a closed mesh, positive when its faces point outward.
+double SignedVolume(CqvTopoMesh& mesh) {
+    double volume = 0.0;
+    for (int i = 0; i < mesh.Faces().GetCount(); ++i) {
+        CqvCollection<CqvVertex*> corners;
+        mesh.Faces()[i]->GetVertices(corners);
+        for (int k = 1; k + 1 < corners.GetCount(); ++k)
+            volume += At(corners[0]).Dot(At(corners[k]).Cross(At(corners[k + 1]))) / 6.0;
+    }
+    return volume;
+}
+
+// The unit cube with a vertex in the middle of its edge from (0,0,0) to
+// (1,0,0): the front and bottom faces have a straight corner there.
+void CubeWithSplitEdge(CqvTopoMesh& mesh) {
+    CqvTopoMeshAPI api(&mesh);
+    CqvVertex* v[9];
+    for (int i = 0; i < 8; ++i)
+        v[i] = api.AddVertex(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+    v[8] = api.AddVertex(0.5, 0, 0);
+    api.AddFace(Chain({v[0], v[2], v[3], v[1], v[8]}));
+    api.AddFace(Chain({v[4], v[5], v[7], v[6]}));
+    api.AddFace(Chain({v[0], v[8], v[1], v[5], v[4]}));
+    api.AddFace(Chain({v[2], v[6], v[7], v[3]}));
+    api.AddFace(Chain({v[0], v[4], v[6], v[2]}));
+    api.AddFace(Chain({v[1], v[3], v[7], v[5]}));
+}
+
+// A prism one deep on an L (x, z): (0,0), (2,0), (2,1), (1,1), (1,2), (0,2),
+// front at y = 0; its front face has a reflex corner at (1, 0, 1).
+void LPrism(CqvTopoMesh& mesh) {
+    CqvTopoMeshAPI api(&mesh);
+    const double outline[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    CqvVertex* front[6];
+    CqvVertex* back[6];
+    for (int i = 0; i < 6; ++i) {
+        front[i] = api.AddVertex(outline[i][0], 0, outline[i][1]);
+        back[i] = api.AddVertex(outline[i][0], 1, outline[i][1]);
+    }
+    api.AddFace(Chain({front[0], front[1], front[2], front[3], front[4], front[5]}));
+    api.AddFace(Chain({back[5], back[4], back[3], back[2], back[1], back[0]}));
+    for (int i = 0; i < 6; ++i) {
+        const int j = (i + 1) % 6;
+        api.AddFace(Chain({front[j], front[i], back[i], back[j]}));
+    }
+}
+
+} // namespace
+
+// Where the side edge at a bevel vertex runs along the bevel edge's line (a
+// straight corner) or behind it (a reflex corner), its cut cannot bound the
+// strip: the offset line ends f inside the face, as at a corner between two
+// bevel edges, and the strip goes on from there to the cut.
+TEST(BevelEdges, SideEdgeAlongOrBehindTheBevelLine) {
+    {
+        SCOPED_TRACE("straight corner");
+        CqvTopoMesh mesh;
+        CubeWithSplitEdge(mesh);
+        CqvCollection<CqvEdge*> edges;
+        edges.Add(CubeEdge(mesh, 0, 0, 0, 0.5, 0, 0));
+        CqvTopoMeshEditor editor(&mesh);
+        // The side edge beyond the split is 0.5 long: f = 0.25.
+        ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+        ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+        EXPECT_EQ(EulerCharacteristic(mesh), 2);
+        EXPECT_FALSE(mesh.HasBorder());
+        EXPECT_TRUE(NormalsPointOutward(mesh));
+        EXPECT_EQ(VertexAt(mesh, 0.5, 0, 0), nullptr);
+        EXPECT_TRUE(HasFaceOn(mesh, {{0, 0, 0.25}, {0, 0.25, 0}, {0.5, 0.25, 0}, {0.75, 0, 0}, {0.5, 0, 0.25}}));
+        EXPECT_TRUE(HasFaceOn(mesh, {{0, 0, 0.25}, {0.5, 0, 0.25}, {0.75, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}));
+        EXPECT_TRUE(HasFaceOn(mesh, {{0, 0.25, 0}, {0.5, 0.25, 0}, {0.75, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+        // The offset lines keep the strip's full width up to the corner.
+        CqvCollection<CqvEdge*> selected;
+        mesh.GetSelectedEdges(selected);
+        ASSERT_EQ(selected.GetCount(), 2);
+        EXPECT_NE(CubeEdge(mesh, 0, 0, 0.25, 0.5, 0, 0.25), nullptr);
+        EXPECT_NE(CubeEdge(mesh, 0, 0.25, 0, 0.5, 0.25, 0), nullptr);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(std::fabs(selected[i]->GetDirection().x), 1.0, 1e-7);
+        // A second segment runs on the new edges.
+        EXPECT_EQ(editor.BevelEdges(selected, 0.5, 1), 0);
+        EXPECT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+        EXPECT_EQ(EulerCharacteristic(mesh), 2);
+        EXPECT_TRUE(NormalsPointOutward(mesh));
+    }
+    {
+        SCOPED_TRACE("reflex corner");
+        CqvTopoMesh mesh;
+        LPrism(mesh);
+        ASSERT_NEAR(SignedVolume(mesh), 3.0, 1e-12);
+        CqvCollection<CqvEdge*> edges;
+        edges.Add(CubeEdge(mesh, 1, 0, 1, 2, 0, 1));
+        CqvTopoMeshEditor editor(&mesh);
+        // Every side edge is 1 long: f = 0.5; the cut above the corner lies
+        // at (1, 0, 1.5), behind the bevel line z = 1.
+        ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+        ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+        EXPECT_EQ(EulerCharacteristic(mesh), 2);
+        EXPECT_FALSE(mesh.HasBorder());
+        EXPECT_NE(VertexAt(mesh, 1, 0, 1.5), nullptr);
+        // The front face's offset line runs at z = 0.5 to (0.5, 0, 0.5)
+        // instead of climbing across the bevel line to the cut.
+        EXPECT_TRUE(HasFaceOn(mesh, {{0, 0, 0}, {2, 0, 0}, {2, 0, 0.5}, {0.5, 0, 0.5}, {1, 0, 1.5}, {1, 0, 2}, {0, 0, 2}}));
+        EXPECT_NE(CubeEdge(mesh, 2, 0, 0.5, 0.5, 0, 0.5), nullptr);
+        // The bevel only takes material away.
+        const double volume = SignedVolume(mesh);
+        EXPECT_GT(volume, 2.5);
+        EXPECT_LT(volume, 3.0);
+    }
 }
