@@ -595,6 +595,17 @@ void LPrism(CqvTopoMesh& mesh) {
     }
 }
 
+// Bevels one edge with t = 0.5 and one segment; the mesh stays closed.
+void BevelOneEdgeKeepsItClosed(CqvTopoMesh& mesh, CqvEdge* edge) {
+    CqvCollection<CqvEdge*> edges;
+    edges.Add(edge);
+    CqvTopoMeshEditor editor(&mesh);
+    ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
+    ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
+    EXPECT_EQ(EulerCharacteristic(mesh), 2);
+    EXPECT_FALSE(mesh.HasBorder());
+}
+
 } // namespace
 
 // Where the side edge at a bevel vertex runs along the bevel edge's line (a
@@ -606,14 +617,8 @@ TEST(BevelEdges, SideEdgeAlongOrBehindTheBevelLine) {
         SCOPED_TRACE("straight corner");
         CqvTopoMesh mesh;
         CubeWithSplitEdge(mesh);
-        CqvCollection<CqvEdge*> edges;
-        edges.Add(CubeEdge(mesh, 0, 0, 0, 0.5, 0, 0));
-        CqvTopoMeshEditor editor(&mesh);
         // The side edge beyond the split is 0.5 long: f = 0.25.
-        ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
-        ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
-        EXPECT_EQ(EulerCharacteristic(mesh), 2);
-        EXPECT_FALSE(mesh.HasBorder());
+        ASSERT_NO_FATAL_FAILURE(BevelOneEdgeKeepsItClosed(mesh, CubeEdge(mesh, 0, 0, 0, 0.5, 0, 0)));
         EXPECT_TRUE(NormalsPointOutward(mesh));
         EXPECT_EQ(VertexAt(mesh, 0.5, 0, 0), nullptr);
         EXPECT_TRUE(HasFaceOn(mesh, {{0, 0, 0.25}, {0, 0.25, 0}, {0.5, 0.25, 0}, {0.75, 0, 0}, {0.5, 0, 0.25}}));
@@ -628,6 +633,7 @@ TEST(BevelEdges, SideEdgeAlongOrBehindTheBevelLine) {
         for (int i = 0; i < 2; ++i)
             EXPECT_NEAR(std::fabs(selected[i]->GetDirection().x), 1.0, 1e-7);
         // A second segment runs on the new edges.
+        CqvTopoMeshEditor editor(&mesh);
         EXPECT_EQ(editor.BevelEdges(selected, 0.5, 1), 0);
         EXPECT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
         EXPECT_EQ(EulerCharacteristic(mesh), 2);
@@ -638,15 +644,9 @@ TEST(BevelEdges, SideEdgeAlongOrBehindTheBevelLine) {
         CqvTopoMesh mesh;
         LPrism(mesh);
         ASSERT_NEAR(SignedVolume(mesh), 3.0, 1e-12);
-        CqvCollection<CqvEdge*> edges;
-        edges.Add(CubeEdge(mesh, 1, 0, 1, 2, 0, 1));
-        CqvTopoMeshEditor editor(&mesh);
         // Every side edge is 1 long: f = 0.5; the cut above the corner lies
         // at (1, 0, 1.5), behind the bevel line z = 1.
-        ASSERT_EQ(editor.BevelEdges(edges, 0.5, 1), 0);
-        ASSERT_TRUE(CheckMeshInvariants(mesh, {.allowLoneVertices = false}));
-        EXPECT_EQ(EulerCharacteristic(mesh), 2);
-        EXPECT_FALSE(mesh.HasBorder());
+        ASSERT_NO_FATAL_FAILURE(BevelOneEdgeKeepsItClosed(mesh, CubeEdge(mesh, 1, 0, 1, 2, 0, 1)));
         EXPECT_NE(VertexAt(mesh, 1, 0, 1.5), nullptr);
         // The front face's offset line runs at z = 0.5 to (0.5, 0, 0.5)
         // instead of climbing across the bevel line to the cut.
