@@ -8,13 +8,13 @@
 // edge at the corner runs along or behind its bevel edge's line. Every face
 // at a bevel vertex is rebuilt with its corner replaced by the points of its
 // own corner (a cut point is already in its loop; a corner between two side
-// edges is cut off straight between the cuts). Each bevel edge becomes a strip joining the
-// points on both of its sides at both ends. Where only one bevel edge ends
-// at a vertex, its strip closes over the whole ring; where several meet,
-// their strip ends are edges of the ring, and a ring of three or more points
-// becomes a corner face. The bevel vertices and edges then go. The edges
-// between the strips and the faces beside them (the offset lines) are the
-// bevel edges of the next step.
+// edges is cut off straight between the cuts). Each bevel edge becomes a
+// strip joining the points on both of its sides at both ends. Where only one
+// bevel edge ends at a vertex, its strip closes over the whole ring; where
+// several meet, their strip ends are edges of the ring, and a ring of three
+// or more points becomes a corner face. The bevel vertices and edges then
+// go. The edges between the strips and the faces beside them (the offset
+// lines) are the bevel edges of the next step.
 //
 // Everything a step needs is planned before it changes the mesh; its work
 // is linear in the size of the faces it touches, so many segments stay fast.
@@ -347,14 +347,14 @@ int CqvTopoMeshEditor::BevelOnce(const CqvCollection<CqvEdge*>& edges, int r, in
             CqvHalfEdge* h = fan[j];
             if (!ring.firstFace)
                 ring.firstFace = h->face;
-            if (isBevel.count(h->edge)) {
+            const bool bevelFirst = isBevel.count(h->edge) > 0;
+            const bool bevelSecond = isBevel.count(fan[(j + 1) % k]->edge) > 0;
+            if (bevelFirst) {
                 ring.crossing.emplace_back(h->edge, static_cast<int>(ring.points.size()));
                 ++ring.bevelEdges;
             } else {
                 ring.points.push_back({nullptr, h->edge, v, -1});
             }
-            const bool bevelFirst = isBevel.count(h->edge) > 0;
-            const bool bevelSecond = isBevel.count(fan[(j + 1) % k]->edge) > 0;
             if (!h->face || (!bevelFirst && !bevelSecond))
                 continue;
             const Vec p = Position(v);
