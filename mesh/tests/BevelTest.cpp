@@ -33,6 +33,51 @@ void ScaledCube(CqvTopoMesh& mesh, double scale) {
     }
 }
 
+// The unit cube with a vertex in the middle of its edge from (0,0,0) to
+// (1,0,0): the front and bottom faces have a straight corner there.
+void CubeWithSplitEdge(CqvTopoMesh& mesh) {
+    CqvTopoMeshAPI api(&mesh);
+    CqvVertex* v[9];
+    for (int i = 0; i < 8; ++i)
+        v[i] = api.AddVertex(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+    v[8] = api.AddVertex(0.5, 0, 0);
+    api.AddFace(Chain({v[0], v[2], v[3], v[1], v[8]}));
+    api.AddFace(Chain({v[4], v[5], v[7], v[6]}));
+    api.AddFace(Chain({v[0], v[8], v[1], v[5], v[4]}));
+    api.AddFace(Chain({v[2], v[6], v[7], v[3]}));
+    api.AddFace(Chain({v[0], v[4], v[6], v[2]}));
+    api.AddFace(Chain({v[1], v[3], v[7], v[5]}));
+}
+
+// A prism one deep on an L (x, z): (0,0), (2,0), (2,1), (1,1), (1,2), (0,2),
+// front at y = 0; its front face has a reflex corner at (1, 0, 1).
+void LPrism(CqvTopoMesh& mesh) {
+    CqvTopoMeshAPI api(&mesh);
+    const double outline[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    CqvVertex* front[6];
+    CqvVertex* back[6];
+    for (int i = 0; i < 6; ++i) {
+        front[i] = api.AddVertex(outline[i][0], 0, outline[i][1]);
+        back[i] = api.AddVertex(outline[i][0], 1, outline[i][1]);
+    }
+    api.AddFace(Chain({front[0], front[1], front[2], front[3], front[4], front[5]}));
+    api.AddFace(Chain({back[5], back[4], back[3], back[2], back[1], back[0]}));
+    for (int i = 0; i < 6; ++i) {
+        const int j = (i + 1) % 6;
+        api.AddFace(Chain({front[j], front[i], back[i], back[j]}));
+    }
+}
+
+// The unit cube with every edge split at a point of its own: each face is an
+// octagon with four straight corners.
+void CubeWithEveryEdgeSplit(CqvTopoMesh& mesh) {
+    BuildCube(mesh);
+    CqvTopoMeshEditor editor(&mesh);
+    const CqvCollection<CqvEdge*> edges = mesh.Edges();
+    for (int i = 0; i < edges.GetCount(); ++i)
+        editor.SplitEdge(edges[i], 0.3f + 0.03f * static_cast<float>(i));
+}
+
 // Smallest y > 0 among vertices on the cube edge x = 0, z = 0.
 double FirstCutOnSideEdge(CqvTopoMesh& mesh) {
     double best = std::numeric_limits<double>::infinity();
@@ -435,12 +480,22 @@ TEST(BevelEdges, EdgeEndingOnTheBorder) {
 TEST(BevelEdges, RandomSetsOnPrimitives) {
     struct Primitive {
         const char* name;
-        std::function<bool(CqvTopoMeshCreator&)> build;
+        std::function<bool(CqvTopoMesh&, CqvTopoMeshCreator&)> build;
+    };
+    // Built by hand: faces with straight and reflex corners.
+    auto byHand = [](void (*build)(CqvTopoMesh&)) {
+        return [build](CqvTopoMesh& mesh, CqvTopoMeshCreator&) {
+            build(mesh);
+            return true;
+        };
     };
     const Primitive primitives[] = {
-        {"sphere", [](CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 8, 4); }},
-        {"cylinder", [](CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 1); }},
-        {"cube 2x2x2", [](CqvTopoMeshCreator& c) { return c.CreateCube(1, 2, 2, 2); }},
+        {"sphere", [](CqvTopoMesh&, CqvTopoMeshCreator& c) { return c.CreateSphere(1, 6.2831854820251465f, 8, 4); }},
+        {"cylinder",
+         [](CqvTopoMesh&, CqvTopoMeshCreator& c) { return c.CreateCylinder(1, 2, 6.2831854820251465f, 8, 2, 1); }},
+        {"cube 2x2x2", [](CqvTopoMesh&, CqvTopoMeshCreator& c) { return c.CreateCube(1, 2, 2, 2); }},
+        {"cube with split edges", byHand(CubeWithEveryEdgeSplit)},
+        {"L prism", byHand(LPrism)},
     };
     std::mt19937 random(21);
     int succeeded = 0;
@@ -449,7 +504,7 @@ TEST(BevelEdges, RandomSetsOnPrimitives) {
             SCOPED_TRACE(testing::Message() << p.name << " trial " << trial);
             CqvTopoMesh mesh;
             CqvTopoMeshCreator creator(&mesh);
-            ASSERT_TRUE(p.build(creator));
+            ASSERT_TRUE(p.build(mesh, creator));
             const bool closed = !mesh.HasBorder();
             const int euler = EulerCharacteristic(mesh);
             CqvTopoMeshEditor editor(&mesh);
@@ -558,41 +613,6 @@ double SignedVolume(CqvTopoMesh& mesh) {
             volume += At(corners[0]).Dot(At(corners[k]).Cross(At(corners[k + 1]))) / 6.0;
     }
     return volume;
-}
-
-// The unit cube with a vertex in the middle of its edge from (0,0,0) to
-// (1,0,0): the front and bottom faces have a straight corner there.
-void CubeWithSplitEdge(CqvTopoMesh& mesh) {
-    CqvTopoMeshAPI api(&mesh);
-    CqvVertex* v[9];
-    for (int i = 0; i < 8; ++i)
-        v[i] = api.AddVertex(i & 1, (i >> 1) & 1, (i >> 2) & 1);
-    v[8] = api.AddVertex(0.5, 0, 0);
-    api.AddFace(Chain({v[0], v[2], v[3], v[1], v[8]}));
-    api.AddFace(Chain({v[4], v[5], v[7], v[6]}));
-    api.AddFace(Chain({v[0], v[8], v[1], v[5], v[4]}));
-    api.AddFace(Chain({v[2], v[6], v[7], v[3]}));
-    api.AddFace(Chain({v[0], v[4], v[6], v[2]}));
-    api.AddFace(Chain({v[1], v[3], v[7], v[5]}));
-}
-
-// A prism one deep on an L (x, z): (0,0), (2,0), (2,1), (1,1), (1,2), (0,2),
-// front at y = 0; its front face has a reflex corner at (1, 0, 1).
-void LPrism(CqvTopoMesh& mesh) {
-    CqvTopoMeshAPI api(&mesh);
-    const double outline[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-    CqvVertex* front[6];
-    CqvVertex* back[6];
-    for (int i = 0; i < 6; ++i) {
-        front[i] = api.AddVertex(outline[i][0], 0, outline[i][1]);
-        back[i] = api.AddVertex(outline[i][0], 1, outline[i][1]);
-    }
-    api.AddFace(Chain({front[0], front[1], front[2], front[3], front[4], front[5]}));
-    api.AddFace(Chain({back[5], back[4], back[3], back[2], back[1], back[0]}));
-    for (int i = 0; i < 6; ++i) {
-        const int j = (i + 1) % 6;
-        api.AddFace(Chain({front[j], front[i], back[i], back[j]}));
-    }
 }
 
 // Bevels one edge with t = 0.5 and one segment; the mesh stays closed.
