@@ -510,10 +510,14 @@ void CshotKernel::SwitchOverlayTypes() {
 bool CshotKernel::NotifyShotNotFound(CqvImageSequence* sequence, CqvString& path) {
     if (sequence == nullptr || DeliversFirstFrame(sequence))
         return true;
-    // The missing file's own name; the path is a name pattern, never a format.
+    // The missing file's own name, as the sequence names its first frame (a
+    // single file is its path as it stands); the path is a name pattern,
+    // never a format.
     const int first = sequence->GetFirstFrame();
-    CqvShotNotFoundNotifier notifier(FormatFrameFileName(first, path, first, sequence->GetLastFrame(),
-                                                         sequence->GetStep()));
+    CqvString missing = sequence->GetFrameFileName(first);
+    if (missing.IsEmpty())
+        missing = FormatFrameFileName(first, path, first, sequence->GetLastFrame(), sequence->GetStep());
+    CqvShotNotFoundNotifier notifier(missing);
     Publish(notifier);
     if (notifier.IsFound())
         path = notifier.GetFile();
