@@ -241,14 +241,11 @@ void CshotKernel::DeleteContourNodes(std::int32_t id, const std::vector<NodeIter
 // Shots and camera devices.
 
 std::int32_t CshotKernel::AddShot(CqvShot* shot) {
-    if (GetMainKernel() == nullptr) {
-        delete shot;
-        return -1;
-    }
-    auto* action = new CshotAddShotAction(shot);
-    PerformAction(action, false);
-    // The manager keeps the action; it lives at least until the next perform.
-    return action->GetId();
+    // The action belongs to the manager once performed (a short history may
+    // even drop it at once): the id is taken as the insertion gives it.
+    m_lastInserted = -1;
+    PerformAction(new CshotAddShotAction(shot), false);
+    return m_lastInserted;
 }
 
 std::int32_t CshotKernel::InsertShot(CqvShot* shot, std::int32_t id) {
@@ -262,6 +259,7 @@ std::int32_t CshotKernel::InsertShot(CqvShot* shot, std::int32_t id) {
     } else if (!database->InsertShot(shot, id, true)) {
         return -1;
     }
+    m_lastInserted = id;
     CqvAddShotNotifier notifier(id);
     Publish(notifier);
     return id;
@@ -282,13 +280,9 @@ CqvShot* CshotKernel::ReleaseShot(std::int32_t id) {
 }
 
 std::int32_t CshotKernel::AddCameraDevice(CqvCameraDevice* device) {
-    if (GetMainKernel() == nullptr) {
-        delete device;
-        return -1;
-    }
-    auto* action = new CshotAddCameraDeviceAction(device);
-    PerformAction(action, false);
-    return action->GetId();
+    m_lastInserted = -1;
+    PerformAction(new CshotAddCameraDeviceAction(device), false);
+    return m_lastInserted;
 }
 
 std::int32_t CshotKernel::InsertCameraDevice(CqvCameraDevice* device, std::int32_t id) {
@@ -302,6 +296,7 @@ std::int32_t CshotKernel::InsertCameraDevice(CqvCameraDevice* device, std::int32
     } else if (!database->InsertCameraDevice(device, id, true)) {
         return -1;
     }
+    m_lastInserted = id;
     CqvAddCameraDeviceNotifier notifier(id);
     Publish(notifier);
     return id;

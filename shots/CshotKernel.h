@@ -182,4 +182,5 @@ private:
     CqvString m_overlayPath;
     bool m_focalInMillimetres = true;
     std::int32_t m_currentLocator = -1;
+    std::int32_t m_lastInserted = -1; // the id of the last shot or device inserted
 };

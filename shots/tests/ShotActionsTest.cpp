@@ -51,6 +51,20 @@ TEST(ShotActions, AddUndoRedoPublishesAndKeepsTheId) {
     EXPECT_EQ(shots, expected);
 }
 
+TEST(ShotActions, AddAnswersTheIdWhateverTheHistoryKeeps) {
+    Document doc;
+    doc.SetUndoLimit(0);
+    const std::int32_t shot = doc.Shots().AddShot(MakeShot(4, 4));
+    const std::int32_t device = doc.Shots().AddCameraDevice(new CqvCameraDevice);
+    EXPECT_NE(doc.Db().GetShot(shot), nullptr);
+    EXPECT_NE(doc.Db().GetCameraDevice(device), nullptr);
+
+    // Without a document the element is dropped, not lost.
+    CshotKernel alone;
+    EXPECT_EQ(alone.AddShot(MakeShot(4, 4)), -1);
+    EXPECT_EQ(alone.AddCameraDevice(new CqvCameraDevice), -1);
+}
+
 TEST(ShotActions, DeleteShotUndoRestoresContoursAndMarkers) {
     Document doc;
     CqvDatabase& db = doc.Db();
