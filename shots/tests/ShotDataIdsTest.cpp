@@ -439,4 +439,71 @@ TEST(ShotDataIds, RemoveSelectedContoursAction) {
     EXPECT_EQ(s.Get(4000085), "off");
 }
 
+TEST(ShotDataIds, DeviceValuesAreUndoableSteps) {
+    struct Case {
+        std::int32_t id;
+        std::int32_t param;
+        double value;
+        const char* what;
+        double (*read)(const CqvCameraDevice&);
+        double expected;
+    };
+    const auto fov = [](const CqvCameraDevice& d) { return d.GetFieldOfView(); };
+    const Case cases[] = {
+        {4000017, -1, 24.0, "film width", [](const CqvCameraDevice& d) { return d.GetFilmWidth(); }, 24.0},
+        {4000018, -1, 16.0, "film height", [](const CqvCameraDevice& d) { return d.GetFilmHeight(); }, 16.0},
+        {4000019, -1, 2.0, "aspect makes the width", [](const CqvCameraDevice& d) { return d.GetFilmWidth(); },
+         48.0},
+        {4000022, -1, 65.0, "field of view", fov, 65.0},
+        // A 36 mm wide film back and an 18 mm lens see 90 degrees.
+        {4000023, -1, 18.0, "focal length", fov, 90.0},
+        {4000026, -1, -0.1, "distortion", [](const CqvCameraDevice& d) { return d.GetDistortion(); }, -0.1},
+        {4000029, 1, 0.25, "principal point y",
+         [](const CqvCameraDevice& d) {
+             double x = 0, y = 0;
+             d.GetPrincipalPoint(x, y);
+             return y;
+         },
+         0.25},
+        {4000030, -1, 1024.9, "image width truncated",
+         [](const CqvCameraDevice& d) { return double(d.GetImageWidth()); }, 1024.0},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.Select(Scene::kOneDevice);
+        const CqvCameraDevice& device = *s.doc.Db().GetCameraDevice(s.device1);
+        const double before = c.read(device);
+        const int steps = s.doc.GetUndoCount();
+        s.Set(c.id, c.param, c.value);
+        EXPECT_NEAR(c.read(device), c.expected, 1e-9) << c.what;
+        EXPECT_EQ(s.doc.GetUndoCount(), steps + 1) << c.what;
+        s.doc.UndoGroups(1);
+        EXPECT_EQ(c.read(device), before) << c.what;
+    }
+}
+
+TEST(ShotDataIds, SwitchOverlayTypesExchangesTwoAndThree) {
+    Scene s;
+    s.A()->SetOverlayMode(2);
+    s.B()->SetOverlayMode(3);
+    s.Select(Scene::kTwoShots);
+    Listener listener;
+    const int groups = static_cast<int>([&] {
+        std::vector<CqvString> labels;
+        s.doc.Actions().ListUndoLabels(labels, -1);
+        return labels.size();
+    }());
+    s.doc.Shots().SwitchOverlayTypes();
+    EXPECT_EQ(s.A()->GetOverlayMode(), 3);
+    EXPECT_EQ(s.B()->GetOverlayMode(), 2);
+    EXPECT_EQ(listener.Of(4000000, 7).size(), 1u);
+    std::vector<CqvString> labels;
+    s.doc.Actions().ListUndoLabels(labels, -1);
+    EXPECT_EQ(static_cast<int>(labels.size()), groups + 1);
+    EXPECT_EQ(labels.back(), "Switch Overlay Types");
+    s.doc.UndoGroups(1);
+    EXPECT_EQ(s.A()->GetOverlayMode(), 2);
+    EXPECT_EQ(s.B()->GetOverlayMode(), 3);
+}
+
 } // namespace
