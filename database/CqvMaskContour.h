@@ -23,6 +23,8 @@ public:
     ContourMap& GetFrameContours(int frame) { return m_frames[frame]; }
     // The frame's contours, or an empty map; no entry is made.
     const ContourMap& FindFrameContours(int frame) const;
+    // Every frame that has an entry, with its contours.
+    const std::map<int, ContourMap>& GetFrames() const { return m_frames; }
 
     // 8 bits: an 8-bit grey image painted with 255; 16 bits: a 16-bit one
     // painted with 65535; null at any other depth. Contours are drawn in

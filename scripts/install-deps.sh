@@ -20,6 +20,8 @@ packages=(
   liblapack-dev libblas-dev liblapacke-dev libcminpack-dev libeigen3-dev
   # images and compression
   zlib1g-dev libjpeg-dev libpng-dev libtiff-dev libstb-dev
+  # EXIF in photographs; exiftool writes the EXIF reader's test fixtures
+  libexif-dev libimage-exiftool-perl
   # movies
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # XML
