@@ -1,0 +1,54 @@
+// Unfolds a patch by minimising an energy over the points' (u, v): each
+// triangle keeps its surface area, the u and v directions stay
+// perpendicular on the surface, and a smoothing term holds every point
+// near the weighted mean of its neighbours. The progress operations stay
+// for a subclass to answer.
+#pragma once
+
+#include "foundation/CqvVect2.h"
+#include "texture/CqvTxUnfolder.h"
+
+class CqvTxPoint2D;
+class CqvTxUVPatch;
+
+class CqvTxEnergyUnfolder : public CqvTxUnfolder {
+public:
+    // Sweeps of one Minimize at most.
+    static constexpr int kMaxSweeps = 1000;
+
+    explicit CqvTxEnergyUnfolder(CqvTxUVPatch* patch) : m_patch(patch) {}
+
+    void Unfold() override;
+    int Minimize() override;
+    double GetEnergy() const;
+    // One pass over all points; false when a coordinate diverged, the
+    // points after it keeping their coordinates.
+    bool Sweep();
+
+    double GetSmoothingWeight() const { return m_smoothingWeight; }
+    double GetAreaWeight() const { return m_areaWeight; }
+    double GetShapeWeight() const { return m_shapeWeight; }
+    double GetThreshold() const { return m_threshold; }
+    // Sweeps run by the last Minimize.
+    int GetSweepCount() const { return m_sweeps; }
+    CqvTxUVPatch* GetPatch() const { return m_patch; }
+
+private:
+    CqvTxUVPatch* m_patch;
+    double m_smoothingWeight = 0.0;
+    double m_areaWeight = 0.0;
+    double m_shapeWeight = 0.0;
+    const double m_smoothingSetting = 50.0;
+    const double m_areaSetting = 100.0;
+    const double m_shapeSetting = 100.0;
+    double m_threshold = 0.5;
+    int m_sweeps = 0;
+};
+
+double GetSmoothingEnergy(const CqvTxUVPatch* patch);
+double GetAreaEnergy(const CqvTxUVPatch* patch);
+double GetShapeEnergy(const CqvTxUVPatch* patch);
+// Weighted mean of the (u, v) of the point's neighbours; the point's own
+// (u, v) when its edges weigh nothing.
+CqvVect2<double> GetNeighbourAverage(const CqvTxPoint2D* point);
+void UpdateWeightSums(CqvTxUVPatch* patch);
