@@ -575,14 +575,20 @@ void CqvTxUVPatch::Layout(int resolution, int& width, int& height, bool useEnerg
     layout.OrientAndFit();
     const double area = GetAreaUV();
     const double k = resolution / std::sqrt(area);
-    if (!(area > 0.0) || !std::isfinite(area) || !(k > 0.0) || !std::isfinite(k)) {
+    double u0, u1, v0, v1;
+    layout.GetBoundsExact(u0, u1, v0, v1);
+    const double diameter = std::max(u1 - u0, v1 - v0);
+    // An area that is only the rounding of collinear points counts as none:
+    // scaled up it would ask for a texture of one row and thousands of
+    // columns.
+    const bool noArea = !(area > 1e-12 * diameter * diameter);
+    if (noArea || !std::isfinite(area) || !(k > 0.0) || !std::isfinite(k)) {
         status = 1;
         width = height = 0;
         return;
     }
     layout.Scale(k);
 
-    double u0, u1, v0, v1;
     layout.GetBoundsExact(u0, u1, v0, v1);
     const double extent = std::max(u1 - u0, v1 - v0);
     // floor(extent + 2) + 1 texels must stay within the largest side.
