@@ -7,14 +7,6 @@
 CqvTxEdge2D::CqvTxEdge2D(CqvHalfEdge* link, CqvTxPoint2D* a, CqvTxPoint2D* b)
     : meshLink(link), first(a), second(b) {}
 
-CqvTxPoint2D* CqvTxEdge2D::GetOther(const CqvTxPoint2D* p) const {
-    if (p == first)
-        return second;
-    if (p == second)
-        return first;
-    return nullptr;
-}
-
 CqvTxPoint2D* CqvTxEdge2D::GetCommonPoint(const CqvTxEdge2D* e) const {
     if (!e)
         return nullptr;

@@ -15,7 +15,9 @@ public:
 
     // Exactly one face.
     bool IsBorder() const { return faces.GetCount() == 1; }
-    CqvTxPoint2D* GetOther(const CqvTxPoint2D* p) const;
+    CqvTxPoint2D* GetOther(const CqvTxPoint2D* p) const {
+        return p == first ? second : (p == second ? first : nullptr);
+    }
     CqvTxPoint2D* GetCommonPoint(const CqvTxEdge2D* e) const;
     bool HasFace(const CqvTxFace2D* face) const;
     void RemoveFace(const CqvTxFace2D* face);

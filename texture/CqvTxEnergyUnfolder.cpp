@@ -141,41 +141,111 @@ double CqvTxEnergyUnfolder::GetEnergy() const {
            m_shapeWeight * GetShapeEnergy(m_patch);
 }
 
+void CqvTxEnergyUnfolder::Pack() {
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    const std::size_t n = static_cast<std::size_t>(points.GetCount());
+    m_u.resize(n);
+    m_v.resize(n);
+    m_weightSum.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        points[static_cast<int>(i)]->index = static_cast<int>(i);
+    m_neighbourStart.assign(1, 0);
+    m_neighbour.clear();
+    m_neighbourWeight.clear();
+    m_cornerStart.assign(1, 0);
+    m_corners.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CqvTxPoint2D* p = points[static_cast<int>(i)];
+        m_weightSum[i] = p->weightSum;
+        for (int k = 0; k < p->edges.GetCount(); ++k) {
+            const CqvTxEdge2D* e = p->edges[k];
+            m_neighbour.push_back(e->GetOther(p)->index);
+            m_neighbourWeight.push_back(e->weight);
+        }
+        m_neighbourStart.push_back(static_cast<int>(m_neighbour.size()));
+        for (int j = 0; j < p->faces.GetCount(); ++j) {
+            const CqvTxFace2D* f = p->faces[j];
+            if (f->points.GetCount() < 3)
+                continue;
+            const int k = f->points[0] == p ? 0 : (f->points[1] == p ? 1 : 2);
+            const CqvTxRestShape& r = f->rest[k];
+            m_corners.push_back(Corner{f->points[(k + 1) % 3]->index, f->points[(k + 2) % 3]->index, f->area,
+                                       f->inverseSquare, r.h, r.o, r.l});
+        }
+        m_cornerStart.push_back(static_cast<int>(m_corners.size()));
+    }
+    LoadCoordinates();
+}
+
+void CqvTxEnergyUnfolder::LoadCoordinates() {
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    for (std::size_t i = 0; i < m_u.size(); ++i) {
+        m_u[i] = points[static_cast<int>(i)]->u;
+        m_v[i] = points[static_cast<int>(i)]->v;
+    }
+}
+
+void CqvTxEnergyUnfolder::StoreCoordinates() {
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    for (std::size_t i = 0; i < m_u.size(); ++i) {
+        points[static_cast<int>(i)]->u = m_u[i];
+        points[static_cast<int>(i)]->v = m_v[i];
+    }
+}
+
 bool CqvTxEnergyUnfolder::Sweep() {
     if (!m_patch)
         return true;
+    Pack();
+    const bool result = SweepPacked();
+    StoreCoordinates();
+    return result;
+}
+
+bool CqvTxEnergyUnfolder::SweepPacked() {
     const double ws = m_smoothingWeight, wa = m_areaWeight, wh = m_shapeWeight;
-    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
-    for (int i = 0; i < points.GetCount(); ++i) {
-        CqvTxPoint2D* P = points[i];
-        const CqvVect2<double> avg = GetNeighbourAverage(P);
+    double* U = m_u.data();
+    double* V = m_v.data();
+    const std::size_t n = m_u.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Weighted mean of the neighbours; the point itself when they weigh
+        // nothing.
+        double avgU = U[i], avgV = V[i];
+        if (m_weightSum[i] != 0.0) {
+            double su = 0.0, sv = 0.0;
+            for (int k = m_neighbourStart[i]; k < m_neighbourStart[i + 1]; ++k) {
+                const double w = m_neighbourWeight[static_cast<std::size_t>(k)];
+                const std::size_t q = static_cast<std::size_t>(m_neighbour[static_cast<std::size_t>(k)]);
+                su += w * U[q];
+                sv += w * V[q];
+            }
+            avgU = su / m_weightSum[i];
+            avgV = sv / m_weightSum[i];
+        }
+        const double Pu = U[i], Pv = V[i];
         double numU = 0.0, numV = 0.0, denU = 0.0, denV = 0.0;
         double shU = 0.0, shV = 0.0, shDenU = 0.0, shDenV = 0.0;
-        for (int j = 0; j < P->faces.GetCount(); ++j) {
-            const CqvTxFace2D* f = P->faces[j];
-            if (f->points.GetCount() < 3)
-                continue;
-            const int k = f->points[0] == P ? 0 : (f->points[1] == P ? 1 : 2);
-            const CqvTxPoint2D* N = f->points[(k + 1) % 3];
-            const CqvTxPoint2D* A = f->points[(k + 2) % 3];
-            const double du1 = N->u - P->u, dv1 = N->v - P->v;
-            const double du2 = A->u - P->u, dv2 = A->v - P->v;
-            const double a = f->area;
+        for (int j = m_cornerStart[i]; j < m_cornerStart[i + 1]; ++j) {
+            const Corner& c = m_corners[static_cast<std::size_t>(j)];
+            const double Nu = U[c.next], Nv = V[c.next];
+            const double Au = U[c.after], Av = V[c.after];
+            const double du1 = Nu - Pu, dv1 = Nv - Pv;
+            const double du2 = Au - Pu, dv2 = Av - Pv;
+            const double a = c.area;
             if (a != 0.0) {
-                const double w = f->inverseSquare;
-                numU += w * (N->v - A->v) * (a + A->u * dv1 - N->u * dv2);
-                numV += w * (A->u - N->u) * (a + N->v * du2 - A->v * du1);
-                denU += w * (N->v - A->v) * (N->v - A->v);
-                denV += w * (A->u - N->u) * (A->u - N->u);
+                const double w = c.inverseSquare;
+                numU += w * (Nv - Av) * (a + Au * dv1 - Nu * dv2);
+                numV += w * (Au - Nu) * (a + Nv * du2 - Av * du1);
+                denU += w * (Nv - Av) * (Nv - Av);
+                denV += w * (Au - Nu) * (Au - Nu);
             }
-            const CqvTxRestShape& r = f->rest[k];
-            if (Usable(r.h) && Usable(r.l)) {
-                const double h = r.h, o = r.o, l = r.l;
+            if (Usable(c.h) && Usable(c.l)) {
+                const double h = c.h, o = c.o, l = c.l;
                 const double B = 1.0 / (l * l * h * h);
                 const double F = B * ((h * o - h * h) * dv2 + (h * o - l * l - o * o) * dv1);
                 const double G = B * ((h * o - h * h) * du2 + (h * o - l * l - o * o) * du1);
-                shU += B * (dv1 * (h * o * A->u - (l * l + o * o) * N->u) + dv2 * (h * o * N->u - h * h * A->u)) * F;
-                shV += B * (du1 * (h * o * A->v - (l * l + o * o) * N->v) + du2 * (h * o * N->v - h * h * A->v)) * G;
+                shU += B * (dv1 * (h * o * Au - (l * l + o * o) * Nu) + dv2 * (h * o * Nu - h * h * Au)) * F;
+                shV += B * (du1 * (h * o * Av - (l * l + o * o) * Nv) + du2 * (h * o * Nv - h * h * Av)) * G;
                 shDenU += F * F;
                 shDenV += G * G;
             }
@@ -183,10 +253,10 @@ bool CqvTxEnergyUnfolder::Sweep() {
         const double dU = ws + wa * denU + wh * shDenU;
         const double dV = ws + wa * denV + wh * shDenV;
         // A point that no term holds has no minimiser: it stays.
-        const double u = dU != 0.0 ? (ws * avg.x + wa * numU + wh * shU) / dU : P->u;
-        const double v = dV != 0.0 ? (ws * avg.y + wa * numV + wh * shV) / dV : P->v;
-        P->u = u;
-        P->v = v;
+        const double u = dU != 0.0 ? (ws * avgU + wa * numU + wh * shU) / dU : Pu;
+        const double v = dV != 0.0 ? (ws * avgV + wa * numV + wh * shV) / dV : Pv;
+        U[i] = u;
+        V[i] = v;
         if (std::fabs(u) > 1e10 || std::fabs(v) > 1e10)
             return false;
     }
@@ -208,6 +278,7 @@ int CqvTxEnergyUnfolder::Minimize() {
     m_areaWeight = m_areaSetting / nf;
     m_shapeWeight = m_shapeSetting / nf;
 
+    Pack();
     double previous = GetEnergy();
     int reported = 0;
     int steps = 0;
@@ -215,11 +286,13 @@ int CqvTxEnergyUnfolder::Minimize() {
     double r1 = 0.0;
     for (int k = 0; k < kMaxSweeps; ++k) {
         ++m_sweeps;
-        if (!Sweep())
+        if (!SweepPacked())
             m_shapeWeight *= 2.0 / 3.0;
         if (k % 8 == 1) {
+            StoreCoordinates();
             if (!ContinueOrCancel())
                 return -1;
+            LoadCoordinates();
             const double energy = GetEnergy();
             const double change = std::fabs(energy - previous);
             // A relative change that is not a number counts as converged.
@@ -255,6 +328,7 @@ int CqvTxEnergyUnfolder::Minimize() {
             converged = false;
         }
     }
+    StoreCoordinates();
     for (; steps < nf; ++steps)
         Step();
     return 0;

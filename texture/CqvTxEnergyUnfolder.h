@@ -8,6 +8,8 @@
 #include "foundation/CqvVect2.h"
 #include "texture/CqvTxUnfolder.h"
 
+#include <vector>
+
 class CqvTxPoint2D;
 class CqvTxUVPatch;
 
@@ -34,6 +36,21 @@ public:
     CqvTxUVPatch* GetPatch() const { return m_patch; }
 
 private:
+    // One face of a point as its sweep reads it: the next and the one after
+    // (N and A), the face's area field and inverse square, and the rest
+    // shape of the point's corner.
+    struct Corner {
+        int next, after;
+        double area, inverseSquare, h, o, l;
+    };
+    // The sweeps run on a packed copy of the patch's coordinates and
+    // neighbourhoods (the patch's lists are pointer walks); the coordinates
+    // go back to the points before anyone else reads them.
+    void Pack();
+    void LoadCoordinates();
+    void StoreCoordinates();
+    bool SweepPacked();
+
     CqvTxUVPatch* m_patch;
     double m_smoothingWeight = 0.0;
     double m_areaWeight = 0.0;
@@ -43,6 +60,11 @@ private:
     const double m_shapeSetting = 100.0;
     double m_threshold = 0.5;
     int m_sweeps = 0;
+    std::vector<double> m_u, m_v, m_weightSum;
+    std::vector<int> m_neighbourStart, m_neighbour;
+    std::vector<double> m_neighbourWeight;
+    std::vector<int> m_cornerStart;
+    std::vector<Corner> m_corners;
 };
 
 double GetSmoothingEnergy(const CqvTxUVPatch* patch);

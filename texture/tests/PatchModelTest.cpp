@@ -391,3 +391,31 @@ TEST(PatchEdges, ShotsAndLengths) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PatchFaceInterface, NormalsTurnWithTheTransformOnly) {
+    Mesh m;
+    Grid(m, 2, 2, 1.0, true);
+    // A quarter turn about x (y goes to z) and a move that normals ignore.
+    double t[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 10, 20, 30, 1};
+    std::copy(t, t + 16, m.mesh.worldTransform);
+    CqvTxUVPatch patch(&m.mesh);
+    ASSERT_TRUE(patch.Build(m.AllFaces(), false));
+    const CqvTxFace3D_Itf* f = patch.Faces()[3];
+    const CqvVect3<double> n = f->GetNormal();
+    EXPECT_NEAR(n.x, 0.0, 1e-12);
+    EXPECT_NEAR(n.y, -1.0, 1e-12);
+    EXPECT_NEAR(n.z, 0.0, 1e-12);
+    for (int i = 0; i < 3; ++i) {
+        const CqvVect3<double> vn = f->GetVertexNormal(i);
+        EXPECT_NEAR(vn.y, -1.0, 1e-12);
+        EXPECT_NEAR(vn.Dot(vn), 1.0, 1e-12);
+    }
+    const CqvVect3<double> wn = patch.Faces()[3]->GetWorldNormal();
+    EXPECT_NEAR(wn.y, -1.0, 1e-12) << "the world triangle agrees";
+    const CqvVect3<double> none = f->GetVertexNormal(5);
+    EXPECT_EQ(none.Dot(none), 0.0) << "a corner that does not exist has no normal";
+}
+
+} // namespace
