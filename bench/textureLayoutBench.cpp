@@ -83,7 +83,8 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
     std::unordered_map<const CqvVertex*, CgalMesh::Vertex_index> index;
     CqvCollection<CqvVertex*>& vertices = m.mesh.Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
-        index[vertices[i]] = source.add_vertex(CgalKernel::Point_3(vertices[i]->x, vertices[i]->y, vertices[i]->z));
+        index[vertices[i]] =
+            source.add_vertex(CgalKernel::Point_3(vertices[i]->x, vertices[i]->y, vertices[i]->z));
     CqvCollection<CqvFace*>& faces = m.mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvVertex*> corners;
@@ -98,7 +99,8 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
         auto uv = mesh.add_property_map<CgalMesh::Vertex_index, CgalKernel::Point_2>("v:uv").first;
         state.ResumeTiming();
         const auto border = CGAL::Polygon_mesh_processing::longest_border(mesh).first;
-        using Parameterizer = SMP::LSCM_parameterizer_3<CgalMesh, SMP::Two_vertices_parameterizer_3<CgalMesh>>;
+        using Parameterizer =
+            SMP::LSCM_parameterizer_3<CgalMesh, SMP::Two_vertices_parameterizer_3<CgalMesh>>;
         error = SMP::parameterize(mesh, Parameterizer(), border, uv);
         state.PauseTiming();
         CqvTxUVPatch patch(&m.mesh);

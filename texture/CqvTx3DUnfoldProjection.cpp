@@ -31,7 +31,8 @@ CqvVect3<double> WorkingCross(const CqvTxFace2D* f) {
 
 } // namespace
 
-CqvTx3DUnfoldProjection::CqvTx3DUnfoldProjection(CqvTxUVPatch* patch, CqvCollection<CqvTxBorderPoint2D*>* loop)
+CqvTx3DUnfoldProjection::CqvTx3DUnfoldProjection(CqvTxUVPatch* patch,
+                                                 CqvCollection<CqvTxBorderPoint2D*>* loop)
     : m_patch(patch), m_loop(loop) {
     if (!m_loop) {
         m_loop = new CqvCollection<CqvTxBorderPoint2D*>();

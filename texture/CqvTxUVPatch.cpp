@@ -440,7 +440,8 @@ bool CqvTxUVPatch::HasCrossingEdges() const {
         const Span& s = spans[k];
         for (int cv = s.cv0; cv <= s.cv1; ++cv)
             for (int cu = s.cu0; cu <= s.cu1; ++cu)
-                bucket[static_cast<std::size_t>(fill[static_cast<std::size_t>(cv) * side + cu]++)] = finite[k];
+                bucket[static_cast<std::size_t>(fill[static_cast<std::size_t>(cv) * side + cu]++)] =
+                    finite[k];
     }
     for (std::size_t c = 0; c + 1 < start.size(); ++c)
         for (int a = start[c]; a < start[c + 1]; ++a)

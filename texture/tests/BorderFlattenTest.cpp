@@ -48,7 +48,8 @@ TEST(PatchBorder, SingleTriangleLoopEndsAtItsStart) {
     CqvCollection<CqvTxBorderPoint2D*>& loop = border.GetLoop(0);
     ASSERT_EQ(loop.GetCount(), 3);
     EXPECT_EQ(loop[2]->point, start);
-    EXPECT_EQ(loop[0]->point, start->edges[0]->GetOther(start)) << "the walk takes the start's first border edge";
+    EXPECT_EQ(loop[0]->point, start->edges[0]->GetOther(start))
+        << "the walk takes the start's first border edge";
     EXPECT_NE(loop[1]->point, start);
     EXPECT_NE(loop[1]->point, loop[0]->point);
     EXPECT_NEAR(border.GetLength(0), 2.0 + std::sqrt(2.0), 1e-12);

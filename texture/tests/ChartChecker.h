@@ -90,17 +90,17 @@ inline std::string CheckInvariants(const CqvTxUVPatch& patch, bool triangles = t
 
 struct ChartReport {
     std::string invariants;
-    int outside = 0;     // points with u or v outside (0, 1)
-    int flipped = 0;     // faces of the other sign than the first, or |D| < 1e-10
-    int overlapping = 0; // pairs of faces whose insides overlap
+    int outside = 0;             // points with u or v outside (0, 1)
+    int flipped = 0;             // faces of the other sign than the first, or |D| < 1e-10
+    int overlapping = 0;         // pairs of faces whose insides overlap
     double maxDistortion = 0.0;  // largest max(r, 1/r) of texture share over surface share
     double meanDistortion = 0.0; // mean of the same
     bool Clean() const { return invariants.empty() && outside == 0 && flipped == 0 && overlapping == 0; }
     std::string Describe() const {
         std::ostringstream out;
-        out << "invariants: " << (invariants.empty() ? "ok" : invariants) << " outside " << outside << " flipped "
-            << flipped << " overlapping " << overlapping << " distortion max " << maxDistortion << " mean "
-            << meanDistortion;
+        out << "invariants: " << (invariants.empty() ? "ok" : invariants) << " outside " << outside
+            << " flipped " << flipped << " overlapping " << overlapping << " distortion max " << maxDistortion
+            << " mean " << meanDistortion;
         return out.str();
     }
 };
@@ -129,8 +129,8 @@ inline bool Inside(const Tri& t, double u, double v) {
 inline bool Overlap(const Tri& a, const Tri& b) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (TxSegmentsCross(a.u[i], a.v[i], a.u[(i + 1) % 3], a.v[(i + 1) % 3], b.u[j], b.v[j], b.u[(j + 1) % 3],
-                                b.v[(j + 1) % 3]))
+            if (TxSegmentsCross(a.u[i], a.v[i], a.u[(i + 1) % 3], a.v[(i + 1) % 3], b.u[j], b.v[j],
+                                b.u[(j + 1) % 3], b.v[(j + 1) % 3]))
                 return true;
     for (int i = 0; i < 3; ++i) {
         if (Inside(b, a.u[i], a.v[i]) || Inside(a, b.u[i], b.v[i]))
@@ -194,8 +194,10 @@ inline ChartReport CheckChart(const CqvTxUVPatch& patch) {
     const auto cell = [side](double x) { return std::clamp(static_cast<int>(x * side), 0, side - 1); };
     for (std::size_t i = 0; i < tris.size(); ++i) {
         const detail::Tri& t = tris[i];
-        const int u0 = cell(std::min({t.u[0], t.u[1], t.u[2]})), u1 = cell(std::max({t.u[0], t.u[1], t.u[2]}));
-        const int v0 = cell(std::min({t.v[0], t.v[1], t.v[2]})), v1 = cell(std::max({t.v[0], t.v[1], t.v[2]}));
+        const int u0 = cell(std::min({t.u[0], t.u[1], t.u[2]})),
+                  u1 = cell(std::max({t.u[0], t.u[1], t.u[2]}));
+        const int v0 = cell(std::min({t.v[0], t.v[1], t.v[2]})),
+                  v1 = cell(std::max({t.v[0], t.v[1], t.v[2]}));
         for (int cv = v0; cv <= v1; ++cv)
             for (int cu = u0; cu <= u1; ++cu)
                 cells[static_cast<std::size_t>(cv) * side + cu].push_back(static_cast<int>(i));

@@ -177,8 +177,10 @@ TEST(EnergyUnfolder, StepsAddUpToTheFacesAndTheEnergyFalls) {
         {"hemisphere", [](Mesh& m) { Hemisphere(m, 16, 6, 1.0); }},
         {"height field", [](Mesh& m) { Grid(m, 10, 8, 0.4, true, Bump); }},
         {"quad mesh", [](Mesh& m) { Grid(m, 6, 5, 1.0, false, Bump); }},
-        {"grid with hole", [](Mesh& m) {
-             Grid(m, 6, 6, 1.0, true, Bump, [](int i, int j) { return i >= 2 && i <= 3 && j >= 2 && j <= 3; });
+        {"grid with hole",
+         [](Mesh& m) {
+             Grid(m, 6, 6, 1.0, true, Bump,
+                  [](int i, int j) { return i >= 2 && i <= 3 && j >= 2 && j <= 3; });
          }},
     };
     for (const Case& c : cases) {
@@ -222,14 +224,16 @@ TEST(EnergyUnfolder, DevelopableStripUnfoldsNearlyIsometrically) {
     // The smoothing term bends lengths a little; the areas are kept.
     EXPECT_GT(lo, 0.75);
     EXPECT_LT(hi, 1.25);
-    EXPECT_NEAR(patch.GetAreaUV() / (0.5 * patch.GetTotalArea(false)), 1.0, 0.03) << "area fields are doubled";
+    EXPECT_NEAR(patch.GetAreaUV() / (0.5 * patch.GetTotalArea(false)), 1.0, 0.03)
+        << "area fields are doubled";
 }
 
 // One point's share of the energy, with the rest frame of each face taken
 // at its corner 0.
 double Share(const CqvTxEnergyUnfolder& unfolder, const CqvTxPoint2D* p) {
     const CqvVect2<double> avg = GetNeighbourAverage(p);
-    double e = unfolder.GetSmoothingWeight() * ((p->u - avg.x) * (p->u - avg.x) + (p->v - avg.y) * (p->v - avg.y));
+    double e =
+        unfolder.GetSmoothingWeight() * ((p->u - avg.x) * (p->u - avg.x) + (p->v - avg.y) * (p->v - avg.y));
     for (int j = 0; j < p->faces.GetCount(); ++j) {
         const CqvTxFace2D* f = p->faces[j];
         const int k = f->points[0] == p ? 0 : (f->points[1] == p ? 1 : 2);

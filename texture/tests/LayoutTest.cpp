@@ -21,7 +21,8 @@ struct LayoutResult {
     int width = -5, height = -5, status = -5;
 };
 
-LayoutResult RunLayout(CqvTxUVPatch& patch, int resolution, bool energy, bool search = true, int cancelAt = 0) {
+LayoutResult RunLayout(CqvTxUVPatch& patch, int resolution, bool energy, bool search = true,
+                       int cancelAt = 0) {
     if (energy)
         patch.SetUnfolder(new CountingUnfolder(&patch, cancelAt));
     LayoutResult r;
@@ -31,7 +32,8 @@ LayoutResult RunLayout(CqvTxUVPatch& patch, int resolution, bool energy, bool se
 
 void ReportDistortion(const char* name, const ChartReport& report) {
     std::cout << "[ chart    ] " << name << ": " << report.Describe() << "\n";
-    ::testing::Test::RecordProperty(std::string(name) + "_max_distortion", std::to_string(report.maxDistortion));
+    ::testing::Test::RecordProperty(std::string(name) + "_max_distortion",
+                                    std::to_string(report.maxDistortion));
 }
 
 struct ShapeCase {
@@ -66,19 +68,19 @@ TEST_P(LayoutShapes, EnergyLayoutStatusAndChart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LayoutShapes,
-    ::testing::Values(
-        ShapeCase{"hemisphere", [](Mesh& m) { Hemisphere(m, 24, 8, 1.0); }, 0, true},
-        ShapeCase{"height_field", [](Mesh& m) { Grid(m, 16, 12, 0.3, true, Bump); }, 0, true},
-        ShapeCase{"grid", [](Mesh& m) { Grid(m, 6, 4, 1.0, true); }, 0, true},
-        ShapeCase{"quad_mesh", [](Mesh& m) { Grid(m, 6, 5, 1.0, false, Bump); }, 0, true},
-        ShapeCase{"grid_with_hole",
-                  [](Mesh& m) {
-                      Grid(m, 6, 6, 1.0, true, Bump, [](int i, int j) { return i >= 2 && i <= 3 && j >= 2 && j <= 3; });
-                  },
-                  0, true},
-        // A tube folds over itself whatever is done: status 1, yet the
-        // layout is oriented, scaled and normalised all the same.
-        ShapeCase{"open_cylinder", [](Mesh& m) { Cylinder(m, 16, 4, 1.0, 3.0); }, 1, false}),
+    ::testing::Values(ShapeCase{"hemisphere", [](Mesh& m) { Hemisphere(m, 24, 8, 1.0); }, 0, true},
+                      ShapeCase{"height_field", [](Mesh& m) { Grid(m, 16, 12, 0.3, true, Bump); }, 0, true},
+                      ShapeCase{"grid", [](Mesh& m) { Grid(m, 6, 4, 1.0, true); }, 0, true},
+                      ShapeCase{"quad_mesh", [](Mesh& m) { Grid(m, 6, 5, 1.0, false, Bump); }, 0, true},
+                      ShapeCase{"grid_with_hole",
+                                [](Mesh& m) {
+                                    Grid(m, 6, 6, 1.0, true, Bump,
+                                         [](int i, int j) { return i >= 2 && i <= 3 && j >= 2 && j <= 3; });
+                                },
+                                0, true},
+                      // A tube folds over itself whatever is done: status 1, yet the
+                      // layout is oriented, scaled and normalised all the same.
+                      ShapeCase{"open_cylinder", [](Mesh& m) { Cylinder(m, 16, 4, 1.0, 3.0); }, 1, false}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(Layout, ClosedPatchIsLeftAsItWas) {
@@ -242,7 +244,11 @@ TEST(PatchLayout, AlignToEdgeTurnsTheFirstEdgeToTheAngle) {
     struct Case {
         double du, dv, angle;
     };
-    const Case cases[] = {{0, -2, 0}, {0, 2, 0}, {-3, 0, 0}, {1, 1, 0}, {2, 0, std::numbers::pi / 2},
+    const Case cases[] = {{0, -2, 0},
+                          {0, 2, 0},
+                          {-3, 0, 0},
+                          {1, 1, 0},
+                          {2, 0, std::numbers::pi / 2},
                           {0, -1, -std::numbers::pi / 4}};
     for (const Case& c : cases) {
         Mesh m;

@@ -88,7 +88,8 @@ inline void Cube(Mesh& m) {
 
 // A tube around the z axis: sides around, rows along, triangles; angle
 // below 2 pi leaves it open along its length (a developable strip).
-inline void Cylinder(Mesh& m, int sides, int rows, double radius, double length, double angle = 2 * std::numbers::pi) {
+inline void Cylinder(Mesh& m, int sides, int rows, double radius, double length,
+                     double angle = 2 * std::numbers::pi) {
     const bool full = angle >= 2 * std::numbers::pi;
     const int columns = full ? sides : sides + 1;
     const int base = static_cast<int>(m.vertices.size());

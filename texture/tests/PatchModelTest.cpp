@@ -46,20 +46,27 @@ TEST_P(BuildTable, BuildsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, BuildTable,
-    ::testing::Values(BuildCase{"empty", {}, {}, true, 0, 0, 0},
-                      BuildCase{"triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, true, 3, 3, 1},
-                      BuildCase{"coincident", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {{0, 1, 2}}, true, 3, 3, 1},
-                      BuildCase{"quad", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, true, 4, 5, 2},
-                      BuildCase{"pentagon",
-                                {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}},
-                                {{0, 1, 2, 3, 4}},
-                                true, 5, 7, 3},
-                      BuildCase{"collapsed quad", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {{0, 1, 2, 3}}, false,
-                                0, 0, 0},
-                      BuildCase{"collapsed beside good",
-                                {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}},
-                                {{0, 1, 4}, {0, 3, 2, 1}},
-                                false, 0, 0, 0}),
+    ::testing::Values(
+        BuildCase{"empty", {}, {}, true, 0, 0, 0},
+        BuildCase{"triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, true, 3, 3, 1},
+        BuildCase{"coincident", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {{0, 1, 2}}, true, 3, 3, 1},
+        BuildCase{"quad", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, true, 4, 5, 2},
+        BuildCase{"pentagon",
+                  {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}},
+                  {{0, 1, 2, 3, 4}},
+                  true,
+                  5,
+                  7,
+                  3},
+        BuildCase{
+            "collapsed quad", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {{0, 1, 2, 3}}, false, 0, 0, 0},
+        BuildCase{"collapsed beside good",
+                  {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}},
+                  {{0, 1, 4}, {0, 3, 2, 1}},
+                  false,
+                  0,
+                  0,
+                  0}),
     [](const ::testing::TestParamInfo<BuildCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -279,8 +286,8 @@ bool PairwiseCrossing(const CqvTxUVPatch& patch) {
     const auto& e = patch.Edges();
     for (int i = 0; i < e.GetCount(); ++i)
         for (int j = i + 1; j < e.GetCount(); ++j)
-            if (TxSegmentsCross(e[i]->first->u, e[i]->first->v, e[i]->second->u, e[i]->second->v, e[j]->first->u,
-                                e[j]->first->v, e[j]->second->u, e[j]->second->v))
+            if (TxSegmentsCross(e[i]->first->u, e[i]->first->v, e[i]->second->u, e[i]->second->v,
+                                e[j]->first->u, e[j]->first->v, e[j]->second->u, e[j]->second->v))
                 return true;
     return false;
 }
