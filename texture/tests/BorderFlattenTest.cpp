@@ -190,3 +190,40 @@ TEST(Flattening, ClockwiseFacesSwapTheAxes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Flattening, RunStopsAtTheSweepBound) {
+    // Three pieces: a triangle that is pulled to the circle, one turned the
+    // other way whose points lie on another loop and never move, and a
+    // quad. The patch can never face one way, and the loop's height only
+    // shrinks by a factor each sweep, never settling.
+    Mesh m;
+    m.Vertex(0, 0, 0);
+    m.Vertex(2, 0, 0);
+    m.Vertex(0, 2, 0);
+    m.Vertex(0, 0, 1);
+    m.Vertex(0, 1, 1);
+    m.Vertex(1, 0, 1);
+    m.Vertex(5, 5, 0.5);
+    m.Vertex(6, 5, 0.6);
+    m.Vertex(5, 6, 0.7);
+    m.Vertex(6, 6, 0.5);
+    m.Face({0, 1, 2});
+    m.Face({3, 4, 5});
+    m.Face({6, 7, 9, 8});
+    CqvTxUVPatch patch(&m.mesh);
+    ASSERT_TRUE(patch.Build(m.AllFaces(), false));
+    CqvTxPatchBorder border(&patch);
+    ASSERT_EQ(border.Trace(), 3);
+    ASSERT_EQ(border.GetLongest(), 0);
+    CqvTx3DUnfoldProjection flat(&patch, &border.GetLoop(0));
+    flat.Run();
+    EXPECT_EQ(flat.GetSweepCount(), CqvTx3DUnfoldProjection::kMaxSweeps);
+    bool up = true;
+    EXPECT_FALSE(flat.IsConsistent(up));
+    for (int i = 0; i < patch.Points().GetCount(); ++i)
+        EXPECT_TRUE(std::isfinite(patch.Points()[i]->u) && std::isfinite(patch.Points()[i]->v));
+}
+
+} // namespace
