@@ -370,8 +370,8 @@ CqvVect3<double> CqvTxUVPatch::GetCentroid() const {
 
 bool CqvTxUVPatch::HasCrossingEdges() const {
     // Pairs of edges near each other meet in a cell of a uniform grid over
-    // the layout; only those are tested. Edges with coordinates that are
-    // not finite take no cell and are tested against every edge.
+    // the layout; only those are tested. Edges with infinite coordinates
+    // take no cell and are tested against every edge.
     const int n = m_edges.GetCount();
     std::vector<int> finite;
     std::vector<int> wild;
@@ -379,6 +379,11 @@ bool CqvTxUVPatch::HasCrossingEdges() const {
     double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
     for (int i = 0; i < n; ++i) {
         const CqvTxEdge2D* e = m_edges[i];
+        // An end that is not a number puts every orientation against the
+        // edge out of reach of the sign tests: such an edge crosses nothing.
+        if (std::isnan(e->first->u) || std::isnan(e->first->v) || std::isnan(e->second->u) ||
+            std::isnan(e->second->v))
+            continue;
         if (!EdgeFinite(e)) {
             wild.push_back(i);
             continue;

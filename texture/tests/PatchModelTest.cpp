@@ -301,7 +301,8 @@ TEST(PatchCrossing, GridTestEqualsPairwiseOnRandomLayouts) {
     int crossing = 0, clean = 0;
     for (int round = 0; round < 300; ++round) {
         // From small jitters that keep the grid untangled to large ones,
-        // and a few layouts squeezed onto a line or with a point lost.
+        // and a few layouts squeezed onto a line or with a point lost or
+        // thrown to infinity.
         const double jitter = 0.02 * (round % 30);
         std::uniform_real_distribution<double> d(-jitter, jitter);
         const int kind = round % 10;
@@ -310,6 +311,18 @@ TEST(PatchCrossing, GridTestEqualsPairwiseOnRandomLayouts) {
             p->u = p->wx + d(rng);
             p->v = kind == 7 ? 0.0 : p->wy + d(rng);
         }
+        if (kind == 4 || kind == 5) {
+            // The grid as it is with one point pushed: few crossings, if any,
+            // all near that point.
+            for (int i = 0; i < patch.Points().GetCount(); ++i)
+                patch.Points()[i]->u = patch.Points()[i]->wx, patch.Points()[i]->v = patch.Points()[i]->wy;
+            std::uniform_real_distribution<double> push(-1.6, 1.6);
+            CqvTxPoint2D* p = patch.Points()[static_cast<int>(rng() % patch.Points().GetCount())];
+            p->u += push(rng);
+            p->v += push(rng);
+        }
+        if (kind == 6)
+            patch.Points()[round % patch.Points().GetCount()]->u = round % 4 ? INFINITY : -INFINITY;
         if (kind == 8)
             patch.Points()[round % patch.Points().GetCount()]->u = NAN;
         if (kind == 9)
