@@ -558,7 +558,8 @@ void CqvTxUVPatch::Layout(int resolution, int& width, int& height, bool useEnerg
             return;
         }
     }
-    if (resolution < 1) {
+    // Arguments that cannot give a texture are refused before anything moves.
+    if (resolution < 1 || (!searchRotation && !std::isfinite(angle))) {
         status = 1;
         width = height = 0;
         return;

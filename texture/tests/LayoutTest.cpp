@@ -180,6 +180,14 @@ TEST(Layout, DegenerateInputsGiveNoTexture) {
         EXPECT_EQ(r.height, 0);
         EXPECT_EQ(patch.Points()[4]->u, 0.0);
     }
+    // So is an angle that is not a number, when the edge is to be aligned.
+    {
+        LayoutResult bad;
+        patch.Layout(32, bad.width, bad.height, false, false, NAN, 0, bad.status);
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.width, 0);
+        EXPECT_EQ(patch.Points()[4]->u, 0.0);
+    }
     // No unfolder attached: the initial layout stands.
     const LayoutResult r = [&] {
         LayoutResult out;
