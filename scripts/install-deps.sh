@@ -13,7 +13,7 @@ packages=(
   # Qhull's programs: the tests' reference for the Delaunay tetrahedralization and its hull
   qhull-bin
   # benchmark peers, measured beside our code and never linked by the product
-  libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev
+  libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev libcgal-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics; Eigen's sparse Cholesky factors the calibration's large reduced systems

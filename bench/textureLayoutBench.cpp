@@ -1,0 +1,145 @@
+// Energy layout of one patch of about 50,000 triangles (a height field, then
+// a hemisphere) on one core, with the chart checked after each run: flipped
+// and overlapping triangles, area distortion and the unfolder's sweeps are
+// reported as counters. Beside them, when found: CGAL's least-squares
+// conformal map (LSCM) on the same meshes, checked the same way.
+#include "texture/CqvTxEnergyUnfolder.h"
+#include "texture/CqvTxUVPatch.h"
+#include "texture/tests/ChartChecker.h"
+#include "texture/tests/PatchFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef TF_HAVE_CGAL
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvVertex.h"
+#include "texture/CqvTxPoint2D.h"
+
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/Surface_mesh_parameterization/LSCM_parameterizer_3.h>
+#include <CGAL/Surface_mesh_parameterization/Two_vertices_parameterizer_3.h>
+#include <CGAL/Surface_mesh_parameterization/parameterize.h>
+
+#include <unordered_map>
+#endif
+
+namespace {
+
+class QuietUnfolder : public CqvTxEnergyUnfolder {
+public:
+    using CqvTxEnergyUnfolder::CqvTxEnergyUnfolder;
+    bool ContinueOrCancel() override { return true; }
+    void Step() override {}
+};
+
+void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>& make) {
+    txtest::Mesh m;
+    make(m);
+    int sweeps = 0, status = 0, width = 0, height = 0;
+    txtest::ChartReport report;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CqvTxUVPatch patch(&m.mesh);
+        patch.Build(m.AllFaces(), false);
+        auto* unfolder = new QuietUnfolder(&patch);
+        patch.SetUnfolder(unfolder);
+        state.ResumeTiming();
+        patch.Layout(1024, width, height, true, true, 0.0, 0, status);
+        state.PauseTiming();
+        sweeps = unfolder->GetSweepCount();
+        report = txtest::CheckChart(patch);
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = static_cast<double>(m.mesh.GetFaceCount());
+    state.counters["sweeps"] = sweeps;
+    state.counters["status"] = status;
+    state.counters["flipped"] = report.flipped;
+    state.counters["overlapping"] = report.overlapping;
+    state.counters["distortion_max"] = report.maxDistortion;
+    state.counters["distortion_mean"] = report.meanDistortion;
+}
+
+void BM_LayoutHeightField(benchmark::State& state) {
+    RunLayout(state, [](txtest::Mesh& m) { txtest::Grid(m, 159, 158, 0.05, true, txtest::Bump); });
+}
+
+void BM_LayoutHemisphere(benchmark::State& state) {
+    RunLayout(state, [](txtest::Mesh& m) { txtest::Hemisphere(m, 224, 112, 1.0); });
+}
+
+#ifdef TF_HAVE_CGAL
+using CgalKernel = CGAL::Simple_cartesian<double>;
+using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
+namespace SMP = CGAL::Surface_mesh_parameterization;
+
+// The same mesh for CGAL, vertices in the same order, and the patch whose
+// points receive CGAL's coordinates for the chart check.
+void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& make) {
+    txtest::Mesh m;
+    make(m);
+    CgalMesh source;
+    std::unordered_map<const CqvVertex*, CgalMesh::Vertex_index> index;
+    CqvCollection<CqvVertex*>& vertices = m.mesh.Vertices();
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        index[vertices[i]] =
+            source.add_vertex(CgalKernel::Point_3(vertices[i]->x, vertices[i]->y, vertices[i]->z));
+    CqvCollection<CqvFace*>& faces = m.mesh.Faces();
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        CqvCollection<CqvVertex*> corners;
+        faces[i]->GetVertices(corners);
+        source.add_face(index[corners[0]], index[corners[1]], index[corners[2]]);
+    }
+    int error = 0;
+    txtest::ChartReport report;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CgalMesh mesh = source;
+        auto uv = mesh.add_property_map<CgalMesh::Vertex_index, CgalKernel::Point_2>("v:uv").first;
+        state.ResumeTiming();
+        const auto border = CGAL::Polygon_mesh_processing::longest_border(mesh).first;
+        using Parameterizer =
+            SMP::LSCM_parameterizer_3<CgalMesh, SMP::Two_vertices_parameterizer_3<CgalMesh>>;
+        error = SMP::parameterize(mesh, Parameterizer(), border, uv);
+        state.PauseTiming();
+        CqvTxUVPatch patch(&m.mesh);
+        patch.Build(m.AllFaces(), false);
+        double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+        for (auto v : mesh.vertices()) {
+            u0 = std::min(u0, uv[v].x()), u1 = std::max(u1, uv[v].x());
+            v0 = std::min(v0, uv[v].y()), v1 = std::max(v1, uv[v].y());
+        }
+        const double side = std::max(u1 - u0, v1 - v0) * 1.01;
+        for (int i = 0; i < patch.Points().GetCount(); ++i) {
+            CqvTxPoint2D* p = patch.Points()[i];
+            const auto q = uv[index[p->GetVertex()]];
+            p->u = 0.005 + (q.x() - u0) / side;
+            p->v = 0.005 + (q.y() - v0) / side;
+        }
+        report = txtest::CheckChart(patch);
+        state.ResumeTiming();
+    }
+    state.counters["error"] = error;
+    state.counters["flipped"] = report.flipped;
+    state.counters["overlapping"] = report.overlapping;
+    state.counters["distortion_max"] = report.maxDistortion;
+    state.counters["distortion_mean"] = report.meanDistortion;
+}
+
+void BM_LscmHeightField(benchmark::State& state) {
+    RunLscm(state, [](txtest::Mesh& m) { txtest::Grid(m, 159, 158, 0.05, true, txtest::Bump); });
+}
+
+void BM_LscmHemisphere(benchmark::State& state) {
+    RunLscm(state, [](txtest::Mesh& m) { txtest::Hemisphere(m, 224, 112, 1.0); });
+}
+
+BENCHMARK(BM_LscmHeightField)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LscmHemisphere)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+BENCHMARK(BM_LayoutHeightField)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LayoutHemisphere)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,335 @@
+#include "texture/CqvTxEnergyUnfolder.h"
+
+#include "texture/CqvTxEdge2D.h"
+#include "texture/CqvTxFace2D.h"
+#include "texture/CqvTxPoint2D.h"
+#include "texture/CqvTxUVPatch.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Zero, or not a number: the shape part leaves such a face out.
+bool Usable(double x) {
+    return x == x && x != 0.0;
+}
+
+} // namespace
+
+CqvVect2<double> GetNeighbourAverage(const CqvTxPoint2D* p) {
+    double su = 0.0, sv = 0.0;
+    for (int i = 0; i < p->edges.GetCount(); ++i) {
+        const CqvTxEdge2D* e = p->edges[i];
+        const CqvTxPoint2D* q = e->GetOther(p);
+        su += e->weight * q->u;
+        sv += e->weight * q->v;
+    }
+    if (p->weightSum == 0.0)
+        return CqvVect2<double>(p->u, p->v);
+    return CqvVect2<double>(su / p->weightSum, sv / p->weightSum);
+}
+
+void UpdateWeightSums(CqvTxUVPatch* patch) {
+    CqvCollection<CqvTxPoint2D*>& points = patch->Points();
+    for (int i = 0; i < points.GetCount(); ++i) {
+        CqvTxPoint2D* p = points[i];
+        double sum = 0.0;
+        for (int k = 0; k < p->edges.GetCount(); ++k)
+            sum += p->edges[k]->weight;
+        p->weightSum = sum;
+    }
+}
+
+double GetSmoothingEnergy(const CqvTxUVPatch* patch) {
+    double sum = 0.0;
+    const CqvCollection<CqvTxPoint2D*>& points = patch->Points();
+    for (int i = 0; i < points.GetCount(); ++i) {
+        const CqvVect2<double> avg = GetNeighbourAverage(points[i]);
+        const double du = points[i]->u - avg.x;
+        const double dv = points[i]->v - avg.y;
+        sum += du * du + dv * dv;
+    }
+    return sum;
+}
+
+double GetAreaEnergy(const CqvTxUVPatch* patch) {
+    double sum = 0.0;
+    const CqvCollection<CqvTxFace2D*>& faces = patch->Faces();
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvTxFace2D* f = faces[i];
+        const double a = f->area;
+        if (!(std::fabs(a) > 1e-10) || f->points.GetCount() < 3)
+            continue;
+        const CqvTxPoint2D* p0 = f->points[0];
+        const CqvTxPoint2D* p1 = f->points[1];
+        const CqvTxPoint2D* p2 = f->points[2];
+        const double d = std::fabs((p1->u - p0->u) * (p2->v - p0->v) - (p2->u - p0->u) * (p1->v - p0->v));
+        const double r = (d - a) / a;
+        sum += r * r;
+    }
+    return sum;
+}
+
+double GetShapeEnergy(const CqvTxUVPatch* patch) {
+    double sum = 0.0;
+    const CqvCollection<CqvTxFace2D*>& faces = patch->Faces();
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvTxFace2D* f = faces[i];
+        const CqvTxRestShape& r = f->rest[0];
+        if (!(std::fabs(r.h) > 1e-10) || !(std::fabs(r.l) > 1e-10) || f->points.GetCount() < 3)
+            continue;
+        const CqvTxPoint2D* p0 = f->points[0];
+        const double u1 = f->points[1]->u - p0->u, v1 = f->points[1]->v - p0->v;
+        const double u2 = f->points[2]->u - p0->u, v2 = f->points[2]->v - p0->v;
+        const double c1u = u1 / r.h, c1v = v1 / r.h;
+        const double c2u = (u2 - u1 * r.o / r.h) / r.l;
+        const double c2v = (v2 - v1 * r.o / r.h) / r.l;
+        const double m = c1u * c1v + c2u * c2v;
+        sum += m * m;
+    }
+    return sum;
+}
+
+void CqvTxEnergyUnfolder::Unfold() {
+    if (!m_patch)
+        return;
+    CqvCollection<CqvTxEdge2D*>& edges = m_patch->Edges();
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        CqvTxEdge2D* e = edges[i];
+        const CqvVect3<double> d = e->second->GetWorld() - e->first->GetWorld();
+        const double s = d.Dot(d);
+        e->weight = std::fabs(s) > 1e-10 ? 1.0 / s : 0.0;
+        e->stamp = 0;
+    }
+    CqvCollection<CqvTxFace2D*>& faces = m_patch->Faces();
+    if (faces.GetCount() == 0)
+        return;
+    m_threshold /= faces.GetCount();
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        CqvTxFace2D* f = faces[i];
+        if (f->points.GetCount() < 3)
+            continue;
+        const CqvVect3<double> w[3] = {f->points[0]->GetWorld(), f->points[1]->GetWorld(),
+                                       f->points[2]->GetWorld()};
+        const CqvVect3<double> n = (w[1] - w[0]).Cross(w[2] - w[0]);
+        const double len = std::sqrt(n.Dot(n));
+        f->area = len;
+        if (len != 0.0) {
+            f->inverseArea = 1.0 / len;
+            f->inverseSquare = 1.0 / (len * len);
+        } else {
+            f->inverseArea = 0.0;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const CqvVect3<double> e = w[(k + 1) % 3] - w[k];
+            const CqvVect3<double> g = w[(k + 2) % 3] - w[k];
+            CqvTxRestShape& r = f->rest[k];
+            r.h = std::sqrt(e.Dot(e));
+            // A side or a normal without length leaves no rest frame; the
+            // zero height keeps the face out of the shape term.
+            r.o = r.h != 0.0 ? g.Dot(e) / r.h : 0.0;
+            r.l = r.h != 0.0 && len != 0.0 ? g.Dot(n.Divide(len).Cross(e)) / r.h : 0.0;
+        }
+    }
+}
+
+double CqvTxEnergyUnfolder::GetEnergy() const {
+    if (!m_patch)
+        return 0.0;
+    return m_smoothingWeight * GetSmoothingEnergy(m_patch) + m_areaWeight * GetAreaEnergy(m_patch) +
+           m_shapeWeight * GetShapeEnergy(m_patch);
+}
+
+void CqvTxEnergyUnfolder::Pack() {
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    const std::size_t n = static_cast<std::size_t>(points.GetCount());
+    m_u.resize(n);
+    m_v.resize(n);
+    m_weightSum.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        points[static_cast<int>(i)]->index = static_cast<int>(i);
+    m_neighbourStart.assign(1, 0);
+    m_neighbour.clear();
+    m_neighbourWeight.clear();
+    m_cornerStart.assign(1, 0);
+    m_corners.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CqvTxPoint2D* p = points[static_cast<int>(i)];
+        m_weightSum[i] = p->weightSum;
+        for (int k = 0; k < p->edges.GetCount(); ++k) {
+            const CqvTxEdge2D* e = p->edges[k];
+            m_neighbour.push_back(e->GetOther(p)->index);
+            m_neighbourWeight.push_back(e->weight);
+        }
+        m_neighbourStart.push_back(static_cast<int>(m_neighbour.size()));
+        for (int j = 0; j < p->faces.GetCount(); ++j) {
+            const CqvTxFace2D* f = p->faces[j];
+            if (f->points.GetCount() < 3)
+                continue;
+            const int k = f->points[0] == p ? 0 : (f->points[1] == p ? 1 : 2);
+            const CqvTxRestShape& r = f->rest[k];
+            m_corners.push_back(Corner{f->points[(k + 1) % 3]->index, f->points[(k + 2) % 3]->index, f->area,
+                                       f->inverseSquare, r.h, r.o, r.l});
+        }
+        m_cornerStart.push_back(static_cast<int>(m_corners.size()));
+    }
+    LoadCoordinates();
+}
+
+void CqvTxEnergyUnfolder::LoadCoordinates() {
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    for (std::size_t i = 0; i < m_u.size(); ++i) {
+        m_u[i] = points[static_cast<int>(i)]->u;
+        m_v[i] = points[static_cast<int>(i)]->v;
+    }
+}
+
+void CqvTxEnergyUnfolder::StoreCoordinates() {
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    for (std::size_t i = 0; i < m_u.size(); ++i) {
+        points[static_cast<int>(i)]->u = m_u[i];
+        points[static_cast<int>(i)]->v = m_v[i];
+    }
+}
+
+bool CqvTxEnergyUnfolder::Sweep() {
+    if (!m_patch)
+        return true;
+    Pack();
+    const bool result = SweepPacked();
+    StoreCoordinates();
+    return result;
+}
+
+bool CqvTxEnergyUnfolder::SweepPacked() {
+    const double ws = m_smoothingWeight, wa = m_areaWeight, wh = m_shapeWeight;
+    double* U = m_u.data();
+    double* V = m_v.data();
+    const std::size_t n = m_u.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Weighted mean of the neighbours; the point itself when they weigh
+        // nothing.
+        double avgU = U[i], avgV = V[i];
+        if (m_weightSum[i] != 0.0) {
+            double su = 0.0, sv = 0.0;
+            for (int k = m_neighbourStart[i]; k < m_neighbourStart[i + 1]; ++k) {
+                const double w = m_neighbourWeight[static_cast<std::size_t>(k)];
+                const std::size_t q = static_cast<std::size_t>(m_neighbour[static_cast<std::size_t>(k)]);
+                su += w * U[q];
+                sv += w * V[q];
+            }
+            avgU = su / m_weightSum[i];
+            avgV = sv / m_weightSum[i];
+        }
+        const double Pu = U[i], Pv = V[i];
+        double numU = 0.0, numV = 0.0, denU = 0.0, denV = 0.0;
+        double shU = 0.0, shV = 0.0, shDenU = 0.0, shDenV = 0.0;
+        for (int j = m_cornerStart[i]; j < m_cornerStart[i + 1]; ++j) {
+            const Corner& c = m_corners[static_cast<std::size_t>(j)];
+            const double Nu = U[c.next], Nv = V[c.next];
+            const double Au = U[c.after], Av = V[c.after];
+            const double du1 = Nu - Pu, dv1 = Nv - Pv;
+            const double du2 = Au - Pu, dv2 = Av - Pv;
+            const double a = c.area;
+            if (a != 0.0) {
+                const double w = c.inverseSquare;
+                numU += w * (Nv - Av) * (a + Au * dv1 - Nu * dv2);
+                numV += w * (Au - Nu) * (a + Nv * du2 - Av * du1);
+                denU += w * (Nv - Av) * (Nv - Av);
+                denV += w * (Au - Nu) * (Au - Nu);
+            }
+            if (Usable(c.h) && Usable(c.l)) {
+                const double h = c.h, o = c.o, l = c.l;
+                const double B = 1.0 / (l * l * h * h);
+                const double F = B * ((h * o - h * h) * dv2 + (h * o - l * l - o * o) * dv1);
+                const double G = B * ((h * o - h * h) * du2 + (h * o - l * l - o * o) * du1);
+                shU += B * (dv1 * (h * o * Au - (l * l + o * o) * Nu) + dv2 * (h * o * Nu - h * h * Au)) * F;
+                shV += B * (du1 * (h * o * Av - (l * l + o * o) * Nv) + du2 * (h * o * Nv - h * h * Av)) * G;
+                shDenU += F * F;
+                shDenV += G * G;
+            }
+        }
+        const double dU = ws + wa * denU + wh * shDenU;
+        const double dV = ws + wa * denV + wh * shDenV;
+        // A point that no term holds has no minimiser: it stays.
+        const double u = dU != 0.0 ? (ws * avgU + wa * numU + wh * shU) / dU : Pu;
+        const double v = dV != 0.0 ? (ws * avgV + wa * numV + wh * shV) / dV : Pv;
+        U[i] = u;
+        V[i] = v;
+        if (std::fabs(u) > 1e10 || std::fabs(v) > 1e10)
+            return false;
+    }
+    return true;
+}
+
+int CqvTxEnergyUnfolder::Minimize() {
+    m_sweeps = 0;
+    if (!m_patch || m_patch->Faces().GetCount() == 0)
+        return 0;
+    UpdateWeightSums(m_patch);
+    const int np = m_patch->Points().GetCount();
+    const int nf = m_patch->Faces().GetCount();
+    const double smoothing = GetSmoothingEnergy(m_patch);
+    const double areaEnergy = GetAreaEnergy(m_patch);
+    m_smoothingWeight = smoothing != 0.0 && std::isfinite(smoothing)
+                            ? 0.00025 * m_smoothingSetting * areaEnergy * np / (smoothing * nf)
+                            : 0.0;
+    m_areaWeight = m_areaSetting / nf;
+    m_shapeWeight = m_shapeSetting / nf;
+
+    Pack();
+    double previous = GetEnergy();
+    int reported = 0;
+    int steps = 0;
+    bool converged = false;
+    double r1 = 0.0;
+    for (int k = 0; k < kMaxSweeps; ++k) {
+        ++m_sweeps;
+        if (!SweepPacked())
+            m_shapeWeight *= 2.0 / 3.0;
+        if (k % 8 == 1) {
+            StoreCoordinates();
+            if (!ContinueOrCancel())
+                return -1;
+            LoadCoordinates();
+            const double energy = GetEnergy();
+            const double change = std::fabs(energy - previous);
+            // A relative change that is not a number counts as converged.
+            double r;
+            if (previous != 0.0)
+                r = change / previous;
+            else
+                r = change == 0.0 || change != change ? NAN : INFINITY;
+            converged = !(r > m_threshold);
+            previous = energy;
+            if (k == 1) {
+                r1 = r;
+            } else if (r1 > r) {
+                const double span = r1 - m_threshold;
+                double P = span > 0.0 ? (r1 - r) * 100.0 / span : 100.0;
+                if (P == P) {
+                    if (P > 100.0)
+                        P = 100.0;
+                    const int percent = P < 0.0 ? -1 : static_cast<int>(P);
+                    if (percent > reported) {
+                        const std::int64_t c = static_cast<std::int64_t>(percent - reported) * nf / 100 - 1;
+                        for (std::int64_t j = 0; j < c && steps < nf; ++j, ++steps)
+                            Step();
+                        reported = percent;
+                    }
+                }
+            }
+        }
+        if (converged) {
+            if (!m_patch->HasCrossingEdges())
+                break;
+            m_threshold *= 0.7;
+            converged = false;
+        }
+    }
+    StoreCoordinates();
+    for (; steps < nf; ++steps)
+        Step();
+    return 0;
+}
