@@ -91,8 +91,8 @@ TEST_F(ObjectActions, AddUndoRedoKeepOneIdAndOneCopy) {
     doc->Actions().Undo(1, false);
     EXPECT_EQ(doc->EntityIds(), IdSet{other->GetId()});
     EXPECT_TRUE(doc->SelectedIds().empty());
-    EXPECT_EQ(Events(), RemovePair(id) + " " + RemovePair(a->GetId()) + " " + RemovePair(grandchild->GetId()) +
-                            " " + RemovePair(b->GetId()) + " Update{}");
+    EXPECT_EQ(Events(), RemovePair(id) + " " + RemovePair(a->GetId()) + " " +
+                            RemovePair(grandchild->GetId()) + " " + RemovePair(b->GetId()) + " Update{}");
 
     doc->recorder.Clear();
     doc->Actions().Redo(1);
@@ -204,8 +204,8 @@ TEST_F(ObjectActions, DeletedGroupTakesItsDescendantsAndBringsThemBackUnderTheir
 
     doc->kernel.DeleteObject(id);
     EXPECT_TRUE(doc->EntityIds().empty());
-    EXPECT_EQ(Events(), RemovePair(id) + " " + RemovePair(aId) + " " + RemovePair(gId) + " " + RemovePair(bId) +
-                            " Update{}");
+    EXPECT_EQ(Events(), RemovePair(id) + " " + RemovePair(aId) + " " + RemovePair(gId) + " " +
+                            RemovePair(bId) + " Update{}");
     EXPECT_EQ(Children(top), (std::vector<CsgTransformed*>{a, b}));
 
     doc->recorder.Clear();

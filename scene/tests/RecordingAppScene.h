@@ -26,7 +26,8 @@ public:
     // Null makes no view active.
     void SetActiveView(CsgDrawContext* context) { m_active = context; }
     CsgDrawContext* GetView(int index) const {
-        return index >= 0 && index < static_cast<int>(m_views.size()) ? m_views[index]->context.get() : nullptr;
+        return index >= 0 && index < static_cast<int>(m_views.size()) ? m_views[index]->context.get()
+                                                                      : nullptr;
     }
     int GetViewCount() const { return static_cast<int>(m_views.size()); }
 

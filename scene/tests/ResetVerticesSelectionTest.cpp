@@ -74,9 +74,7 @@ protected:
             now.push_back(Read(*mesh));
         return now;
     }
-    std::string Deselection() {
-        return "Selection" + SceneEventRecorder::Ids(selectedBefore) + ">{}";
-    }
+    std::string Deselection() { return "Selection" + SceneEventRecorder::Ids(selectedBefore) + ">{}"; }
 
     SceneKernelDocument doc;
     CsgMesh* meshes[3] = {};
@@ -107,8 +105,8 @@ TEST_F(ResetVerticesSelection, UndoRestoresEveryFlagAndTheEntitySelection) {
     doc.Actions().Undo(1, false);
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(doc.SelectedIds(), selectedBefore);
-    EXPECT_EQ(doc.Events(), (Texts{"Selection{}>" + SceneEventRecorder::Ids(selectedBefore), "SelectionChanged",
-                                   "Update{}", "Data 15000596/31"}));
+    EXPECT_EQ(doc.Events(), (Texts{"Selection{}>" + SceneEventRecorder::Ids(selectedBefore),
+                                   "SelectionChanged", "Update{}", "Data 15000596/31"}));
 
     doc.recorder.Clear();
     doc.Actions().Redo(1);

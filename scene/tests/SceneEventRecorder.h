@@ -101,12 +101,24 @@ public:
             return s.str();
         }
         switch (e.second) {
-        case CsgAddEntityNotifier::kSubId: s << "Add" << Ids(e.ids); break;
-        case CsgBeforeRemoveEntityNotifier::kSubId: s << "BeforeRemove" << Ids(e.ids); break;
-        case CsgRemoveEntityNotifier::kSubId: s << "Remove" << Ids(e.ids); break;
-        case CsgUpdateEntityNotifier::kSubId: s << "Update" << Ids(e.ids); break;
-        case CsgSelectionChangedNotifier::kSubId: s << "SelectionChanged"; break;
-        default: s << "Scene#" << e.second; break;
+        case CsgAddEntityNotifier::kSubId:
+            s << "Add" << Ids(e.ids);
+            break;
+        case CsgBeforeRemoveEntityNotifier::kSubId:
+            s << "BeforeRemove" << Ids(e.ids);
+            break;
+        case CsgRemoveEntityNotifier::kSubId:
+            s << "Remove" << Ids(e.ids);
+            break;
+        case CsgUpdateEntityNotifier::kSubId:
+            s << "Update" << Ids(e.ids);
+            break;
+        case CsgSelectionChangedNotifier::kSubId:
+            s << "SelectionChanged";
+            break;
+        default:
+            s << "Scene#" << e.second;
+            break;
         }
         return s.str();
     }

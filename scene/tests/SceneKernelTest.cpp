@@ -313,8 +313,8 @@ TEST(SceneKernelEntities, InsertLeavesAnEntityAlreadyInWhereItIs) {
     doc.kernel.InsertEntity(tree.top.get(), false, true, -1);
     EXPECT_EQ(tree.child2->GetId(), childId);
     EXPECT_EQ(doc.EntityIds().size(), 4u);
-    EXPECT_EQ(doc.Events(), (Texts{"Add" + Ids({tree.top->GetId(), tree.child1->GetId(),
-                                                tree.grandchild->GetId()})}));
+    EXPECT_EQ(doc.Events(),
+              (Texts{"Add" + Ids({tree.top->GetId(), tree.child1->GetId(), tree.grandchild->GetId()})}));
     // Again: everything is in, so nothing is announced.
     doc.recorder.Clear();
     EXPECT_EQ(doc.kernel.InsertEntity(tree.top.get(), false, true, -1), tree.top->GetId());
@@ -342,8 +342,8 @@ TEST(SceneKernelEntities, InsertWithSelectLeavesOnlyTheNewEntitySelected) {
     EXPECT_FALSE(a.IsSelected());
     EXPECT_FALSE(b.IsSelected());
     EXPECT_FALSE(tree.child1->IsSelected());
-    const std::string added = "Add" + Ids({id, tree.child1->GetId(), tree.child2->GetId(),
-                                           tree.grandchild->GetId()});
+    const std::string added =
+        "Add" + Ids({id, tree.child1->GetId(), tree.child2->GetId(), tree.grandchild->GetId()});
     // The deselection is silent: one selection change, from nothing.
     EXPECT_EQ(doc.Events(), (Texts{added, "Selection{}>" + Ids({id}), "SelectionChanged"}));
     doc.Database().RemoveEntity(idA, false);
@@ -403,7 +403,10 @@ TEST(SceneKernelEntities, SubscribersSeeTheDatabaseBeforeAndAfterTheRemoval) {
     const std::int32_t id = doc.kernel.InsertEntity(&object, false, false, -1);
     struct Watcher : CqvSubscriber {
         Watcher(CqvDatabase& d, std::int32_t i) : db(d), id(i) { Subscribe(CsgNotifier::kClassId); }
-        void Notify(CqvNotifier& n) override { seen.push_back(db.GetEntity(id) != nullptr); (void)n; }
+        void Notify(CqvNotifier& n) override {
+            seen.push_back(db.GetEntity(id) != nullptr);
+            (void)n;
+        }
         CqvDatabase& db;
         std::int32_t id;
         std::vector<bool> seen;
