@@ -1,0 +1,39 @@
+#include "scene/CsgAddObjectAction.h"
+
+#include "scene/CsgKernel.h"
+
+CsgAddObjectAction::CsgAddObjectAction(CqvEntity* entity, bool select, bool withChildren)
+    : CsgObjectAction(-1, entity, true, withChildren), m_select(select), m_withChildren(withChildren) {}
+
+CsgAddObjectAction::~CsgAddObjectAction() = default;
+
+CqvString CsgAddObjectAction::Label() const {
+    return "Add Object";
+}
+
+void CsgAddObjectAction::Do() {
+    CsgKernel* kernel = GetKernel();
+    if (kernel == nullptr)
+        return;
+    m_entityId = kernel->InsertEntity(m_entity, m_select, m_withChildren, -1);
+    m_ownsEntity = !IsInDocument();
+    PublishUpdate();
+}
+
+void CsgAddObjectAction::Undo() {
+    CsgKernel* kernel = GetKernel();
+    if (kernel == nullptr)
+        return;
+    if (m_entity != nullptr && kernel->RemoveEntity(m_entityId, m_withChildren) == m_entity)
+        m_ownsEntity = true;
+    PublishUpdate();
+}
+
+void CsgAddObjectAction::Redo() {
+    CsgKernel* kernel = GetKernel();
+    if (kernel == nullptr)
+        return;
+    m_entityId = kernel->InsertEntity(m_entity, m_select, m_withChildren, m_entityId);
+    m_ownsEntity = !IsInDocument();
+    PublishUpdate();
+}

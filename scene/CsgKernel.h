@@ -1,0 +1,165 @@
+// The scene-graph sub-kernel of a document: the one way the rest of the
+// program reads and changes the 3D scene. It serves the scene's block of data
+// ids, performs every scene change as an undoable action, and gives those
+// actions the entity services they call back. It owns no scene object: the
+// entities belong to the database, the scene root to the document; the kernel
+// keeps pointers and the settings the dialogs edit.
+#pragma once
+
+#include "calibration/facade/CydDQualityReport.h"
+#include "foundation/CqvString.h"
+#include "kernel/CqvSubKernel.h"
+#include "scene/CsgTextureExtractionOptions.h"
+
+#include <cstdint>
+
+class CqvDataControl;
+class CqvEntity;
+class CqvLocatorKernel;
+class CsgAddEntityNotifier;
+class CsgScene;
+class CsgWorldSpace;
+
+class CsgKernel : public CqvSubKernel {
+public:
+    // The block: one command id, the value ids from the base up, no action id.
+    static constexpr std::int32_t kBlockBase = 15000000;
+    static constexpr std::int32_t kExtractionOptionsCommandId = 15000001;
+    static constexpr std::int32_t kFirstPropertyId = 15000000;
+    static constexpr std::int32_t kNamedPropertyId = 15000499;
+    static constexpr std::int32_t kFirstKernelValueId = 15000500;
+    static constexpr std::int32_t kLastKernelValueId = 15000566;
+    static constexpr std::int32_t kFirstViewOptionId = 15000568;
+    static constexpr std::int32_t kLastViewOptionId = 15000594;
+    static constexpr std::int32_t kFaceCountId = 15000554;
+    // Never answered: only the notice that the scene as shown changed.
+    static constexpr std::int32_t kSceneChangedId = 15000596;
+    // Every change notice of the scene asks for every aspect.
+    static constexpr std::uint32_t kAllAspects = 31;
+
+    CsgKernel();
+    ~CsgKernel() override;
+
+    void RegisterIds() override;
+    // Property ids, the kernel's own values and the view options, each range
+    // to its own handler.
+    void SetValue(CqvDataControl& request) override;
+    void GetValue(CqvDataControl& request) override;
+    void SetActionValue(CqvDataControl& request) override;
+    // Served and enabled.
+    void GetActionValue(CqvDataControl& request) override;
+    // Command 15000001 only: working options into the committed ones, and back.
+    void ApplyCommand(std::int32_t id) override;
+    void ResetCommand(std::int32_t id) override;
+
+    // The entity property ids 15000000 to 15000499 of the selected entities.
+    virtual void SetPropertyValue(CqvDataControl& request);
+    virtual void GetPropertyValue(CqvDataControl& request);
+
+    // Scene root and coordinate system; neither is owned.
+    void SetScene(CsgScene* scene) { m_scene = scene; }
+    CsgScene* GetScene() const { return m_scene; }
+    CsgWorldSpace* GetWorldSpace() const { return m_worldSpace; }
+    void SetWorldSpace(CsgWorldSpace* worldSpace) { m_worldSpace = worldSpace; }
+    CqvLocatorKernel* GetLocatorKernel() const { return m_locatorKernel; }
+    void SetLocatorKernel(CqvLocatorKernel* locatorKernel) { m_locatorKernel = locatorKernel; }
+
+    // Puts the entity (with recursive, a group's whole subtree) into the
+    // database under id, or under a new id for -1, publishes one add notifier
+    // with every id inserted, and with select makes the entity the only
+    // selected one. Answers the entity's id; -1 for a null entity or without
+    // a database.
+    std::int32_t InsertEntity(CqvEntity* entity, bool select, bool recursive, std::int32_t id);
+    // The insertion step of InsertEntity. An id that names no entity (-1
+    // among them), or that another entity already holds, gets a new id; an
+    // entity that the database already holds under its own id stays as it
+    // is. Each inserted id goes into the notifier. Answers the entity's id.
+    std::int32_t AssignEntityIds(CqvEntity* entity, bool recursive, std::int32_t id,
+                                 CsgAddEntityNotifier& notifier);
+    // Takes the entity of id (with recursive, a group's subtree, parent
+    // before children) out of the database without deleting it, each
+    // announced before and after; the caller owns what is returned. Null,
+    // and nothing published, when no entity has that id.
+    CqvEntity* RemoveEntity(std::int32_t id, bool recursive);
+
+    // The entity stored under exactly that id; null for -1, which the
+    // database would read as "the first entity".
+    CqvEntity* FindEntity(std::int32_t id);
+
+    // Undoable object operations.
+    void AddObject(CqvEntity* entity, bool select, bool withChildren);
+    void DeleteObject(std::int32_t entityId);
+
+    // Calibration state.
+    void InvalidateCalibration();
+    void SetFirstCalibrationPending() { m_announceFirstCalibration = true; }
+    void OnDocumentLoaded() { InvalidateCalibration(); }
+    bool NeedsRecalibration() const { return m_needsRecalibration; }
+    void SetNeedsRecalibration(bool needs) { m_needsRecalibration = needs; }
+    bool IsCalibrating() const { return m_calibrating; }
+    void SetCalibrating(bool calibrating) { m_calibrating = calibrating; }
+    bool IsFirstCalibrationPending() const { return m_announceFirstCalibration; }
+    void ClearFirstCalibrationPending() { m_announceFirstCalibration = false; }
+    CydDQualityReport& GetCalibrationQuality() { return m_calibrationQuality; }
+    const CydDQualityReport& GetCalibrationQuality() const { return m_calibrationQuality; }
+
+    // Four times the pixel count of the largest shot.
+    void UpdateLargestShotSize();
+    std::int32_t GetLargestShotSize() const { return m_largestShotSize; }
+
+    // Settings of the texture dialogs.
+    CsgTextureExtractionOptions& GetWorkingExtractionOptions() { return m_workingOptions; }
+    CsgTextureExtractionOptions& GetCommittedExtractionOptions() { return m_committedOptions; }
+    std::int32_t GetTextureScaleFactor() const { return m_textureScaleFactor; }
+    void SetTextureScaleFactor(std::int32_t percent) { m_textureScaleFactor = percent; }
+    bool GetShareTextureImage() const { return m_shareTextureImage; }
+    void SetShareTextureImage(bool share) { m_shareTextureImage = share; }
+    bool GetOpenMappingEditor() const { return m_openMappingEditor; }
+    void SetOpenMappingEditor(bool open) { m_openMappingEditor = open; }
+    bool GetSeveralMaterials() const { return m_severalMaterials; }
+    void SetSeveralMaterials(bool several) { m_severalMaterials = several; }
+    std::int32_t GetRequiredTexturePixels() const { return m_requiredTexturePixels; }
+    void SetRequiredTexturePixels(std::int32_t pixels) { m_requiredTexturePixels = pixels; }
+    std::int32_t GetMappingMeshChoice() const { return m_mappingMeshChoice; }
+    void SetMappingMeshChoice(std::int32_t choice) { m_mappingMeshChoice = choice; }
+    std::int32_t GetMappingFaceGroupChoice() const { return m_mappingFaceGroupChoice; }
+    void SetMappingFaceGroupChoice(std::int32_t choice) { m_mappingFaceGroupChoice = choice; }
+    std::int32_t GetMaterialChoice() const { return m_materialChoice; }
+    void SetMaterialChoice(std::int32_t choice) { m_materialChoice = choice; }
+
+    // Settings of the snapshot dialog.
+    const CqvString& GetSnapshotFileName() const { return m_snapshotFileName; }
+    void SetSnapshotFileName(const CqvString& name) { m_snapshotFileName = name; }
+    std::int32_t GetSnapshotWidth() const { return m_snapshotWidth; }
+    void SetSnapshotWidth(std::int32_t width) { m_snapshotWidth = width; }
+    std::int32_t GetSnapshotHeight() const { return m_snapshotHeight; }
+    void SetSnapshotHeight(std::int32_t height) { m_snapshotHeight = height; }
+
+private:
+    // The kernel's own values and the active view's display options.
+    void SetKernelValue(CqvDataControl& request);
+    void GetKernelValue(CqvDataControl& request);
+    void SetViewOptionValue(CqvDataControl& request);
+    void GetViewOptionValue(CqvDataControl& request);
+    std::int32_t m_textureScaleFactor = 50;
+    CsgScene* m_scene = nullptr;
+    CsgTextureExtractionOptions m_workingOptions;
+    CsgTextureExtractionOptions m_committedOptions;
+    bool m_shareTextureImage = true;
+    bool m_openMappingEditor = false;
+    bool m_severalMaterials = false;
+    std::int32_t m_requiredTexturePixels = 0;
+    std::int32_t m_largestShotSize = 0;
+    std::int32_t m_mappingMeshChoice = 0;
+    std::int32_t m_mappingFaceGroupChoice = 0;
+    std::int32_t m_materialChoice = 0;
+    CsgWorldSpace* m_worldSpace = nullptr;
+    CydDQualityReport m_calibrationQuality;
+    bool m_needsRecalibration = true;
+    bool m_calibrating = false;
+    bool m_announceFirstCalibration = true;
+    CqvString m_snapshotFileName;
+    std::int32_t m_snapshotWidth = 1600;
+    std::int32_t m_snapshotHeight = 1200;
+    CqvLocatorKernel* m_locatorKernel = nullptr;
+};
