@@ -311,10 +311,10 @@ void CollectSceneAspects(const P& edited, const P& current, CqvSgPrefsChangeNoti
         CqvColor (P::*get)() const;
     };
     static constexpr SColorAspect colors[] = {
-        {0, &P::GetActiveHandleColor}, {1, &P::GetCameraColor},   {2, &P::GetLocatorColor},
+        {0, &P::GetActiveHandleColor}, {1, &P::GetCameraColor},       {2, &P::GetLocatorColor},
         {3, &P::GetMarkerColor},       {4, &P::GetGuidingLinesColor}, {5, &P::GetToolColor},
-        {6, &P::GetXAxisColor},        {7, &P::GetYAxisColor},    {8, &P::GetZAxisColor},
-        {10, &P::GetMultiAxisColor},   {9, &P::GetWireframeColor}, {11, &P::GetConstraintColor},
+        {6, &P::GetXAxisColor},        {7, &P::GetYAxisColor},        {8, &P::GetZAxisColor},
+        {10, &P::GetMultiAxisColor},   {9, &P::GetWireframeColor},    {11, &P::GetConstraintColor},
         {12, &P::GetRulerColor},
     };
     for (const SColorAspect& row : colors)
@@ -826,8 +826,9 @@ bool CqvPreferencesKernel::GetListItems(CqvDataControl& request) const {
         return true;
     case 2000118:
         request.ClearItems();
-        AnswerTexts(request,
-                    {{0, 2000030, "Low"}, {1, 2000031, "Normal"}, {2, 2000032, "High"}, {3, 2000033, "Highest"}});
+        AnswerTexts(
+            request,
+            {{0, 2000030, "Low"}, {1, 2000031, "Normal"}, {2, 2000032, "High"}, {3, 2000033, "Highest"}});
         return true;
     case 2000123:
         request.ClearItems();
@@ -886,7 +887,8 @@ void CqvPreferencesKernel::SetValue(CqvDataControl& request) {
         }
         case kAnnotationFieldId: {
             const std::int64_t field = PointerValue(request);
-            m_annotationField = field >= 0 && field < kAnnotationCount ? static_cast<std::int32_t>(field) : -1;
+            m_annotationField =
+                field >= 0 && field < kAnnotationCount ? static_cast<std::int32_t>(field) : -1;
             break;
         }
         case kAnnotationTextId:
@@ -981,7 +983,8 @@ bool CqvPreferencesKernel::SetRangedValue(CqvDataControl& request) {
             (m_edited.*row->set)(value);
             return true;
         }
-        const CqvString name = row->nameId != 0 ? qvMessageText(row->nameId, row->name) : CqvString(row->name);
+        const CqvString name =
+            row->nameId != 0 ? qvMessageText(row->nameId, row->name) : CqvString(row->name);
         if (row->message == EMessage::Minimum)
             rejected.SetMinimumMessage(name, row->low);
         else
@@ -990,8 +993,9 @@ bool CqvPreferencesKernel::SetRangedValue(CqvDataControl& request) {
         const SRangedDoubleRow* drow = FindRow(kRangedDoubleRows, id);
         const double value = request.GetDouble();
         // Written so that a value that is not a number is refused.
-        const bool accepted = drow->message == EMessage::GreaterThan ? value > drow->low
-                                                                     : value >= drow->low && value <= drow->high;
+        const bool accepted = drow->message == EMessage::GreaterThan
+                                  ? value > drow->low
+                                  : value >= drow->low && value <= drow->high;
         if (accepted) {
             (m_edited.*drow->set)(value);
             return true;

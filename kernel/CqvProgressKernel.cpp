@@ -13,7 +13,7 @@ namespace {
 // Counts are 32-bit; a caller's sums saturate rather than wrap.
 std::int32_t Saturate(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // (done / total) x 100 cut toward zero; 0 for a total of 0 or less.

@@ -116,8 +116,8 @@ Notices SaverNotices(std::int32_t id, std::uint32_t mask = 31) {
 TEST_F(PreferenceIdsTest, EveryIdOfTheBlockIsServedOrNotAsItsRowSays) {
     prefs.SetSequenceFrames({{1, "f1.png"}});
     // Bounds, commands (they have a registry of their own) and rows that serve nothing.
-    std::set<std::int32_t> unserved{2000000, 2000008, 2000009, 2000012, 2000096, 2000097, 2000098, 2000121,
-                                    2000133, 2000134, 2000135, 2000142};
+    std::set<std::int32_t> unserved{2000000, 2000008, 2000009, 2000012, 2000096, 2000097,
+                                    2000098, 2000121, 2000133, 2000134, 2000135, 2000142};
     for (std::int32_t id = 2000001; id <= 2000007; ++id)
         unserved.insert(id);
     for (std::int32_t id = 2000111; id <= 2000116; ++id)
@@ -176,9 +176,9 @@ TEST_F(PreferenceIdsTest, ValuesOutOfRangeAreCutWithoutAMessage) {
         std::int32_t id;
         std::int32_t written, stored;
     } cases[] = {
-        {2000030, 150, 100}, {2000030, -5, 0},   {2000031, 101, 100}, {2000090, 8, 16},
+        {2000030, 150, 100},   {2000030, -5, 0},    {2000031, 101, 100}, {2000090, 8, 16},
         {2000090, 4096, 4096}, {2000092, 181, 180}, {2000093, 400, 359}, {2000093, -1, 0},
-        {2000094, 1, 2},     {2000094, 21, 20},  {2000095, 1, 2},     {2000095, 25, 20},
+        {2000094, 1, 2},       {2000094, 21, 20},   {2000095, 1, 2},     {2000095, 25, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.written);
@@ -339,12 +339,14 @@ TEST_F(PreferenceIdsTest, ListsAnswerTheirItems) {
         std::int32_t index;
         const char* text;
     } cases[] = {
-        {2000026, 4, 3, "1024"},         {2000028, 3, 0, "Small"},       {2000043, 3, 6, "Planar"},
-        {2000043, 3, 5, "Spherical"},    {2000044, 2, 1, "On cylinder"}, {2000046, 2, 1, "On sphere"},
-        {2000050, 7, 1, "Nearest"},      {2000050, 7, 7, "Lanczos5"},    {2000072, 3, 2, "Z"},
-        {2000077, 5, 4, "4096"},         {2000079, 5, 75, "75"},         {2000085, 7, 4, "inches"},
-        {2000087, 3, 9, "gr"},           {2000089, 6, 5, "5"},           {2000118, 4, 3, "Highest"},
-        {2000123, 8, 3, "Creation Date"},
+        {2000026, 4, 3, "1024"},        {2000028, 3, 0, "Small"},
+        {2000043, 3, 6, "Planar"},      {2000043, 3, 5, "Spherical"},
+        {2000044, 2, 1, "On cylinder"}, {2000046, 2, 1, "On sphere"},
+        {2000050, 7, 1, "Nearest"},     {2000050, 7, 7, "Lanczos5"},
+        {2000072, 3, 2, "Z"},           {2000077, 5, 4, "4096"},
+        {2000079, 5, 75, "75"},         {2000085, 7, 4, "inches"},
+        {2000087, 3, 9, "gr"},          {2000089, 6, 5, "5"},
+        {2000118, 4, 3, "Highest"},     {2000123, 8, 3, "Creation Date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.index);

@@ -199,7 +199,8 @@ TEST_F(PreferencesKernelTest, AMissingFileGivesTheDefaultsAndTheNoticesInOrder) 
             aspects.insert(a);
     ASSERT_EQ(aspects.size(), 42u);
     // The object texture size did not change: no notice of its own.
-    EXPECT_EQ(recorder.events, (Events{kNameChanged, SceneNotice(aspects), k2DTexture, k3DTexture, k2D, k3D}));
+    EXPECT_EQ(recorder.events,
+              (Events{kNameChanged, SceneNotice(aspects), k2DTexture, k3DTexture, k2D, k3D}));
 
     std::vector<RecordingWidgetServer::Notice> expected{{'D', 2000010, 31}};
     for (std::int32_t id = 2000013; id <= 2000095; ++id)
@@ -210,13 +211,14 @@ TEST_F(PreferencesKernelTest, AMissingFileGivesTheDefaultsAndTheNoticesInOrder) 
 TEST_F(PreferencesKernelTest, AnObjectTextureSizeInPixelsLoadsAsPercent) {
     struct Case {
         int stored, loaded;
-    } cases[] = {{2048, 100}, {512, 25}, {1024, 50}, {4096, 200}, {200, 200},
-                 {300, 100}}; // 300 is refused by the reader
+    } cases[] = {{2048, 100}, {512, 25},  {1024, 50},
+                 {4096, 200}, {200, 200}, {300, 100}}; // 300 is refused by the reader
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         const std::string path = folder / ("v" + std::to_string(n++) + ".ini");
-        WriteText(path, PrefsFile("<VINT n=\"VT-ObjectTextureSize\" v=\"" + std::to_string(c.stored) + "\"/>\n"));
+        WriteText(path,
+                  PrefsFile("<VINT n=\"VT-ObjectTextureSize\" v=\"" + std::to_string(c.stored) + "\"/>\n"));
         prefs.GetPreferences().SetVTObjectTextureSize(100);
         Forget();
         prefs.LoadFile(CqvString(path));
@@ -235,13 +237,21 @@ TEST_F(PreferencesKernelTest, ApplyingAllSendsTheNoticesOfWhatChangedAndSaves) {
         std::vector<int> budgets;
     } cases[] = {
         {"nothing", [](PreferencesKernelTest&) {}, {k2D, k3D}, {}},
-        {"the marker colour", [](PreferencesKernelTest& t) { t.SetColor(2000055, CqvColor(1, 2, 3)); },
-         {SceneNotice({3}), k2D, k3D}, {}},
-        {"the multi-axis colour", [](PreferencesKernelTest& t) { t.SetColor(2000029, CqvColor(1, 2, 3)); },
-         {SceneNotice({10}), k2D, k3D}, {}},
-        {"the point size", [](PreferencesKernelTest& t) { t.SetDouble(2000082, 3.0); }, {SceneNotice({30}), k2D, k3D},
+        {"the marker colour",
+         [](PreferencesKernelTest& t) { t.SetColor(2000055, CqvColor(1, 2, 3)); },
+         {SceneNotice({3}), k2D, k3D},
          {}},
-        {"the line size", [](PreferencesKernelTest& t) { t.SetDouble(2000083, 3.0); }, {SceneNotice({30}), k2D, k3D},
+        {"the multi-axis colour",
+         [](PreferencesKernelTest& t) { t.SetColor(2000029, CqvColor(1, 2, 3)); },
+         {SceneNotice({10}), k2D, k3D},
+         {}},
+        {"the point size",
+         [](PreferencesKernelTest& t) { t.SetDouble(2000082, 3.0); },
+         {SceneNotice({30}), k2D, k3D},
+         {}},
+        {"the line size",
+         [](PreferencesKernelTest& t) { t.SetDouble(2000083, 3.0); },
+         {SceneNotice({30}), k2D, k3D},
          {}},
         {"point and line sizes",
          [](PreferencesKernelTest& t) {
@@ -257,14 +267,22 @@ TEST_F(PreferencesKernelTest, ApplyingAllSendsTheNoticesOfWhatChangedAndSaves) {
          },
          {SceneNotice({19, 34}), k2D, k3D},
          {}},
-        {"the equalization", [](PreferencesKernelTest& t) { t.SetDouble(2000035, 0.5); }, {k3DTexture, k2D, k3D},
+        {"the equalization",
+         [](PreferencesKernelTest& t) { t.SetDouble(2000035, 0.5); },
+         {k3DTexture, k2D, k3D},
          {}},
-        {"the thumbnail size", [](PreferencesKernelTest& t) { t.SetItem(2000027, 2); }, {k2DTexture, k2D, k3D},
+        {"the thumbnail size",
+         [](PreferencesKernelTest& t) { t.SetItem(2000027, 2); },
+         {k2DTexture, k2D, k3D},
          {}},
-        {"the transparency", [](PreferencesKernelTest& t) { t.SetInt(2000030, 55); }, {kTransparency, k2D, k3D},
+        {"the transparency",
+         [](PreferencesKernelTest& t) { t.SetInt(2000030, 55); },
+         {kTransparency, k2D, k3D},
          {}},
-        {"the object texture size", [](PreferencesKernelTest& t) { t.SetItem(2000117, 3); },
-         {kObjectTexture, k2D, k3D}, {}},
+        {"the object texture size",
+         [](PreferencesKernelTest& t) { t.SetItem(2000117, 3); },
+         {kObjectTexture, k2D, k3D},
+         {}},
         {"the cache budget", [](PreferencesKernelTest& t) { t.SetInt(2000031, 10); }, {k2D, k3D}, {10}},
     };
     int n = 0;
@@ -361,10 +379,16 @@ TEST_F(PreferencesKernelTest, ASaveThatCannotWriteAsksForAnotherPathAndEnds) {
         std::string finalPath;
         Events events;
     } cases[] = {
-        {"another path that works", [&](std::size_t) { return good; }, {bad}, good,
+        {"another path that works",
+         [&](std::size_t) { return good; },
+         {bad},
+         good,
          {kSaveImpossible, kNameChanged}},
         {"the same path, as a cancelled dialog", nullptr, {bad}, bad, {kSaveImpossible}},
-        {"an empty path", [](std::size_t) { return std::string(); }, {bad}, "",
+        {"an empty path",
+         [](std::size_t) { return std::string(); },
+         {bad},
+         "",
          {kSaveImpossible, kNameChanged}},
         {"another failing path, then the same",
          [&](std::size_t) { return bad2; },
@@ -408,14 +432,15 @@ TEST_F(PreferencesKernelTest, SequenceFramesReplaceTheListAndEmptyTheSelection) 
     EXPECT_EQ(prefs.GetSequenceFrames().size(), 3u);
     EXPECT_EQ(prefs.GetSequenceFrames().at(7), "f7.png");
     EXPECT_TRUE(prefs.GetFrameSelection().empty());
-    EXPECT_EQ(widgets.notices,
-              (std::vector<RecordingWidgetServer::Notice>{{'D', 2000110, 31}, {'D', 2000109, 31}, {'D', 2000141, 31}}));
+    EXPECT_EQ(widgets.notices, (std::vector<RecordingWidgetServer::Notice>{
+                                   {'D', 2000110, 31}, {'D', 2000109, 31}, {'D', 2000141, 31}}));
     // The list answers the frames in ascending order.
     CqvDataControl list = server.AskValue(CqvPreferencesKernel::kFrameListId, -1);
     std::vector<std::pair<std::int32_t, std::string>> items;
     for (auto it = list.ItemsBegin(); it != list.ItemsEnd(); ++it)
         items.emplace_back(it->first, std::string(list.GetItemString(it->first).ToCharString()));
-    EXPECT_EQ(items, (std::vector<std::pair<std::int32_t, std::string>>{{1, "f1.png"}, {4, "f4.png"}, {7, "f7.png"}}));
+    EXPECT_EQ(items, (std::vector<std::pair<std::int32_t, std::string>>{
+                         {1, "f1.png"}, {4, "f4.png"}, {7, "f7.png"}}));
 }
 
 TEST_F(PreferencesKernelTest, SaverOptionsGoToEachSaverClass) {

@@ -1,8 +1,8 @@
 // The progress sub-kernel: its counters and percentages, the steps of an
 // operation, what it announces to the widgets, the cancel road and the
 // remaining-time estimate on a clock the test sets.
-#include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvDataServer.h"
+#include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "kernel/CqvStatusNotifier.h"
 #include "kernel/CqvSubscriber.h"
@@ -81,9 +81,15 @@ TEST_F(ProgressTest, PercentagesRiseWithTheUnitsAndHoldBelowAHundred) {
         // (units done so far, inner percent, outer percent)
         std::vector<std::tuple<int, int, int>> checkpoints;
     } cases[] = {
-        {"below a hundred units, each unit counts", 50, 50, true,
+        {"below a hundred units, each unit counts",
+         50,
+         50,
+         true,
          {{1, 2, 2}, {2, 4, 4}, {25, 50, 50}, {49, 98, 98}, {50, 99, 99}, {51, 99, 99}}},
-        {"a chunk of 2 counts every second unit", 250, 250, true,
+        {"a chunk of 2 counts every second unit",
+         250,
+         250,
+         true,
          {{1, 0, 0}, {2, 1, 1}, {3, 1, 1}, {100, 50, 50}, {198, 99, 99}, {200, 99, 99}, {250, 99, 99}}},
         {"without the hold the end shows 100", 50, 50, false, {{49, 98, 98}, {50, 100, 100}, {60, 100, 100}}},
         {"the outer level follows its own total", 10, 1000, true, {{5, 50, 0}, {10, 99, 1}, {12, 99, 1}}},
