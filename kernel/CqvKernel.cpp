@@ -16,6 +16,7 @@
 #include "kernel/CqvElementRenamedNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvNameElementAction.h"
+#include "kernel/CqvPreferences.h"
 #include "kernel/CqvProjectFiles_Itf.h"
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "kernel/CqvShotCheckFileHandler.h"
@@ -213,7 +214,8 @@ bool CqvKernel::LoadDocument(const CqvString& path) {
 bool CqvKernel::ClearsUndoBufferOnSave() const {
     // "QV-ClearUndoBufferOnSave" belongs to the preferences kernel; while none
     // is attached its default, true, holds.
-    return true;
+    const CqvPreferences* preferences = GetPreferences();
+    return preferences == nullptr || preferences->GetClearUndoBufferOnSave();
 }
 
 bool CqvKernel::SaveDocument() {

@@ -30,6 +30,12 @@ namespace {
 
 constexpr const char* kBorderSizeKey = "PW-BorderSize";
 
+// In percent, or in pixels as older files hold it (the preferences kernel
+// turns those into percent).
+bool IsObjectTextureSize(double v) {
+    return v == 25 || v == 50 || v == 100 || v == 200 || v == 512 || v == 1024 || v == 2048 || v == 4096;
+}
+
 } // namespace
 
 CqvPreferences::CqvPreferences() {
@@ -334,8 +340,7 @@ const CqvPreferences::SKeyRow* CqvPreferences::KeyTable(int* count) {
         {"TF-PopupMarkers", EKind::Boolean, &CqvPreferences::m_PopupMarkers, nullptr},
         {"TF-PopupModelCreation", EKind::Boolean, &CqvPreferences::m_PopupModelCreation, nullptr},
         {"TF-PopupFaceModeling", EKind::Boolean, &CqvPreferences::m_PopupFaceModeling, nullptr},
-        {"VT-ObjectTextureSize", EKind::Integer, &CqvPreferences::m_VTObjectTextureSize,
-         [](double v) { return v == 25 || v == 50 || v == 100 || v == 200; }},
+        {"VT-ObjectTextureSize", EKind::Integer, &CqvPreferences::m_VTObjectTextureSize, IsObjectTextureSize},
         {"VT-HighlightColor", EKind::Color, &CqvPreferences::m_VTHighlightColor, nullptr},
         {"VT-VerticalPolygonColor", EKind::Color, &CqvPreferences::m_VTVerticalPolygonColor, nullptr},
         {"VT-NewOpenSavePopup", EKind::Boolean, &CqvPreferences::m_VTNewOpenSavePopup, nullptr},

@@ -3,6 +3,9 @@
 #include "kernel/CqvAction.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvKernel.h"
+#include "kernel/CqvPreferencesKernel.h"
+
+#include <utility>
 
 CqvSubKernel::~CqvSubKernel() = default;
 
@@ -18,6 +21,14 @@ void CqvSubKernel::Detach() {
     m_preferencesKernel = nullptr;
     m_mainKernel = nullptr;
     SetDataServer(nullptr);
+}
+
+CqvPreferences* CqvSubKernel::GetPreferences() {
+    return m_preferencesKernel != nullptr ? &m_preferencesKernel->GetPreferences() : nullptr;
+}
+
+const CqvPreferences* CqvSubKernel::GetPreferences() const {
+    return m_preferencesKernel != nullptr ? &std::as_const(*m_preferencesKernel).GetPreferences() : nullptr;
 }
 
 CqvDatabase* CqvSubKernel::GetDatabase() {

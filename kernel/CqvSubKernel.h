@@ -17,6 +17,7 @@ class CqvAction;
 class CqvActionManager;
 class CqvDatabase;
 class CqvKernel;
+class CqvPreferences;
 class CqvPreferencesKernel;
 
 class CqvSubKernel : public CqvDataServerPart, public virtual CqvActionHandler, public CqvPublisher {
@@ -36,6 +37,9 @@ public:
 
     CqvKernel* GetMainKernel() const { return m_mainKernel; }
     CqvPreferencesKernel* GetPreferencesKernel() const { return m_preferencesKernel; }
+    // The current application-wide preferences of the preferences kernel.
+    CqvPreferences* GetPreferences();
+    const CqvPreferences* GetPreferences() const;
     // The main kernel's database.
     CqvDatabase* GetDatabase();
     const CqvDatabase* GetDatabase() const;

@@ -1,0 +1,3 @@
+#include "kernel/CqvProgressNotifier.h"
+
+CqvProgressNotifier::~CqvProgressNotifier() = default;
