@@ -295,6 +295,10 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     if (m_cancelled)
         return 2;
     FixDepthSign();
+    if (const int code = CheckReprojection())
+        return code;
+    if (m_cancelled)
+        return 2;
 
     ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,
                         m_progress.m_coordSystemApplied);
