@@ -182,16 +182,37 @@ std::vector<Case> Cases() {
                          for (const auto& [id, p] : api.m_result.m_points)
                              EXPECT_EQ(Distance(p, points.at(id)), 0.0) << id;
                      }});
-    cases.push_back({"a shot that sees only eight markers on a line",
-                     Options(),
-                     [](ArcScene& s) {
-                         std::set<int> line;
-                         for (int i = 0; i < 8; ++i)
-                             line.insert(s.AddPoint(V3(-1.5 + 0.4 * i, 1.0 - 0.2 * i, 0.5 + 0.15 * i)));
-                         const int shot = s.AddShot(V3(7.2, -2.0, 1.8), V3(0.0, 0.3, 1.0));
-                         s.seenBy[shot] = line;
+    // The line's markers exactly where shots 9 and 10 see them: a trial of
+    // that pair fits them better than any other pair fits its markers.
+    auto line = [](ArcScene& s) {
+        std::set<int> ids;
+        for (int i = 0; i < 8; ++i)
+            ids.insert(s.AddPoint(V3(-1.5 + 0.4 * i, 1.0 - 0.2 * i, 0.5 + 0.15 * i)));
+        const int shot = s.AddShot(V3(7.2, -2.0, 1.8), V3(0.0, 0.3, 1.0));
+        s.seenBy[shot] = ids;
+    };
+    auto exactLine = [](ArcScene& s, Api& api) {
+        for (int id = static_cast<int>(s.points.size()) - 8; id < static_cast<int>(s.points.size()); ++id)
+            for (int shot : {9, 10}) {
+                V2 pixel;
+                auto& positions = api.m_observations[id].m_positions;
+                if (positions.count(shot) && s.Project(shot, s.points[static_cast<std::size_t>(id)], pixel))
+                    positions[shot] = pixel;
+            }
+    };
+    cases.push_back({"a shot that sees only eight markers on a line", Options(), line, exactLine, 0, 10,
+                     [](ArcScene&, Api& api) {
+                         // Never the initial pair; left without a camera.
+                         EXPECT_NE(api.m_initialShotPair[1], 10);
+                         EXPECT_FALSE(api.m_result.m_cameras.count(10));
+                     }});
+    cases.push_back({"only the pair whose common markers lie on a line", Options(), line,
+                     [exactLine](ArcScene& s, Api& api) {
+                         exactLine(s, api);
+                         api.m_calibrationShots = {9, 10};
+                         api.m_keyShots = {9, 10};
                      },
-                     nullptr, 0, 10, nullptr});
+                     4, 0, nullptr});
     cases.push_back({"four nearly coplanar known points",
                      Options(),
                      [](ArcScene& s) {
