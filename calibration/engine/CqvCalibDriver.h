@@ -156,6 +156,8 @@ public:
     static constexpr double kBadFeatureError = 3.0;
     // The run's answer for a solution that does not reproject its markers.
     static constexpr int kNotReprojected = 17;
+    // The fewest markers that hold a shot's pose after a release.
+    static constexpr int kShotMarkers = 6;
     struct ReprojectionFigures {
         int observations = 0;
         double rms = 0.0;
@@ -167,7 +169,8 @@ public:
     // After the last minimisation: 0 when the solution reprojects its
     // markers (RMS and every feature's mean residual within
     // kBadFeatureError). Otherwise the bad features other than known points
-    // are released, when they are at most half of all, and the solution is
+    // are released, when they are at most half of all and every shot keeps
+    // at least half of its markers and kShotMarkers, and the solution is
     // minimised again; kNotReprojected when it still does not reproject, 2
     // when cancelled.
     int CheckReprojection();

@@ -35,7 +35,7 @@ public:
 } // namespace
 
 CqvCalibDriver::ReprojectionFigures CqvCalibDriver::MeasureReprojection(const std::set<int>& shots,
-                                                                         const std::set<int>& features) {
+                                                                        const std::set<int>& features) {
     ReprojectionFigures figures;
     if (!m_observations)
         return figures;
@@ -79,9 +79,27 @@ int CqvCalibDriver::CheckReprojection() {
         if (!known.count(id))
             release.insert(id);
     // Outliers are a few markers; when most of them are off, the solution
-    // itself is wrong.
+    // itself is wrong. So is a shot that would keep less than half of its
+    // markers, or too few to hold it.
     if (release.empty() || 2 * release.size() > features.size())
         return kNotReprojected;
+    if (m_observations) {
+        const auto& byShot = m_observations->GetByShot();
+        for (int shot : shots) {
+            const auto seen = byShot.find(shot);
+            if (seen == byShot.end())
+                continue;
+            int before = 0, after = 0;
+            for (const auto& [id, position] : seen->second) {
+                if (!features.count(id))
+                    continue;
+                ++before;
+                after += release.count(id) ? 0 : 1;
+            }
+            if (2 * after < before || after < kShotMarkers)
+                return kNotReprojected;
+        }
+    }
     for (int id : release) {
         for (int i = 0; i < 3; ++i)
             ClearFeatureCoordinateInit(id, i);

@@ -86,12 +86,14 @@ CqvEMatrixRot3 RotationBlock(const CqvMthMatrix& rigid, bool transposed) {
 
 // Mean distance, in camera-plane units, between the points' images under the
 // pose and their observations; infinite when a point lies behind it.
-double PoseReprojectionError(const CqvMthMatrix& pose, const std::vector<V2>& image, const std::vector<V3>& world) {
+double PoseReprojectionError(const CqvMthMatrix& pose, const std::vector<V2>& image,
+                             const std::vector<V3>& world) {
     double sum = 0.0;
     for (std::size_t i = 0; i < image.size() && i < world.size(); ++i) {
         double c[3];
         for (int r = 0; r < 3; ++r)
-            c[r] = pose.At(r, 0) * world[i].x + pose.At(r, 1) * world[i].y + pose.At(r, 2) * world[i].z + pose.At(r, 3);
+            c[r] = pose.At(r, 0) * world[i].x + pose.At(r, 1) * world[i].y + pose.At(r, 2) * world[i].z +
+                   pose.At(r, 3);
         if (!(c[2] > 0.0))
             return std::numeric_limits<double>::infinity();
         sum += std::hypot(c[0] / c[2] - image[i].x, c[1] / c[2] - image[i].y);
@@ -170,16 +172,19 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         // Markers on one line leave the shot free to turn about it.
         if (SpatialSpreadRatio(world) < kCollinearSpread)
             return 4;
+        // Markers on one plane: the plane's own pose (scaled orthography
+        // settles on either of two mirror poses there, or on none).
         CqvMthMatrix pose;
-        bool converged = false;
-        if (!EstimatePoseOrthoScaled(normalised, world, pose, &converged) || !IsFiniteMatrix(pose))
-            return 4;
-        // Unsettled depth corrections (markers on or near one plane): the
-        // plane's own pose when they lie on one; otherwise the pose must at
-        // least reproject them near their images.
-        if (!converged && !PoseFromPlane(normalised, world, pose) &&
-            !(PoseReprojectionError(pose, normalised, world) * f * sx <= kUnsettledPoseLimit))
-            return 4;
+        if (!PoseFromPlane(normalised, world, pose)) {
+            bool converged = false;
+            if (!EstimatePoseOrthoScaled(normalised, world, pose, &converged) || !IsFiniteMatrix(pose))
+                return 4;
+            // Unsettled depth corrections: the pose must at least reproject
+            // the markers near their images.
+            if (!converged &&
+                !(PoseReprojectionError(pose, normalised, world) * f * sx <= kUnsettledPoseLimit))
+                return 4;
+        }
         CqvMthMatrix intrinsic, rigid;
         DecomposeProjectionMatrix(pose, intrinsic, rigid);
         double centre[3] = {NAN, NAN, NAN};

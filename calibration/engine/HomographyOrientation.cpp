@@ -13,7 +13,8 @@ using Vector3 = Eigen::Vector3d;
 
 // Projected onto z = 1; false for a ray with no usable third component.
 bool OnPlane(const V3& ray, Eigen::Vector2d& p) {
-    if (!(std::fabs(ray.z) > 1e-10) || !std::isfinite(ray.x) || !std::isfinite(ray.y) || !std::isfinite(ray.z))
+    if (!(std::fabs(ray.z) > 1e-10) || !std::isfinite(ray.x) || !std::isfinite(ray.y) ||
+        !std::isfinite(ray.z))
         return false;
     p = Eigen::Vector2d(ray.x / ray.z, ray.y / ray.z);
     return true;
@@ -172,7 +173,8 @@ std::vector<HomographyMotion> DecomposeHomography(const double h[9]) {
     // H^T H = V diag(s1, 1, s3) V^T, s1 >= 1 >= s3.
     const Eigen::SelfAdjointEigenSolver<Matrix3> solver(hm.transpose() * hm);
     const double s1 = solver.eigenvalues()(2), s3 = solver.eigenvalues()(0);
-    Vector3 v1 = solver.eigenvectors().col(2), v2 = solver.eigenvectors().col(1), v3 = solver.eigenvectors().col(0);
+    Vector3 v1 = solver.eigenvectors().col(2), v2 = solver.eigenvectors().col(1),
+            v3 = solver.eigenvectors().col(0);
     if (!(s1 - s3 > 1e-12))
         return motions;
     if (v1.cross(v2).dot(v3) < 0.0)

@@ -52,8 +52,8 @@ std::vector<HomographyMotion> DecomposeHomography(const double h[9]);
 // and |t| = 1, as EstimateRelativeOrientation gives them. False, nothing
 // written, when no homography can be formed or no motion keeps the markers
 // in front.
-bool OrientationFromHomography(std::span<const CqvVect3<double>> first, std::span<const CqvVect3<double>> second,
-                               double r[9], CqvVect3<double>& t);
+bool OrientationFromHomography(std::span<const CqvVect3<double>> first,
+                               std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t);
 
 // Pose [R | t] (3x4, t = -R C) of a shot with known intrinsic values from
 // camera-plane points (focal 1) of markers that lie on one plane (the third

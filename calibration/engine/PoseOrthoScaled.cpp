@@ -15,7 +15,8 @@ double Length(const CqvVect3<double>& v) {
 } // namespace
 
 bool EstimatePoseOrthoScaled(std::span<const CqvVect2<double>> imagePoints,
-                             std::span<const CqvVect3<double>> worldPoints, CqvMthMatrix& out, bool* converged) {
+                             std::span<const CqvVect3<double>> worldPoints, CqvMthMatrix& out,
+                             bool* converged) {
     const int n = static_cast<int>(imagePoints.size());
     if (n < 4 || worldPoints.size() < imagePoints.size())
         return false;

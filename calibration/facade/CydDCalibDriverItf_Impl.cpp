@@ -250,8 +250,9 @@ void CydDCalibDriverItf_Impl::GetObservationsByShot(ObservationsByShot& observat
                 observations[shot][point] = position;
             } else if (std::isfinite(position.x) && std::isfinite(position.y) &&
                        m_reported.emplace(point, shot).second) {
-                std::fprintf(stderr, "Calibration: the position (%g, %g) of point %d in shot %d lies far outside "
-                                     "the image; it is left out.\n",
+                std::fprintf(stderr,
+                             "Calibration: the position (%g, %g) of point %d in shot %d lies far outside "
+                             "the image; it is left out.\n",
                              position.x, position.y, point, shot);
             }
         }

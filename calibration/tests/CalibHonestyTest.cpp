@@ -4,6 +4,7 @@
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
+#include "calibration/tests/ArcSceneChecks.h"
 #include "calibration/tests/LinearTestSupport.h"
 #include "calibration/tests/RingScene.h"
 
@@ -19,66 +20,13 @@ namespace {
 
 using ring_facade::ArcOptions;
 using ring_facade::ArcScene;
+using ring_facade::CentreError;
+using ring_facade::Rms;
 using V2 = CqvVect2<double>;
 using V3 = CqvVect3<double>;
 using Api = CydDTrack3DApi;
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Over the observations of the solved points that lie inside their image
-// (a position far outside is left out of the calibration).
-double Rms(const Api& api) {
-    std::map<std::int32_t, std::map<std::int32_t, double>> lengths;
-    api.ComputeResidualLengths(lengths);
-    double sum = 0.0;
-    int count = 0;
-    for (const auto& [shot, points] : lengths)
-        for (const auto& [id, length] : points) {
-            const V2& p = api.m_observations.at(id).m_positions.at(shot);
-            if (p.x < 0.0 || p.y < 0.0 || p.x >= ArcScene::kWidth || p.y >= ArcScene::kHeight)
-                continue;
-            sum += length * length;
-            ++count;
-        }
-    return count ? std::sqrt(sum / count) : 0.0;
-}
-
-V3 CentreOf(const CydDSolvedCamera& c) {
-    return V3(c.m_center[0], c.m_center[1], c.m_center[2]);
-}
-
-// The largest distance of a solved camera centre from the truth, after the
-// similarity that carries the solved centres and points best onto the truth,
-// as a fraction of the truth's extent (the largest distance between two true
-// centres).
-double CentreError(const ArcScene& scene, const Api& api) {
-    std::vector<V3> solved, truth;
-    for (const auto& [shot, camera] : api.m_result.m_cameras) {
-        solved.push_back(CentreOf(camera));
-        truth.push_back(scene.centres[static_cast<std::size_t>(shot)]);
-    }
-    for (const auto& [id, p] : api.m_result.m_points) {
-        solved.push_back(p);
-        truth.push_back(scene.points[static_cast<std::size_t>(id)]);
-    }
-    double t[16];
-    if (solved.size() < 3 || !EstimateSimilarityTransform(solved, truth, t))
-        return std::numeric_limits<double>::infinity();
-    const CqvMatrix33 sr(t[0], t[1], t[2], t[4], t[5], t[6], t[8], t[9], t[10]);
-    // A mirrored solution is as wrong as a displaced one.
-    if (!(Determinant3x3(sr) > 0.0))
-        return std::numeric_limits<double>::infinity();
-    double extent = 0.0;
-    for (const V3& a : scene.centres)
-        for (const V3& b : scene.centres)
-            extent = std::max(extent, Distance(a, b));
-    double worst = 0.0;
-    for (const auto& [shot, camera] : api.m_result.m_cameras) {
-        const V3 mapped = sr.Transform(CentreOf(camera)) + V3(t[3], t[7], t[11]);
-        worst = std::max(worst, Distance(mapped, scene.centres[static_cast<std::size_t>(shot)]));
-    }
-    return worst / extent;
-}
 
 unsigned char GoOn(CydDProgressInfo*) {
     return 1;
@@ -139,18 +87,16 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"healthy", Options(), nullptr, nullptr, 0, 10, nullptr});
     cases.push_back({"noise-free", Options(0.0), nullptr, nullptr, 0, 10, nullptr});
-    cases.push_back({"a shot that sees two markers",
-                     Options(),
+    cases.push_back({"a shot that sees two markers", Options(),
                      [](ArcScene& s) {
                          const int shot = s.AddShot(V3(2.0, -8.0, 1.5), V3(0.0, 0.0, 1.0));
                          s.seenBy[shot] = {3, 4};
                      },
                      nullptr, 0, 10, nullptr});
-    cases.push_back({"one image sequence", Options(0.5, false, false, true), nullptr, nullptr, 0, 10, nullptr});
-    cases.push_back({"a tripod pan: a second shot from the first one's centre",
-                     Options(),
-                     [](ArcScene& s) { s.AddShot(s.centres[0], V3(0.5, 0.0, 1.2)); },
-                     nullptr, 0, 10,
+    cases.push_back(
+        {"one image sequence", Options(0.5, false, false, true), nullptr, nullptr, 0, 10, nullptr});
+    cases.push_back({"a tripod pan: a second shot from the first one's centre", Options(),
+                     [](ArcScene& s) { s.AddShot(s.centres[0], V3(0.5, 0.0, 1.2)); }, nullptr, 0, 10,
                      [](ArcScene& s, Api& api) {
                          // Rays from one centre cross anywhere along them.
                          const int twin = static_cast<int>(s.centres.size()) - 1;
@@ -169,11 +115,8 @@ std::vector<Case> Cases() {
                          EXPECT_FALSE(api.TriangulatePoint(cameras, seen, x));
                          EXPECT_EQ(x.x, 7.0);
                      }});
-    cases.push_back({"a negative reference distance",
-                     Options(),
-                     nullptr,
-                     [](ArcScene&, Api& api) { *api.m_coordSystem = UserSystem(1, 2, 3, 4, 5, -2.5); },
-                     0, 10,
+    cases.push_back({"a negative reference distance", Options(), nullptr,
+                     [](ArcScene&, Api& api) { *api.m_coordSystem = UserSystem(1, 2, 3, 4, 5, -2.5); }, 0, 10,
                      [](ArcScene&, Api& api) {
                          // Refused like a distance of 0, before and after the
                          // run: nothing moves.
@@ -213,8 +156,7 @@ std::vector<Case> Cases() {
                          api.m_keyShots = {9, 10};
                      },
                      4, 0, nullptr});
-    cases.push_back({"four nearly coplanar known points",
-                     Options(),
+    cases.push_back({"four nearly coplanar known points", Options(),
                      [](ArcScene& s) {
                          s.AddPoint(V3(-1.8, -1.8, 0.01));
                          s.AddPoint(V3(1.8, -1.7, 0.0));
@@ -223,43 +165,40 @@ std::vector<Case> Cases() {
                      },
                      [](ArcScene& s, Api& api) {
                          int relation = 0;
-                         for (int id = static_cast<int>(s.points.size()) - 4; id < static_cast<int>(s.points.size());
-                              ++id)
+                         for (int id = static_cast<int>(s.points.size()) - 4;
+                              id < static_cast<int>(s.points.size()); ++id)
                              MakeKnown(api, id, s.points[static_cast<std::size_t>(id)], relation);
                      },
                      0, 10, nullptr});
-    cases.push_back({"one marker position far outside the image",
-                     Options(),
-                     nullptr,
-                     [](ArcScene&, Api& api) {
+    cases.push_back({"one marker position far outside the image", Options(), nullptr,
+                     [](ArcScene& s, Api& api) {
                          for (auto& [id, o] : api.m_observations)
                              if (o.m_positions.count(4)) {
                                  o.m_positions[4] = V2(1e6, -1e6);
+                                 s.moved.insert({id, 4});
                                  break;
                              }
                      },
                      0, 10, nullptr});
-    cases.push_back({"markers on one wall, focal length estimated", Options(0.5, true), nullptr, nullptr, 0, 10,
-                     nullptr});
-    cases.push_back({"markers on one wall, focal length known", Options(0.5, true, true), nullptr, nullptr, 0, 10,
-                     nullptr});
+    cases.push_back({"markers on one wall, focal length estimated", Options(0.5, true), nullptr, nullptr, 0,
+                     10, nullptr});
+    cases.push_back({"markers on one wall, focal length known", Options(0.5, true, true), nullptr, nullptr, 0,
+                     10, nullptr});
     // Nothing in the run is robust to gross outliers: the solution goes
     // wrong and the run says so.
-    cases.push_back({"3 % of the positions are outliers anywhere in the image",
-                     Options(),
-                     nullptr,
+    cases.push_back({"3 % of the positions are outliers anywhere in the image", Options(), nullptr,
                      [](ArcScene& s, Api& api) {
-                         std::uniform_real_distribution<double> x(0.0, ArcScene::kWidth), y(0.0, ArcScene::kHeight),
-                             pick(0.0, 1.0);
+                         std::uniform_real_distribution<double> x(0.0, ArcScene::kWidth),
+                             y(0.0, ArcScene::kHeight), pick(0.0, 1.0);
                          for (auto& [id, o] : api.m_observations)
                              for (auto& [shot, p] : o.m_positions)
-                                 if (pick(s.Random()) < 0.03)
+                                 if (pick(s.Random()) < 0.03) {
                                      p = V2(x(s.Random()), y(s.Random()));
+                                     s.moved.insert({id, shot});
+                                 }
                      },
                      CqvCalibDriver::kNotReprojected, 10, nullptr});
-    cases.push_back({"3 % of the positions displaced by 8 to 30 px",
-                     Options(),
-                     nullptr,
+    cases.push_back({"3 % of the positions displaced by 8 to 30 px", Options(), nullptr,
                      [](ArcScene& s, Api& api) {
                          std::uniform_real_distribution<double> pick(0.0, 1.0), length(8.0, 30.0),
                              angle(0.0, 2.0 * kPi);
@@ -268,13 +207,13 @@ std::vector<Case> Cases() {
                                  if (pick(s.Random()) < 0.03) {
                                      const double l = length(s.Random()), a = angle(s.Random());
                                      p = V2(p.x + l * std::cos(a), p.y + l * std::sin(a));
+                                     s.moved.insert({id, shot});
                                  }
                      },
                      0, 10, nullptr});
-    cases.push_back({"a marker seen in one shot only",
-                     Options(),
-                     [](ArcScene& s) { s.onlyIn[s.AddPoint(V3(0.2, 0.1, 1.1))] = {5}; },
-                     nullptr, 0, 10, nullptr});
+    cases.push_back({"a marker seen in one shot only", Options(),
+                     [](ArcScene& s) { s.onlyIn[s.AddPoint(V3(0.2, 0.1, 1.1))] = {5}; }, nullptr, 0, 10,
+                     nullptr});
     return cases;
 }
 
@@ -291,7 +230,7 @@ TEST(CalibHonesty, SyntheticScenes) {
             c.facade(scene, *api);
         api->SelectInitialPair();
         const int code = api->Run(GoOn);
-        const double rms = Rms(*api);
+        const double rms = Rms(scene, *api);
         const double error = CentreError(scene, *api);
         if (c.code >= 0)
             EXPECT_EQ(code, c.code);

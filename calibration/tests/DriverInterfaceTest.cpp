@@ -123,9 +123,9 @@ TEST_F(DriverInterface, PositionsFarOutsideTheImageAreLeftOut) {
         bool usable;
     };
     const Row rows[] = {
-        {0, {-640.0, -480.0}, true},       {0, {1280.0, 960.0}, true},   {0, {-641.0, 100.0}, false},
-        {0, {100.0, 960.5}, false},        {0, {1e6, -1e6}, false},      {4, {1600.0, 1200.0}, true},
-        {4, {1601.0, 0.0}, false},         {6, {1e6, 1e6}, true},        {0, {std::nan(""), 1.0}, false},
+        {0, {-640.0, -480.0}, true}, {0, {1280.0, 960.0}, true}, {0, {-641.0, 100.0}, false},
+        {0, {100.0, 960.5}, false},  {0, {1e6, -1e6}, false},    {4, {1600.0, 1200.0}, true},
+        {4, {1601.0, 0.0}, false},   {6, {1e6, 1e6}, true},      {0, {std::nan(""), 1.0}, false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(itf.IsUsablePosition(row.shot, row.position), row.usable)

@@ -30,7 +30,8 @@ ArcScene PlanarScene() {
 }
 
 V3 InCamera(const ArcScene& s, int shot, const V3& p) {
-    return s.rotations[static_cast<std::size_t>(shot)].Transform(p - s.centres[static_cast<std::size_t>(shot)]);
+    return s.rotations[static_cast<std::size_t>(shot)].Transform(p -
+                                                                 s.centres[static_cast<std::size_t>(shot)]);
 }
 
 // Exact rays (x/z, y/z, 1) of the markers both shots see in front of them.

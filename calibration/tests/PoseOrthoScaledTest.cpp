@@ -116,7 +116,8 @@ TEST(PoseOrthoScaled, ConvergenceIsReported) {
 
     const CqvMatrix33 r = RotationAbout(V3(1, 0.2, 0), 1.1);
     const V3 centre(0.3, -2.5, 1.6);
-    const std::vector<V3> flat = {V3(-1.8, -1.8, 0.01), V3(1.8, -1.7, 0.0), V3(1.7, 1.8, 0.02), V3(-1.7, 1.7, 0.0)};
+    const std::vector<V3> flat = {V3(-1.8, -1.8, 0.01), V3(1.8, -1.7, 0.0), V3(1.7, 1.8, 0.02),
+                                  V3(-1.7, 1.7, 0.0)};
     image.clear();
     for (const V3& x : flat) {
         const V3 c = r.Transform(x - centre);

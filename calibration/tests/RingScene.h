@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace ring_facade {
@@ -118,7 +119,8 @@ public:
             points.push_back(options.planar ? V3(across(m_random), 0.0, up(m_random))
                                             : V3(box(m_random), box(m_random), height(m_random)));
         for (int s = 0; s < options.shots; ++s) {
-            const double a = (-60.0 + 120.0 * s / std::max(1, options.shots - 1)) * 3.14159265358979323846 / 180.0;
+            const double a =
+                (-60.0 + 120.0 * s / std::max(1, options.shots - 1)) * 3.14159265358979323846 / 180.0;
             AddShot(V3(7.0 * std::sin(a), -7.0 * std::cos(a), lift(m_random)), V3(0.0, 0.0, 1.0));
         }
     }
@@ -213,6 +215,8 @@ public:
     std::vector<V3> points;
     std::map<int, std::set<int>> onlyIn;
     std::map<int, std::set<int>> seenBy;
+    // (point, shot) of the positions a test moved off their true place.
+    std::set<std::pair<int, int>> moved;
 
 private:
     ArcOptions m_options;

@@ -157,17 +157,20 @@ TEST(Triangulation, NoPointWithoutParallax) {
     };
     const Case cases[] = {
         {"the same centre, turned", c0, RotationAbout(up, 0.15) * scene.shots[0].rotation, false},
-        {"a baseline of a tenth of a pixel's angle", c0 + up * (range * 1e-4), scene.shots[0].rotation, false},
+        {"a baseline of a tenth of a pixel's angle", c0 + up * (range * 1e-4), scene.shots[0].rotation,
+         false},
         {"a baseline of two pixels' angles", c0 + up * (range * 2e-3), scene.shots[0].rotation, true},
         {"the scene's second shot", scene.shots[1].centre, scene.shots[1].rotation, true},
     };
     const CqvDisto1Camera a = scene.Camera(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CqvDisto1Camera b(c.centre, c.rotation, scene.focal, scene.aspect, scene.cx, scene.cy, scene.k1);
+        const CqvDisto1Camera b(c.centre, c.rotation, scene.focal, scene.aspect, scene.cx, scene.cy,
+                                scene.k1);
         const std::vector<CqvDisto1Camera> cameras = {a, b};
         V3 x(7, 7, 7);
-        EXPECT_EQ(TriangulatePointFromCameras(cameras, {{0, pixel(a, point)}, {1, pixel(b, point)}}, x), c.found);
+        EXPECT_EQ(TriangulatePointFromCameras(cameras, {{0, pixel(a, point)}, {1, pixel(b, point)}}, x),
+                  c.found);
         if (c.found)
             EXPECT_LT(Distance(x, point), 1e-6 * range);
         else
