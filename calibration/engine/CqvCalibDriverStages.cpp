@@ -303,15 +303,25 @@ int CqvCalibDriver::OrientPair(int first, int second, std::set<int> features, bo
             return 4;
     } else {
         // Markers on one line leave the pair free to turn about it.
-        if (PlanarSpreadRatio(raysA) < kCollinearSpread || PlanarSpreadRatio(raysB) < kCollinearSpread)
+        if ((!panoramicA && PlanarSpreadRatio(raysA) < kCollinearSpread) ||
+            (!panoramicB && PlanarSpreadRatio(raysB) < kCollinearSpread))
             return 4;
         double epipolar = std::numeric_limits<double>::infinity();
         const bool essential = EstimateRelativeOrientation(raysA, raysB, r, t, &epipolar);
         // Markers on one plane do not fix the essential matrix: when a
         // homography explains them as well, the pair is oriented from it.
+        // Without an essential matrix to compare with, the homography must
+        // explain more markers than it needs, within the bad-feature limit.
         double h[9];
-        if (!panoramicA && !panoramicB && EstimateHomography(raysA, raysB, h) &&
-            HomographyTransferRms(h, raysA, raysB) <= kPlanarFit * epipolar + 1e-6) {
+        bool planar = false;
+        if (!panoramicA && !panoramicB && EstimateHomography(raysA, raysB, h)) {
+            const double transfer = HomographyTransferRms(h, raysA, raysB);
+            const double pixels =
+                std::max(std::fabs(ca.GetIntrinsic().a00), std::fabs(cb.GetIntrinsic().a00));
+            planar = essential ? transfer <= kPlanarFit * epipolar + 1e-6
+                               : raysA.size() >= 8 && transfer * pixels <= kBadFeatureError;
+        }
+        if (planar) {
             double rh[9];
             V3 th;
             if (OrientationFromHomography(raysA, raysB, rh, th)) {
