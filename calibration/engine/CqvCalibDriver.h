@@ -169,10 +169,10 @@ public:
     // After the last minimisation: 0 when the solution reprojects its
     // markers (RMS and every feature's mean residual within
     // kBadFeatureError). Otherwise the bad features other than known points
-    // are released, when they are at most half of all and every shot keeps
-    // at least half of its markers and kShotMarkers, and the solution is
-    // minimised again; kNotReprojected when it still does not reproject, 2
-    // when cancelled.
+    // are released, when they are at most half of all and no shot that loses
+    // markers keeps less than half of them or fewer than kShotMarkers, and
+    // the solution is minimised again; kNotReprojected when it still does
+    // not reproject, 2 when cancelled.
     int CheckReprojection();
 
     // Final refinement, cameras fixed, one group of related features at a

@@ -79,8 +79,8 @@ int CqvCalibDriver::CheckReprojection() {
         if (!known.count(id))
             release.insert(id);
     // Outliers are a few markers; when most of them are off, the solution
-    // itself is wrong. So is a shot that would keep less than half of its
-    // markers, or too few to hold it.
+    // itself is wrong. So is a shot that would lose more than half of its
+    // markers, or be left with too few to hold it.
     if (release.empty() || 2 * release.size() > features.size())
         return kNotReprojected;
     if (m_observations) {
@@ -96,7 +96,7 @@ int CqvCalibDriver::CheckReprojection() {
                 ++before;
                 after += release.count(id) ? 0 : 1;
             }
-            if (2 * after < before || after < kShotMarkers)
+            if (after < before && (2 * after < before || after < kShotMarkers))
                 return kNotReprojected;
         }
     }
