@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene
   # Qhull's programs: the tests' reference for the Delaunay tetrahedralization and its hull
   qhull-bin
+  # reference values of committed test fixtures (the scripts under calibration/tests/data);
+  # the test suite itself reads only the committed output
+  python3-opencv
   # benchmark peers, measured beside our code and never linked by the product
   libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev libcgal-dev
   # locale sources, for the tests that run under a decimal-comma locale

@@ -146,10 +146,34 @@ public:
     bool SelectInitialPair(std::set<int>& shots, int& first, int& second);
     // The whole run from the interface's problem to the solution written
     // back: 0, 2 cancelled, 5 and 6 initial pair invalid, 10 a shot not
-    // added, else the failing stage's code.
+    // added, kNotReprojected a solution that does not reproject its
+    // markers, else the failing stage's code.
     int RunCalibration(const CqvLockTable& options);
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
+
+    // The mean residual above which a feature is bad, pixels.
+    static constexpr double kBadFeatureError = 3.0;
+    // The run's answer for a solution that does not reproject its markers.
+    static constexpr int kNotReprojected = 17;
+    // The fewest markers that hold a shot's pose after a release.
+    static constexpr int kShotMarkers = 6;
+    struct ReprojectionFigures {
+        int observations = 0;
+        double rms = 0.0;
+        // Features whose mean residual exceeds kBadFeatureError.
+        std::set<int> bad;
+    };
+    // Over every observation of the features in the initialised shots.
+    ReprojectionFigures MeasureReprojection(const std::set<int>& shots, const std::set<int>& features);
+    // After the last minimisation: 0 when the solution reprojects its
+    // markers (RMS and every feature's mean residual within
+    // kBadFeatureError). Otherwise the bad features other than known points
+    // are released, when they are at most half of all and no shot that loses
+    // markers keeps less than half of them or fewer than kShotMarkers, and
+    // the solution is minimised again; kNotReprojected when it still does
+    // not reproject, 2 when cancelled.
+    int CheckReprojection();
 
     // Final refinement, cameras fixed, one group of related features at a
     // time.

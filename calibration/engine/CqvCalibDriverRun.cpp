@@ -1,6 +1,7 @@
 // The choice of the initial pair and the calibration run from the problem
 // read through the interface to the solution written back.
 #include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/HomographyOrientation.h"
 #include "calibration/engine/ImageTransformFit.h"
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/facade/CqvCameraInfo_Itf.h"
@@ -20,7 +21,27 @@ namespace {
 struct PairCandidate {
     double d;
     int a, b;
+    // Enough common markers, not on one line, to fix the relative pose.
+    bool usable;
 };
+
+// The fewest common markers from which a pair's relative pose is estimated.
+constexpr int kPoseMarkers = 7;
+
+// Whether the common markers of two shots can fix their relative pose:
+// enough of them, and not on one line in either image.
+bool CanFixRelativePose(const std::map<int, CqvVect2<double>>& a, const std::map<int, CqvVect2<double>>& b) {
+    std::vector<CqvVect3<double>> inA, inB;
+    for (const auto& [id, p] : a) {
+        const auto other = b.find(id);
+        if (other == b.end())
+            continue;
+        inA.emplace_back(p.x, p.y, 1.0);
+        inB.emplace_back(other->second.x, other->second.y, 1.0);
+    }
+    return static_cast<int>(inA.size()) >= kPoseMarkers && PlanarSpreadRatio(inA) >= kCollinearSpread &&
+           PlanarSpreadRatio(inB) >= kCollinearSpread;
+}
 
 } // namespace
 
@@ -79,6 +100,11 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
 
     bool found = false;
     double bestScore = -std::numeric_limits<double>::infinity();
+    // A pair that cannot fix its relative pose is chosen only when no other
+    // pair can (known points may still place it).
+    bool foundUsable = false;
+    double bestUsableScore = -std::numeric_limits<double>::infinity();
+    int usableFirst = 0, usableSecond = 0;
     std::list<PairCandidate> candidates;
     const std::vector<int> order(shots.begin(), shots.end());
     static const std::map<int, CqvVect2<double>> kNone;
@@ -124,14 +150,26 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
                 std::sqrt(fit.sx / (static_cast<double>(w) * w) + fit.sy / (static_cast<double>(h) * h));
             const double score =
                 (2000.0 - penalty + d) * 1000.0 + std::min(common, 40) * 10.0 + (common >= 7 ? 500.0 : 0.0);
-            candidates.push_back({d, a, b});
+            const bool usable = CanFixRelativePose(pa, pb);
+            candidates.push_back({d, a, b, usable});
             if (score > bestScore) {
                 bestScore = score;
                 found = true;
                 first = a;
                 second = b;
             }
+            if (usable && score > bestUsableScore) {
+                bestUsableScore = score;
+                foundUsable = true;
+                usableFirst = a;
+                usableSecond = b;
+            }
         }
+    }
+
+    if (foundUsable) {
+        first = usableFirst;
+        second = usableSecond;
     }
 
     m_progress.m_phase = 2;
@@ -154,6 +192,12 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
     double bestResidual = std::numeric_limits<double>::max();
     int bestA = -1, bestB = -1;
     for (const PairCandidate& c : trials) {
+        // Degenerate trials fit their few markers best of all.
+        if (!c.usable) {
+            ++m_progress.m_done;
+            --m_progress.m_remaining;
+            continue;
+        }
         m_featureRecords.clear();
         m_triangulatedFeatures.clear();
         BuildNodes();
@@ -295,6 +339,10 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     if (m_cancelled)
         return 2;
     FixDepthSign();
+    if (const int code = CheckReprojection())
+        return code;
+    if (m_cancelled)
+        return 2;
 
     ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,
                         m_progress.m_coordSystemApplied);

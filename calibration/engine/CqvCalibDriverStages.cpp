@@ -2,6 +2,7 @@
 // resection from features with positions, and interpolation along image
 // sequences.
 #include "calibration/engine/CqvCalibDriver.h"
+#include "calibration/engine/HomographyOrientation.h"
 #include "calibration/engine/PoseOrthoScaled.h"
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 #include "calibration/engine/RelativeOrientation.h"
@@ -11,7 +12,9 @@
 #include "calibration/graph/ShotNodeFunctions.h"
 #include "foundation/CameraGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -19,6 +22,16 @@ namespace {
 using V2 = CqvVect2<double>;
 using V3 = CqvVect3<double>;
 using Point2Node = CqvENode_s<V2, V2>;
+
+// A homography whose transfer error is at most this many times the
+// essential matrix's epipolar distance explains the pair as well: the
+// markers lie on one plane. (The transfer error counts both image
+// directions, the epipolar distance one, so noise alone gives about 1.4.)
+constexpr double kPlanarFit = 3.0;
+
+// The mean reprojection error, pixels, up to which a pose whose depth
+// corrections did not settle is still a start for the shot's refinement.
+constexpr double kUnsettledPoseLimit = 20.0;
 
 struct ShotSons {
     CqvENodeGeneral3Rotation* rotation = nullptr;
@@ -69,6 +82,23 @@ CqvEMatrixRot3 RotationBlock(const CqvMthMatrix& rigid, bool transposed) {
     const CqvMatrix33 r(rigid.At(0, 0), rigid.At(0, 1), rigid.At(0, 2), rigid.At(1, 0), rigid.At(1, 1),
                         rigid.At(1, 2), rigid.At(2, 0), rigid.At(2, 1), rigid.At(2, 2));
     return CqvEMatrixRot3(transposed ? Transpose3x3(r) : r);
+}
+
+// Mean distance, in camera-plane units, between the points' images under the
+// pose and their observations; infinite when a point lies behind it.
+double PoseReprojectionError(const CqvMthMatrix& pose, const std::vector<V2>& image,
+                             const std::vector<V3>& world) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < image.size() && i < world.size(); ++i) {
+        double c[3];
+        for (int r = 0; r < 3; ++r)
+            c[r] = pose.At(r, 0) * world[i].x + pose.At(r, 1) * world[i].y + pose.At(r, 2) * world[i].z +
+                   pose.At(r, 3);
+        if (!(c[2] > 0.0))
+            return std::numeric_limits<double>::infinity();
+        sum += std::hypot(c[0] / c[2] - image[i].x, c[1] / c[2] - image[i].y);
+    }
+    return image.empty() ? std::numeric_limits<double>::infinity() : sum / static_cast<double>(image.size());
 }
 
 bool IsLockedLeaf(CqvENode* node) {
@@ -139,9 +169,22 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
             const double s = 1.0 + k * (x * x + y * y);
             normalised.emplace_back(x * s, y * s);
         }
-        CqvMthMatrix pose;
-        if (!EstimatePoseOrthoScaled(normalised, world, pose) || !IsFiniteMatrix(pose))
+        // Markers on one line leave the shot free to turn about it.
+        if (SpatialSpreadRatio(world) < kCollinearSpread)
             return 4;
+        // Markers on one plane: the plane's own pose (scaled orthography
+        // settles on either of two mirror poses there, or on none).
+        CqvMthMatrix pose;
+        if (!PoseFromPlane(normalised, world, pose)) {
+            bool converged = false;
+            if (!EstimatePoseOrthoScaled(normalised, world, pose, &converged) || !IsFiniteMatrix(pose))
+                return 4;
+            // Unsettled depth corrections: the pose must at least reproject
+            // the markers near their images.
+            if (!converged &&
+                !(PoseReprojectionError(pose, normalised, world) * f * sx <= kUnsettledPoseLimit))
+                return 4;
+        }
         CqvMthMatrix intrinsic, rigid;
         DecomposeProjectionMatrix(pose, intrinsic, rigid);
         double centre[3] = {NAN, NAN, NAN};
@@ -258,8 +301,38 @@ int CqvCalibDriver::OrientPair(int first, int second, std::set<int> features, bo
         }
         if (!RotationFromDirectionPairs(unitA, unitB, r))
             return 4;
-    } else if (!EstimateRelativeOrientation(raysA, raysB, r, t)) {
-        return 4;
+    } else {
+        // Markers on one line leave the pair free to turn about it.
+        if ((!panoramicA && PlanarSpreadRatio(raysA) < kCollinearSpread) ||
+            (!panoramicB && PlanarSpreadRatio(raysB) < kCollinearSpread))
+            return 4;
+        double epipolar = std::numeric_limits<double>::infinity();
+        const bool essential = EstimateRelativeOrientation(raysA, raysB, r, t, &epipolar);
+        // Markers on one plane do not fix the essential matrix: when a
+        // homography explains them as well, the pair is oriented from it.
+        // Without an essential matrix to compare with, the homography must
+        // explain more markers than it needs, within the bad-feature limit.
+        double h[9];
+        bool planar = false;
+        if (!panoramicA && !panoramicB && EstimateHomography(raysA, raysB, h)) {
+            const double transfer = HomographyTransferRms(h, raysA, raysB);
+            const double pixels =
+                std::max(std::fabs(ca.GetIntrinsic().a00), std::fabs(cb.GetIntrinsic().a00));
+            planar = essential ? transfer <= kPlanarFit * epipolar + 1e-6
+                               : raysA.size() >= 8 && transfer * pixels <= kBadFeatureError;
+        }
+        if (planar) {
+            double rh[9];
+            V3 th;
+            if (OrientationFromHomography(raysA, raysB, rh, th)) {
+                std::copy(rh, rh + 9, r);
+                t = th;
+            } else if (!essential) {
+                return 4;
+            }
+        } else if (!essential) {
+            return 4;
+        }
     }
     for (double v : r)
         if (!std::isfinite(v))

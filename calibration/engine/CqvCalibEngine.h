@@ -114,6 +114,8 @@ public:
     // codeA and codeB.
     static int FrameChange(const CqvVect3<double>& o, const CqvVect3<double>& a, int codeA,
                            const CqvVect3<double>& b, int codeB, CqvMthMatrix& matrix);
+    // 1 for equal ids, a distance that is not positive, or points that cannot
+    // be read or coincide.
     int ScaleFromDistance(int first, int second, double distance, double& scale);
     static int TransformPoint(const CqvMthMatrix& matrix, const CqvVect3<double>& point,
                               CqvVect3<double>& out);

@@ -159,7 +159,8 @@ int CqvCalibEngine::TransformByAxisDirections(const V3& origin, const V3& first,
 }
 
 int CqvCalibEngine::ScaleFromDistance(int first, int second, double distance, double& scale) {
-    if (first == second || !(std::fabs(distance) >= kTiny) || !std::isfinite(distance))
+    // A negative distance would mirror the solution through the origin.
+    if (first == second || !(distance >= kTiny) || !std::isfinite(distance))
         return 1;
     double p[3], q[3];
     if (GetFeaturePoint(first, p) != 0 || GetFeaturePoint(second, q) != 0)

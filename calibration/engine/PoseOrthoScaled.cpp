@@ -15,7 +15,8 @@ double Length(const CqvVect3<double>& v) {
 } // namespace
 
 bool EstimatePoseOrthoScaled(std::span<const CqvVect2<double>> imagePoints,
-                             std::span<const CqvVect3<double>> worldPoints, CqvMthMatrix& out) {
+                             std::span<const CqvVect3<double>> worldPoints, CqvMthMatrix& out,
+                             bool* converged) {
     const int n = static_cast<int>(imagePoints.size());
     if (n < 4 || worldPoints.size() < imagePoints.size())
         return false;
@@ -41,6 +42,7 @@ bool EstimatePoseOrthoScaled(std::span<const CqvVect2<double>> imagePoints,
     std::vector<double> e(static_cast<std::size_t>(n - 1), 0.0), next(e.size());
     CqvVect3<double> i, j, k;
     double s = 0.0;
+    bool settled = false;
     for (int iteration = 0; iteration < 10; ++iteration) {
         CqvVect3<double> bigI, bigJ;
         double* const bi[3] = {&bigI.x, &bigI.y, &bigI.z};
@@ -64,6 +66,9 @@ bool EstimatePoseOrthoScaled(std::span<const CqvVect2<double>> imagePoints,
             change += (next[c - 1] - e[c - 1]) * (next[c - 1] - e[c - 1]);
         }
         e.swap(next);
+        // Slow convergence still gives the pose; corrections that keep
+        // moving at this scale do not.
+        settled = std::sqrt(change) < 1e-6;
         if (std::sqrt(change) < 1e-10)
             break;
     }
@@ -96,5 +101,7 @@ bool EstimatePoseOrthoScaled(std::span<const CqvVect2<double>> imagePoints,
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             out.At(r, c) = pose[r][c];
+    if (converged)
+        *converged = settled;
     return true;
 }

@@ -76,7 +76,8 @@ bool TestOrientationCandidate(const double r[9], const CqvVect3<double>& t, cons
 }
 
 bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
-                                 std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t) {
+                                 std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
+                                 double* epipolarRms) {
     const std::size_t n = std::min(first.size(), second.size());
     if (n <= 6)
         return false;
@@ -122,6 +123,13 @@ bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
         }
         if (!found)
             return false;
+    }
+
+    double fit = 0.0;
+    if (epipolarRms) {
+        for (std::size_t i = 0; i < n; ++i)
+            fit += EpipolarResidual(candidates[chosen].Get(), a[i], b[i]);
+        fit = std::sqrt(fit / (2.0 * static_cast<double>(n)));
     }
 
     CqvMthMatrix r1(3, 3), r2(3, 3);
@@ -173,5 +181,7 @@ bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
         return false;
     std::copy(rot, rot + 9, r);
     t = trans;
+    if (epipolarRms)
+        *epipolarRms = fit;
     return true;
 }

@@ -13,9 +13,12 @@
 // refined and split; of its four (R, t) the one that puts the most usable
 // pairs in front of both cameras wins. False, nothing written, for fewer than
 // seven pairs, a non-finite ray, no candidate matrix, a failed split, or no
-// pair that can be tested.
+// pair that can be tested. epipolarRms, when given, receives how well the
+// chosen matrix explains the pairs: the root mean square of the symmetric
+// epipolar distance per image, in units of the rays' plane z = 1.
 bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
-                                 std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t);
+                                 std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
+                                 double* epipolarRms = nullptr);
 
 // Triangulates one pair under the candidate (R row-major, t): sign -1 when
 // the point lies behind either camera, else +1. False when a ray has a third

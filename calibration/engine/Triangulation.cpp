@@ -3,7 +3,9 @@
 #include "foundation/CqvPoint2d.h"
 #include "foundation/mthSolve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,32 @@ bool WriteVector4(const double x[4], CqvMthVector& out) {
     for (int i = 0; i < 4; ++i)
         out[i] = x[i];
     return true;
+}
+
+// Whether two of the camera centres are seen from the point at least one
+// pixel's angle (1 / focal length in pixels of the coarsest camera, at most
+// 1e-3 rad)
+// apart; below that the depth along the rays is not determined by the
+// observations.
+bool HasParallax(std::span<const CqvDisto1Camera> cameras, const CqvVect3<double>& point) {
+    double pixelAngle = 1e-6;
+    std::vector<CqvVect3<double>> directions;
+    for (const CqvDisto1Camera& camera : cameras) {
+        const double focal = std::fabs(camera.GetIntrinsic().a00);
+        pixelAngle = std::min(1e-3, std::max(pixelAngle, focal > 0.0 ? 1.0 / focal : 1e-3));
+        const CqvVect3<double> d = camera.GetInverseMatrix().GetColumn(3) - point;
+        const double length = std::sqrt(d.Dot(d));
+        if (!(length > 0.0) || !std::isfinite(length))
+            return false;
+        directions.push_back(d * (1.0 / length));
+    }
+    double widest = 0.0;
+    for (std::size_t i = 0; i < directions.size(); ++i)
+        for (std::size_t j = i + 1; j < directions.size(); ++j) {
+            const CqvVect3<double> c = directions[i].Cross(directions[j]);
+            widest = std::max(widest, std::atan2(std::sqrt(c.Dot(c)), directions[i].Dot(directions[j])));
+        }
+    return widest >= pixelAngle;
 }
 
 } // namespace
@@ -182,6 +210,8 @@ bool TriangulatePointFromCameras(std::span<const CqvDisto1Camera> cameras,
         return false;
     const CqvVect3<double> point(x[0] / x[3], x[1] / x[3], x[2] / x[3]);
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return false;
+    if (!HasParallax(cameras, point))
         return false;
     out = point;
     return true;

@@ -32,7 +32,9 @@ bool TriangulateTwoViews(const CqvMthMatrix& p1, const CqvMthMatrix& p2, const C
 // i-th smallest observation key, pixels taken to the camera plane with the
 // camera's intrinsic values and distortion. Writes (X/W, Y/W, Z/W). False, out
 // untouched, for different counts, fewer than two views, a point at infinity
-// (W = 0) or a non-finite result.
+// (W = 0), a non-finite result, or rays (nearly) parallel: no two camera
+// centres seen from the point more than one pixel's angle apart (cameras on
+// one centre, a tripod pan, never fix the point).
 bool TriangulatePointFromCameras(std::span<const CqvDisto1Camera> cameras,
                                  const std::map<int, CqvVect2<double>>& observations, CqvVect3<double>& out);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 CydDCalibDriverItf_Impl::CydDCalibDriverItf_Impl(CydDTrack3DApi* facade) : m_facade(facade) {
     m_facade->m_coordSystem = std::make_unique<CydDCoordSystem>();
@@ -244,10 +245,17 @@ void CydDCalibDriverItf_Impl::GetObservationsByShot(ObservationsByShot& observat
     for (const auto& [point, record] : m_facade->m_observations) {
         if (!PassesFilter(filter, record.m_computed, record.m_observed))
             continue;
-        for (const auto& [shot, position] : record.m_positions)
-            // A position that is not a number says nothing about the point.
-            if (std::isfinite(position.x) && std::isfinite(position.y))
+        for (const auto& [shot, position] : record.m_positions) {
+            if (IsUsablePosition(shot, position)) {
                 observations[shot][point] = position;
+            } else if (std::isfinite(position.x) && std::isfinite(position.y) &&
+                       m_reported.emplace(point, shot).second) {
+                std::fprintf(stderr,
+                             "Calibration: the position (%g, %g) of point %d in shot %d lies far outside "
+                             "the image; it is left out.\n",
+                             position.x, position.y, point, shot);
+            }
+        }
     }
     if (!restrict)
         return;
@@ -255,6 +263,28 @@ void CydDCalibDriverItf_Impl::GetObservationsByShot(ObservationsByShot& observat
     GetCalibrationShots(shots);
     for (auto it = observations.begin(); it != observations.end();)
         it = shots.count(it->first) ? std::next(it) : observations.erase(it);
+}
+
+bool CydDCalibDriverItf_Impl::IsUsablePosition(int shot, const CqvVect2<double>& position) const {
+    // A position that is not a number says nothing about the point.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        return false;
+    int start = 0;
+    for (int id : m_facade->m_sequenceOrder) {
+        const auto found = m_facade->m_sequences.find(id);
+        if (found == m_facade->m_sequences.end())
+            continue;
+        const int count = found->second.m_frameCount;
+        if (start <= shot && shot < start + count) {
+            const double w = found->second.m_imageWidth, h = found->second.m_imageHeight;
+            // Without an image size there is nothing to compare with.
+            if (!(w > 0.0) || !(h > 0.0))
+                return true;
+            return position.x >= -w && position.x <= 2.0 * w && position.y >= -h && position.y <= 2.0 * h;
+        }
+        start += count;
+    }
+    return true;
 }
 
 void CydDCalibDriverItf_Impl::ClearCameras() {

@@ -4,6 +4,9 @@
 #include "calibration/facade/CqvCalibDriver_Itf.h"
 #include "calibration/facade/CydDProgressInfo.h"
 
+#include <set>
+#include <utility>
+
 class CydDTrack3DApi;
 
 class CydDCalibDriverItf_Impl : public CqvCalibDriver_Itf {
@@ -49,7 +52,9 @@ public:
                               std::set<int>& ids) const override;
     void GetKnownPoints(std::map<int, CqvVect3<double>>& points, bool onlyKnown) const override;
     CqvCoordSystem_Itf* GetCoordSystem() override;
-    // Positions that are not finite numbers are left out.
+    // Positions that are not finite numbers are left out, and so are those
+    // farther outside their image than its own width or height (no lens maps
+    // a marker there), with a message on the error stream once per position.
     void GetObservationsByShot(ObservationsByShot& observations, int filter, bool restrict,
                                int unused) const override;
     void NotifyShotSet(const std::set<int>&) override {}
@@ -73,7 +78,12 @@ public:
     // Driver phase -> reported phase; values outside 0 to 6 unchanged.
     static int MapPhase(int phase);
 
+    // Whether a position can be an image position of the shot.
+    bool IsUsablePosition(int shot, const CqvVect2<double>& position) const;
+
 private:
     CydDTrack3DApi* m_facade;
     CydDProgressCallback m_callback = nullptr;
+    // (point, shot) of the positions already reported as left out.
+    mutable std::set<std::pair<int, int>> m_reported;
 };

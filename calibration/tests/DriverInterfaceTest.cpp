@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include <vector>
 
 namespace {
@@ -109,6 +112,36 @@ TEST_F(DriverInterface, ObservationFilters) {
     std::set<int> points{10, 11, 12, 99};
     itf.RemoveExcludedPoints(points, 1, 0);
     EXPECT_EQ(points, (std::set<int>{11, 12, 99}));
+}
+
+// A position farther outside its image than the image's own size is no
+// image position; the limits follow the owning sequence's image size.
+TEST_F(DriverInterface, PositionsFarOutsideTheImageAreLeftOut) {
+    struct Row {
+        int shot;
+        CqvVect2<double> position;
+        bool usable;
+    };
+    const Row rows[] = {
+        {0, {-640.0, -480.0}, true}, {0, {1280.0, 960.0}, true}, {0, {-641.0, 100.0}, false},
+        {0, {100.0, 960.5}, false},  {0, {1e6, -1e6}, false},    {4, {1600.0, 1200.0}, true},
+        {4, {1601.0, 0.0}, false},   {6, {1e6, 1e6}, true},      {0, {std::nan(""), 1.0}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(itf.IsUsablePosition(row.shot, row.position), row.usable)
+            << "shot " << row.shot << " at " << row.position.x << ", " << row.position.y;
+
+    api.m_observations[12].m_positions[0] = {1e6, -1e6};
+    CqvCalibDriver_Itf::ObservationsByShot out;
+    ::testing::internal::CaptureStderr();
+    itf.GetObservationsByShot(out, 3, false, 0);
+    itf.GetObservationsByShot(out, 3, false, 0);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(out[0].count(12));
+    EXPECT_TRUE(out[2].count(12));
+    // Said once, naming the point and the shot.
+    EXPECT_NE(message.find("point 12 in shot 0"), std::string::npos) << message;
+    EXPECT_EQ(message.find("point 12", message.find("point 12") + 1), std::string::npos) << message;
 }
 
 TEST_F(DriverInterface, ShotSetsAndTheirEnds) {

@@ -100,3 +100,30 @@ TEST(PoseOrthoScaled, CoplanarPointsStillGiveAPose) {
     const double det = Determinant3x3(pose.r);
     EXPECT_NEAR(det, 1.0, 1e-9);
 }
+
+// Whether the depth corrections settled: they do for a camera far from its
+// markers; four markers nearly on one plane seen at a slant keep them moving.
+TEST(PoseOrthoScaled, ConvergenceIsReported) {
+    const std::vector<V3> world = {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0), V3(0.5, 0.3, 1.0),
+                                   V3(-0.7, 0.4, -0.6)};
+    std::vector<V2> image;
+    for (const V3& x : world)
+        image.emplace_back(x.x / (x.z + 10.0), x.y / (x.z + 10.0));
+    CqvMthMatrix p;
+    bool converged = false;
+    ASSERT_TRUE(EstimatePoseOrthoScaled(image, world, p, &converged));
+    EXPECT_TRUE(converged);
+
+    const CqvMatrix33 r = RotationAbout(V3(1, 0.2, 0), 1.1);
+    const V3 centre(0.3, -2.5, 1.6);
+    const std::vector<V3> flat = {V3(-1.8, -1.8, 0.01), V3(1.8, -1.7, 0.0), V3(1.7, 1.8, 0.02),
+                                  V3(-1.7, 1.7, 0.0)};
+    image.clear();
+    for (const V3& x : flat) {
+        const V3 c = r.Transform(x - centre);
+        image.emplace_back(c.x / c.z, c.y / c.z);
+    }
+    converged = true;
+    ASSERT_TRUE(EstimatePoseOrthoScaled(image, flat, p, &converged));
+    EXPECT_FALSE(converged);
+}

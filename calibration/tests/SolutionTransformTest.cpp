@@ -202,7 +202,10 @@ TEST(SolutionTransform, FailuresMoveNothing) {
     EXPECT_EQ(d.ApplyScaleFromDistance(4, 4, 10.0, scale), 1);
     EXPECT_EQ(d.ApplyScaleFromDistance(4, 5, 1e-11, scale), 1);
     EXPECT_EQ(d.ApplyScaleFromDistance(4, 20, 10.0, scale), 1);
+    // A negative distance would mirror everything through the origin.
+    EXPECT_EQ(d.ApplyScaleFromDistance(4, 5, -2.5, scale), 1);
     EXPECT_EQ(scale, -1.0);
+    ExpectSame(collinear, Snapshot(d), 0.0);
 
     // A projective matrix that sends shot 3's centre to infinity: nothing
     // moves, not even the features, which could all be formed.

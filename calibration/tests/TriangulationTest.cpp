@@ -129,3 +129,51 @@ TEST(Triangulation, MatrixRowsAreTheCrossProducts) {
     EXPECT_FALSE(BuildTriangulationMatrix(cameras, {{1, V3(0, 0, 1)}}, {0}, a));
     EXPECT_FALSE(BuildTriangulationMatrix(cameras, {{0, V3(0, 0, 1)}}, {-1}, a));
 }
+
+// Rays from one centre (a tripod pan) or nearly parallel rays fix no point:
+// false, the point untouched. Two pixels' angles of parallax are enough.
+TEST(Triangulation, NoPointWithoutParallax) {
+    const SyntheticScene scene = SyntheticScene::Load("ring");
+    const V3 point = scene.points[3];
+    auto pixel = [](const CqvDisto1Camera& camera, const V3& p) {
+        const CqvMatrix34& pose = camera.GetProjectionMatrix();
+        double c[3];
+        for (int r = 0; r < 3; ++r) {
+            const auto row = pose.GetRow(r);
+            c[r] = row[0] * p.x + row[1] * p.y + row[2] * p.z + row[3];
+        }
+        const CqvPoint2d q = camera.CameraToImage(V3(c[0], c[1], c[2]));
+        return V2(q.x, q.y);
+    };
+    const V3 c0 = scene.shots[0].centre;
+    const double range = Distance(c0, point);
+    // The ring's cameras look sideways: up is across every ray.
+    const V3 up(0, 0, 1);
+    struct Case {
+        const char* what;
+        V3 centre;
+        CqvMatrix33 rotation;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the same centre, turned", c0, RotationAbout(up, 0.15) * scene.shots[0].rotation, false},
+        {"a baseline of a tenth of a pixel's angle", c0 + up * (range * 1e-4), scene.shots[0].rotation,
+         false},
+        {"a baseline of two pixels' angles", c0 + up * (range * 2e-3), scene.shots[0].rotation, true},
+        {"the scene's second shot", scene.shots[1].centre, scene.shots[1].rotation, true},
+    };
+    const CqvDisto1Camera a = scene.Camera(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CqvDisto1Camera b(c.centre, c.rotation, scene.focal, scene.aspect, scene.cx, scene.cy,
+                                scene.k1);
+        const std::vector<CqvDisto1Camera> cameras = {a, b};
+        V3 x(7, 7, 7);
+        EXPECT_EQ(TriangulatePointFromCameras(cameras, {{0, pixel(a, point)}, {1, pixel(b, point)}}, x),
+                  c.found);
+        if (c.found)
+            EXPECT_LT(Distance(x, point), 1e-6 * range);
+        else
+            EXPECT_EQ(x.x, 7.0);
+    }
+}
