@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -173,6 +174,20 @@ int CqvTopoMeshEditor::MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merge
     // Shared runs that close the loop of one face leave nothing to bound.
     if (chain.GetCount() < 3)
         return 4;
+    // Faces that also touch at a vertex off the run would give a loop that
+    // passes that vertex twice.
+    {
+        std::unordered_set<const CqvVertex*> corners;
+        CqvCollection<CqvVertex*> fv, gv;
+        f->GetVertices(fv);
+        g->GetVertices(gv);
+        for (int i = 0; i < fv.GetCount(); ++i)
+            corners.insert(fv[i]);
+        for (int i = 0; i < gv.GetCount(); ++i)
+            corners.insert(gv[i]);
+        if (corners.size() - (k - 1) != static_cast<std::size_t>(chain.GetCount()))
+            return 4;
+    }
 
     const CqvCollection<int> materials = f->materialIds;
     const bool selected = f->selected || g->selected;
