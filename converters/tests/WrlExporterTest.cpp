@@ -312,8 +312,8 @@ TEST(Qvml2Wrl, RotatedUnequallyScaledObjectsReadBackInPlace) {
         ASSERT_NE(expected, nullptr);
         const auto vertices = probe.GetVertices(o);
         for (int v = 0; v < vertices.GetCount(); ++v) {
-            const P3 p = cv44::TransformPoint(probe.GetWorldMatrix(o),
-                                              {vertices[v]->GetX(), vertices[v]->GetY(), vertices[v]->GetZ()});
+            const P3 p = cv44::TransformPoint(
+                probe.GetWorldMatrix(o), {vertices[v]->GetX(), vertices[v]->GetY(), vertices[v]->GetZ()});
             EXPECT_LT(cvtest::Near(p, expected->points[static_cast<std::size_t>(v)]), 1e-9)
                 << expected->name << " " << v;
         }

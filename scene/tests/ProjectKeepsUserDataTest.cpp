@@ -59,8 +59,9 @@ TEST_F(ProjectKeeps, NamesWithCharactersXmlCannotHold) {
         source.AddEntity(material, true);
         const CqvString path = PathOf("names.qvi");
         ASSERT_TRUE(source.SaveQvml(path, 2, -1, false));
-        EXPECT_EQ(std::system(("xmllint --noout '" + (m_folder / "names.qvi").string() + "' 2>/dev/null").c_str()),
-                  0);
+        EXPECT_EQ(
+            std::system(("xmllint --noout '" + (m_folder / "names.qvi").string() + "' 2>/dev/null").c_str()),
+            0);
 
         CqvDatabase read(true);
         ASSERT_TRUE(read.LoadQvml(path, -1, nullptr));
