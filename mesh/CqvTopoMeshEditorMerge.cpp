@@ -223,17 +223,32 @@ int CqvTopoMeshEditor::MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merge
 
     // Straight through an end of the run: dissolve the vertex.
     std::vector<std::pair<CqvFace*, CqvFace*>> replaced;
-    for (CqvHalfEdge* x : {a, b}) {
-        if (!x->face || !x->previous)
-            continue;
-        CqvEdge* e1 = x->edge;
-        CqvEdge* e2 = x->previous->edge;
+    // Both ends' edge pairs are taken first: dissolving one end can free the
+    // half-edges and edges of the other, which is then passed over.
+    std::vector<std::pair<CqvEdge*, CqvEdge*>> ends;
+    for (CqvHalfEdge* x : {a, b})
+        if (x->face && x->previous)
+            ends.emplace_back(x->edge, x->previous->edge);
+    CqvEdge* lastJoined = nullptr;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        CqvEdge* e1 = ends[i].first;
+        CqvEdge* e2 = ends[i].second;
+        if (lastJoined) {
+            std::unordered_set<const CqvEdge*> live;
+            CqvCollection<CqvEdge*>& all = mesh->Edges();
+            for (int k = 0; k < all.GetCount(); ++k)
+                live.insert(all[k]);
+            if (!live.count(e1) || !live.count(e2) || e1 == lastJoined || e2 == lastJoined ||
+                !CommonVertex(e1, e2))
+                continue;
+        }
         const CqvVect3<double> c = e1->GetDirection().Cross(e2->GetDirection());
         if (std::sqrt(c.Dot(c)) > 1e-10)
             continue;
         CqvEdge* joined = nullptr;
         if (MergeEdgePairInto(e1, e2, joined) != 0)
             continue;
+        lastJoined = joined ? joined : e1;
         for (const auto& [from, to] : m_replacedFaces) {
             if (from == merged)
                 merged = to;
