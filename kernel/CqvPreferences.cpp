@@ -420,9 +420,9 @@ bool CqvPreferences::ReadFile(const CqvString& path) {
                 if constexpr (std::is_same_v<T, CqvColor>) {
                     readColorValue(*prefs, key, field);
                 } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::uint32_t>) {
-                    int v = 0;
+                    T v = 0;
                     if (readIntegerValue(*prefs, key, v) && inRange(v))
-                        field = static_cast<T>(v);
+                        field = v;
                 } else if constexpr (std::is_same_v<T, bool>) {
                     readBooleanValue(*prefs, key, field);
                 } else if constexpr (std::is_same_v<T, double>) {

@@ -3,6 +3,8 @@
 #include "kernel/CqtCodecSettings.h"
 #include "qvml/CqvmlPreferences.h"
 
+#include <cstdint>
+#include <limits>
 #include <new>
 
 namespace {
@@ -101,7 +103,27 @@ bool readIntegerValue(const CqvmlPreferences& prefs, const std::string& key, int
                                         &CqvmlPreferences::GetIntegerValue));
     if (!e)
         return false;
+    // A number beyond what an int holds is out of range, never its low 32 bits.
+    const std::int64_t wide = e->GetWideValue();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return false;
     value = e->GetValue();
+    return true;
+}
+
+bool readIntegerValue(const CqvmlPreferences& prefs, const std::string& key, std::uint32_t& value) {
+    const auto* e =
+        FindLast<CqvmlIntegerValue>(prefs, key, &CqvmlPreferences::GetIntegerValueCount,
+                                    static_cast<const CqvmlIntegerValue* (CqvmlPreferences::*)(int) const>(
+                                        &CqvmlPreferences::GetIntegerValue));
+    if (!e)
+        return false;
+    // Written through an int, a value above 2^31 - 1 stands as its negative
+    // form; both forms are read, anything beyond 32 bits is out of range.
+    const std::int64_t wide = e->GetWideValue();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    value = static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide));
     return true;
 }
 

@@ -25,6 +25,7 @@ bool writeCodecSettings(CqvmlPreferences& prefs, const std::string& key, const C
 // Each answers true and stores the value when an element of its kind has the key.
 bool readColorValue(const CqvmlPreferences& prefs, const std::string& key, CqvColor& value);
 bool readIntegerValue(const CqvmlPreferences& prefs, const std::string& key, int& value);
+bool readIntegerValue(const CqvmlPreferences& prefs, const std::string& key, std::uint32_t& value);
 bool readBooleanValue(const CqvmlPreferences& prefs, const std::string& key, bool& value);
 bool readRealValue(const CqvmlPreferences& prefs, const std::string& key, double& value);
 bool readStringValue(const CqvmlPreferences& prefs, const std::string& key, CqvString& value);

@@ -188,10 +188,13 @@ CqvVect3<double> Coords(const CqvHalfEdge* h) {
 CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
     if (t > 1 || t < 0 || std::isnan(t))
         t = 0.5f;
+    // 1 - t in double is exact for every float t, so the point stays on the
+    // edge's line (a float 1 - t rounds, and ends equal in one coordinate drift).
+    const double w = t;
+    const double rest = 1.0 - w;
     CqvVertex* a = halfEdge->origin;
     CqvVertex* b = halfEdge->twin->origin;
-    CqvVertex* m =
-        new CqvVertex((1 - t) * b->x + t * a->x, (1 - t) * b->y + t * a->y, (1 - t) * b->z + t * a->z);
+    CqvVertex* m = new CqvVertex(rest * b->x + w * a->x, rest * b->y + w * a->y, rest * b->z + w * a->z);
     CqvHalfEdge* q = halfEdge;
     CqvHalfEdge* r = q->twin;
     CqvHalfEdge* p = nullptr;
@@ -201,13 +204,13 @@ CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
     if (CqvUV* uv = r->GetCurrentUV())
         s->SetUV(0, uv);
     if (r->next) {
-        CqvUV* u1 = new CqvUV(Coords(s) * (1 - t) + Coords(r->next) * t);
+        CqvUV* u1 = new CqvUV(Coords(s) * rest + Coords(r->next) * w);
         r->SetUV(0, u1);
         if (uvs)
             uvs->Add(u1);
     }
     if (p->next) {
-        CqvUV* u2 = new CqvUV(Coords(p->next) * (1 - t) + Coords(q) * t);
+        CqvUV* u2 = new CqvUV(Coords(p->next) * rest + Coords(q) * w);
         p->SetUV(0, u2);
         if (uvs)
             uvs->Add(u2);

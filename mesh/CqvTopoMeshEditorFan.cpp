@@ -51,6 +51,34 @@ bool CqvTopoMeshEditor::TriangulateFan(CqvFace* face, CqvCollection<CqvFace*>& f
     const int n = loop.GetCount();
     if (n <= 3)
         return false;
+    // The fan centre is the corner between the last and the first loop edge.
+    // A diagonal that another edge already joins would make two edges on
+    // one pair of vertices: fan from the next corner that has none, and
+    // leave the face as it is when no corner will do.
+    const auto fanFits = [&](int r) {
+        const CqvVertex* centre = CommonVertex(loop[r], loop[(r + n - 1) % n]);
+        if (!centre)
+            return false;
+        for (int i = 1; i <= n - 3; ++i) {
+            const CqvEdge* e = loop[(r + i) % n];
+            const CqvEdge* next = loop[(r + i + 1) % n];
+            const CqvVertex* d = e->GetOtherVertex(CommonVertex(e, loop[(r + i - 1) % n]));
+            if (d == centre || !CommonVertex(e, next) || FindEdgeBetween(centre, d))
+                return false;
+        }
+        return true;
+    };
+    int shift = 0;
+    while (shift < n && !fanFits(shift))
+        ++shift;
+    if (shift == n)
+        return false;
+    if (shift > 0) {
+        CqvCollection<CqvEdge*> turned;
+        for (int i = 0; i < n; ++i)
+            turned.Add(loop[(shift + i) % n]);
+        loop = turned;
+    }
     CqvCollection<CqvFace*>* faceList = mesh->IsOwnList(faces) ? nullptr : &faces;
     CqvCollection<CqvEdge*>* edgeList = mesh->IsOwnList(edges) ? nullptr : &edges;
     // Each spoke end takes the record of F's corner it starts at; the first
@@ -126,14 +154,23 @@ bool CqvTopoMeshEditor::FanToVertex(CqvFace* face, CqvVertex* p, CqvCollection<C
     return true;
 }
 
-int CqvTopoMeshEditor::ChamferVertices(const CqvCollection<CqvVertex*>& vertices, double t) {
+int CqvTopoMeshEditor::ChamferVertices(const CqvCollection<CqvVertex*>& listed, double t) {
     if (!mesh)
         return 1;
     if (!(t > 0.0 && t < 1.0))
         return 16;
-    for (int i = 0; i < vertices.GetCount(); ++i)
-        if (!vertices[i] || !vertices[i]->halfEdge)
+    for (int i = 0; i < listed.GetCount(); ++i)
+        if (!listed[i] || !listed[i]->halfEdge)
             return 16;
+    // A vertex listed again would be cut a second time after its first
+    // chamfer has removed it: repeats are ignored.
+    CqvCollection<CqvVertex*> vertices;
+    {
+        std::unordered_set<const CqvVertex*> seen;
+        for (int i = 0; i < listed.GetCount(); ++i)
+            if (seen.insert(listed[i]).second)
+                vertices.Add(listed[i]);
+    }
     for (int i = 0; i < vertices.GetCount(); ++i)
         vertices[i]->stamp = Tag();
     std::vector<CqvEdge*> work;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -173,6 +174,20 @@ int CqvTopoMeshEditor::MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merge
     // Shared runs that close the loop of one face leave nothing to bound.
     if (chain.GetCount() < 3)
         return 4;
+    // Faces that also touch at a vertex off the run would give a loop that
+    // passes that vertex twice.
+    {
+        std::unordered_set<const CqvVertex*> corners;
+        CqvCollection<CqvVertex*> fv, gv;
+        f->GetVertices(fv);
+        g->GetVertices(gv);
+        for (int i = 0; i < fv.GetCount(); ++i)
+            corners.insert(fv[i]);
+        for (int i = 0; i < gv.GetCount(); ++i)
+            corners.insert(gv[i]);
+        if (corners.size() - (k - 1) != static_cast<std::size_t>(chain.GetCount()))
+            return 4;
+    }
 
     const CqvCollection<int> materials = f->materialIds;
     const bool selected = f->selected || g->selected;
@@ -208,17 +223,32 @@ int CqvTopoMeshEditor::MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merge
 
     // Straight through an end of the run: dissolve the vertex.
     std::vector<std::pair<CqvFace*, CqvFace*>> replaced;
-    for (CqvHalfEdge* x : {a, b}) {
-        if (!x->face || !x->previous)
-            continue;
-        CqvEdge* e1 = x->edge;
-        CqvEdge* e2 = x->previous->edge;
+    // Both ends' edge pairs are taken first: dissolving one end can free the
+    // half-edges and edges of the other, which is then passed over.
+    std::vector<std::pair<CqvEdge*, CqvEdge*>> ends;
+    for (CqvHalfEdge* x : {a, b})
+        if (x->face && x->previous)
+            ends.emplace_back(x->edge, x->previous->edge);
+    CqvEdge* lastJoined = nullptr;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        CqvEdge* e1 = ends[i].first;
+        CqvEdge* e2 = ends[i].second;
+        if (lastJoined) {
+            std::unordered_set<const CqvEdge*> live;
+            CqvCollection<CqvEdge*>& all = mesh->Edges();
+            for (int k = 0; k < all.GetCount(); ++k)
+                live.insert(all[k]);
+            if (!live.count(e1) || !live.count(e2) || e1 == lastJoined || e2 == lastJoined ||
+                !CommonVertex(e1, e2))
+                continue;
+        }
         const CqvVect3<double> c = e1->GetDirection().Cross(e2->GetDirection());
         if (std::sqrt(c.Dot(c)) > 1e-10)
             continue;
         CqvEdge* joined = nullptr;
         if (MergeEdgePairInto(e1, e2, joined) != 0)
             continue;
+        lastJoined = joined ? joined : e1;
         for (const auto& [from, to] : m_replacedFaces) {
             if (from == merged)
                 merged = to;

@@ -10,6 +10,10 @@
 #include "mesh/TopoHelpers.h"
 
 #include <cmath>
+#include <functional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -187,6 +191,58 @@ int CqvTopoMeshEditor::StitchBorderEdges(CqvEdge* e1, CqvEdge* e2) {
     return 0;
 }
 
+namespace {
+
+// After the weld each removed vertex is its kept partner. The two loops'
+// edges fall onto each other in pairs; any other edge that would end on one
+// vertex at both ends, or on the same two vertices as another edge, would
+// leave the mesh broken, and faces that already touch cannot be welded.
+bool WeldKeepsEdgesApart(const CqvFace* f, const CqvFace* g,
+                         const std::vector<std::pair<CqvVertex*, CqvVertex*>>& pairs) {
+    std::unordered_map<const CqvVertex*, const CqvVertex*> kept;
+    std::unordered_set<const CqvVertex*> keptSet;
+    for (const auto& [a, b] : pairs) {
+        kept[b] = a;
+        keptSet.insert(a);
+    }
+    for (const auto& [a, b] : pairs)
+        if (kept.count(a) || keptSet.count(b))
+            return false;
+    const auto image = [&](const CqvVertex* v) {
+        const auto at = kept.find(v);
+        return at == kept.end() ? v : at->second;
+    };
+    using Ends = std::pair<const CqvVertex*, const CqvVertex*>;
+    const auto key = [](const CqvVertex* u, const CqvVertex* v) {
+        return std::less<const CqvVertex*>()(u, v) ? Ends(u, v) : Ends(v, u);
+    };
+    std::set<Ends> loopEnds, seen;
+    std::unordered_set<const CqvEdge*> edges;
+    for (const CqvFace* face : {f, g}) {
+        const CqvHalfEdge* h = face->halfEdge;
+        do {
+            edges.insert(h->edge);
+            loopEnds.insert(key(image(h->origin), image(h->twin->origin)));
+            h = h->next;
+        } while (h && h != face->halfEdge);
+    }
+    for (const auto& [a, b] : pairs)
+        for (const CqvVertex* v : {a, b})
+            for (int i = 0; i < v->halfEdges.GetCount(); ++i) {
+                const CqvHalfEdge* h = v->halfEdges[i];
+                if (edges.count(h->edge))
+                    continue;
+                edges.insert(h->edge);
+                const CqvVertex* u = image(h->origin);
+                const CqvVertex* w = image(h->twin->origin);
+                if (u == w || loopEnds.count(key(u, w)) || !seen.insert(key(u, w)).second)
+                    return false;
+            }
+    return true;
+}
+
+} // namespace
+
 int CqvTopoMeshEditor::WeldFaces(CqvFace* f, CqvFace* g) {
     if (!mesh)
         return 1;
@@ -220,6 +276,8 @@ int CqvTopoMeshEditor::WeldFaces(CqvFace* f, CqvFace* g) {
     std::vector<std::pair<CqvVertex*, CqvVertex*>> pairs;
     for (int k = 0; k < n; ++k)
         pairs.emplace_back(fv[(bestF + k) % n], gv[((bestG - k) % n + n) % n]);
+    if (!WeldKeepsEdgesApart(f, g, pairs))
+        return 7;
 
     mesh->SetSelected(f, false);
     mesh->SetSelected(g, false);

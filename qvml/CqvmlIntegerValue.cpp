@@ -3,6 +3,7 @@
 CqvmlIntegerValue::CqvmlIntegerValue() : CxmlElement(xmlConstantTag<"VINT">())
 {
     Attributes().ApplyDefaults(*this);
+    m_wideValue = m_value;
 }
 
 const TqvmlAttributeTable<CqvmlIntegerValue>& CqvmlIntegerValue::Attributes()
@@ -19,4 +20,13 @@ const TqvmlAttributeTable<CqvmlIntegerValue>& CqvmlIntegerValue::Attributes()
 void CqvmlIntegerValue::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
+}
+
+EqvmlRead CqvmlIntegerValue::ReadAttribute(const std::string& name, const std::string& text,
+                                           CxmlTranscoder& transcoder)
+{
+    const EqvmlRead read = Attributes().Read(*this, name, text, transcoder);
+    if (read == EqvmlRead::Taken && name == "v")
+        m_wideValue = CxmlTranscoder::ToWideInt(text);
+    return read;
 }

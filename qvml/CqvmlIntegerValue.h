@@ -5,6 +5,7 @@
 #include "qvml/CxmlElement.h"
 #include "qvml/TqvmlAttributeTable.h"
 
+#include <cstdint>
 #include <string>
 
 class CqvmlIntegerValue : public CxmlElement
@@ -18,10 +19,15 @@ public:
 
     void SetName(const std::string& name) { m_valueName = name; }
     const std::string& GetName() const { return m_valueName; }
-    void SetValue(int value) { m_value = value; }
+    void SetValue(int value) { m_value = value, m_wideValue = value; }
     int GetValue() const { return m_value; }
+    // The value as written in the file, before it was cut to 32 bits.
+    std::int64_t GetWideValue() const { return m_wideValue; }
+
+    EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
 
 private:
     std::string m_valueName;
     int m_value = 0;
+    std::int64_t m_wideValue = 0;
 };

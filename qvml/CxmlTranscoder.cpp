@@ -118,6 +118,11 @@ double CxmlTranscoder::ToRealAttribute(const char* text, std::size_t length)
 
 int CxmlTranscoder::ToInt(const std::string& text)
 {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ToWideInt(text))));
+}
+
+std::int64_t CxmlTranscoder::ToWideInt(const std::string& text)
+{
     std::size_t i = 0;
     while (i < text.size() && IsCSpace(text[i]))
         ++i;
@@ -147,7 +152,7 @@ int CxmlTranscoder::ToInt(const std::string& text)
     else
         wide = saturated || magnitude >= limit ? std::numeric_limits<std::int64_t>::max()
                                                : static_cast<std::int64_t>(magnitude);
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+    return wide;
 }
 
 bool CxmlTranscoder::AddIndexValue(std::uint32_t value, std::vector<int>& values)

@@ -29,6 +29,9 @@ public:
     // A value beyond 32 bits keeps its low 32 bits, so unsigned 32-bit values read
     // back as the same bits; one beyond 64 bits saturates first.
     static int ToInt(const std::string& text);
+    // The number as ToInt reads it before the low 32 bits are taken (64 bits,
+    // saturating), so that a caller can tell a value its type cannot hold.
+    static std::int64_t ToWideInt(const std::string& text);
     static bool ToBool(const std::string& text) { return ToInt(text) != 0; }
 
     // Appends the values of a plain or compact index list ("1 3-5 9" gives 1, 3, 4,

@@ -53,7 +53,7 @@ void xmlAppendUtf8(std::string& out, const char16_t* text, std::size_t length)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        if (c >= kxmlFirstByteCode) {
+        if (xmlIsStandIn(c)) {
             out += static_cast<char>(c - kxmlByteBase);
             continue;
         }
@@ -131,8 +131,19 @@ bool xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind)
             char32_t cp = xmlDecodeUtf8(text, i);
             if (i == start + 1) // a byte that starts no UTF-8 sequence
                 cp = kxmlByteBase + c;
-            else if (cp >= kxmlFirstByteCode)
+            else if (xmlIsStandIn(cp))
                 kept = false;
+            if (cp == 0xFFFE || cp == 0xFFFF) {
+                // No XML 1.0 document can hold these: their bytes go as stand-ins,
+                // which the reader turns back into the same UTF-8.
+                for (std::size_t k = start; k < i; ++k) {
+                    if (kind == ExmlEscape::Name)
+                        out += '_';
+                    else
+                        PutReference(out, kxmlByteBase + static_cast<unsigned char>(text[k]));
+                }
+                continue;
+            }
             if (cp <= 0xFF)
                 out += static_cast<char>(cp);
             else if (kind == ExmlEscape::Name)
@@ -185,9 +196,11 @@ bool xmlAppendLatin1(std::string& out, const std::string& text, ExmlEscape kind)
             break;
         default:
             // Other control characters cannot appear in an XML 1.0 document in any
-            // form; writing them would make the whole file unreadable.
+            // form, not even as references: they go as their stand-ins.
             if (c >= 0x20)
                 out += static_cast<char>(c);
+            else
+                PutReference(out, kxmlByteBase + c);
             break;
         }
     }

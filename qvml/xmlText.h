@@ -11,8 +11,15 @@
 constexpr char32_t kxmlByteBase = 0x10FF00;
 constexpr char32_t kxmlFirstByteCode = kxmlByteBase + 0x80;
 
-// Appends UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD, a character of
-// U+10FF80..U+10FFFF the byte it stands for.
+// Control characters that XML 1.0 cannot hold even as references stand in the
+// same way at U+10FF01..U+10FF1F; so do the bytes of U+FFFE and U+FFFF.
+constexpr bool xmlIsStandIn(char32_t cp)
+{
+    return cp >= kxmlFirstByteCode || (cp > kxmlByteBase && cp < kxmlByteBase + 0x20);
+}
+
+// Appends UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD, a stand-in
+// the byte it stands for.
 void xmlAppendUtf8(std::string& out, const char16_t* text, std::size_t length);
 std::string xmlToUtf8(const char16_t* text);
 

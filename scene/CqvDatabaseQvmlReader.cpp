@@ -327,6 +327,26 @@ bool ReadShot(LoadContext& context, CqvmlShot& element) {
     return true;
 }
 
+// A candidate that holds no image gives the texture its former path back, so
+// that a texture whose file is missing keeps the reference as read (and the
+// next save writes it again) until a file is found or the user picks one.
+class LinkKeepingCheckFileHandler : public CqvTextureCheckFileHandler {
+public:
+    explicit LinkKeepingCheckFileHandler(CsgFileTexture* texture)
+        : CqvTextureCheckFileHandler(texture), m_texture(texture) {}
+
+    bool CheckFile(CqvString& path) override {
+        const CqvString kept = m_texture->GetPath();
+        if (CqvTextureCheckFileHandler::CheckFile(path))
+            return true;
+        m_texture->SetPath(kept);
+        return false;
+    }
+
+private:
+    CsgFileTexture* m_texture;
+};
+
 bool ReadMaterial(LoadContext& context, CqvmlMaterial& element, bool withShots) {
     CqvDatabase& database = context.database;
     auto* material = new CsgTexturableColorMaterial;
@@ -354,9 +374,11 @@ bool ReadMaterial(LoadContext& context, CqvmlMaterial& element, bool withShots) 
         } else {
             texture = new CsgFileTexture;
         }
-        CqvTextureCheckFileHandler handler(texture);
-        database.ResolveReferencedFile(handler, context.currentPath, CqvString(context.root.GetPath()),
-                                       CqvString(map->GetImage()));
+        const CqvString reference(map->GetImage());
+        if (!reference.IsEmpty())
+            texture->SetPath(ResolveRelativeFilePath(reference, context.currentPath));
+        LinkKeepingCheckFileHandler handler(texture);
+        database.ResolveReferencedFile(handler, context.currentPath, CqvString(context.root.GetPath()), reference);
         material->SetTexture(texture);
         context.textures.push_back(texture);
     }

@@ -442,6 +442,9 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
                     if (!written.IsEmpty()) {
                         map->SetImage(Text(MakeRelativeFilePath(written, path)));
                         pending.push_back({texture, temporary, Text(written)});
+                    } else if (texture->GetHeldImage() == nullptr && !texture->GetPath().IsEmpty()) {
+                        // The image file is missing for now: keep the link to it.
+                        map->SetImage(Text(MakeRelativeFilePath(texture->GetPath(), path)));
                     }
                     if (auto* extracted = dynamic_cast<CsgFileTextureExtracted*>(texture)) {
                         const CqvCollection<CqvShot*>& shots = extracted->GetShots();

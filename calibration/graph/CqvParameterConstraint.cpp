@@ -15,6 +15,10 @@ void CqvParameterConstraint::ComputeBounds(double v, double& lowerBound, double&
         const double c = std::pow(10.0, -static_cast<double>(exponent));
         lowerBound = (c * v) / c;
         upperBound = (c * v + 1.0) / c - 2.220446049250313e-16;
+        // The rounding of c v can move either bound past v by an ulp; the
+        // bounds made from a value must hold it.
+        lowerBound = std::min(lowerBound, v);
+        upperBound = std::max(upperBound, v);
         return;
     }
     case Range:

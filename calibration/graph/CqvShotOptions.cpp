@@ -1,5 +1,7 @@
 #include "calibration/graph/CqvShotOptions.h"
 
+#include <algorithm>
+
 CqvShotParameterRecord& CqvShotOptions::GetParameterRecord(int bit) {
     const int n = m_recordNumbers[bit];
     if (n < 1)
@@ -39,13 +41,20 @@ double& CqvShotOptions::GetParameterValue(int bit) {
 
 void CqvShotOptions::GetParameterBounds(int bit, double& lower, double& upper) {
     const bool angle = (bit & kAngleMask) != 0;
-    double v = GetParameterValue(bit);
+    const double value = GetParameterValue(bit);
+    double v = value;
     if (angle)
         v *= 57.29577951308232;
     m_constraints[bit].ComputeBounds(v, lower, upper);
     if (angle) {
+        const bool held = lower <= v && v <= upper;
         lower *= 0.017453292519943295;
         upper *= 0.017453292519943295;
+        // The way to degrees and back may round past the value by an ulp.
+        if (held) {
+            lower = std::min(lower, value);
+            upper = std::max(upper, value);
+        }
     }
 }
 

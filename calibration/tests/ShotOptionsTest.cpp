@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 TEST(ParameterConstraint, BoundsPerKind) {
     struct Case {
@@ -34,6 +35,38 @@ TEST(ParameterConstraint, BoundsPerKind) {
         EXPECT_NEAR(lower, c.lower, 1e-12 * std::fabs(c.lower)) << c.name;
         EXPECT_NEAR(upper, c.upper, 1e-12 * std::fabs(c.upper)) << c.name;
         EXPECT_LE(lower, upper) << c.name;
+    }
+}
+
+TEST(ParameterConstraint, BoundsHoldTheValueTheyWereMadeFrom) {
+    // Rounding of c v must not leave the value out of its own bounds, for
+    // plain values and for angles through degrees and back.
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> values(-1000.0, 1000.0);
+    const struct {
+        int kind, exponent, percent;
+    } constraints[] = {{1, 0, 0}, {2, -1, 0}, {2, 1, 0}, {2, 0, 0}, {2, -3, 0}, {4, 0, 0}, {4, 0, 5}};
+    for (const auto& k : constraints) {
+        CqvShotOptions options;
+        options.m_mask = 0x7FF;
+        for (const int bit : {64, 16}) {
+            options.m_constraints[bit].kind = k.kind;
+            options.m_constraints[bit].exponent = k.exponent;
+            options.m_constraints[bit].percent = k.percent;
+        }
+        int outside = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const double v = values(random) / (i % 2 == 0 ? 1.0 : 997.0);
+            double lower = 0.0, upper = 0.0;
+            options.m_constraints[64].ComputeBounds(v, lower, upper);
+            outside += !(lower <= v && v <= upper);
+            for (const int bit : {64, 16}) {
+                options.GetParameterValue(bit) = v;
+                options.GetParameterBounds(bit, lower, upper);
+                outside += !(lower <= v && v <= upper);
+            }
+        }
+        EXPECT_EQ(outside, 0) << "kind " << k.kind << " exponent " << k.exponent << " percent " << k.percent;
     }
 }
 

@@ -376,7 +376,9 @@ int CShockwave3DExporter::GetAuthorMesh(int o, int m, std::uint32_t position, Au
     sizes.faceCount = static_cast<std::uint32_t>(GetTriangleCount(o, faces));
     sizes.normalCount =
         static_cast<std::uint32_t>(normals.GetCount() + static_cast<int>(planeNormals.size()));
-    if (textured && sizes.positionCount > 0) {
+    // Faces without texture coordinates have nothing to put in a texture
+    // layer: the mesh goes without one, as other texture failures degrade.
+    if (textured && sizes.positionCount > 0 && coordinates.GetCount() > 0) {
         sizes.textureLayerCount = 1;
         sizes.texCoordCounts[0] = static_cast<std::uint32_t>(coordinates.GetCount());
     }

@@ -238,7 +238,8 @@ int CXsiExporter::writeXsiModel(std::string& out, int o, int version) {
     const char* name = N.c_str();
     out += "\nSI_Model MDL-" + N + " {\n";
     if (version == 3) {
-        const CqvVect3<double> s = GetWorldScaling(o), r = GetWorldRotation(o), t = GetWorldTranslation(o);
+        const CqvVect3<double> s = GetWorldScaling(o), r = ExtractRotationWithoutScaling(GetWorldMatrix(o)),
+                               t = GetWorldTranslation(o);
         Append(out, "\n\tSI_Transform SRT-%s {\n\t\t%f,%f,%f,\n\t\t%f,%f,%f,\n\t\t%f,%f,%f,\n\t}\n", name,
                s.x, s.y, s.z, RadiansToDegrees(r.x), RadiansToDegrees(r.y), RadiansToDegrees(r.z), t.x, t.y,
                t.z);

@@ -308,6 +308,9 @@ public:
     CqvMatrix33 GetNodeRotationMatrix(int n) const;
     static CqvVect3<double> ExtractTranslation(const CqvMatrix44& m);
     static CqvVect3<double> ExtractRotation(const CqvMatrix44& m);
+    // The rotation angles of the matrix after each column's scale is divided
+    // out: exact for a rotation times any scaling, not only a uniform one.
+    static CqvVect3<double> ExtractRotationWithoutScaling(const CqvMatrix44& m);
     static CqvVect3<double> ExtractScaling(const CqvMatrix44& m);
     static void ComposeTransform(CqvMatrix44& matrix, const CqvmlTransform* transform);
 

@@ -49,8 +49,18 @@ CqvMatrix44 CGenericTranslator::GetWorldMatrix(int o) const {
 }
 
 CqvMatrix33 CGenericTranslator::GetNodeRotationMatrix(int n) const {
-    const CqvVect3<double> a = GetNodeRotation(n);
+    const CqvVect3<double> a = ExtractRotationWithoutScaling(GetNodeMatrix(n));
     return cv44::UpperLeft(cv44::RotationZYX(a.x, a.y, a.z));
+}
+
+CqvVect3<double> CGenericTranslator::ExtractRotationWithoutScaling(const CqvMatrix44& m) {
+    const CqvVect3<double> s = ExtractScaling(m);
+    CqvMatrix44 r = m;
+    const double k[3] = {s.x > 0 ? 1 / s.x : 1, s.y > 0 ? 1 / s.y : 1, s.z > 0 ? 1 / s.z : 1};
+    r.a00 *= k[0], r.a10 *= k[0], r.a20 *= k[0];
+    r.a01 *= k[1], r.a11 *= k[1], r.a21 *= k[1];
+    r.a02 *= k[2], r.a12 *= k[2], r.a22 *= k[2];
+    return ExtractRotation(r);
 }
 
 CqvVect3<double> CGenericTranslator::ExtractTranslation(const CqvMatrix44& m) {

@@ -6,6 +6,7 @@
 
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/tests/ExternalTools.h"
+#include "converters/tests/SceneExportTestSupport.h"
 #include "image/CqvImageT.h"
 #include "image/CqvPNGSaver.h"
 #include "qvml/CqvmlDocument.h"
@@ -283,6 +284,41 @@ TEST(Qvml2Wrl, WorldsMatchTheirGoldenFilesAndReadBack) {
         EXPECT_EQ(written, c.texture);
         CheckWithOutsideReader(qvml, folder, wrl, c.panorama);
     }
+}
+
+// Nested objects turned and scaled unequally along their axes (one of them
+// sheared by its parent's scale): the outside reader puts every corner where
+// the document's own transforms put it.
+TEST(Qvml2Wrl, RotatedUnequallyScaledObjectsReadBackInPlace) {
+    ScratchFolder folder;
+    const std::string qvml = DataPath("skewed.qvml");
+    const std::string wrl = folder / "skewed.wrl";
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Wrl", {qvml, wrl}, errors), 0) << errors;
+    // A rotation of 30 degrees about x is written as such, not bent by the
+    // scale (1, 2, 1).
+    EXPECT_NE(ReadFile(wrl).find("rotation 1 0 0 0.52359877559"), std::string::npos) << ReadFile(wrl);
+
+    // The exporter's world matrices are the document's.
+    CqvmlDocument document;
+    CqvmlParser parser;
+    ASSERT_TRUE(parser.Parse(qvml, &document));
+    Probe probe;
+    ASSERT_EQ(probe.ExportDocument(&document, CqvString(wrl.c_str()), 1, 1, 1, 1, 1, 1), 0);
+    const auto objects = cvtest::WorldObjects(qvml);
+    ASSERT_EQ(static_cast<int>(objects.size()), probe.GetObjectCount());
+    for (int o = 0; o < probe.GetObjectCount(); ++o) {
+        const cvtest::WorldObject* expected = cvtest::FindWorldObject(objects, probe.GetObjectName(o));
+        ASSERT_NE(expected, nullptr);
+        const auto vertices = probe.GetVertices(o);
+        for (int v = 0; v < vertices.GetCount(); ++v) {
+            const P3 p = cv44::TransformPoint(
+                probe.GetWorldMatrix(o), {vertices[v]->GetX(), vertices[v]->GetY(), vertices[v]->GetZ()});
+            EXPECT_LT(cvtest::Near(p, expected->points[static_cast<std::size_t>(v)]), 1e-9)
+                << expected->name << " " << v;
+        }
+    }
+    CheckWithOutsideReader(qvml, folder, wrl, false);
 }
 
 TEST(Qvml2Wrl, SceneScaleFromTheFirstCamera) {

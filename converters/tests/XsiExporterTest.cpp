@@ -328,6 +328,41 @@ TEST(Qvml2Xsi, BothVersionsReadBackWithConsistentArraysAndWorldPoints) {
     EXPECT_NE(texts[2].find("\t\t\t\"textures/wood grain.jpg\";\n"), std::string::npos);
 }
 
+// Nested objects turned and scaled unequally along their axes: each model's
+// transform puts its corners where the document's own transforms put them.
+// A scaling, rotation and translation cannot hold a shear, which an object
+// turned inside an unequally scaled parent has: version 3 leaves that one out.
+TEST(Qvml2Xsi, RotatedUnequallyScaledObjectsReadBackInPlace) {
+    const auto objects = WorldObjects(DataPath("skewed.qvml"));
+    for (const int version : {3, 2}) {
+        SCOPED_TRACE(version);
+        ScratchFolder folder;
+        const std::string out = folder / "skewed.xsi";
+        std::string errors;
+        ASSERT_EQ(RunProgram("Qvml2Xsi" + std::to_string(version), {DataPath("skewed.qvml"), out}, errors), 0)
+            << errors;
+        const XsiFile file = ReadXsi(ReadFile(out));
+        ASSERT_TRUE(file.wellFormed) << file.error;
+        int checked = 0;
+        for (const XsiNode* model : All(file, "SI_Model")) {
+            bool hasMesh = false;
+            for (const auto& child : model->children)
+                hasMesh = hasMesh || child->type == "SI_Mesh";
+            const std::string name = model->name.substr(4);
+            if (!hasMesh || (version == 3 && name == "Sheared"))
+                continue;
+            const WorldObject* o = FindWorldObject(objects, name);
+            ASSERT_NE(o, nullptr) << name;
+            const auto points = ModelPoints(*model);
+            ASSERT_EQ(points.size(), o->points.size()) << name;
+            for (std::size_t k = 0; k < points.size(); ++k)
+                EXPECT_LT(Near(points[k], o->points[k]), 1e-4) << name << " vertex " << k;
+            ++checked;
+        }
+        EXPECT_EQ(checked, version == 3 ? 3 : 4);
+    }
+}
+
 TEST(Qvml2Xsi, NamesLoseWhatWouldEndThem) {
     ScratchFolder folder;
     WriteFile(folder / "plain.qvml", NamedScene("plain", "plain.png"));

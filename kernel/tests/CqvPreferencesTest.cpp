@@ -376,6 +376,17 @@ TEST(PreferencesFile, ReadingCases) {
              EXPECT_EQ(p.GetVTObjectTextureSize(), 100);
              EXPECT_EQ(p.GetEdgeAngle(), 359); // the end of a range is in it
          }},
+        {"numbers beyond their type are passed over, not cut to 32 bits",
+         "<VINT n=\"QV-CacheSize\" v=\"4294967346\"/>\n<VINT n=\"JPEG-Quality\" v=\"-4294967246\"/>\n"
+         "<VINT n=\"QV-ObjectTransparency\" v=\"99999999999999999999999\"/>\n"
+         "<VINT n=\"QT-CodecType\" v=\"4294967296\"/>\n<VINT n=\"QT-PreviewCodecType\" v=\"4294967295\"/>\n",
+         [&fresh](const CqvPreferences& p) {
+             EXPECT_EQ(p.GetCacheSize(), fresh.GetCacheSize());
+             EXPECT_EQ(p.GetJPEGQuality(), fresh.GetJPEGQuality());
+             EXPECT_EQ(p.GetObjectTransparency(), fresh.GetObjectTransparency());
+             EXPECT_EQ(p.GetQTCodecType(), 0x6A706567u);
+             EXPECT_EQ(p.GetQTPreviewCodecType(), 0xFFFFFFFFu); // in an unsigned 32-bit range
+         }},
         {"reals that are not finite are passed over",
          "<VREAL n=\"TF-HighResidual\" v=\"1e400\"/>\n<VREAL n=\"TF-LowResidual\" v=\"nan\"/>\n"
          "<VREAL n=\"QT-FovMinZoom\" v=\"-inf\"/>\n",

@@ -9,6 +9,7 @@
 #include "mesh/CqvVertex.h"
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,6 +110,21 @@ std::string Real(double v) {
                     fail(name + ": a texture record is not owned by the mesh");
         }
     }
+    // One edge at most joins two vertices.
+    std::unordered_map<const CqvVertex*, std::unordered_map<const CqvVertex*, int>> joined;
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        const CqvHalfEdge* h = edges[i]->halfEdge;
+        if (!h || !h->twin)
+            continue;
+        const CqvVertex* a = h->origin;
+        const CqvVertex* b = h->twin->origin;
+        if (std::less<const CqvVertex*>()(b, a))
+            std::swap(a, b);
+        const auto [at, inserted] = joined[a].emplace(b, i);
+        if (!inserted && !options.allowDoubledEdges)
+            fail("edges " + std::to_string(at->second) + " and " + std::to_string(i) + " join vertices " +
+                 std::to_string(mesh.IndexOfVertex(a)) + " and " + std::to_string(mesh.IndexOfVertex(b)));
+    }
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
         const std::string name = "vertex " + std::to_string(i);
@@ -134,11 +150,15 @@ std::string Real(double v) {
         int n = 0;
         const CqvHalfEdge* h = f->halfEdge;
         const CqvHalfEdge* before = nullptr;
+        std::unordered_set<const CqvVertex*> corners;
         do {
             if (h->face != f) {
                 fail(name + ": loop leaves the face");
                 break;
             }
+            if (!corners.insert(h->origin).second)
+                fail(name + ": the loop visits vertex " + std::to_string(mesh.IndexOfVertex(h->origin)) +
+                     " twice");
             // Half-edge i lies on the edge joining corner i and corner i - 1.
             if (before && h->twin->origin != before->origin)
                 fail(name + ": loop order broken");

@@ -17,11 +17,15 @@ struct MeshCheckOptions {
     bool allowFacelessEdges = false;
     // Listed vertices without any edge (left by DeleteFaceKeepVertices, AddVertex).
     bool allowLoneVertices = true;
+    // Two edges on one pair of vertices (a revolve of two copies makes them:
+    // each half turn joins the same pair).
+    bool allowDoubledEdges = false;
 };
 
 // Twins, next/previous cycles, one face per loop, loop order, each half-edge
 // once at its origin, the vertices' halfEdge, every referenced element listed
-// once, faceless edges only where allowed, texture records owned.
+// once, faceless edges only where allowed, texture records owned, no loop
+// visiting a vertex twice, no two edges joining the same two vertices.
 ::testing::AssertionResult CheckMeshInvariants(CqvTopoMesh& mesh, const MeshCheckOptions& options = {});
 
 // Counts, positions, edge ends and face corners by index, flags and material

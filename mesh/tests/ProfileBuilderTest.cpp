@@ -323,7 +323,9 @@ TEST(ProfileBuilders, RevolveRefusesDegenerateInput) {
     CqvTopoMesh two;
     CqvTopoMeshCreator twoCreator(&two);
     ASSERT_TRUE(twoCreator.Revolve(Points({V3(2, 0, 0), V3(2, 0, 1), V3(2, 0, 2)}), V3(0, 0, 1), V3(0, 0, 0), 2, 0));
-    EXPECT_TRUE(CheckMeshInvariants(two));
+    MeshCheckOptions doubled;
+    doubled.allowDoubledEdges = true;
+    EXPECT_TRUE(CheckMeshInvariants(two, doubled));
     EXPECT_EQ(two.GetFaceCount(), 3);
     EXPECT_EQ(two.Faces()[2]->sideCount, 6);
     // The shortest profile makes one quad per band.

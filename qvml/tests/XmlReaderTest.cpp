@@ -247,6 +247,29 @@ TEST(XmlReader, NamesThatAreNotUtf8ReadBackByteForByte)
     }
 }
 
+TEST(XmlReader, CharactersXmlCannotHoldReadBackExactly)
+{
+    // U+FFFE, U+FFFF and control characters have no form in XML 1.0; a file
+    // holding them as references cannot be read at all.
+    const std::string names[] = {"a\xEF\xBF\xBE" "b", "\xEF\xBF\xBF", "x\x01y\x1F\x7F", "t\x0B\xEF\xBF\xBE\xE9"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        CxmlDocument d;
+        CxmlElement* root = new CxmlElement("R");
+        root->AddAttribute("n", name);
+        root->AddChildElement("T")->SetText(name);
+        ASSERT_TRUE(d.SetRoot(root));
+        std::ostringstream out;
+        CxmlFormatter formatter(out, false);
+        formatter.Write(d);
+        EXPECT_TRUE(out.good());
+        CxmlDocument again;
+        ASSERT_TRUE(ParseText(out.str(), again));
+        EXPECT_EQ(again.GetRoot()->GetAttribute(0)->GetValue(), name);
+        EXPECT_EQ(again.GetRoot()->GetChild(0)->GetText(), name);
+    }
+}
+
 TEST(XmlReader, TextHoldingAByteStandInIsNotWritten)
 {
     // U+10FFE9 itself would read back as the byte E9: the write reports it.

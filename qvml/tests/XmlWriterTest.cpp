@@ -63,8 +63,12 @@ TEST(XmlWriter, TextValuesAreEscaped)
         {"it's", "it's"},
         // Kept through the parser's normalisation of attribute values.
         {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
-        // Control characters cannot stand in an XML 1.0 document at all.
-        {"a\x01" "b", "ab"},
+        // Control characters and U+FFFE/U+FFFF cannot stand in an XML 1.0
+        // document at all, not even as references: stand-ins carry them.
+        {"a\x01" "b", "a&#1113857;b"},
+        {"\x1F", "&#1113887;"},
+        {"x\xEF\xBF\xBE", "x&#1114095;&#1114047;&#1114046;"},
+        {"\xEF\xBF\xBF", "&#1114095;&#1114047;&#1114047;"},
         // ISO-8859-1 characters as single bytes, others as references.
         {"caf\xC3\xA9", "caf\xE9"},
         {"\xE4\xB8\xAD", "&#20013;"},

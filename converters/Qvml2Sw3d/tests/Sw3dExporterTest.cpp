@@ -497,3 +497,18 @@ TEST(Sw3dExporter, CubePanoramaFrontCentredWithItsTopAbove) {
 }
 
 } // namespace
+
+namespace {
+
+// A textured material on faces without texture coordinates ("Leaf" in the
+// converters' shared fixture) exports without a texture layer.
+TEST(Sw3dExporter, TexturedFacesWithoutCoordinatesStillExport) {
+    Export e(cvtest::ReadFile(std::string(TF_TEST_DATA_DIR) + "/../../../tests/data/exchange.qvml"));
+    ASSERT_EQ(e.result, 0) << e.exporter.GetSceneError();
+    ASSERT_TRUE(e.read) << e.file.why;
+    ASSERT_TRUE(e.file.models.count("Leaf Resource"));
+    EXPECT_EQ(e.file.models.at("Leaf Resource").meshes.size(), 1u);
+    EXPECT_TRUE(e.file.models.count("Strip Resource"));
+}
+
+} // namespace
