@@ -1,0 +1,595 @@
+#include "texture/CqvTextureExtractor.h"
+
+#include "texture/CqvTxFace3D_Itf.h"
+#include "texture/CqvTxShot_Itf.h"
+#include "texture/CqvTxVisibility_Itf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+double Length(const CqvVect3<double>& v) {
+    return std::sqrt(v.Dot(v));
+}
+
+bool Between(double v, double a, double b) {
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+// Strictly opposite signs.
+bool Opposite(double a, double b) {
+    return (a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0);
+}
+
+// Truncation toward zero of a texel coordinate kept within reach of the
+// texture, so huge values cannot overflow an int.
+int Truncate(double v, int size) {
+    return static_cast<int>(std::clamp(v, -2.0, static_cast<double>(size) + 2.0));
+}
+
+// The normalisation of raw weights shared by corners and texel points.
+void NormaliseWeights(const CqvTextureExtractor::WeightMap& raw, double sum, double smallest,
+                      CqvTextureExtractor::WeightMap& out) {
+    const double entries = static_cast<double>(raw.size());
+    for (const auto& [w, shot] : raw) {
+        double n;
+        if (smallest < 0.0)
+            n = (w - smallest + 1e-10) / (sum + (1e-10 - smallest) * entries);
+        else if (sum > 0.0)
+            n = w / sum;
+        else
+            n = 1.0 / entries; // every weight 0: a share of 0/0 would be no number
+        out[n] = shot;
+    }
+}
+
+} // namespace
+
+CqvTxShot_Itf* CqvTextureExtractor::GetShot(int index) const {
+    if (index < 0 || index >= m_shots.GetCount())
+        throw std::out_of_range("shot index out of range");
+    return m_shots[index];
+}
+
+CqvTxFace3D_Itf* CqvTextureExtractor::GetFace(int index) const {
+    if (index < 0 || index >= m_faces.GetCount())
+        throw std::out_of_range("face index out of range");
+    return m_faces[index];
+}
+
+void CqvTextureExtractor::Reset() {
+    m_image = nullptr;
+    m_shots.Clear();
+    m_faces.Clear();
+}
+
+int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const double y[3]) {
+    const double cx[4] = {double(i), double(i + 1), double(i), double(i + 1)};
+    const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
+    double e[3][4];
+    double o[3];
+    for (int k = 0; k < 3; ++k) {
+        const int n = (k + 1) % 3, t = (k + 2) % 3;
+        const auto edge = [&](double px, double py) {
+            return (py - y[k]) * (x[n] - x[k]) - (px - x[k]) * (y[n] - y[k]);
+        };
+        o[k] = edge(x[t], y[t]);
+        for (int c = 0; c < 4; ++c)
+            e[k][c] = edge(cx[c], cy[c]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        bool allAbove = true, allBelow = true;
+        for (int c = 0; c < 4; ++c) {
+            allAbove = allAbove && e[k][c] > 0.0;
+            allBelow = allBelow && e[k][c] < 0.0;
+        }
+        if ((o[k] <= 0.0 && allAbove) || (o[k] > 0.0 && allBelow))
+            return -1;
+    }
+    bool allNegative = true, allPositive = true;
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 4; ++c) {
+            allNegative = allNegative && e[k][c] < 0.0;
+            allPositive = allPositive && e[k][c] > 0.0;
+        }
+    if ((o[0] <= 0.0 && allNegative) || (o[0] > 0.0 && allPositive))
+        return 0;
+    // Corners: 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
+    for (int k = 0; k < 3; ++k) {
+        const int n = (k + 1) % 3;
+        if ((Opposite(e[k][0], e[k][2]) && Between(i, x[k], x[n])) ||
+            (Opposite(e[k][2], e[k][3]) && Between(j + 1, y[k], y[n])) ||
+            (Opposite(e[k][1], e[k][3]) && Between(i + 1, x[k], x[n])) ||
+            (Opposite(e[k][0], e[k][1]) && Between(j, y[k], y[n])))
+            return k + 1;
+    }
+    return -1;
+}
+
+bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
+                                         double& a, double& b) {
+    const double dX1 = x[1] - x[0], dY1 = y[1] - y[0];
+    const double dX2 = x[2] - x[0], dY2 = y[2] - y[0];
+    const double d = dX1 * dY2 - dY1 * dX2;
+    if (!(std::abs(d) >= 1e-10))
+        return false;
+    const double ci = i + 0.5, cj = j + 0.5;
+    switch (cls) {
+    case 0: {
+        const double dx = ci - x[0], dy = cj - y[0];
+        a = (dx * dY2 - dy * dX2) / d;
+        b = (dy * dX1 - dx * dY1) / d;
+        break;
+    }
+    case 1: {
+        const double t = std::abs(dY1) >= std::abs(dX1) ? (cj - y[0]) / dY1 : (ci - x[0]) / dX1;
+        a = std::clamp(t, 0.0, 1.0);
+        b = 0.0;
+        break;
+    }
+    case 2: {
+        const double eX = x[2] - x[1], eY = y[2] - y[1];
+        double t = std::abs(eY) >= std::abs(eX) ? (cj - y[1]) / eY : (ci - x[1]) / eX;
+        if (t < 0.0) {
+            a = 1.0;
+            b = 0.0;
+        } else {
+            t = std::min(t, 1.0);
+            a = 1.0 - t;
+            b = t;
+        }
+        break;
+    }
+    case 3: {
+        const double t = std::abs(dY2) >= std::abs(dX2) ? (cj - y[0]) / dY2 : (ci - x[0]) / dX2;
+        a = 0.0;
+        b = std::clamp(t, 0.0, 1.0);
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool CqvTextureExtractor::GetTexelBounds(const double x[3], const double y[3], int width, int height,
+                                         TexelBounds& bounds) {
+    bounds = TexelBounds();
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(x[k]) || !std::isfinite(y[k]))
+            return false;
+    TexelBounds b;
+    b.minX = Truncate(std::min({x[0], x[1], x[2]}), width);
+    b.maxX = Truncate(std::max({x[0], x[1], x[2]}), width);
+    b.minY = Truncate(std::min({y[0], y[1], y[2]}), height);
+    b.maxY = Truncate(std::max({y[0], y[1], y[2]}), height);
+    if (b.minX > 1)
+        --b.minX;
+    if (b.maxX < width - 1)
+        ++b.maxX;
+    if (b.minY > 1)
+        --b.minY;
+    if (b.maxY < height - 1)
+        ++b.maxY;
+    // Coordinates outside [0, 1) must not reach outside the texture.
+    b.minX = std::max(b.minX, 0);
+    b.minY = std::max(b.minY, 0);
+    b.maxX = std::min(b.maxX, width - 1);
+    b.maxY = std::min(b.maxY, height - 1);
+    bounds = b;
+    return true;
+}
+
+void CqvTextureExtractor::SharpenWeights(WeightMap& weights, double sigma) {
+    if (sigma == 0.0 || weights.empty())
+        return;
+    double total = 0.0;
+    std::vector<std::pair<double, int>> g;
+    for (const auto& [w, shot] : weights) {
+        const double r = (1.0 - w) / sigma;
+        g.emplace_back(std::exp(-0.5 * r * r), shot);
+        total += g.back().first;
+    }
+    if (!(total > 0.0))
+        return;
+    WeightMap out;
+    for (const auto& [v, shot] : g)
+        out[v / total] = shot;
+    weights.swap(out);
+}
+
+void CqvTextureExtractor::GetWeightDigits(double w, int& d1, int& d2) {
+    if (w >= 0.99) {
+        d1 = d2 = 9;
+        return;
+    }
+    const int h = static_cast<int>(1000.0 * std::max(w, 0.0));
+    d1 = h / 100;
+    d2 = (h % 100) / 10;
+    if (h % 10 > 5 && d2 < 9)
+        ++d2;
+}
+
+void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vector<float>& weights,
+                                      int radius, bool vertical) {
+    const int width = image.GetWidth(), height = image.GetHeight();
+    if (weights.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return;
+    const auto w = [&](int i, int j) { return weights[static_cast<std::size_t>(j) * width + i]; };
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            if (w(i, j) != 0.0f)
+                continue;
+            const int r0 = std::max(j - radius, 0), r1 = std::min(j + radius, height - 1);
+            const int c0 = std::max(i - radius, 0), c1 = std::min(i + radius, width - 1);
+            bool any = false;
+            for (int r = r0; r <= r1 && !any; ++r)
+                for (int c = c0; c <= c1 && !any; ++c)
+                    any = (r != j || c != i) && w(c, r) != 0.0f;
+            if (!any)
+                continue;
+            if (vertical) {
+                for (int r = r1; r >= r0; --r)
+                    if (r != j && w(i, r) != 0.0f) {
+                        image[height - 1 - j][i] = image[height - 1 - r][i];
+                        break;
+                    }
+            } else {
+                for (int c = c1; c >= c0; --c)
+                    if (c != i && w(c, j) != 0.0f) {
+                        image[height - 1 - j][i] = image[height - 1 - j][c];
+                        break;
+                    }
+            }
+        }
+}
+
+void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& weights) const {
+    const CqvTxFace3D_Itf* f = GetFace(face);
+    const CqvVect3<double> p = f->GetVertexPosition(corner);
+    const CqvVect3<double> nf = f->GetNormal();
+    const CqvVect3<double> nk = f->GetVertexNormal(corner);
+    WeightMap raw;
+    double sum = 0.0, smallest = 0.0;
+    for (int s = 0; s < m_shots.GetCount(); ++s) {
+        const CqvTxShot_Itf* shot = m_shots[s];
+        const CqvVect3<double> d = shot->GetDirectionToCamera(p);
+        if (!(d.Dot(nf) > 0.0)) {
+            std::cout << "Shot " << s << " is behind the current face" << std::endl;
+            continue;
+        }
+        const double dist = Length(d);
+        double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(nk) / dist;
+        if (!std::isfinite(w))
+            continue;
+        while (raw.count(w))
+            w = w == 0.0 ? 1e-10 : w * 0.999999;
+        raw[w] = s;
+        sum += w;
+        smallest = std::min(smallest, w);
+    }
+    NormaliseWeights(raw, sum, smallest, weights);
+}
+
+void CqvTextureExtractor::ComputeVertexShotWeights() {
+    m_vertexWeights.assign(static_cast<std::size_t>(m_faces.GetCount()), {});
+    for (int f = 0; f < m_faces.GetCount(); ++f)
+        for (int k = 0; k < 3; ++k)
+            ComputeVertexWeights(f, k, m_vertexWeights[static_cast<std::size_t>(f)][k]);
+}
+
+void CqvTextureExtractor::SharpenAllWeights(double sigma) {
+    for (auto& corners : m_vertexWeights)
+        for (WeightMap& map : corners)
+            SharpenWeights(map, sigma);
+}
+
+void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                                              const CqvVect3<double>& p, WeightMap& weights) const {
+    const CqvVect3<double> nf = face->GetNormal();
+    CqvVect3<double> n =
+        face->GetVertexNormal(0) * c0 + face->GetVertexNormal(1) * c1 + face->GetVertexNormal(2) * c2;
+    const double length = Length(n);
+    n = length > 0.0 ? n * (1.0 / length) : nf;
+    const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
+    WeightMap raw;
+    double sum = 0.0, smallest = 0.0;
+    for (int s = 0; s < m_shots.GetCount(); ++s) {
+        const CqvTxShot_Itf* shot = m_shots[s];
+        const CqvVect3<double> d = shot->GetDirectionToCamera(p);
+        if (d.Dot(nf) > 0.0) {
+            const double dist = Length(d);
+            const double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(blended) / dist;
+            if (!std::isfinite(w))
+                continue;
+            raw[w] = s;
+            sum += w;
+            smallest = std::min(smallest, w);
+        } else {
+            weights[0.0] = s;
+        }
+    }
+    NormaliseWeights(raw, sum, smallest, weights);
+}
+
+void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                                             const CqvVect3<double>& p, double sigma,
+                                             std::vector<unsigned char>& record) const {
+    WeightMap weights;
+    ComputePointWeights(face, c0, c1, c2, p, weights);
+    SharpenWeights(weights, sigma);
+    record.assign(2 * static_cast<std::size_t>(m_shots.GetCount()), 0);
+    for (const auto& [w, s] : weights) {
+        int d1, d2;
+        GetWeightDigits(w, d1, d2);
+        record[2 * static_cast<std::size_t>(s)] = static_cast<unsigned char>(d1);
+        record[2 * static_cast<std::size_t>(s) + 1] = static_cast<unsigned char>(d2);
+    }
+}
+
+bool CqvTextureExtractor::PrepareImage() {
+    if (m_image) {
+        m_width = m_image->GetWidth();
+        m_height = m_image->GetHeight();
+    } else if (m_width > 0 && m_height > 0) {
+        m_image = new CqvImageT<CqvColor>(m_width, m_height, true);
+    }
+    return m_image && m_width > 0 && m_height > 0;
+}
+
+void CqvTextureExtractor::ClearPlanes() {
+    const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    m_weight.assign(n, 0.0f);
+    m_sum0.assign(n, 0.0f);
+    m_sum1.assign(n, 0.0f);
+    m_sum2.assign(n, 0.0f);
+}
+
+CqvTextureExtractor::FaceGeometry CqvTextureExtractor::GetGeometry(int face) const {
+    FaceGeometry g;
+    const CqvTxFace3D_Itf* f = m_faces[face];
+    CqvCollection<CqvVect2<double>> uv;
+    CqvCollection<CqvVect3<double>> points;
+    f->GetPointsUV(uv);
+    f->GetPoints3D(points);
+    if (uv.GetCount() < 3 || points.GetCount() < 3)
+        return g;
+    for (int k = 0; k < 3; ++k) {
+        g.x[k] = m_width * uv[k].x;
+        g.y[k] = m_height * uv[k].y;
+        g.p[k] = points[k];
+    }
+    double a, b;
+    g.usable =
+        GetTexelBounds(g.x, g.y, m_width, m_height, g.bounds) && GetSamplePoint(0, 0, 0, g.x, g.y, a, b);
+    return g;
+}
+
+template <class FaceFilter, class TexelWeight>
+void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
+                                   TexelWeight weightOf) {
+    CqvTxShot_Itf* shot = m_shots[s];
+    const bool distorted = shot->HasDistortion();
+    if (m_visibility)
+        m_visibility->BeginShot(shot);
+    std::fill(m_done.begin(), m_done.end(), 0);
+    bool locked = false, usable = true;
+    for (int f : faces) {
+        if (step)
+            Step();
+        if (!usable || !accept(f))
+            continue;
+        const FaceGeometry g = GetGeometry(f);
+        if (!g.usable)
+            continue;
+        for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
+            for (int i = g.bounds.minX; i <= g.bounds.maxX && usable; ++i) {
+                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
+                if (m_done[at])
+                    continue;
+                const int cls = ClassifyTexel(i, j, g.x, g.y);
+                double a, b;
+                if (cls < 0 || !GetSamplePoint(cls, i, j, g.x, g.y, a, b))
+                    continue;
+                const CqvVect3<double> p = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
+                CqvVect2<double> q;
+                if (!shot->Project(p, q, true))
+                    continue;
+                if (m_visibility && !m_visibility->IsVisible(p, m_faces[f], q))
+                    continue;
+                const float weight = weightOf(f, g, i, j, a, b, p);
+                if (distorted)
+                    shot->Project(p, q, false);
+                if (!locked) {
+                    shot->LockImage();
+                    locked = true;
+                    // Nothing to sample from this shot: pass over the rest.
+                    if (!shot->IsImageLocked()) {
+                        usable = false;
+                        break;
+                    }
+                }
+                CqvRGBA c = shot->SampleColor(q);
+                if (c[0] == 0 && c[1] == 0 && c[2] == 0)
+                    c[0] = c[1] = c[2] = 1;
+                m_sum0[at] += c[0] * weight;
+                m_sum1[at] += c[1] * weight;
+                m_sum2[at] += c[2] * weight;
+                m_weight[at] += weight;
+                m_done[at] = 1;
+            }
+    }
+    if (locked)
+        shot->UnlockImage();
+    if (m_visibility)
+        m_visibility->EndShot(shot);
+}
+
+int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass) {
+    m_done.assign(m_weight.size(), 0);
+    for (int s = 0; s < m_shots.GetCount(); ++s) {
+        if (!ContinueOrCancel()) {
+            m_done.clear();
+            return -1;
+        }
+        float w[3] = {0, 0, 0};
+        const auto accept = [&](int f) {
+            const auto& corners = m_vertexWeights[static_cast<std::size_t>(f)];
+            for (int k = 0; k < 3; ++k) {
+                const WeightMap& map = corners[k];
+                if (useVertexWeights) {
+                    w[k] = 0.0f;
+                    for (const auto& [weight, shot] : map)
+                        if (shot == s) {
+                            w[k] = static_cast<float>(weight);
+                            break;
+                        }
+                } else {
+                    w[k] = !map.empty() && map.begin()->second == s ? 1.0f : 0.0f;
+                }
+            }
+            const bool any = w[0] != 0.0f || w[1] != 0.0f || w[2] != 0.0f;
+            return firstPass ? any : !any;
+        };
+        const auto weightOf = [&](int, const FaceGeometry&, int, int, double a, double b,
+                                  const CqvVect3<double>&) {
+            if (!firstPass)
+                return 1e-5f;
+            return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
+        };
+        ShotPass(s, faces, firstPass, accept, weightOf);
+    }
+    m_done.clear();
+    return 0;
+}
+
+int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
+    // Per face: its bounds and one cell per texel of them, filled at the
+    // first shot that sees the texel.
+    std::vector<TexelBounds> bounds(static_cast<std::size_t>(m_faces.GetCount()));
+    std::vector<std::vector<std::vector<unsigned char>>> cells(bounds.size());
+    for (int f : faces) {
+        const FaceGeometry g = GetGeometry(f);
+        if (!g.usable)
+            continue;
+        bounds[f] = g.bounds;
+        cells[f].resize(static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                        static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
+    }
+    m_done.assign(m_weight.size(), 0);
+    for (int s = 0; s < m_shots.GetCount(); ++s) {
+        if (!ContinueOrCancel()) {
+            m_done.clear();
+            return -1;
+        }
+        const auto weightOf = [&](int f, const FaceGeometry& g, int i, int j, double a, double b,
+                                  const CqvVect3<double>& p) {
+            const TexelBounds& box = bounds[f];
+            const std::size_t at = static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
+                                   static_cast<std::size_t>(i - box.minX);
+            (void)g;
+            std::vector<unsigned char>& record = cells[f][at];
+            if (record.empty())
+                EncodeTexelWeights(m_faces[f], 1.0 - a - b, a, b, p, 0.1, record);
+            const int d1 = record[2 * static_cast<std::size_t>(s)];
+            const int d2 = record[2 * static_cast<std::size_t>(s) + 1];
+            const float weight = static_cast<float>((10 * d1 + d2) * 0.01);
+            return weight == 0.0f ? 0.01f : weight;
+        };
+        ShotPass(
+            s, faces, true, [](int) { return true; }, weightOf);
+    }
+    m_done.clear();
+    return 0;
+}
+
+void CqvTextureExtractor::Normalise() {
+    for (int j = 0; j < m_height; ++j) {
+        CqvColor* row = (*m_image)[m_height - 1 - j];
+        for (int i = 0; i < m_width; ++i) {
+            const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
+            const float w = m_weight[at];
+            if (w == 0.0f)
+                continue;
+            const float sums[3] = {m_sum0[at], m_sum1[at], m_sum2[at]};
+            for (int k = 0; k < 3; ++k)
+                row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+        }
+    }
+}
+
+int CqvTextureExtractor::ExtractBlended() {
+    if (!PrepareImage())
+        return 0;
+    ComputeVertexShotWeights();
+    if (m_shotMode != 0)
+        SharpenAllWeights(0.1);
+    if (m_visibility)
+        m_visibility->Prepare(m_auxiliary);
+    ClearPlanes();
+    std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
+    for (int f = 0; f < m_faces.GetCount(); ++f)
+        all[static_cast<std::size_t>(f)] = f;
+    const auto release = [&] {
+        m_weight.clear();
+        m_sum0.clear();
+        m_sum1.clear();
+        m_sum2.clear();
+        m_vertexWeights.clear();
+    };
+    if (GatherPass(all, m_shotMode != 0, true) != 0) {
+        release();
+        return -1;
+    }
+    if (m_shotMode == 0) {
+        // Faces with a texel that no best shot coloured get a pass from the
+        // other shots.
+        std::vector<int> second;
+        for (int f : all) {
+            const FaceGeometry g = GetGeometry(f);
+            if (!g.usable)
+                continue;
+            bool joins = false;
+            for (int j = g.bounds.minY; j <= g.bounds.maxY && !joins; ++j)
+                for (int i = g.bounds.minX; i <= g.bounds.maxX && !joins; ++i)
+                    joins = ClassifyTexel(i, j, g.x, g.y) != -1 &&
+                            m_weight[static_cast<std::size_t>(j) * m_width + i] <= 1e-10f;
+            if (joins)
+                second.push_back(f);
+        }
+        if (!second.empty() && GatherPass(second, false, false) != 0) {
+            release();
+            return -1;
+        }
+    }
+    Normalise();
+    FillBorders(*m_image, m_weight, 2, true);
+    FillBorders(*m_image, m_weight, 2, false);
+    release();
+    return 0;
+}
+
+int CqvTextureExtractor::ExtractPerTexel() {
+    if (!PrepareImage())
+        return 0;
+    if (m_visibility)
+        m_visibility->Prepare(m_auxiliary);
+    ClearPlanes();
+    std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
+    for (int f = 0; f < m_faces.GetCount(); ++f)
+        all[static_cast<std::size_t>(f)] = f;
+    const int result = GatherPerTexelPass(all);
+    if (result == 0) {
+        Normalise();
+        FillBorders(*m_image, m_weight, 2, true);
+        FillBorders(*m_image, m_weight, 2, false);
+    }
+    m_weight.clear();
+    m_sum0.clear();
+    m_sum1.clear();
+    m_sum2.clear();
+    return result;
+}

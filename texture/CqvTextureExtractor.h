@@ -1,0 +1,136 @@
+// Fills one texture image with colours gathered from the shots over the
+// faces of one laid-out patch: blended from per-corner shot weights (best
+// shot or sharpened average) or from per-texel weights. The image is
+// written only after every shot pass, so a cancelled run leaves it as it
+// was. Shots, faces, visibility and image are never owned; an image the
+// extractor creates belongs to whoever takes it with GetImage.
+#pragma once
+
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvVect3.h"
+#include "image/CqvImageT.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class CqvTxFace3D_Itf;
+class CqvTxShot_Itf;
+class CqvTxVisibility_Itf;
+
+class CqvTextureExtractor {
+public:
+    // Weight -> shot index, largest weight first.
+    using WeightMap = std::map<double, int, std::greater<double>>;
+
+    // Texels visited for a face, ends included.
+    struct TexelBounds {
+        int minX = 0, maxX = -1, minY = 0, maxY = -1;
+    };
+
+    CqvTextureExtractor() = default;
+    CqvTextureExtractor(const CqvTextureExtractor&) = delete;
+    CqvTextureExtractor& operator=(const CqvTextureExtractor&) = delete;
+    virtual ~CqvTextureExtractor() = default;
+
+    // Asked at the start of every shot pass; false cancels.
+    virtual bool ContinueOrCancel() { return true; }
+    // One face of a shot pass done.
+    virtual void Step() {}
+
+    void SetShots(const CqvCollection<CqvTxShot_Itf*>& shots) { m_shots = shots; }
+    void GetShots(CqvCollection<CqvTxShot_Itf*>& shots) const { shots = m_shots; }
+    int GetShotCount() const { return m_shots.GetCount(); }
+    // std::out_of_range for a position outside the list.
+    CqvTxShot_Itf* GetShot(int index) const;
+    void SetFaces(const CqvCollection<CqvTxFace3D_Itf*>& faces) { m_faces = faces; }
+    void GetFaces(CqvCollection<CqvTxFace3D_Itf*>& faces) const { faces = m_faces; }
+    int GetFaceCount() const { return m_faces.GetCount(); }
+    CqvTxFace3D_Itf* GetFace(int index) const;
+
+    void SetImage(CqvImageT<CqvColor>* image) { m_image = image; }
+    CqvImageT<CqvColor>* GetImage() const { return m_image; }
+    // The size of an image the extraction creates when none is set.
+    void SetSize(int width, int height) {
+        m_width = width;
+        m_height = height;
+    }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    void SetVisibility(CqvTxVisibility_Itf* visibility) { m_visibility = visibility; }
+    CqvTxVisibility_Itf* GetVisibility() const { return m_visibility; }
+    // 0 best shot per vertex, 1 average shots per vertex, 2 per-texel weights.
+    void SetShotMode(int mode) { m_shotMode = mode; }
+    int GetShotMode() const { return m_shotMode; }
+    void SetAuxiliary(const CqvCollection<std::uint32_t>& list) { m_auxiliary = list; }
+    // Forgets the image without freeing it and empties the shot and face lists.
+    void Reset();
+
+    // 0 when done, -1 when cancelled.
+    int ExtractBlended();
+    int ExtractPerTexel();
+
+    // -1 outside, 0 inside, k + 1 when the texel straddles edge k.
+    static int ClassifyTexel(int i, int j, const double x[3], const double y[3]);
+    // Barycentric (a, b) of the texel's sample point for class cls (not -1);
+    // false when the triangle is degenerate.
+    static bool GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3], double& a,
+                               double& b);
+    // False, leaving bounds empty, when a corner is not a finite number.
+    static bool GetTexelBounds(const double x[3], const double y[3], int width, int height,
+                               TexelBounds& bounds);
+    static void SharpenWeights(WeightMap& weights, double sigma);
+    // The two digits of a per-texel weight.
+    static void GetWeightDigits(double w, int& d1, int& d2);
+    // Copies colours into texels of weight 0 from the nearest weighted texel
+    // below or beside them; weights are indexed row j * width + column i.
+    static void FillBorders(CqvImageT<CqvColor>& image, const std::vector<float>& weights, int radius,
+                            bool vertical);
+
+    void ComputeVertexWeights(int face, int corner, WeightMap& weights) const;
+    void ComputeVertexShotWeights();
+    void SharpenAllWeights(double sigma);
+    const std::vector<std::array<WeightMap, 3>>& GetVertexWeights() const { return m_vertexWeights; }
+    void ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                             const CqvVect3<double>& p, WeightMap& weights) const;
+    // A record of two digits per shot.
+    void EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                            const CqvVect3<double>& p, double sigma,
+                            std::vector<unsigned char>& record) const;
+
+private:
+    // Texel-space corners, bounds and sample geometry of one face.
+    struct FaceGeometry {
+        double x[3], y[3];
+        CqvVect3<double> p[3];
+        TexelBounds bounds;
+        bool usable = false;
+    };
+
+    bool PrepareImage();
+    void ClearPlanes();
+    FaceGeometry GetGeometry(int face) const;
+    int GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass);
+    int GatherPerTexelPass(const std::vector<int>& faces);
+    // Runs a shot pass over faces, calling texelWeight(face index, geometry,
+    // i, j, a, b, p) for every visible texel; a weight below 0 leaves it.
+    template <class FaceFilter, class TexelWeight>
+    void ShotPass(int shot, const std::vector<int>& faces, bool step, FaceFilter accept,
+                  TexelWeight weightOf);
+    void Normalise();
+
+    CqvImageT<CqvColor>* m_image = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    CqvCollection<CqvTxShot_Itf*> m_shots;
+    CqvCollection<CqvTxFace3D_Itf*> m_faces;
+    CqvTxVisibility_Itf* m_visibility = nullptr;
+    CqvCollection<std::uint32_t> m_auxiliary;
+    int m_shotMode = 0;
+
+    std::vector<std::array<WeightMap, 3>> m_vertexWeights;
+    std::vector<float> m_weight, m_sum0, m_sum1, m_sum2;
+    std::vector<unsigned char> m_done;
+};

@@ -1,0 +1,18 @@
+// The energy unfolder with its progress published like the colour
+// gathering's.
+#pragma once
+
+#include "kernel/CqvPublisher.h"
+#include "texture/CqvTxEnergyUnfolder.h"
+
+class CqvTxEnergyUnfolderCB : public CqvTxEnergyUnfolder, public CqvPublisher {
+public:
+    explicit CqvTxEnergyUnfolderCB(CqvTxUVPatch* patch) : CqvTxEnergyUnfolder(patch) {}
+    ~CqvTxEnergyUnfolderCB() override = default;
+
+    bool ContinueOrCancel() override;
+    void Step() override;
+
+    int stepCounter = 0;
+    int stepInterval = 1;
+};

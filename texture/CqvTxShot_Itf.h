@@ -1,0 +1,30 @@
+// A shot as the colour gathering sees it: projection into the photograph,
+// the camera's direction and focal length, and sampling of the photograph
+// while it is locked.
+#pragma once
+
+#include "foundation/CqvVect2.h"
+#include "foundation/CqvVect3.h"
+#include "image/CqvRGBA.h"
+
+class CqvTxShot_Itf {
+public:
+    virtual ~CqvTxShot_Itf() = default;
+    virtual int GetImageWidth() const = 0;
+    virtual int GetImageHeight() const = 0;
+    // Camera centre minus p, not normalised.
+    virtual CqvVect3<double> GetDirectionToCamera(const CqvVect3<double>& p) const = 0;
+    // Focal length in pixels.
+    virtual double GetFocal() const = 0;
+    // Writes the image position of p in every case; true when it lies
+    // strictly inside the image.
+    virtual bool Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undistorted) const = 0;
+    virtual bool HasDistortion() const = 0;
+    // Bilinear colour of the locked photograph at q.
+    virtual CqvRGBA SampleColor(const CqvVect2<double>& q) const = 0;
+    virtual void LockImage() = 0;
+    virtual void UnlockImage() = 0;
+    // Whether the last LockImage left a photograph to sample: a shot without
+    // a usable image locks nothing.
+    virtual bool IsImageLocked() const = 0;
+};

@@ -1,0 +1,145 @@
+#include "texture/CtxShot.h"
+
+#include "database/CqvCamera.h"
+#include "database/CqvShot.h"
+#include "image/CqvCacheManager.h"
+
+#include <cmath>
+
+namespace {
+
+CqvMatrix33 CameraFrameRotation(const CqvDisto1Camera& camera) {
+    return CqvMatrix33::FromMatrix34(camera.GetInverseMatrix());
+}
+
+// The two columns (or rows) a bilinear sample reads at coordinate v of an
+// axis of n pixels; positions before the first or after the last pixel
+// repeat it.
+void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
+    if (!(v >= -1.0))
+        v = -1.0;
+    if (v > n)
+        v = n;
+    const double whole = std::floor(v);
+    fraction = v - whole;
+    const int c = static_cast<int>(whole);
+    if (c < 0)
+        first = second = 0;
+    else if (c < n - 1)
+        first = c, second = c + 1;
+    else
+        first = second = n - 1;
+}
+
+unsigned char ToChannel(double v) {
+    if (v > 255.0)
+        return 255;
+    if (v >= 0.0)
+        return static_cast<unsigned char>(static_cast<int>(v + 0.5));
+    return 0;
+}
+
+} // namespace
+
+CtxShot::CtxShot(CqvShot* shot) : m_shot(shot) {
+    m_imageWidth = shot->GetImageWidth();
+    m_imageHeight = shot->GetImageHeight();
+    CqvCamera camera(shot->GetCamera());
+    camera.GetDisto1Camera(m_camera, -1);
+    const CqvMatrix23 k = m_camera.GetIntrinsic();
+    const double focal = k.a00;
+    const double aspect = focal != 0.0 ? k.a11 / focal : 1.0;
+    m_undistortedCamera =
+        CqvDisto1Camera(m_camera.GetProjectionMatrix(), CqvPoint2d(k.a02, k.a12), focal, aspect, 0.0);
+    m_centre = m_camera.GetCenter();
+    m_rotation = CameraFrameRotation(m_camera);
+    m_undistortedRotation = CameraFrameRotation(m_undistortedCamera);
+}
+
+CtxShot::~CtxShot() {
+    UnlockImage();
+}
+
+CqvVect3<double> CtxShot::GetDirectionToCamera(const CqvVect3<double>& p) const {
+    return m_camera.GetCenter() - p;
+}
+
+double CtxShot::GetFocal() const {
+    return m_camera.GetIntrinsic().a00;
+}
+
+bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undistorted) const {
+    const CqvMatrix33& m = undistorted ? m_undistortedRotation : m_rotation;
+    const CqvDisto1Camera& camera = undistorted ? m_undistortedCamera : m_camera;
+    const CqvVect3<double> v = Transpose3x3(m).Transform(p - m_centre);
+    const CqvPoint2d image = camera.CameraToImage(v);
+    q.x = image.x;
+    q.y = image.y;
+    return q.x > 0.0 && q.x < m_imageWidth && q.y > 0.0 && q.y < m_imageHeight;
+}
+
+CqvRGBA CtxShot::SampleColor(const CqvVect2<double>& q) const {
+    const CqvImageT<CqvRGBA>* image = m_lockedImage;
+    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return CqvRGBA(0, 0, 0, 255);
+    int c0, c1, r0, r1;
+    double fx, fy;
+    SampleAxis(q.x, image->GetWidth(), c0, c1, fx);
+    SampleAxis(q.y, image->GetHeight(), r0, r1, fy);
+    const CqvRGBA* row0 = (*image)[r0];
+    const CqvRGBA* row1 = (*image)[r1];
+    CqvRGBA out;
+    for (int k = 0; k < 4; ++k) {
+        const double v = ((1.0 - fx) * row0[c0][k] + fx * row0[c1][k]) * (1.0 - fy) +
+                         ((1.0 - fx) * row1[c0][k] + fx * row1[c1][k]) * fy;
+        out[k] = ToChannel(v);
+    }
+    return out;
+}
+
+void CtxShot::LockImage() {
+    if (m_lockedImage || !m_shot)
+        return;
+    CqvImage* image = m_shot->GetImage(-1);
+    if (!image)
+        return;
+    CqvCacheManager& cache = CqvCacheManager::GetLibraryCache();
+    // Held by the cache: pinned while we read it. AddObject of a held object
+    // only answers its id.
+    const bool known = cache.LockObject(image);
+    const int imageId = known ? cache.AddObject(image) : -1;
+    if (auto* rgba = dynamic_cast<CqvImageT<CqvRGBA>*>(image);
+        rgba && image->GetType() == CqvRGBA::kTypeCode) {
+        m_lockedImage = rgba;
+        m_ownsLockedImage = false;
+        m_cacheId = imageId;
+        return;
+    }
+    CqvImageT<CqvRGBA>* copy = nullptr;
+    if (image->GetType() == CqvColor::kTypeCode)
+        copy = new CqvImageT<CqvRGBA>(*image);
+    if (known)
+        cache.UnlockById(imageId);
+    if (!copy)
+        return;
+    m_cacheId = cache.AddObject(copy);
+    cache.LockById(m_cacheId);
+    m_lockedImage = copy;
+    m_ownsLockedImage = true;
+}
+
+void CtxShot::UnlockImage() {
+    if (!m_lockedImage)
+        return;
+    CqvCacheManager& cache = CqvCacheManager::GetLibraryCache();
+    if (m_ownsLockedImage) {
+        // The cache owns the copy once added: removing it deletes it.
+        cache.UnlockById(m_cacheId);
+        cache.RemoveById(m_cacheId);
+    } else if (m_cacheId >= 0) {
+        cache.UnlockById(m_cacheId);
+    }
+    m_lockedImage = nullptr;
+    m_ownsLockedImage = false;
+    m_cacheId = -1;
+}

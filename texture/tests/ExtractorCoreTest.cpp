@@ -1,0 +1,340 @@
+#include "texture/CqvTextureExtractor.h"
+
+#include "texture/tests/ExtractorFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using txtest::FakeFace;
+using txtest::FakeShot;
+using txtest::FakeVisibility;
+using X = CqvTextureExtractor;
+
+TEST(ExtractorCore, ClassifiesTexelsAgainstEachEdgeInBothOrientations) {
+    // Edges on half-texel lines, the third slightly tilted so that it
+    // cuts texel sides between their corners.
+    const double ccwX[3] = {0.5, 8.5, 0.5}, ccwY[3] = {0.5, 0.5, 8.6};
+    const double cwX[3] = {0.5, 0.5, 8.5}, cwY[3] = {0.5, 8.6, 0.5};
+    struct Case {
+        int i, j, ccw, cw;
+    } cases[] = {
+        {2, 2, 0, 0},                                       // inside
+        {10, 10, -1, -1}, {-3, 3, -1, -1}, {3, -4, -1, -1}, // outside
+        {2, 0, 1, 3},                                       // on y = 0.5
+        {4, 4, 2, 2},                                       // on the diagonal
+        {0, 3, 3, 1},                                       // on x = 0.5
+    };
+    // An edge through two texel corners only crosses no side strictly.
+    const double x[3] = {0.5, 8.5, 0.5}, y[3] = {0.5, 0.5, 8.5};
+    EXPECT_EQ(X::ClassifyTexel(4, 4, x, y), -1);
+    EXPECT_EQ(X::ClassifyTexel(3, 3, x, y), 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(X::ClassifyTexel(c.i, c.j, ccwX, ccwY), c.ccw) << c.i << ", " << c.j;
+        EXPECT_EQ(X::ClassifyTexel(c.i, c.j, cwX, cwY), c.cw) << c.i << ", " << c.j;
+    }
+}
+
+TEST(ExtractorCore, SamplePointsOfBorderTexelsLieOnTheEdge) {
+    const double x[3] = {0.5, 8.5, 0.5}, y[3] = {0.5, 0.5, 8.5};
+    struct Case {
+        int cls, i, j;
+        double a, b;
+    } cases[] = {
+        {0, 2, 2, 0.25, 0.25}, {1, 2, 0, 0.25, 0.0}, {1, 9, 0, 1.0, 0.0},   {1, -2, 0, 0.0, 0.0},
+        {2, 4, 4, 0.5, 0.5},   {2, 8, 0, 1.0, 0.0},  {3, 0, 3, 0.0, 0.375}, {3, 0, 9, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        double a = -1, b = -1;
+        ASSERT_TRUE(X::GetSamplePoint(c.cls, c.i, c.j, x, y, a, b));
+        EXPECT_DOUBLE_EQ(a, c.a) << c.cls << " " << c.i << ", " << c.j;
+        EXPECT_DOUBLE_EQ(b, c.b) << c.cls << " " << c.i << ", " << c.j;
+    }
+    const double lineX[3] = {0, 1, 2}, lineY[3] = {0, 1, 2};
+    double a, b;
+    EXPECT_FALSE(X::GetSamplePoint(0, 0, 0, lineX, lineY, a, b));
+}
+
+TEST(ExtractorCore, TexelBoundsGrowByOneAndStayInsideTheTexture) {
+    struct Case {
+        double x[3], y[3];
+        int minX, maxX, minY, maxY;
+    } cases[] = {
+        {{1.7, 5.2, 3.0}, {2.0, 2.5, 6.9}, 1, 6, 1, 7}, // a smallest X of 1.7 starts at column 1
+        {{2.3, 5.2, 3.0}, {0.2, 2.5, 6.9}, 1, 6, 0, 7},
+        {{0.0, 9.9, 3.0}, {3.0, 3.5, 9.99}, 0, 9, 2, 9},
+        {{-3.5, 12.0, 5.0}, {-0.5, 11.0, 3.0}, 0, 9, 0, 9}, // outside [0, 1): clamped
+        {{-1e300, 1e300, 5.0}, {1e300, 3.0, 3.0}, 0, 9, 2, 9},
+    };
+    for (const Case& c : cases) {
+        X::TexelBounds b;
+        ASSERT_TRUE(X::GetTexelBounds(c.x, c.y, 10, 10, b));
+        EXPECT_EQ(b.minX, c.minX) << c.x[0];
+        EXPECT_EQ(b.maxX, c.maxX) << c.x[0];
+        EXPECT_EQ(b.minY, c.minY) << c.x[0];
+        EXPECT_EQ(b.maxY, c.maxY) << c.x[0];
+    }
+    const double bad[3] = {1.0, NAN, 2.0}, good[3] = {1.0, 2.0, 3.0};
+    X::TexelBounds b;
+    EXPECT_FALSE(X::GetTexelBounds(bad, good, 10, 10, b));
+    EXPECT_FALSE(X::GetTexelBounds(good, bad, 10, 10, b));
+    EXPECT_GT(b.minX, b.maxX) << "an empty box";
+}
+
+// A unit triangle in z = 0 facing +z.
+FakeFace Flat() {
+    return FakeFace({CqvVect3<double>(0, 0, 0), CqvVect3<double>(1, 0, 0), CqvVect3<double>(0, 1, 0)},
+                    {CqvVect2<double>(0.1, 0.1), CqvVect2<double>(0.9, 0.1), CqvVect2<double>(0.1, 0.9)});
+}
+
+double Sum(const X::WeightMap& map) {
+    double s = 0;
+    for (const auto& [w, shot] : map)
+        s += w;
+    return s;
+}
+
+TEST(ExtractorCore, VertexWeightsNudgeEqualKeysAndLiftNegativeOnes) {
+    FakeFace face = Flat();
+    FakeShot above(CqvVect3<double>(0, 0, 10), 100), twin(CqvVect3<double>(0, 0, 10), 100),
+        behind(CqvVect3<double>(0, 0, -5), 100), far(CqvVect3<double>(0, 0, 20), 100);
+    X extractor;
+    extractor.SetShots(CqvCollection<CqvTxShot_Itf*>());
+    CqvCollection<CqvTxShot_Itf*> shots;
+    for (CqvTxShot_Itf* s : {static_cast<CqvTxShot_Itf*>(&above), static_cast<CqvTxShot_Itf*>(&behind),
+                             static_cast<CqvTxShot_Itf*>(&twin), static_cast<CqvTxShot_Itf*>(&far)})
+        shots.Add(s);
+    extractor.SetShots(shots);
+    CqvCollection<CqvTxFace3D_Itf*> faces;
+    faces.Add(&face);
+    extractor.SetFaces(faces);
+
+    X::WeightMap map;
+    testing::internal::CaptureStdout();
+    extractor.ComputeVertexWeights(0, 0, map);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Shot 1 is behind the current face\n");
+    ASSERT_EQ(map.size(), 3u) << "equal raw weights keep two keys, the shot behind none";
+    auto it = map.begin();
+    EXPECT_EQ(it->second, 0);
+    EXPECT_EQ((++it)->second, 2);
+    EXPECT_EQ((++it)->second, 3);
+    EXPECT_NEAR(Sum(map), 1.0, 1e-12);
+    // Raw 10, 10 * 0.999999 and 5.
+    EXPECT_NEAR(map.begin()->first, 10 / (10 + 9.99999 + 5), 1e-12);
+
+    // A corner normal turned away from one camera gives it a negative raw
+    // weight: every weight is lifted above 0 and they still sum to 1.
+    const double s = std::sqrt(0.5);
+    face.corners[1] = CqvVect3<double>(s, 0, s);
+    FakeShot side(CqvVect3<double>(-10, 0, 1), 100);
+    CqvCollection<CqvTxShot_Itf*> two;
+    two.Add(&above);
+    two.Add(&side);
+    extractor.SetShots(two);
+    map.clear();
+    extractor.ComputeVertexWeights(0, 1, map);
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.begin()->second, 0);
+    EXPECT_GT(std::prev(map.end())->first, 0.0);
+    EXPECT_LT(std::prev(map.end())->first, 1e-9);
+    EXPECT_NEAR(Sum(map), 1.0, 1e-9);
+}
+
+TEST(ExtractorCore, SharpeningKeepsTheLeadingShare) {
+    X::WeightMap map{{0.5, 1}, {0.5 * 0.999999, 2}, {0.0, 3}};
+    map[1.0] = 0;
+    X::WeightMap untouched = map;
+    X::SharpenWeights(untouched, 0.0);
+    EXPECT_EQ(untouched, map);
+    X::SharpenWeights(map, 0.1);
+    ASSERT_EQ(map.size(), 4u);
+    EXPECT_NEAR(Sum(map), 1.0, 1e-12);
+    auto it = map.begin();
+    EXPECT_EQ(it->second, 0);
+    const double lead = it->first;
+    ++it;
+    EXPECT_EQ(it->second, 1);
+    EXPECT_NEAR(it->first / lead, std::exp(-12.5), 1e-8); // about 4e-6
+    EXPECT_NEAR(it->first / lead, 4e-6, 0.5e-6);
+}
+
+TEST(ExtractorCore, TexelWeightDigits) {
+    struct Case {
+        double w;
+        int d1, d2;
+    } cases[] = {{0.456, 4, 6}, {0.455, 4, 5}, {0.99, 9, 9},  {1.0, 9, 9}, {0.989, 9, 9},
+                 {0.0, 0, 0},   {0.007, 0, 1}, {0.096, 0, 9}, {0.5, 5, 0}};
+    for (const Case& c : cases) {
+        int d1 = -1, d2 = -1;
+        X::GetWeightDigits(c.w, d1, d2);
+        EXPECT_EQ(d1, c.d1) << c.w;
+        EXPECT_EQ(d2, c.d2) << c.w;
+    }
+}
+
+TEST(ExtractorCore, BorderFillingCopiesFromTheSameColumnOrRow) {
+    // One coloured texel at (2, 2) of a 5 x 5 texture.
+    CqvImageT<CqvColor> image(5, 5, true);
+    std::vector<float> w(25, 0.0f);
+    w[2 * 5 + 2] = 1.0f;
+    const auto texel = [&](int i, int j) -> CqvColor& { return image[4 - j][i]; };
+    texel(2, 2) = CqvColor(200, 10, 20);
+    X::FillBorders(image, w, 2, true);
+    X::FillBorders(image, w, 2, false);
+    struct Case {
+        int i, j;
+        bool filled;
+    } cases[] = {{2, 0, true},  {2, 4, true},  {0, 2, true}, {4, 2, true},
+                 {1, 1, false}, {3, 3, false}, {0, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(texel(c.i, c.j).red == 200, c.filled) << c.i << ", " << c.j;
+}
+
+TEST(ExtractorCore, ListPositionsOutsideRaise) {
+    X extractor;
+    EXPECT_THROW(extractor.GetShot(0), std::out_of_range);
+    EXPECT_THROW(extractor.GetFace(-1), std::out_of_range);
+}
+
+// Two triangles sharing the diagonal of a square laid out over 16 x 16 texels.
+struct Square {
+    Square()
+        : lower({CqvVect3<double>(0, 0, 0), CqvVect3<double>(4, 0, 0), CqvVect3<double>(4, 4, 0)},
+                {CqvVect2<double>(0, 0), CqvVect2<double>(0.5, 0), CqvVect2<double>(0.5, 0.5)}),
+          upper({CqvVect3<double>(0, 0, 0), CqvVect3<double>(4, 4, 0), CqvVect3<double>(0, 4, 0)},
+                {CqvVect2<double>(0, 0), CqvVect2<double>(0.5, 0.5), CqvVect2<double>(0, 0.5)}) {
+        faces.Add(&lower);
+        faces.Add(&upper);
+    }
+    FakeFace lower, upper;
+    CqvCollection<CqvTxFace3D_Itf*> faces;
+};
+
+TEST(ExtractorCore, EachShotSamplesATexelOnceInEveryMode) {
+    Square square;
+    // The union of the texels the two faces reach.
+    std::set<std::pair<int, int>> reached;
+    for (const FakeFace* f : {&square.lower, &square.upper}) {
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k)
+            x[k] = 16 * f->coordinates[k].x, y[k] = 16 * f->coordinates[k].y;
+        X::TexelBounds b;
+        ASSERT_TRUE(X::GetTexelBounds(x, y, 16, 16, b));
+        for (int j = b.minY; j <= b.maxY; ++j)
+            for (int i = b.minX; i <= b.maxX; ++i)
+                if (X::ClassifyTexel(i, j, x, y) != -1)
+                    reached.insert({i, j});
+    }
+    for (int mode : {0, 1, 2}) {
+        FakeShot a(CqvVect3<double>(1, 1, 10), 100), b(CqvVect3<double>(3, 3, 8), 120);
+        CqvCollection<CqvTxShot_Itf*> shots;
+        shots.Add(&a);
+        shots.Add(&b);
+        FakeVisibility visibility;
+        X extractor;
+        extractor.SetShots(shots);
+        extractor.SetFaces(square.faces);
+        extractor.SetVisibility(&visibility);
+        extractor.SetSize(16, 16);
+        extractor.SetShotMode(mode);
+        ASSERT_EQ(mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended(), 0);
+        std::unique_ptr<CqvImageT<CqvColor>> image(extractor.GetImage());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(visibility.prepared, 1);
+        EXPECT_EQ(visibility.begun, visibility.ended);
+        EXPECT_EQ(a.locks, a.unlocks);
+        // Mode 1 and 2 give both shots weight everywhere: one sample each
+        // per reached texel. Mode 0 samples each texel once with its best
+        // shot, or in a second pass.
+        if (mode != 0) {
+            EXPECT_EQ(a.samples, static_cast<int>(reached.size())) << mode;
+            EXPECT_EQ(b.samples, static_cast<int>(reached.size())) << mode;
+        }
+        // Every sample is (200, 100, 50): the texels reached carry it.
+        for (const auto& [i, j] : reached) {
+            const CqvColor c = (*image)[15 - j][i];
+            EXPECT_NEAR(c.red, 200, 1) << mode << " " << i << ", " << j;
+            EXPECT_NEAR(c.blue, 50, 1) << mode << " " << i << ", " << j;
+        }
+        // The rest of the texture stays black except for border filling.
+        EXPECT_EQ((*image)[0][15].red, 0);
+    }
+}
+
+TEST(ExtractorCore, AShotWithoutPhotographIsPassedOver) {
+    Square square;
+    FakeShot missing(CqvVect3<double>(1, 1, 10), 100), good(CqvVect3<double>(3, 3, 8), 120);
+    missing.usable = false;
+    missing.colour = [](const CqvVect2<double>&) { return CqvRGBA(0, 0, 255, 255); };
+    CqvCollection<CqvTxShot_Itf*> shots;
+    shots.Add(&missing);
+    shots.Add(&good);
+    CqvImageT<CqvColor> image(16, 16, true);
+    X extractor;
+    extractor.SetShots(shots);
+    extractor.SetFaces(square.faces);
+    extractor.SetImage(&image);
+    extractor.SetShotMode(1);
+    ASSERT_EQ(extractor.ExtractBlended(), 0);
+    EXPECT_EQ(missing.locks, 1) << "asked once, then the rest of its pass is passed over";
+    EXPECT_EQ(missing.samples, 0);
+    EXPECT_EQ(image[15 - 2][4].red, 200);
+    EXPECT_EQ(image[15 - 2][4].blue, 50);
+}
+
+TEST(ExtractorCore, BlackSamplesCountAsOneAndUnreachedTexelsKeepTheirColour) {
+    Square square;
+    FakeShot shot(CqvVect3<double>(2, 2, 10), 100);
+    shot.colour = [](const CqvVect2<double>&) { return CqvRGBA(0, 0, 0, 255); };
+    CqvCollection<CqvTxShot_Itf*> shots;
+    shots.Add(&shot);
+    CqvImageT<CqvColor> image(16, 16, false);
+    image = CqvColor(7, 8, 9);
+    X extractor;
+    extractor.SetShots(shots);
+    extractor.SetFaces(square.faces);
+    extractor.SetImage(&image);
+    for (int mode : {0, 1, 2}) {
+        extractor.SetShotMode(mode);
+        ASSERT_EQ(mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended(), 0);
+        EXPECT_EQ(image[15 - 3][4].red, 1) << mode;
+        EXPECT_EQ(image[15 - 3][4].blue, 1) << mode;
+        EXPECT_EQ(image[0][15].red, 7) << mode;
+        EXPECT_EQ(image[0][15].blue, 9) << mode;
+    }
+    EXPECT_EQ(extractor.GetImage(), &image);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExtractorCore, PerTexelDigitsZeroStillWeighAHundredth) {
+    Square square;
+    // The far shot's sharpened share rounds to the digits (0, 0), the near
+    // one's to (9, 9): weights 0.01 and 0.99.
+    FakeShot nearShot(CqvVect3<double>(2, 2, 10), 100), farShot(CqvVect3<double>(2, 2, 1000), 100);
+    nearShot.colour = [](const CqvVect2<double>&) { return CqvRGBA(100, 100, 100, 255); };
+    farShot.colour = [](const CqvVect2<double>&) { return CqvRGBA(250, 250, 250, 255); };
+    CqvCollection<CqvTxShot_Itf*> shots;
+    shots.Add(&nearShot);
+    shots.Add(&farShot);
+    CqvImageT<CqvColor> image(16, 16, true);
+    X extractor;
+    extractor.SetShots(shots);
+    extractor.SetFaces(square.faces);
+    extractor.SetImage(&image);
+    std::vector<unsigned char> record;
+    extractor.EncodeTexelWeights(&square.lower, 0.3, 0.3, 0.4, CqvVect3<double>(2, 1, 0), 0.1, record);
+    EXPECT_EQ(record, (std::vector<unsigned char>{9, 9, 0, 0}));
+    ASSERT_EQ(extractor.ExtractPerTexel(), 0);
+    EXPECT_EQ(farShot.samples, nearShot.samples);
+    EXPECT_EQ(image[15 - 2][4].red, 101); // (0.99 * 100 + 0.01 * 250) / 1
+}
+
+} // namespace
