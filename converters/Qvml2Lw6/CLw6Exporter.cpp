@@ -113,6 +113,16 @@ std::string CLw6Exporter::ObjectFileName(int o) {
         name = "_";
     else if (name[0] == '.')
         name[0] = '_';
+    // A file name holds 255 bytes; room is left for a number and ".lwo".
+    // The cut falls on the start of a character, and the numbering below
+    // keeps cut names apart.
+    constexpr std::size_t kMaxStem = 200;
+    if (name.size() > kMaxStem) {
+        std::size_t cut = kMaxStem;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
     std::string file = name + ".lwo";
     for (int n = 2; m_fileNames.count(file); ++n)
         file = name + "_" + Int(n) + ".lwo";

@@ -107,11 +107,21 @@ TEST(ConverterPaths, OutputsThatWouldOverwriteAnInputOrNameAFolderAreRefused) {
     WriteFile(folder / "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     WriteFile(folder / "box.mtl", "newmtl a\nKd 1 0 0\n");
     std::filesystem::create_directory(folder / "dir");
+    const std::string drawing = ReadFile(DataPath("dwg/mixed_r12.dxf"));
+    WriteFile(folder / "s.dxf", drawing);
+    // The object "Base Block" of the scene goes to "Base_Block.lwo".
+    WriteFile(folder / "Base_Block.lwo", scene);
+    // A second name of the input: compared by identity, not by name.
+    ASSERT_EQ(::link((folder / "in.qvml").c_str(), (folder / "hard.wrl").c_str()), 0);
     const struct {
         const char* program;
         std::vector<std::string> arguments;
         const char* message;
     } cases[] = {
+        {"Dwg2Qvml", {folder / "s.dxf", folder / "s.dxf"}, "is a file this run reads"},
+        {"Dwg2Qvml", {folder / "s.dxf", folder / "dir/../s.dxf"}, "is a file this run reads"},
+        {"Qvml2Lw6", {folder / "Base_Block.lwo", folder / "out.lws"}, "is a file this run reads"},
+        {"Qvml2Wrl", {folder / "in.qvml", folder / "hard.wrl"}, "is a file this run reads"},
         {"Obj2Qvml", {folder / "box.obj", folder / "box.obj"}, "is a file this run reads"},
         {"Obj2Qvml", {folder / "box.obj", folder / "box.mtl"}, "is a file this run reads"},
         {"Obj2Qvml", {folder / "box.obj", folder / "dir/"}, "names a folder"},
@@ -133,6 +143,9 @@ TEST(ConverterPaths, OutputsThatWouldOverwriteAnInputOrNameAFolderAreRefused) {
     EXPECT_EQ(ReadFile(folder / "scene.stl"), scene);
     EXPECT_EQ(ReadFile(folder / "model.obj"), scene);
     EXPECT_EQ(ReadFile(folder / "box.mtl"), "newmtl a\nKd 1 0 0\n");
+    EXPECT_EQ(ReadFile(folder / "s.dxf"), drawing);
+    EXPECT_EQ(ReadFile(folder / "Base_Block.lwo"), scene);
+    EXPECT_EQ(ReadFile(folder / "in.qvml"), scene);
 }
 
 // Inputs that are not regular files are refused at once instead of hanging.
@@ -145,9 +158,15 @@ TEST(ConverterPaths, SpecialFilesAreNotRead) {
             EXPECT_EQ(RunProgram(program, {input, folder / "out.x"}, errors), -2) << program << " " << input;
             EXPECT_NE(errors.find(": cannot be read: "), std::string::npos) << errors;
         }
-    std::string errors;
-    EXPECT_EQ(RunProgram("Obj2Qvml", {folder / "pipe.qvml", folder / "out.qvml"}, errors), -3);
-    EXPECT_EQ(errors, "Obj2Qvml: " + folder / "pipe.qvml" + ": cannot be read: a FIFO\n");
+    for (const char* program : {"Obj2Qvml", "Dwg2Qvml"})
+        for (const auto& [input, kind] : {std::pair<std::string, std::string>{folder / "pipe.qvml", "a FIFO"},
+                                          {"/dev/zero", "a device"},
+                                          {folder.Path(), "a folder"}}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {input, folder / "out.qvml"}, errors), -3) << program << " " << input;
+            EXPECT_EQ(errors, std::string(program) + ": " + input + ": cannot be read: " + kind + "\n");
+        }
+    EXPECT_FALSE(Exists(folder / "out.qvml"));
 }
 
 // A coordinate that is not a finite number fails the conversion with -3 and a
