@@ -167,6 +167,41 @@ TEST(ConverterPaths, SpecialFilesAreNotRead) {
             EXPECT_EQ(errors, std::string(program) + ": " + input + ": cannot be read: " + kind + "\n");
         }
     EXPECT_FALSE(Exists(folder / "out.qvml"));
+
+    // A texture image that is a FIFO or a device is passed over, not waited on.
+    for (const std::string& image : {folder / "pipe.qvml", std::string("/dev/zero")}) {
+        WriteFile(folder / "tex.qvml", Latin1Scene(image));
+        for (const char* program : {"Qvml2Xsi3", "Qvml2Ms", "Qvml2Wrl"}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {folder / "tex.qvml", folder / "tex.out"}, errors), 0)
+                << program << " " << image << ": " << errors;
+        }
+    }
+}
+
+// A short file whose index ranges name millions of faces is refused by every
+// exporter before the ranges are expanded; ranges the mesh can hold still read.
+TEST(ConverterNumbers, IndexRangesPastWhatTheFileCanHoldAreRefused) {
+    ScratchFolder folder;
+    const auto scene = [](const std::string& range) {
+        return "<QVML><MTL i=\"1\" n=\"m\"><C r=\"1\" g=\"2\" b=\"3\"/></MTL><SOBJ n=\"a\"><MESH>"
+               "<V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
+               "<F v=\"1 2 3\" n=\"\"/><F v=\"1-3\" n=\"\"/><MG m=\"1\" f=\"" +
+               range + "\"/></MESH></SOBJ></QVML>";
+    };
+    WriteFile(folder / "wide.qvml", scene("1-20000000"));
+    WriteFile(folder / "fits.qvml", scene("1-2"));
+    for (const char* program : {"Qvml2Stl", "Qvml2Obj", "Qvml2Wrl", "Qvml2Ms", "Qvml2Ma", "Qvml2Xsi3", "Qvml2Lw6",
+                                "Qvml2Dwg"}) {
+        const auto started = std::chrono::steady_clock::now();
+        std::string errors;
+        EXPECT_EQ(RunProgram(program, {folder / "wide.qvml", folder / "wide.out"}, errors), -2) << program;
+        EXPECT_NE(errors.find("not a readable QVML file"), std::string::npos) << errors;
+        // Expanding the range took tens of seconds and a gigabyte.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << program;
+        EXPECT_EQ(RunProgram(program, {folder / "fits.qvml", folder / "fits.out"}, errors), 0) << errors;
+    }
+    EXPECT_FALSE(Exists(folder / "wide.out"));
 }
 
 // A coordinate that is not a finite number fails the conversion with -3 and a
