@@ -2,6 +2,7 @@
 // by the library, and by xmllint as XML), what the imported QVML holds, the
 // round trip over the fixtures and samples, exit codes and descriptors.
 #include "converters/Qvml2Zur/CPlxExporter.h"
+#include "converters/fuzz/ZurImportEntry.h"
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/zurclient/CPlxMgrHolder.h"
 #include "converters/zurclient/CSimpleFeedback.h"
@@ -302,6 +303,29 @@ TEST(ZurPrograms, InputsAreNeitherOverwrittenNorSpecialFiles)
     EXPECT_EQ(ReadFile(folder / "h.zur"), zur);
     EXPECT_EQ(ReadFile(folder / "house.db"), database);
     EXPECT_FALSE(Exists(folder / "o.qvml"));
+}
+
+// The seeds of the ZUR import fuzz target, whole and cut, through its entry:
+// refused, or converted with indices that all name something.
+TEST(ZurPrograms, ImportFuzzSeedsAreRefusedOrConvertedWhole)
+{
+    int files = 0;
+    for (const auto& file : std::filesystem::directory_iterator(DataPath("zur-seeds"))) {
+        const std::string bytes = ReadFile(file.path().string());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_NE(zurImportEntry(data, bytes.size()), EqvObjImportOutcome::Broken) << file.path();
+        for (std::size_t cut = 0; cut < bytes.size(); cut += bytes.size() / 7 + 1)
+            EXPECT_NE(zurImportEntry(data, cut), EqvObjImportOutcome::Broken) << file.path() << " cut at " << cut;
+        ++files;
+    }
+    EXPECT_EQ(files, 3);
+    for (const auto& [name, outcome] : {std::pair{"house.zur", EqvObjImportOutcome::Imported},
+                                        {"options-and-database.bin", EqvObjImportOutcome::Imported},
+                                        {"missing-database.bin", EqvObjImportOutcome::Refused}}) {
+        const std::string bytes = ReadFile(DataPath(std::string("zur-seeds/") + name));
+        EXPECT_EQ(zurImportEntry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), outcome)
+            << name;
+    }
 }
 
 // A write cut short by the file-size limit fails and keeps the old file.
