@@ -244,6 +244,42 @@ TEST(ConverterNumbers, CoordinatesThatAreNotFiniteNumbersAreRefused) {
     EXPECT_NE(ReadFile(folder / "out.stl").find("vertex 166 0 2\n"), std::string::npos);
 }
 
+// Cameras, film backs, locators and opacities that are not finite numbers are
+// refused by every scene exporter as coordinates are, instead of writing "nan".
+TEST(ConverterNumbers, CameraLocatorAndOpacityValuesThatAreNotFiniteAreRefused) {
+    ScratchFolder folder;
+    const std::string shots = ReadFile(DataPath("shots.qvml"));
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {replaced(shots, "fovx=\"90\"", "fovx=\"nan\""), "camera of shot \"Front\" has a value"},
+        {replaced(shots, "fovx=\"60\"", "fovx=\"1e999\""), "camera of shot \"Side\" has a value"},
+        {replaced(shots, "fbw=\"36\"", "fbw=\"-inf\""), "film back of camera \"Body\" has a value"},
+        {replaced(shots, "<P x=\"1\"", "<P x=\"nan\""), "locator \"Corner\" has a value"},
+        {replaced(ReadFile(DataPath("scene.qvml")), "<MTL i=\"3\" n=\"Red Brick\">",
+                  "<MTL i=\"3\" n=\"Red Brick\" a=\"nan\">"),
+         "opacity of material \"Red Brick\" has a value"},
+    };
+    // Each case through two of the exporters, every exporter through some case.
+    const char* const programs[] = {"Qvml2Wrl", "Qvml2Ms", "Qvml2Ma", "Qvml2Xsi3", "Qvml2Lw6", "Qvml2Sw3d"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        WriteFile(folder / "in.qvml", c.text);
+        for (const char* program : {programs[i % 6], programs[(i + 3) % 6]}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {folder / "in.qvml", folder / "out.x"}, errors), -3) << program << " " << c.message;
+            EXPECT_NE(errors.find(c.message), std::string::npos) << program << ": " << errors;
+        }
+    }
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"in.qvml"}));
+}
+
 // Names with line ends or other control characters cannot add lines of their
 // own to the OBJ and MTL files: every "v" and "f" line is the scene's.
 TEST(ConverterNames, NamesStayOnTheirLine) {
