@@ -29,7 +29,7 @@ CPlxFileStream::CPlxFileStream(const char* path, int mode) : m_path(path ? path 
         // read (the scene and the database beside it) is never written over.
         std::string why;
         m_file = cvFiles::OpenRegularFile(path, why);
-        if (m_file)
+        if (m_file && s_protectRead)
             cvFiles::ProtectInput(cvFiles::IdOf(m_file));
     } else if (path && !cvFiles::IsProtectedInput(path)) {
         m_file = std::fopen(path, "wb");
