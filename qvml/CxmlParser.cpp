@@ -6,7 +6,9 @@
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 
 bool CxmlParser::Parse(const std::string& path, CxmlDocument* document)
 {
@@ -33,8 +35,16 @@ bool CxmlParser::Run(const std::string& path, const char* data, std::size_t size
             OnFatalError(0, "cannot open the file " + path);
             return false;
         }
+        struct stat st;
+        size = ::fstat(::fileno(probe), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
         std::fclose(probe);
     }
+    // Every face an index may name is an element of at least four bytes, and
+    // the bounded entity expansion repeats text of the input at most a
+    // thousand times: a range past that names nothing and is refused before
+    // it is expanded, so a short file cannot ask for millions of positions.
+    const std::uint64_t reach = std::uint64_t(size) * 256 + 256;
+    SetIndexLimit(reach < UINT32_MAX ? static_cast<std::uint32_t>(reach) : UINT32_MAX);
     if (!CxrsParser::EnsurePlatform()) {
         OnException("the XML library could not be initialised");
         return false;

@@ -163,12 +163,15 @@ bool CxmlTranscoder::AddIndexValue(std::uint32_t value, std::vector<int>& values
         m_rangeStart = 0;
         if (value <= start)
             return true;
-        const std::uint64_t count = std::uint64_t(value) - start;
+        if (value > m_indexLimit)
+            return false;
+        const std::uint32_t last = value;
+        const std::uint64_t count = std::uint64_t(last) - start;
         if (count > m_indexBudget)
             return false;
         m_indexBudget -= count;
         values.reserve(values.size() + count);
-        for (std::uint64_t v = std::uint64_t(start) + 1; v <= value; ++v)
+        for (std::uint64_t v = std::uint64_t(start) + 1; v <= last; ++v)
             values.push_back(static_cast<int>(static_cast<std::uint32_t>(v)));
         return true;
     }

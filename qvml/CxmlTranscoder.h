@@ -36,7 +36,7 @@ public:
 
     // Appends the values of a plain or compact index list ("1 3-5 9" gives 1, 3, 4,
     // 5, 9). False, with nothing appended by the offending range, when a range
-    // would exceed what is left of the budget.
+    // would exceed what is left of the budget or end past the index limit.
     bool ReadIndexList(const std::string& text, std::vector<int>& values);
     // The same over the parser's 16-bit text: characters that are not digits or
     // '-' separate values there as their 8-bit forms do.
@@ -45,6 +45,10 @@ public:
     static void ReadIntegerList(const std::string& text, std::vector<int>& values);
 
     void ResetIndexBudget(std::uint64_t budget = kIndexListBudget) { m_indexBudget = budget; }
+    // The largest index a range may reach: a range past it is refused before
+    // it is expanded (as one past the budget), since positions past what the
+    // input can hold name nothing.
+    void SetIndexLimit(std::uint32_t limit) { m_indexLimit = limit; }
     std::uint64_t GetIndexBudget() const { return m_indexBudget; }
 
 private:
@@ -55,4 +59,5 @@ private:
     std::uint32_t m_rangeStart = 0;
     std::uint32_t m_lastValue = 0;
     std::uint64_t m_indexBudget = kIndexListBudget;
+    std::uint32_t m_indexLimit = UINT32_MAX;
 };

@@ -35,12 +35,17 @@
 #include "scene/qvProjectMosaic.h"
 #include "scene/qvProjectQvml.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -317,8 +322,35 @@ std::unique_ptr<CqvImageSaver> SaverFor(int format, const char*& extension) {
     }
 }
 
+// Removes what killed saves left in the folder: regular files of this user
+// named prefix and six letters or digits (as mkstemp makes them), changed more
+// than a day ago, so that a save still running elsewhere keeps its files.
+void RemoveStaleTemporaries(const std::string& folder, const char* prefix) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::size_t length = std::strlen(prefix);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix, length) != 0 || std::strlen(name) != length + 6)
+            continue;
+        bool ours = true;
+        for (const char* c = name + length; *c != '\0'; ++c)
+            ours = ours && std::isalnum(static_cast<unsigned char>(*c)) != 0 &&
+                   static_cast<unsigned char>(*c) < 0x80;
+        struct stat st;
+        if (!ours || ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_mtime <= 24 * 60 * 60)
+            continue;
+        ::unlinkat(::dirfd(dir), name, 0);
+    }
+    ::closedir(dir);
+}
+
 // A texture image written to a temporary file beside its final name; it
-// takes that name only once the project file is in place.
+// takes that name just before the project file is written, so that a new
+// project never stands beside an old image.
 struct PendingTexture {
     CsgFileTexture* texture;
     std::string temporary;
@@ -368,6 +400,13 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
     const CqvString folder = GetFolderPath(path);
     const CqvString baseName = GetFileBaseName(path);
     std::vector<PendingTexture> pending;
+    {
+        std::string projectFolder = Text(folder);
+        if (!projectFolder.empty() && projectFolder.back() != '/')
+            projectFolder += '/';
+        RemoveStaleTemporaries(projectFolder, ".tfsave-");
+        RemoveStaleTemporaries(projectFolder + Text(baseName) + "_TX/", ".tftex-");
+    }
     const auto dropPending = [&pending] {
         for (const PendingTexture& p : pending)
             std::remove(p.temporary.c_str());
@@ -501,18 +540,21 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
     root->SetPath(Text(ToInternalFolderPath(folder, false) + GetFileName(path)));
     root->SetApplication(Text(m_author));
 
-    if (!xmlSaveDocument(Text(path), document, false))
-        return dropPending();
-    // The project is in place: the images take their names.
-    for (const PendingTexture& p : pending) {
-        if (std::rename(p.temporary.c_str(), p.target.c_str()) != 0) {
-            std::remove(p.temporary.c_str());
-            continue;
+    // The images take their names first: a save ended between the two
+    // leaves the old project beside new images of the same names, never a
+    // new project beside old ones.
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (std::rename(pending[i].temporary.c_str(), pending[i].target.c_str()) != 0) {
+            for (std::size_t j = i; j < pending.size(); ++j)
+                std::remove(pending[j].temporary.c_str());
+            return false;
         }
+    if (!xmlSaveDocument(Text(path), document, false))
+        return false;
+    for (const PendingTexture& p : pending)
         if (!keepTexturePaths) {
             p.texture->SetPath(CqvString(p.target));
             p.texture->FreeImage();
         }
-    }
     return true;
 }

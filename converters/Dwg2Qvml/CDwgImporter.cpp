@@ -106,6 +106,18 @@ void CDwgImporter::translateModelSpace(const CpfDxfDrawing& database) {
             Log("   Reference Id: " + std::to_string(i) + ", id: " + references[i]->handle);
 
         const std::size_t passes = references.empty() ? 1 : references.size();
+        // Every reference repeats the whole model space, so a model space that
+        // inserts itself n times holds n^2 entities. The repetition is bounded
+        // by a multiple of what the drawing holds.
+        std::size_t held = 0;
+        for (const CpfDxfBlock& other : database.blocks)
+            held += other.entities.size();
+        const std::size_t budget = kExpansionPerEntity * held + kExpansionFloor;
+        if (!block.entities.empty() && passes > budget / block.entities.size())
+            throw CpfDwgError(CpfDwgError::EKind::kInvalidFile,
+                              "the model space is referenced " + std::to_string(passes) + " times over its " +
+                                  std::to_string(block.entities.size()) +
+                                  " entities: the expansion exceeds what the drawing can hold");
         for (std::size_t pass = 0; pass < passes; ++pass) {
             m_passStarted = false;
             Log("Entities:");

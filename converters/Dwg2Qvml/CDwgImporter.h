@@ -33,6 +33,11 @@ public:
 
     const std::string& GetFailure() const { return m_failure; }
 
+    // The entities that repeated passes over the model space may visit in
+    // all: this many per entity of the drawing, plus the floor.
+    static constexpr std::size_t kExpansionPerEntity = 16;
+    static constexpr std::size_t kExpansionFloor = 4096;
+
 private:
     struct SInsertRecord {
         double translation[3];

@@ -80,10 +80,19 @@ void CLw6Exporter::writeF4(std::string& out, float value) {
 }
 
 void CLw6Exporter::writeS0(std::string& out, const std::string& text) {
-    // Text ends at its first zero byte, as a C string would.
-    out += text.substr(0, text.find('\0'));
+    // Text ends at its first zero byte, as a C string would. Sub-chunk sizes
+    // are 16 bits: a longer text is cut (at the start of a character) so that
+    // every sub-chunk holding it, with its other fields, stays within them.
+    std::string kept = text.substr(0, text.find('\0'));
+    if (kept.size() > kMaxS0Length) {
+        std::size_t cut = kMaxS0Length;
+        while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80)
+            --cut;
+        kept.resize(cut);
+    }
+    out += kept;
     out += '\0';
-    if ((std::min(text.size(), text.find('\0')) + 1) % 2)
+    if ((kept.size() + 1) % 2)
         out += '\0';
 }
 
@@ -113,6 +122,16 @@ std::string CLw6Exporter::ObjectFileName(int o) {
         name = "_";
     else if (name[0] == '.')
         name[0] = '_';
+    // A file name holds 255 bytes; room is left for a number and ".lwo".
+    // The cut falls on the start of a character, and the numbering below
+    // keeps cut names apart.
+    constexpr std::size_t kMaxStem = 200;
+    if (name.size() > kMaxStem) {
+        std::size_t cut = kMaxStem;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
     std::string file = name + ".lwo";
     for (int n = 2; m_fileNames.count(file); ++n)
         file = name + "_" + Int(n) + ".lwo";

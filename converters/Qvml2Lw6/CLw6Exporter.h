@@ -42,6 +42,8 @@ public:
     static void writeU2(std::string& out, std::uint32_t value);
     static void writeU4(std::string& out, std::uint32_t value);
     static void writeF4(std::string& out, float value);
+    // Texts longer than kMaxS0Length bytes are cut to it.
+    static constexpr std::size_t kMaxS0Length = 1023;
     static void writeS0(std::string& out, const std::string& text);
     static void writeVX(std::string& out, std::uint32_t value);
 

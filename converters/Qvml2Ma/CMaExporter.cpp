@@ -7,6 +7,7 @@
 #include "qvml/CqvmlLocator.h"
 #include "qvml/CqvmlMesh.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -74,8 +75,18 @@ std::string CMaExporter::NodeBase(const std::string& name,
         return true;
     };
     std::string chosen = base;
-    for (int n = 2; !free(chosen); ++n)
-        chosen = base + "_" + Int(n);
+    if (!free(chosen)) {
+        // Numbers below the one last given to this base and forms are all
+        // taken for good: resuming there keeps many equal names linear.
+        std::string key = base;
+        for (const auto& [prefix, suffix] : forms)
+            key += '\0' + prefix + '\0' + suffix;
+        int& next = m_nextNumber[key];
+        int n = std::max(next, 2);
+        for (chosen = base + "_" + Int(n); !free(chosen); chosen = base + "_" + Int(n))
+            ++n;
+        next = n + 1;
+    }
     for (const auto& [prefix, suffix] : forms)
         m_nodes.insert(prefix + chosen + suffix);
     return chosen;
@@ -92,6 +103,7 @@ int CMaExporter::ExportDocument(CqvmlDocument* document, const CqvString& output
         return 2;
     }
     m_nodes.clear();
+    m_nextNumber.clear();
     m_materialNodes.clear();
     for (const char* node : kDefaultNodes)
         m_nodes.insert(node);

@@ -9,6 +9,7 @@
 
 #include "converters/exporter/CGenericTranslator.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -45,5 +46,6 @@ private:
     void writeMesh(std::string& text, int o);
 
     std::set<std::string> m_nodes;
+    std::map<std::string, int> m_nextNumber; // base and forms to the next number to try
     std::vector<std::string> m_materialNodes; // base name per material index
 };

@@ -6,6 +6,7 @@
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlMesh.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -61,8 +62,15 @@ std::string CMsExporter::Variable(const std::string& key, const std::string& pre
     // Identifier replaces; both give the same names for plain text.
     const std::string base = prefix + Identifier(name);
     std::string var = base;
-    for (int n = 2; m_taken.count(Lower(var)); ++n)
-        var = base + "_" + Int(n);
+    if (m_taken.count(Lower(var))) {
+        // Numbers below the one last given to this base are all taken, and
+        // stay so: the search resumes there, so many equal names cost linear time.
+        int& next = m_nextNumber[Lower(base)];
+        int n = std::max(next, 2);
+        for (var = base + "_" + Int(n); m_taken.count(Lower(var)); var = base + "_" + Int(n))
+            ++n;
+        next = n + 1;
+    }
     m_taken.insert(Lower(var));
     m_variables[key] = var;
     return var;
@@ -72,6 +80,7 @@ int CMsExporter::ExportDocument(CqvmlDocument* document, const CqvString& output
                                 unsigned char f2, unsigned char f3, unsigned char f4, unsigned char f5,
                                 int f6) {
     m_variables.clear();
+    m_nextNumber.clear();
     m_taken = {"qvsmoother", "c"};
     if (PrepareExport(document, outputPath, f1, f2, f3, f4, f5, f6) != 0)
         return 1;

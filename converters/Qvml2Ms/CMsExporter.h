@@ -45,4 +45,5 @@ private:
     std::string m_labelChars;
     std::map<std::string, std::string> m_variables; // key to variable
     std::set<std::string> m_taken;                  // variables in lower case
+    std::map<std::string, int> m_nextNumber;        // base in lower case to its next number
 };

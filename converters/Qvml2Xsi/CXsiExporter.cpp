@@ -6,11 +6,13 @@
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -191,8 +193,28 @@ int CXsiExporter::writeXsiHelpers(std::string& out) {
 int CXsiExporter::writeXsiMaterialsAndModels(std::string& out, int version) {
     out += "\nSI_Ambience {\n\t0.0; 0.0; 0.0;;\n}\n";
     out += "\nSI_MaterialLibrary MATLIB-QVMatLib {\n\t" + Int(GetMaterialCount()) + ",\n";
+    // Polygon lists name their material: names that the file would make
+    // equal ("a b" and "a_b") or empty get numbers, so each names one material.
+    m_materialNames.clear();
+    std::set<std::string> taken;
+    std::map<std::string, int> next;
     for (int i = 0; i < GetMaterialCount(); ++i) {
-        out += "\n\tSI_Material " + XsiName(GetMaterialName(i)) + " {\n";
+        std::string base = XsiName(GetMaterialName(i));
+        if (base.empty())
+            base = "Material";
+        std::string name = base;
+        if (taken.count(name)) {
+            int& n = next[base];
+            n = std::max(n, 2);
+            for (name = base + "_" + Int(n); taken.count(name); name = base + "_" + Int(n))
+                ++n;
+            ++n;
+        }
+        taken.insert(name);
+        m_materialNames.push_back(name);
+    }
+    for (int i = 0; i < GetMaterialCount(); ++i) {
+        out += "\n\tSI_Material " + m_materialNames[static_cast<std::size_t>(i)] + " {\n";
         const bool textured = IsMaterialTextured(i) && m_feature2;
         if (textured) {
             out += "\t\t1.0,1.0,1.0,1.0,\n";
@@ -279,7 +301,7 @@ int CXsiExporter::writeXsiModel(std::string& out, int o, int version) {
             corners += GetFaceVertexCount(o, static_cast<int>(faces[k]));
         out += "\t\tSI_PolygonList {\n\t\t" + Int(faces.GetCount()) + ",\n";
         out += textured ? "\t\t\"NORMAL|TEX_COORD_UV\",\n" : "\t\t\"NORMAL\",\n";
-        out += "\t\t\"" + XsiName(GetMaterialName(m)) + "\",\n\t\t" + Int(corners) + ",\n";
+        out += "\t\t\"" + m_materialNames.at(static_cast<std::size_t>(m)) + "\",\n\t\t" + Int(corners) + ",\n";
         for (int k = 0; k < faces.GetCount(); ++k)
             out += "\t\t" + Int(GetFaceVertexCount(o, static_cast<int>(faces[k]))) + ",\n";
         for (int k = 0; k < faces.GetCount(); ++k) {

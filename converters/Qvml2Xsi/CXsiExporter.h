@@ -8,6 +8,7 @@
 #include "converters/exporter/CGenericTranslator.h"
 
 #include <string>
+#include <vector>
 
 class CXsiExporter : public CGenericTranslator {
 public:
@@ -33,4 +34,7 @@ protected:
     int Export(CqvmlDocument* document, const CqvString& outputPath, unsigned char f1, unsigned char f2,
                unsigned char f3, unsigned char f4, unsigned char f5, int f6, int version,
                const char* originator);
+
+private:
+    std::vector<std::string> m_materialNames; // by material, unique in the file
 };

@@ -1,5 +1,6 @@
 #include "converters/Qvml2Zur/CPlxExporter.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "converters/zurclient/CPlxMgrHolder.h"
 #include "converters/zurclient/CSimpleFeedback.h"
 #include "qvml/CqvmlColor.h"
@@ -45,6 +46,11 @@ int CPlxExporter::ExportDocument(CqvmlDocument* document, const CqvString& outpu
         // The path as the caller gave it: the library's container keeps its
         // own name.
         const std::string path(outputPath.ToCharString());
+        // The extension forced above may differ from the name written.
+        if (cvFiles::IsProtectedInput(path)) {
+            SetFailure("the output \"" + cvFiles::Shown(path) + "\" is a file this run reads; it is not written over");
+            return 1;
+        }
         BuildScene(*holder.GetMgr());
         holder.WriteFile(path.c_str());
     } catch (const std::exception& failure) {

@@ -5,6 +5,11 @@
 #include "foundation/FileTypeTable.h"
 #include "foundation/PathUtils.h"
 #include "qvml/CqvmlBooleanValue.h"
+#include "qvml/CqvmlCameraFrame.h"
+#include "qvml/CqvmlCameraInfo.h"
+#include "qvml/CqvmlLocator.h"
+#include "qvml/CqvmlMaterial.h"
+#include "qvml/CqvmlShot.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlProject.h"
 
@@ -32,6 +37,7 @@ template <class F> void ForEachSceneObject(CqvmlProject* project, F&& visit) {
 }
 
 const char* const kNotFinite = " has a coordinate that is not a finite number";
+const char* const kNotFiniteValue = " has a value that is not a finite number";
 
 // A missing transform part, or one whose x, y and z are finite numbers.
 template <class T> bool FiniteTriple(const T* part) {
@@ -213,6 +219,36 @@ bool CGenericTranslator::ValidateScene() {
         if (m_project->GetShot(s)->GetCameraFrameCount() == 0)
             m_sceneError =
                 "shot \"" + cvFiles::Shown(m_project->GetShot(s)->GetName()) + "\" has no camera frame";
+    // Cameras, film backs, locators and opacities reach the writers as the
+    // mesh values do: a value that is no finite number is refused as they are.
+    const auto frameFinite = [](const CqvmlCameraFrame* f) {
+        return std::isfinite(f->GetFovx()) && std::isfinite(f->GetRd()) && std::isfinite(f->GetHd()) &&
+               std::isfinite(f->GetPr()) && std::isfinite(f->GetPpx()) && std::isfinite(f->GetPpy()) &&
+               FiniteTriple(f->GetTranslation()) && FiniteTriple(f->GetRotation());
+    };
+    for (int s = 0; s < m_project->GetShotCount() && m_sceneError.empty(); ++s) {
+        const CqvmlShot* shot = m_project->GetShot(s);
+        for (int k = 0; k < shot->GetCameraFrameCount() && m_sceneError.empty(); ++k)
+            if (!frameFinite(shot->GetCameraFrame(k)))
+                m_sceneError = "camera of shot \"" + cvFiles::Shown(shot->GetName()) + "\"" + kNotFiniteValue;
+    }
+    for (int c = 0; c < m_project->GetCameraFrameCount() && m_sceneError.empty(); ++c)
+        if (!frameFinite(m_project->GetCameraFrame(c)))
+            m_sceneError = "camera \"" + cvFiles::Shown(m_project->GetCameraFrame(c)->GetName()) + "\"" + kNotFiniteValue;
+    for (int c = 0; c < m_project->GetCameraInfoCount() && m_sceneError.empty(); ++c) {
+        const CqvmlCameraInfo* info = m_project->GetCameraInfo(c);
+        for (const double v : {info->GetFbw(), info->GetFbh(), info->GetFovx(), info->GetRd(), info->GetHd(),
+                               info->GetPpx(), info->GetPpy(), info->GetA()})
+            if (!std::isfinite(v) && m_sceneError.empty())
+                m_sceneError = "film back of camera \"" + cvFiles::Shown(info->GetName()) + "\"" + kNotFiniteValue;
+    }
+    for (int l = 0; l < m_project->GetLocatorCount() && m_sceneError.empty(); ++l)
+        if (!FiniteTriple(m_project->GetLocator(l)->GetPosition()))
+            m_sceneError = "locator \"" + cvFiles::Shown(m_project->GetLocator(l)->GetName()) + "\"" + kNotFiniteValue;
+    for (int m = 0; m < m_project->GetMaterialCount() && m_sceneError.empty(); ++m)
+        if (!std::isfinite(m_project->GetMaterial(m)->GetAlpha()))
+            m_sceneError =
+                "opacity of material \"" + cvFiles::Shown(m_project->GetMaterial(m)->GetName()) + "\"" + kNotFiniteValue;
     ForEachSceneObject(m_project, [&](CqvmlSceneObject* object) {
         if (const CqvmlTransform* xf = object->GetTransform(); xf && m_sceneError.empty()) {
             const struct {

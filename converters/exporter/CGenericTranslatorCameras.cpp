@@ -1,6 +1,7 @@
 // The camera and shot queries of the exporter base: lens and film values,
 // camera placement, clipping ranges from the scene, and the shots' image planes.
 #include "converters/exporter/CGenericTranslator.h"
+#include "converters/exporter/cvFiles.h"
 
 #include "converters/exporter/CopyFileOver.h"
 #include "foundation/PathUtils.h"
@@ -179,7 +180,7 @@ int CGenericTranslator::LoadBackgroundImage(CqvImage*& image) const {
     image = nullptr;
     if (!IsFlatImagePlane(0))
         return 0;
-    image = CqvImageLoader().Load(GetShotImageFile(0));
+    image = cvFiles::LoadImageFile(GetShotImageFile(0));
     return image ? 0 : 3;
 }
 

@@ -1,6 +1,7 @@
 // Panorama cube faces of the exporter base: a cylindrical or spherical
 // panorama resampled into six square faces, or the six files of a cubic one.
 #include "converters/exporter/CGenericTranslator.h"
+#include "converters/exporter/cvFiles.h"
 
 #include "converters/exporter/CopyFileOver.h"
 #include "foundation/PathUtils.h"
@@ -230,7 +231,7 @@ int CGenericTranslator::ExportPanoramaFaces(CqvString& front, CqvString& left, C
     }
     Face* faces[6] = {};
     {
-        std::unique_ptr<CqvImage> loaded(CqvImageLoader().Load(GetShotImageFile(0)));
+        std::unique_ptr<CqvImage> loaded(cvFiles::LoadImageFile(GetShotImageFile(0)));
         if (!loaded)
             return 3;
         const Face panorama(*loaded);
@@ -265,10 +266,9 @@ int CGenericTranslator::BuildPanoramaCube(CqvImage*& front, CqvImage*& left, Cqv
         CqvString sources[6], names[6];
         if (!CubicFaceSources(sources, names))
             return 3;
-        CqvImageLoader loader;
         bool all = true;
         for (int i = 0; i < 6; ++i) {
-            *outputs[i] = loader.Load(sources[i]);
+            *outputs[i] = cvFiles::LoadImageFile(sources[i]);
             all = all && *outputs[i];
         }
         if (all)
@@ -280,7 +280,7 @@ int CGenericTranslator::BuildPanoramaCube(CqvImage*& front, CqvImage*& left, Cqv
         }
         return 3;
     }
-    std::unique_ptr<CqvImage> loaded(CqvImageLoader().Load(GetShotImageFile(0)));
+    std::unique_ptr<CqvImage> loaded(cvFiles::LoadImageFile(GetShotImageFile(0)));
     if (!loaded)
         return 3;
     const Face panorama(*loaded);

@@ -1,6 +1,7 @@
 // The scene queries of the exporter base: objects, meshes, faces, materials and
 // the hierarchy, all by index into the collected tables.
 #include "converters/exporter/CGenericTranslator.h"
+#include "converters/exporter/cvFiles.h"
 
 #include "image/CqvImageLoader.h"
 #include "image/CqvImageT.h"
@@ -310,7 +311,7 @@ std::string CGenericTranslator::GetMaterialTextureName(int m) const {
 
 CqvImageT<CqvColor>* CGenericTranslator::LoadMaterialTexture(int m) const {
     const CqvString path = ResolveOutputPath(CqvString(GetMaterialTextureName(m)), true);
-    if (CqvImage* loaded = CqvImageLoader().Load(path)) {
+    if (CqvImage* loaded = cvFiles::LoadImageFile(path)) {
         auto* image = new CqvImageT<CqvColor>(*loaded);
         delete loaded;
         // Pixel types without a conversion to colour give an empty image.

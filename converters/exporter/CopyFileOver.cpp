@@ -1,12 +1,16 @@
 #include "converters/exporter/CopyFileOver.h"
 
 #include "converters/exporter/CqvAtomicTextFile.h"
+#include "converters/exporter/cvFiles.h"
 
 #include <cstdio>
 #include <memory>
 
 bool CopyFileOver(const CqvString& source, const CqvString& target) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(source.ToCharString(), "rb"), &std::fclose);
+    // Regular files only: a FIFO would block, /dev/zero never end.
+    std::string why;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(cvFiles::OpenRegularFile(source.ToCharString(), why),
+                                                       &std::fclose);
     if (!in)
         return false;
     CqvAtomicTextFile out(target.ToCharString());

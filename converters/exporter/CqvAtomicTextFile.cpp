@@ -1,5 +1,7 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 
+#include "converters/exporter/cvFiles.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -198,6 +200,14 @@ bool CqvAtomicTextFile::Close() {
 bool CqvAtomicTextFile::Publish(bool keepOld) {
     if (!m_closed || m_failed || m_published)
         return m_published;
+    // Whatever name led here (a derived object or texture file among them),
+    // a file this run reads is never replaced.
+    if (cvFiles::IsProtectedInput(m_path)) {
+        if (m_error.empty())
+            m_error = "the output \"" + cvFiles::Shown(m_path) + "\" is a file this run reads; it is not written over";
+        m_failed = true;
+        return false;
+    }
     struct stat st;
     if (keepOld && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // A second name for the old file, made where the target lies.

@@ -1,5 +1,8 @@
 #include "converters/exporter/cvFiles.h"
 
+#include "foundation/CqvString.h"
+#include "image/CqvImageLoader.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -98,6 +101,13 @@ bool IsProtectedInput(const std::string& path) {
         if (SameFile(id, input))
             return true;
     return false;
+}
+
+CqvImage* LoadImageFile(const CqvString& path) {
+    std::string why;
+    if (!IsRegularFile(std::string(path.ToCharString()), why))
+        return nullptr;
+    return CqvImageLoader().Load(path);
 }
 
 std::string Shown(const std::string& path) {

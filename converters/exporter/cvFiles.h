@@ -7,6 +7,9 @@
 #include <string>
 #include <sys/types.h>
 
+class CqvImage;
+class CqvString;
+
 namespace cvFiles {
 
 // Opens a regular file for reading without waiting on a FIFO; null with the
@@ -31,6 +34,10 @@ bool SameFile(const SFileId& a, const SFileId& b);
 void ProtectInput(const SFileId& id);
 // True when the path names one of the protected inputs.
 bool IsProtectedInput(const std::string& path);
+
+// Loads an image that a document names; null when the path is no regular
+// file (a FIFO would block the loader, a device never end) or cannot be read.
+CqvImage* LoadImageFile(const CqvString& path);
 
 // A path for messages: control characters shown as \xNN, so that a message
 // stays one line whatever the name holds.

@@ -61,6 +61,13 @@ int RunImporter(const std::string& line, const SDescriptor& descriptor, const Im
         return kConversionFailed;
     if (output.empty())
         output = DeriveOutputPath(CqvString(input), CqvString(".qvi")).ToCharString();
+    // A device or a FIFO would never end or never start.
+    std::string why;
+    if (!cvFiles::IsRegularFile(input, why)) {
+        Report(name, cvFiles::Shown(input) + ": cannot be read: " + why);
+        return kConversionFailed;
+    }
+    cvFiles::ProtectInput(cvFiles::IdOf(input));
 
     CqvmlDocument document;
     try {

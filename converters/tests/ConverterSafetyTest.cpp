@@ -107,11 +107,21 @@ TEST(ConverterPaths, OutputsThatWouldOverwriteAnInputOrNameAFolderAreRefused) {
     WriteFile(folder / "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     WriteFile(folder / "box.mtl", "newmtl a\nKd 1 0 0\n");
     std::filesystem::create_directory(folder / "dir");
+    const std::string drawing = ReadFile(DataPath("dwg/mixed_r12.dxf"));
+    WriteFile(folder / "s.dxf", drawing);
+    // The object "Base Block" of the scene goes to "Base_Block.lwo".
+    WriteFile(folder / "Base_Block.lwo", scene);
+    // A second name of the input: compared by identity, not by name.
+    ASSERT_EQ(::link((folder / "in.qvml").c_str(), (folder / "hard.wrl").c_str()), 0);
     const struct {
         const char* program;
         std::vector<std::string> arguments;
         const char* message;
     } cases[] = {
+        {"Dwg2Qvml", {folder / "s.dxf", folder / "s.dxf"}, "is a file this run reads"},
+        {"Dwg2Qvml", {folder / "s.dxf", folder / "dir/../s.dxf"}, "is a file this run reads"},
+        {"Qvml2Lw6", {folder / "Base_Block.lwo", folder / "out.lws"}, "is a file this run reads"},
+        {"Qvml2Wrl", {folder / "in.qvml", folder / "hard.wrl"}, "is a file this run reads"},
         {"Obj2Qvml", {folder / "box.obj", folder / "box.obj"}, "is a file this run reads"},
         {"Obj2Qvml", {folder / "box.obj", folder / "box.mtl"}, "is a file this run reads"},
         {"Obj2Qvml", {folder / "box.obj", folder / "dir/"}, "names a folder"},
@@ -133,6 +143,9 @@ TEST(ConverterPaths, OutputsThatWouldOverwriteAnInputOrNameAFolderAreRefused) {
     EXPECT_EQ(ReadFile(folder / "scene.stl"), scene);
     EXPECT_EQ(ReadFile(folder / "model.obj"), scene);
     EXPECT_EQ(ReadFile(folder / "box.mtl"), "newmtl a\nKd 1 0 0\n");
+    EXPECT_EQ(ReadFile(folder / "s.dxf"), drawing);
+    EXPECT_EQ(ReadFile(folder / "Base_Block.lwo"), scene);
+    EXPECT_EQ(ReadFile(folder / "in.qvml"), scene);
 }
 
 // Inputs that are not regular files are refused at once instead of hanging.
@@ -145,9 +158,50 @@ TEST(ConverterPaths, SpecialFilesAreNotRead) {
             EXPECT_EQ(RunProgram(program, {input, folder / "out.x"}, errors), -2) << program << " " << input;
             EXPECT_NE(errors.find(": cannot be read: "), std::string::npos) << errors;
         }
-    std::string errors;
-    EXPECT_EQ(RunProgram("Obj2Qvml", {folder / "pipe.qvml", folder / "out.qvml"}, errors), -3);
-    EXPECT_EQ(errors, "Obj2Qvml: " + folder / "pipe.qvml" + ": cannot be read: a FIFO\n");
+    for (const char* program : {"Obj2Qvml", "Dwg2Qvml"})
+        for (const auto& [input, kind] : {std::pair<std::string, std::string>{folder / "pipe.qvml", "a FIFO"},
+                                          {"/dev/zero", "a device"},
+                                          {folder.Path(), "a folder"}}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {input, folder / "out.qvml"}, errors), -3) << program << " " << input;
+            EXPECT_EQ(errors, std::string(program) + ": " + input + ": cannot be read: " + kind + "\n");
+        }
+    EXPECT_FALSE(Exists(folder / "out.qvml"));
+
+    // A texture image that is a FIFO or a device is passed over, not waited on.
+    for (const std::string& image : {folder / "pipe.qvml", std::string("/dev/zero")}) {
+        WriteFile(folder / "tex.qvml", Latin1Scene(image));
+        for (const char* program : {"Qvml2Xsi3", "Qvml2Ms", "Qvml2Wrl"}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {folder / "tex.qvml", folder / "tex.out"}, errors), 0)
+                << program << " " << image << ": " << errors;
+        }
+    }
+}
+
+// A short file whose index ranges name millions of faces is refused by every
+// exporter before the ranges are expanded; ranges the mesh can hold still read.
+TEST(ConverterNumbers, IndexRangesPastWhatTheFileCanHoldAreRefused) {
+    ScratchFolder folder;
+    const auto scene = [](const std::string& range) {
+        return "<QVML><MTL i=\"1\" n=\"m\"><C r=\"1\" g=\"2\" b=\"3\"/></MTL><SOBJ n=\"a\"><MESH>"
+               "<V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
+               "<F v=\"1 2 3\" n=\"\"/><F v=\"1-3\" n=\"\"/><MG m=\"1\" f=\"" +
+               range + "\"/></MESH></SOBJ></QVML>";
+    };
+    WriteFile(folder / "wide.qvml", scene("1-20000000"));
+    WriteFile(folder / "fits.qvml", scene("1-2"));
+    for (const char* program : {"Qvml2Stl", "Qvml2Obj", "Qvml2Wrl", "Qvml2Ms", "Qvml2Ma", "Qvml2Xsi3", "Qvml2Lw6",
+                                "Qvml2Dwg"}) {
+        const auto started = std::chrono::steady_clock::now();
+        std::string errors;
+        EXPECT_EQ(RunProgram(program, {folder / "wide.qvml", folder / "wide.out"}, errors), -2) << program;
+        EXPECT_NE(errors.find("not a readable QVML file"), std::string::npos) << errors;
+        // Expanding the range took tens of seconds and a gigabyte.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << program;
+        EXPECT_EQ(RunProgram(program, {folder / "fits.qvml", folder / "fits.out"}, errors), 0) << errors;
+    }
+    EXPECT_FALSE(Exists(folder / "wide.out"));
 }
 
 // A coordinate that is not a finite number fails the conversion with -3 and a
@@ -188,6 +242,42 @@ TEST(ConverterNumbers, CoordinatesThatAreNotFiniteNumbersAreRefused) {
     WriteFile(folder / "in.qvml", scene("<V x=\" 1.5e2 \" y=\"-0\" z=\"+2\"/>", "<XF><T x=\"0x10\"/></XF>"));
     ASSERT_EQ(RunProgram("Qvml2Stl", {folder / "in.qvml", folder / "out.stl"}), 0);
     EXPECT_NE(ReadFile(folder / "out.stl").find("vertex 166 0 2\n"), std::string::npos);
+}
+
+// Cameras, film backs, locators and opacities that are not finite numbers are
+// refused by every scene exporter as coordinates are, instead of writing "nan".
+TEST(ConverterNumbers, CameraLocatorAndOpacityValuesThatAreNotFiniteAreRefused) {
+    ScratchFolder folder;
+    const std::string shots = ReadFile(DataPath("shots.qvml"));
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {replaced(shots, "fovx=\"90\"", "fovx=\"nan\""), "camera of shot \"Front\" has a value"},
+        {replaced(shots, "fovx=\"60\"", "fovx=\"1e999\""), "camera of shot \"Side\" has a value"},
+        {replaced(shots, "fbw=\"36\"", "fbw=\"-inf\""), "film back of camera \"Body\" has a value"},
+        {replaced(shots, "<P x=\"1\"", "<P x=\"nan\""), "locator \"Corner\" has a value"},
+        {replaced(ReadFile(DataPath("scene.qvml")), "<MTL i=\"3\" n=\"Red Brick\">",
+                  "<MTL i=\"3\" n=\"Red Brick\" a=\"nan\">"),
+         "opacity of material \"Red Brick\" has a value"},
+    };
+    // Each case through two of the exporters, every exporter through some case.
+    const char* const programs[] = {"Qvml2Wrl", "Qvml2Ms", "Qvml2Ma", "Qvml2Xsi3", "Qvml2Lw6", "Qvml2Sw3d"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        WriteFile(folder / "in.qvml", c.text);
+        for (const char* program : {programs[i % 6], programs[(i + 3) % 6]}) {
+            std::string errors;
+            EXPECT_EQ(RunProgram(program, {folder / "in.qvml", folder / "out.x"}, errors), -3) << program << " " << c.message;
+            EXPECT_NE(errors.find(c.message), std::string::npos) << program << ": " << errors;
+        }
+    }
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"in.qvml"}));
 }
 
 // Names with line ends or other control characters cannot add lines of their

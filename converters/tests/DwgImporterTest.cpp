@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 using namespace cvtest;
@@ -90,7 +91,40 @@ void ExpectPoints(const std::vector<P3>& got, const std::vector<P3>& expected, c
         EXPECT_LT(Near(got[k], expected[k]), 1e-9) << what << " point " << k;
 }
 
+// A model space of n 3D faces that inserts itself n times.
+std::string SelfInserting(int n) {
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string x = std::to_string(i), x1 = std::to_string(i + 1);
+        text += "  0\n3DFACE\n  8\n0\n 10\n" + x + "\n 20\n0\n 30\n0\n 11\n" + x1 + "\n 21\n0\n 31\n0\n 12\n" +
+                x + "\n 22\n1\n 32\n0\n 13\n" + x + "\n 23\n1\n 33\n0\n";
+        text += "  0\nINSERT\n  8\n0\n  2\n*Model_Space\n 10\n0\n 20\n0\n 30\n0\n";
+    }
+    return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
 } // namespace
+
+// Each reference repeats the model space: a few self-references still
+// expand, many (n^2 faces from n) fail within a budget set by the drawing.
+TEST(DwgImporter, SelfInsertingModelSpaceExpandsWithinABudget) {
+    ScratchFolder folder;
+    WriteFile(folder / "few.dxf", SelfInserting(20));
+    const SImport few = Import(folder / "few.dxf", folder / "few.qvml");
+    ASSERT_EQ(few.code, 0) << few.errors;
+    std::size_t faces = 0;
+    for (const SObject& o : few.objects)
+        faces += o.faces.size();
+    EXPECT_EQ(faces, 400u);
+
+    WriteFile(folder / "many.dxf", SelfInserting(3000));
+    const auto started = std::chrono::steady_clock::now();
+    const SImport many = Import(folder / "many.dxf", folder / "many.qvml");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(many.code, -3);
+    EXPECT_FALSE(many.written);
+    EXPECT_NE(many.errors.find("referenced 3000 times over its 6000 entities"), std::string::npos) << many.errors;
+}
 
 TEST(DwgImporter, EntityKindsAsTheTableSays) {
     struct SCase {

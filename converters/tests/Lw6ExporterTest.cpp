@@ -454,3 +454,38 @@ TEST(Qvml2Lw6, AFailedExportReplacesNoFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts past what a 16-bit sub-chunk holds are cut, so every chunk walks
+// cleanly; object names too long for a file name are shortened, and stay apart.
+TEST(Qvml2Lw6, LongTextsAreCutAndLongNamesShortenedApart) {
+    ScratchFolder folder;
+    const std::string longText(70 * 1024, 'x');
+    const std::string longName(300, 'n');
+    std::string xml = "<QVML><MTL i=\"1\" n=\"" + longText + "\"><MAP img=\"" + longText + ".png\"/></MTL>";
+    for (const std::string& name : {longName, longName + "a", longName + "b"})
+        xml += "<SOBJ n=\"" + name +
+               "\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
+               "<TC u=\"0\" v=\"0\"/><F v=\"1 2 3\" n=\"\" t=\"1 1 1\"/><MG m=\"1\" f=\"1\"/></MESH></SOBJ>";
+    WriteFile(folder / "long.qvml", xml + "</QVML>");
+    std::filesystem::create_directory(folder / "out");
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Lw6", {folder / "long.qvml", folder / "out/long.lws"}, errors), 0) << errors;
+    std::set<std::string> objects;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "long.lws")
+            continue;
+        EXPECT_LE(name.size(), 255u);
+        objects.insert(name);
+        const Lwo lwo = ReadLwo(ReadFile(entry.path().string()));
+        EXPECT_TRUE(lwo.wellFormed) << name << ": " << lwo.error;
+    }
+    EXPECT_EQ(objects.size(), 3u);
+    const std::string scene = ReadFile(folder / "out/long.lws");
+    for (const std::string& file : objects)
+        EXPECT_NE(scene.find("LoadObject " + file + "\n"), std::string::npos) << file;
+}
+
+} // namespace

@@ -444,3 +444,29 @@ TEST(Qvml2Ms, DefaultOutputAndEmptyScene) {
 }
 
 } // namespace
+
+namespace {
+
+// Equal object names are numbered in order from 2, whatever else is taken.
+TEST(MsExporterNames, EqualNamesAreNumberedInOrder) {
+    cvtest::ScratchFolder folder;
+    std::string text = "<QVML><MTL i=\"1\" n=\"m\"><C r=\"1\" g=\"2\" b=\"3\"/></MTL>";
+    for (const char* name : {"Poly", "Poly_3", "Poly", "poly", "Poly"})
+        text += std::string("<SOBJ n=\"") + name +
+                "\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>"
+                "<F v=\"1 2 3\" n=\"\"/><MG m=\"1\" f=\"1\"/></MESH></SOBJ>";
+    cvtest::WriteFile(folder / "in.qvml", text + "</QVML>");
+    ASSERT_EQ(cvtest::RunProgram("Qvml2Ms", {folder / "in.qvml", folder / "out.ms"}), 0);
+    const std::string ms = cvtest::ReadFile(folder / "out.ms");
+    std::vector<std::size_t> at;
+    for (const char* variable : {"qvPoly =", "qvPoly_3 =", "qvPoly_2 =", "qvpoly_4 =", "qvPoly_5 ="})
+        at.push_back(ms.find(variable));
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        ASSERT_NE(at[i], std::string::npos) << i << "\n" << ms.substr(0, 2000);
+        if (i > 0) {
+            EXPECT_LT(at[i - 1], at[i]) << i;
+        }
+    }
+}
+
+} // namespace

@@ -418,3 +418,42 @@ TEST(Qvml2Xsi, FailuresReplaceNothingAndTheDefaultOutputIsBesideTheInput) {
 }
 
 } // namespace
+
+namespace {
+
+// Polygon lists name their material: materials whose names the file would
+// make equal, or leave empty, get names of their own.
+TEST(Qvml2Xsi, MaterialNamesAreUniqueInTheFile) {
+    ScratchFolder folder;
+    std::string text = "<QVML>";
+    const char* names[] = {"a b", "a_b", "", "a_b_2", ""};
+    for (int i = 0; i < 5; ++i)
+        text += "<MTL i=\"" + std::to_string(i + 1) + "\" n=\"" + names[i] + "\"><C r=\"" + std::to_string(i) +
+                "\" g=\"0\" b=\"0\"/></MTL>";
+    text += "<SOBJ n=\"o\"><MESH>";
+    for (int i = 0; i < 5; ++i)
+        text += "<V x=\"" + std::to_string(i) + "\" y=\"0\" z=\"0\"/><V x=\"" + std::to_string(i) +
+                "\" y=\"1\" z=\"0\"/><V x=\"" + std::to_string(i) + "\" y=\"0\" z=\"1\"/>";
+    for (int i = 0; i < 5; ++i)
+        text += "<F v=\"" + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " +
+                std::to_string(3 * i + 3) + "\" n=\"\"/>";
+    for (int i = 0; i < 5; ++i)
+        text += "<MG m=\"" + std::to_string(i + 1) + "\" f=\"" + std::to_string(i + 1) + "\"/>";
+    WriteFile(folder / "in.qvml", text + "</MESH></SOBJ></QVML>");
+    ASSERT_EQ(RunProgram("Qvml2Xsi3", {folder / "in.qvml", folder / "out.xsi"}), 0);
+    const std::string xsi = ReadFile(folder / "out.xsi");
+    std::vector<std::string> materials, lists;
+    for (std::size_t at = xsi.find("SI_Material "); at != std::string::npos; at = xsi.find("SI_Material ", at + 1))
+        materials.push_back(xsi.substr(at + 12, xsi.find(' ', at + 12) - at - 12));
+    EXPECT_EQ(materials, (std::vector<std::string>{"a_b", "a_b_2", "Material", "a_b_2_2", "Material_2"}));
+    for (std::size_t at = xsi.find("\"NORMAL\",\n\t\t\""); at != std::string::npos;
+         at = xsi.find("\"NORMAL\",\n\t\t\"", at + 1)) {
+        const std::size_t start = at + 13;
+        lists.push_back(xsi.substr(start, xsi.find('"', start) - start));
+    }
+    std::sort(lists.begin(), lists.end());
+    std::sort(materials.begin(), materials.end());
+    EXPECT_EQ(lists, materials);
+}
+
+} // namespace

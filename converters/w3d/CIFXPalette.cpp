@@ -1,5 +1,8 @@
 #include "converters/w3d/CIFXPalette.h"
 
+#include <algorithm>
+#include <string>
+
 #include "converters/w3d/IFXClassIds.h"
 #include "converters/w3d/IFXCreateComponent.h"
 #include "converters/w3d/NameMapInterface.h"
@@ -65,6 +68,7 @@ IFXRESULT CIFXPalette::Setup(std::uint32_t capacity, std::uint32_t growthStep) {
     m_capacity = capacity;
     m_freeHead = 1;
     m_usedCount = 0;
+    m_nextCopy.clear();
     return IFX_OK;
 }
 
@@ -77,6 +81,8 @@ IFXRESULT CIFXPalette::IndexName(const IFXString& name, std::uint32_t id) {
 }
 
 void CIFXPalette::UnindexName(const IFXString& name) {
+    // A freed name may be taken again by a lower number.
+    m_nextCopy.clear();
     IFXString lower(name);
     lower.ForceLowercase();
     m_nameIndex->Remove(&lower);
@@ -119,7 +125,14 @@ IFXRESULT CIFXPalette::Add(const IFXString* name, std::uint32_t* id) {
             *id = existing;
             return 4;
         }
-        for (std::uint32_t n = m_renameCounter;; ++n) {
+        // Numbers below the one last given to this name are taken while no
+        // name is removed: resuming there keeps many equal names linear.
+        IFXString lower(*name);
+        lower.ForceLowercase();
+        const std::string key(lower.Raw() ? lower.Raw() : "",
+                              lower.GetStoredLength() ? lower.GetStoredLength() - 1u : 0u);
+        std::uint32_t& next = m_nextCopy[key];
+        for (std::uint32_t n = std::max(m_renameCounter, next);; ++n) {
             IFXString candidate(*name);
             IFXString number;
             if (IFXFAILURE(candidate.Concatenate("-copy")) ||
@@ -129,6 +142,7 @@ IFXRESULT CIFXPalette::Add(const IFXString* name, std::uint32_t* id) {
             std::uint32_t unused = 0;
             if (IFXFAILURE(Find(&candidate, &unused))) {
                 chosen = candidate;
+                next = n + 1;
                 break;
             }
         }

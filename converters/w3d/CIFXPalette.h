@@ -2,6 +2,9 @@
 // handed out from a free list and found by their lower-cased names.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "converters/w3d/IFXComponent.h"
 #include "converters/w3d/IFXString.h"
 #include "converters/w3d/PaletteInterface.h"
@@ -69,5 +72,6 @@ private:
     std::uint32_t m_renaming = 0;
     std::uint32_t m_defaultEdit = 0;
     std::uint32_t m_renameCounter = 0;
+    std::unordered_map<std::string, std::uint32_t> m_nextCopy; // lower-case name to its next copy number
     Entry* m_entries = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "converters/zurclient/CPlxFileStream.h"
 
+#include "converters/exporter/cvFiles.h"
+
 #include <climits>
 #include <cstring>
 #include <new>
@@ -22,7 +24,16 @@ std::string FolderOf(const std::string& path)
 
 CPlxFileStream::CPlxFileStream(const char* path, int mode) : m_path(path ? path : "")
 {
-    m_file = path ? std::fopen(path, mode == 0 ? "rb" : "wb") : nullptr;
+    if (path && mode == 0) {
+        // Regular files only: a FIFO would block, a device never end. What is
+        // read (the scene and the database beside it) is never written over.
+        std::string why;
+        m_file = cvFiles::OpenRegularFile(path, why);
+        if (m_file && s_protectRead)
+            cvFiles::ProtectInput(cvFiles::IdOf(m_file));
+    } else if (path && !cvFiles::IsProtectedInput(path)) {
+        m_file = std::fopen(path, "wb");
+    }
     if (!m_file)
         throw std::runtime_error("Unable to open file");
 }

@@ -20,6 +20,10 @@ public:
     CPlxFileStream(const CPlxFileStream&) = delete;
     CPlxFileStream& operator=(const CPlxFileStream&) = delete;
 
+    // A converter program calls this once: every file its run reads (the
+    // scene and the database beside it) is then never written over.
+    static void ProtectFilesRead() { s_protectRead = true; }
+
     // The name after the last "/" or "\"; size counts the terminating NUL.
     bool getName(char* buffer, int size) override;
     // A file of the same folder; null on any failure.
@@ -43,6 +47,7 @@ public:
     bool Close();
 
 private:
+    static inline bool s_protectRead = false;
     std::FILE* m_file = nullptr;
     std::string m_path;
     bool m_failed = false;

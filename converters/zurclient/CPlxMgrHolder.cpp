@@ -1,5 +1,6 @@
 #include "converters/zurclient/CPlxMgrHolder.h"
 
+#include "converters/exporter/cvFiles.h"
 #include "converters/zurclient/CPlxFileStream.h"
 
 #include <cstdio>
@@ -36,6 +37,9 @@ void CPlxMgrHolder::WriteFile(const char* path)
     if (!path || !*path)
         throw std::runtime_error("Unable to open file");
     const std::string target(path);
+    if (cvFiles::IsProtectedInput(target))
+        throw std::runtime_error("The output \"" + cvFiles::Shown(target) +
+                                 "\" is a file this run reads; it is not written over");
     const std::size_t slash = target.find_last_of('/');
     std::string temporary = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                             ".zur-XXXXXX";

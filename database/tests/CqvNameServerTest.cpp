@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 TEST(NameServer, MakeUnique) {
@@ -49,6 +52,34 @@ TEST(NameServer, ReleaseAndRename) {
     names.Clear();
     EXPECT_FALSE(names.Contains("Shot"));
     EXPECT_EQ(names.MakeUnique("Shot"), CqvString("Shot"));
+}
+
+std::string Text(const CqvString& s) { return std::string(s.ToCharString()); }
+
+TEST(NameServer, EqualNamesAreNumberedInOrderAndReleasedNumbersComeBack) {
+    CqvNameServer names;
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall");
+    EXPECT_EQ(Text(names.MakeUnique("Wall_3")), "Wall_3");
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall_2");
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall_4");
+    EXPECT_EQ(Text(names.MakeUnique("wall")), "wall");
+    EXPECT_TRUE(names.Release("Wall_2"));
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall_2");
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall_5");
+    names.Clear();
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall");
+    EXPECT_EQ(Text(names.MakeUnique("Wall")), "Wall_2");
+}
+
+TEST(NameServer, ManyEqualNamesTakeLinearTime) {
+    CqvNameServer names;
+    const auto start = std::chrono::steady_clock::now();
+    CqvString last;
+    for (int i = 0; i < 20000; ++i)
+        last = names.MakeUnique("Polyline");
+    EXPECT_EQ(Text(last), "Polyline_20000");
+    // Counting from 2 on every call made this 200 million lookups.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 } // namespace

@@ -203,6 +203,30 @@ TEST(XmlTranscoder, IndexListRangesAreBoundedAcrossCalls)
     EXPECT_TRUE(t.ReadIndexList("7 8 9 10 11 12 13", values));
 }
 
+// A range that ends past the limit is refused before it is expanded; plain
+// values past it, and ranges up to it, are read as written.
+TEST(XmlTranscoder, IndexListRangesPastTheLimitAreRefused)
+{
+    const struct {
+        const char* text;
+        bool read;
+        std::vector<int> expected;
+    } cases[] = {
+        {"1-20000000", false, {1}},
+        {"2-4 9-4000000000", false, {2, 3, 4, 9}},
+        {"3-5 20000000 6", true, {3, 4, 5, 20000000, 6}},
+        {"1-5", true, {1, 2, 3, 4, 5}},
+        {"7-9", false, {7}},
+    };
+    for (const auto& c : cases) {
+        CxmlTranscoder t;
+        t.SetIndexLimit(5);
+        std::vector<int> values;
+        EXPECT_EQ(t.ReadIndexList(c.text, values), c.read) << c.text;
+        EXPECT_EQ(values, c.expected) << c.text;
+    }
+}
+
 TEST(XmlTranscoder, ReadIntegerListTakesDigitRuns)
 {
     std::vector<int> values;

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -778,6 +779,8 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
         ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "round " << round;
         const std::string image = ReadAll(m_folder / "big_TX" / "_._evil_name.png");
         ASSERT_TRUE(image == oldImage || image == newImage) << "round " << round;
+        // A new project never stands beside an old image.
+        ASSERT_TRUE(bytes == oldBytes || image == newImage) << "round " << round;
         (bytes == oldBytes ? sawOld : sawNew)++;
         if (bytes == newBytes) {
             ASSERT_TRUE(old.SaveQvml(path, 2, -1, true));
@@ -785,6 +788,36 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
     }
     (void)nextTexture;
     EXPECT_EQ(sawOld + sawNew, 12);
+
+    // What the killed saves left (and a planted file of each kind, so the
+    // check never passes empty) goes with the next save once a day old; files
+    // of other names and fresh ones stay.
+    std::ofstream(m_folder / ".tfsave-Killed") << "left";
+    std::ofstream(m_folder / "big_TX" / ".tftex-Killed") << "left";
+    std::ofstream(m_folder / ".tfsave-fresh1") << "left";
+    std::ofstream(m_folder / ".tfsave-toolong") << "left";
+    std::ofstream(m_folder / "big_TX" / "tftex-Killed") << "left";
+    const auto isTemporary = [](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return name.rfind(".tfsave-", 0) == 0 || name.rfind(".tftex-", 0) == 0;
+    };
+    std::set<std::string> stale;
+    for (const fs::path& dir : {m_folder, m_folder / "big_TX"})
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (isTemporary(entry.path()) && entry.path().filename() != ".tfsave-fresh1") {
+                const timespec times[2] = {{std::time(nullptr) - 2 * 24 * 3600, 0},
+                                           {std::time(nullptr) - 2 * 24 * 3600, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
+                stale.insert(entry.path().string());
+            }
+    ASSERT_TRUE(next.SaveQvml(path, 2, -1, true));
+    std::set<std::string> left;
+    for (const fs::path& dir : {m_folder, m_folder / "big_TX"})
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (isTemporary(entry.path()) || entry.path().filename() == "tftex-Killed")
+                left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".tfsave-fresh1", ".tfsave-toolong", "tftex-Killed"}));
+    EXPECT_GE(stale.size(), 4u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // by the library, and by xmllint as XML), what the imported QVML holds, the
 // round trip over the fixtures and samples, exit codes and descriptors.
 #include "converters/Qvml2Zur/CPlxExporter.h"
+#include "converters/fuzz/ZurImportEntry.h"
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/zurclient/CPlxMgrHolder.h"
 #include "converters/zurclient/CSimpleFeedback.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace AvZur;
 using namespace cvtest;
@@ -255,6 +257,75 @@ TEST(ZurPrograms, ExitCodes)
     }
     EXPECT_EQ(RunProgram("Qvml2Zur", {}), 0);
     EXPECT_EQ(RunProgram("Zur2Qvml", {}), 0);
+}
+
+// No run writes over a file it reads (the database beside an options file
+// too), and only regular files are read: devices and FIFOs, as the scene or as
+// its database, fail at once instead of spinning or blocking.
+TEST(ZurPrograms, InputsAreNeitherOverwrittenNorSpecialFiles)
+{
+    ScratchFolder folder;
+    WriteFile(folder / "in.qvml", Qvml(kTwoObjects));
+    ASSERT_EQ(RunProgram("Qvml2Zur", {folder / "in.qvml", folder / "h.zur"}), 0);
+    const std::string zur = ReadFile(folder / "h.zur");
+    const std::string database =
+        "1\n" + ReadFile(std::string(TF_ZUR_SEED_DIR) + "/../property-chess.txt") +
+        "\n4 \n0 0 0 \n1 0 0 \n0 1 0 \n0.5 0.25 -3 \n7\n2 \np\t0 3 0 1 2 \no\t0 4 0 1 2 3 \n" +
+        ReadFile(std::string(TF_ZUR_SEED_DIR) + "/../lights-v4.txt");
+    WriteFile(folder / "house.db", database);
+    WriteFile(folder / "scene.opt", "opt db version 4 0\n-dbfile \"house.db\"\n");
+    ASSERT_EQ(RunProgram("Zur2Qvml", {folder / "scene.opt", folder / "ok.qvml"}), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.db").c_str(), 0600), 0);
+    WriteFile(folder / "pipe.opt", "opt db version 4 0\n-dbfile \"pipe.db\"\n");
+    WriteFile(folder / "zero.opt", "opt db version 4 0\n-dbfile \"zero\"\n");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero");
+    const struct {
+        const char* program;
+        std::string input;
+        std::string output;
+        const char* message;
+    } cases[] = {
+        {"Zur2Qvml", folder / "h.zur", folder / "h.zur", "is a file this run reads"},
+        {"Zur2Qvml", folder / "scene.opt", folder / "house.db", "is a file this run reads"},
+        {"Zur2Qvml", folder / "scene.opt", folder / "scene.opt", "is a file this run reads"},
+        {"Qvml2Zur", folder / "in.qvml", folder / "in.qvml", "is a file this run reads"},
+        {"Zur2Qvml", "/dev/zero", folder / "o.qvml", "cannot be read: a device"},
+        {"Zur2Qvml", folder / "pipe.db", folder / "o.qvml", "cannot be read: a FIFO"},
+        {"Zur2Qvml", folder / "pipe.opt", folder / "o.qvml", "Error while reading the file"},
+        {"Zur2Qvml", folder / "zero.opt", folder / "o.qvml", "Error while reading the file"},
+    };
+    for (const auto& c : cases) {
+        std::string errors;
+        EXPECT_EQ(RunProgram(c.program, {c.input, c.output}, errors), -3) << c.input << " " << c.output;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    }
+    EXPECT_EQ(ReadFile(folder / "in.qvml"), Qvml(kTwoObjects));
+    EXPECT_EQ(ReadFile(folder / "h.zur"), zur);
+    EXPECT_EQ(ReadFile(folder / "house.db"), database);
+    EXPECT_FALSE(Exists(folder / "o.qvml"));
+}
+
+// The seeds of the ZUR import fuzz target, whole and cut, through its entry:
+// refused, or converted with indices that all name something.
+TEST(ZurPrograms, ImportFuzzSeedsAreRefusedOrConvertedWhole)
+{
+    int files = 0;
+    for (const auto& file : std::filesystem::directory_iterator(DataPath("zur-seeds"))) {
+        const std::string bytes = ReadFile(file.path().string());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_NE(zurImportEntry(data, bytes.size()), EqvObjImportOutcome::Broken) << file.path();
+        for (std::size_t cut = 0; cut < bytes.size(); cut += bytes.size() / 7 + 1)
+            EXPECT_NE(zurImportEntry(data, cut), EqvObjImportOutcome::Broken) << file.path() << " cut at " << cut;
+        ++files;
+    }
+    EXPECT_EQ(files, 3);
+    for (const auto& [name, outcome] : {std::pair{"house.zur", EqvObjImportOutcome::Imported},
+                                        {"options-and-database.bin", EqvObjImportOutcome::Imported},
+                                        {"missing-database.bin", EqvObjImportOutcome::Refused}}) {
+        const std::string bytes = ReadFile(DataPath(std::string("zur-seeds/") + name));
+        EXPECT_EQ(zurImportEntry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), outcome)
+            << name;
+    }
 }
 
 // A write cut short by the file-size limit fails and keeps the old file.
