@@ -1,14 +1,16 @@
 # Precompiled headers for the test programs: GoogleTest and the standard library
 # headers that nearly every test source includes are parsed once, not once per
-# source. GCC takes a precompiled header only where the compile flags match, so
-# the programs that link Qt (which adds -fPIC and its own definitions) share
-# one of their own that also holds the Qt headers their tests include. Every
+# source. GCC takes a precompiled header only where the compile flags match and
+# every definition it was made with is made alike, so programs that link Qt
+# (which adds -fPIC and its own definitions) share one of their own with Qt's
+# headers: one for Qt's widgets, one for its drawing classes alone. Every
 # executable that links GoogleTest takes part; nothing in the folders changes.
 # CMake adds -Winvalid-pch, so a header that cannot be used is reported.
 
 set(tf_pch_std <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
                <functional> <limits> <map> <memory> <set> <sstream> <stdexcept> <string> <utility> <vector>)
-set(tf_pch_qt <QApplication> <QImage> <QWidget>)
+set(tf_pch_qt_gui <QColor> <QImage> <QPainter>)
+set(tf_pch_qt_widgets ${tf_pch_qt_gui} <QApplication> <QWidget>)
 
 # The targets a target links, directly or through our own libraries.
 function(tf_link_closure target out)
@@ -66,17 +68,25 @@ function(tf_test_precompiled_headers)
       continue()
     endif()
     set(host tf_test_pch)
-    list(FILTER closure INCLUDE REGEX "^Qt6::")
-    if(closure)
-      set(host tf_qt_test_pch)
+    set(qt ${closure})
+    list(FILTER qt INCLUDE REGEX "^Qt6::")
+    if("Qt6::Widgets" IN_LIST qt)
+      set(host tf_qt_widgets_test_pch)
+    elseif("Qt6::Gui" IN_LIST qt)
+      set(host tf_qt_gui_test_pch)
+    elseif(qt)
+      continue() # no precompiled header of its own kind
     endif()
     if(NOT TARGET ${host})
       add_executable(${host} EXCLUDE_FROM_ALL ${pch_source})
       target_link_libraries(${host} PRIVATE GTest::gtest GTest::gtest_main tf_warnings)
       target_precompile_headers(${host} PRIVATE <gtest/gtest.h> ${tf_pch_std})
-      if(host STREQUAL "tf_qt_test_pch")
+      if(host STREQUAL "tf_qt_widgets_test_pch")
         target_link_libraries(${host} PRIVATE Qt6::Widgets)
-        target_precompile_headers(${host} PRIVATE ${tf_pch_qt})
+        target_precompile_headers(${host} PRIVATE ${tf_pch_qt_widgets})
+      elseif(host STREQUAL "tf_qt_gui_test_pch")
+        target_link_libraries(${host} PRIVATE Qt6::Gui)
+        target_precompile_headers(${host} PRIVATE ${tf_pch_qt_gui})
       endif()
       set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
     endif()
