@@ -1,16 +1,14 @@
 # Precompiled headers for the test programs: GoogleTest and the standard library
 # headers that nearly every test source includes are parsed once, not once per
-# source. GCC takes a precompiled header only where the compile flags match and
-# every definition it was made with is made alike, so programs that link Qt
-# (which adds -fPIC and its own definitions) share one of their own with Qt's
-# headers: one for Qt's widgets, one for its drawing classes alone. Every
-# executable that links GoogleTest takes part; nothing in the folders changes.
-# CMake adds -Winvalid-pch, so a header that cannot be used is reported.
+# source. GCC takes a precompiled header only where the compile flags match, so
+# all programs share one made with their flags. Programs that link Qt (which
+# adds -fPIC and its own definitions) go without: a header with Qt's in it is
+# so large that loading it costs more than parsing them. Every executable that
+# links GoogleTest takes part; nothing in the folders changes. CMake adds
+# -Winvalid-pch, so a header that cannot be used is reported.
 
 set(tf_pch_std <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
                <functional> <limits> <map> <memory> <set> <sstream> <stdexcept> <string> <utility> <vector>)
-set(tf_pch_qt_gui <QColor> <QImage> <QPainter>)
-set(tf_pch_qt_widgets ${tf_pch_qt_gui} <QApplication> <QWidget>)
 
 # The targets a target links, directly or through our own libraries.
 function(tf_link_closure target out)
@@ -29,7 +27,14 @@ function(tf_link_closure target out)
   endif()
   foreach(link ${links})
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-    if(link IN_LIST seen OR NOT TARGET ${link})
+    if(link IN_LIST seen)
+      continue()
+    endif()
+    if(NOT TARGET ${link})
+      # Imported targets of packages found in a folder are not seen here.
+      if(link MATCHES "::")
+        list(APPEND seen ${link})
+      endif()
       continue()
     endif()
     list(APPEND seen ${link})
@@ -52,7 +57,6 @@ function(tf_collect_targets dir out)
 endfunction()
 
 function(tf_test_precompiled_headers)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets)
   set(pch_source ${PROJECT_BINARY_DIR}/tf_test_pch.cpp)
   file(CONFIGURE OUTPUT ${pch_source} CONTENT "// Only carries the precompiled headers of the test programs.\n")
 
@@ -67,29 +71,16 @@ function(tf_test_precompiled_headers)
     if(NOT "GTest::gtest" IN_LIST closure AND NOT "GTest::GTest" IN_LIST closure)
       continue()
     endif()
-    set(host tf_test_pch)
-    set(qt ${closure})
-    list(FILTER qt INCLUDE REGEX "^Qt6::")
-    if("Qt6::Widgets" IN_LIST qt)
-      set(host tf_qt_widgets_test_pch)
-    elseif("Qt6::Gui" IN_LIST qt)
-      set(host tf_qt_gui_test_pch)
-    elseif(qt)
-      continue() # no precompiled header of its own kind
+    list(FILTER closure INCLUDE REGEX "^Qt6::")
+    if(closure)
+      continue()
     endif()
-    if(NOT TARGET ${host})
-      add_executable(${host} EXCLUDE_FROM_ALL ${pch_source})
-      target_link_libraries(${host} PRIVATE GTest::gtest GTest::gtest_main tf_warnings)
-      target_precompile_headers(${host} PRIVATE <gtest/gtest.h> ${tf_pch_std})
-      if(host STREQUAL "tf_qt_widgets_test_pch")
-        target_link_libraries(${host} PRIVATE Qt6::Widgets)
-        target_precompile_headers(${host} PRIVATE ${tf_pch_qt_widgets})
-      elseif(host STREQUAL "tf_qt_gui_test_pch")
-        target_link_libraries(${host} PRIVATE Qt6::Gui)
-        target_precompile_headers(${host} PRIVATE ${tf_pch_qt_gui})
-      endif()
-      set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
+    if(NOT TARGET tf_test_pch)
+      add_executable(tf_test_pch EXCLUDE_FROM_ALL ${pch_source})
+      target_link_libraries(tf_test_pch PRIVATE GTest::gtest GTest::gtest_main tf_warnings)
+      target_precompile_headers(tf_test_pch PRIVATE <gtest/gtest.h> ${tf_pch_std})
+      set_target_properties(tf_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
     endif()
-    target_precompile_headers(${target} REUSE_FROM ${host})
+    target_precompile_headers(${target} REUSE_FROM tf_test_pch)
   endforeach()
 endfunction()
