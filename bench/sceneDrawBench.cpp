@@ -14,7 +14,7 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "platform/gl/CqvglPixmap.h"
+#include "gl/CqvglPixmap.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgDrawContext.h"

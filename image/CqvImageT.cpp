@@ -6,14 +6,7 @@
 #include "image/CqvImageTSampling.inl"
 #include "image/CqvImageTScaling.inl"
 
-// The ten pixel types of the library.
+// The ten pixel types of the library, instantiated two to a source file so that
+// no single source holds the whole build up: here the 8-bit grey and colour.
 template class CqvImageT<CqvGrayT<unsigned char>>;
 template class CqvImageT<CqvColor>;
-template class CqvImageT<CqvRGBA>;
-template class CqvImageT<CqvGrayT<unsigned short>>;
-template class CqvImageT<CqvColor16>;
-template class CqvImageT<CqvRGBA16>;
-template class CqvImageT<CqvGrayT<float>>;
-template class CqvImageT<CqvGrayT<double>>;
-template class CqvImageT<CqvGrayT<unsigned int>>;
-template class CqvImageT<CqvGrayT<unsigned long>>;

@@ -7,7 +7,7 @@
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgSelectionMaterial.h"
 

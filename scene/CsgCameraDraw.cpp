@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgCameraMaterial.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgSelectionMaterial.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "foundation/CqvMatrix4.h"
-#include "platform/gl/CoglPort.h"
-#include "platform/gl/CqvglPort.h"
+#include "gl/CoglPort.h"
+#include "gl/CqvglPort.h"
 #include "scene/CsgCamera.h"
 
 float CsgDrawContext::s_lineWidth = 1.2f;

@@ -6,7 +6,7 @@
 
 #include "image/CqvImageLoader.h"
 #include "image/CqvPNGSaver.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgTexturableColorMaterial.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgLocatorMaterial.h"

@@ -15,7 +15,7 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CglFlatDrawer.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"

@@ -8,7 +8,7 @@
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/sgGLMatrix.h"

@@ -12,7 +12,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgCameraMaterial.h"
 #include "scene/CsgDefaultMaterial.h"

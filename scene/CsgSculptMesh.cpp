@@ -4,7 +4,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/DelaunayTree.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/gl/CbnglDisplay.h"
+#include "gl/CbnglDisplay.h"
 #include "platform/gl/CpfGLDevice.h"
 #include "toolkit/CbnArea.h"
 

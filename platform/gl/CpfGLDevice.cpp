@@ -7,9 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-
 namespace {
 
 struct DisplayState {
@@ -251,7 +248,8 @@ bool CpfGLDevice::SetPixelFormat(int index, const CbnPixelFormatDescriptor*) {
 }
 
 bool CpfGLDevice::ReadFrame() {
-    if (!m_image || m_image->GetWidth() != m_width || m_image->GetHeight() != m_height) return false;
+    if (!m_image || m_imageAccess->width(m_image) != m_width || m_imageAccess->height(m_image) != m_height)
+        return false;
     // Rows arrive bottom-up, each padded to 4 bytes.
     const std::size_t stride = (static_cast<std::size_t>(m_width) * 3 + 3) & ~std::size_t{3};
     std::vector<unsigned char> frame(stride * static_cast<std::size_t>(m_height));
@@ -262,7 +260,7 @@ bool CpfGLDevice::ReadFrame() {
     glPopClientAttrib();
     if (glGetError() != GL_NO_ERROR) return false;
     for (int y = 0; y < m_height; ++y)
-        std::memcpy((*m_image)[m_height - 1 - y], frame.data() + stride * static_cast<std::size_t>(y),
-                    static_cast<std::size_t>(m_width) * 3);
+        std::memcpy(m_imageAccess->row(m_image, m_height - 1 - y),
+                    frame.data() + stride * static_cast<std::size_t>(y), static_cast<std::size_t>(m_width) * 3);
     return true;
 }

@@ -14,8 +14,6 @@
 
 #include "platform/gl/CbnPixelFormatDescriptor.h"
 
-template <class P> class CqvImageT;
-class CqvColor;
 class CpfWnd;
 
 class CpfGLDevice {
@@ -71,13 +69,30 @@ public:
     bool SetPixelFormat(int index, const CbnPixelFormatDescriptor* descriptor);
     int GetPixelFormat() const { return m_format; }
 
-    // The image a bitmap's frames are read into (not owned).
-    void SetImage(CqvImageT<CqvColor>* image) { m_image = image; }
-    CqvImageT<CqvColor>* GetImage() const { return m_image; }
+    // The image a bitmap's frames are read into (not owned): any image class
+    // with GetWidth, GetHeight and rows of 3-byte pixels (blue, green, red)
+    // top row first through operator[], as the image classes keep colour.
+    template <class Image> void SetImage(Image* image) {
+        m_image = image;
+        m_imageAccess = image ? &kImageAccess<Image> : nullptr;
+    }
     // Reads the current frame buffer into the image (needs the context current).
     bool ReadFrame();
 
 private:
+    // The image's size and rows, whatever its class.
+    struct ImageAccess {
+        int (*width)(const void* image);
+        int (*height)(const void* image);
+        void* (*row)(void* image, int y);
+    };
+    template <class Image>
+    static constexpr ImageAccess kImageAccess = {
+        [](const void* image) { return static_cast<const Image*>(image)->GetWidth(); },
+        [](const void* image) { return static_cast<const Image*>(image)->GetHeight(); },
+        [](void* image, int y) { return static_cast<void*>((*static_cast<Image*>(image))[y]); },
+    };
+
     const std::vector<CbnPixelFormatDescriptor>& Formats() const;
     // The format at a zero-based position as this device offers it.
     CbnPixelFormatDescriptor FormatAt(std::size_t position) const;
@@ -92,5 +107,6 @@ private:
     bool m_ownsSurface = false;
     bool m_fixed = false;
     std::vector<CbnPixelFormatDescriptor> m_fixedFormats;
-    CqvImageT<CqvColor>* m_image = nullptr;
+    void* m_image = nullptr;
+    const ImageAccess* m_imageAccess = nullptr;
 };

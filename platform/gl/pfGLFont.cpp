@@ -18,7 +18,7 @@ struct Face {
     }
 };
 
-bool OpenFace(const CqvString& family, int pointSize, Face& out) {
+bool OpenFace(const std::string& family, int pointSize, Face& out) {
     if (pointSize <= 0) return false;
     const std::string file = pfGLFont::FindFontFile(family);
     if (file.empty()) return false;
@@ -31,12 +31,12 @@ bool OpenFace(const CqvString& family, int pointSize, Face& out) {
 
 int pfGLFont::PixelSize(int pointSize) { return pointSize * 96 / 72; }
 
-std::string pfGLFont::FindFontFile(const CqvString& family) {
+std::string pfGLFont::FindFontFile(const std::string& family) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
     std::string result;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(static_cast<const char*>(family)));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -52,7 +52,7 @@ std::string pfGLFont::FindFontFile(const CqvString& family) {
     return result;
 }
 
-bool pfGLFont::CreateBitmapLists(const CqvString& family, int pointSize, int firstList) {
+bool pfGLFont::CreateBitmapLists(const std::string& family, int pointSize, int firstList) {
     Face face;
     if (firstList <= 0 || !OpenFace(family, pointSize, face)) return false;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -81,7 +81,7 @@ bool pfGLFont::CreateBitmapLists(const CqvString& family, int pointSize, int fir
     return glGetError() == GL_NO_ERROR;
 }
 
-std::vector<int> pfGLFont::GlyphAdvances(const CqvString& family, int pointSize) {
+std::vector<int> pfGLFont::GlyphAdvances(const std::string& family, int pointSize) {
     Face face;
     if (!OpenFace(family, pointSize, face)) return {};
     std::vector<int> advances(255, 0);

@@ -11,7 +11,7 @@
 #include "CameraFixtures.h"
 #include "image/CqvImageT.h"
 #include "image/CqvPNMSaver.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgCameraMaterial.h"
 #include "scene/CsgDrawContext.h"

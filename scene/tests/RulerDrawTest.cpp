@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 #include "scene/CsgAngleRuler.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "image/CqvPNGSaver.h"
-#include "platform/gl/CoglListSpace.h"
+#include "gl/CoglListSpace.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/PackedColor.h"

@@ -5,7 +5,7 @@
 #include "toolkit/CqvToolRectTracker.h"
 
 #include "platform/gl/CpfGLDevice.h"
-#include "platform/gl/CqvglPixmap.h"
+#include "gl/CqvglPixmap.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/gl/CoglStringCached.h"
+#include "gl/CoglStringCached.h"
 
 #include <GL/gl.h>
 

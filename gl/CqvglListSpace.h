@@ -2,6 +2,6 @@
 #pragma once
 
 #include "foundation/CqvSharedObject.h"
-#include "platform/gl/CoglListSpace.h"
+#include "gl/CoglListSpace.h"
 
 class CqvglListSpace : public CqvSharedObject, public CoglListSpace {};

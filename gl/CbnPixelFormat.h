@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/gl/CqvPixelFormat.h"
+#include "gl/CqvPixelFormat.h"
 
 class CbnPixelFormat : public CqvPixelFormat {
 public:

@@ -1,4 +1,4 @@
-#include "platform/gl/CbnglDisplay.h"
+#include "gl/CbnglDisplay.h"
 
 #include "platform/gl/CpfGLDevice.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/gl/CoglFontRecord.h"
-#include "platform/gl/CoglTextureEntry.h"
+#include "gl/CoglFontRecord.h"
+#include "gl/CoglTextureEntry.h"
 
 class CoglListSpace {
 public:

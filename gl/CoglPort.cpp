@@ -1,4 +1,4 @@
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -7,9 +7,9 @@
 
 #include "image/CqvImage.h"
 #include "image/CqvImageLoader.h"
-#include "platform/gl/CoglContext.h"
-#include "platform/gl/CoglListSpace.h"
-#include "platform/gl/CoglStringCached.h"
+#include "gl/CoglContext.h"
+#include "gl/CoglListSpace.h"
+#include "gl/CoglStringCached.h"
 #include "platform/gl/pfGLFont.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "image/CqvColor.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "platform/gl/CqvglPixmap.h"
+#include "gl/CqvglPixmap.h"
 
 #define TF_REQUIRE_GL()                                                                                  \
     do {                                                                                                 \

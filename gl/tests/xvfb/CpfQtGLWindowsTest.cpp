@@ -3,10 +3,10 @@
 // window's context shares display lists with an off-screen port.
 #include "pfXvfbTest.h"
 
-#include "platform/gl/CbnglContext.h"
-#include "platform/gl/CbnglDisplay.h"
+#include "gl/CbnglContext.h"
+#include "gl/CbnglDisplay.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "platform/gl/CqvglPixmap.h"
+#include "gl/CqvglPixmap.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtGLWindows.h"
 #include "platform/win/CpfWnd.h"

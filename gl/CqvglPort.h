@@ -7,9 +7,9 @@
 
 #include "foundation/CqvSharedObject.h"
 #include "foundation/CqvString.h"
-#include "platform/gl/CbnPixelFormat.h"
+#include "gl/CbnPixelFormat.h"
 #include "platform/gl/CbnPixelFormatDescriptor.h"
-#include "platform/gl/CoglPort.h"
+#include "gl/CoglPort.h"
 
 class CbnglContext;
 class CpfGLDevice;

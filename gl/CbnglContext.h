@@ -4,7 +4,7 @@
 
 #include <EGL/egl.h>
 
-#include "platform/gl/CqvglContext.h"
+#include "gl/CqvglContext.h"
 
 class CpfGLDevice;
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "foundation/CqvSharedObject.h"
-#include "platform/gl/CoglContext.h"
-#include "platform/gl/CqvglListSpace.h"
+#include "gl/CoglContext.h"
+#include "gl/CqvglListSpace.h"
 
 class CqvglContext : public CqvSharedObject, public CoglContext {
 public:

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/gl/CbnglContext.h"
-#include "platform/gl/CbnglDisplay.h"
-#include "platform/gl/CoglListSpace.h"
+#include "gl/CbnglContext.h"
+#include "gl/CbnglDisplay.h"
+#include "gl/CoglListSpace.h"
 #include "support/GLTestUtil.h"
 
 using PFD = CbnPixelFormatDescriptor;

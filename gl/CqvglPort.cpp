@@ -1,8 +1,8 @@
-#include "platform/gl/CqvglPort.h"
+#include "gl/CqvglPort.h"
 
 #include <GL/gl.h>
 
-#include "platform/gl/CbnglContext.h"
+#include "gl/CbnglContext.h"
 #include "platform/gl/CpfGLDevice.h"
 #include "platform/gl/pfGLFont.h"
 
@@ -182,7 +182,7 @@ bool CqvglPort::IsValid() const { return m_device && m_device->GetPixelFormat() 
 CoglContext* CqvglPort::GetContext() const { return m_context; }
 
 bool CqvglPort::CreateFontLists(const CqvString& name, int pointSize, int firstList) {
-    return pfGLFont::CreateBitmapLists(name, pointSize, firstList);
+    return pfGLFont::CreateBitmapLists(name.ToCharString(), pointSize, firstList);
 }
 
 bool CqvglPort::SwapBuffers() {

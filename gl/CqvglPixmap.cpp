@@ -1,4 +1,4 @@
-#include "platform/gl/CqvglPixmap.h"
+#include "gl/CqvglPixmap.h"
 
 #include "platform/gl/CpfGLDevice.h"
 

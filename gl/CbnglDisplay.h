@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/gl/CqvglPort.h"
+#include "gl/CqvglPort.h"
 
 class CpfWnd;
 

@@ -6,7 +6,7 @@
 
 #include "image/CqvColor.h"
 #include "image/CqvImageT.h"
-#include "platform/gl/CqvglPort.h"
+#include "gl/CqvglPort.h"
 
 class CqvglPixmap : public CqvglPort {
 public:

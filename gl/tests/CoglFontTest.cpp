@@ -1,8 +1,8 @@
 #include <GL/gl.h>
 
-#include "platform/gl/CoglFontRecord.h"
-#include "platform/gl/CoglListSpace.h"
-#include "platform/gl/CoglStringCached.h"
+#include "gl/CoglFontRecord.h"
+#include "gl/CoglListSpace.h"
+#include "gl/CoglStringCached.h"
 #include "platform/gl/pfGLFont.h"
 #include "support/GLTestUtil.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gl/CbnglContext.h"
+#include "gl/CbnglContext.h"
 
 #include <GL/gl.h>
 

@@ -8,7 +8,7 @@
 
 #include "image/CqvImageFloat.h"
 #include "image/CqvRGBA.h"
-#include "platform/gl/CoglListSpace.h"
+#include "gl/CoglListSpace.h"
 #include "support/GLTestUtil.h"
 
 namespace {

@@ -1,0 +1,86 @@
+# Precompiled headers for the test programs: GoogleTest and the standard library
+# headers that nearly every test source includes are parsed once, not once per
+# source. GCC takes a precompiled header only where the compile flags match, so
+# all programs share one made with their flags. Programs that link Qt (which
+# adds -fPIC and its own definitions) go without: a header with Qt's in it is
+# so large that loading it costs more than parsing them. Every executable that
+# links GoogleTest takes part; nothing in the folders changes. CMake adds
+# -Winvalid-pch, so a header that cannot be used is reported.
+
+set(tf_pch_std <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+               <functional> <limits> <map> <memory> <set> <sstream> <stdexcept> <string> <utility> <vector>)
+
+# The targets a target links, directly or through our own libraries.
+function(tf_link_closure target out)
+  set(seen ${${out}})
+  get_target_property(type ${target} TYPE)
+  set(links)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND links ${iface})
+  endif()
+  foreach(link ${links})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(link IN_LIST seen)
+      continue()
+    endif()
+    if(NOT TARGET ${link})
+      # Imported targets of packages found in a folder are not seen here.
+      if(link MATCHES "::")
+        list(APPEND seen ${link})
+      endif()
+      continue()
+    endif()
+    list(APPEND seen ${link})
+    get_target_property(imported ${link} IMPORTED)
+    if(NOT imported)
+      tf_link_closure(${link} seen)
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(tf_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    tf_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(tf_test_precompiled_headers)
+  set(pch_source ${PROJECT_BINARY_DIR}/tf_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${pch_source} CONTENT "// Only carries the precompiled headers of the test programs.\n")
+
+  tf_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    set(closure)
+    tf_link_closure(${target} closure)
+    if(NOT "GTest::gtest" IN_LIST closure AND NOT "GTest::GTest" IN_LIST closure)
+      continue()
+    endif()
+    list(FILTER closure INCLUDE REGEX "^Qt6::")
+    if(closure)
+      continue()
+    endif()
+    if(NOT TARGET tf_test_pch)
+      add_executable(tf_test_pch EXCLUDE_FROM_ALL ${pch_source})
+      target_link_libraries(tf_test_pch PRIVATE GTest::gtest GTest::gtest_main tf_warnings)
+      target_precompile_headers(tf_test_pch PRIVATE <gtest/gtest.h> ${tf_pch_std})
+      set_target_properties(tf_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM tf_test_pch)
+  endforeach()
+endfunction()
