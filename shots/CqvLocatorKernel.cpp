@@ -487,6 +487,12 @@ std::int32_t CqvLocatorKernel::InsertLocator(CsgLocator* locator, bool select, b
     return m_sceneKernel->InsertEntity(locator, select, recursive, id);
 }
 
+void CqvLocatorKernel::TransferMarkers(int currentShot, const CqvVect2<double>& position,
+                                       const CqvMarkerTransfer::ShotMap& shots, CqvMarkerTransfer::MatchMap& out) {
+    CqvMarkerTransfer transfer(GetDatabase());
+    transfer.TransferMarkers(currentShot, position.x, position.y, shots, out);
+}
+
 bool CqvLocatorKernel::Retriangulate(std::int32_t entityId) {
     CsgLocator* object = GetLocator(entityId);
     CqvLocator* locator = object != nullptr ? object->GetLocator() : nullptr;

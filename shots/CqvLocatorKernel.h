@@ -14,6 +14,7 @@
 #include "foundation/CqvVect2.h"
 #include "foundation/CqvVect3.h"
 #include "kernel/CqvSubKernel.h"
+#include "shots/CqvMarkerTransfer.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,9 @@ public:
     void DeleteMarkers(const CqvCollection<CsgLocator*>& locators, std::int32_t shotId);
     void DeleteSelectedMarkers(const CqvCollection<CsgLocator*>& locators);
     std::int32_t InsertLocator(CsgLocator* locator, bool select, bool recursive, std::int32_t id);
+    // Finds the marker of the current shot in the other shots of the map.
+    void TransferMarkers(int currentShot, const CqvVect2<double>& position, const CqvMarkerTransfer::ShotMap& shots,
+                         CqvMarkerTransfer::MatchMap& out);
 
     // Re-triangulates the locator from the calibrated shots that hold its
     // markers; false, and nothing changed, when that is not possible.
