@@ -100,7 +100,8 @@ void CsgLocatorAction::PublishEntities(bool added, const std::vector<std::int32_
 
 CmdbAddLocatorAction::CmdbAddLocatorAction(const CqvVect3<double>& position) : m_position(position) {}
 
-CmdbAddLocatorAction::CmdbAddLocatorAction(const CqvVect2<double>& marker, std::int32_t shotId, bool calibration)
+CmdbAddLocatorAction::CmdbAddLocatorAction(const CqvVect2<double>& marker, std::int32_t shotId,
+                                           bool calibration)
     : m_marker(marker), m_shotId(shotId), m_calibration(calibration), m_withMarker(true) {}
 
 CmdbAddLocatorAction::~CmdbAddLocatorAction() {
@@ -263,7 +264,8 @@ void CmdbMoveMarkerAction::Redo() {
 }
 
 CmdbDeleteMarkersAction::CmdbDeleteMarkersAction(CqvLocatorKernel& kernel,
-                                                 const CqvCollection<CsgLocator*>& locators, std::int32_t shotId)
+                                                 const CqvCollection<CsgLocator*>& locators,
+                                                 std::int32_t shotId)
     : m_shotId(shotId) {
     CqvDatabase* database = kernel.GetDatabase();
     if (database == nullptr)
@@ -280,7 +282,8 @@ CmdbDeleteMarkersAction::CmdbDeleteMarkersAction(CqvLocatorKernel& kernel,
         if (record.locator != nullptr) {
             record.locatorId = record.locator->GetId();
             int count = 0;
-            for (auto r = markers.SliceAlongDim2(kLayer, kFrame, 0, record.locatorId); r.IsMatching(); r.Next()) {
+            for (auto r = markers.SliceAlongDim2(kLayer, kFrame, 0, record.locatorId); r.IsMatching();
+                 r.Next()) {
                 ++count;
                 if (shotId == -1 || r.GetKey(2) == shotId)
                     record.markers.emplace(r.GetKey(2), *r.GetItem());

@@ -305,7 +305,8 @@ void CqvLocatorKernel::DeleteGeometricConstraint(std::int32_t id, bool recalibra
 
 CqvPointConstraint* CqvLocatorKernel::RemovePointConstraint(std::int32_t id) {
     CqvDatabase* database = GetDatabase();
-    if (database == nullptr || dynamic_cast<CqvPointConstraint*>(database->GetGeometricConstraint(id)) == nullptr)
+    if (database == nullptr ||
+        dynamic_cast<CqvPointConstraint*>(database->GetGeometricConstraint(id)) == nullptr)
         return nullptr;
     auto* constraint = static_cast<CqvPointConstraint*>(database->RemoveGeometricConstraint(id, true));
     CqvRemovePointConstraintNotifier notifier;
@@ -380,14 +381,15 @@ void CqvLocatorKernel::AddLocatorFromMarkers(const CqvVect2<double>& position, s
     PerformAction(action, false);
     const std::int32_t entityId = action->GetEntityId();
     for (const auto& [index, match] : matches)
-        PerformAction(new CmdbAddMarkerAction(CqvVect2<double>(match.x, match.y), ShotIdFromIndex(index),
-                                              entityId),
-                      false);
+        PerformAction(
+            new CmdbAddMarkerAction(CqvVect2<double>(match.x, match.y), ShotIdFromIndex(index), entityId),
+            false);
     Retriangulate(entityId);
     EndActionGroup();
 }
 
-void CqvLocatorKernel::AddMarker(const CqvVect2<double>& position, std::int32_t shotId, std::int32_t entityId) {
+void CqvLocatorKernel::AddMarker(const CqvVect2<double>& position, std::int32_t shotId,
+                                 std::int32_t entityId) {
     CqvDatabase* database = GetDatabase();
     if (database == nullptr)
         return;
@@ -409,7 +411,8 @@ void CqvLocatorKernel::AddMarker(const CqvVect2<double>& position, std::int32_t 
         InvalidateCalibration();
 }
 
-void CqvLocatorKernel::MoveMarker(const CqvVect2<double>& position, std::int32_t shotId, std::int32_t entityId) {
+void CqvLocatorKernel::MoveMarker(const CqvVect2<double>& position, std::int32_t shotId,
+                                  std::int32_t entityId) {
     if (GetDatabase() == nullptr)
         return;
     const CsgLocator* locator = GetLocator(entityId);
@@ -481,14 +484,16 @@ void CqvLocatorKernel::DeleteSelectedMarkers(const CqvCollection<CsgLocator*>& l
     EndActionGroup();
 }
 
-std::int32_t CqvLocatorKernel::InsertLocator(CsgLocator* locator, bool select, bool recursive, std::int32_t id) {
+std::int32_t CqvLocatorKernel::InsertLocator(CsgLocator* locator, bool select, bool recursive,
+                                             std::int32_t id) {
     if (m_sceneKernel == nullptr)
         return -1;
     return m_sceneKernel->InsertEntity(locator, select, recursive, id);
 }
 
 void CqvLocatorKernel::TransferMarkers(int currentShot, const CqvVect2<double>& position,
-                                       const CqvMarkerTransfer::ShotMap& shots, CqvMarkerTransfer::MatchMap& out) {
+                                       const CqvMarkerTransfer::ShotMap& shots,
+                                       CqvMarkerTransfer::MatchMap& out) {
     CqvMarkerTransfer transfer(GetDatabase());
     transfer.TransferMarkers(currentShot, position.x, position.y, shots, out);
 }
@@ -510,7 +515,8 @@ bool CqvLocatorKernel::Retriangulate(std::int32_t entityId) {
         CqvDisto1Camera camera;
         if (!shot->GetCamera().GetDisto1Camera(camera, -1))
             continue;
-        observations.emplace(static_cast<int>(cameras.size()), CqvVect2<double>(r.GetItem()->x, r.GetItem()->y));
+        observations.emplace(static_cast<int>(cameras.size()),
+                             CqvVect2<double>(r.GetItem()->x, r.GetItem()->y));
         cameras.push_back(camera);
     }
     CqvVect3<double> point;

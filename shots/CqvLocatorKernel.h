@@ -77,7 +77,8 @@ public:
     CsgLocator* GetLocator(std::int32_t entityId);
     CqvMarker* GetMarker(std::int32_t shotId, std::int32_t entityId);
     std::int32_t AddLocator(const CqvVect3<double>& position);
-    std::int32_t AddLocatorWithMarker(const CqvVect2<double>& position, std::int32_t shotId, bool calibration);
+    std::int32_t AddLocatorWithMarker(const CqvVect2<double>& position, std::int32_t shotId,
+                                      bool calibration);
     // The matches map shot indexes to integer pixel positions.
     void AddLocatorFromMarkers(const CqvVect2<double>& position, std::int32_t shotId,
                                const std::map<int, CqvVect2<int>>& matches);
@@ -90,8 +91,8 @@ public:
     void DeleteSelectedMarkers(const CqvCollection<CsgLocator*>& locators);
     std::int32_t InsertLocator(CsgLocator* locator, bool select, bool recursive, std::int32_t id);
     // Finds the marker of the current shot in the other shots of the map.
-    void TransferMarkers(int currentShot, const CqvVect2<double>& position, const CqvMarkerTransfer::ShotMap& shots,
-                         CqvMarkerTransfer::MatchMap& out);
+    void TransferMarkers(int currentShot, const CqvVect2<double>& position,
+                         const CqvMarkerTransfer::ShotMap& shots, CqvMarkerTransfer::MatchMap& out);
 
     // Re-triangulates the locator from the calibrated shots that hold its
     // markers; false, and nothing changed, when that is not possible.

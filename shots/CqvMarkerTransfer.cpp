@@ -70,12 +70,14 @@ void CorrelateNormalized(const CqvWindowSet& positions, const Template& templ, i
         scored.push_back({static_cast<float>((1.0 - c) / 2.0), x, y});
     }
     // Stable: the same order as inserting one by one after equal scores.
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
+    std::stable_sort(
+        scored.begin(), scored.end(),
+        [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
     CqvCandidateList merged;
     merged.reserve(out.size() + scored.size());
-    std::merge(out.begin(), out.end(), scored.begin(), scored.end(), std::back_inserter(merged),
-               [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
+    std::merge(
+        out.begin(), out.end(), scored.begin(), scored.end(), std::back_inserter(merged),
+        [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
     out.swap(merged);
 }
 
@@ -83,11 +85,11 @@ template <class Template>
 void CorrelateInto(const CqvWindowSet& positions, const Template& templ, int offsetX, int offsetY,
                    const CqvImage& destination, int width, int height, CqvCandidateList& out) {
     if (destination.GetType() == kGreyType)
-        CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const GreyImage&>(destination), width,
-                            height, out);
+        CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const GreyImage&>(destination),
+                            width, height, out);
     else if (destination.GetType() == kColorType)
-        CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const ColorImage&>(destination), width,
-                            height, out);
+        CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const ColorImage&>(destination),
+                            width, height, out);
 }
 
 double Depth(const CqvDisto1Camera& camera, const CqvVect3<double>& point) {
@@ -130,14 +132,15 @@ bool ReadGreyPixel(const CqvImage& image, int x, int y, unsigned char& out) {
     return false;
 }
 
-void CorrelateCandidates(const CqvWindowSet& positions, const CqvImage& templateImage, int offsetX, int offsetY,
-                         const CqvImage& destination, int width, int height, CqvCandidateList& out) {
+void CorrelateCandidates(const CqvWindowSet& positions, const CqvImage& templateImage, int offsetX,
+                         int offsetY, const CqvImage& destination, int width, int height,
+                         CqvCandidateList& out) {
     if (width <= 0 || height <= 0 || offsetX < 0 || offsetY < 0 ||
         offsetX + width > templateImage.GetWidth() || offsetY + height > templateImage.GetHeight())
         return;
     if (templateImage.GetType() == kGreyType)
-        CorrelateInto(positions, static_cast<const GreyImage&>(templateImage), offsetX, offsetY, destination, width,
-                      height, out);
+        CorrelateInto(positions, static_cast<const GreyImage&>(templateImage), offsetX, offsetY, destination,
+                      width, height, out);
     else if (templateImage.GetType() == kColorType)
         CorrelateInto(positions, static_cast<const ColorImage&>(templateImage), offsetX, offsetY, destination,
                       width, height, out);
@@ -162,8 +165,9 @@ bool CqvMarkerTransfer::FindBestCandidateNear(double x, double y, const CqvCandi
 void CqvMarkerTransfer::FindCandidates(int source, int destination, const ReferenceMarkers& markers,
                                        const CqvImage& sourceImage, const CqvImage& destinationImage,
                                        const CqvDisto1Camera& sourceCamera,
-                                       const CqvDisto1Camera& destinationCamera, const CqvVect2<double>& position,
-                                       CqvCandidateList& out, int wanted, const ReferencePositions& positions) {
+                                       const CqvDisto1Camera& destinationCamera,
+                                       const CqvVect2<double>& position, CqvCandidateList& out, int wanted,
+                                       const ReferencePositions& positions) {
     const auto s = markers.find(source);
     const auto d = markers.find(destination);
     if (s == markers.end() || d == markers.end())
@@ -313,8 +317,9 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
     }
 }
 
-void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double>& position, const ShotMap& shots,
-                                          MatchMap& out, const ReferenceMarkers& markers,
+void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double>& position,
+                                          const ShotMap& shots, MatchMap& out,
+                                          const ReferenceMarkers& markers,
                                           const ReferencePositions& positions) {
     const auto current = shots.find(currentShot);
     if (current == shots.end() || current->second.image == nullptr)
@@ -332,12 +337,13 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         if (index == currentShot || shot.image == nullptr)
             continue;
         CqvCandidateList& list = lists[index];
-        FindCandidates(currentShot, index, markers, *s0.image, *shot.image, s0.camera, shot.camera, position, list,
-                       kCandidates, positions);
+        FindCandidates(currentShot, index, markers, *s0.image, *shot.image, s0.camera, shot.camera, position,
+                       list, kCandidates, positions);
         for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kCandidates); ++i)
             ranked.push_back({list[i].score, index, list[i]});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
 
     for (const Ranked& r : ranked) {
         const CqvTransferShot& dk = shots.at(r.shot);
@@ -371,7 +377,8 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
     }
 }
 
-void CqvMarkerTransfer::TransferMarkers(int currentShot, double x, double y, const ShotMap& shots, MatchMap& out) {
+void CqvMarkerTransfer::TransferMarkers(int currentShot, double x, double y, const ShotMap& shots,
+                                        MatchMap& out) {
     if (m_database == nullptr)
         return;
     ReferenceMarkers markers;
@@ -384,7 +391,8 @@ void CqvMarkerTransfer::TransferMarkers(int currentShot, double x, double y, con
             continue;
         positions[locator->GetId()] = CqvVect3<double>(locator->m_x, locator->m_y, locator->m_z);
         for (auto r = store.SliceAlongDim2(4, 0, 0, locator->GetId()); r.IsMatching(); r.Next())
-            markers[r.GetKey(2) & 0xFFFFFF][locator->GetId()] = CqvVect2<double>(r.GetItem()->x, r.GetItem()->y);
+            markers[r.GetKey(2) & 0xFFFFFF][locator->GetId()] =
+                CqvVect2<double>(r.GetItem()->x, r.GetItem()->y);
     }
     MatchInOtherShots(currentShot, CqvVect2<double>(x, y), shots, out, markers, positions);
 }

@@ -46,8 +46,9 @@ bool ReadGreyPixel(const CqvImage& image, int x, int y, unsigned char& out);
 // Scores the width x height part of the template at (offsetX, offsetY)
 // against the destination window at each position; nothing for pixel types
 // other than 8-bit grey and colour.
-void CorrelateCandidates(const CqvWindowSet& positions, const CqvImage& templateImage, int offsetX, int offsetY,
-                         const CqvImage& destination, int width, int height, CqvCandidateList& out);
+void CorrelateCandidates(const CqvWindowSet& positions, const CqvImage& templateImage, int offsetX,
+                         int offsetY, const CqvImage& destination, int width, int height,
+                         CqvCandidateList& out);
 
 class CqvMarkerTransfer {
 public:
@@ -73,12 +74,14 @@ public:
     // Gathers the reference locators and markers of the database, then
     // matches. The output is only added to.
     void TransferMarkers(int currentShot, double x, double y, const ShotMap& shots, MatchMap& out);
-    void MatchInOtherShots(int currentShot, const CqvVect2<double>& position, const ShotMap& shots, MatchMap& out,
-                           const ReferenceMarkers& markers, const ReferencePositions& positions);
-    void FindCandidates(int source, int destination, const ReferenceMarkers& markers, const CqvImage& sourceImage,
-                        const CqvImage& destinationImage, const CqvDisto1Camera& sourceCamera,
-                        const CqvDisto1Camera& destinationCamera, const CqvVect2<double>& position,
-                        CqvCandidateList& out, int wanted, const ReferencePositions& positions);
+    void MatchInOtherShots(int currentShot, const CqvVect2<double>& position, const ShotMap& shots,
+                           MatchMap& out, const ReferenceMarkers& markers,
+                           const ReferencePositions& positions);
+    void FindCandidates(int source, int destination, const ReferenceMarkers& markers,
+                        const CqvImage& sourceImage, const CqvImage& destinationImage,
+                        const CqvDisto1Camera& sourceCamera, const CqvDisto1Camera& destinationCamera,
+                        const CqvVect2<double>& position, CqvCandidateList& out, int wanted,
+                        const ReferencePositions& positions);
     // True when one of the first count entries lies strictly closer than the
     // distance; out is the lowest-scored of those (the earliest on ties).
     static bool FindBestCandidateNear(double x, double y, const CqvCandidateList& list, int count,

@@ -300,10 +300,10 @@ TEST_F(LocatorKernelTest, AddLocatorFromMarkersIsOneStepAndTriangulates) {
     const CqvVect2<double> in2 = doc.Project(shot2, point);
     const CqvVect2<double> in3 = doc.Project(shot3, point);
     std::map<int, CqvVect2<int>> matches;
-    matches[GetElementCounter(shot2)] = CqvVect2<int>(static_cast<int>(std::lround(in2.x)),
-                                                      static_cast<int>(std::lround(in2.y)));
-    matches[GetElementCounter(shot3)] = CqvVect2<int>(static_cast<int>(std::lround(in3.x)),
-                                                      static_cast<int>(std::lround(in3.y)));
+    matches[GetElementCounter(shot2)] =
+        CqvVect2<int>(static_cast<int>(std::lround(in2.x)), static_cast<int>(std::lround(in2.y)));
+    matches[GetElementCounter(shot3)] =
+        CqvVect2<int>(static_cast<int>(std::lround(in3.x)), static_cast<int>(std::lround(in3.y)));
     doc.locators.AddLocatorFromMarkers(seen, shot1, matches);
 
     CsgLocator* object = nullptr;
@@ -366,7 +366,8 @@ TEST_F(LocatorKernelTest, CalibrationMarkerRecalibratesUnderProgressiveCalibrati
 // A marker action for an entity that is not a locator changes nothing and
 // publishes nothing.
 TEST_F(LocatorKernelTest, MarkerActionOnNonLocatorChangesNothing) {
-    const std::int32_t cube = doc.sceneKernel.InsertEntity(new CsgCube(CqvVect3<double>(), 1.0f, 1, 1, 1), false, false, -1);
+    const std::int32_t cube =
+        doc.sceneKernel.InsertEntity(new CsgCube(CqvVect3<double>(), 1.0f, 1, 1, 1), false, false, -1);
     const int markers = doc.Db().GetMarkerDatabase().GetCount();
     const std::size_t events = doc.recorder.events.size();
     doc.locators.AddMarker(CqvVect2<double>(1.0, 2.0), shot1, cube);

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -24,8 +24,8 @@ TEST(MarkerTransferWindows, FitsOnlyStrictlyInside) {
     const struct {
         int x, y, w, h;
         bool fits;
-    } cases[] = {{0, 0, 9, 9, true},  {10, 0, 9, 9, true},  {11, 0, 9, 9, false}, {0, 1, 9, 9, false},
-                 {0, 0, 9, 8, true},  {-1, 0, 9, 9, false}, {0, -1, 3, 3, false}, {19, 9, 0, 0, true}};
+    } cases[] = {{0, 0, 9, 9, true}, {10, 0, 9, 9, true},  {11, 0, 9, 9, false}, {0, 1, 9, 9, false},
+                 {0, 0, 9, 8, true}, {-1, 0, 9, 9, false}, {0, -1, 3, 3, false}, {19, 9, 0, 0, true}};
     for (const auto& c : cases)
         EXPECT_EQ(WindowFitsImage(image, c.x, c.y, c.w, c.h), c.fits) << c.x << "," << c.y;
 }
@@ -42,8 +42,8 @@ TEST(MarkerTransferWindows, ReadGreyPixelByType) {
         int x, y;
         bool ok;
         int value;
-    } cases[] = {{&grey, 2, 1, true, 77},     {&grey, 4, 1, false, 0},      {&grey, -1, 0, false, 0},
-                 {&colour, 2, 1, true, 255},  {&colour, 0, 0, true, 60},    {&colour, 0, 3, false, 0},
+    } cases[] = {{&grey, 2, 1, true, 77},    {&grey, 4, 1, false, 0},   {&grey, -1, 0, false, 0},
+                 {&colour, 2, 1, true, 255}, {&colour, 0, 0, true, 60}, {&colour, 0, 3, false, 0},
                  {&wide, 0, 0, false, 0}};
     for (const auto& c : cases) {
         unsigned char out = 0;
@@ -101,16 +101,16 @@ TEST(MarkerTransferScore, FourKernelsMatchTheReferenceCorrelation) {
     ColorImage colourD(40, 30, true);
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 17; ++x) {
-            colourT[y][x] = CqvColor(static_cast<unsigned char>(byte(random)),
-                                     static_cast<unsigned char>(byte(random)),
-                                     static_cast<unsigned char>(byte(random)));
+            colourT[y][x] =
+                CqvColor(static_cast<unsigned char>(byte(random)), static_cast<unsigned char>(byte(random)),
+                         static_cast<unsigned char>(byte(random)));
             greyT[y][x].value = static_cast<unsigned char>(byte(random));
         }
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
-            colourD[y][x] = CqvColor(static_cast<unsigned char>(byte(random)),
-                                     static_cast<unsigned char>(byte(random)),
-                                     static_cast<unsigned char>(byte(random)));
+            colourD[y][x] =
+                CqvColor(static_cast<unsigned char>(byte(random)), static_cast<unsigned char>(byte(random)),
+                         static_cast<unsigned char>(byte(random)));
             greyD[y][x].value = static_cast<unsigned char>(byte(random));
         }
     // A window that is the template itself scores 0.
@@ -179,8 +179,8 @@ public:
             j = std::clamp(j, 0, kSize - 1);
             return m_grid[static_cast<std::size_t>(j * kSize + i)];
         };
-        return (1 - fx) * (1 - fy) * g(ix, iy) + fx * (1 - fy) * g(ix + 1, iy) + (1 - fx) * fy * g(ix, iy + 1) +
-               fx * fy * g(ix + 1, iy + 1);
+        return (1 - fx) * (1 - fy) * g(ix, iy) + fx * (1 - fy) * g(ix + 1, iy) +
+               (1 - fx) * fy * g(ix, iy + 1) + fx * fy * g(ix + 1, iy + 1);
     }
     static constexpr double kDepth = 5.0;
 
@@ -207,7 +207,8 @@ GreyImage Render(const TexturedPlane& plane, const CqvDisto1Camera& camera) {
         for (int x = 0; x < 320; ++x) {
             const CqvVect3<double> r = camera.GetRayDirection(CqvPoint2d(x, y));
             const double t = (TexturedPlane::kDepth - c.z) / r.z;
-            image[y][x].value = static_cast<unsigned char>(std::clamp(plane.At(c.x + r.x * t, c.y + r.y * t), 0.0, 255.0));
+            image[y][x].value =
+                static_cast<unsigned char>(std::clamp(plane.At(c.x + r.x * t, c.y + r.y * t), 0.0, 255.0));
         }
     return image;
 }
@@ -220,13 +221,15 @@ CqvVect2<double> ProjectPoint(const CqvDisto1Camera& camera, const CqvVect3<doub
 class MarkerTransferScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        const CqvVect3<double> centres[] = {{0.0, 0.0, 0.0}, {0.6, 0.0, 0.0}, {-0.5, 0.2, 0.0}, {0.1, -0.5, 0.0}};
+        const CqvVect3<double> centres[] = {
+            {0.0, 0.0, 0.0}, {0.6, 0.0, 0.0}, {-0.5, 0.2, 0.0}, {0.1, -0.5, 0.0}};
         for (int i = 0; i < 4; ++i) {
             cameras.push_back(MakeCamera(centres[i]));
             images.push_back(Render(plane, cameras.back()));
         }
         for (int i = 0; i < 4; ++i)
-            shots[i + 1] = CqvTransferShot{&images[static_cast<std::size_t>(i)], cameras[static_cast<std::size_t>(i)]};
+            shots[i + 1] =
+                CqvTransferShot{&images[static_cast<std::size_t>(i)], cameras[static_cast<std::size_t>(i)]};
         // Reference locators on the plane around the new point.
         std::mt19937 random(3);
         std::normal_distribution<double> noise(0.0, 0.5);
@@ -288,12 +291,12 @@ TEST_F(MarkerTransferScene, NothingWithoutSharedLocatorsOrCurrentShot) {
 TEST_F(MarkerTransferScene, TemplateNearTheBorderGivesNoCandidates) {
     CqvMarkerTransfer transfer(nullptr);
     CqvCandidateList list;
-    transfer.FindCandidates(1, 2, markers, images[0], images[1], cameras[0], cameras[1], CqvVect2<double>(3.0, 100.0),
-                            list, 10, positions);
+    transfer.FindCandidates(1, 2, markers, images[0], images[1], cameras[0], cameras[1],
+                            CqvVect2<double>(3.0, 100.0), list, 10, positions);
     EXPECT_TRUE(list.empty());
     GreyImage tiny(16, 16, true);
-    transfer.FindCandidates(1, 2, markers, tiny, images[1], cameras[0], cameras[1], CqvVect2<double>(8.0, 8.0), list,
-                            10, positions);
+    transfer.FindCandidates(1, 2, markers, tiny, images[1], cameras[0], cameras[1],
+                            CqvVect2<double>(8.0, 8.0), list, 10, positions);
     EXPECT_TRUE(list.empty());
 }
 
