@@ -10,6 +10,8 @@
 #include "scene/CsgScene.h"
 #include "shots/CqvLocatorKernel.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLayer = CqvLocatorKernel::kMarkerLayer;
@@ -273,7 +275,9 @@ CmdbDeleteMarkersAction::CmdbDeleteMarkersAction(CqvLocatorKernel& kernel,
     CqvMarkerDatabase& markers = database->GetMarkerDatabase();
     for (int i = 0; i < locators.GetCount(); ++i) {
         CsgLocator* object = locators[i];
-        if (object == nullptr)
+        // A locator listed twice would be freed twice.
+        if (object == nullptr || std::any_of(m_records.begin(), m_records.end(),
+                                             [object](const Record& r) { return r.object == object; }))
             continue;
         Record record;
         record.object = object;

@@ -125,7 +125,7 @@ TEST_F(LocatorActionsTest, FindRightAngleLooksAtTheFirstThreeLocators) {
 TEST_F(LocatorActionsTest, ActionsFreeExactlyWhatIsOutOfTheDatabase) {
     auto* object = new CountingObject(&doc.Db());
     const std::int32_t id = doc.AddLocator(2, {shot1}, object, new CountingLocator);
-    doc.locators.DeleteMarkers(List({id}), -1);
+    doc.locators.DeleteMarkers(List({id, id}), -1);
     EXPECT_EQ(g_objectsDestroyed, 0);
     doc.main.ClearUndoHistory();
     EXPECT_EQ(g_objectsDestroyed, 1);
