@@ -1,5 +1,7 @@
 #include "shots/CqvMarkerTransfer.h"
 
+#include "database/CqvDatabase.h"
+#include "database/CqvLocator.h"
 #include "foundation/CqvCameraParameters.h"
 #include "image/CqvColor.h"
 #include "image/CqvGrayT.h"
@@ -298,6 +300,44 @@ TEST_F(MarkerTransferScene, TemplateNearTheBorderGivesNoCandidates) {
     transfer.FindCandidates(1, 2, markers, tiny, images[1], cameras[0], cameras[1],
                             CqvVect2<double>(8.0, 8.0), list, 10, positions);
     EXPECT_TRUE(list.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The reference data gathered from a database: locators with a position and
+// their markers, keyed by the shots' indexes; a locator without a position
+// is left out even where its markers would mislead.
+TEST_F(MarkerTransferScene, TransferGathersReferencesFromTheDatabase) {
+    CqvDatabase database(false);
+    for (const auto& [id, p] : positions) {
+        auto* locator = new CqvLocator;
+        locator->m_hasPosition = true;
+        locator->m_x = p.x;
+        locator->m_y = p.y;
+        locator->m_z = p.z;
+        const std::int32_t locatorId = database.AddLocator(locator, false);
+        for (const auto& [shot, seen] : markers)
+            database.GetMarkerDatabase().Set(CqvMarker(seen.at(id).x, seen.at(id).y), 4, 0, (1 << 24) | shot,
+                                             locatorId);
+    }
+    auto* unplaced = new CqvLocator;
+    const std::int32_t unplacedId = database.AddLocator(unplaced, false);
+    for (int shot = 1; shot <= 4; ++shot)
+        database.GetMarkerDatabase().Set(CqvMarker(5.0 * shot, 7.0), 4, 0, (1 << 24) | shot, unplacedId);
+    database.GetMarkerDatabase().Sort();
+
+    const CqvVect3<double> point(0.05, 0.03, TexturedPlane::kDepth);
+    const CqvVect2<double> seen = ProjectPoint(cameras[0], point);
+    CqvMarkerTransfer transfer(&database);
+    CqvMarkerTransfer::MatchMap out;
+    transfer.TransferMarkers(1, seen.x, seen.y, shots, out);
+    ASSERT_EQ(out.size(), 3u);
+    for (const auto& [index, match] : out) {
+        const CqvVect2<double> truth = ProjectPoint(cameras[static_cast<std::size_t>(index - 1)], point);
+        EXPECT_LT(std::hypot(match.x - truth.x, match.y - truth.y), 2.0) << index;
+    }
 }
 
 } // namespace
