@@ -1,0 +1,398 @@
+#include "shots/CqvMarkerTransfer.h"
+
+#include "calibration/engine/Triangulation.h"
+#include "database/CqvDatabase.h"
+#include "database/CqvLocator.h"
+#include "foundation/mthSolve.h"
+#include "image/CqvColor.h"
+#include "image/CqvGrayT.h"
+#include "image/CqvImageT.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Grey8 = CqvGrayT<unsigned char>;
+using GreyImage = CqvImageT<Grey8>;
+using ColorImage = CqvImageT<CqvColor>;
+
+constexpr int kGreyType = Grey8::kTypeCode;
+constexpr int kColorType = CqvColor::kTypeCode;
+
+inline double GreyOf(const Grey8& p) {
+    return static_cast<double>(p.value);
+}
+inline double GreyOf(const CqvColor& p) {
+    return 0.299 * p.red + 0.587 * p.green + 0.114 * p.blue;
+}
+
+// Zero-mean, unit-norm values of a width x height block, statistics in
+// single precision.
+template <class Image>
+void Normalise(const Image& image, int x0, int y0, int width, int height, std::vector<double>& out) {
+    const int n = width * height;
+    out.resize(static_cast<std::size_t>(n));
+    float sum = 0.0f;
+    float squares = 0.0f;
+    int k = 0;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const double v = GreyOf(image(x0 + i, y0 + j));
+            out[static_cast<std::size_t>(k++)] = v;
+            sum += static_cast<float>(v);
+            squares += static_cast<float>(v * v);
+        }
+    const float mean = sum / static_cast<float>(n);
+    float variance = squares / static_cast<float>(n) - mean * mean;
+    if (variance < 1e-10f)
+        variance = 1e-10f;
+    const float factor = 1.0f / std::sqrt(static_cast<float>(n) * variance);
+    for (double& v : out)
+        v = (v - mean) * factor;
+}
+
+template <class Template, class Destination>
+void CorrelateNormalized(const CqvWindowSet& positions, const Template& templ, int offsetX, int offsetY,
+                         const Destination& destination, int width, int height, CqvCandidateList& out) {
+    std::vector<double> t;
+    std::vector<double> w;
+    Normalise(templ, offsetX, offsetY, width, height, t);
+    CqvCandidateList scored;
+    for (const auto& [x, y] : positions) {
+        if (!WindowFitsImage(destination, x, y, width, height))
+            continue;
+        Normalise(destination, x, y, width, height, w);
+        double c = 0.0;
+        for (std::size_t k = 0; k < t.size(); ++k)
+            c += t[k] * w[k];
+        scored.push_back({static_cast<float>((1.0 - c) / 2.0), x, y});
+    }
+    // Stable: the same order as inserting one by one after equal scores.
+    std::stable_sort(
+        scored.begin(), scored.end(),
+        [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
+    CqvCandidateList merged;
+    merged.reserve(out.size() + scored.size());
+    std::merge(
+        out.begin(), out.end(), scored.begin(), scored.end(), std::back_inserter(merged),
+        [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
+    out.swap(merged);
+}
+
+template <class Template>
+void CorrelateInto(const CqvWindowSet& positions, const Template& templ, int offsetX, int offsetY,
+                   const CqvImage& destination, int width, int height, CqvCandidateList& out) {
+    if (destination.GetType() == kGreyType)
+        CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const GreyImage&>(destination),
+                            width, height, out);
+    else if (destination.GetType() == kColorType)
+        CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const ColorImage&>(destination),
+                            width, height, out);
+}
+
+double Depth(const CqvDisto1Camera& camera, const CqvVect3<double>& point) {
+    const CqvMatrix33 back = camera.GetBackProjectionMatrix();
+    const CqvVect3<double> axis(back.a02, back.a12, back.a22);
+    const CqvVect3<double> d = point - camera.GetCenter();
+    return d.x * axis.x + d.y * axis.y + d.z * axis.z;
+}
+
+CqvVect2<double> Project(const CqvDisto1Camera& camera, const CqvVect3<double>& point) {
+    const CqvPoint2d p = camera.ProjectDirection(point - camera.GetCenter());
+    return CqvVect2<double>(p.x, p.y);
+}
+
+} // namespace
+
+void InsertRankedCandidate(CqvCandidateList& list, const CqvTransferCandidate& candidate) {
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), candidate,
+        [](const CqvTransferCandidate& a, const CqvTransferCandidate& b) { return a.score < b.score; });
+    list.insert(at, candidate);
+}
+
+bool WindowFitsImage(const CqvImage& image, int x, int y, int width, int height) {
+    return x >= 0 && y >= 0 && x + width < image.GetWidth() && y + height < image.GetHeight();
+}
+
+bool ReadGreyPixel(const CqvImage& image, int x, int y, unsigned char& out) {
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+        return false;
+    if (image.GetType() == kGreyType) {
+        out = static_cast<const GreyImage&>(image)(x, y).value;
+        return true;
+    }
+    if (image.GetType() == kColorType) {
+        const double v = GreyOf(static_cast<const ColorImage&>(image)(x, y));
+        out = static_cast<unsigned char>(std::min(v, 255.0));
+        return true;
+    }
+    return false;
+}
+
+void CorrelateCandidates(const CqvWindowSet& positions, const CqvImage& templateImage, int offsetX,
+                         int offsetY, const CqvImage& destination, int width, int height,
+                         CqvCandidateList& out) {
+    if (width <= 0 || height <= 0 || offsetX < 0 || offsetY < 0 ||
+        offsetX + width > templateImage.GetWidth() || offsetY + height > templateImage.GetHeight())
+        return;
+    if (templateImage.GetType() == kGreyType)
+        CorrelateInto(positions, static_cast<const GreyImage&>(templateImage), offsetX, offsetY, destination,
+                      width, height, out);
+    else if (templateImage.GetType() == kColorType)
+        CorrelateInto(positions, static_cast<const ColorImage&>(templateImage), offsetX, offsetY, destination,
+                      width, height, out);
+}
+
+bool CqvMarkerTransfer::FindBestCandidateNear(double x, double y, const CqvCandidateList& list, int count,
+                                              double distance2, CqvTransferCandidate& out) {
+    bool found = false;
+    const int n = std::min(count, static_cast<int>(list.size()));
+    for (int i = 0; i < n; ++i) {
+        const CqvTransferCandidate& c = list[static_cast<std::size_t>(i)];
+        const double dx = c.x - x;
+        const double dy = c.y - y;
+        if (dx * dx + dy * dy < distance2 && (!found || c.score < out.score)) {
+            out = c;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void CqvMarkerTransfer::FindCandidates(int source, int destination, const ReferenceMarkers& markers,
+                                       const CqvImage& sourceImage, const CqvImage& destinationImage,
+                                       const CqvDisto1Camera& sourceCamera,
+                                       const CqvDisto1Camera& destinationCamera,
+                                       const CqvVect2<double>& position, CqvCandidateList& out, int wanted,
+                                       const ReferencePositions& positions) {
+    const auto s = markers.find(source);
+    const auto d = markers.find(destination);
+    if (s == markers.end() || d == markers.end())
+        return;
+    const int size = 2 * kTemplateHalf + 1;
+    if (sourceImage.GetWidth() < size || sourceImage.GetHeight() < size)
+        return;
+
+    // Locators seen in both shots.
+    struct Pair {
+        int locator;
+        CqvVect2<double> from;
+        CqvVect2<double> to;
+    };
+    std::vector<Pair> all;
+    std::vector<Pair> near;
+    for (const auto& [locator, from] : s->second) {
+        const auto to = d->second.find(locator);
+        if (to == d->second.end())
+            continue;
+        all.push_back({locator, from, to->second});
+        const double dx = from.x - position.x;
+        const double dy = from.y - position.y;
+        if (dx * dx + dy * dy < kNearDistance2)
+            near.push_back(all.back());
+    }
+    if (all.empty())
+        return;
+
+    // Depth range of the points in front of the source camera.
+    double dmin = std::numeric_limits<double>::max();
+    double dmax = 0.0;
+    bool any = false;
+    for (const Pair& pair : near.size() > kNearPairsWanted ? near : all) {
+        const auto p = positions.find(pair.locator);
+        const double depth = Depth(sourceCamera, p != positions.end() ? p->second : CqvVect3<double>());
+        if (!(depth > 0.0))
+            continue;
+        dmin = std::min(dmin, depth);
+        dmax = std::max(dmax, depth);
+        any = true;
+    }
+    if (!any)
+        return;
+
+    // Similarity from the destination's markers to the source's.
+    double a = 1.0;
+    double b = 0.0;
+    if (near.size() >= 2) {
+        const int rows = 2 * static_cast<int>(near.size());
+        std::vector<double> m(static_cast<std::size_t>(rows) * 4);
+        std::vector<double> rhs(static_cast<std::size_t>(rows));
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            const Pair& p = near[i];
+            const double r0[4] = {p.to.x, -p.to.y, 1.0, 0.0};
+            const double r1[4] = {p.to.y, p.to.x, 0.0, 1.0};
+            std::copy(r0, r0 + 4, m.begin() + static_cast<std::ptrdiff_t>(8 * i));
+            std::copy(r1, r1 + 4, m.begin() + static_cast<std::ptrdiff_t>(8 * i + 4));
+            rhs[2 * i] = p.from.x;
+            rhs[2 * i + 1] = p.from.y;
+        }
+        mthMat matrix = mthMatFromCArray(m.data(), rows, 4);
+        mthVect right = mthVectorAlloc(rows, 0);
+        std::copy(rhs.begin(), rhs.end(), right.values);
+        mthVect x = mthVectorAlloc(4, 1);
+        if (mthSolveAxEqualsB(matrix, &x, right) >= 0.0 && std::isfinite(x.values[0]) &&
+            std::isfinite(x.values[1])) {
+            a = x.values[0];
+            b = x.values[1];
+        }
+        mthVectorFree(&x);
+        mthVectorFree(&right);
+        mthMatFree(&matrix);
+    }
+
+    // Template; a sample outside the source gives no candidates.
+    GreyImage templ(size, size, true);
+    const double cx = std::trunc(position.x);
+    const double cy = std::trunc(position.y);
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const double u = i - kTemplateHalf;
+            const double v = j - kTemplateHalf;
+            const double sx = std::trunc(cx + a * u - b * v);
+            const double sy = std::trunc(cy + b * u + a * v);
+            if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9))
+                return;
+            unsigned char grey = 0;
+            if (!ReadGreyPixel(sourceImage, static_cast<int>(sx), static_cast<int>(sy), grey))
+                return;
+            templ[j][i].value = grey;
+        }
+
+    // Epipolar segment.
+    const CqvVect3<double> centre = sourceCamera.GetCenter();
+    const CqvVect3<double> ray = sourceCamera.GetRayDirection(CqvPoint2d(position.x, position.y));
+    const CqvVect3<double> pNear = centre + ray * dmin;
+    const CqvVect3<double> pFar = centre + ray * dmax;
+    const CqvVect2<double> eNear = Project(destinationCamera, pNear);
+    const CqvVect2<double> eFar = Project(destinationCamera, pFar);
+    const double length = std::hypot(eFar.x - eNear.x, eFar.y - eNear.y);
+    if (!std::isfinite(length) || length > 1e6)
+        return;
+    const int steps = static_cast<int>(std::trunc(kStepsPerPixel * length)) + 1;
+    const CqvVect3<double> step = (pFar - pNear) * (1.0 / steps);
+
+    CqvWindowSet windows;
+    const int search = 2 * kSearchHalf + 1;
+    for (int k = -kMarginSteps; k <= steps + kMarginSteps; ++k) {
+        const CqvVect3<double> p = pNear + step * static_cast<double>(k);
+        if (!(Depth(sourceCamera, p) > 0.0) || !(Depth(destinationCamera, p) > 0.0))
+            continue;
+        const CqvVect2<double> q = Project(destinationCamera, p);
+        if (!(std::fabs(q.x) < 1e9 && std::fabs(q.y) < 1e9))
+            continue;
+        const double wx = q.x - kSearchHalf;
+        const double wy = q.y - kSearchHalf;
+        for (double ox : {-0.5, 0.0, 0.5})
+            for (double oy : {-0.5, 0.0, 0.5}) {
+                const int x = static_cast<int>(std::trunc(wx + ox));
+                const int y = static_cast<int>(std::trunc(wy + oy));
+                if (WindowFitsImage(destinationImage, x, y, search, search))
+                    windows.emplace(x, y);
+            }
+    }
+
+    CqvCandidateList first;
+    CorrelateCandidates(windows, templ, kTemplateHalf - kSearchHalf, kTemplateHalf - kSearchHalf,
+                        destinationImage, search, search, first);
+    CqvWindowSet second;
+    for (const CqvTransferCandidate& c : first) {
+        if (!(c.score < kFirstPassAcceptance))
+            continue;
+        const int x = c.x - (kTemplateHalf - kSearchHalf);
+        const int y = c.y - (kTemplateHalf - kSearchHalf);
+        if (WindowFitsImage(destinationImage, x, y, size, size))
+            second.emplace(x, y);
+    }
+    CqvCandidateList found;
+    CorrelateCandidates(second, templ, 0, 0, destinationImage, size, size, found);
+    if (static_cast<int>(found.size()) > wanted)
+        found.resize(static_cast<std::size_t>(std::max(wanted, 0)));
+    for (CqvTransferCandidate& c : found) {
+        c.x += kTemplateHalf;
+        c.y += kTemplateHalf;
+        out.push_back(c);
+    }
+}
+
+void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double>& position,
+                                          const ShotMap& shots, MatchMap& out,
+                                          const ReferenceMarkers& markers,
+                                          const ReferencePositions& positions) {
+    const auto current = shots.find(currentShot);
+    if (current == shots.end() || current->second.image == nullptr)
+        return;
+    const CqvTransferShot& s0 = current->second;
+
+    std::map<int, CqvCandidateList> lists;
+    struct Ranked {
+        float score;
+        int shot;
+        CqvTransferCandidate candidate;
+    };
+    std::vector<Ranked> ranked;
+    for (const auto& [index, shot] : shots) {
+        if (index == currentShot || shot.image == nullptr)
+            continue;
+        CqvCandidateList& list = lists[index];
+        FindCandidates(currentShot, index, markers, *s0.image, *shot.image, s0.camera, shot.camera, position,
+                       list, kCandidates, positions);
+        for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kCandidates); ++i)
+            ranked.push_back({list[i].score, index, list[i]});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
+
+    for (const Ranked& r : ranked) {
+        const CqvTransferShot& dk = shots.at(r.shot);
+        CqvCandidateList back;
+        FindCandidates(r.shot, currentShot, markers, *dk.image, *s0.image, dk.camera, s0.camera,
+                       CqvVect2<double>(r.candidate.x, r.candidate.y), back, kCandidates, positions);
+        CqvTransferCandidate confirmed;
+        if (!FindBestCandidateNear(position.x, position.y, back, kCandidates, kBackCheckDistance2, confirmed))
+            continue;
+        out[r.shot] = CqvVect2<int>(r.candidate.x, r.candidate.y);
+
+        const CqvDisto1Camera cameras[2] = {s0.camera, dk.camera};
+        std::map<int, CqvVect2<double>> observations;
+        observations.emplace(0, position);
+        observations.emplace(1, CqvVect2<double>(r.candidate.x, r.candidate.y));
+        CqvVect3<double> point;
+        if (!TriangulatePointFromCameras(cameras, observations, point))
+            return;
+        for (const auto& [index, list] : lists) {
+            if (index == r.shot)
+                continue;
+            const CqvTransferShot& dj = shots.at(index);
+            if (!(Depth(dj.camera, point) > 0.0))
+                continue;
+            const CqvVect2<double> q = Project(dj.camera, point);
+            CqvTransferCandidate near;
+            if (FindBestCandidateNear(q.x, q.y, list, kCandidates, kBackCheckDistance2, near))
+                out[index] = CqvVect2<int>(near.x, near.y);
+        }
+        return;
+    }
+}
+
+void CqvMarkerTransfer::TransferMarkers(int currentShot, double x, double y, const ShotMap& shots,
+                                        MatchMap& out) {
+    if (m_database == nullptr)
+        return;
+    ReferenceMarkers markers;
+    ReferencePositions positions;
+    CqvMarkerDatabase& store = m_database->GetMarkerDatabase();
+    CqvMapIterator<CqvLocator*> it = m_database->GetLocatorIterator();
+    for (it.First(); !it.IsDone(); it.Next()) {
+        const CqvLocator* locator = it.GetCurrent();
+        if (!locator->m_hasPosition)
+            continue;
+        positions[locator->GetId()] = CqvVect3<double>(locator->m_x, locator->m_y, locator->m_z);
+        for (auto r = store.SliceAlongDim2(4, 0, 0, locator->GetId()); r.IsMatching(); r.Next())
+            markers[r.GetKey(2) & 0xFFFFFF][locator->GetId()] =
+                CqvVect2<double>(r.GetItem()->x, r.GetItem()->y);
+    }
+    MatchInOtherShots(currentShot, CqvVect2<double>(x, y), shots, out, markers, positions);
+}

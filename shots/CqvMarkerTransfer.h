@@ -1,0 +1,92 @@
+// Finds a new marker of one calibrated shot in the other shots by image
+// correlation. The search in a shot runs along the epipolar segment between
+// the depths of the reconstructed locators near the marker, with a template
+// turned and scaled by the similarity of those locators' markers; a match is
+// kept only when searching back from it lands on the new marker again. The
+// best match fixes a 3-D point whose projections pick the matches in the
+// remaining shots.
+#pragma once
+
+#include "foundation/CqvDisto1Camera.h"
+#include "foundation/CqvVect2.h"
+#include "foundation/CqvVect3.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class CqvDatabase;
+class CqvImage;
+
+// A score (lower is better) at a window's top-left corner, or, once moved,
+// at the matched point.
+struct CqvTransferCandidate {
+    float score = 0.0f;
+    int x = 0;
+    int y = 0;
+};
+using CqvCandidateList = std::vector<CqvTransferCandidate>;
+using CqvWindowSet = std::set<std::pair<int, int>>;
+
+// What the transfer needs of a shot: its image and its calibrated camera.
+struct CqvTransferShot {
+    const CqvImage* image = nullptr;
+    CqvDisto1Camera camera;
+};
+
+// Ascending by score, an equal score after those already in. Lists keep
+// every entry in order, so the first n are the n best for any n.
+void InsertRankedCandidate(CqvCandidateList& list, const CqvTransferCandidate& candidate);
+// x, y >= 0, x + width < image width, y + height < image height.
+bool WindowFitsImage(const CqvImage& image, int x, int y, int width, int height);
+// False outside the image or for pixel types other than 8-bit grey and colour.
+bool ReadGreyPixel(const CqvImage& image, int x, int y, unsigned char& out);
+// Scores the width x height part of the template at (offsetX, offsetY)
+// against the destination window at each position; nothing for pixel types
+// other than 8-bit grey and colour.
+void CorrelateCandidates(const CqvWindowSet& positions, const CqvImage& templateImage, int offsetX,
+                         int offsetY, const CqvImage& destination, int width, int height,
+                         CqvCandidateList& out);
+
+class CqvMarkerTransfer {
+public:
+    using ShotMap = std::map<int, CqvTransferShot>;
+    using MatchMap = std::map<int, CqvVect2<int>>;
+    // Shot index -> locator id -> marker position.
+    using ReferenceMarkers = std::map<int, std::map<int, CqvVect2<double>>>;
+    // Locator id -> 3-D position.
+    using ReferencePositions = std::map<int, CqvVect3<double>>;
+
+    static constexpr int kTemplateHalf = 8;
+    static constexpr int kSearchHalf = 4;
+    static constexpr int kCandidates = 10;
+    static constexpr int kMarginSteps = 16;
+    static constexpr int kStepsPerPixel = 4;
+    static constexpr double kNearDistance2 = 10000.0;
+    static constexpr std::size_t kNearPairsWanted = 3;
+    static constexpr float kFirstPassAcceptance = 1.0f;
+    static constexpr double kBackCheckDistance2 = 4.0;
+
+    explicit CqvMarkerTransfer(CqvDatabase* database) : m_database(database) {}
+
+    // Gathers the reference locators and markers of the database, then
+    // matches. The output is only added to.
+    void TransferMarkers(int currentShot, double x, double y, const ShotMap& shots, MatchMap& out);
+    void MatchInOtherShots(int currentShot, const CqvVect2<double>& position, const ShotMap& shots,
+                           MatchMap& out, const ReferenceMarkers& markers,
+                           const ReferencePositions& positions);
+    void FindCandidates(int source, int destination, const ReferenceMarkers& markers,
+                        const CqvImage& sourceImage, const CqvImage& destinationImage,
+                        const CqvDisto1Camera& sourceCamera, const CqvDisto1Camera& destinationCamera,
+                        const CqvVect2<double>& position, CqvCandidateList& out, int wanted,
+                        const ReferencePositions& positions);
+    // True when one of the first count entries lies strictly closer than the
+    // distance; out is the lowest-scored of those (the earliest on ties).
+    static bool FindBestCandidateNear(double x, double y, const CqvCandidateList& list, int count,
+                                      double distance2, CqvTransferCandidate& out);
+
+private:
+    CqvDatabase* m_database;
+};

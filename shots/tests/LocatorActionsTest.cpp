@@ -1,0 +1,163 @@
+#include "LocatorKernelSupport.h"
+
+#include "database/CqvPointConstraint.h"
+#include "scene/CsgAddEntityNotifier.h"
+#include "scene/CsgRemoveEntityNotifier.h"
+
+#include <gtest/gtest.h>
+
+using lktest::Document;
+
+namespace {
+
+int g_objectsDestroyed = 0;
+int g_locatorsDestroyed = 0;
+
+class CountingObject : public CsgLocator {
+public:
+    using CsgLocator::CsgLocator;
+    ~CountingObject() override { ++g_objectsDestroyed; }
+};
+
+class CountingLocator : public CqvLocator {
+public:
+    ~CountingLocator() override { ++g_locatorsDestroyed; }
+};
+
+class LocatorActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_objectsDestroyed = 0;
+        g_locatorsDestroyed = 0;
+        shot1 = doc.AddShot(CqvVect3<double>(0.0, 0.0, 0.0));
+        shot2 = doc.AddShot(CqvVect3<double>(1.0, 0.0, 0.0));
+        shot3 = doc.AddShot(CqvVect3<double>(0.0, 1.0, 0.0));
+    }
+    CqvCollection<CsgLocator*> List(std::initializer_list<std::int32_t> ids) {
+        CqvCollection<CsgLocator*> list;
+        for (std::int32_t id : ids)
+            list.Add(doc.locators.GetLocator(id));
+        return list;
+    }
+    bool HasMarker(std::int32_t shot, std::int32_t locatorId) {
+        return doc.Db().GetMarkerDatabase().Contains(4, 0, shot, locatorId);
+    }
+    Document doc;
+    std::int32_t shot1 = -1;
+    std::int32_t shot2 = -1;
+    std::int32_t shot3 = -1;
+};
+
+TEST_F(LocatorActionsTest, DeletingMarkersInOneShotKeepsLocatorsWithOtherMarkers) {
+    const std::int32_t kept = doc.AddLocator(2, {shot1, shot2, shot3});
+    const std::int32_t gone = doc.AddLocator(2, {shot2});
+    const std::int32_t keptLocator = doc.locators.GetLocator(kept)->GetLocatorId();
+    const std::int32_t goneLocator = doc.locators.GetLocator(gone)->GetLocatorId();
+    CsgLocator* goneObject = doc.locators.GetLocator(gone);
+    const std::size_t events = doc.recorder.events.size();
+
+    doc.locators.DeleteMarkers(List({kept, gone}), shot2);
+    EXPECT_NE(doc.Db().GetEntity(kept), nullptr);
+    EXPECT_TRUE(HasMarker(shot1, keptLocator));
+    EXPECT_FALSE(HasMarker(shot2, keptLocator));
+    EXPECT_TRUE(HasMarker(shot3, keptLocator));
+    EXPECT_EQ(doc.Db().GetEntity(gone), nullptr);
+    EXPECT_EQ(doc.Db().GetLocator(goneLocator), nullptr);
+    EXPECT_FALSE(HasMarker(shot2, goneLocator));
+    ASSERT_GT(doc.recorder.events.size(), events);
+    const lktest::Event& removed = doc.recorder.events[events];
+    EXPECT_EQ(removed.subId, CsgRemoveEntityNotifier::kSubId);
+    EXPECT_EQ(removed.ids, (std::set<std::int32_t>{kept, gone}));
+
+    doc.Actions().UndoGroup(0, false);
+    EXPECT_EQ(doc.Db().GetEntity(gone), goneObject);
+    EXPECT_NE(doc.Db().GetLocator(goneLocator), nullptr);
+    EXPECT_TRUE(HasMarker(shot2, keptLocator));
+    EXPECT_TRUE(HasMarker(shot2, goneLocator));
+    EXPECT_DOUBLE_EQ(doc.locators.GetMarker(shot2, kept)->x, 11.0);
+
+    doc.Actions().RedoGroup();
+    EXPECT_EQ(doc.Db().GetEntity(gone), nullptr);
+    EXPECT_FALSE(HasMarker(shot2, keptLocator));
+}
+
+TEST_F(LocatorActionsTest, DeletingRightAngleLocatorDeletesConstraintInSameGroup) {
+    doc.SetProgressive(true);
+    const std::int32_t a = doc.AddLocator(2, {shot1});
+    const std::int32_t b = doc.AddLocator(2, {shot1});
+    const std::int32_t c = doc.AddLocator(2, {shot1});
+    auto* right = new CqvPointConstraint(CqvPointConstraint::kRightAngle);
+    for (std::int32_t id : {a, b, c})
+        right->AddLocatorId(id);
+    auto* share = new CqvPointConstraint(CqvPointConstraint::kSharedCoordinate);
+    share->AddLocatorId(b);
+    const std::int32_t rightId = doc.locators.AddGeometricConstraint(right);
+    const std::int32_t shareId = doc.locators.AddGeometricConstraint(share);
+    doc.sceneKernel.SetNeedsRecalibration(false);
+    doc.locators.DeleteSelectedMarkers(List({b}));
+    EXPECT_EQ(doc.Db().GetGeometricConstraint(rightId), nullptr);
+    EXPECT_EQ(doc.Db().GetGeometricConstraint(shareId), share);
+    EXPECT_EQ(doc.Db().GetEntity(b), nullptr);
+    EXPECT_EQ(doc.calibrations, 1);
+    EXPECT_TRUE(doc.sceneKernel.NeedsRecalibration());
+
+    doc.Actions().UndoGroup(0, false);
+    EXPECT_EQ(doc.Db().GetGeometricConstraint(rightId), right);
+    EXPECT_NE(doc.Db().GetEntity(b), nullptr);
+}
+
+TEST_F(LocatorActionsTest, FindRightAngleLooksAtTheFirstThreeLocators) {
+    const std::int32_t ids[4] = {doc.AddLocator(2, {}), doc.AddLocator(2, {}), doc.AddLocator(2, {}),
+                                 doc.AddLocator(2, {})};
+    auto* right = new CqvPointConstraint(CqvPointConstraint::kRightAngle);
+    for (std::int32_t id : ids)
+        right->AddLocatorId(id);
+    const std::int32_t rightId = doc.locators.AddGeometricConstraint(right);
+    std::set<std::int32_t> found;
+    doc.locators.FindRightAngleConstraints({ids[3]}, found);
+    EXPECT_TRUE(found.empty());
+    doc.locators.FindRightAngleConstraints({ids[2]}, found);
+    EXPECT_EQ(found, std::set<std::int32_t>{rightId});
+}
+
+// The action that holds elements out of the database deletes them; the
+// database deletes those it holds.
+TEST_F(LocatorActionsTest, ActionsFreeExactlyWhatIsOutOfTheDatabase) {
+    auto* object = new CountingObject(&doc.Db());
+    const std::int32_t id = doc.AddLocator(2, {shot1}, object, new CountingLocator);
+    doc.locators.DeleteMarkers(List({id, id}), -1);
+    EXPECT_EQ(g_objectsDestroyed, 0);
+    doc.main.ClearUndoHistory();
+    EXPECT_EQ(g_objectsDestroyed, 1);
+    EXPECT_EQ(g_locatorsDestroyed, 1);
+
+    auto* object2 = new CountingObject(&doc.Db());
+    const std::int32_t id2 = doc.AddLocator(2, {shot1}, object2, new CountingLocator);
+    doc.locators.DeleteMarkers(List({id2}), -1);
+    doc.Actions().UndoGroup(0, false);
+    doc.main.ClearUndoHistory();
+    EXPECT_EQ(g_objectsDestroyed, 1);
+    EXPECT_EQ(doc.Db().GetEntity(id2), object2);
+
+    // An undone added locator is the action's; a done one the database's.
+    const std::int32_t added = doc.locators.AddLocator(CqvVect3<double>(0.0, 0.0, 1.0));
+    ASSERT_NE(doc.locators.GetLocator(added), nullptr);
+    doc.Actions().UndoGroup(0, false);
+    doc.main.ClearUndoHistory();
+    EXPECT_EQ(doc.Db().GetEntity(added), nullptr);
+}
+
+TEST_F(LocatorActionsTest, AddMarkerActionPublishesAndUndoes) {
+    const std::int32_t id = doc.AddLocator(2, {shot1});
+    const std::size_t events = doc.recorder.events.size();
+    doc.locators.AddMarker(CqvVect2<double>(7.0, 8.0), shot2, id);
+    ASSERT_NE(doc.locators.GetMarker(shot2, id), nullptr);
+    ASSERT_GT(doc.recorder.events.size(), events);
+    EXPECT_EQ(doc.recorder.events[events].subId, CsgAddEntityNotifier::kSubId);
+    EXPECT_EQ(doc.recorder.events[events].ids, std::set<std::int32_t>{id});
+    doc.Actions().UndoGroup(0, false);
+    EXPECT_EQ(doc.locators.GetMarker(shot2, id), nullptr);
+    EXPECT_NE(doc.locators.GetMarker(shot1, id), nullptr);
+}
+
+} // namespace
