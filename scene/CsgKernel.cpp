@@ -12,10 +12,25 @@
 #include "scene/CsgDeleteObjectAction.h"
 #include "scene/CsgGroup.h"
 #include "scene/CsgRemoveEntityNotifier.h"
+#include "scene/CsgEditEdgesSelectionAction.h"
+#include "scene/CsgEditFacesSelectionAction.h"
+#include "scene/CsgEditTransformedSelectionAction.h"
+#include "scene/CsgEditVerticesSelectionAction.h"
+#include "scene/CsgLocator.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgNewEdgesSelectionAction.h"
+#include "scene/CsgNewFacesSelectionAction.h"
+#include "scene/CsgNewTransformedSelectionAction.h"
+#include "scene/CsgNewVerticesSelectionAction.h"
+#include "scene/CsgResetEdgesSelectionAction.h"
+#include "scene/CsgResetFacesSelectionAction.h"
+#include "scene/CsgResetTransformedSelectionAction.h"
+#include "scene/CsgResetVerticesSelectionAction.h"
 #include "scene/CsgScene.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 CsgKernel::CsgKernel() : m_snapshotFileName("snapshot.jpg") {}
 
@@ -193,3 +208,131 @@ void CsgKernel::UpdateLargestShotSize() {
     const std::int64_t bytes = std::min<std::int64_t>(4 * largest, std::numeric_limits<std::int32_t>::max());
     m_largestShotSize = static_cast<std::int32_t>(bytes);
 }
+
+// --- Selection operations.
+
+CqvCollection<CsgMesh*> CsgKernel::GetDocumentMeshes(bool selectedOnly) {
+    CqvCollection<CsgMesh*> meshes;
+    CqvDatabase* database = GetDatabase();
+    if (database == nullptr)
+        return meshes;
+    CqvMapIterator<CqvEntity*> it = database->GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        if (auto* mesh = dynamic_cast<CsgMesh*>(it.GetCurrent()))
+            if (!selectedOnly || mesh->IsSelected())
+                meshes.Add(mesh);
+    return meshes;
+}
+
+void CsgKernel::EditFacesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select) {
+    PerformAction(new CsgEditFacesSelectionAction(std::move(meshes), std::move(indices), select), false);
+}
+
+void CsgKernel::EditFacesSelection(CsgMesh* mesh, int index, bool select) {
+    PerformAction(new CsgEditFacesSelectionAction(mesh, index, select), false);
+}
+
+void CsgKernel::ResetFacesSelection() {
+    PerformAction(new CsgResetFacesSelectionAction(GetDocumentMeshes(false)), false);
+}
+
+void CsgKernel::NewFacesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices) {
+    PerformAction(new CsgNewFacesSelectionAction(GetDocumentMeshes(true), std::move(meshes), std::move(indices)),
+                  false);
+}
+
+void CsgKernel::NewFacesSelection(CsgMesh* mesh, int index) {
+    PerformAction(new CsgNewFacesSelectionAction(GetDocumentMeshes(true), mesh, index), false);
+}
+
+void CsgKernel::EditEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select) {
+    PerformAction(new CsgEditEdgesSelectionAction(std::move(meshes), std::move(indices), select), false);
+}
+
+void CsgKernel::EditEdgesSelection(CsgMesh* mesh, int index, bool select) {
+    PerformAction(new CsgEditEdgesSelectionAction(mesh, index, select), false);
+}
+
+void CsgKernel::ResetEdgesSelection() {
+    PerformAction(new CsgResetEdgesSelectionAction(GetDocumentMeshes(false)), false);
+}
+
+void CsgKernel::NewEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices) {
+    PerformAction(new CsgNewEdgesSelectionAction(GetDocumentMeshes(true), std::move(meshes), std::move(indices)),
+                  false);
+}
+
+void CsgKernel::NewEdgesSelection(CsgMesh* mesh, int index) {
+    PerformAction(new CsgNewEdgesSelectionAction(GetDocumentMeshes(true), mesh, index), false);
+}
+
+void CsgKernel::EditVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select) {
+    PerformAction(new CsgEditVerticesSelectionAction(std::move(meshes), std::move(indices), select), false);
+}
+
+void CsgKernel::EditVerticesSelection(CsgMesh* mesh, int index, bool select) {
+    PerformAction(new CsgEditVerticesSelectionAction(mesh, index, select), false);
+}
+
+void CsgKernel::ResetVerticesSelection() {
+    PerformAction(new CsgResetVerticesSelectionAction(GetDocumentMeshes(false)), false);
+}
+
+void CsgKernel::NewVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices) {
+    PerformAction(
+        new CsgNewVerticesSelectionAction(GetDocumentMeshes(true), std::move(meshes), std::move(indices)), false);
+}
+
+void CsgKernel::NewVerticesSelection(CsgMesh* mesh, int index) {
+    PerformAction(new CsgNewVerticesSelectionAction(GetDocumentMeshes(true), mesh, index), false);
+}
+
+void CsgKernel::EditTransformedSelection(const CqvCollection<CqvEntity*>& entities, bool select) {
+    PerformAction(new CsgEditTransformedSelectionAction(entities, select), false);
+}
+
+void CsgKernel::EditTransformedSelection(CqvEntity* entity, bool select) {
+    PerformAction(new CsgEditTransformedSelectionAction(entity, select), false);
+}
+
+void CsgKernel::ResetTransformedSelection() {
+    CqvCollection<CqvEntity*> selected;
+    if (m_scene != nullptr)
+        m_scene->GetSelectedEntities(selected);
+    PerformAction(new CsgResetTransformedSelectionAction(selected), false);
+}
+
+void CsgKernel::NewTransformedSelection(const CqvCollection<CqvEntity*>& entities) {
+    CqvCollection<CqvEntity*> selected;
+    if (m_scene != nullptr)
+        m_scene->GetSelectedEntities(selected);
+    PerformAction(new CsgNewTransformedSelectionAction(selected, entities), false);
+}
+
+void CsgKernel::NewTransformedSelection(CqvEntity* entity) {
+    CqvCollection<CqvEntity*> selected;
+    if (m_scene != nullptr)
+        m_scene->GetSelectedEntities(selected);
+    PerformAction(new CsgNewTransformedSelectionAction(selected, entity), false);
+}
+
+void CsgKernel::SelectAll() {
+    BeginActionGroup("");
+    CqvCollection<CqvEntity*> all;
+    CqvDatabase* database = GetDatabase();
+    const std::int32_t mode = m_scene != nullptr ? m_scene->GetSelectionMode() : 0;
+    if (database != nullptr && (mode == CsgScene::kObjectMode || mode == CsgScene::kLocatorMode)) {
+        CqvMapIterator<CqvEntity*> it = database->GetEntityIterator();
+        for (it.First(); !it.IsDone(); it.Next()) {
+            CqvEntity* entity = it.GetCurrent();
+            if (mode == CsgScene::kObjectMode ? dynamic_cast<CsgMesh*>(entity) != nullptr
+                                              : dynamic_cast<CsgLocator*>(entity) != nullptr)
+                all.Add(entity);
+        }
+    }
+    if (all.GetCount() != 0)
+        NewTransformedSelection(all);
+    EndActionGroup();
+}
+
+// --- End of selection operations.

@@ -13,10 +13,13 @@
 
 #include <cstdint>
 
+#include "foundation/CqvCollection.h"
+
 class CqvDataControl;
 class CqvEntity;
 class CqvLocatorKernel;
 class CsgAddEntityNotifier;
+class CsgMesh;
 class CsgScene;
 class CsgWorldSpace;
 
@@ -89,6 +92,39 @@ public:
     // Undoable object operations.
     void AddObject(CqvEntity* entity, bool select, bool withChildren);
     void DeleteObject(std::int32_t entityId);
+
+    // --- Selection: each operation performs one undoable selection action.
+    // Components are named by a mesh and an index into its collection of the
+    // kind; the list forms take two parallel lists. Select false deselects.
+    void EditFacesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditFacesSelection(CsgMesh* mesh, int index, bool select = true);
+    void ResetFacesSelection();
+    void NewFacesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
+    void NewFacesSelection(CsgMesh* mesh, int index);
+    void EditEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditEdgesSelection(CsgMesh* mesh, int index, bool select = true);
+    void ResetEdgesSelection();
+    void NewEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
+    void NewEdgesSelection(CsgMesh* mesh, int index);
+    void EditVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditVerticesSelection(CsgMesh* mesh, int index, bool select = true);
+    void ResetVerticesSelection();
+    void NewVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
+    void NewVerticesSelection(CsgMesh* mesh, int index);
+    void EditTransformedSelection(const CqvCollection<CqvEntity*>& entities, bool select = true);
+    void EditTransformedSelection(CqvEntity* entity, bool select = true);
+    // Deselects the scene's selected entities.
+    void ResetTransformedSelection();
+    void NewTransformedSelection(const CqvCollection<CqvEntity*>& entities);
+    void NewTransformedSelection(CqvEntity* entity);
+    // In object mode every mesh, in locator mode every locator, becomes the
+    // selection; in any other mode, or with nothing to select, nothing is
+    // performed. Always inside one group.
+    void SelectAll();
+    // The meshes among the database's entities in database order; with
+    // selectedOnly, those selected as entities.
+    CqvCollection<CsgMesh*> GetDocumentMeshes(bool selectedOnly);
+    // --- End of selection.
 
     // Calibration state.
     void InvalidateCalibration();
