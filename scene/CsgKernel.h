@@ -10,6 +10,7 @@
 #include "foundation/CqvString.h"
 #include "kernel/CqvSubKernel.h"
 #include "scene/CsgTextureExtractionOptions.h"
+#include "scene/CsgTransformParams.h"
 
 #include <cstdint>
 
@@ -125,6 +126,49 @@ public:
     // selectedOnly, those selected as entities.
     CqvCollection<CsgMesh*> GetDocumentMeshes(bool selectedOnly);
     // --- End of selection.
+
+    // --- Entity properties. Reads answer the type's zero when the entity has
+    // no such property. Writes store the value, tell the entity, send
+    // data-changed for the id (15000499 by name) and mark the document
+    // modified; a missing property is left alone.
+    static std::int32_t GetIntProperty(const CqvEntity* entity, std::int32_t id);
+    static double GetDoubleProperty(const CqvEntity* entity, std::int32_t id);
+    static bool GetBoolProperty(const CqvEntity* entity, std::int32_t id);
+    static CqvString GetStringProperty(const CqvEntity* entity, std::int32_t id);
+    static CsgTransformParams GetTransformProperty(const CqvEntity* entity, std::int32_t id);
+    static std::int32_t GetIntPropertyByName(const CqvEntity* entity, const CqvString& name);
+    static double GetDoublePropertyByName(const CqvEntity* entity, const CqvString& name);
+    static bool GetBoolPropertyByName(const CqvEntity* entity, const CqvString& name);
+    static CqvString GetStringPropertyByName(const CqvEntity* entity, const CqvString& name);
+    void SetIntPropertyValue(CqvEntity* entity, std::int32_t id, std::int32_t value);
+    void SetDoublePropertyValue(CqvEntity* entity, std::int32_t id, double value);
+    void SetBoolPropertyValue(CqvEntity* entity, std::int32_t id, bool value);
+    void SetStringPropertyValue(CqvEntity* entity, std::int32_t id, const CqvString& value);
+    // The entity is told before the transform changes.
+    void SetTransformPropertyValue(CqvEntity* entity, std::int32_t id, const CsgTransformParams& value);
+    virtual void SetStringProperty(CqvEntity* entity, const CqvString& name, const CqvString& value);
+    virtual void SetBoolProperty(CqvEntity* entity, const CqvString& name, bool value);
+    virtual void SetIntProperty(CqvEntity* entity, const CqvString& name, std::int32_t value);
+    virtual void SetDoubleProperty(CqvEntity* entity, const CqvString& name, double value);
+    // Undoable: one property action each.
+    void ChangeIntProperty(CqvEntity* entity, std::int32_t id, std::int32_t value);
+    void ChangeDoubleProperty(CqvEntity* entity, std::int32_t id, double value);
+    void ChangeTransformProperty(CqvEntity* entity, std::int32_t id, const CsgTransformParams& value);
+    void ChangeBoolProperty(CqvEntity* entity, std::int32_t id, bool value);
+    void ChangeStringProperty(CqvEntity* entity, std::int32_t id, const CqvString& value);
+    void ChangeIntPropertyByName(CqvEntity* entity, const CqvString& name, std::int32_t value);
+    void ChangeDoublePropertyByName(CqvEntity* entity, const CqvString& name, double value);
+    void ChangeBoolPropertyByName(CqvEntity* entity, const CqvString& name, bool value);
+    void ChangeStringPropertyByName(CqvEntity* entity, const CqvString& name, const CqvString& value);
+
+private:
+    // One entity's share of a property edit; false when the value is refused.
+    bool ChangeEntityProperty(CqvEntity* entity, CqvDataControl& request);
+    // Data-changed for the id and the modified flag, after a write.
+    void AfterPropertyWrite(std::int32_t id);
+
+public:
+    // --- End of entity properties.
 
     // Calibration state.
     void InvalidateCalibration();
