@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -245,8 +246,8 @@ TEST_F(EntityProperties, RotationOfTwoObjectsIsOneGroupOfTwoActions) {
     std::vector<CqvString> labels;
     doc.Actions().ListUndoLabels(labels, -1);
     EXPECT_EQ(labels.size(), 1u);
-    EXPECT_NEAR(a->GetTransformParams().GetRotation().x, M_PI / 2, 1e-12);
-    EXPECT_NEAR(b->GetTransformParams().GetRotation().x, M_PI / 2, 1e-12);
+    EXPECT_NEAR(a->GetTransformParams().GetRotation().x, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(b->GetTransformParams().GetRotation().x, std::numbers::pi / 2, 1e-12);
     EXPECT_DOUBLE_EQ(b->GetTransformParams().GetTranslation().x, 1.0);
     EXPECT_DOUBLE_EQ(b->GetTransformParams().GetTranslation().z, 3.0);
     EXPECT_DOUBLE_EQ(b->GetTransformParams().GetRotation().y, 0.5);
