@@ -10,13 +10,17 @@
 #include "foundation/CqvString.h"
 #include "kernel/CqvSubKernel.h"
 #include "scene/CsgTextureExtractionOptions.h"
+#include "scene/CsgTransformParams.h"
 
 #include <cstdint>
+
+#include "foundation/CqvCollection.h"
 
 class CqvDataControl;
 class CqvEntity;
 class CqvLocatorKernel;
 class CsgAddEntityNotifier;
+class CsgMesh;
 class CsgScene;
 class CsgWorldSpace;
 
@@ -89,6 +93,82 @@ public:
     // Undoable object operations.
     void AddObject(CqvEntity* entity, bool select, bool withChildren);
     void DeleteObject(std::int32_t entityId);
+
+    // --- Selection: each operation performs one undoable selection action.
+    // Components are named by a mesh and an index into its collection of the
+    // kind; the list forms take two parallel lists. Select false deselects.
+    void EditFacesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditFacesSelection(CsgMesh* mesh, int index, bool select = true);
+    void ResetFacesSelection();
+    void NewFacesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
+    void NewFacesSelection(CsgMesh* mesh, int index);
+    void EditEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditEdgesSelection(CsgMesh* mesh, int index, bool select = true);
+    void ResetEdgesSelection();
+    void NewEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
+    void NewEdgesSelection(CsgMesh* mesh, int index);
+    void EditVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditVerticesSelection(CsgMesh* mesh, int index, bool select = true);
+    void ResetVerticesSelection();
+    void NewVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
+    void NewVerticesSelection(CsgMesh* mesh, int index);
+    void EditTransformedSelection(const CqvCollection<CqvEntity*>& entities, bool select = true);
+    void EditTransformedSelection(CqvEntity* entity, bool select = true);
+    // Deselects the scene's selected entities.
+    void ResetTransformedSelection();
+    void NewTransformedSelection(const CqvCollection<CqvEntity*>& entities);
+    void NewTransformedSelection(CqvEntity* entity);
+    // In object mode every mesh, in locator mode every locator, becomes the
+    // selection; in any other mode, or with nothing to select, nothing is
+    // performed. Always inside one group.
+    void SelectAll();
+    // The meshes among the database's entities in database order; with
+    // selectedOnly, those selected as entities.
+    CqvCollection<CsgMesh*> GetDocumentMeshes(bool selectedOnly);
+    // --- End of selection.
+
+    // --- Entity properties. Reads answer the type's zero when the entity has
+    // no such property. Writes store the value, tell the entity, send
+    // data-changed for the id (15000499 by name) and mark the document
+    // modified; a missing property is left alone.
+    static std::int32_t GetIntProperty(const CqvEntity* entity, std::int32_t id);
+    static double GetDoubleProperty(const CqvEntity* entity, std::int32_t id);
+    static bool GetBoolProperty(const CqvEntity* entity, std::int32_t id);
+    static CqvString GetStringProperty(const CqvEntity* entity, std::int32_t id);
+    static CsgTransformParams GetTransformProperty(const CqvEntity* entity, std::int32_t id);
+    static std::int32_t GetIntPropertyByName(const CqvEntity* entity, const CqvString& name);
+    static double GetDoublePropertyByName(const CqvEntity* entity, const CqvString& name);
+    static bool GetBoolPropertyByName(const CqvEntity* entity, const CqvString& name);
+    static CqvString GetStringPropertyByName(const CqvEntity* entity, const CqvString& name);
+    void SetIntPropertyValue(CqvEntity* entity, std::int32_t id, std::int32_t value);
+    void SetDoublePropertyValue(CqvEntity* entity, std::int32_t id, double value);
+    void SetBoolPropertyValue(CqvEntity* entity, std::int32_t id, bool value);
+    void SetStringPropertyValue(CqvEntity* entity, std::int32_t id, const CqvString& value);
+    // The entity is told before the transform changes.
+    void SetTransformPropertyValue(CqvEntity* entity, std::int32_t id, const CsgTransformParams& value);
+    virtual void SetStringProperty(CqvEntity* entity, const CqvString& name, const CqvString& value);
+    virtual void SetBoolProperty(CqvEntity* entity, const CqvString& name, bool value);
+    virtual void SetIntProperty(CqvEntity* entity, const CqvString& name, std::int32_t value);
+    virtual void SetDoubleProperty(CqvEntity* entity, const CqvString& name, double value);
+    // Undoable: one property action each.
+    void ChangeIntProperty(CqvEntity* entity, std::int32_t id, std::int32_t value);
+    void ChangeDoubleProperty(CqvEntity* entity, std::int32_t id, double value);
+    void ChangeTransformProperty(CqvEntity* entity, std::int32_t id, const CsgTransformParams& value);
+    void ChangeBoolProperty(CqvEntity* entity, std::int32_t id, bool value);
+    void ChangeStringProperty(CqvEntity* entity, std::int32_t id, const CqvString& value);
+    void ChangeIntPropertyByName(CqvEntity* entity, const CqvString& name, std::int32_t value);
+    void ChangeDoublePropertyByName(CqvEntity* entity, const CqvString& name, double value);
+    void ChangeBoolPropertyByName(CqvEntity* entity, const CqvString& name, bool value);
+    void ChangeStringPropertyByName(CqvEntity* entity, const CqvString& name, const CqvString& value);
+
+private:
+    // One entity's share of a property edit; false when the value is refused.
+    bool ChangeEntityProperty(CqvEntity* entity, CqvDataControl& request);
+    // Data-changed for the id and the modified flag, after a write.
+    void AfterPropertyWrite(std::int32_t id);
+
+public:
+    // --- End of entity properties.
 
     // Calibration state.
     void InvalidateCalibration();
