@@ -1,0 +1,189 @@
+#include "MeshActionFixtures.h"
+#include "SceneKernelDocument.h"
+
+#include "scene/CsgExtrudeAction.h"
+#include "scene/CsgMeshEditionAction.h"
+#include "scene/CsgSnapshotEditActions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using meshact::Shape;
+
+namespace {
+
+// The notice sequences of the mesh actions, '@' standing for the mesh's id.
+const std::string kEdit = "Scene#8 Data 15000554/31 Data 15000596/31";
+const std::string kUndo = "Scene#8 Update{@} Data 15000554/31 Data 15000596/31";
+const std::string kRedo = kEdit + " Update{@}";
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        out += (out.empty() ? "" : " ") + t;
+    return out;
+}
+
+std::string WithId(std::string pattern, std::int32_t id) {
+    const std::string text = std::to_string(id);
+    for (std::size_t at = pattern.find('@'); at != std::string::npos; at = pattern.find('@', at + text.size()))
+        pattern.replace(at, 1, text);
+    return pattern;
+}
+
+// A mesh of the document, inserted the way the scene holds meshes.
+struct MeshDocument {
+    explicit MeshDocument(Shape shape) : mesh(meshact::MakeMesh(shape)) {
+        doc.kernel.InsertEntity(mesh, false, false, -1);
+        doc.recorder.Clear();
+    }
+    void Perform(CqvAction* action) { doc.kernel.PerformAction(action, false); }
+    std::string Events() {
+        std::string out = Joined(doc.Events());
+        doc.recorder.Clear();
+        return out;
+    }
+    SceneKernelDocument doc;
+    CsgMesh* mesh;
+};
+
+void SelectFaces(CsgMesh& mesh, std::initializer_list<int> faces) {
+    for (int i : faces)
+        mesh.SetFaceSelected(i, true);
+}
+void SelectVertices(CsgMesh& mesh, std::initializer_list<int> vertices) {
+    for (int i : vertices)
+        mesh.SetVertexSelected(i, true);
+}
+
+struct Counts {
+    int vertices, edges, faces;
+};
+
+struct ActionCase {
+    const char* name;
+    Shape shape;
+    std::function<void(CsgMesh&)> setup;
+    std::function<CqvAction*(CsgMesh&)> make;
+    Counts after;
+    std::string doEvents, undoEvents, redoEvents;
+};
+
+const std::vector<ActionCase>& Cases() {
+    static const std::vector<ActionCase> cases = {
+        {"ExtrudeAdjacentFaces", Shape::Grid, [](CsgMesh& m) { SelectFaces(m, {5, 6}); },
+         [](CsgMesh& m) { return new CsgExtrudeAction(&m, 0.5); }, {31, 52, 22}, kEdit, kUndo, kRedo},
+        {"ExtrudeSeparateFaces", Shape::Cube, [](CsgMesh& m) { SelectFaces(m, {0, 1}); },
+         [](CsgMesh& m) { return new CsgExtrudeAction(&m, 0.25); }, {16, 28, 14}, kEdit, kUndo, kRedo},
+        {"ExtrudeNothingSelected", Shape::Cube, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgExtrudeAction(&m, 0.25); }, {8, 12, 6}, kEdit, kUndo, kRedo},
+        {"CutInsideOneFace", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             CqvCollection<CqvFace*> faces;
+             faces.Add(m.GetFace(5));
+             CqvCollection<CqvVect3<double>> outline;
+             for (const auto& p : {CqvVect3<double>(1.25, 1.25, 0), CqvVect3<double>(1.75, 1.25, 0),
+                                   CqvVect3<double>(1.75, 1.75, 0), CqvVect3<double>(1.25, 1.75, 0)})
+                 outline.Add(p);
+             return new CsgCutFacesAction(&m, faces, outline);
+         },
+         {29, 46, 18}, kEdit, kUndo, kRedo},
+        {"MergeTwoFaces", Shape::Grid, [](CsgMesh& m) { SelectFaces(m, {1, 5}); },
+         [](CsgMesh& m) { return new CsgMergeFacesAction(&m); }, {25, 39, 15}, kEdit, kEdit, kEdit},
+        {"GlueTwoVertices", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 4}); },
+         [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {24, 40, 16}, kEdit, kUndo, kEdit},
+        {"GlueThreeVerticesDoesNothing", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 1, 2}); },
+         [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {25, 40, 16}, "", kUndo, ""},
+    };
+    return cases;
+}
+
+class MeshActionTable : public ::testing::TestWithParam<ActionCase> {};
+
+} // namespace
+
+TEST_P(MeshActionTable, DoUndoRedo) {
+    const ActionCase& c = GetParam();
+    MeshDocument d(c.shape);
+    CsgMesh& mesh = *d.mesh;
+    c.setup(mesh);
+    const std::int32_t id = mesh.GetId();
+    const std::string before = meshact::State(mesh);
+    const auto ids = d.doc.EntityIds();
+
+    d.Perform(c.make(mesh));
+    EXPECT_TRUE(CheckMeshInvariants(mesh.GetTopoMesh()));
+    if (c.after.vertices >= 0) {
+        EXPECT_EQ(mesh.GetVertexCount(), c.after.vertices);
+        EXPECT_EQ(mesh.GetEdgeCount(), c.after.edges);
+        EXPECT_EQ(mesh.GetFaceCount(), c.after.faces);
+    }
+    EXPECT_EQ(d.Events(), WithId(c.doEvents, id));
+    const std::string after = meshact::State(mesh);
+    ASSERT_EQ(d.doc.Actions().GetUndoCount(), 1);
+
+    d.doc.Actions().Undo(1, false);
+    EXPECT_EQ(meshact::State(mesh), before);
+    EXPECT_EQ(mesh.GetId(), id);
+    EXPECT_EQ(d.doc.EntityIds(), ids);
+    EXPECT_EQ(d.Events(), WithId(c.undoEvents, id));
+
+    d.doc.Actions().Redo(1);
+    EXPECT_TRUE(CheckMeshInvariants(mesh.GetTopoMesh()));
+    EXPECT_EQ(meshact::State(mesh), after);
+    EXPECT_EQ(d.Events(), WithId(c.redoEvents, id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, MeshActionTable, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
+
+TEST(MeshEditionAction, UndoRestoresTheCopyTakenAtConstructionAndKeepsTheObject) {
+    MeshDocument d(Shape::LPrism);
+    CsgMesh& mesh = *d.mesh;
+    mesh.SetName("prism");
+    SelectFaces(mesh, {0});
+    const std::string before = meshact::State(mesh);
+    // Edited after construction: the copy is the state at construction.
+    auto* action = new CsgExtrudeAction(&mesh, 1.0);
+    EXPECT_EQ(action->Label(), "Extrude faces");
+    d.Perform(action);
+    EXPECT_FALSE(mesh.IsUnedited());
+    mesh.SetName("renamed");
+    d.doc.Actions().Undo(1, false);
+    EXPECT_EQ(meshact::State(mesh), before);
+    EXPECT_TRUE(mesh.IsUnedited());
+    EXPECT_EQ(mesh.GetName(), CqvString("prism"));
+    EXPECT_EQ(d.doc.Database().GetEntity(mesh.GetId()), &mesh);
+}
+
+TEST(MeshEditionAction, BaseChangesNothingOnDoAndRestoresOnUndo) {
+    MeshDocument d(Shape::Cube);
+    CsgMesh& mesh = *d.mesh;
+    const std::string before = meshact::State(mesh);
+    auto* action = new CsgMeshEditionAction(&mesh);
+    EXPECT_EQ(action->Label(), "Mesh edition");
+    d.Perform(action);
+    EXPECT_EQ(meshact::State(mesh), before);
+    mesh.DeleteFaceAt(0);
+    d.doc.Actions().Undo(1, false);
+    EXPECT_EQ(meshact::State(mesh), before);
+    EXPECT_EQ(d.Events(), "");
+}
+
+TEST(MeshEditionAction, ActionsLeavingTheHistoryFreeTheirCopies) {
+    const scenetest::LiveEntities start;
+    {
+        MeshDocument d(Shape::Grid);
+        SelectFaces(*d.mesh, {1, 2});
+        d.Perform(new CsgExtrudeAction(d.mesh, 0.5));
+        d.Perform(new CsgMergeFacesAction(d.mesh));
+        d.doc.Actions().Undo(1, false);
+        // The undone merge leaves the history here.
+        d.Perform(new CsgExtrudeAction(d.mesh, 0.5));
+    }
+    EXPECT_EQ(scenetest::LiveEntities{}, start);
+}
