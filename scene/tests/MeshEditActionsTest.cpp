@@ -4,10 +4,14 @@
 #include "scene/CsgExtrudeAction.h"
 #include "scene/CsgMeshEditionAction.h"
 #include "scene/CsgSnapshotEditActions.h"
+#include "scene/CsgSplitActions.h"
+
+#include "mesh/TopoHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +64,17 @@ void SelectVertices(CsgMesh& mesh, std::initializer_list<int> vertices) {
         mesh.SetVertexSelected(i, true);
 }
 
+CqvEdge* EdgeOf(CsgMesh& mesh, int a, int b) {
+    return FindEdgeBetween(mesh.GetVertex(a), mesh.GetVertex(b));
+}
+using Points = CqvCollection<CqvVect3<double>>;
+Points PathOf(std::initializer_list<CqvVect3<double>> points) {
+    Points out;
+    for (const auto& p : points)
+        out.Add(p);
+    return out;
+}
+
 struct Counts {
     int vertices, edges, faces;
 };
@@ -96,6 +111,52 @@ const std::vector<ActionCase>& Cases() {
          [](CsgMesh& m) { return new CsgMergeFacesAction(&m); }, {25, 39, 15}, kEdit, kEdit, kEdit},
         {"GlueTwoVertices", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 4}); },
          [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {24, 40, 16}, kEdit, kUndo, kEdit},
+        // Grid face 5 has the corners 6 (1, 1), 7 (2, 1), 12 (2, 2), 11 (1, 2).
+        {"SplitTwoPointsOnOneEdge", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             return new CsgSplitAction(&m, m.GetFace(5), EdgeOf(m, 6, 7), {1.25, 1, 0}, EdgeOf(m, 6, 7),
+                                       {1.75, 1, 0}, Points());
+         },
+         {27, 42, 16}, kEdit, kUndo, kRedo},
+        {"SplitTwoPointsOnOneEdgeReversed", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             return new CsgSplitAction(&m, m.GetFace(5), EdgeOf(m, 7, 6), {1.75, 1, 0}, EdgeOf(m, 7, 6),
+                                       {1.25, 1, 0}, Points());
+         },
+         {27, 42, 16}, kEdit, kUndo, kRedo},
+        {"SplitPointPastTheEdgeEnd", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             return new CsgSplitAction(&m, m.GetFace(5), EdgeOf(m, 6, 7), {3.5, 1, 0}, m.GetVertex(11), Points());
+         },
+         {26, 42, 17}, kEdit, kUndo, kRedo},
+        {"SplitVertexToEdgePoint", Shape::Grid, [](CsgMesh& m) { SelectFaces(m, {5}); },
+         [](CsgMesh& m) {
+             return new CsgSplitAction(&m, m.GetFace(5), m.GetVertex(6), EdgeOf(m, 7, 12), {2, 1.5, 0}, Points());
+         },
+         {26, 42, 17}, kEdit, kUndo, kRedo},
+        {"SplitTwoEdgeEnds", Shape::LPrism, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             // Across the top hexagon, from its first edge to its fifth.
+             return new CsgSplitAction(&m, m.GetFace(0), EdgeOf(m, 6, 7), {0.5, 0, 1}, EdgeOf(m, 10, 11),
+                                       {0.5, 2, 1}, Points());
+         },
+         {14, 21, 9}, kEdit, kUndo, kRedo},
+        {"SplitAlongPath", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             return new CsgSplitAction(&m, nullptr, m.GetVertex(6), m.GetVertex(12), PathOf({{1.6, 1.4, 0}}));
+         },
+         {26, 42, 17}, kEdit, kUndo, kRedo},
+        {"SplitNullFaceFindsTheFace", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgSplitAction(&m, nullptr, m.GetVertex(6), m.GetVertex(12), Points()); },
+         {25, 41, 17}, kEdit, kUndo, kRedo},
+        {"SplitWithoutEnds", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgSplitAction(&m, m.GetFace(5), nullptr, m.GetVertex(6), Points()); },
+         {25, 40, 16}, kEdit, kUndo, kRedo},
+        {"SplitEdgeAtPoint", Shape::Grid, [](CsgMesh& m) { m.SetEdgeSelected(m.IndexOfEdge(EdgeOf(m, 6, 7)), true); },
+         [](CsgMesh& m) { return new CsgSplitEdgeAction(&m, EdgeOf(m, 6, 7), {1.25, 1, 0}); }, {26, 41, 16},
+         kEdit, kUndo, kRedo},
+        {"SplitEdgeAtMiddle", Shape::Cube, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgSplitEdgeAction(&m, m.GetEdge(3)); }, {9, 13, 6}, kEdit, kUndo, kRedo},
         {"GlueThreeVerticesDoesNothing", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 1, 2}); },
          [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {25, 40, 16}, "", kUndo, ""},
     };
@@ -186,4 +247,81 @@ TEST(MeshEditionAction, ActionsLeavingTheHistoryFreeTheirCopies) {
         d.Perform(new CsgExtrudeAction(d.mesh, 0.5));
     }
     EXPECT_EQ(scenetest::LiveEntities{}, start);
+}
+
+// Five edits stacked, undone newest first and redone: every step shows the
+// state it showed on the way.
+TEST(MeshEditionAction, StackedEditsUndoAndRedoThroughEveryState) {
+    MeshDocument d(Shape::Grid);
+    CsgMesh& m = *d.mesh;
+    SelectFaces(m, {9, 10});
+    std::vector<std::string> states{meshact::State(m)};
+    const std::vector<std::function<CqvAction*()>> edits = {
+        [&] { return new CsgSplitEdgeAction(&m, EdgeOf(m, 6, 7)); },
+        [&] { return new CsgSplitAction(&m, nullptr, m.GetVertex(11), m.GetVertex(17), Points()); },
+        [&] { return new CsgExtrudeAction(&m, 0.5); },
+        [&] { return new CsgSplitAction(&m, m.GetFace(0), EdgeOf(m, 0, 1), {0.5, 0, 0}, m.GetVertex(6), Points()); },
+        [&] { return new CsgSplitEdgeAction(&m, EdgeOf(m, 3, 4), {3.25, 0, 0}); },
+    };
+    for (const auto& edit : edits) {
+        d.Perform(edit());
+        ASSERT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
+        states.push_back(meshact::State(m));
+    }
+    ASSERT_EQ(d.doc.Actions().GetUndoCount(), 5);
+    for (int step = 5; step > 0; --step) {
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(meshact::State(m), states[static_cast<std::size_t>(step - 1)]) << "undo " << step;
+    }
+    for (int step = 1; step <= 5; ++step) {
+        d.doc.Actions().Redo(1);
+        EXPECT_EQ(meshact::State(m), states[static_cast<std::size_t>(step)]) << "redo " << step;
+    }
+}
+
+// Seeded random splits and edge splits, undone in reverse.
+TEST(MeshEditionAction, RandomSplitsUndoneInReverseGiveEachStateBack) {
+    for (Shape shape : {Shape::Grid, Shape::Cube}) {
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed);
+            MeshDocument d(shape);
+            CsgMesh& m = *d.mesh;
+            std::mt19937 random(seed);
+            std::vector<std::string> states{meshact::State(m)};
+            for (int step = 0; step < 12; ++step) {
+                auto pick = [&random](int count) {
+                    return std::uniform_int_distribution<int>(0, count - 1)(random);
+                };
+                if (random() % 2 == 0) {
+                    CqvEdge* edge = m.GetEdge(pick(m.GetEdgeCount()));
+                    d.Perform(new CsgSplitEdgeAction(&m, edge));
+                } else {
+                    // Between two corners of one face that are not neighbours.
+                    // Both have three edges or more: the face merge that
+                    // undoes the split dissolves a corner left with two
+                    // edges in a straight line, a vertex made by an earlier
+                    // edge split among them.
+                    CqvFace* face = m.GetFace(pick(m.GetFaceCount()));
+                    CqvCollection<CqvVertex*> corners;
+                    face->GetVertices(corners);
+                    if (corners.GetCount() < 4)
+                        continue;
+                    const int a = pick(corners.GetCount());
+                    const int b = (a + 2) % corners.GetCount();
+                    CqvCollection<CqvEdge*> aroundA, aroundB;
+                    corners[a]->GetEdgesAround(aroundA);
+                    corners[b]->GetEdgesAround(aroundB);
+                    if (aroundA.GetCount() < 3 || aroundB.GetCount() < 3)
+                        continue;
+                    d.Perform(new CsgSplitAction(&m, face, corners[a], corners[b], Points()));
+                }
+                ASSERT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
+                states.push_back(meshact::State(m));
+            }
+            for (std::size_t i = states.size() - 1; i > 0; --i) {
+                d.doc.Actions().Undo(1, false);
+                ASSERT_EQ(meshact::State(m), states[i - 1]) << "undo to " << i - 1;
+            }
+        }
+    }
 }
