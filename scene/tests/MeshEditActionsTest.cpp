@@ -3,6 +3,7 @@
 
 #include "scene/CsgExtrudeAction.h"
 #include "scene/CsgMeshEditionAction.h"
+#include "scene/CsgMeshSetActions.h"
 #include "scene/CsgSnapshotEditActions.h"
 #include "scene/CsgSplitActions.h"
 
@@ -74,6 +75,19 @@ Points PathOf(std::initializer_list<CqvVect3<double>> points) {
         out.Add(p);
     return out;
 }
+
+CqvCollection<CsgMesh*> One(CsgMesh& mesh) {
+    CqvCollection<CsgMesh*> out;
+    out.Add(&mesh);
+    return out;
+}
+void SelectAllEdges(CsgMesh& mesh) {
+    for (int i = 0; i < mesh.GetEdgeCount(); ++i)
+        mesh.SetEdgeSelected(i, true);
+}
+const std::string kScene = "Data 15000596/31";
+// The update of the whole-mesh edits names every mesh.
+const std::string kAll = "Scene#8 Update{@} Data 15000554/31 Data 15000596/31";
 
 struct Counts {
     int vertices, edges, faces;
@@ -157,6 +171,26 @@ const std::vector<ActionCase>& Cases() {
          kEdit, kUndo, kRedo},
         {"SplitEdgeAtMiddle", Shape::Cube, [](CsgMesh&) {},
          [](CsgMesh& m) { return new CsgSplitEdgeAction(&m, m.GetEdge(3)); }, {9, 13, 6}, kEdit, kUndo, kRedo},
+        {"SubdivideWhole", Shape::Cube, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgSubdivideAction(One(m), true, 0); }, {26, 48, 24}, kAll, kAll, kAll},
+        {"SubdivideSelected", Shape::Grid, [](CsgMesh& m) { SelectFaces(m, {5}); },
+         [](CsgMesh& m) { return new CsgSubdivideAction(One(m), false, 0); }, {30, 48, 19}, kAll, kAll, kAll},
+        {"SubdivideSchemeTwo", Shape::LPrism, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgSubdivideAction(One(m), true, 2); }, {18, 29, 13}, kAll, kAll, kAll},
+        {"TriangulateWhole", Shape::LPrism, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgTriangulateAction(One(m), true); }, {12, 30, 20}, kAll, kAll, kAll},
+        {"TriangulateSelected", Shape::Grid, [](CsgMesh& m) { SelectFaces(m, {5, 6}); },
+         [](CsgMesh& m) { return new CsgTriangulateAction(One(m), false); }, {25, 42, 18}, kAll, kAll, kAll},
+        {"InvertNormals", Shape::LPrism, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgInvertNormalsAction(One(m)); }, {12, 18, 8}, kScene, kScene, kScene},
+        {"SharpByValue", Shape::Cube, [](CsgMesh& m) { SelectAllEdges(m); },
+         [](CsgMesh& m) { return new CsgEditSharpEdgesAction(One(m), true); }, {8, 12, 6}, kScene, kScene, kScene},
+        {"SmoothByValue", Shape::Cube, [](CsgMesh& m) { SelectAllEdges(m); },
+         [](CsgMesh& m) { return new CsgEditSharpEdgesAction(One(m), false); }, {8, 12, 6}, kScene, kScene,
+         kScene},
+        {"SharpByAngle", Shape::Grid, [](CsgMesh& m) { SelectAllEdges(m); },
+         [](CsgMesh& m) { return new CsgEditSharpEdgesAction(One(m), std::int32_t{30}); }, {25, 40, 16}, kScene,
+         kScene, kScene},
         {"GlueThreeVerticesDoesNothing", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 1, 2}); },
          [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {25, 40, 16}, "", kUndo, ""},
     };
@@ -324,4 +358,57 @@ TEST(MeshEditionAction, RandomSplitsUndoneInReverseGiveEachStateBack) {
             }
         }
     }
+}
+
+// The angle form: an edge between faces at a right angle is sharp at 30
+// degrees and one between faces 10 degrees apart smooth; above 180 every
+// edge between two faces is smooth and border edges keep their flag.
+TEST(MeshEditionAction, SharpEdgesByAngle) {
+    const double fold = 10.0 * 3.14159265358979323846 / 180.0;
+    struct Row {
+        std::int32_t threshold;
+        bool rightAngleSharp, foldSharp, borderSharp;
+    };
+    for (const Row& row : {Row{30, true, false, true}, Row{181, false, false, true}, Row{5, true, true, true}}) {
+        SCOPED_TRACE(row.threshold);
+        SceneKernelDocument doc;
+        auto* mesh = new CsgMesh;
+        // Three quads: a floor, a wall at a right angle, a flap folded 10 degrees.
+        scenetest::BuildFaces(mesh->GetTopoMesh(),
+                              {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1},
+                               {2, 0, std::sin(fold)}, {2, 1, std::sin(fold)}},
+                              {{0, 1, 2, 3}, {0, 4, 5, 1}, {1, 6, 7, 2}});
+        doc.kernel.InsertEntity(mesh, false, false, -1);
+        CqvTopoMesh& topo = mesh->GetTopoMesh();
+        CqvEdge* rightAngle = EdgeOf(*mesh, 0, 1);
+        CqvEdge* folded = EdgeOf(*mesh, 1, 2);
+        CqvEdge* border = EdgeOf(*mesh, 2, 3);
+        border->sharp = true;
+        SelectAllEdges(*mesh);
+        const std::string before = meshact::State(*mesh);
+        doc.kernel.PerformAction(new CsgEditSharpEdgesAction(One(*mesh), row.threshold), false);
+        EXPECT_EQ(rightAngle->sharp, row.rightAngleSharp);
+        EXPECT_EQ(folded->sharp, row.foldSharp);
+        EXPECT_EQ(border->sharp, row.borderSharp);
+        doc.Actions().Undo(1, false);
+        EXPECT_EQ(meshact::State(*mesh), before);
+        EXPECT_TRUE(CheckMeshInvariants(topo));
+    }
+}
+
+// Triangles are triangulated again: the same triangles, each removed and
+// appended anew.
+TEST(MeshEditionAction, TriangulatingTrianglesKeepsThem) {
+    MeshDocument d(Shape::LPrism);
+    CsgMesh& m = *d.mesh;
+    d.Perform(new CsgTriangulateAction(One(m), true));
+    const int faces = m.GetFaceCount();
+    const int edges = m.GetEdgeCount();
+    const std::string once = meshact::State(m);
+    d.Perform(new CsgTriangulateAction(One(m), true));
+    EXPECT_EQ(m.GetFaceCount(), faces);
+    EXPECT_EQ(m.GetEdgeCount(), edges);
+    EXPECT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
+    d.doc.Actions().Undo(1, false);
+    EXPECT_EQ(meshact::State(m), once);
 }
