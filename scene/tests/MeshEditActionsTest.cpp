@@ -1,6 +1,7 @@
 #include "MeshActionFixtures.h"
 #include "SceneKernelDocument.h"
 
+#include "scene/CsgCreateFaceAction.h"
 #include "scene/CsgExtrudeAction.h"
 #include "scene/CsgMeshEditionAction.h"
 #include "scene/CsgMeshSetActions.h"
@@ -191,6 +192,15 @@ const std::vector<ActionCase>& Cases() {
         {"SharpByAngle", Shape::Grid, [](CsgMesh& m) { SelectAllEdges(m); },
          [](CsgMesh& m) { return new CsgEditSharpEdgesAction(One(m), std::int32_t{30}); }, {25, 40, 16}, kScene,
          kScene, kScene},
+        {"CreateFaceOnMesh", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             CqvCollection<CqvVertex*> chain;
+             chain.Add(m.GetVertex(9));
+             chain.Add(m.GetVertex(4));
+             chain.Add(new CqvVertex(5, 0.5, 0));
+             return new CsgCreateFaceAction(&m, chain);
+         },
+         {26, 42, 17}, kEdit, kUndo, kEdit},
         {"GlueThreeVerticesDoesNothing", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 1, 2}); },
          [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {25, 40, 16}, "", kUndo, ""},
     };
@@ -411,4 +421,78 @@ TEST(MeshEditionAction, TriangulatingTrianglesKeepsThem) {
     EXPECT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
     d.doc.Actions().Undo(1, false);
     EXPECT_EQ(meshact::State(m), once);
+}
+
+// A face of new vertices without a mesh makes a mesh: in the document,
+// selected, pivots at the first point; undo takes it out, redo puts it back
+// under the same id, and an action that leaves the history deletes the mesh
+// it holds.
+TEST(CreateFaceAction, WithoutAMeshMakesOneAndPutsItBackUnderItsId) {
+    const scenetest::LiveEntities start;
+    {
+        SceneKernelDocument doc;
+        CqvCollection<CqvVertex*> chain;
+        for (const auto& p : {CqvVect3<double>(1, 1, 0), CqvVect3<double>(2, 1, 0), CqvVect3<double>(2, 2, 0)})
+            chain.Add(new CqvVertex(p.x, p.y, p.z));
+        auto* action = new CsgCreateFaceAction(nullptr, chain);
+        doc.kernel.PerformAction(action, false);
+        CsgMesh* mesh = action->GetMesh();
+        ASSERT_NE(mesh, nullptr);
+        const std::int32_t id = mesh->GetId();
+        EXPECT_EQ(doc.Database().GetEntity(id), mesh);
+        EXPECT_EQ(doc.SelectedIds(), std::set<std::int32_t>{id});
+        EXPECT_EQ(mesh->GetFaceCount(), 1);
+        const CqvVect3<double> pivot = mesh->GetTransformParams().GetRotationPivot();
+        EXPECT_EQ(pivot.x, 1.0);
+        EXPECT_EQ(pivot.y, 1.0);
+        EXPECT_EQ(pivot.z, 0.0);
+        EXPECT_FALSE(mesh->IsUnedited());
+        const std::string made = meshact::State(*mesh);
+
+        doc.recorder.Clear();
+        doc.Actions().Undo(1, false);
+        EXPECT_EQ(doc.Database().GetEntity(id), nullptr);
+        EXPECT_TRUE(mesh->IsUnedited());
+        EXPECT_EQ(WithId("Remove{@} Update{} Scene#8 Update{@} Data 15000554/31 Data 15000596/31", id),
+                  Joined(doc.Events()));
+        doc.recorder.Clear();
+        doc.Actions().Redo(1);
+        EXPECT_EQ(doc.Database().GetEntity(id), mesh);
+        EXPECT_EQ(meshact::State(*mesh), made);
+        EXPECT_EQ(WithId("Add{@} Update{@} Data 15000554/31 Data 15000596/31", id), Joined(doc.Events()));
+        doc.Actions().Undo(1, false);
+        // A new action empties the redo history: the held mesh goes with it.
+        doc.kernel.PerformAction(new CsgInvertNormalsAction(CqvCollection<CsgMesh*>()), false);
+    }
+    EXPECT_EQ(scenetest::LiveEntities{}, start);
+}
+
+// A chain on edges that already carry its face makes nothing: no history
+// entry, the mesh made for it comes and goes, nothing leaks.
+TEST(CreateFaceAction, ARefusedChainLeavesNoTrace) {
+    const scenetest::LiveEntities start;
+    {
+        MeshDocument d(Shape::Grid);
+        CsgMesh& m = *d.mesh;
+        const std::string before = meshact::State(m);
+        CqvCollection<CqvVertex*> chain;
+        for (int i : {6, 7, 12, 11})
+            chain.Add(m.GetVertex(i));
+        chain.Add(new CqvVertex(1.5, 1.5, 0));
+        d.Perform(new CsgCreateFaceAction(&m, chain));
+        EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
+        EXPECT_EQ(meshact::State(m), before);
+
+        CqvCollection<CqvVertex*> lone;
+        lone.Add(new CqvVertex(0, 0, 0));
+        lone.Add(new CqvVertex(1, 0, 0));
+        d.Perform(new CsgCreateFaceAction(nullptr, lone));
+        EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
+        const auto ids = d.doc.EntityIds();
+        EXPECT_EQ(ids.size(), 1u);
+        const std::string events = d.Events();
+        EXPECT_NE(events.find("Add{"), std::string::npos);
+        EXPECT_NE(events.find("Remove{"), std::string::npos);
+    }
+    EXPECT_EQ(scenetest::LiveEntities{}, start);
 }
