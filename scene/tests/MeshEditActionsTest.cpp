@@ -3,6 +3,7 @@
 
 #include "scene/CsgCreateFaceAction.h"
 #include "scene/CsgExtrudeAction.h"
+#include "scene/CsgMergeMeshAction.h"
 #include "scene/CsgMeshEditionAction.h"
 #include "scene/CsgMeshSetActions.h"
 #include "scene/CsgSnapshotEditActions.h"
@@ -493,6 +494,69 @@ TEST(CreateFaceAction, ARefusedChainLeavesNoTrace) {
         const std::string events = d.Events();
         EXPECT_NE(events.find("Add{"), std::string::npos);
         EXPECT_NE(events.find("Remove{"), std::string::npos);
+    }
+    EXPECT_EQ(scenetest::LiveEntities{}, start);
+}
+
+// Two meshes merged into one new mesh in world space; undo brings the sources
+// back under their ids, redo the merged mesh under its id; whichever side is
+// out of the document when the action goes is deleted with it.
+TEST(MergeMeshAction, SwapsTheSourcesAndTheMergedMeshKeepingIds) {
+    const scenetest::LiveEntities start;
+    {
+        SceneKernelDocument doc;
+        CsgMesh* a = meshact::MakeMesh(Shape::Cube);
+        CsgMesh* b = meshact::MakeMesh(Shape::LPrism);
+        b->GetTransformParams().SetTranslation(CqvVect3<double>(10, 0, 0));
+        doc.kernel.InsertEntity(a, false, false, -1);
+        doc.kernel.InsertEntity(b, false, false, -1);
+        const std::int32_t ia = a->GetId(), ib = b->GetId();
+        const std::string stateB = meshact::State(*b);
+        CqvCollection<CsgMesh*> sources;
+        sources.Add(a);
+        sources.Add(b);
+        doc.recorder.Clear();
+        auto* action = new CsgMergeMeshAction(sources);
+        doc.kernel.PerformAction(action, false);
+        CsgMesh* merged = action->GetMergedMesh();
+        ASSERT_NE(merged, nullptr);
+        const std::int32_t im = merged->GetId();
+        EXPECT_EQ(doc.EntityIds(), std::set<std::int32_t>{im});
+        EXPECT_EQ(merged->GetFaceCount(), 14);
+        EXPECT_TRUE(CheckMeshInvariants(merged->GetTopoMesh()));
+        // The prism's vertices are in world space in the merged mesh.
+        EXPECT_EQ(merged->GetVertex(8)->x, 10.0);
+        const std::string both = SceneEventRecorder::Ids({ia, ib});
+        EXPECT_EQ(Joined(doc.Events()),
+                  WithId("Add{@} Remove", im) + both + " Update{} Data 15000596/31");
+        doc.recorder.Clear();
+        doc.Actions().Undo(1, false);
+        EXPECT_EQ(doc.EntityIds(), (std::set<std::int32_t>{ia, ib}));
+        EXPECT_EQ(meshact::State(*b), stateB);
+        EXPECT_EQ(Joined(doc.Events()), WithId("Remove{@} Add", im) + both + " Update" + both + " Data 15000596/31");
+        doc.recorder.Clear();
+        doc.Actions().Redo(1);
+        EXPECT_EQ(doc.EntityIds(), std::set<std::int32_t>{im});
+        EXPECT_EQ(doc.Database().GetEntity(im), merged);
+        EXPECT_EQ(Joined(doc.Events()), WithId("Add{@} Remove", im) + both + " Update" + both + " Data 15000596/31");
+    }
+    EXPECT_EQ(scenetest::LiveEntities{}, start);
+}
+
+TEST(MergeMeshAction, AnUndoneMergeDeletesTheMergedMeshWhenItLeavesTheHistory) {
+    const scenetest::LiveEntities start;
+    {
+        SceneKernelDocument doc;
+        CqvCollection<CsgMesh*> sources;
+        for (Shape shape : {Shape::Cube, Shape::Grid}) {
+            CsgMesh* mesh = meshact::MakeMesh(shape);
+            doc.kernel.InsertEntity(mesh, false, false, -1);
+            sources.Add(mesh);
+        }
+        doc.kernel.PerformAction(new CsgMergeMeshAction(sources), false);
+        doc.Actions().Undo(1, false);
+        doc.kernel.PerformAction(new CsgInvertNormalsAction(sources), false);
+        EXPECT_EQ(doc.EntityIds().size(), 2u);
     }
     EXPECT_EQ(scenetest::LiveEntities{}, start);
 }
