@@ -2,6 +2,7 @@
 #include "SceneKernelDocument.h"
 
 #include "scene/CsgCreateFaceAction.h"
+#include "scene/CsgDeleteMeshItemsAction.h"
 #include "scene/CsgExtrudeAction.h"
 #include "scene/CsgMergeMeshAction.h"
 #include "scene/CsgMeshEditionAction.h"
@@ -88,6 +89,8 @@ void SelectAllEdges(CsgMesh& mesh) {
         mesh.SetEdgeSelected(i, true);
 }
 const std::string kScene = "Data 15000596/31";
+const std::string kDelete = "Remove{} " + std::string("Scene#8 Update{@} Data 15000554/31 Data 15000596/31");
+const std::string kRestore = "Add{} " + std::string("Scene#8 Update{@} Data 15000554/31 Data 15000596/31");
 // The update of the whole-mesh edits names every mesh.
 const std::string kAll = "Scene#8 Update{@} Data 15000554/31 Data 15000596/31";
 
@@ -202,6 +205,15 @@ const std::vector<ActionCase>& Cases() {
              return new CsgCreateFaceAction(&m, chain);
          },
          {26, 42, 17}, kEdit, kUndo, kEdit},
+        {"DeleteVertices", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {6, 7}); },
+         [](CsgMesh& m) { return new CsgDeleteMeshSelectedItemsAction(One(m), 0); }, {19, 28, 10}, kDelete, kRestore,
+         kDelete},
+        {"DeleteEdges", Shape::Grid, [](CsgMesh& m) { m.SetEdgeSelected(m.IndexOfEdge(EdgeOf(m, 6, 7)), true); },
+         [](CsgMesh& m) { return new CsgDeleteMeshSelectedItemsAction(One(m), 1); }, {25, 38, 14}, kDelete, kRestore,
+         kDelete},
+        {"DeleteFaces", Shape::Cube, [](CsgMesh& m) { SelectFaces(m, {0, 1}); },
+         [](CsgMesh& m) { return new CsgDeleteMeshSelectedItemsAction(One(m), 2); }, {8, 12, 4}, kDelete, kRestore,
+         kDelete},
         {"GlueThreeVerticesDoesNothing", Shape::Grid, [](CsgMesh& m) { SelectVertices(m, {0, 1, 2}); },
          [](CsgMesh& m) { return new CsgGlueVerticesAction(&m); }, {25, 40, 16}, "", kUndo, ""},
     };
@@ -557,6 +569,30 @@ TEST(MergeMeshAction, AnUndoneMergeDeletesTheMergedMeshWhenItLeavesTheHistory) {
         doc.Actions().Undo(1, false);
         doc.kernel.PerformAction(new CsgInvertNormalsAction(sources), false);
         EXPECT_EQ(doc.EntityIds().size(), 2u);
+    }
+    EXPECT_EQ(scenetest::LiveEntities{}, start);
+}
+
+// Deleting the last face takes the mesh out of the document; undo puts it
+// back under its id; an action that leaves the history holding it deletes it.
+TEST(DeleteMeshItemsAction, TheLastFaceTakesTheMeshOut) {
+    const scenetest::LiveEntities start;
+    {
+        MeshDocument d(Shape::Cube);
+        CsgMesh& m = *d.mesh;
+        const std::int32_t id = m.GetId();
+        SelectFaces(m, {0, 1, 2, 3, 4, 5});
+        const std::string before = meshact::State(m);
+        d.Perform(new CsgDeleteMeshSelectedItemsAction(One(m), 2));
+        EXPECT_EQ(m.GetFaceCount(), 0);
+        EXPECT_TRUE(d.doc.EntityIds().empty());
+        EXPECT_EQ(d.Events(), WithId("Remove{@} Scene#8 Update{@} Data 15000554/31 Data 15000596/31", id));
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(d.doc.Database().GetEntity(id), &m);
+        EXPECT_EQ(meshact::State(m), before);
+        EXPECT_EQ(d.Events(), WithId("Add{@} Scene#8 Update{@} Data 15000554/31 Data 15000596/31", id));
+        d.doc.Actions().Redo(1);
+        EXPECT_TRUE(d.doc.EntityIds().empty());
     }
     EXPECT_EQ(scenetest::LiveEntities{}, start);
 }
