@@ -14,7 +14,9 @@ CsgCreateFaceAction::CsgCreateFaceAction(CsgMesh* mesh, const CqvCollection<CqvV
     : m_mesh(mesh), m_meshGiven(mesh != nullptr), m_vertices(vertices) {
     for (int i = 0; i < vertices.GetCount(); ++i) {
         CqvVertex* v = vertices[i];
-        const bool inMesh = mesh != nullptr && v != nullptr && v->halfEdge != nullptr;
+        // A vertex the mesh lists is the mesh's, even without edges: the
+        // action must never make or delete it.
+        const bool inMesh = mesh != nullptr && v != nullptr && mesh->IndexOfVertex(v) >= 0;
         m_indices.Add(inMesh ? mesh->IndexOfVertex(v) : -1);
         m_positions.Add(v != nullptr ? CqvVect3<double>(v->x, v->y, v->z) : CqvVect3<double>());
     }
