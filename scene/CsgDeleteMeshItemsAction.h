@@ -1,0 +1,41 @@
+// Deletes the selected vertices, edges or faces of several meshes, undone
+// from a copy of each mesh. A mesh left without faces leaves the document;
+// while it is out, the action owns it.
+#pragma once
+
+#include "foundation/CqvCollection.h"
+#include "scene/CsgKernelAction.h"
+#include "scene/CsgMeshSnapshot.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CsgMesh;
+
+class CsgDeleteMeshSelectedItemsAction : public CsgKernelAction {
+public:
+    static constexpr std::int32_t kVertices = 0;
+    static constexpr std::int32_t kEdges = 1;
+    static constexpr std::int32_t kFaces = 2;
+
+    CsgDeleteMeshSelectedItemsAction(const CqvCollection<CsgMesh*>& meshes, std::int32_t itemKind);
+    ~CsgDeleteMeshSelectedItemsAction() override;
+
+    CqvString Label() const override;
+    void Do() override;
+    void Undo() override;
+    void Redo() override { Do(); }
+
+private:
+    // Clears the selection of the first selected item of the kind and
+    // deletes it; false when none is left. Asked afresh each time, since a
+    // deletion can take other selected items with it.
+    bool DeleteFirstSelected(CsgMesh& mesh);
+
+    CqvCollection<CsgMesh*> m_meshes;
+    std::vector<std::unique_ptr<CsgMeshSnapshot>> m_copies;
+    // Per mesh: out of the document, held by the action.
+    std::vector<bool> m_out;
+    std::int32_t m_kind;
+};

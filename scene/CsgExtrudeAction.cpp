@@ -1,0 +1,30 @@
+#include "scene/CsgExtrudeAction.h"
+
+#include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditNotices.h"
+
+CqvString CsgExtrudeAction::Label() const {
+    return "Extrude faces";
+}
+
+void CsgExtrudeAction::Do() {
+    CsgMesh* mesh = GetMesh();
+    if (mesh == nullptr)
+        return;
+    CqvCollection<CqvFace*> faces;
+    mesh->GetSelectedFaces(faces);
+    if (faces.GetCount() > 0)
+        mesh->ExtrudeFaces(faces, m_distance);
+    mesh->SetUnedited(false);
+    CsgMeshEditNotices::SendEdit(GetKernel());
+}
+
+void CsgExtrudeAction::Undo() {
+    CsgMeshEditionAction::Undo();
+    CsgMeshEditNotices::SendUndo(GetKernel(), GetMesh());
+}
+
+void CsgExtrudeAction::Redo() {
+    Do();
+    CsgMeshEditNotices::SendRedo(GetMesh());
+}

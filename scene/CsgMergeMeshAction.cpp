@@ -1,0 +1,93 @@
+#include "scene/CsgMergeMeshAction.h"
+
+#include "database/CqvDatabase.h"
+#include "scene/CsgAddEntityNotifier.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditNotices.h"
+#include "scene/CsgRemoveEntityNotifier.h"
+
+CsgMergeMeshAction::~CsgMergeMeshAction() {
+    if (m_sourcesOut) {
+        for (int i = 0; i < m_meshes.GetCount(); ++i)
+            delete m_meshes[i];
+    } else {
+        // Out of the document after an undo, or never put in.
+        delete m_merged;
+    }
+}
+
+CqvString CsgMergeMeshAction::Label() const {
+    return "Merge meshes";
+}
+
+std::set<std::int32_t> CsgMergeMeshAction::RemoveSources() {
+    CqvDatabase* database = GetKernel()->GetDatabase();
+    std::set<std::int32_t> ids;
+    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+        CsgMesh* source = m_meshes[i];
+        if (source != nullptr && database->GetEntity(source->GetId()) == source) {
+            database->RemoveEntity(source->GetId(), true);
+            ids.insert(source->GetId());
+        }
+    }
+    m_sourcesOut = true;
+    CsgRemoveEntityNotifier removed;
+    removed.GetIds() = ids;
+    CqvPublisher::Publish(removed);
+    return ids;
+}
+
+void CsgMergeMeshAction::SendDone(const std::set<std::int32_t>& updated) {
+    CsgMeshEditNotices::PublishUpdate(updated);
+    GetKernel()->NotifyDataChanged(CsgKernel::kSceneChangedId, CsgKernel::kAllAspects);
+}
+
+void CsgMergeMeshAction::Do() {
+    CsgKernel* kernel = GetKernel();
+    CqvDatabase* database = kernel != nullptr ? kernel->GetDatabase() : nullptr;
+    if (database == nullptr || m_merged != nullptr)
+        return;
+    m_merged = new CsgMesh;
+    m_merged->MergeFrom(m_meshes);
+    m_mergedId = database->AddEntity(m_merged, true);
+    CsgAddEntityNotifier added;
+    added.GetIds().insert(m_mergedId);
+    CqvPublisher::Publish(added);
+    RemoveSources();
+    SendDone({});
+}
+
+void CsgMergeMeshAction::Undo() {
+    CsgKernel* kernel = GetKernel();
+    CqvDatabase* database = kernel != nullptr ? kernel->GetDatabase() : nullptr;
+    if (database == nullptr || m_merged == nullptr || !m_sourcesOut)
+        return;
+    database->RemoveEntity(m_mergedId, true);
+    CsgRemoveEntityNotifier removed;
+    removed.GetIds().insert(m_mergedId);
+    CqvPublisher::Publish(removed);
+    std::set<std::int32_t> ids;
+    CsgAddEntityNotifier collected;
+    for (int i = 0; i < m_meshes.GetCount(); ++i)
+        if (CsgMesh* source = m_meshes[i])
+            // A source id taken meanwhile gives a new one.
+            ids.insert(kernel->AssignEntityIds(source, false, source->GetId(), collected));
+    m_sourcesOut = false;
+    CsgAddEntityNotifier added;
+    added.GetIds() = ids;
+    CqvPublisher::Publish(added);
+    SendDone(ids);
+}
+
+void CsgMergeMeshAction::Redo() {
+    CsgKernel* kernel = GetKernel();
+    if (kernel == nullptr || m_merged == nullptr || m_sourcesOut)
+        return;
+    CsgAddEntityNotifier ignored;
+    m_mergedId = kernel->AssignEntityIds(m_merged, false, m_mergedId, ignored);
+    CsgAddEntityNotifier added;
+    added.GetIds().insert(m_mergedId);
+    CqvPublisher::Publish(added);
+    SendDone(RemoveSources());
+}

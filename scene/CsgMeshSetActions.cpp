@@ -1,0 +1,123 @@
+#include "scene/CsgMeshSetActions.h"
+
+#include "mesh/CqvEdge.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditNotices.h"
+
+CsgMeshCopiesAction::CsgMeshCopiesAction(const CqvCollection<CsgMesh*>& meshes) : m_meshes(meshes) {
+    for (int i = 0; i < m_meshes.GetCount(); ++i)
+        m_copies.push_back(m_meshes[i] != nullptr ? std::make_unique<CsgMeshSnapshot>(*m_meshes[i]) : nullptr);
+}
+
+CsgMeshCopiesAction::~CsgMeshCopiesAction() = default;
+
+void CsgMeshCopiesAction::SendNotices() {
+    std::set<std::int32_t> ids;
+    for (int i = 0; i < m_meshes.GetCount(); ++i)
+        if (m_meshes[i] != nullptr)
+            ids.insert(m_meshes[i]->GetId());
+    CsgMeshEditNotices::SendUndo(GetKernel(), ids);
+}
+
+void CsgMeshCopiesAction::Undo() {
+    for (int i = 0; i < m_meshes.GetCount(); ++i)
+        if (m_meshes[i] != nullptr && m_copies[static_cast<std::size_t>(i)] != nullptr)
+            m_copies[static_cast<std::size_t>(i)]->RestoreInto(*m_meshes[i]);
+    SendNotices();
+}
+
+void CsgMeshCopiesAction::Redo() {
+    Do();
+}
+
+CqvString CsgSubdivideAction::Label() const {
+    return "Subdivide mesh";
+}
+
+void CsgSubdivideAction::Do() {
+    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+        CsgMesh* mesh = m_meshes[i];
+        if (mesh == nullptr)
+            continue;
+        mesh->SetUnedited(false);
+        if (m_scheme == 0)
+            mesh->Subdivide(!m_wholeMeshes);
+        else
+            mesh->SliceAlongAxis(m_scheme, !m_wholeMeshes);
+    }
+    SendNotices();
+}
+
+CqvString CsgTriangulateAction::Label() const {
+    return "Triangulate mesh";
+}
+
+void CsgTriangulateAction::Do() {
+    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+        CsgMesh* mesh = m_meshes[i];
+        if (mesh == nullptr)
+            continue;
+        mesh->SetUnedited(false);
+        // Taken first: each call appends the triangles of its face.
+        CqvCollection<CqvFace*> faces;
+        if (m_wholeMeshes)
+            faces = mesh->GetFaces();
+        else
+            mesh->GetSelectedFaces(faces);
+        for (int k = 0; k < faces.GetCount(); ++k)
+            mesh->TriangulateFace(faces[k]);
+    }
+    SendNotices();
+}
+
+CqvString CsgInvertNormalsAction::Label() const {
+    return "Invert faces normal";
+}
+
+void CsgInvertNormalsAction::Do() {
+    for (int i = 0; i < m_meshes.GetCount(); ++i)
+        if (m_meshes[i] != nullptr)
+            m_meshes[i]->InvertNormals();
+    if (CsgKernel* kernel = GetKernel())
+        kernel->NotifyDataChanged(CsgKernel::kSceneChangedId, CsgKernel::kAllAspects);
+}
+
+void CsgEditSharpEdgesAction::Do() {
+    // A Do after an undo saves the same flags again: start afresh.
+    m_saved.clear();
+    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+        CsgMesh* mesh = m_meshes[i];
+        if (mesh == nullptr)
+            continue;
+        CqvCollection<CqvEdge*> edges;
+        mesh->GetSelectedEdges(edges);
+        for (int k = 0; k < edges.GetCount(); ++k) {
+            CqvEdge* edge = edges[k];
+            m_saved.push_back(edge->sharp);
+            if (m_byAngle)
+                edge->UpdateSharpness(static_cast<double>(m_threshold));
+            else
+                edge->sharp = m_sharp;
+        }
+        mesh->SetGeometryChanged();
+    }
+    if (CsgKernel* kernel = GetKernel())
+        kernel->NotifyDataChanged(CsgKernel::kSceneChangedId, CsgKernel::kAllAspects);
+}
+
+void CsgEditSharpEdgesAction::Undo() {
+    std::size_t read = 0;
+    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+        CsgMesh* mesh = m_meshes[i];
+        if (mesh == nullptr)
+            continue;
+        CqvCollection<CqvEdge*> edges;
+        mesh->GetSelectedEdges(edges);
+        for (int k = 0; k < edges.GetCount() && read < m_saved.size(); ++k)
+            edges[k]->sharp = m_saved[read++];
+        mesh->SetGeometryChanged();
+    }
+    if (CsgKernel* kernel = GetKernel())
+        kernel->NotifyDataChanged(CsgKernel::kSceneChangedId, CsgKernel::kAllAspects);
+}

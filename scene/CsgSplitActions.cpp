@@ -1,0 +1,359 @@
+#include "scene/CsgSplitActions.h"
+
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvVertex.h"
+#include "mesh/TopoHelpers.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditNotices.h"
+#include "scene/CsgMeshOrder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CqvVect3<double> At(const CqvVertex* v) {
+    return CqvVect3<double>(v->x, v->y, v->z);
+}
+
+double Distance(const CqvVect3<double>& a, const CqvVect3<double>& b) {
+    const CqvVect3<double> d = b - a;
+    return std::sqrt(d.Dot(d));
+}
+
+// Splits the edge where the point lies, measured from the origin of its
+// primary half-edge; t outside 0..1 (a point past the end) is the middle.
+// Answers whether the edge was split.
+bool SplitEdgeAt(CsgMesh& mesh, CqvEdge* edge, const CqvVect3<double>* point) {
+    if (edge == nullptr)
+        return false;
+    double t = 0.5;
+    if (point != nullptr) {
+        const CqvVect3<double> a = At(edge->halfEdge->origin);
+        const CqvVect3<double> b = At(edge->halfEdge->twin->origin);
+        const double length = Distance(a, b);
+        t = length > 0.0 ? Distance(*point, a) / length : 0.5;
+    }
+    const int before = mesh.GetVertexCount();
+    mesh.SplitEdge(edge, static_cast<float>(1.0 - t));
+    return mesh.GetVertexCount() > before;
+}
+
+void RecordEdge(CsgMesh& mesh, CqvEdge* edge, CsgSplitEnd& end) {
+    end.edge = mesh.IndexOfEdge(edge);
+    if (end.edge == -1)
+        return;
+    end.edgeStart = mesh.IndexOfVertex(edge->halfEdge->origin);
+    end.edgeEnd = mesh.IndexOfVertex(edge->halfEdge->twin->origin);
+}
+
+// Merges the run of edges from the start vertex over the inner vertices to
+// the end vertex back into one edge. A run already merged (the face merge
+// dissolves straight-through vertices) is only found. Null when it cannot.
+CqvEdge* MergeRun(CsgMesh& mesh, const CsgSplitEnd& end, std::initializer_list<int> innerVertices) {
+    CqvVertex* start = mesh.GetVertex(end.edgeStart);
+    CqvVertex* finish = mesh.GetVertex(end.edgeEnd);
+    if (start == nullptr || finish == nullptr)
+        return nullptr;
+    CqvEdge* whole = FindEdgeBetween(start, finish);
+    if (whole == nullptr) {
+        CqvCollection<CqvEdge*> run;
+        CqvVertex* from = start;
+        for (int index : innerVertices) {
+            CqvVertex* inner = mesh.GetVertex(index);
+            if (inner == nullptr)
+                continue;
+            run.Add(FindEdgeBetween(from, inner));
+            from = inner;
+        }
+        run.Add(FindEdgeBetween(from, finish));
+        mesh.MergeEdges(run);
+        whole = FindEdgeBetween(start, finish);
+    }
+    return whole;
+}
+
+// Puts merged edges back at their former index, start and selection. Lower
+// indices first, once every merge is done, so no placement shifts another.
+void PlaceEdges(CsgMesh& mesh, std::vector<std::pair<const CsgSplitEnd*, CqvEdge*>> merged) {
+    std::sort(merged.begin(), merged.end(),
+              [](const auto& a, const auto& b) { return a.first->edge < b.first->edge; });
+    for (const auto& [end, whole] : merged) {
+        if (whole == nullptr)
+            continue;
+        CsgMeshOrder::MoveEdgeTo(mesh, whole, end->edge);
+        CsgMeshOrder::StartEdgeAt(whole, mesh.GetVertex(end->edgeStart));
+        mesh.SetEdgeSelected(end->edge, end->edgeWasSelected);
+    }
+}
+
+} // namespace
+
+void CsgTouchedElements::RecordAround(CsgMesh& mesh, CqvEdge* edge) {
+    if (edge == nullptr)
+        return;
+    Record(mesh, edge->halfEdge->face);
+    Record(mesh, edge->halfEdge->twin->face);
+}
+
+void CsgTouchedElements::Record(CsgMesh& mesh, CqvFace* face) {
+    if (face == nullptr)
+        return;
+    m_corners.emplace_back(mesh.IndexOfFace(face), mesh.IndexOfVertex(face->halfEdge->origin));
+    CqvCollection<CqvHalfEdge*> loop;
+    face->GetHalfEdges(loop);
+    for (int i = 0; i < loop.GetCount(); ++i)
+        m_sharp.push_back({mesh.IndexOfVertex(loop[i]->origin), mesh.IndexOfVertex(loop[i]->twin->origin),
+                           loop[i]->edge->sharp});
+}
+
+void CsgTouchedElements::Restore(CsgMesh& mesh) const {
+    for (const auto& [face, corner] : m_corners)
+        CsgMeshOrder::StartFaceAt(mesh, mesh.GetFace(face), mesh.GetVertex(corner));
+    for (const Sharp& s : m_sharp) {
+        // Ends made by the split are gone after its undo.
+        CqvVertex* from = mesh.GetVertex(s.from);
+        CqvVertex* to = mesh.GetVertex(s.to);
+        if (from == nullptr || to == nullptr)
+            continue;
+        if (CqvEdge* edge = FindEdgeBetween(from, to))
+            edge->sharp = s.sharp;
+    }
+}
+
+CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, const CqvCollection<CqvVect3<double>>& path)
+    : m_mesh(mesh), m_path(path) {
+    if (mesh != nullptr && face != nullptr)
+        m_face = mesh->IndexOfFace(face);
+}
+
+CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, CqvEdge* firstEdge,
+                               const CqvVect3<double>& firstPoint, CqvEdge* secondEdge,
+                               const CqvVect3<double>& secondPoint, const CqvCollection<CqvVect3<double>>& path)
+    : CsgSplitAction(mesh, face, path) {
+    SetEdgeEnd(m_first, firstEdge, firstPoint);
+    SetEdgeEnd(m_second, secondEdge, secondPoint);
+}
+
+CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, CqvEdge* firstEdge,
+                               const CqvVect3<double>& firstPoint, CqvVertex* second,
+                               const CqvCollection<CqvVect3<double>>& path)
+    : CsgSplitAction(mesh, face, path) {
+    SetEdgeEnd(m_first, firstEdge, firstPoint);
+    SetVertexEnd(m_second, second);
+}
+
+CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, CqvVertex* first, CqvEdge* secondEdge,
+                               const CqvVect3<double>& secondPoint, const CqvCollection<CqvVect3<double>>& path)
+    : CsgSplitAction(mesh, face, path) {
+    SetVertexEnd(m_first, first);
+    SetEdgeEnd(m_second, secondEdge, secondPoint);
+}
+
+CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, CqvVertex* first, CqvVertex* second,
+                               const CqvCollection<CqvVect3<double>>& path)
+    : CsgSplitAction(mesh, face, path) {
+    SetVertexEnd(m_first, first);
+    SetVertexEnd(m_second, second);
+}
+
+void CsgSplitAction::SetEdgeEnd(CsgSplitEnd& end, CqvEdge* edge, const CqvVect3<double>& point) {
+    if (m_mesh == nullptr || edge == nullptr)
+        return;
+    RecordEdge(*m_mesh, edge, end);
+    end.point = point;
+}
+
+void CsgSplitAction::SetVertexEnd(CsgSplitEnd& end, CqvVertex* vertex) {
+    if (m_mesh != nullptr && vertex != nullptr)
+        end.vertex = m_mesh->IndexOfVertex(vertex);
+}
+
+CqvString CsgSplitAction::Label() const {
+    return "Split faces";
+}
+
+CqvFace* CsgSplitAction::FindFace(CqvVertex* first, CqvVertex* second) {
+    const CqvVect3<double> test =
+        m_path.GetCount() > 0 ? m_path[0] : (At(first) + At(second)) * 0.5;
+    CqvCollection<CqvFace*> aroundFirst, aroundSecond;
+    first->GetFacesAround(aroundFirst);
+    second->GetFacesAround(aroundSecond);
+    CqvFace* found = nullptr;
+    for (int i = 0; i < aroundFirst.GetCount(); ++i)
+        for (int k = 0; k < aroundSecond.GetCount(); ++k)
+            if (aroundFirst[i] != nullptr && aroundFirst[i] == aroundSecond[k] &&
+                IsPointInFace(test, aroundFirst[i]))
+                found = aroundFirst[i];
+    if (found == nullptr && first != second)
+        found = CommonFace(first, second);
+    return found;
+}
+
+void CsgSplitAction::SplitFace(CqvVertex* first, CqvVertex* second) {
+    CsgMesh& mesh = *m_mesh;
+    CqvFace* face = m_face != -1 ? mesh.GetFace(m_face) : FindFace(first, second);
+    if (face == nullptr)
+        return;
+    m_face = mesh.IndexOfFace(face);
+    m_faceWasSelected = face->selected;
+    m_faceFirstCorner = mesh.IndexOfVertex(face->halfEdge->origin);
+    m_touched.Record(mesh, face);
+    const int before = mesh.GetFaceCount();
+    if (m_path.GetCount() > 0)
+        mesh.SplitFaceAlongPath(face, first, second, m_path);
+    else
+        mesh.SplitFace(face, first, second);
+    // A refused split made no face: the last face is someone else's.
+    if (mesh.GetFaceCount() > before)
+        m_createdFace = mesh.GetFaceCount() - 1;
+}
+
+void CsgSplitAction::Do() {
+    if (m_mesh == nullptr)
+        return;
+    CsgMesh& mesh = *m_mesh;
+    if (m_first.IsSet() && m_second.IsSet()) {
+        m_touched.Clear();
+        auto split = [&mesh, this](CsgSplitEnd& end, CqvEdge* edge) {
+            if (edge != nullptr)
+                end.edgeWasSelected = edge->selected;
+            m_touched.RecordAround(mesh, edge);
+            if (SplitEdgeAt(mesh, edge, &end.point)) {
+                end.vertex = mesh.GetVertexCount() - 1;
+                end.createdEdge = mesh.GetEdgeCount() - 1;
+            }
+        };
+        if (m_first.IsEdgeEnd() && m_first.edge == m_second.edge) {
+            CqvVertex* a = mesh.GetVertex(m_first.edgeStart);
+            CqvVertex* b = mesh.GetVertex(m_first.edgeEnd);
+            if (a != nullptr && b != nullptr) {
+                // The point nearer the edge's start goes first; the second
+                // lies on the piece between the new vertex and the end.
+                const bool firstNearer = Distance(m_first.point, At(a)) < Distance(m_second.point, At(a));
+                CsgSplitEnd& nearer = firstNearer ? m_first : m_second;
+                CsgSplitEnd& farther = firstNearer ? m_second : m_first;
+                split(nearer, mesh.GetEdge(m_first.edge));
+                farther.edgeWasSelected = nearer.edgeWasSelected;
+                CqvVertex* made = mesh.GetVertex(nearer.vertex);
+                if (made != nullptr)
+                    split(farther, FindEdgeBetween(made, b));
+            }
+        } else {
+            if (m_first.IsEdgeEnd())
+                split(m_first, mesh.GetEdge(m_first.edge));
+            if (m_second.IsEdgeEnd())
+                split(m_second, mesh.GetEdge(m_second.edge));
+        }
+        CqvVertex* first = mesh.GetVertex(m_first.vertex);
+        CqvVertex* second = mesh.GetVertex(m_second.vertex);
+        if (first != nullptr && second != nullptr)
+            SplitFace(first, second);
+    }
+    m_savedUnedited = mesh.IsUnedited();
+    mesh.SetUnedited(false);
+    CsgMeshEditNotices::SendEdit(GetKernel());
+}
+
+void CsgSplitAction::Undo() {
+    if (m_mesh == nullptr)
+        return;
+    CsgMesh& mesh = *m_mesh;
+    if (m_createdFace != -1) {
+        CqvCollection<CqvFace*> pair;
+        pair.Add(mesh.GetFace(m_face));
+        pair.Add(mesh.GetFace(m_createdFace));
+        if (!mesh.MergeFaces(pair)) {
+            CsgMeshEditNotices::SendRedo(m_mesh);
+            return;
+        }
+        CqvFace* merged = mesh.GetFace(mesh.GetFaceCount() - 1);
+        CsgMeshOrder::MoveFaceTo(mesh, merged, m_face);
+        CsgMeshOrder::StartFaceAt(mesh, merged, mesh.GetVertex(m_faceFirstCorner));
+        mesh.SetFaceSelected(m_face, m_faceWasSelected);
+    }
+    const bool sameEdge = m_first.IsEdgeEnd() && m_first.edge == m_second.edge;
+    if (sameEdge) {
+        if (m_first.createdEdge != -1 || m_second.createdEdge != -1) {
+            // Along the edge from its start: the nearer vertex first.
+            const bool firstMadeFirst = m_first.vertex < m_second.vertex;
+            const int nearer = firstMadeFirst ? m_first.vertex : m_second.vertex;
+            const int farther = firstMadeFirst ? m_second.vertex : m_first.vertex;
+            PlaceEdges(mesh, {{&m_first, MergeRun(mesh, m_first, {nearer, farther})}});
+        }
+    } else {
+        std::vector<std::pair<const CsgSplitEnd*, CqvEdge*>> merged;
+        if (m_second.createdEdge != -1)
+            merged.emplace_back(&m_second, MergeRun(mesh, m_second, {m_second.vertex}));
+        if (m_first.createdEdge != -1)
+            merged.emplace_back(&m_first, MergeRun(mesh, m_first, {m_first.vertex}));
+        PlaceEdges(mesh, merged);
+    }
+    for (CsgSplitEnd* end : {&m_first, &m_second}) {
+        if (end->IsEdgeEnd())
+            end->vertex = -1;
+        end->createdEdge = -1;
+    }
+    m_createdFace = -1;
+    m_touched.Restore(mesh);
+    mesh.SetUnedited(m_savedUnedited);
+    CsgMeshEditNotices::SendUndo(GetKernel(), m_mesh);
+}
+
+void CsgSplitAction::Redo() {
+    Do();
+    CsgMeshEditNotices::SendRedo(m_mesh);
+}
+
+CsgSplitEdgeAction::CsgSplitEdgeAction(CsgMesh* mesh, CqvEdge* edge, const CqvVect3<double>& point)
+    : m_mesh(mesh), m_middle(false) {
+    if (mesh != nullptr && edge != nullptr)
+        RecordEdge(*mesh, edge, m_end);
+    m_end.point = point;
+}
+
+CsgSplitEdgeAction::CsgSplitEdgeAction(CsgMesh* mesh, CqvEdge* edge) : m_mesh(mesh), m_middle(true) {
+    if (mesh != nullptr && edge != nullptr)
+        RecordEdge(*mesh, edge, m_end);
+}
+
+CqvString CsgSplitEdgeAction::Label() const {
+    return "Split edge";
+}
+
+void CsgSplitEdgeAction::Do() {
+    if (m_mesh == nullptr)
+        return;
+    CsgMesh& mesh = *m_mesh;
+    m_touched.Clear();
+    if (CqvEdge* edge = mesh.GetEdge(m_end.edge)) {
+        m_end.edgeWasSelected = edge->selected;
+        m_touched.RecordAround(mesh, edge);
+        if (SplitEdgeAt(mesh, edge, m_middle ? nullptr : &m_end.point)) {
+            m_end.vertex = mesh.GetVertexCount() - 1;
+            m_end.createdEdge = mesh.GetEdgeCount() - 1;
+        }
+    }
+    m_savedUnedited = mesh.IsUnedited();
+    mesh.SetUnedited(false);
+    CsgMeshEditNotices::SendEdit(GetKernel());
+}
+
+void CsgSplitEdgeAction::Undo() {
+    if (m_mesh == nullptr)
+        return;
+    if (m_end.createdEdge != -1)
+        PlaceEdges(*m_mesh, {{&m_end, MergeRun(*m_mesh, m_end, {m_end.vertex})}});
+    m_end.createdEdge = -1;
+    m_end.vertex = -1;
+    m_touched.Restore(*m_mesh);
+    m_mesh->SetUnedited(m_savedUnedited);
+    CsgMeshEditNotices::SendUndo(GetKernel(), m_mesh);
+}
+
+void CsgSplitEdgeAction::Redo() {
+    Do();
+    CsgMeshEditNotices::SendRedo(m_mesh);
+}
