@@ -51,7 +51,7 @@ double HitCube(const V3& o, const V3& d) {
     return t0 <= t1 && t0 > 0 ? t0 : -1;
 }
 
-struct CameraSpec {
+struct CameraSetup {
     V3 eye;
     // Aim this far to the side of the cube, so it lies where distortion is strong.
     double aside;
@@ -109,21 +109,21 @@ private:
 class GroundTruth : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        const CameraSpec specs[] = {{V3(3.0, -2.0, 2.5), 0.0, 0.0, 10},
+        const CameraSetup setups[] = {{V3(3.0, -2.0, 2.5), 0.0, 0.0, 10},
                                     {V3(-2.0, 2.5, 2.0), 0.0, 0.0, 2},
                                     {V3(2.0, 3.0, -2.0), 1.1, 0.25, 10}};
         int n = 0;
-        for (const CameraSpec& spec : specs) {
+        for (const CameraSetup& setup : setups) {
             const V3 centre(0.5, 0.5, 0.5), up(0, 0, 1);
-            const auto towards = txtest::LookAt(spec.eye, centre, up);
+            const auto towards = txtest::LookAt(setup.eye, centre, up);
             const V3 side(towards[0], towards[1], towards[2]);
-            CqvCameraParameters camera(kCx, kCy, kFocal, spec.distortion,
-                                       txtest::LookAt(spec.eye, centre + side * spec.aside, up));
-            camera.m_position = spec.eye;
-            m_eyes.push_back(spec.eye);
+            CqvCameraParameters camera(kCx, kCy, kFocal, setup.distortion,
+                                       txtest::LookAt(setup.eye, centre + side * setup.aside, up));
+            camera.m_position = setup.eye;
+            m_eyes.push_back(setup.eye);
             m_documents.push_back(std::make_unique<CqvShot>());
             ASSERT_TRUE(txtest::MakeShot(*m_documents.back(), m_folder, "shot" + std::to_string(n++) + ".ppm",
-                                         Render(camera), camera, spec.conversion));
+                                         Render(camera), camera, setup.conversion));
             m_shots.push_back(std::make_unique<CtxShot>(m_documents.back().get()));
             m_shotList.Add(m_shots.back().get());
         }
