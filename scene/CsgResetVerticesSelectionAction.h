@@ -5,6 +5,7 @@
 
 #include "foundation/CqvCollection.h"
 #include "scene/CsgKernelAction.h"
+#include "scene/CsgMeshSelectionSnapshot.h"
 
 #include <vector>
 
@@ -25,9 +26,7 @@ public:
 protected:
     // What one mesh had selected, by position in its collections.
     struct SavedSelection {
-        CqvCollection<int> faces;
-        CqvCollection<int> edges;
-        CqvCollection<int> vertices;
+        CsgMeshSelectionSnapshot components;
         bool entitySelected = false;
     };
 
