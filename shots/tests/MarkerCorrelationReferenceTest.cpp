@@ -92,8 +92,9 @@ TEST(MarkerCorrelationReference, KernelsEqualOpenCvNormalisedCorrelation) {
             const auto it = expected.find({c.x, c.y});
             ASSERT_NE(it, expected.end()) << c.x << "," << c.y;
             EXPECT_NEAR(c.score, (1.0 - it->second) / 2.0, 2e-5) << c.x << "," << c.y;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(out[i - 1].score, c.score);
+            }
         }
     }
     // The planted copies of a template block are found first.
