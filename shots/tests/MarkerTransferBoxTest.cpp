@@ -151,8 +151,15 @@ protected:
                               {-0.6, 1.1, -3.9}};
         for (const V3& c : centres)
             cameras.push_back(LookAtOrigin(c));
-        for (const CqvDisto1Camera& camera : cameras)
-            images.push_back(box.Render(camera));
+        // Drawn once for all the tests.
+        static const std::vector<ColorImage> rendered = [this] {
+            const TexturedBox box(23);
+            std::vector<ColorImage> out;
+            for (const CqvDisto1Camera& camera : cameras)
+                out.push_back(box.Render(camera));
+            return out;
+        }();
+        images = rendered;
         std::mt19937 random(17);
         std::normal_distribution<double> noise(0.0, 0.5);
         int id = 100;
@@ -184,7 +191,6 @@ protected:
         }
     }
 
-    TexturedBox box{23};
     std::vector<CqvDisto1Camera> cameras;
     std::vector<ColorImage> images;
     CqvMarkerTransfer::ReferenceMarkers markers;
@@ -282,6 +288,61 @@ TEST_F(MarkerTransferBox, ShotsWithoutAMatch) {
             EXPECT_EQ(out.count(shot), shot == cases[c].shotWithout ? 0u : 1u) << "shot " << shot;
         ExpectAtProjections(out, point, 2.0);
     }
+}
+
+// The best-scored match fails its back check: locators far from the point in
+// the current shot but marked next to the match distort the template of the
+// way back and stretch its search. The transfer moves on to the next match and
+// still places the marker in every shot.
+TEST_F(MarkerTransferBox, FailedBackCheckMovesOnToTheNextMatch) {
+    const V2 at = ProjectPoint(cameras[0], point);
+    const CqvMarkerTransfer::ShotMap shots = Shots();
+    CqvMarkerTransfer transfer(nullptr);
+    int best = -1;
+    CqvTransferCandidate bestCandidate;
+    for (int k = 1; k < 5; ++k) {
+        CqvCandidateList list;
+        transfer.FindCandidates(0, k, markers, images[0], images[static_cast<std::size_t>(k)], cameras[0],
+                                cameras[static_cast<std::size_t>(k)], at, list, 10, positions);
+        ASSERT_FALSE(list.empty());
+        if (best < 0 || list.front().score < bestCandidate.score) {
+            best = k;
+            bestCandidate = list.front();
+        }
+    }
+    CqvMarkerTransfer::ReferenceMarkers refs = markers;
+    CqvMarkerTransfer::ReferencePositions refPositions = positions;
+    const V3 far[] = {{-0.45, -0.45, -0.5}, {-0.45, 0.45, -0.5}, {0.45, -0.45, -0.5}};
+    const V2 offsets[] = {{-40.0, 30.0}, {35.0, 45.0}, {20.0, -50.0}};
+    for (int i = 0; i < 3; ++i) {
+        const int id = 900 + i;
+        // Far behind the face as the matched shot sees them: its way back
+        // searches a long segment.
+        const V3 c = cameras[static_cast<std::size_t>(best)].GetCenter();
+        refPositions[id] = c + (far[i] - c) * 2.0;
+        const V2 q = ProjectPoint(cameras[0], far[i]);
+        ASSERT_GT(std::hypot(q.x - at.x, q.y - at.y), 100.0);
+        refs[0][id] = q;
+        refs[best][id] = V2(bestCandidate.x + offsets[i].x, bestCandidate.y + offsets[i].y);
+    }
+    // The forward search is unchanged, the way back finds nothing near the marker.
+    CqvCandidateList forward;
+    transfer.FindCandidates(0, best, refs, images[0], images[static_cast<std::size_t>(best)], cameras[0],
+                            cameras[static_cast<std::size_t>(best)], at, forward, 10, refPositions);
+    ASSERT_FALSE(forward.empty());
+    EXPECT_EQ(forward.front().x, bestCandidate.x);
+    EXPECT_EQ(forward.front().y, bestCandidate.y);
+    CqvCandidateList back;
+    transfer.FindCandidates(best, 0, refs, images[static_cast<std::size_t>(best)], images[0],
+                            cameras[static_cast<std::size_t>(best)], cameras[0],
+                            V2(bestCandidate.x, bestCandidate.y), back, 10, refPositions);
+    CqvTransferCandidate confirmed;
+    ASSERT_FALSE(CqvMarkerTransfer::FindBestCandidateNear(at.x, at.y, back, 10, 4.0, confirmed));
+
+    CqvMarkerTransfer::MatchMap out;
+    transfer.MatchInOtherShots(0, at, shots, out, refs, refPositions);
+    EXPECT_EQ(out.size(), 4u);
+    ExpectAtProjections(out, point, 2.0);
 }
 
 } // namespace
