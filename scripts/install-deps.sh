@@ -16,7 +16,7 @@ packages=(
   # the test suite itself reads only the committed output
   python3-opencv
   # benchmark peers, measured beside our code and never linked by the product
-  libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev libcgal-dev
+  libboost-dev libtinyobjloader-dev libopenmesh-dev libceres-dev libcgal-dev libopencv-dev
   # locale sources, for the tests that run under a decimal-comma locale
   locales
   # numerics; Eigen's sparse Cholesky factors the calibration's large reduced systems

@@ -57,16 +57,34 @@ template <class Template, class Destination>
 void CorrelateNormalized(const CqvWindowSet& positions, const Template& templ, int offsetX, int offsetY,
                          const Destination& destination, int width, int height, CqvCandidateList& out) {
     std::vector<double> t;
-    std::vector<double> w;
     Normalise(templ, offsetX, offsetY, width, height, t);
+    double templateSum = 0.0;
+    for (double v : t)
+        templateSum += v;
+    const int n = width * height;
     CqvCandidateList scored;
     for (const auto& [x, y] : positions) {
         if (!WindowFitsImage(destination, x, y, width, height))
             continue;
-        Normalise(destination, x, y, width, height, w);
-        double c = 0.0;
-        for (std::size_t k = 0; k < t.size(); ++k)
-            c += t[k] * w[k];
+        // sum (v - mean) t = sum v t - mean sum t: one pass gives the
+        // window's statistics and the correlation.
+        float sum = 0.0f;
+        float squares = 0.0f;
+        double dot = 0.0;
+        const double* tk = t.data();
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i) {
+                const double v = GreyOf(destination(x + i, y + j));
+                sum += static_cast<float>(v);
+                squares += static_cast<float>(v * v);
+                dot += *tk++ * v;
+            }
+        const float mean = sum / static_cast<float>(n);
+        float variance = squares / static_cast<float>(n) - mean * mean;
+        if (variance < 1e-10f)
+            variance = 1e-10f;
+        const float factor = 1.0f / std::sqrt(static_cast<float>(n) * variance);
+        const double c = (dot - mean * templateSum) * factor;
         scored.push_back({static_cast<float>((1.0 - c) / 2.0), x, y});
     }
     // Stable: the same order as inserting one by one after equal scores.

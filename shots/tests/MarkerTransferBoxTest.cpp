@@ -1,0 +1,348 @@
+// Marker transfer on photographs of a random-textured box rendered with
+// OpenGL from five known cameras: a new marker found in every other shot at
+// its true projection, and the ways a shot can end up without a match.
+#include "shots/CqvMarkerTransfer.h"
+
+#include "foundation/CqvCameraParameters.h"
+#include "image/CqvColor.h"
+#include "image/CqvImageT.h"
+#include "gl/CqvglPixmap.h"
+#include "support/GLTestUtil.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using ColorImage = CqvImageT<CqvColor>;
+using V3 = CqvVect3<double>;
+using V2 = CqvVect2<double>;
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+constexpr int kTexels = 32;
+
+V3 Cross(const V3& a, const V3& b) {
+    return V3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+V3 Unit(const V3& v) {
+    return v * (1.0 / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+}
+
+// A camera at centre looking at the origin, image rows running down world -y.
+CqvDisto1Camera LookAtOrigin(const V3& centre) {
+    const V3 z = Unit(V3() - centre);
+    const V3 down(0.0, -1.0, 0.0);
+    const double d = down.x * z.x + down.y * z.y + down.z * z.z;
+    const V3 y = Unit(down - z * d);
+    const V3 x = Cross(y, z);
+    CqvCameraParameters p;
+    p.m_focal = 700.0;
+    p.m_principalX = kW / 2.0 + 3.0;
+    p.m_principalY = kH / 2.0 - 2.0;
+    p.m_rotation = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
+    p.m_position = centre;
+    p.m_calibrated = true;
+    return p.GetDisto1Camera();
+}
+
+double DepthOf(const CqvDisto1Camera& camera, const V3& p) {
+    const CqvMatrix34& m = camera.GetProjectionMatrix();
+    return m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23;
+}
+
+V2 ProjectPoint(const CqvDisto1Camera& camera, const V3& p) {
+    const CqvPoint2d q = camera.ProjectDirection(p - camera.GetCenter());
+    return V2(q.x, q.y);
+}
+
+// The unit box around the origin, each face with its own random texture.
+class TexturedBox {
+public:
+    explicit TexturedBox(unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (auto& texture : m_textures)
+            for (unsigned char& v : texture)
+                v = static_cast<unsigned char>(byte(random));
+    }
+
+    // The box as the camera sees it, drawn from the camera's own projection
+    // of each corner (clip coordinates carry the depth, so texturing is
+    // perspective-correct and hidden faces are removed).
+    ColorImage Render(const CqvDisto1Camera& camera) const {
+        CqvglPixmap pixmap;
+        EXPECT_TRUE(pixmap.Attach(kW, kH, nullptr));
+        EXPECT_TRUE(pixmap.MakeCurrent());
+        glViewport(0, 0, kW, kH);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_TEXTURE_2D);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GLuint names[6];
+        glGenTextures(6, names);
+        const double nearPlane = 0.5, farPlane = 50.0;
+        for (int f = 0; f < 6; ++f) {
+            glBindTexture(GL_TEXTURE_2D, names[f]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTexels, kTexels, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                         m_textures[static_cast<std::size_t>(f)].data());
+            glBegin(GL_QUADS);
+            const std::array<V3, 4> corners = Face(f);
+            const double st[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                const V3& p = corners[static_cast<std::size_t>(k)];
+                const V2 q = ProjectPoint(camera, p);
+                const double w = DepthOf(camera, p);
+                // Pixel centres at integer positions.
+                const double xn = 2.0 * (q.x + 0.5) / kW - 1.0;
+                const double yn = 1.0 - 2.0 * (q.y + 0.5) / kH;
+                const double zc = (farPlane + nearPlane) / (farPlane - nearPlane) * w -
+                                  2.0 * farPlane * nearPlane / (farPlane - nearPlane);
+                glTexCoord2d(st[k][0], st[k][1]);
+                glVertex4d(xn * w, yn * w, zc, w);
+            }
+            glEnd();
+        }
+        glDeleteTextures(6, names);
+        EXPECT_TRUE(pixmap.SwapBuffers());
+        return *pixmap.GetImage();
+    }
+
+    static std::array<V3, 4> Face(int f) {
+        const double h = 0.5;
+        switch (f) {
+        case 0: return {V3(-h, -h, -h), V3(h, -h, -h), V3(h, h, -h), V3(-h, h, -h)}; // front, z = -h
+        case 1: return {V3(h, -h, h), V3(-h, -h, h), V3(-h, h, h), V3(h, h, h)};
+        case 2: return {V3(-h, -h, h), V3(-h, -h, -h), V3(-h, h, -h), V3(-h, h, h)};
+        case 3: return {V3(h, -h, -h), V3(h, -h, h), V3(h, h, h), V3(h, h, -h)};
+        case 4: return {V3(-h, h, -h), V3(h, h, -h), V3(h, h, h), V3(-h, h, h)};
+        default: return {V3(-h, -h, h), V3(h, -h, h), V3(h, -h, -h), V3(-h, -h, -h)};
+        }
+    }
+
+private:
+    std::array<std::array<unsigned char, kTexels * kTexels * 3>, 6> m_textures{};
+};
+
+// Five shots of the box's front face from the front, reference locators on
+// that face with markers at their projections plus 0.5 px noise.
+class MarkerTransferBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TF_REQUIRE_GL();
+        const V3 centres[] = {{0.0, 0.0, -4.0}, {1.3, 0.3, -3.8}, {-1.2, -0.4, -3.8}, {0.5, -1.2, -3.9},
+                              {-0.6, 1.1, -3.9}};
+        for (const V3& c : centres)
+            cameras.push_back(LookAtOrigin(c));
+        // Drawn once for all the tests.
+        static const std::vector<ColorImage> rendered = [this] {
+            const TexturedBox box(23);
+            std::vector<ColorImage> out;
+            for (const CqvDisto1Camera& camera : cameras)
+                out.push_back(box.Render(camera));
+            return out;
+        }();
+        images = rendered;
+        std::mt19937 random(17);
+        std::normal_distribution<double> noise(0.0, 0.5);
+        int id = 100;
+        for (double x = -0.4; x <= 0.41; x += 0.2)
+            for (double y = -0.4; y <= 0.41; y += 0.2) {
+                const V3 p(x, y, -0.5);
+                positions[id] = p;
+                for (std::size_t i = 0; i < cameras.size(); ++i) {
+                    const V2 q = ProjectPoint(cameras[i], p);
+                    markers[static_cast<int>(i)][id] = V2(q.x + noise(random), q.y + noise(random));
+                }
+                ++id;
+            }
+    }
+
+    CqvMarkerTransfer::ShotMap Shots() const {
+        CqvMarkerTransfer::ShotMap shots;
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            shots[static_cast<int>(i)] = CqvTransferShot{&images[i], cameras[i]};
+        return shots;
+    }
+
+    // Each matched shot within tolerance of the point's true projection.
+    void ExpectAtProjections(const CqvMarkerTransfer::MatchMap& out, const V3& point, double tolerance) const {
+        for (const auto& [shot, at] : out) {
+            const V2 q = ProjectPoint(cameras[static_cast<std::size_t>(shot)], point);
+            EXPECT_LE(std::hypot(at.x - q.x, at.y - q.y), tolerance)
+                << "shot " << shot << " at " << at.x << "," << at.y << ", truth " << q.x << "," << q.y;
+        }
+    }
+
+    std::vector<CqvDisto1Camera> cameras;
+    std::vector<ColorImage> images;
+    CqvMarkerTransfer::ReferenceMarkers markers;
+    CqvMarkerTransfer::ReferencePositions positions;
+    const V3 point{0.13, 0.07, -0.5};
+};
+
+TEST_F(MarkerTransferBox, RenderingFollowsTheCameras) {
+    // A corner of the front face lands where the camera projects it: the
+    // background is grey, the face is not.
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        const V2 corner = ProjectPoint(cameras[i], V3(-0.5, -0.5, -0.5));
+        const V2 inside = ProjectPoint(cameras[i], V3(-0.45, -0.45, -0.5));
+        const V2 outside = ProjectPoint(cameras[i], V3(-0.6, -0.6, -0.5));
+        const CqvColor in = images[i](static_cast<int>(std::lround(inside.x)), static_cast<int>(std::lround(inside.y)));
+        const CqvColor out =
+            images[i](static_cast<int>(std::lround(outside.x)), static_cast<int>(std::lround(outside.y)));
+        EXPECT_TRUE(out.red == 127 || out.red == 128) << "shot " << i << " corner " << corner.x << "," << corner.y;
+        EXPECT_FALSE(in.red == 127 && in.green == 127 && in.blue == 127) << "shot " << i;
+    }
+}
+
+TEST_F(MarkerTransferBox, NewMarkerIsFoundInEveryOtherShot) {
+    for (int source = 0; source < 5; ++source) {
+        SCOPED_TRACE("from shot " + std::to_string(source));
+        CqvMarkerTransfer transfer(nullptr);
+        CqvMarkerTransfer::MatchMap out;
+        transfer.MatchInOtherShots(source, ProjectPoint(cameras[static_cast<std::size_t>(source)], point), Shots(), out,
+                                   markers, positions);
+        EXPECT_EQ(out.size(), 4u);
+        EXPECT_EQ(out.count(source), 0u);
+        ExpectAtProjections(out, point, 2.0);
+    }
+}
+
+TEST_F(MarkerTransferBox, ShotsWithoutAMatch) {
+    struct Case {
+        const char* what;
+        int shotWithout; // -1: every other shot matched
+    } cases[] = {
+        {"a shot sharing no locator with the current one", 2},
+        {"one near pair: the template is not turned", -1},
+        {"a shot showing something else, searched along a long segment", 3},
+    };
+    const V2 at = ProjectPoint(cameras[0], point);
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(cases[c].what);
+        CqvMarkerTransfer::ReferenceMarkers refs = markers;
+        std::vector<ColorImage> shotImages = images;
+        CqvMarkerTransfer::ShotMap shots = Shots();
+        CqvMarkerTransfer::ReferencePositions refPositions = positions;
+        if (c == 0) {
+            // Renumbered locators in shot 2: no id in common.
+            std::map<int, V2> renamed;
+            for (const auto& [id, q] : refs[2])
+                renamed[id + 1000] = q;
+            refs[2] = renamed;
+        } else if (c == 1) {
+            // Only one reference marker of the current shot within 100 px.
+            for (auto it = refs[0].begin(); it != refs[0].end();) {
+                const double d = std::hypot(it->second.x - at.x, it->second.y - at.y);
+                it = (d < 100.0 && it->first != 112) ? refs[0].erase(it) : std::next(it);
+            }
+            int near = 0;
+            for (const auto& [id, q] : refs[0])
+                near += std::hypot(q.x - at.x, q.y - at.y) < 100.0;
+            ASSERT_EQ(near, 1);
+        } else {
+            // References spread in depth along the current shot's rays, so
+            // the search segments are long, and shot 3 showing noise: none of
+            // its best candidates lies near the point's projection. (With all
+            // references on the face the segment is a few pixels long and
+            // every candidate lies near the projection.) The remaining shots
+            // take any listed candidate near the projection whatever its
+            // score, so a noise whose best peak happened to lie there would
+            // still give a match: this seed's best lies 60 px away.
+            const V3 c0 = cameras[0].GetCenter();
+            for (auto& [id, p] : refPositions)
+                if (id % 2 == 0)
+                    p = c0 + (p - c0) * 1.4;
+            std::mt19937 random(8);
+            std::uniform_int_distribution<int> byte(0, 255);
+            ColorImage& image = shotImages[3];
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    image[y][x] = CqvColor(static_cast<unsigned char>(byte(random)),
+                                           static_cast<unsigned char>(byte(random)),
+                                           static_cast<unsigned char>(byte(random)));
+            shots[3].image = &shotImages[3];
+        }
+        CqvMarkerTransfer transfer(nullptr);
+        CqvMarkerTransfer::MatchMap out;
+        transfer.MatchInOtherShots(0, at, shots, out, refs, refPositions);
+        for (int shot = 1; shot < 5; ++shot)
+            EXPECT_EQ(out.count(shot), shot == cases[c].shotWithout ? 0u : 1u) << "shot " << shot;
+        ExpectAtProjections(out, point, 2.0);
+    }
+}
+
+// The best-scored match fails its back check: locators far from the point in
+// the current shot but marked next to the match distort the template of the
+// way back and stretch its search. The transfer moves on to the next match and
+// still places the marker in every shot.
+TEST_F(MarkerTransferBox, FailedBackCheckMovesOnToTheNextMatch) {
+    const V2 at = ProjectPoint(cameras[0], point);
+    const CqvMarkerTransfer::ShotMap shots = Shots();
+    CqvMarkerTransfer transfer(nullptr);
+    int best = -1;
+    CqvTransferCandidate bestCandidate;
+    for (int k = 1; k < 5; ++k) {
+        CqvCandidateList list;
+        transfer.FindCandidates(0, k, markers, images[0], images[static_cast<std::size_t>(k)], cameras[0],
+                                cameras[static_cast<std::size_t>(k)], at, list, 10, positions);
+        ASSERT_FALSE(list.empty());
+        if (best < 0 || list.front().score < bestCandidate.score) {
+            best = k;
+            bestCandidate = list.front();
+        }
+    }
+    CqvMarkerTransfer::ReferenceMarkers refs = markers;
+    CqvMarkerTransfer::ReferencePositions refPositions = positions;
+    const V3 far[] = {{-0.45, -0.45, -0.5}, {-0.45, 0.45, -0.5}, {0.45, -0.45, -0.5}};
+    const V2 offsets[] = {{-40.0, 30.0}, {35.0, 45.0}, {20.0, -50.0}};
+    for (int i = 0; i < 3; ++i) {
+        const int id = 900 + i;
+        // Far behind the face as the matched shot sees them: its way back
+        // searches a long segment.
+        const V3 c = cameras[static_cast<std::size_t>(best)].GetCenter();
+        refPositions[id] = c + (far[i] - c) * 2.0;
+        const V2 q = ProjectPoint(cameras[0], far[i]);
+        ASSERT_GT(std::hypot(q.x - at.x, q.y - at.y), 100.0);
+        refs[0][id] = q;
+        refs[best][id] = V2(bestCandidate.x + offsets[i].x, bestCandidate.y + offsets[i].y);
+    }
+    // The forward search is unchanged, the way back finds nothing near the marker.
+    CqvCandidateList forward;
+    transfer.FindCandidates(0, best, refs, images[0], images[static_cast<std::size_t>(best)], cameras[0],
+                            cameras[static_cast<std::size_t>(best)], at, forward, 10, refPositions);
+    ASSERT_FALSE(forward.empty());
+    EXPECT_EQ(forward.front().x, bestCandidate.x);
+    EXPECT_EQ(forward.front().y, bestCandidate.y);
+    CqvCandidateList back;
+    transfer.FindCandidates(best, 0, refs, images[static_cast<std::size_t>(best)], images[0],
+                            cameras[static_cast<std::size_t>(best)], cameras[0],
+                            V2(bestCandidate.x, bestCandidate.y), back, 10, refPositions);
+    CqvTransferCandidate confirmed;
+    ASSERT_FALSE(CqvMarkerTransfer::FindBestCandidateNear(at.x, at.y, back, 10, 4.0, confirmed));
+
+    CqvMarkerTransfer::MatchMap out;
+    transfer.MatchInOtherShots(0, at, shots, out, refs, refPositions);
+    EXPECT_EQ(out.size(), 4u);
+    ExpectAtProjections(out, point, 2.0);
+}
+
+} // namespace
