@@ -884,8 +884,8 @@ constexpr CtfBuiltinMessage kBuiltinMessages[] = {
 // "\n" as a line feed and skips empty texts and overlong lines.
 bool EncodeText(const char* text, std::string& line) {
     const std::string raw(text);
-    if (raw.empty() || raw.front() == ' ' || raw.front() == '\t' || raw.front() == '\n' || raw.back() == ' ' ||
-        raw.back() == '\t')
+    if (raw.empty() || raw.front() == ' ' || raw.front() == '\t' || raw.front() == '\n' ||
+        raw.back() == ' ' || raw.back() == '\t')
         return false;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
@@ -906,10 +906,12 @@ std::span<const CtfBuiltinMessage> GetBuiltinMessages() {
 }
 
 bool WriteMessageFile(const CqvString& path) {
-    std::string content = "// Tessaform messages: one a line, the id, a blank and the text; \\n is a line break.\n";
+    std::string content =
+        "// Tessaform messages: one a line, the id, a blank and the text; \\n is a line break.\n";
     for (const CtfBuiltinMessage& message : kBuiltinMessages) {
         std::string line = std::to_string(message.id) + ' ';
-        if (message.id == 0 || !EncodeText(message.text, line) || line.size() > CqvMessageServer::kMaxLineBytes)
+        if (message.id == 0 || !EncodeText(message.text, line) ||
+            line.size() > CqvMessageServer::kMaxLineBytes)
             return false;
         content += line;
         content += '\n';
