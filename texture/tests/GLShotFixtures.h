@@ -8,6 +8,7 @@
 #include "database/CqvShot.h"
 #include "foundation/CqvDisto1Camera.h"
 #include "gl/CqvglPixmap.h"
+#include "platform/gl/CpfGLDevice.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "scene/CglFlatDrawer.h"
@@ -73,9 +74,22 @@ public:
         Rendering& r = m_renderings[shot];
         r.width = width;
         r.height = height;
-        CqvglPixmap pixmap;
-        if (!pixmap.Attach(width, height, nullptr) || !pixmap.MakeCurrent())
-            return true; // a rendering without ids: nothing is visible
+        // One port per image size and one drawer per object serve every render.
+        if (!m_pixmap || m_pixmap->GetWidth() != width || m_pixmap->GetHeight() != height) {
+            m_pixmap = std::make_unique<CqvglPixmap>();
+            if (!m_pixmap->Attach(width, height, nullptr)) {
+                m_pixmap.reset();
+                return true; // a rendering without ids: nothing is visible
+            }
+        }
+        CqvglPixmap& pixmap = *m_pixmap;
+        if (!pixmap.MakeCurrent())
+            return true;
+        if (m_drawers.empty())
+            for (CsgMesh* object : m_objects) {
+                m_drawers.push_back(std::make_unique<CglFlatDrawer>());
+                m_drawers.back()->Build(object->GetTopoMesh(), nullptr);
+            }
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_LIGHTING);
@@ -86,12 +100,10 @@ public:
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         LoadPinhole(ShotCamera(shot), width, height, 0.05, 100.0);
-        for (CsgMesh* object : m_objects) {
+        for (std::size_t i = 0; i < m_objects.size(); ++i) {
             glPushMatrix();
-            glMultMatrixd(object->GetTopoMesh().worldTransform);
-            CglFlatDrawer drawer;
-            drawer.Build(object->GetTopoMesh(), nullptr);
-            drawer.Draw();
+            glMultMatrixd(m_objects[i]->GetTopoMesh().worldTransform);
+            m_drawers[i]->Draw();
             glPopMatrix();
         }
         glFinish();
@@ -185,6 +197,9 @@ private:
     }
 
     std::vector<CsgMesh*> m_objects;
+    // Built at the first render: the meshes must not change afterwards.
+    std::vector<std::unique_ptr<CglFlatDrawer>> m_drawers;
+    std::unique_ptr<CqvglPixmap> m_pixmap;
     std::map<CqvShot*, Rendering> m_renderings;
     CqvShot* m_current = nullptr;
 };
