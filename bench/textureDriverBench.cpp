@@ -7,9 +7,9 @@
 // and the resulting textures written as PNG.
 #include "image/CqvImageT.h"
 #include "image/CqvPNGSaver.h"
+#include "texture/CqvTxUVPatch.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
 #include "texture/CtxTextureExtractor.h"
-#include "texture/CqvTxUVPatch.h"
 #include "texture/tests/GLShotFixtures.h"
 #include "texture/tests/MeshObjectFixtures.h"
 #include "texture/tests/ShotFixtures.h"
@@ -102,7 +102,8 @@ Result Extract(bool useUnfold) {
     for (int s = 0; s < f.shotList.GetCount(); ++s)
         data.shotIds.insert(f.shotList[s]->GetId());
     CtxTextureExtractor::TakeWorldMatrix(&f.mesh.object);
-    data.estimatedArea = static_cast<int>(CtxTextureExtractor::EstimateTextureArea(&f.mesh.object, f.shotList));
+    data.estimatedArea =
+        static_cast<int>(CtxTextureExtractor::EstimateTextureArea(&f.mesh.object, f.shotList));
 
     CtxTextureExtractor extractor;
     extractor.SetData(data);
@@ -178,7 +179,8 @@ void Floor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
         for (std::size_t i = 0; i < r.textures.size(); ++i)
-            CqvPNGSaver().Save(*r.textures[i], CqvString((out / ("t" + std::to_string(i) + ".png")).string()));
+            CqvPNGSaver().Save(*r.textures[i],
+                               CqvString((out / ("t" + std::to_string(i) + ".png")).string()));
     }
     Counters(state, r);
 }

@@ -21,8 +21,8 @@ public:
     virtual bool ReleaseShot(CqvShot* shot) = 0;
     virtual bool IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int x, int y) = 0;
     // The same question as IsFaceVisible on a given rendering with explicit bounds.
-    virtual bool IsFaceVisibleInBuffer(int width, int height, CsgVisibilityBuffer* buffer, CqvFace* face, int x,
-                                       int y) = 0;
+    virtual bool IsFaceVisibleInBuffer(int width, int height, CsgVisibilityBuffer* buffer, CqvFace* face,
+                                       int x, int y) = 0;
     virtual bool IsFaceVisible(CqvShot* shot, CqvFace* face, int x, int y) = 0;
     // No face at the pixel.
     virtual bool IsBackground(CqvShot* shot, int x, int y) = 0;

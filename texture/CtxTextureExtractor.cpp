@@ -50,7 +50,8 @@ ShotCamera MakeCamera(CqvShot* shot) {
     const CqvMatrix23 k = out.camera.GetIntrinsic();
     out.focal = k.a00;
     const double aspect = out.focal != 0.0 ? k.a11 / out.focal : 1.0;
-    out.twin = CqvDisto1Camera(out.camera.GetProjectionMatrix(), CqvPoint2d(k.a02, k.a12), out.focal, aspect, 0.0);
+    out.twin =
+        CqvDisto1Camera(out.camera.GetProjectionMatrix(), CqvPoint2d(k.a02, k.a12), out.focal, aspect, 0.0);
     out.centre = out.camera.GetCenter();
     return out;
 }
@@ -58,7 +59,8 @@ ShotCamera MakeCamera(CqvShot* shot) {
 // Image position of p; true when p lies in front of the camera.
 bool Project(const CqvDisto1Camera& camera, const V3& p, CqvPoint2d& q) {
     const CqvMatrix34& m = camera.GetProjectionMatrix();
-    const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03, m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
+    const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03,
+               m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
                m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23);
     if (v.z == 0.0) {
         q = CqvPoint2d(0.0, 0.0);
@@ -143,7 +145,8 @@ void CtxTextureExtractor::TakeWorldMatrix(CsgMesh* object) {
             t[4 * c + r] = m(r, c);
 }
 
-void CtxTextureExtractor::CreatePatches(CsgMesh* object, const CqvCollection<CqvCollection<CqvFace*>>& faceLists) {
+void CtxTextureExtractor::CreatePatches(CsgMesh* object,
+                                        const CqvCollection<CqvCollection<CqvFace*>>& faceLists) {
     // Patches not yet released go with the old list.
     if (m_currentUnlisted)
         ReleasePatch();
@@ -223,9 +226,9 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
                 CqvTxFace2D* face = patch->Faces()[i];
                 if (face->points.GetCount() < 3)
                     continue;
-                const V3 centroid =
-                    (face->points[0]->GetWorld() + face->points[1]->GetWorld() + face->points[2]->GetWorld()) *
-                    (1.0 / 3.0);
+                const V3 centroid = (face->points[0]->GetWorld() + face->points[1]->GetWorld() +
+                                     face->points[2]->GetWorld()) *
+                                    (1.0 / 3.0);
                 CqvFace* meshFace = face->GetFace();
                 face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
                     return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
@@ -279,7 +282,8 @@ void CtxTextureExtractor::ChoosePointShots() {
         std::vector<const CqvTxPoint2D*> neighbours;
         for (int e = 0; e < point->edges.GetCount(); ++e) {
             const CqvTxPoint2D* other = point->edges[e] ? point->edges[e]->GetOther(point) : nullptr;
-            if (other != nullptr && std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
+            if (other != nullptr &&
+                std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
                 neighbours.push_back(other);
         }
         const auto seenAround = [&](int shot) {
@@ -371,12 +375,12 @@ void CtxTextureExtractor::Unfold(const CtxExtractTextureData& data, int& width, 
     m_current->SetUnfolder(unfolder);
     int bestFace = 0;
     const double angle = ComputeOrientation(bestFace);
-    m_current->Layout(TextureSide(data), width, height, data.useUnfold, data.unfoldTextureUsed, angle, bestFace,
-                      status);
+    m_current->Layout(TextureSide(data), width, height, data.useUnfold, data.unfoldTextureUsed, angle,
+                      bestFace, status);
 }
 
-void CtxTextureExtractor::UnfoldPatch(CsgMesh* object, const CtxExtractTextureData& data, int index, int& width,
-                                      int& height, int& status) {
+void CtxTextureExtractor::UnfoldPatch(CsgMesh* object, const CtxExtractTextureData& data, int index,
+                                      int& width, int& height, int& status) {
     m_object = object;
     CqvTxUVPatch* patch = SelectPatch(index);
     SetCurrent(patch, true);
@@ -384,7 +388,8 @@ void CtxTextureExtractor::UnfoldPatch(CsgMesh* object, const CtxExtractTextureDa
 }
 
 void CtxTextureExtractor::UnfoldSinglePatch(CsgMesh* object, const CtxExtractTextureData& data,
-                                            const CqvCollection<CqvFace*>&, int& width, int& height, int& status) {
+                                            const CqvCollection<CqvFace*>&, int& width, int& height,
+                                            int& status) {
     m_object = object;
     Unfold(data, width, height, status, data.progressStep > 0 ? data.progressStep : 1);
 }
@@ -459,7 +464,8 @@ double CtxTextureExtractor::EstimateTextureArea(CsgMesh* object, const CqvCollec
             bool inside = false;
             for (int v = 0; v < vertices.GetCount(); ++v) {
                 CqvPoint2d q;
-                Project(shot.camera, object->LocalToWorld(V3(vertices[v]->x, vertices[v]->y, vertices[v]->z)), q);
+                Project(shot.camera, object->LocalToWorld(V3(vertices[v]->x, vertices[v]->y, vertices[v]->z)),
+                        q);
                 projected.push_back(q);
                 inside = inside || (q.x >= 0.0 && q.x <= w && q.y >= 0.0 && q.y <= h);
             }

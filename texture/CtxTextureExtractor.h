@@ -67,8 +67,8 @@ public:
     // Status: 0 good, > 0 doubtful, -1 cancelled; width and height in texels.
     void UnfoldPatch(CsgMesh* object, const CtxExtractTextureData& data, int index, int& width, int& height,
                      int& status);
-    void UnfoldSinglePatch(CsgMesh* object, const CtxExtractTextureData& data, const CqvCollection<CqvFace*>& faces,
-                           int& width, int& height, int& status);
+    void UnfoldSinglePatch(CsgMesh* object, const CtxExtractTextureData& data,
+                           const CqvCollection<CqvFace*>& faces, int& width, int& height, int& status);
     // 0 done, -1 cancelled.
     int GatherColours();
 

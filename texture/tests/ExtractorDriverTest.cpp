@@ -70,18 +70,20 @@ protected:
     }
     void AddShots(const std::vector<ShotSpec>& specs) {
         for (const ShotSpec& s : specs) {
-            CqvCameraParameters camera(kCx, kCy, kFocal, 0.0, txtest::LookAt(kPlace + s.eye, kPlace + s.target, s.up));
+            CqvCameraParameters camera(kCx, kCy, kFocal, 0.0,
+                                       txtest::LookAt(kPlace + s.eye, kPlace + s.target, s.up));
             camera.m_position = kPlace + s.eye;
             m_shots.push_back(std::make_unique<CqvShot>());
             CqvImageT<CqvColor> image(kWidth, kHeight, true);
-            ASSERT_TRUE(txtest::MakeShot(*m_shots.back(), m_folder, "s" + std::to_string(s.id) + ".ppm", image,
-                                         camera));
+            ASSERT_TRUE(txtest::MakeShot(*m_shots.back(), m_folder, "s" + std::to_string(s.id) + ".ppm",
+                                         image, camera));
             m_shots.back()->SetId(s.id);
             m_shotList.Add(m_shots.back().get());
         }
     }
     void Start(CtxTextureExtractor& extractor) {
-        m_visibility = std::make_unique<txtest::RayVisibilityManager>(std::vector<CsgMesh*>{&m_object.object});
+        m_visibility =
+            std::make_unique<txtest::RayVisibilityManager>(std::vector<CsgMesh*>{&m_object.object});
         extractor.SetShots(m_shotList);
         extractor.SetVisibility(m_visibility.get());
     }
@@ -183,10 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {{3, V3(0.5, 0.5, 6), kCentre, kNorth}, {7, V3(0.5, 0.5, 3), kCentre, kNorth}},
                                7,
                                -1},
-                    CornerCase{"NoShotSeesTheCube",
-                               {{3, V3(0.5, 0.5, 5), V3(0.5, 0.5, 10), kNorth}},
-                               -1,
-                               -1}),
+                    CornerCase{
+                        "NoShotSeesTheCube", {{3, V3(0.5, 0.5, 5), V3(0.5, 0.5, 10), kNorth}}, -1, -1}),
     [](const testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
 
 struct PointCase {
@@ -223,7 +223,8 @@ TEST_P(PointShots, FirstShotSeeingThePointAndAllAroundIt) {
         if (expected < 0) {
             EXPECT_TRUE(p->shotWeights.empty()) << v->x << " " << v->y << " " << v->z;
         } else {
-            EXPECT_EQ(p->shotWeights, (std::map<int, double>{{expected, 1.0}})) << v->x << " " << v->y << " " << v->z;
+            EXPECT_EQ(p->shotWeights, (std::map<int, double>{{expected, 1.0}}))
+                << v->x << " " << v->y << " " << v->z;
         }
     }
 }
@@ -246,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 // its y against the world's y: the angle is the world direction of the
 // face's first edge, in every quadrant.
 TEST_F(Driver, OrientationFollowsTheFirstEdgeInTheImage) {
-    const V3 directions[] = {V3(1, 0, 0),  V3(0, 1, 0),  V3(0, -1, 0), V3(-1, 0, 0),
-                             V3(1, 1, 0),  V3(1, -1, 0), V3(-1, 2, 0), V3(-2, -1, 0)};
+    const V3 directions[] = {V3(1, 0, 0), V3(0, 1, 0),  V3(0, -1, 0), V3(-1, 0, 0),
+                             V3(1, 1, 0), V3(1, -1, 0), V3(-1, 2, 0), V3(-2, -1, 0)};
     Place([](txtest::MeshObject&) {});
     AddShots({{3, V3(0, 0, 6), V3(0, 0, 0), kNorth}});
     for (const V3& direction : directions) {
@@ -295,7 +296,7 @@ TEST(DriverSizes, TextureSideFollowsTheSizeType) {
     struct Case {
         int sizeType, area, custom, side;
     } cases[] = {{0, 1000000, 64, 500}, {1, 1000000, 64, 1000}, {2, 1000000, 64, 64},
-                 {3, 1000000, 64, 0},   {1, 1000, 64, 31},       {1, -5, 64, 0}};
+                 {3, 1000000, 64, 0},   {1, 1000, 64, 31},      {1, -5, 64, 0}};
     for (const Case& c : cases) {
         CtxExtractTextureData data;
         data.sizeType = c.sizeType;
@@ -306,7 +307,8 @@ TEST(DriverSizes, TextureSideFollowsTheSizeType) {
 }
 
 // Independent pinhole projection: the rotation's rows are the camera axes.
-double ShoelaceArea(const std::vector<V3>& world, const V3& eye, const std::array<double, 9>& r, bool& counts) {
+double ShoelaceArea(const std::vector<V3>& world, const V3& eye, const std::array<double, 9>& r,
+                    bool& counts) {
     std::vector<std::pair<double, double>> image;
     bool inside = false;
     for (const V3& p : world) {
@@ -348,15 +350,16 @@ TEST_F(Driver, EstimatedAreaIsTheLargestProjectedAreaPerFace) {
         double largest = 0;
         for (const ShotSpec& s : specs) {
             bool counts = false;
-            const double area =
-                ShoelaceArea(world, kPlace + s.eye, txtest::LookAt(kPlace + s.eye, kPlace + s.target, s.up), counts);
+            const double area = ShoelaceArea(world, kPlace + s.eye,
+                                             txtest::LookAt(kPlace + s.eye, kPlace + s.target, s.up), counts);
             if (counts)
                 largest = std::max(largest, area);
         }
         expected += largest;
     }
     ASSERT_GT(expected, 1000.0);
-    EXPECT_NEAR(CtxTextureExtractor::EstimateTextureArea(&m_object.object, m_shotList), expected, 1e-6 * expected);
+    EXPECT_NEAR(CtxTextureExtractor::EstimateTextureArea(&m_object.object, m_shotList), expected,
+                1e-6 * expected);
     EXPECT_EQ(CtxTextureExtractor::EstimateTextureArea(&m_object.object, CqvCollection<CqvShot*>()), 0.0);
 }
 

@@ -8,9 +8,9 @@
 #include "database/CqvShot.h"
 #include "foundation/CqvDisto1Camera.h"
 #include "gl/CqvglPixmap.h"
-#include "platform/gl/CpfGLDevice.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
+#include "platform/gl/CpfGLDevice.h"
 #include "scene/CglFlatDrawer.h"
 #include "scene/CsgMesh.h"
 #include "texture/CqvTxFace2D.h"
@@ -36,8 +36,12 @@ inline void LoadPinhole(const CqvDisto1Camera& camera, int width, int height, do
     const double cx = k.a02 + 0.5, cy = k.a12 + 0.5;
     const double a = -(farZ + nearZ) / (farZ - nearZ), b = -2 * farZ * nearZ / (farZ - nearZ);
     // Column by column; eye space looks down -z with y up, the image's y runs down.
-    const double projection[16] = {2 * fx / width,      0, 0, 0, 0, 2 * fy / height, 0, 0,
-                                   1 - 2 * cx / width, -(1 - 2 * cy / height), a, -1, 0, 0, b, 0};
+    // clang-format off
+    const double projection[16] = {2 * fx / width, 0, 0, 0,
+                                   0, 2 * fy / height, 0, 0,
+                                   1 - 2 * cx / width, -(1 - 2 * cy / height), a, -1,
+                                   0, 0, b, 0};
+    // clang-format on
     const CqvMatrix34& p = camera.GetProjectionMatrix();
     // Eye = diag(1, -1, -1) [R | t].
     const double modelview[16] = {p.a00, -p.a10, -p.a20, 0, p.a01, -p.a11, -p.a21, 0,

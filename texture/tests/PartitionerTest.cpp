@@ -33,36 +33,39 @@ TEST_P(Partitions, GiveTheExpectedPatches) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Partitioner, Partitions,
-    testing::Values(
-        PartitionCase{"Cube", [](txtest::MeshObject& m) { txtest::Cube(m); },
-                      {{0}, {1}, {2}, {3}, {4}, {5}},
-                      {{0}, {1}, {2}, {3}, {4}, {5}}},
-        PartitionCase{"FlatGrid", [](txtest::MeshObject& m) { txtest::Grid(m, 4, 3); },
-                      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-                      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}},
-        // Facets 30 degrees apart: each fits its direct neighbours' cone only.
-        // The greedy stages give {0, 1, 11}, {3, 4, 5}, {7, 8, 9}, {2}, {6},
-        // {10}; six patches relax (nothing moves) and the single faces join
-        // the first patch they smoothly touch.
-        PartitionCase{"TwelveFacetRing", [](txtest::MeshObject& m) { txtest::Ring(m, 12); },
-                      {{0, 1, 11}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10}},
-                      {{0, 1, 2, 10, 11}, {3, 4, 5, 6}, {7, 8, 9}}},
-        // Facets 36 degrees apart: the stages give five patches {0, 1, 9},
-        // {3, 4, 5}, {6, 7}, {2}, {8}, so no relaxation and no share-based
-        // merge runs; only the pieces of at most two faces join.
-        PartitionCase{"TenFacetRingOfFivePatches", [](txtest::MeshObject& m) { txtest::Ring(m, 10); },
-                      {{0, 1, 9}, {2, 3}, {4, 5}, {6, 7}, {8}},
-                      {{0, 1, 2, 6, 7, 8, 9}, {3, 4, 5}}},
-        PartitionCase{"SingleFace",
-                      [](txtest::MeshObject& m) {
-                          m.Vertex(0, 0, 0), m.Vertex(1, 0, 0), m.Vertex(0, 1, 0);
-                          m.Face({0, 1, 2});
-                      },
-                      {{0}},
-                      {{0}}}),
-    [](const testing::TestParamInfo<PartitionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Partitioner, Partitions,
+                         testing::Values(PartitionCase{"Cube",
+                                                       [](txtest::MeshObject& m) { txtest::Cube(m); },
+                                                       {{0}, {1}, {2}, {3}, {4}, {5}},
+                                                       {{0}, {1}, {2}, {3}, {4}, {5}}},
+                                         PartitionCase{"FlatGrid",
+                                                       [](txtest::MeshObject& m) { txtest::Grid(m, 4, 3); },
+                                                       {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                                                       {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}},
+                                         // Facets 30 degrees apart: each fits its direct neighbours' cone
+                                         // only. The greedy stages give {0, 1, 11}, {3, 4, 5}, {7, 8, 9},
+                                         // {2}, {6}, {10}; six patches relax (nothing moves) and the single
+                                         // faces join the first patch they smoothly touch.
+                                         PartitionCase{"TwelveFacetRing",
+                                                       [](txtest::MeshObject& m) { txtest::Ring(m, 12); },
+                                                       {{0, 1, 11}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10}},
+                                                       {{0, 1, 2, 10, 11}, {3, 4, 5, 6}, {7, 8, 9}}},
+                                         // Facets 36 degrees apart: the stages give five patches {0, 1, 9},
+                                         // {3, 4, 5}, {6, 7}, {2}, {8}, so no relaxation and no share-based
+                                         // merge runs; only the pieces of at most two faces join.
+                                         PartitionCase{"TenFacetRingOfFivePatches",
+                                                       [](txtest::MeshObject& m) { txtest::Ring(m, 10); },
+                                                       {{0, 1, 9}, {2, 3}, {4, 5}, {6, 7}, {8}},
+                                                       {{0, 1, 2, 6, 7, 8, 9}, {3, 4, 5}}},
+                                         PartitionCase{"SingleFace",
+                                                       [](txtest::MeshObject& m) {
+                                                           m.Vertex(0, 0, 0), m.Vertex(1, 0, 0),
+                                                               m.Vertex(0, 1, 0);
+                                                           m.Face({0, 1, 2});
+                                                       },
+                                                       {{0}},
+                                                       {{0}}}),
+                         [](const testing::TestParamInfo<PartitionCase>& info) { return info.param.name; });
 
 TEST(Partitioner, GreedyOnAnEmptyMeshAnswersFalseWithNoPatch) {
     txtest::MeshObject m;

@@ -31,8 +31,8 @@ public:
                 CqvCollection<CqvVertex*> corners;
                 faces[f]->GetVertices(corners);
                 for (int k = 1; k + 1 < corners.GetCount(); ++k)
-                    m_triangles.push_back(
-                        {faces[f], World(object, corners[0]), World(object, corners[k]), World(object, corners[k + 1])});
+                    m_triangles.push_back({faces[f], World(object, corners[0]), World(object, corners[k]),
+                                           World(object, corners[k + 1])});
             }
         }
     }
@@ -93,11 +93,14 @@ private:
         int width = 0, height = 0;
     };
 
-    static V3 World(CsgMesh* object, const CqvVertex* v) { return object->LocalToWorld(V3(v->x, v->y, v->z)); }
+    static V3 World(CsgMesh* object, const CqvVertex* v) {
+        return object->LocalToWorld(V3(v->x, v->y, v->z));
+    }
 
     const Rendering* Find(CqvShot* shot, int x, int y) const {
         const auto found = m_prepared.find(shot);
-        if (found == m_prepared.end() || x < 0 || y < 0 || x >= found->second.width || y >= found->second.height)
+        if (found == m_prepared.end() || x < 0 || y < 0 || x >= found->second.width ||
+            y >= found->second.height)
             return nullptr;
         return &found->second;
     }
@@ -138,7 +141,8 @@ private:
         const double cx = (x + 0.5 - k.a02) / k.a00, cy = (y + 0.5 - k.a12) / k.a11;
         const CqvMatrix34& m = r.camera.GetProjectionMatrix();
         // World direction: the rotation's transpose applied to (cx, cy, 1).
-        V3 d(m.a00 * cx + m.a10 * cy + m.a20, m.a01 * cx + m.a11 * cy + m.a21, m.a02 * cx + m.a12 * cy + m.a22);
+        V3 d(m.a00 * cx + m.a10 * cy + m.a20, m.a01 * cx + m.a11 * cy + m.a21,
+             m.a02 * cx + m.a12 * cy + m.a22);
         d = d * (1.0 / std::sqrt(d.Dot(d)));
         const V3 o = r.camera.GetCenter();
         CqvFace* best = nullptr;

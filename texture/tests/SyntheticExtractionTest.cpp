@@ -67,11 +67,13 @@ std::array<double, 3> Sample(const std::vector<unsigned char>& texels, double s,
     double fx, fy;
     axis(s, i0, i1, fx);
     axis(t, j0, j1, fy);
-    const auto at = [&](int i, int j, int c) { return texels[static_cast<std::size_t>((j * kTexels + i) * 3 + c)]; };
+    const auto at = [&](int i, int j, int c) {
+        return texels[static_cast<std::size_t>((j * kTexels + i) * 3 + c)];
+    };
     std::array<double, 3> out;
     for (int c = 0; c < 3; ++c)
-        out[static_cast<std::size_t>(c)] =
-            (1 - fy) * ((1 - fx) * at(i0, j0, c) + fx * at(i1, j0, c)) + fy * ((1 - fx) * at(i0, j1, c) + fx * at(i1, j1, c));
+        out[static_cast<std::size_t>(c)] = (1 - fy) * ((1 - fx) * at(i0, j0, c) + fx * at(i1, j0, c)) +
+                                           fy * ((1 - fx) * at(i0, j1, c) + fx * at(i1, j1, c));
     return out;
 }
 
@@ -97,16 +99,16 @@ protected:
             CqvShot& shot = *m_shots.back();
             // The camera first, so the photograph can be drawn from it.
             shot.SetImageSize(kWidth, kHeight);
-            const CqvDisto1Camera pinhole(eye, CqvMatrix33(camera.m_rotation[0], camera.m_rotation[1],
-                                                           camera.m_rotation[2], camera.m_rotation[3],
-                                                           camera.m_rotation[4], camera.m_rotation[5],
-                                                           camera.m_rotation[6], camera.m_rotation[7],
-                                                           camera.m_rotation[8]),
-                                          kFocal, 1.0, kCx, kCy, 0.0);
+            const CqvDisto1Camera pinhole(
+                eye,
+                CqvMatrix33(camera.m_rotation[0], camera.m_rotation[1], camera.m_rotation[2],
+                            camera.m_rotation[3], camera.m_rotation[4], camera.m_rotation[5],
+                            camera.m_rotation[6], camera.m_rotation[7], camera.m_rotation[8]),
+                kFocal, 1.0, kCx, kCy, 0.0);
             CqvImageT<CqvColor> photograph(kWidth, kHeight, true);
             ASSERT_TRUE(Photograph(pinhole, photograph));
-            ASSERT_TRUE(txtest::MakeShot(shot, m_folder, "shot" + std::to_string(k) + ".ppm", photograph, camera,
-                                         k % 3 == 0 ? 2 : 10));
+            ASSERT_TRUE(txtest::MakeShot(shot, m_folder, "shot" + std::to_string(k) + ".ppm", photograph,
+                                         camera, k % 3 == 0 ? 2 : 10));
             shot.SetId(10 + 3 * k);
             m_shotList.Add(&shot);
         }
@@ -180,7 +182,8 @@ TEST_P(SyntheticExtraction, EveryFaceGivesItsSourceTextureBack) {
     data.sizeType = CtxExtractTextureData::kSizeLow;
     for (int i = 0; i < m_shotList.GetCount(); ++i)
         data.shotIds.insert(m_shotList[i]->GetId());
-    data.estimatedArea = static_cast<int>(CtxTextureExtractor::EstimateTextureArea(&m_box.object, m_shotList));
+    data.estimatedArea =
+        static_cast<int>(CtxTextureExtractor::EstimateTextureArea(&m_box.object, m_shotList));
     data.faceCount = 12;
     data.progressStep = 1 + data.faceCount / 10;
 
