@@ -70,6 +70,10 @@ struct Fixture {
             warm.LockImage();
             warm.UnlockImage();
         }
+        // Mesa brought up once, outside every measurement.
+        CqvglPixmap first;
+        if (first.Attach(16, 16, nullptr) && first.MakeCurrent())
+            first.SwapBuffers();
     }
 
     txtest::TempFolder folder;
