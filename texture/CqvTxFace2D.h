@@ -53,6 +53,8 @@ public:
     double localArea = 0.0;
     CqvTxRestShape rest[3];
     std::map<int, CqvVect3<double>> shotProjections;
+    // Per corner, the id of the shot that sees it best; -1 when none does.
+    int cornerShots[3] = {-1, -1, -1};
     double minU = 0.0, maxU = 0.0, maxV = 0.0, minV = 0.0;
     CqvTxUVPatch* patch = nullptr;
     CqvHalfEdge* meshLink = nullptr;

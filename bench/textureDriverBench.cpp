@@ -1,0 +1,193 @@
+// A whole extraction of one height field of about 50,000 triangles over 20
+// calibrated photographs of 1600 x 1200, as the extraction run drives it:
+// texture area estimate, partition, patches with their visibility from
+// face-id frames drawn off screen, shot choice, layout (projection, or the
+// energy unfolder), colour gathering in the best-shot mode. Beside it, in the
+// same run, the floor: every pixel of the 20 decoded photographs read once,
+// and the resulting textures written as PNG.
+#include "image/CqvImageT.h"
+#include "image/CqvPNGSaver.h"
+#include "texture/CqvTxUVPatch.h"
+#include "texture/CtxSimpleMeshPartitioner.h"
+#include "texture/CtxTextureExtractor.h"
+#include "texture/tests/GLShotFixtures.h"
+#include "texture/tests/MeshObjectFixtures.h"
+#include "texture/tests/ShotFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// Mesa's software renderer on a surfaceless display, no screen needed.
+const bool g_software = [] {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("EGL_PLATFORM", "surfaceless", 1);
+    return true;
+}();
+
+constexpr int kCellsX = 160, kCellsY = 156, kShots = 20, kWidth = 1600, kHeight = 1200;
+constexpr double kStep = 0.1;
+
+struct Fixture {
+    Fixture() {
+        for (int j = 0; j <= kCellsY; ++j)
+            for (int i = 0; i <= kCellsX; ++i) {
+                const double x = i * kStep, y = j * kStep;
+                mesh.Vertex(x, y, 0.3 * std::sin(1.3 * x) * std::cos(0.9 * y));
+            }
+        for (int j = 0; j < kCellsY; ++j)
+            for (int i = 0; i < kCellsX; ++i) {
+                const int a = j * (kCellsX + 1) + i;
+                mesh.Face({a, a + 1, a + kCellsX + 2});
+                mesh.Face({a, a + kCellsX + 2, a + kCellsX + 1});
+            }
+        const CqvVect3<double> centre(kCellsX * kStep / 2, kCellsY * kStep / 2, 0.0);
+        CqvImageT<CqvColor> photograph(kWidth, kHeight, false);
+        for (int r = 0; r < kHeight; ++r)
+            for (int c = 0; c < kWidth; ++c)
+                photograph[r][c] = CqvColor(static_cast<unsigned char>(c), static_cast<unsigned char>(r),
+                                            static_cast<unsigned char>(c ^ r));
+        for (int s = 0; s < kShots; ++s) {
+            const double a = 2 * std::numbers::pi * s / kShots;
+            const CqvVect3<double> eye = centre + CqvVect3<double>(12 * std::cos(a), 12 * std::sin(a), 14.0);
+            CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 1400.0, 0.0,
+                                       txtest::LookAt(eye, centre, CqvVect3<double>(0, 0, 1)));
+            camera.m_position = eye;
+            shots.push_back(std::make_unique<CqvShot>());
+            // RGBA photographs: the shots sample them in place.
+            txtest::MakeShot(*shots.back(), folder, "p" + std::to_string(s) + ".ppm", photograph, camera, 2);
+            shots.back()->SetId(s + 1);
+            shotList.Add(shots.back().get());
+            // Decoded once here, as the floor's photographs are.
+            CtxShot warm(shots.back().get());
+            warm.LockImage();
+            warm.UnlockImage();
+        }
+        // Mesa brought up once, outside every measurement.
+        CqvglPixmap first;
+        if (first.Attach(16, 16, nullptr) && first.MakeCurrent())
+            first.SwapBuffers();
+    }
+
+    txtest::TempFolder folder;
+    txtest::MeshObject mesh;
+    std::vector<std::unique_ptr<CqvShot>> shots;
+    CqvCollection<CqvShot*> shotList;
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+struct Result {
+    std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
+    int patches = 0;
+    double texels = 0;
+};
+
+Result Extract(bool useUnfold) {
+    Fixture& f = Shared();
+    Result result;
+    txtest::GLVisibilityManager visibility({&f.mesh.object});
+    CtxExtractTextureData data;
+    data.visibility = &visibility;
+    data.useUnfold = useUnfold;
+    data.shotMode = 0;
+    data.faceCount = f.mesh.object.GetFaceCount();
+    data.progressStep = 1 + data.faceCount / 10;
+    for (int s = 0; s < f.shotList.GetCount(); ++s)
+        data.shotIds.insert(f.shotList[s]->GetId());
+    CtxTextureExtractor::TakeWorldMatrix(&f.mesh.object);
+    data.estimatedArea =
+        static_cast<int>(CtxTextureExtractor::EstimateTextureArea(&f.mesh.object, f.shotList));
+
+    CtxTextureExtractor extractor;
+    extractor.SetData(data);
+    extractor.SetShots(f.shotList);
+    extractor.SetVisibility(&visibility);
+    CtxSimpleMeshPartitioner partitioner(&f.mesh.object);
+    if (f.mesh.object.GetFaceCount() >= 2000 || !useUnfold)
+        partitioner.PartitionSimple(data.degreesPerTexture);
+    else
+        partitioner.PartitionGreedy(data.degreesPerTexture);
+    extractor.CreatePatches(&f.mesh.object, partitioner.GetPatches());
+    for (int p = 0; p < partitioner.GetPatches().GetCount(); ++p) {
+        if (partitioner.GetPatches()[p].GetCount() == 0)
+            continue;
+        extractor.ReleasePatch();
+        int width = 0, height = 0, status = 0;
+        extractor.UnfoldPatch(&f.mesh.object, data, p, width, height, status);
+        if (status == -1)
+            break;
+        if (width <= 0 || height <= 0)
+            continue;
+        extractor.SetImage(new CqvImageT<CqvColor>(width, height, true));
+        if (extractor.GatherColours() != 0)
+            break;
+        result.textures.emplace_back(extractor.TakeImage());
+        result.texels += static_cast<double>(width) * height;
+        ++result.patches;
+    }
+    extractor.ReleasePatch();
+    return result;
+}
+
+void Counters(benchmark::State& state, const Result& r) {
+    state.counters["faces"] = Shared().mesh.object.GetFaceCount();
+    state.counters["patches"] = r.patches;
+    state.counters["texels"] = r.texels;
+}
+
+void ExtractProjected(benchmark::State& state) {
+    Result r;
+    for (auto _ : state)
+        r = Extract(false);
+    Counters(state, r);
+}
+BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ExtractUnfolded(benchmark::State& state) {
+    Result r;
+    for (auto _ : state)
+        r = Extract(true);
+    Counters(state, r);
+}
+BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Floor: every pixel of the decoded photographs read once, and the
+// textures of one projected extraction written as PNG.
+void Floor(benchmark::State& state) {
+    Fixture& f = Shared();
+    const Result r = Extract(false);
+    const std::filesystem::path out = f.folder.path / "png";
+    std::filesystem::create_directories(out);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (const auto& shot : f.shots) {
+            const auto* image = dynamic_cast<const CqvImageT<CqvRGBA>*>(shot->GetImage(-1));
+            if (image == nullptr)
+                continue;
+            for (int row = 0; row < image->GetHeight(); ++row) {
+                const CqvRGBA* pixels = (*image)[row];
+                for (int c = 0; c < image->GetWidth(); ++c)
+                    sum += pixels[c].red + pixels[c].green + pixels[c].blue;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        for (std::size_t i = 0; i < r.textures.size(); ++i)
+            CqvPNGSaver().Save(*r.textures[i],
+                               CqvString((out / ("t" + std::to_string(i) + ".png")).string()));
+    }
+    Counters(state, r);
+}
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
