@@ -30,7 +30,7 @@ constexpr double kFocal = 350, kCx = 200, kCy = 150;
 // Where the cube object stands in the world.
 const V3 kPlace(3.0, -2.0, 1.0);
 
-struct ShotSpec {
+struct ShotSetup {
     int id;
     V3 eye;    // relative to the object's place
     V3 target; // relative to the object's place
@@ -68,8 +68,8 @@ protected:
         m_object.object.GetTransformParams().SetTranslation(kPlace);
         CtxTextureExtractor::TakeWorldMatrix(&m_object.object);
     }
-    void AddShots(const std::vector<ShotSpec>& specs) {
-        for (const ShotSpec& s : specs) {
+    void AddShots(const std::vector<ShotSetup>& setups) {
+        for (const ShotSetup& s : setups) {
             CqvCameraParameters camera(kCx, kCy, kFocal, 0.0,
                                        txtest::LookAt(kPlace + s.eye, kPlace + s.target, s.up));
             camera.m_position = kPlace + s.eye;
@@ -145,7 +145,7 @@ TEST_F(Driver, VisibilityIsPreparedOncePerShotForAllPatches) {
 
 struct CornerCase {
     std::string name;
-    std::vector<ShotSpec> shots;
+    std::vector<ShotSetup> shots;
     int top;    // corner shot of every corner of the top face
     int bottom; // of the bottom face
 };
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PointCase {
     std::string name;
-    std::vector<ShotSpec> shots;
+    std::vector<ShotSetup> shots;
     // Shot chosen for the top-only corners, the shared edge and the side's
     // lower corners; -1 for an empty table.
     int topOnly, edge, lower;
@@ -335,11 +335,11 @@ double ShoelaceArea(const std::vector<V3>& world, const V3& eye, const std::arra
 
 TEST_F(Driver, EstimatedAreaIsTheLargestProjectedAreaPerFace) {
     Place();
-    const std::vector<ShotSpec> specs = {{1, V3(3, -2, 2.5), kCentre, kUp},
+    const std::vector<ShotSetup> setups = {{1, V3(3, -2, 2.5), kCentre, kUp},
                                          {2, V3(-1.5, 2.5, 2), kCentre, kUp},
                                          // Looking away: counts for nothing.
                                          {3, V3(0.5, 0.5, 4), V3(0.5, 0.5, 9), kNorth}};
-    AddShots(specs);
+    AddShots(setups);
     double expected = 0;
     for (int f = 0; f < m_object.object.GetFaceCount(); ++f) {
         CqvCollection<CqvVertex*> corners;
@@ -348,7 +348,7 @@ TEST_F(Driver, EstimatedAreaIsTheLargestProjectedAreaPerFace) {
         for (int k = 0; k < corners.GetCount(); ++k)
             world.push_back(kPlace + V3(corners[k]->x, corners[k]->y, corners[k]->z));
         double largest = 0;
-        for (const ShotSpec& s : specs) {
+        for (const ShotSetup& s : setups) {
             bool counts = false;
             const double area = ShoelaceArea(world, kPlace + s.eye,
                                              txtest::LookAt(kPlace + s.eye, kPlace + s.target, s.up), counts);
