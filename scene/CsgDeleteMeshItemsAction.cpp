@@ -1,6 +1,9 @@
 #include "scene/CsgDeleteMeshItemsAction.h"
 
 #include "database/CqvDatabase.h"
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvVertex.h"
 #include "scene/CsgAddEntityNotifier.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgMesh.h"
@@ -26,41 +29,71 @@ CqvString CsgDeleteMeshSelectedItemsAction::Label() const {
     return "Delete selected items";
 }
 
-bool CsgDeleteMeshSelectedItemsAction::DeleteFirstSelected(CsgMesh& mesh) {
+namespace {
+
+// The selected items in list order, deleted from the first on. A deletion can
+// take other items of the kind with it; only then is the list asked again,
+// so deleting k items costs one pass over the list, not k. Elements are
+// reached by pointer: an index look-up would close the list's holes at every
+// step.
+template <class T, class Collect, class Count, class Unselect, class Erase>
+bool DeleteInOrder(Collect collect, Count count, Unselect unselect, Erase erase) {
+    CqvCollection<T*> items;
+    collect(items);
+    const bool any = items.GetCount() != 0;
+    for (int i = 0; i < items.GetCount();) {
+        T* item = items[i++];
+        const int before = count();
+        unselect(item);
+        erase(item);
+        if (count() < before - 1) {
+            items.Clear();
+            collect(items);
+            i = 0;
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+void CsgDeleteMeshSelectedItemsAction::DeleteSelected(CsgMesh& mesh) {
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    bool deleted = false;
     switch (m_kind) {
-    case kVertices: {
-        CqvCollection<CqvVertex*> items;
-        mesh.GetSelectedVertices(items);
-        if (items.GetCount() == 0)
-            return false;
-        const int index = mesh.IndexOfVertex(items[0]);
-        mesh.SetVertexSelected(index, false);
-        mesh.DeleteVertexAt(index);
-        return true;
-    }
-    case kEdges: {
-        CqvCollection<CqvEdge*> items;
-        mesh.GetSelectedEdges(items);
-        if (items.GetCount() == 0)
-            return false;
-        const int index = mesh.IndexOfEdge(items[0]);
-        mesh.SetEdgeSelected(index, false);
-        mesh.DeleteEdgeAt(index);
-        return true;
-    }
-    case kFaces: {
-        CqvCollection<CqvFace*> items;
-        mesh.GetSelectedFaces(items);
-        if (items.GetCount() == 0)
-            return false;
-        const int index = mesh.IndexOfFace(items[0]);
-        mesh.SetFaceSelected(index, false);
-        mesh.DeleteFaceAt(index);
-        return true;
-    }
+    case kVertices:
+        deleted = DeleteInOrder<CqvVertex>(
+            [&](CqvCollection<CqvVertex*>& out) { mesh.GetSelectedVertices(out); },
+            [&] { return topo.GetVertexCount(); }, [](CqvVertex* v) { v->selected = false; },
+            [&](CqvVertex* v) {
+                ++topo.stamp;
+                topo.DeleteVertex(v);
+            });
+        break;
+    case kEdges:
+        deleted = DeleteInOrder<CqvEdge>([&](CqvCollection<CqvEdge*>& out) { mesh.GetSelectedEdges(out); },
+                                         [&] { return topo.GetEdgeCount(); },
+                                         [&](CqvEdge* e) { topo.SetSelected(e, false); },
+                                         [&](CqvEdge* e) {
+                                             ++topo.stamp;
+                                             topo.DeleteEdge(e);
+                                         });
+        break;
+    case kFaces:
+        deleted = DeleteInOrder<CqvFace>([&](CqvCollection<CqvFace*>& out) { mesh.GetSelectedFaces(out); },
+                                         [&] { return topo.GetFaceCount(); },
+                                         [&](CqvFace* f) { topo.SetSelected(f, false); },
+                                         [&](CqvFace* f) {
+                                             ++topo.stamp;
+                                             topo.DeleteFace(f);
+                                         });
+        break;
     default:
-        return false;
+        break;
     }
+    // Once for all: drawers and the selection highlight.
+    if (deleted)
+        mesh.SetGeometryChanged();
 }
 
 void CsgDeleteMeshSelectedItemsAction::Do() {
@@ -76,8 +109,7 @@ void CsgDeleteMeshSelectedItemsAction::Do() {
             continue;
         updated.insert(mesh->GetId());
         mesh->SetUnedited(false);
-        while (DeleteFirstSelected(*mesh)) {
-        }
+        DeleteSelected(*mesh);
         if (mesh->GetFaceCount() == 0 && database->GetEntity(mesh->GetId()) == mesh) {
             database->RemoveEntity(mesh->GetId(), true);
             removed.GetIds().insert(mesh->GetId());

@@ -28,10 +28,9 @@ public:
     void Redo() override { Do(); }
 
 private:
-    // Clears the selection of the first selected item of the kind and
-    // deletes it; false when none is left. Asked afresh each time, since a
-    // deletion can take other selected items with it.
-    bool DeleteFirstSelected(CsgMesh& mesh);
+    // Deletes the selected items of the kind one by one, always the first
+    // selected one left, each unselected first.
+    void DeleteSelected(CsgMesh& mesh);
 
     CqvCollection<CsgMesh*> m_meshes;
     std::vector<std::unique_ptr<CsgMeshSnapshot>> m_copies;

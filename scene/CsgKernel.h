@@ -15,6 +15,17 @@
 #include <cstdint>
 
 #include "foundation/CqvCollection.h"
+#include "foundation/CqvVect3.h"
+#include "scene/CsgManipTransformLink.h"
+#include "scene/CsgTransformTarget.h"
+
+#include <map>
+
+class CqvEdge;
+class CqvFace;
+class CqvUV;
+class CqvVertex;
+class CsgTransformed;
 
 class CqvDataControl;
 class CqvEntity;
@@ -169,6 +180,69 @@ private:
 
 public:
     // --- End of entity properties.
+
+    // --- Mesh edits, manipulator drags and pivots. Each operation builds its
+    // action and performs it; the few that make several open a named group.
+    // Components are the caller's picks; positions are in world space unless
+    // said otherwise. The manipulator's transform is passed as its link.
+    void Split(CsgMesh* mesh, CqvFace* face, CqvEdge* firstEdge, const CqvVect3<double>& firstPoint,
+               CqvEdge* secondEdge, const CqvVect3<double>& secondPoint,
+               const CqvCollection<CqvVect3<double>>& path);
+    void Split(CsgMesh* mesh, CqvFace* face, CqvEdge* firstEdge, const CqvVect3<double>& firstPoint,
+               CqvVertex* second, const CqvCollection<CqvVect3<double>>& path);
+    void Split(CsgMesh* mesh, CqvFace* face, CqvVertex* first, CqvEdge* secondEdge,
+               const CqvVect3<double>& secondPoint, const CqvCollection<CqvVect3<double>>& path);
+    void Split(CsgMesh* mesh, CqvFace* face, CqvVertex* first, CqvVertex* second,
+               const CqvCollection<CqvVect3<double>>& path);
+    void SplitEdge(CsgMesh* mesh, CqvEdge* edge, const CqvVect3<double>& point);
+    // Inside the group "Subdivide edges": each mesh's edges selected before
+    // its first split, each split at its middle.
+    void SubdivideEdges(const CqvCollection<CsgMesh*>& meshes);
+    void Subdivide(const CqvCollection<CsgMesh*>& meshes, bool wholeMeshes, std::int32_t scheme);
+    void Triangulate(const CqvCollection<CsgMesh*>& meshes, bool wholeMeshes);
+    // A null mesh makes a new one.
+    void CreateFace(CsgMesh* mesh, const CqvCollection<CqvVertex*>& vertices);
+    // Inside a group labelled " ", even for an empty list.
+    void DeleteEntities(const CqvCollection<CqvEntity*>& entities);
+    // Item kind 0 vertices, 1 edges, 2 faces.
+    void DeleteMeshSelectedItems(const CqvCollection<CsgMesh*>& meshes, std::int32_t itemKind);
+    void InvertNormals(const CqvCollection<CsgMesh*>& meshes);
+    // The selected edges made sharp or smooth; or sharp where their faces
+    // meet at the angle (degrees) or more.
+    void EditSharpEdges(const CqvCollection<CsgMesh*>& meshes, bool sharp);
+    void EditSharpEdges(const CqvCollection<CsgMesh*>& meshes, std::int32_t angleDegrees);
+    // The outline is in the mesh's space.
+    void CutFaces(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces,
+                  const CqvCollection<CqvVect3<double>>& outline);
+    void MergeFaces(CsgMesh* mesh);
+    // Only with exactly two selected vertices; otherwise nothing is performed.
+    void GlueVertices(CsgMesh* mesh);
+    void Extrude(CsgMesh* mesh, double distance);
+    void MergeMesh(const CqvCollection<CsgMesh*>& meshes);
+    void TranslatePivots(CsgTransformed* object, const CsgManipTransformLink& manipulator,
+                         const CqvVect3<double>& offset);
+    // The point is in the object's space; the manipulator has already moved.
+    void TransformPivot(CsgTransformed* object, const CsgTransformParams& manipulatorBefore,
+                        const CqvVect3<double>& pivotPoint, const CsgManipTransformLink& manipulator);
+    // Each record's coordinates at the start of the drag; it holds its new
+    // ones now.
+    void TransformUV(CsgMesh* mesh, const std::map<CqvUV*, CqvVect3<double>>& start);
+    void SetGlobalTransform(CsgTransformed* object, const CsgTransformParams& newTransform);
+    // The ends of the manipulators' drags: the caller has put everything back
+    // where the drag began.
+    void TranslateTransformed(const CsgTransformTargetMap& targets, const CsgManipTransformLink& manipulator,
+                              const CqvVect3<double>& offset);
+    void TranslateVertices(const CsgTransformTargetMap& targets, const CsgManipTransformLink& manipulator,
+                           const CqvVect3<double>& offset);
+    void RotateTransformed(const CsgTransformTargetMap& targets, const CsgManipTransformLink& manipulator,
+                           const CqvVect3<double>& newRotation);
+    void RotateVertices(const CsgTransformTargetMap& targets, const CsgManipTransformLink& manipulator,
+                        const CqvVect3<double>& newRotation);
+    void ScaleTransformed(const CsgTransformTargetMap& targets, const CsgManipTransformLink& manipulator,
+                          const CqvVect3<double>& newScaling);
+    void ScaleVertices(const CsgTransformTargetMap& targets, const CsgManipTransformLink& manipulator,
+                       const CqvVect3<double>& newScaling);
+    // --- End of mesh edits, drags and pivots.
 
     // Calibration state.
     void InvalidateCalibration();

@@ -1,0 +1,262 @@
+// The undoable mesh edits and drags on a 1000 x 1000 quad grid (one million
+// faces, one texture record per vertex), each performed (construction and
+// Do, through the action manager) beside its Undo and its Redo, in one run.
+// The target: Undo and Redo each within 1.5 times the performing.
+//
+// Every iteration performs, undoes, redoes, then undoes again and forgets
+// the history untimed, so the grid is the same for the next one. The
+// reported time is the performing; the counters give the three figures in
+// milliseconds and the two ratios (sums over the iterations).
+#include "database/CqvEntity.h"
+#include "kernel/CqvActionManager.h"
+#include "kernel/CqvDataServer.h"
+#include "kernel/CqvKernel.h"
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+#include "scene/CsgDeleteMeshItemsAction.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgManipTransformLink.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgScene.h"
+#include "scene/CsgTransformTarget.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 1000;
+
+using Vect = CqvVect3<double>;
+using Clock = std::chrono::steady_clock;
+
+// The application's scene without views.
+class BenchScene : public CsgScene {
+public:
+    using CsgScene::CsgScene;
+    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
+    void RedrawActiveView() override {}
+    void RedrawAllViews() override {}
+    void PropagateViewOptions() override {}
+};
+
+struct Document {
+    Document() : scene(main.GetDatabase()) {
+        main.SetActionHandler(&kernel);
+        kernel.Attach(&main, &server, nullptr);
+        kernel.SetScene(&scene);
+        mesh = new CsgMesh;
+        BuildGrid(mesh->GetTopoMesh());
+        kernel.InsertEntity(mesh, false, false, -1);
+    }
+    ~Document() { kernel.Detach(); }
+
+    static void BuildGrid(CqvTopoMesh& topo) {
+        CqvTopoMeshAPI api(&topo);
+        std::vector<CqvVertex*> v;
+        std::vector<CqvUV*> uv;
+        v.reserve(static_cast<std::size_t>((kSide + 1) * (kSide + 1)));
+        for (int j = 0; j <= kSide; ++j)
+            for (int i = 0; i <= kSide; ++i) {
+                v.push_back(api.AddVertex(i, j, 0));
+                uv.push_back(new CqvUV(Vect(i / double(kSide), j / double(kSide), 0)));
+                topo.AppendUVRecord(uv.back());
+            }
+        auto at = [&](int i, int j) { return static_cast<std::size_t>(j * (kSide + 1) + i); };
+        CqvCollection<CqvVertex*> chain;
+        for (int j = 0; j < kSide; ++j)
+            for (int i = 0; i < kSide; ++i) {
+                chain.Clear();
+                for (std::size_t k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)})
+                    chain.Add(v[k]);
+                CqvFace* face = api.AddFace(chain);
+                CqvCollection<CqvHalfEdge*> loop;
+                face->GetHalfEdges(loop);
+                for (int k = 0; k < loop.GetCount(); ++k)
+                    loop[k]->SetUV(0, uv[static_cast<std::size_t>(topo.IndexOfVertex(loop[k]->origin))]);
+            }
+    }
+
+    CqvActionManager& Actions() { return main.GetActionManager(); }
+    CqvCollection<CsgMesh*> Meshes() const {
+        CqvCollection<CsgMesh*> out;
+        out.Add(mesh);
+        return out;
+    }
+
+    CqvDataServer server;
+    CqvKernel main;
+    CsgKernel kernel;
+    BenchScene scene;
+    CsgMesh* mesh = nullptr;
+};
+
+// One grid for the whole run: every iteration leaves it as it found it.
+Document& Doc() {
+    static Document document;
+    return document;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Faces of the block of columns [i0, i0 + w) and rows [j0, j0 + h).
+void SelectBlock(CsgMesh& mesh, int i0, int j0, int w, int h) {
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    for (int j = j0; j < j0 + h; ++j)
+        for (int i = i0; i < i0 + w; ++i)
+            topo.SetFaceSelected(static_cast<std::uint32_t>(j * kSide + i), true);
+}
+
+void Run(benchmark::State& state, const std::function<void(Document&)>& setup,
+         const std::function<void(Document&)>& perform) {
+    Document& d = Doc();
+    double performing = 0, undo = 0, redo = 0;
+    for (auto _ : state) {
+        setup(d);
+        const Clock::time_point t0 = Clock::now();
+        perform(d);
+        const Clock::time_point t1 = Clock::now();
+        d.Actions().Undo(1, false);
+        const Clock::time_point t2 = Clock::now();
+        d.Actions().Redo(1);
+        const Clock::time_point t3 = Clock::now();
+        d.Actions().Undo(1, false);
+        d.Actions().Clear();
+        d.mesh->ClearSelection();
+        state.SetIterationTime(Seconds(t0, t1));
+        performing += Seconds(t0, t1);
+        undo += Seconds(t1, t2);
+        redo += Seconds(t2, t3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["perform_ms"] = 1e3 * performing / n;
+    state.counters["undo_ms"] = 1e3 * undo / n;
+    state.counters["redo_ms"] = 1e3 * redo / n;
+    state.counters["undo/perform"] = undo / performing;
+    state.counters["redo/perform"] = redo / performing;
+}
+
+void BM_Extrude100Faces(benchmark::State& state) {
+    Run(
+        state, [](Document& d) { SelectBlock(*d.mesh, 495, 495, 10, 10); },
+        [](Document& d) { d.kernel.Extrude(d.mesh, 0.5); });
+}
+
+void BM_TriangulateWholeMesh(benchmark::State& state) {
+    Run(
+        state, [](Document&) {}, [](Document& d) { d.kernel.Triangulate(d.Meshes(), true); });
+}
+
+void BM_Subdivide1000Faces(benchmark::State& state) {
+    Run(
+        state, [](Document& d) { SelectBlock(*d.mesh, 480, 480, 40, 25); },
+        [](Document& d) { d.kernel.Subdivide(d.Meshes(), false, 0); });
+}
+
+void BM_Delete1000Faces(benchmark::State& state) {
+    Run(
+        state, [](Document& d) { SelectBlock(*d.mesh, 480, 480, 40, 25); },
+        [](Document& d) {
+            d.kernel.DeleteMeshSelectedItems(d.Meshes(), CsgDeleteMeshSelectedItemsAction::kFaces);
+        });
+}
+
+void BM_SplitEdge(benchmark::State& state) {
+    Run(
+        state, [](Document&) {},
+        [](Document& d) {
+            CqvVertex* a = d.mesh->GetVertex(500 * (kSide + 1) + 500);
+            CqvVertex* b = d.mesh->GetVertex(500 * (kSide + 1) + 501);
+            CqvEdge* edge = nullptr;
+            for (int i = 0; i < a->halfEdges.GetCount() && edge == nullptr; ++i)
+                if (a->halfEdges[i]->twin->origin == b)
+                    edge = a->halfEdges[i]->edge;
+            d.kernel.SplitEdge(d.mesh, edge, Vect(500.25, 500, 0));
+        });
+}
+
+void BM_CreateFace(benchmark::State& state) {
+    Run(
+        state, [](Document&) {},
+        [](Document& d) {
+            CqvCollection<CqvVertex*> chain;
+            chain.Add(new CqvVertex(0, 0, 5));
+            chain.Add(new CqvVertex(1, 0, 5));
+            chain.Add(new CqvVertex(0, 1, 5));
+            d.kernel.CreateFace(d.mesh, chain);
+        });
+}
+
+// Every vertex of the grid in a drag's targets, in the frame of a
+// manipulator at the origin.
+const CsgTransformTargetMap& EveryVertex(Document& d) {
+    static CsgTransformTargetMap targets;
+    targets.clear();
+    CsgTransformTarget& target = targets[d.mesh];
+    target.object = d.mesh;
+    for (int i = 0; i < d.mesh->GetVertexCount(); ++i) {
+        const CqvVertex* v = d.mesh->GetVertex(i);
+        target.vertexPositions.emplace_hint(target.vertexPositions.end(), i, Vect(v->x, v->y, v->z));
+    }
+    return targets;
+}
+
+void BM_TranslateEveryVertex(benchmark::State& state) {
+    CsgTransformParams manipulator;
+    CsgManipTransformLink::Owner owner(manipulator);
+    const CsgTransformTargetMap& targets = EveryVertex(Doc());
+    Run(
+        state, [](Document&) {},
+        [&](Document& d) { d.kernel.TranslateVertices(targets, owner.GetLink(), Vect(0.25, 0.5, 1.0)); });
+}
+
+void BM_RotateEveryVertex(benchmark::State& state) {
+    CsgTransformParams manipulator;
+    CsgManipTransformLink::Owner owner(manipulator);
+    const CsgTransformTargetMap& targets = EveryVertex(Doc());
+    Run(
+        state, [](Document&) {},
+        [&](Document& d) { d.kernel.RotateVertices(targets, owner.GetLink(), Vect(0.1, 0.2, 0.3)); });
+}
+
+// The editor has moved every texture record live and keeps their starts.
+void BM_DragEveryTextureRecord(benchmark::State& state) {
+    std::map<CqvUV*, Vect> start;
+    Run(
+        state,
+        [&](Document& d) {
+            start.clear();
+            CqvCollection<CqvUV*>& records = d.mesh->GetTopoMesh().UVRecords();
+            for (int i = 0; i < records.GetCount(); ++i) {
+                Vect c;
+                records[i]->Get(c);
+                start.emplace_hint(start.end(), records[i], c);
+                records[i]->Set(c.x + 0.125, c.y - 0.25, c.z);
+            }
+        },
+        [&](Document& d) { d.kernel.TransformUV(d.mesh, start); });
+}
+
+} // namespace
+
+BENCHMARK(BM_Extrude100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TriangulateWholeMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Subdivide1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Delete1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SplitEdge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateFace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TranslateEveryVertex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RotateEveryVertex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DragEveryTextureRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,109 @@
+#include "scene/CsgTranslateActions.h"
+
+#include "database/CqvLocator.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgLocator.h"
+#include "scene/CsgTransformed.h"
+
+namespace {
+
+// The transform value and the X, Y and Z position shown for a single camera.
+constexpr std::int32_t kTransformId = 15000000;
+constexpr std::int32_t kCameraXId = 15000532;
+constexpr std::int32_t kCameraYId = 15000533;
+constexpr std::int32_t kCameraZId = 15000534;
+
+} // namespace
+
+CsgTranslateTransformedAction::CsgTranslateTransformedAction(const CsgTransformTargetMap& targets,
+                                                             const CsgManipTransformLink& manipulator,
+                                                             const CqvVect3<double>& offset)
+    : CsgManipDragAction(targets, manipulator), m_offset(offset) {
+    m_endFrame.Translate(offset);
+}
+
+CqvString CsgTranslateTransformedAction::Label() const {
+    return "Translate transformed";
+}
+
+void CsgTranslateTransformedAction::Move(const CqvVect3<double>& offset) {
+    if (CsgTransformParams* manipulator = GetManipulator())
+        manipulator->SetTranslation(GetPivotFrame().GetTranslation());
+    for (auto& [object, target] : m_targets) {
+        (void)target;
+        if (object == nullptr)
+            continue;
+        object->GetTransformParams().Translate(offset);
+        if (auto* locatorObject = dynamic_cast<CsgLocator*>(object)) {
+            if (CqvLocator* locator = locatorObject->GetLocator()) {
+                locator->m_x += offset.x;
+                locator->m_y += offset.y;
+                locator->m_z += offset.z;
+                locator->m_hasPosition = true;
+            }
+        }
+    }
+}
+
+void CsgTranslateTransformedAction::Do() {
+    if (GetKernel() == nullptr)
+        return;
+    SetDone(true);
+    Move(m_offset);
+    NotifyData({kTransformId, kCameraXId, kCameraYId, kCameraZId});
+}
+
+void CsgTranslateTransformedAction::Undo() {
+    if (GetKernel() == nullptr)
+        return;
+    SetDone(false);
+    Move(CqvVect3<double>(-m_offset.x, -m_offset.y, -m_offset.z));
+    PublishUpdate({});
+    NotifyData({kTransformId, kCameraXId, kCameraYId, kCameraZId});
+}
+
+void CsgTranslateTransformedAction::Redo() {
+    Do();
+    if (GetKernel() != nullptr)
+        PublishUpdate({});
+}
+
+CsgTranslateVerticesAction::CsgTranslateVerticesAction(const CsgTransformTargetMap& targets,
+                                                       const CsgManipTransformLink& manipulator,
+                                                       const CqvVect3<double>& offset)
+    : CsgManipDragAction(targets, manipulator) {
+    m_endFrame.Translate(offset);
+}
+
+CqvString CsgTranslateVerticesAction::Label() const {
+    return "Translate vertices";
+}
+
+void CsgTranslateVerticesAction::MoveManipulator() {
+    if (CsgTransformParams* manipulator = GetManipulator())
+        manipulator->SetTranslation(GetPivotFrame().GetTranslation());
+}
+
+void CsgTranslateVerticesAction::Do() {
+    if (GetKernel() == nullptr)
+        return;
+    SetDone(true);
+    MoveManipulator();
+    const std::set<std::int32_t> ids = PlaceVertices(true);
+    NotifyData({CsgKernel::kSceneChangedId});
+    PublishUpdate(ids);
+    PublishVerticesChanged();
+    PublishPropertyUpdate();
+}
+
+void CsgTranslateVerticesAction::Undo() {
+    if (GetKernel() == nullptr)
+        return;
+    SetDone(false);
+    MoveManipulator();
+    const std::set<std::int32_t> ids = PlaceVertices(false);
+    NotifyData({CsgKernel::kSceneChangedId});
+    PublishVerticesChanged();
+    PublishUpdate(ids);
+    PublishPropertyUpdate();
+}
