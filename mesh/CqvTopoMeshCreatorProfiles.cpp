@@ -8,6 +8,7 @@
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
+#include "mesh/TopoHelpers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,25 @@ double PathLength(const CqvCollection<CqvEdge*>& chain) {
 void FreeVertices(const CqvCollection<CqvVertex*>& vertices) {
     for (int i = 0; i < vertices.GetCount(); ++i)
         delete vertices[i];
+}
+
+// The face on the free sides of a closed chain of edges that all border one
+// face already (a profile of one segment revolved in two copies): the back
+// of that face, linked as a face on edges links its chain. Null when a side
+// it needs is taken.
+CqvFace* BackFace(const CqvCollection<CqvEdge*>& chain) {
+    const int n = chain.GetCount();
+    if (n < 3)
+        return nullptr;
+    for (int k = 0; k < n; ++k) {
+        CqvEdge* e = chain[k];
+        CqvEdge* next = chain[(k + 1) % n];
+        CqvVertex* shared = CommonVertex(e, next);
+        if (!shared || CommonVertex(next, chain[(k + 2) % n]) != next->GetOtherVertex(shared) ||
+            e->GetHalfEdgeFrom(shared)->face)
+            return nullptr;
+    }
+    return new CqvFace(chain);
 }
 
 CqvCollection<CqvVertex*> Chain4(CqvVertex* a, CqvVertex* b, CqvVertex* c, CqvVertex* d) {
@@ -248,14 +268,24 @@ bool CqvTopoMeshCreator::Revolve(const CqvCollection<CqvVect3<double>>& profile,
         const std::size_t there = static_cast<std::size_t>((k + 1) % steps);
         const CqvCollection<CqvEdge*>& near = copies[here];
         const CqvCollection<CqvEdge*>& far = copies[there];
+        // With two copies the closing band runs between the same two copies
+        // as the first one: it takes the first band's side edges from the
+        // other side rather than laying a second edge on each pair.
+        auto join = [this](CqvVertex* a, CqvVertex* b) {
+            CqvEdge* e = FindEdgeBetween(a, b);
+            return e ? e : AppendNewEdge(a, b);
+        };
         CqvCollection<CqvEdge*> outline;
         for (int i = 0; i < near.GetCount(); ++i)
             outline.Add(near[i]);
-        outline.Add(AppendNewEdge(last[here], last[there]));
+        outline.Add(join(last[here], last[there]));
         for (int i = far.GetCount() - 1; i >= 0; --i)
             outline.Add(far[i]);
-        outline.Add(AppendNewEdge(first[there], first[here]));
-        if (!AddFaceOnEdges(outline)) {
+        outline.Add(join(first[there], first[here]));
+        CqvFace* band = AddFaceOnEdges(outline);
+        if (!band && steps == 2 && (band = BackFace(outline)) != nullptr)
+            mesh->AppendFace(band);
+        if (!band) {
             result = false;
             continue;
         }

@@ -351,4 +351,37 @@ TEST(Qvml2Ma, FailuresReplaceNothing) {
               "currentUnit -l meter -a degree -t film;\n");
 }
 
+// Nested objects turned and scaled unequally along their axes, one sheared
+// by its parent's scale: each transform's translation plus its shape's
+// points are the corners the document's own transforms give.
+TEST(Qvml2Ma, RotatedUnequallyScaledObjectsReadBackInPlace) {
+    ScratchFolder folder;
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Ma", {DataPath("skewed.qvml"), folder / "skewed.ma"}, errors), 0) << errors;
+    const MelFile file = ReadMel(ReadFile(folder / "skewed.ma"));
+    ASSERT_TRUE(file.wellFormed) << file.error;
+    ExpectSoundNodes(file);
+    int meshes = 0;
+    for (const auto& o : WorldObjects(DataPath("skewed.qvml"))) {
+        const auto transform = NodeBlock(file, o.name);
+        ASSERT_GE(transform.size(), 2u) << o.name;
+        const auto& t = transform[1]->words;
+        ASSERT_EQ(t.size(), 7u) << o.name;
+        ASSERT_EQ(t[1], ".t") << o.name;
+        const P3 offset(std::stod(t[4]), std::stod(t[5]), std::stod(t[6]));
+        for (const MelStatement* s : NodeBlock(file, o.name + "Shape")) {
+            if (s->words.size() < 4 || s->words[3].rfind(".vt[", 0) != 0)
+                continue;
+            ++meshes;
+            ASSERT_EQ(s->words.size(), 4 + 3 * o.points.size()) << o.name;
+            for (std::size_t k = 0; k < o.points.size(); ++k) {
+                const P3 p(std::stod(s->words[4 + 3 * k]), std::stod(s->words[5 + 3 * k]),
+                           std::stod(s->words[6 + 3 * k]));
+                EXPECT_LT(Near(p + offset, o.points[k]), 1e-9) << o.name << " vertex " << k;
+            }
+        }
+    }
+    EXPECT_EQ(meshes, 4);
+}
+
 } // namespace

@@ -443,6 +443,35 @@ TEST(Qvml2Ms, DefaultOutputAndEmptyScene) {
                                          "-- The 3D Points\n\n-- The cameras\n\n");
 }
 
+// Nested objects turned and scaled unequally along their axes, one sheared
+// by its parent's scale: every mesh's points are the corners the document's
+// own transforms give.
+TEST(Qvml2Ms, RotatedUnequallyScaledObjectsReadBackInPlace) {
+    ScratchFolder folder;
+    std::string errors;
+    ASSERT_EQ(RunProgram("Qvml2Ms", {DataPath("skewed.qvml"), folder / "skewed.ms"}, errors), 0) << errors;
+    const MsScript script = ReadMs(ReadFile(folder / "skewed.ms"));
+    ASSERT_TRUE(script.wellFormed) << script.error;
+    ExpectSoundVariables(script);
+    const auto objects = WorldObjects(DataPath("skewed.qvml"));
+    std::set<std::string> read;
+    for (std::size_t i = 0; i + 1 < script.statements.size(); ++i) {
+        const MsStatement& s = script.statements[i];
+        if (KindOf(s) != "mesh")
+            continue;
+        const MsStatement& name = script.statements[i + 1];
+        ASSERT_EQ(KindOf(name), "name");
+        const WorldObject* o = FindWorldObject(objects, name.strings[0]);
+        ASSERT_NE(o, nullptr) << name.strings[0];
+        EXPECT_TRUE(read.insert(o->name).second) << o->name;
+        ASSERT_GE(s.numbers.size(), 3 * o->points.size());
+        for (std::size_t k = 0; k < o->points.size(); ++k)
+            EXPECT_LT(Near(P3(s.numbers[3 * k], s.numbers[3 * k + 1], s.numbers[3 * k + 2]), o->points[k]), 1e-9)
+                << o->name << " vertex " << k;
+    }
+    EXPECT_EQ(read.size(), objects.size());
+}
+
 } // namespace
 
 namespace {

@@ -121,7 +121,7 @@ std::string Real(double v) {
         if (std::less<const CqvVertex*>()(b, a))
             std::swap(a, b);
         const auto [at, inserted] = joined[a].emplace(b, i);
-        if (!inserted && !options.allowDoubledEdges)
+        if (!inserted)
             fail("edges " + std::to_string(at->second) + " and " + std::to_string(i) + " join vertices " +
                  std::to_string(mesh.IndexOfVertex(a)) + " and " + std::to_string(mesh.IndexOfVertex(b)));
     }

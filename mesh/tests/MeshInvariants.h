@@ -17,9 +17,6 @@ struct MeshCheckOptions {
     bool allowFacelessEdges = false;
     // Listed vertices without any edge (left by DeleteFaceKeepVertices, AddVertex).
     bool allowLoneVertices = true;
-    // Two edges on one pair of vertices (a revolve of two copies makes them:
-    // each half turn joins the same pair).
-    bool allowDoubledEdges = false;
 };
 
 // Twins, next/previous cycles, one face per loop, loop order, each half-edge

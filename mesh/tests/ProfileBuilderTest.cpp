@@ -318,16 +318,26 @@ TEST(ProfileBuilders, RevolveRefusesDegenerateInput) {
     EXPECT_FALSE(creator.Revolve(profile, V3(0, 0, 0), V3(0, 0, 0), 4, 0));
     EXPECT_FALSE(creator.Revolve(Points({V3(1, 0, 0)}), V3(0, 0, 1), V3(0, 0, 0), 4, 0));
     EXPECT_EQ(MeshSignature(mesh), "V 0 E 0 F 0\n");
-    // With two copies the second band finds its middle pair joined by the
-    // first band's cut and stays one hexagon.
-    CqvTopoMesh two;
-    CqvTopoMeshCreator twoCreator(&two);
-    ASSERT_TRUE(twoCreator.Revolve(Points({V3(2, 0, 0), V3(2, 0, 1), V3(2, 0, 2)}), V3(0, 0, 1), V3(0, 0, 0), 2, 0));
-    MeshCheckOptions doubled;
-    doubled.allowDoubledEdges = true;
-    EXPECT_TRUE(CheckMeshInvariants(two, doubled));
-    EXPECT_EQ(two.GetFaceCount(), 3);
-    EXPECT_EQ(two.Faces()[2]->sideCount, 6);
+    // With two copies the closing band lies on the back of the first one:
+    // it takes the first band's side edges from their free side (never a
+    // second edge on a pair), and finds its middle pair joined by the first
+    // band's cut, so it stays one hexagon. A one-segment profile closes as
+    // two quads back to back. Both are closed.
+    for (const int points : {3, 2}) {
+        SCOPED_TRACE(points);
+        CqvTopoMesh two;
+        CqvTopoMeshCreator twoCreator(&two);
+        const CqvCollection<V3> line = points == 3 ? Points({V3(2, 0, 0), V3(2, 0, 1), V3(2, 0, 2)})
+                                                   : Points({V3(2, 0, 0), V3(2, 0, 1)});
+        ASSERT_TRUE(twoCreator.Revolve(line, V3(0, 0, 1), V3(0, 0, 0), 2, 0));
+        EXPECT_TRUE(CheckMeshInvariants(two));
+        EXPECT_EQ(two.GetVertexCount(), 2 * points);
+        EXPECT_EQ(two.GetEdgeCount(), points == 3 ? 7 : 4);
+        EXPECT_EQ(two.GetFaceCount(), points == 3 ? 3 : 2);
+        EXPECT_EQ(two.Faces()[two.GetFaceCount() - 1]->sideCount, 2 * points);
+        EXPECT_EQ(BorderEdges(two), 0);
+        EXPECT_EQ(EulerCharacteristic(two), 2);
+    }
     // The shortest profile makes one quad per band.
     ASSERT_TRUE(creator.Revolve(profile, V3(0, 0, 1), V3(0, 0, 0), 3, 0));
     EXPECT_TRUE(CheckMeshInvariants(mesh));

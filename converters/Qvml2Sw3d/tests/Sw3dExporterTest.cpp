@@ -4,6 +4,7 @@
 #include "converters/Qvml2Sw3d/Sw3dCommandLine.h"
 #include "converters/Qvml2Sw3d/tests/W3dFile.h"
 #include "converters/tests/ConverterTestSupport.h"
+#include "converters/tests/SceneReadBack.h"
 #include "converters/w3d/IFXClassIds.h"
 #include "converters/w3d/IFXComponent.h"
 #include "converters/w3d/IFXCreateComponent.h"
@@ -509,6 +510,53 @@ TEST(Sw3dExporter, TexturedFacesWithoutCoordinatesStillExport) {
     ASSERT_TRUE(e.file.models.count("Leaf Resource"));
     EXPECT_EQ(e.file.models.at("Leaf Resource").meshes.size(), 1u);
     EXPECT_TRUE(e.file.models.count("Strip Resource"));
+}
+
+// Nested objects turned and scaled unequally along their axes, one sheared
+// by its parent's scale: every decoded triangle, placed by its node's world
+// matrix, lies on a face of the scene at the corners the document's own
+// transforms give (times the scene scale), and every corner is met.
+TEST(Sw3dExporter, RotatedUnequallyScaledObjectsDecodeInPlace) {
+    const std::string qvml = std::string(TF_TEST_DATA_DIR) + "/../../../tests/data/skewed.qvml";
+    Export e(cvtest::ReadFile(qvml));
+    ASSERT_EQ(e.result, 0) << e.exporter.GetSceneError();
+    ASSERT_TRUE(e.read) << e.file.why;
+    const double scale = e.Scale();
+    std::vector<std::vector<cvtest::P3>> read;
+    double tolerance = 1e-6;
+    for (const char* name : {"Tilted", "Inner", "Turned", "Sheared"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(e.file.nodes.count(name));
+        const sw3dtest::Node& node = e.file.nodes.at(name);
+        ASSERT_TRUE(e.file.models.count(node.resource));
+        const w3dtest::DecodedModel& m = e.file.models.at(node.resource);
+        ASSERT_EQ(m.reached, m.authorSteps);
+        const std::array<double, 16> place = e.file.World(name);
+        // Positions are quantized in the model's frame; the frame may stretch them.
+        double stretch = 0;
+        for (int row = 0; row < 3; ++row)
+            stretch = std::max(stretch, std::sqrt(place[row * 4] * place[row * 4] +
+                                                  place[row * 4 + 1] * place[row * 4 + 1] +
+                                                  place[row * 4 + 2] * place[row * 4 + 2]));
+        tolerance = std::max(tolerance, m.positionStep * 4 * stretch / scale + 1e-5);
+        for (const w3dtest::DecodedMesh& mesh : m.meshes)
+            for (const auto& f : mesh.faces) {
+                std::vector<cvtest::P3> corners;
+                for (const std::uint32_t c : f) {
+                    ASSERT_LT(c, mesh.positions.size());
+                    const auto& p = mesh.positions[c];
+                    const auto q = sw3dtest::Apply(place, {p[0], p[1], p[2]});
+                    corners.push_back(cvtest::P3(q[0] / scale, q[1] / scale, q[2] / scale));
+                }
+                read.push_back(corners);
+            }
+    }
+    // Far below the size of a face: a corner cannot pass for another.
+    EXPECT_LT(tolerance, 0.01);
+    const auto scene = cvtest::WorldFaces(qvml);
+    const auto pieces = cvtest::ExpectFacesOnScene(read, scene, tolerance, "Shockwave 3D");
+    for (std::size_t s = 0; s < scene.size(); ++s)
+        EXPECT_EQ(pieces[s], 2) << "face " << s << " of " << scene[s].object;
 }
 
 } // namespace
