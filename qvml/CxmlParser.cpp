@@ -30,9 +30,10 @@ bool CxmlParser::Run(const std::string& path, const char* data, std::size_t size
     if (!document)
         return false;
     if (!fromMemory) {
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        std::string why;
+        std::FILE* probe = CxrsFileSource::OpenRegular(path, why);
         if (!probe) {
-            OnFatalError(0, "cannot open the file " + path);
+            OnFatalError(0, "cannot open the file " + path + ": " + why);
             return false;
         }
         struct stat st;

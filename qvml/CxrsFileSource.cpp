@@ -2,7 +2,12 @@
 
 #include <xercesc/util/BinInputStream.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class CxrsFileSource::Stream : public xercesc::BinInputStream
 {
@@ -33,6 +38,37 @@ CxrsFileSource::CxrsFileSource(std::string path) : m_path(std::move(path))
 
 xercesc::BinInputStream* CxrsFileSource::makeStream() const
 {
-    std::FILE* file = std::fopen(m_path.c_str(), "rb");
+    std::string why;
+    std::FILE* file = OpenRegular(m_path, why);
     return file ? new Stream(file) : nullptr;
+}
+
+std::FILE* CxrsFileSource::OpenRegular(const std::string& path, std::string& why)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
 }

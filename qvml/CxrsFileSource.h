@@ -4,6 +4,7 @@
 
 #include <xercesc/sax/InputSource.hpp>
 
+#include <cstdio>
 #include <string>
 
 class CxrsFileSource : public xercesc::InputSource
@@ -11,6 +12,11 @@ class CxrsFileSource : public xercesc::InputSource
 public:
     explicit CxrsFileSource(std::string path);
     xercesc::BinInputStream* makeStream() const override;
+
+    // Opens a regular file for reading, never waiting on a FIFO; null with the
+    // reason in why when the path names nothing readable or not a regular
+    // file (a FIFO or device would block or never end).
+    static std::FILE* OpenRegular(const std::string& path, std::string& why);
 
 private:
     class Stream;

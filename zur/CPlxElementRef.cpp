@@ -81,12 +81,28 @@ CPlxXmlElement* CPlxElementRef::Append(const char* name) const
     return child;
 }
 
-void CPlxElementRef::RemoveChild(const char* name) const
+CPlxXmlElement* CPlxElementRef::RemoveChild(const char* name) const
 {
-    if (CPlxXmlElement* child = Find(name)) {
-        m_element->RemoveChild(child);
-        child->Destroy();
-    }
+    CPlxXmlElement* child = Find(name);
+    if (!child)
+        return nullptr;
+    CPlxXmlElement* next = child->NextSiblingNamed();
+    m_element->RemoveChild(child);
+    child->Destroy();
+    return next;
+}
+
+CPlxXmlElement* CPlxElementRef::AppendBefore(const char* name, CPlxXmlElement* before) const
+{
+    CPlxXmlElement* child = Append(name);
+    if (before)
+        m_element->MoveChildBefore(child, before);
+    return child;
+}
+
+CPlxXmlElement* CPlxElementRef::ReplaceChild(const char* name) const
+{
+    return AppendBefore(name, RemoveChild(name));
 }
 
 CPlxXmlElement* CPlxElementRef::AddFlag(const char* name, bool flag) const { return flag ? Append(name) : nullptr; }
@@ -173,8 +189,8 @@ CPlxXmlElement* CPlxElementRef::AddName(const char* name, const char* text) cons
 CPlxXmlElement* CPlxElementRef::GetOrAddChild(const char* name, bool replace) const
 {
     if (replace)
-        RemoveChild(name);
-    else if (CPlxXmlElement* child = Find(name))
+        return ReplaceChild(name);
+    if (CPlxXmlElement* child = Find(name))
         return child;
     return Append(name);
 }

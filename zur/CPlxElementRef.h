@@ -40,8 +40,15 @@ public:
     // Null when absent.
     CPlxXmlElement* Find(const char* name) const;
     CPlxXmlElement* Append(const char* name) const;
-    // Removes the first child of that name, with everything below it.
-    void RemoveChild(const char* name) const;
+    // Removes the first child of that name, with everything below it; answers
+    // the next child of that name (null when none), the place of a new first one.
+    CPlxXmlElement* RemoveChild(const char* name) const;
+    // Appends a child, or puts it before the given child when that is not null.
+    CPlxXmlElement* AppendBefore(const char* name, CPlxXmlElement* before) const;
+    // A new child in place of the first one of that name. It goes last, but
+    // before any later child of that name: the element read first is the one
+    // written again, so reading and writing keeps such children in their order.
+    CPlxXmlElement* ReplaceChild(const char* name) const;
 
     CPlxXmlElement* AddFlag(const char* name, bool flag) const;
     CPlxXmlElement* AddInt(const char* name, std::int32_t value) const;

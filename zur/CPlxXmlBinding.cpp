@@ -65,9 +65,7 @@ void CPlxXmlBinding::ReadAll()
 
 CPlxXmlElement* CPlxXmlBinding::Replace(const char* name)
 {
-    CPlxElementRef root(m_root);
-    root.RemoveChild(name);
-    return root.Append(name);
+    return CPlxElementRef(m_root).ReplaceChild(name);
 }
 
 // Rendering and compression groups.
@@ -242,12 +240,12 @@ void CPlxXmlBinding::ReadViewObjects()
 
 void CPlxXmlBinding::WriteParallelViews()
 {
-    CPlxElementRef(m_root).RemoveChild("Parallel.Views");
+    CPlxXmlElement* const next = CPlxElementRef(m_root).RemoveChild("Parallel.Views");
     auto* list = Required(m_manager->ParallelViewList());
     if (list->GetCount() == 0)
         return;
     CPlxParallelViewsSettings* settings = Required(m_manager->ParallelViewOutput());
-    CPlxElementRef views(CPlxElementRef(m_root).Append("Parallel.Views"));
+    CPlxElementRef views(CPlxElementRef(m_root).AppendBefore("Parallel.Views", next));
     WriteRendering(views.Get(), settings->getRendering());
     WriteCompression(views.Get(), settings->getCompression());
     CPlxElementRef options(views.GetChild("Options"));
@@ -446,11 +444,11 @@ void CPlxXmlBinding::ReadBillboards()
 
 void CPlxXmlBinding::WriteInsertionObject()
 {
-    CPlxElementRef(m_root).RemoveChild("InsertionObject");
+    CPlxXmlElement* const next = CPlxElementRef(m_root).RemoveChild("InsertionObject");
     CInsertionObject* object = Required(m_manager->InsertionObject());
     if (!object->isPresent())
         return;
-    CPlxElementRef io(CPlxElementRef(m_root).Append("InsertionObject"));
+    CPlxElementRef io(CPlxElementRef(m_root).AppendBefore("InsertionObject", next));
     CPlxElementRef axes(io.Append("AxesPositions"));
     for (unsigned i = 0; i < 4; ++i) {
         const Vector2D p = object->getAxesPosition(i);

@@ -174,6 +174,7 @@ int CGenericTranslator::PrepareExport(CqvmlDocument* document, const CqvString& 
     SplitOutputPath(m_outputPath, m_outputDirectory, m_outputName, m_outputExtension);
     m_textureFolder = m_outputDirectory + m_outputName + CqvString("_TX") + kTextureFolderSeparator;
     m_sceneError.clear();
+    m_groupIndexMesh = nullptr;
     // Never over the file being converted (nor a library it read).
     if (cvFiles::IsProtectedInput(std::string(m_outputPath.ToCharString()))) {
         m_sceneError = "the output \"" + cvFiles::Shown(m_outputPath.ToCharString()) +

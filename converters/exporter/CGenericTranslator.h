@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -418,4 +419,11 @@ private:
     bool m_deferredPublish = false;
     mutable std::vector<std::string> m_warnings;
     mutable std::unordered_set<const CqvmlFace*> m_reportedFaces;
+    // The material groups of the last mesh asked for, by material, in mesh
+    // order: writers ask each material of a mesh for its faces, and scanning
+    // every group each time made a mesh with one group per face quadratic.
+    const std::vector<int>* GroupsOfMaterial(const CqvmlMesh* mesh, const CqvmlMaterial* material) const;
+    mutable const CqvmlMesh* m_groupIndexMesh = nullptr;
+    mutable int m_groupIndexCount = 0;
+    mutable std::unordered_map<const CqvmlMaterial*, std::vector<int>> m_groupIndex;
 };

@@ -174,17 +174,32 @@ int CGenericTranslator::GetFaceVertexCount(int o, int f) const {
 CqvCollection<unsigned int> CGenericTranslator::GetMaterialFaceIndices(int o, int m) const {
     CqvCollection<unsigned int> list;
     const CqvmlMesh* mesh = GetObjectMesh(o);
-    const CqvmlMaterial* material = GetMaterial(m);
-    for (int g = 0; g < mesh->GetMaterialGroupCount(); ++g) {
+    const std::vector<int>* groups = GroupsOfMaterial(mesh, GetMaterial(m));
+    if (!groups)
+        return list;
+    for (const int g : *groups) {
         const CqvmlMaterialGroup* group = mesh->GetMaterialGroup(g);
-        if (GetGroupMaterial(group) != material)
-            continue;
         // Positions past the face count (or below 1) name no face and are passed over.
         for (int k = 0; k < group->GetFaceCount(); ++k)
             if (group->GetFace(k) >= 1 && group->GetFace(k) <= mesh->GetFaceCount())
                 list.Add(static_cast<unsigned>(group->GetFace(k) - 1));
     }
     return list;
+}
+
+const std::vector<int>* CGenericTranslator::GroupsOfMaterial(const CqvmlMesh* mesh,
+                                                              const CqvmlMaterial* material) const {
+    // The groups stand still once the scene is collected; the count guards
+    // against a mesh that gained one since.
+    if (mesh != m_groupIndexMesh || mesh->GetMaterialGroupCount() != m_groupIndexCount) {
+        m_groupIndex.clear();
+        for (int g = 0; g < mesh->GetMaterialGroupCount(); ++g)
+            m_groupIndex[GetGroupMaterial(mesh->GetMaterialGroup(g))].push_back(g);
+        m_groupIndexMesh = mesh;
+        m_groupIndexCount = mesh->GetMaterialGroupCount();
+    }
+    const auto found = m_groupIndex.find(material);
+    return found == m_groupIndex.end() ? nullptr : &found->second;
 }
 
 CqvCollection<CqvmlFace*> CGenericTranslator::GetMaterialFaces(int o, int m) const {

@@ -16,6 +16,7 @@ IFXRESULT CIFXBlockPriorityQueue::Clear() {
     for (Node& node : m_nodes)
         IFXRelease(node.block);
     m_nodes.clear();
+    m_runs.clear();
     return IFX_OK;
 }
 
@@ -26,16 +27,20 @@ IFXRESULT CIFXBlockPriorityQueue::Add(DataBlockInterface* block) {
         return IFX_E_INVALID_POINTER;
     const std::uint32_t priority = block->GetPriority();
     try {
-        auto it = m_nodes.begin();
-        while (it != m_nodes.end() && (it->block || it->priority < priority))
-            ++it;
-        if (it == m_nodes.end() || it->priority != priority)
-            it = m_nodes.insert(it, Node{priority, nullptr});
+        auto run = m_runs.lower_bound(priority);
+        if (run == m_runs.end() || run->first != priority) {
+            // A new priority's node goes before the next higher one's.
+            const auto before = run == m_runs.end() ? m_nodes.end() : run->second.head;
+            const auto head = m_nodes.insert(before, Node{priority, nullptr});
+            try {
+                run = m_runs.emplace_hint(run, priority, Run{head, head});
+            } catch (const std::bad_alloc&) {
+                m_nodes.erase(head);
+                throw;
+            }
+        }
         // After the priority's last entry.
-        ++it;
-        while (it != m_nodes.end() && it->block)
-            ++it;
-        m_nodes.insert(it, Node{priority, block});
+        run->second.last = m_nodes.insert(std::next(run->second.last), Node{priority, block});
     } catch (const std::bad_alloc&) {
         return IFX_E_OUT_OF_MEMORY;
     }

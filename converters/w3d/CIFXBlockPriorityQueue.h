@@ -6,6 +6,7 @@
 #include "converters/w3d/IFXComponent.h"
 
 #include <list>
+#include <map>
 
 class CIFXBlockPriorityQueue : public IFXComponentT<BlockQueueInterface> {
 public:
@@ -28,5 +29,12 @@ private:
     };
 
     std::list<Node> m_nodes;
+    // Each priority's node and its last entry, so that adding a block finds its
+    // place without walking the queue (a scene of many objects queues many).
+    struct Run {
+        std::list<Node>::iterator head;
+        std::list<Node>::iterator last;
+    };
+    std::map<std::uint32_t, Run> m_runs;
     bool m_started = false;
 };

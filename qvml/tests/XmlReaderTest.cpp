@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +114,39 @@ TEST(XmlReader, MissingFileFails)
     EXPECT_FALSE(p.Parse(xmltest::DataPath("no-such-file.xml"), &d));
     EXPECT_EQ(d.GetRoot(), nullptr);
     EXPECT_FALSE(p.Parse(xmltest::DataPath("generic.xml"), nullptr));
+}
+
+// A FIFO, a device or a folder is refused at once with the reason; the probe
+// for the size once waited for a writer on a FIFO for ever.
+TEST(XmlReader, FilesThatAreNotRegularAreRefusedWithoutWaiting)
+{
+    char pattern[] = "/tmp/tfxml-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string fifo = folder + "/pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), folder}) {
+        auto parsed = std::async(std::launch::async, [path] {
+            CxmlDocument d;
+            RecordingParser p;
+            const bool ok = p.Parse(path, &d);
+            return std::make_pair(ok, p.errors);
+        });
+        if (parsed.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let a reader stuck on the FIFO go, then fail.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            parsed.wait();
+            ADD_FAILURE() << path << " blocked the reader";
+            continue;
+        }
+        const auto [ok, errors] = parsed.get();
+        EXPECT_FALSE(ok) << path;
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_EQ(errors[0].second.rfind("cannot open the file " + path + ": ", 0), 0u) << errors[0].second;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(XmlReader, EntityExpansionIsBounded)

@@ -477,8 +477,9 @@ TEST(SceneContainer, WritingKeepsOtherElementsAndRefusesBadValues)
     manager.LightList()->newZurObject(-1);
     ASSERT_EQ(ReadScene(manager, Container("<Heliodon><Active/></Heliodon><Heliodon Second=\"1\"/><Parallel.Views/>")), 0);
     std::string written = WriteScene(manager);
-    // The second heliodon stays where it was, the new first one goes behind it.
-    EXPECT_LT(written.find("<Heliodon Second=\"1\"/>"), written.find("<Heliodon>"));
+    // The first heliodon, the one read, is written again in its place before
+    // the second, which stays as it was.
+    EXPECT_LT(written.find("<Heliodon>"), written.find("<Heliodon Second=\"1\"/>"));
     EXPECT_EQ(written.find("Parallel.Views"), std::string::npos);
     EXPECT_NE(written.find("<Billboards/>"), std::string::npos);
 
@@ -491,6 +492,60 @@ TEST(SceneContainer, WritingKeepsOtherElementsAndRefusesBadValues)
     EXPECT_EQ(bad.Write(&stream), 2);
     EXPECT_EQ(stream.bytes(), "");
     EXPECT_EQ(feedback.warnings, std::vector<std::string>{"Unknown exception"});
+}
+
+// Settings elements met twice, as a family or inside one: the first is the
+// one read, and writing puts it back before the second, so round trips keep
+// the blocks in their order and read the same values every time. The second
+// went first once, and every round trip swapped the two.
+TEST(SceneContainer, RepeatedSettingsBlocksKeepTheirOrderOverRoundTrips)
+{
+    const std::string rendering = kRendering;
+    const auto withWidth = [&](const char* width) {
+        std::string r = rendering;
+        return r.replace(r.find(">20<"), 4, std::string(">") + width + "<") + "</Rendering>";
+    };
+    const struct {
+        const char* name;
+        std::string elements;
+        const char* first;  // found before second in every write
+        const char* second;
+    } cases[] = {
+        {"two previews", "<Preview><Options>" + withWidth("111") + "</Options></Preview><Preview><Options>" +
+                             withWidth("222") + "</Options></Preview>",
+         "<Width>111</Width>", "<Width>222</Width>"},
+        {"two images", "<Image><Options>" + withWidth("111") + "</Options></Image><Image><Options>" +
+                           withWidth("222") + "</Options></Image>",
+         "<Width>111</Width>", "<Width>222</Width>"},
+        {"two heliodons", "<Heliodon><Active/></Heliodon><Heliodon Second=\"1\"/>", "<Active/>", "Second=\"1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string previous = Container(c.elements);
+        std::vector<std::string> writes;
+        for (int round = 0; round < 4; ++round) {
+            CPlxMgr manager;
+            manager.MaterialList()->newZurObject(-1);
+            manager.LightList()->newZurObject(-1);
+            ASSERT_EQ(ReadScene(manager, previous), 0);
+            if (std::string(c.name) == "two previews") {
+                EXPECT_EQ(manager.PreviewSettings()->getWidth(), 111);
+            } else if (std::string(c.name) == "two images") {
+                EXPECT_EQ(manager.RenderOutput()->getRenderSettings()->getWidth(), 111);
+            } else {
+                EXPECT_TRUE(manager.Heliodon()->isActive());
+            }
+            previous = WriteScene(manager);
+            ASSERT_NE(previous.find(c.first), std::string::npos);
+            ASSERT_NE(previous.find(c.second), std::string::npos);
+            EXPECT_LT(previous.find(c.first), previous.find(c.second));
+            writes.push_back(previous);
+        }
+        // A frame rate below 1 (the fresh scene's) is read as 1 once; from
+        // then on the bytes stay the same.
+        EXPECT_EQ(writes[2], writes[1]);
+        EXPECT_EQ(writes[3], writes[1]);
+    }
 }
 
 TEST(SceneContainer, RefusedScenesAndShortWritesAnswerTwo)
