@@ -119,6 +119,11 @@ function(tf_test_unity target)
     endif()
     set(unity_source ${unity_dir}/unity_${group}.cpp)
     file(CONFIGURE OUTPUT ${unity_source} CONTENT "// Test sources compiled as one unit.\n${content_${group}}")
+    # GCC takes the included sources for headers and warns that their test
+    # classes derive from fixtures in an unnamed namespace, which is only a
+    # fault where a header is compiled into more than one unit.
+    set_source_files_properties(${unity_source} TARGET_DIRECTORY ${target} PROPERTIES
+                                COMPILE_OPTIONS -Wno-subobject-linkage)
     list(REMOVE_ITEM cpp ${members_${group}})
     list(APPEND cpp ${unity_source})
   endforeach()
