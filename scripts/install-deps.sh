@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # tool chain
   build-essential cmake ninja-build ccache pkg-config git
+  # the test programs' unity groups are made from the names Ctags finds in their sources
+  universal-ctags
   # scanner and parser generators
   flex bison
   # tests and benchmarks; independent readers of the files we write

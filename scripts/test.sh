@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Sets up everything on a fresh Debian 12 machine, builds, and runs the whole test suite.
-# A new build folder is configured without benchmarks (the tests need none) and
-# with line tables only for debug information (enough for backtraces): both keep
-# the build short. A folder configured before keeps its settings.
+# A new build folder is configured for a short full build: no benchmarks (the
+# tests need none), line tables only for debug information (enough for
+# backtraces), the test programs' own sources at -O1 (the product stays at the
+# build type's -O2) and compiled a few at a time as one unit. A folder
+# configured before keeps its settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 build=${TF_BUILD_DIR:-$root/build}
 options=()
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  options=(-DTF_BUILD_BENCH=OFF -DTF_DEBUG_INFO=lines)
+  options=(-DTF_BUILD_BENCH=OFF -DTF_DEBUG_INFO=lines -DTF_TEST_OPT=-O1 -DTF_TEST_UNITY=ON)
 fi
 bash "$root/scripts/build.sh" "${options[@]}"
 cd "$build"
