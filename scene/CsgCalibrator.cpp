@@ -206,7 +206,8 @@ void CsgCalibrator::FillInput(CqvDatabase* database, double focalFactor, bool us
             continue;
         for (int k = 0; k < n; ++k) {
             const std::int32_t shotId = shots[static_cast<std::size_t>(k)].id;
-            const CqvMarker* marker = markers.Find(kMarkerLayer, kMarkerFrame, shotId, object->GetLocatorId());
+            const CqvMarker* marker =
+                markers.Find(kMarkerLayer, kMarkerFrame, shotId, object->GetLocatorId());
             if (marker == nullptr)
                 continue;
             CydDPointObservations& track = m_facade.m_observations[object->GetId()];
@@ -290,8 +291,9 @@ void CsgCalibrator::FillRelations(CqvDatabase* database, bool useConstraints) {
     }
 }
 
-void CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
-                              CqvDatabase* database, double focalFactor, bool useConstraints) {
+void CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residuals* residuals,
+                              CydDQualityReport* quality, CqvDatabase* database, double focalFactor,
+                              bool useConstraints) {
     if (database == nullptr)
         return;
     std::map<std::int32_t, std::int32_t> shotOfFrame;
@@ -335,8 +337,9 @@ void CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residuals* resid
 void CsgCalibrator::DumpCameras() const {
     std::printf("Displaying computed cameras\n");
     for (const auto& [frame, c] : m_facade.m_result.m_cameras) {
-        const CqvMatrix33 r(c.m_rotation[0], c.m_rotation[1], c.m_rotation[2], c.m_rotation[3], c.m_rotation[4],
-                            c.m_rotation[5], c.m_rotation[6], c.m_rotation[7], c.m_rotation[8]);
+        const CqvMatrix33 r(c.m_rotation[0], c.m_rotation[1], c.m_rotation[2], c.m_rotation[3],
+                            c.m_rotation[4], c.m_rotation[5], c.m_rotation[6], c.m_rotation[7],
+                            c.m_rotation[8]);
         const double a1 = std::atan2(r.a21, r.a22) * kDegreesPerRadian;
         const double a2 = std::atan2(-r.a20, std::hypot(r.a00, r.a10)) * kDegreesPerRadian;
         const double a3 = std::atan2(r.a10, r.a00) * kDegreesPerRadian;

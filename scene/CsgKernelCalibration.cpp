@@ -42,17 +42,21 @@ constexpr std::int32_t kWorldSpaceNotices[] = {15000555, 15000558, 15000557, 150
 CqvString CalibrationText(std::int32_t id) {
     switch (id) {
     case kMsgCalibratedFirst:
-        return qvMessageText(id, "Cameras have been successfully calibrated. \nNote: You may improve the result "
-                                 "by adding more markers.");
+        return qvMessageText(id,
+                             "Cameras have been successfully calibrated. \nNote: You may improve the result "
+                             "by adding more markers.");
     case kMsgNotOptimal:
-        return qvMessageText(id, "Cameras were not optimally calibrated. \nDo you want to install them anyway?");
+        return qvMessageText(id,
+                             "Cameras were not optimally calibrated. \nDo you want to install them anyway?");
     case kMsgWithoutConstraints:
-        return qvMessageText(id, "Cameras have been successfully calibrated. \nWarning: Calibration constraints "
-                                 "were not used in the calibration !!!. \nPlease check that your constraints "
-                                 "are consistent with the given coordinate system.");
+        return qvMessageText(id,
+                             "Cameras have been successfully calibrated. \nWarning: Calibration constraints "
+                             "were not used in the calibration !!!. \nPlease check that your constraints "
+                             "are consistent with the given coordinate system.");
     case kMsgSurveyAlignment:
-        return qvMessageText(id, "Creation of a coordinate system from survey Data succeeded. \nWarning: existing "
-                                 "objects may have moved.");
+        return qvMessageText(
+            id, "Creation of a coordinate system from survey Data succeeded. \nWarning: existing "
+                "objects may have moved.");
     default:
         return qvMessageText(id, "");
     }
@@ -83,7 +87,8 @@ bool AlignedToSurveyPoints(const CsgCalibrator& calibrator) {
 }
 
 bool IsMovedKind(const CqvEntity* entity) {
-    return dynamic_cast<const CsgCamera*>(entity) != nullptr || dynamic_cast<const CsgLocator*>(entity) != nullptr ||
+    return dynamic_cast<const CsgCamera*>(entity) != nullptr ||
+           dynamic_cast<const CsgLocator*>(entity) != nullptr ||
            dynamic_cast<const CsgMesh*>(entity) != nullptr;
 }
 
@@ -280,8 +285,8 @@ void CsgKernel::RecalibrateCameras(CydDQualityReport& quality) {
         quality = m_calibrationQuality;
 }
 
-void CsgKernel::ApplyWorldSpaceTransform(CsgScene* scene, CsgWorldSpace* worldSpace, CsgTransformParams transform,
-                                         double scale, bool inverse) {
+void CsgKernel::ApplyWorldSpaceTransform(CsgScene* scene, CsgWorldSpace* worldSpace,
+                                         CsgTransformParams transform, double scale, bool inverse) {
     if (scene == nullptr || worldSpace == nullptr)
         return;
     // The inverse divides by it: only a length ratio can be applied.

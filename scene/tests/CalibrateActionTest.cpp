@@ -84,7 +84,8 @@ protected:
 };
 
 TEST_F(CalibrateAction, RedoInstallsAndUndoRestoresExactly) {
-    const CqvCameraParameters before0 = Camera(shots[0]), before1 = Camera(shots[1]), before2 = Camera(shots[2]);
+    const CqvCameraParameters before0 = Camera(shots[0]), before1 = Camera(shots[1]),
+                              before2 = Camera(shots[2]);
     const CsgTransformParams placedBefore = doc.Locator(placed).GetTransformParams();
     CsgCalibrateAction* action = Perform();
     EXPECT_EQ(action->Label(), "Calibrate");

@@ -15,7 +15,8 @@ namespace {
 
 using calibration_test::CalibrationDocument;
 
-const std::string kNotOptimal = "Cameras were not optimally calibrated. \nDo you want to install them anyway?";
+const std::string kNotOptimal =
+    "Cameras were not optimally calibrated. \nDo you want to install them anyway?";
 const std::string kFirst =
     "Cameras have been successfully calibrated. \nNote: You may improve the result by adding more markers.";
 const std::string kWithoutConstraints =

@@ -98,7 +98,9 @@ public:
         }
         return kernel.InsertEntity(object, false, false, -1);
     }
-    CsgLocator& Locator(std::int32_t entityId) { return *dynamic_cast<CsgLocator*>(Database().GetEntity(entityId)); }
+    CsgLocator& Locator(std::int32_t entityId) {
+        return *dynamic_cast<CsgLocator*>(Database().GetEntity(entityId));
+    }
     std::int32_t LocatorId(std::int32_t entityId) { return Locator(entityId).GetLocatorId(); }
 
     void SetMarker(std::int32_t shotId, std::int32_t entityId, double x, double y, double residual = 0.0) {
@@ -128,7 +130,8 @@ public:
         return "Scene#" + std::to_string(CsgCalibrationNotifier::kSubId);
     }
     static std::string SceneChangedText() {
-        return "Data " + std::to_string(CsgKernel::kSceneChangedId) + "/" + std::to_string(CsgKernel::kAllAspects);
+        return "Data " + std::to_string(CsgKernel::kSceneChangedId) + "/" +
+               std::to_string(CsgKernel::kAllAspects);
     }
 
     PromptRecorder prompts;

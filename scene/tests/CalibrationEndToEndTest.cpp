@@ -58,8 +58,8 @@ public:
     explicit SceneDocument(const char* sceneName) : name(sceneName), scene(SyntheticScene::Load(sceneName)) {
         // A 36 mm film whose height gives the scene's pixel aspect; the focal
         // length starts 4 % off and is estimated with the distortion.
-        const std::int32_t device = doc.AddDevice(scene.width, scene.height, 36.0,
-                                                  36.0 * scene.height / scene.width / scene.aspect);
+        const std::int32_t device =
+            doc.AddDevice(scene.width, scene.height, 36.0, 36.0 * scene.height / scene.width / scene.aspect);
         CqvCameraDevice& d = doc.Device(device);
         d.SetFocalLength(CqvCameraDevice::kConstant, scene.focal * 36.0 / scene.width * 1.04);
         d.SetPrincipalPoint(CqvCameraDevice::kKnown, scene.cx / scene.width, scene.cy / scene.height);
@@ -69,8 +69,8 @@ public:
         for (std::size_t i = 0; i < scene.points.size(); ++i)
             locators.push_back(doc.AddLocator(1));
         for (const SyntheticObservation& o : scene.observations)
-            doc.SetMarker(shots[static_cast<std::size_t>(o.shot)], locators[static_cast<std::size_t>(o.point)],
-                          o.noisy.x, o.noisy.y, 9.0);
+            doc.SetMarker(shots[static_cast<std::size_t>(o.shot)],
+                          locators[static_cast<std::size_t>(o.point)], o.noisy.x, o.noisy.y, 9.0);
         doc.Database().GetMarkerDatabase().Sort();
     }
 
@@ -195,7 +195,8 @@ public:
         // The residuals are those of the noise.
         double sum = 0.0;
         for (const SyntheticObservation& o : scene.observations)
-            sum += doc.Marker(shots[static_cast<std::size_t>(o.shot)], locators[static_cast<std::size_t>(o.point)])
+            sum += doc.Marker(shots[static_cast<std::size_t>(o.shot)],
+                              locators[static_cast<std::size_t>(o.point)])
                        ->residual;
         EXPECT_LT(sum / static_cast<double>(scene.observations.size()), 3.0 * scene.sigma);
     }

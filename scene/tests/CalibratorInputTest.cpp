@@ -285,7 +285,8 @@ class CalibratorTriangulation : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::int32_t device = doc.AddDevice(800, 600);
-        const V3 centres[] = {V3(-2.0, 0.0, -10.0), V3(0.0, 0.5, -10.0), V3(2.0, 0.0, -10.0), V3(4.0, 1.0, -9.0)};
+        const V3 centres[] = {V3(-2.0, 0.0, -10.0), V3(0.0, 0.5, -10.0), V3(2.0, 0.0, -10.0),
+                              V3(4.0, 1.0, -9.0)};
         for (const V3& c : centres) {
             const std::int32_t id = doc.AddShot(device, 800, 600);
             CqvCameraParameters p;

@@ -187,9 +187,11 @@ TEST_F(WorldSpaceApply, TranslationAndScaleTable) {
         // Scene cameras turn and move but keep their size.
         EXPECT_EQ(camera->GetTransformParams().GetScaling().x, cameraScaling.x);
         EXPECT_NEAR(cube->GetTransformParams().GetScaling().y, cubeScaling.y * c.scale, 1e-12);
-        EXPECT_NEAR(doc.Locator(orphan).GetTransformParams().GetScaling().z, orphanScaling.z * c.scale, 1e-12);
-        EXPECT_LT(Distance(doc.Locator(orphan).GetTransformParams().GetTranslation(), moved(V3(2.0, 2.0, 2.0))),
-                  1e-12);
+        EXPECT_NEAR(doc.Locator(orphan).GetTransformParams().GetScaling().z, orphanScaling.z * c.scale,
+                    1e-12);
+        EXPECT_LT(
+            Distance(doc.Locator(orphan).GetTransformParams().GetTranslation(), moved(V3(2.0, 2.0, 2.0))),
+            1e-12);
         const CqvLocator* second = doc.Locator(locators[1]).GetLocator();
         EXPECT_LT(Distance(V3(second->m_x, second->m_y, second->m_z), moved(V3(3.0, 4.0, 0.0))), 1e-12);
         EXPECT_TRUE(second->m_hasPosition);
@@ -297,8 +299,8 @@ TEST_F(WorldSpaceApply, ValidationIsOneUndoableStep) {
     // The scale is the reference distance over the scale distance.
     const CqvMatrix33 rt = Transpose3x3(RotationFromEulerAngles1(V3(0.0, 0.0, 0.5)));
     const V3 expected = rt.Transform(V3(0.0, -1.0, -2.0));
-    EXPECT_LT(Distance(camera->GetTransformParams().GetTranslation(), V3(2.0 * expected.x, 2.0 * expected.y,
-                                                                          2.0 * expected.z)),
+    EXPECT_LT(Distance(camera->GetTransformParams().GetTranslation(),
+                       V3(2.0 * expected.x, 2.0 * expected.y, 2.0 * expected.z)),
               1e-12);
 
     doc.Actions().Undo(1, false);
