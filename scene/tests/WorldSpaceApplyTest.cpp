@@ -237,11 +237,13 @@ TEST_F(WorldSpaceApply, GeneralMoveKeepsReprojectionsAndInverts) {
     std::size_t index = 0;
     for (std::int32_t id : doc.EntityIds()) {
         auto* object = dynamic_cast<CsgTransformed*>(doc.Database().GetEntity(id));
-        if (object == cube)
-            for (const V3& corner : {V3(0.5, 0.5, 0.5), V3(-0.5, 0.5, -0.5), V3(0.5, -0.5, 0.5)})
+        if (object == cube) {
+            for (const V3& corner : {V3(0.5, 0.5, 0.5), V3(-0.5, 0.5, -0.5), V3(0.5, -0.5, 0.5)}) {
                 EXPECT_LT(Distance(cube->GetWorldMatrix().TransformPoint(corner),
                                    move(matrices[index].TransformPoint(corner))),
                           1e-9);
+            }
+        }
         ++index;
     }
     EXPECT_LT(Distance(cube->GetTransformParams().GetRotationPivot(), pivot), 1e-12);
