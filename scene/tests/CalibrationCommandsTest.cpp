@@ -190,8 +190,9 @@ TEST_F(CalibrationCommands, QuestionAnsweredYesOrNo) {
         EXPECT_EQ(doc.prompts.texts[0], kNotOptimal);
         EXPECT_EQ(Installed(), answer == CqvMessagePromptNotifier::kYes);
         // The retry's result is the one installed.
-        if (Installed())
+        if (Installed()) {
             EXPECT_EQ(InstalledFocal(), 101.0);
+        }
     }
 }
 
