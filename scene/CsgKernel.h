@@ -9,10 +9,13 @@
 #include "calibration/facade/CydDQualityReport.h"
 #include "foundation/CqvString.h"
 #include "kernel/CqvSubKernel.h"
+#include "scene/CsgCalibrator.h"
 #include "scene/CsgTextureExtractionOptions.h"
 #include "scene/CsgTransformParams.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
@@ -256,6 +259,38 @@ public:
     void ClearFirstCalibrationPending() { m_announceFirstCalibration = false; }
     CydDQualityReport& GetCalibrationQuality() { return m_calibrationQuality; }
     const CydDQualityReport& GetCalibrationQuality() const { return m_calibrationQuality; }
+
+    // --- Calibration runs and the coordinate system (CsgKernelCalibration.cpp).
+    using CalibratorFactory = std::function<std::unique_ptr<CsgCalibrator>()>;
+    // Interactive: may retry, ask and tell. Quiet: installs good runs only.
+    void CalibrateFromCommand();
+    void CalibrateAfterEdit();
+    // 0 interactive, 1 quiet; another mode runs but installs nothing.
+    void Calibrate(std::int32_t mode);
+    // At least 2 shots, 8 computed locators and 2 shots of 7 markers each.
+    bool CanCalibrate();
+    // The mean of every length; -1 when there is none.
+    static double MeanResidual(const CsgCalibrator::Residuals& residuals);
+    // Refreshes the per-shot quality once per change, then copies it out.
+    void RecalibrateCameras(CydDQualityReport& quality);
+    // Where the calibrations get their calibrator; empty restores the plain one.
+    void SetCalibratorFactory(CalibratorFactory factory) { m_calibratorFactory = std::move(factory); }
+    std::unique_ptr<CsgCalibrator> CreateCalibrator() const;
+    // Moves the document into the coordinate system placed by the transform
+    // (only translation and rotation read), lengths times scale, or back.
+    void ApplyWorldSpaceTransform(CsgScene* scene, CsgWorldSpace* worldSpace, CsgTransformParams transform,
+                                  double scale, bool inverse);
+    // Makes the coordinate system's pending placement permanent, undoably.
+    void ValidateWorldSpace();
+
+private:
+    void InstallCalibration(const CsgCalibrator::Points& points, const CsgCalibrator::Cameras& cameras,
+                            const CsgCalibrator::Residuals& residuals);
+    void PromptCalibration(const CqvString& text, bool question, std::int32_t& answer);
+    CalibratorFactory m_calibratorFactory;
+
+public:
+    // --- End of calibration runs.
 
     // Four times the pixel count of the largest shot.
     void UpdateLargestShotSize();

@@ -549,6 +549,8 @@ bool CqvLocatorKernel::ShotIsCalibrated(std::int32_t shotId) {
 void CqvLocatorKernel::RunCalibration() {
     if (m_calibrate)
         m_calibrate();
+    else if (m_sceneKernel != nullptr)
+        m_sceneKernel->CalibrateAfterEdit();
 }
 
 void CqvLocatorKernel::InvalidateCalibration() {

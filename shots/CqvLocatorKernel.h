@@ -60,8 +60,8 @@ public:
 
     void SetSceneKernel(CsgKernel* sceneKernel) { m_sceneKernel = sceneKernel; }
     CsgKernel* GetSceneKernel() const { return m_sceneKernel; }
-    // The whole calibration run after a calibration marker changed; the
-    // document installs the calibration bridge's run here.
+    // The whole calibration run after a calibration marker changed: the scene
+    // kernel's quiet calibration unless another run is installed here.
     void SetCalibrator(std::function<void()> calibrate) { m_calibrate = std::move(calibrate); }
 
     // Constraints.

@@ -20,9 +20,11 @@
 
 class SceneKernelDocument {
 public:
-    SceneKernelDocument() : scene(main.GetDatabase()), recorder(&server) {
+    // Without a preferences kernel the scene kernel sees no preferences.
+    explicit SceneKernelDocument(CqvPreferencesKernel* preferences = nullptr)
+        : scene(main.GetDatabase()), recorder(&server) {
         main.SetActionHandler(&kernel);
-        kernel.Attach(&main, &server, nullptr);
+        kernel.Attach(&main, &server, preferences);
         kernel.SetScene(&scene);
     }
 

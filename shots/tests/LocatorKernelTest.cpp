@@ -4,6 +4,7 @@
 #include "database/ElementIds.h"
 #include "kernel/CqvDataControl.h"
 #include "scene/CsgAddEntityNotifier.h"
+#include "scene/CsgCalibrator.h"
 #include "scene/CsgCube.h"
 #include "scene/CsgRemoveEntityNotifier.h"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 using lktest::Document;
@@ -361,6 +363,38 @@ TEST_F(LocatorKernelTest, CalibrationMarkerRecalibratesUnderProgressiveCalibrati
     EXPECT_TRUE(doc.sceneKernel.NeedsRecalibration());
     doc.locators.MoveMarker(CqvVect2<double>(5.0, 4.0), shot2, id);
     EXPECT_EQ(doc.calibrations, 2);
+}
+
+// Without a run of its own the locator kernel recalibrates through the scene
+// kernel: one quiet run, with factor 1 and the constraints.
+TEST_F(LocatorKernelTest, MarkerEditRunsTheSceneKernelsQuietCalibration) {
+    struct Run {
+        double factor;
+        bool constraints;
+    };
+    class Recording : public CsgCalibrator {
+    public:
+        explicit Recording(std::vector<Run>* runs) : m_runs(runs) {}
+        void Calibrate(Points*, Cameras*, Residuals*, CydDQualityReport*, CqvDatabase*, double factor,
+                       bool constraints) override {
+            m_runs->push_back({factor, constraints});
+        }
+
+    private:
+        std::vector<Run>* m_runs;
+    };
+    std::vector<Run> runs;
+    doc.sceneKernel.SetCalibratorFactory([&runs] { return std::make_unique<Recording>(&runs); });
+    doc.locators.SetCalibrator({});
+    doc.SetProgressive(true);
+    for (int i = 0; i < 8; ++i)
+        doc.AddLocator(1, {shot1, shot2});
+    const std::int32_t id = doc.AddLocator(3, {shot1});
+    doc.locators.AddMarker(CqvVect2<double>(3.0, 4.0), shot2, id);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].factor, 1.0);
+    EXPECT_TRUE(runs[0].constraints);
+    EXPECT_FALSE(doc.sceneKernel.IsCalibrating());
 }
 
 // A marker action for an entity that is not a locator changes nothing and
