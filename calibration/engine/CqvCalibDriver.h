@@ -10,12 +10,15 @@
 #pragma once
 
 #include "calibration/engine/CqvCalibEngineDebug.h"
+#include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/facade/CqvCalibDriver_Itf.h"
 #include "calibration/facade/CqvCalibProgress.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CqvENodeCompositeVector;
@@ -78,6 +81,10 @@ public:
     int ResectShots(const std::set<int>& shots);
     int ResectShot(int shot);
     int ResectShotFromFeatures(int shot, const std::set<int>& features);
+    // Positions of the shot that its consensus pose does not reproject: left
+    // out, except that a feature placed from two views only loses its
+    // position instead (known points keep theirs).
+    void SettleResectionOutliers(int shot, const std::vector<int>& outliers);
     int InterpolateSequenceShots(const std::set<int>& targets, const std::set<int>& keys);
     static bool IsUninitialisedShot(CqvENode* node);
     int OrientPair(int first, int second, std::set<int> features, bool rotationOnly);
@@ -97,6 +104,14 @@ public:
     // Features: first positions by triangulation, outlier release and the
     // records of their errors.
     int TriangulateFeature(int feature);
+    // After a feature was placed from the views (matrices and observations
+    // under the same index, shot of each index): true when every view
+    // reprojects it within m_outlierDistance, or when, of three views or
+    // more, most agree on a point and the rest are left out as gross
+    // outliers. Otherwise the feature loses its position (false).
+    bool ConfirmFeatureViews(int feature, const std::deque<CqvMthMatrix>& matrices,
+                             const std::map<int, CqvVect3<double>>& points,
+                             const std::vector<int>& viewShots);
     // 0 when at least one feature was triangulated. When the evaluation
     // released features, *triangulated becomes the features this call placed
     // and kept.
@@ -122,6 +137,11 @@ public:
     int InitialisePair();
     int ResectInitialShots();
     int InitialisePairFromObservations();
+    // Whether at least half of the features that both shots observe have a
+    // position: a relative orientation whose own markers do not agree with
+    // it (their two views do not meet) is wrong, however well the few
+    // placed ones fit.
+    bool PlacesMostCommonFeatures(int a, int b, const std::set<int>& features) const;
     int RefinePair();
 
     // Adding the remaining shots, nearest to the initial pair first. The two
@@ -154,10 +174,29 @@ public:
 
     // The mean residual above which a feature is bad, pixels.
     static constexpr double kBadFeatureError = 3.0;
+    // Consensus estimates (pair orientation, resection, triangulation): a
+    // position farther than this, pixels, from where the estimate of the
+    // others puts it is a gross outlier. Well above what an estimate with
+    // the distortion not yet known leaves on sound positions.
+    static constexpr double kOutlierDistance = 20.0;
+    // The distance in use; infinite, nothing is ever taken for an outlier.
+    double m_outlierDistance = kOutlierDistance;
+    // Takes one observation out of the observation table for the rest of
+    // the run and records it.
+    void LeaveOutObservation(int shot, int feature);
+    // (shot, feature) of the observations left out since the table was
+    // built.
+    std::set<std::pair<int, int>> m_leftOut;
+    // feature -> shot -> residual length (pixels) of every observation of
+    // the initialised features in the initialised shots.
+    std::map<int, std::map<int, double>> ResidualLengths(const std::set<int>& shots,
+                                                         const std::set<int>& features);
     // The run's answer for a solution that does not reproject its markers.
     static constexpr int kNotReprojected = 17;
     // The fewest markers that hold a shot's pose after a release.
     static constexpr int kShotMarkers = 6;
+    // Rounds of release and minimisation of the final check.
+    static constexpr int kCheckRounds = 3;
     struct ReprojectionFigures {
         int observations = 0;
         double rms = 0.0;
@@ -169,10 +208,11 @@ public:
     // After the last minimisation: 0 when the solution reprojects its
     // markers (RMS and every feature's mean residual within
     // kBadFeatureError). Otherwise the bad features other than known points
-    // are released, when they are at most half of all and no shot that loses
-    // markers keeps less than half of them or fewer than kShotMarkers, and
-    // the solution is minimised again; kNotReprojected when it still does
-    // not reproject, 2 when cancelled.
+    // are released, when all released are at most half of all and no shot
+    // that loses markers keeps less than half of them or fewer than
+    // kShotMarkers, and the solution is minimised again, for at most
+    // kCheckRounds rounds; kNotReprojected when it still does not reproject,
+    // 2 when cancelled.
     int CheckReprojection();
 
     // Final refinement, cameras fixed, one group of related features at a

@@ -11,10 +11,10 @@
 
 namespace {
 
-// The residual length of every observation, by feature.
-class ResidualLengths : public CqvMapMapFuncObject<int, int, CqvENode*> {
+// The residual length of every observation, by feature and shot.
+class ObservationLengths : public CqvMapMapFuncObject<int, int, CqvENode*> {
 public:
-    int Apply(const int& feature, const int&, CqvENode* const& node) override {
+    int Apply(const int& feature, const int& shot, CqvENode* const& node) override {
         if (!node)
             return 0;
         node->Evaluate();
@@ -24,28 +24,46 @@ public:
             double squares = 0.0;
             for (double v : data)
                 squares += v * v;
-            lengths[feature].push_back(std::sqrt(squares));
+            lengths[feature].emplace_back(shot, std::sqrt(squares));
         }
         node->RemoveFather(node);
         return 0;
     }
-    std::map<int, std::vector<double>> lengths;
+    std::map<int, std::vector<std::pair<int, double>>> lengths;
 };
 
 } // namespace
+
+std::map<int, std::map<int, double>> CqvCalibDriver::ResidualLengths(const std::set<int>& shots,
+                                                                     const std::set<int>& features) {
+    std::map<int, std::map<int, double>> out;
+    if (!m_observations)
+        return out;
+    ObservationLengths collect;
+    ForEachObservation(*m_observations, *m_shots, *m_features, shots, features, collect);
+    for (const auto& [feature, lengths] : collect.lengths)
+        for (const auto& [shot, l] : lengths)
+            out[feature][shot] = l;
+    return out;
+}
+
+void CqvCalibDriver::LeaveOutObservation(int shot, int feature) {
+    if (m_observations && m_observations->RemoveObservation(shot, feature))
+        m_leftOut.emplace(shot, feature);
+}
 
 CqvCalibDriver::ReprojectionFigures CqvCalibDriver::MeasureReprojection(const std::set<int>& shots,
                                                                         const std::set<int>& features) {
     ReprojectionFigures figures;
     if (!m_observations)
         return figures;
-    ResidualLengths collect;
+    ObservationLengths collect;
     ForEachObservation(*m_observations, *m_shots, *m_features, shots, features, collect);
     double squares = 0.0;
     int count = 0;
     for (const auto& [feature, lengths] : collect.lengths) {
         double sum = 0.0;
-        for (double l : lengths) {
+        for (const auto& [shot, l] : lengths) {
             sum += l;
             squares += l * l;
             ++count;
@@ -64,59 +82,80 @@ int CqvCalibDriver::CheckReprojection() {
     std::set<int> shots;
     CollectInitializedShotIds(shots);
     std::set<int> features = InitialisedFeatures(3);
+    const std::set<int> all = features;
     ReprojectionFigures figures = MeasureReprojection(shots, features);
     if (figures.observations == 0)
         return kNotReprojected;
-    if (figures.bad.empty() && figures.rms <= kBadFeatureError)
-        return 0;
 
     // Known points stay: their positions are the user's.
     std::map<int, CqvVect3<double>> known;
     if (m_itf)
         m_itf->GetKnownPoints(known, true);
-    std::set<int> release;
-    for (int id : figures.bad)
-        if (!known.count(id))
-            release.insert(id);
-    // Outliers are a few markers; when most of them are off, the solution
-    // itself is wrong. So is a shot that would lose more than half of its
-    // markers, or be left with too few to hold it.
-    if (release.empty() || 2 * release.size() > features.size())
-        return kNotReprojected;
-    if (m_observations) {
-        const auto& byShot = m_observations->GetByShot();
-        for (int shot : shots) {
-            const auto seen = byShot.find(shot);
-            if (seen == byShot.end())
-                continue;
-            int before = 0, after = 0;
-            for (const auto& [id, position] : seen->second) {
-                if (!features.count(id))
+    // A feature that lost more of its positions in the calibrated shots than
+    // it kept was itself wrong, not they: bad.
+    std::map<int, int> lost;
+    for (const auto& [shot, id] : m_leftOut)
+        if (shots.count(shot))
+            ++lost[id];
+    for (const auto& [id, count] : lost) {
+        const auto seen = m_observations->GetByFeature().find(id);
+        int kept = 0;
+        if (seen != m_observations->GetByFeature().end())
+            for (const auto& [shot, position] : seen->second)
+                kept += shots.count(shot) ? 1 : 0;
+        if (count > kept && features.count(id))
+            figures.bad.insert(id);
+    }
+    // A release moves the solution, which may show a feature that was hidden
+    // by the released ones: a few rounds.
+    std::set<int> released;
+    for (int round = 0; round < kCheckRounds; ++round) {
+        if (figures.bad.empty() && figures.rms <= kBadFeatureError)
+            return 0;
+        std::set<int> release;
+        for (int id : figures.bad)
+            if (!known.count(id))
+                release.insert(id);
+        released.insert(release.begin(), release.end());
+        // Outliers are a few markers; when most of them are off, the
+        // solution itself is wrong. So is a shot that would lose more than
+        // half of its markers, or be left with too few to hold it.
+        if (release.empty() || 2 * released.size() > all.size())
+            return kNotReprojected;
+        if (m_observations) {
+            const auto& byShot = m_observations->GetByShot();
+            for (int shot : shots) {
+                const auto seen = byShot.find(shot);
+                if (seen == byShot.end())
                     continue;
-                ++before;
-                after += release.count(id) ? 0 : 1;
+                int before = 0, after = 0;
+                for (const auto& [id, position] : seen->second) {
+                    if (!all.count(id))
+                        continue;
+                    ++before;
+                    after += released.count(id) ? 0 : 1;
+                }
+                if (after < before && (2 * after < before || after < kShotMarkers))
+                    return kNotReprojected;
             }
-            if (after < before && (2 * after < before || after < kShotMarkers))
-                return kNotReprojected;
         }
+        for (int id : release) {
+            for (int i = 0; i < 3; ++i)
+                ClearFeatureCoordinateInit(id, i);
+            if (PointNode* node = GetFeatureNode(id))
+                node->Evaluate();
+            const auto record = m_featureRecords.find(id);
+            if (record != m_featureRecords.end())
+                record->second.evaluated = false;
+            m_triangulatedFeatures.erase(id);
+            features.erase(id);
+        }
+        if (MinimiseWithFallback(shots, features) == 2 || m_cancelled)
+            return 2;
+        FixDepthSign();
+        figures = MeasureReprojection(shots, features);
+        if (figures.observations == 0)
+            return kNotReprojected;
     }
-    for (int id : release) {
-        for (int i = 0; i < 3; ++i)
-            ClearFeatureCoordinateInit(id, i);
-        if (PointNode* node = GetFeatureNode(id))
-            node->Evaluate();
-        const auto record = m_featureRecords.find(id);
-        if (record != m_featureRecords.end())
-            record->second.evaluated = false;
-        m_triangulatedFeatures.erase(id);
-        features.erase(id);
-    }
-    if (MinimiseWithFallback(shots, features) == 2 || m_cancelled)
-        return 2;
-    FixDepthSign();
-
-    figures = MeasureReprojection(shots, features);
-    if (figures.observations == 0 || !figures.bad.empty() || !(figures.rms <= kBadFeatureError))
-        return kNotReprojected;
-    return 0;
+    return figures.bad.empty() && figures.rms <= kBadFeatureError ? 0 : kNotReprojected;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -37,6 +38,8 @@ int CqvCalibDriver::TriangulateFeature(int feature) {
     std::map<int, CqvVect3<double>> points;
     std::vector<int> indices;
     std::set<int> used;
+    // The shot of each view, by index.
+    std::vector<int> viewShots;
     for (const auto& [shot, m] : observed->second) {
         CqvNodeShot* shotNode = GetShotNode(shot);
         if (!shotNode || !shotNode->IsInitialized())
@@ -49,6 +52,7 @@ int CqvCalibDriver::TriangulateFeature(int feature) {
         points[index] = ObservationRay(shotNode, m);
         indices.push_back(index);
         used.insert(shot);
+        viewShots.push_back(shot);
     }
 
     FixedCoordinateFlags fixed{false, false, false};
@@ -93,7 +97,98 @@ int CqvCalibDriver::TriangulateFeature(int feature) {
     m_quiet = true;
     RefineFeature(feature, used);
     m_quiet = false;
-    return 0;
+    // Known coordinates are the user's; their views are taken as given.
+    if (fixed[0] || fixed[1] || fixed[2])
+        return 0;
+    return ConfirmFeatureViews(feature, matrices, points, viewShots) ? 0 : 1;
+}
+
+bool CqvCalibDriver::ConfirmFeatureViews(int feature, const std::deque<CqvMthMatrix>& matrices,
+                                         const std::map<int, CqvVect3<double>>& points,
+                                         const std::vector<int>& viewShots) {
+    const std::set<int> shots(viewShots.begin(), viewShots.end());
+    const std::set<int> one{feature};
+    auto worst = [&]() {
+        double w = 0.0;
+        const auto lengths = ResidualLengths(shots, one);
+        const auto found = lengths.find(feature);
+        if (found == lengths.end() || found->second.size() != shots.size())
+            return std::numeric_limits<double>::infinity();
+        for (const auto& [shot, l] : found->second)
+            w = std::max(w, std::isfinite(l) ? l : std::numeric_limits<double>::infinity());
+        return w;
+    };
+    if (worst() <= m_outlierDistance)
+        return true;
+
+    auto clear = [&]() {
+        for (int i = 0; i < 3; ++i)
+            ClearFeatureCoordinateInit(feature, i);
+        if (PointNode* node = GetFeatureNode(feature))
+            node->Evaluate();
+        return false;
+    };
+    auto place = [&](const std::vector<int>& views) {
+        CqvMthVector solution;
+        const FixedCoordinateFlags free{false, false, false};
+        const FixedCoordinateValues none{0.0, 0.0, 0.0};
+        return TriangulateWithFixedCoordinates(matrices, points, views, solution, free, none) &&
+               SetFeatureCoordinate(feature, 0, solution[0]) == 0 &&
+               SetFeatureCoordinate(feature, 1, solution[1]) == 0 &&
+               SetFeatureCoordinate(feature, 2, solution[2]) == 0;
+    };
+    // Two views that disagree: which one is wrong cannot be told; the
+    // feature waits for more views.
+    const int n = static_cast<int>(viewShots.size());
+    if (n < 3)
+        return clear();
+    // Of the points that two views give, the one most other views agree
+    // with.
+    std::vector<int> bestViews;
+    double bestSum = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            if (!place({i, j}))
+                continue;
+            const auto lengths = ResidualLengths(shots, one);
+            const auto found = lengths.find(feature);
+            if (found == lengths.end())
+                continue;
+            std::vector<int> agree;
+            double sum = 0.0;
+            for (int k = 0; k < n; ++k) {
+                const auto l = found->second.find(viewShots[static_cast<std::size_t>(k)]);
+                if (l != found->second.end() && l->second <= m_outlierDistance) {
+                    agree.push_back(k);
+                    sum += l->second;
+                }
+            }
+            if (agree.size() > bestViews.size() || (agree.size() == bestViews.size() && sum < bestSum)) {
+                bestViews = agree;
+                bestSum = sum;
+            }
+        }
+    // A view that stands out needs at least two others that agree, and the
+    // agreeing views must be most of them.
+    if (bestViews.size() < 3 || 2 * bestViews.size() <= static_cast<std::size_t>(n) || !place(bestViews))
+        return clear();
+    std::set<int> kept;
+    for (int k : bestViews)
+        kept.insert(viewShots[static_cast<std::size_t>(k)]);
+    m_quiet = true;
+    RefineFeature(feature, kept);
+    m_quiet = false;
+    const auto lengths = ResidualLengths(kept, one);
+    const auto found = lengths.find(feature);
+    if (found == lengths.end() || found->second.size() != kept.size())
+        return clear();
+    for (const auto& [shot, l] : found->second)
+        if (!(l <= m_outlierDistance))
+            return clear();
+    for (int shot : viewShots)
+        if (!kept.count(shot))
+            LeaveOutObservation(shot, feature);
+    return true;
 }
 
 int CqvCalibDriver::TriangulateFeatures(const std::set<int>& features, bool countProgress,

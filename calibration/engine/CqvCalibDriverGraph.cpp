@@ -11,6 +11,7 @@
 void CqvCalibDriver::RebuildObservationTable() {
     delete m_observations;
     m_observations = nullptr;
+    m_leftOut.clear();
     auto* table = new CqvObservationTable();
     if (m_itf) {
         CqvCalibDriver_Itf::ObservationsByShot observations;

@@ -50,11 +50,28 @@ int CqvCalibDriver::InitialisePairFromObservations() {
     int code = OrientPair(m_initialPair[0], m_initialPair[1], features, false);
     if (code == 0)
         code = TriangulateFeatures(features, false);
+    if (code == 0 && !PlacesMostCommonFeatures(m_initialPair[0], m_initialPair[1], features))
+        code = 4;
     if (code != 0) {
         m_alignedToPoints = aligned;
         m_axesApplied = axes;
     }
     return code;
+}
+
+bool CqvCalibDriver::PlacesMostCommonFeatures(int a, int b, const std::set<int>& features) const {
+    if (!m_observations)
+        return false;
+    int common = 0, placed = 0;
+    for (int id : features) {
+        const auto seen = m_observations->GetByFeature().find(id);
+        if (seen == m_observations->GetByFeature().end() || !seen->second.count(a) || !seen->second.count(b))
+            continue;
+        ++common;
+        const PointNode* node = GetFeatureNode(id);
+        placed += node && node->IsInitialized() ? 1 : 0;
+    }
+    return 2 * placed >= common;
 }
 
 int CqvCalibDriver::RefinePair() {

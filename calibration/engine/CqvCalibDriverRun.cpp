@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <list>
 #include <tuple>
@@ -210,6 +211,8 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
         int code = OrientPair(c.a, c.b, features, false);
         if (code == 0)
             code = TriangulateFeatures(features, false);
+        if (code == 0 && !PlacesMostCommonFeatures(c.a, c.b, features))
+            code = 4;
         std::set<int> placed;
         if (code == 0) {
             LockShotParameters(c.a, 64 | 1024, true, false);
@@ -358,6 +361,13 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     EvaluateFeatures(released, true);
     m_progress.m_phase = 0;
     m_progress.m_hasCount = false;
+
+    // The user should know which positions the solution does not rest on.
+    for (const auto& [shot, point] : m_leftOut)
+        std::fprintf(stderr,
+                     "Calibration: the position of point %d in shot %d does not agree with the other "
+                     "positions of the point or shot; it is left out.\n",
+                     point, shot);
 
     ClearAndWriteCameras();
     ClearAndWritePoints();

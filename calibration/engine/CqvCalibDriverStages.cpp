@@ -6,6 +6,7 @@
 #include "calibration/engine/PoseOrthoScaled.h"
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 #include "calibration/engine/RelativeOrientation.h"
+#include "calibration/engine/RobustSampling.h"
 #include "calibration/engine/ShotSplines.h"
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/graph/CqvNodePanoramicShot.h"
@@ -101,6 +102,101 @@ double PoseReprojectionError(const CqvMthMatrix& pose, const std::vector<V2>& im
     return image.empty() ? std::numeric_limits<double>::infinity() : sum / static_cast<double>(image.size());
 }
 
+// The pixel distance of each point's image under the pose from its
+// observation (camera-plane points times the focal length in pixels);
+// infinite behind the camera.
+std::vector<double> PoseReprojectionErrors(const CqvMthMatrix& pose, const std::vector<V2>& image,
+                                           const std::vector<V3>& world, double pixels) {
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < image.size() && i < world.size(); ++i) {
+        double c[3];
+        for (int r = 0; r < 3; ++r)
+            c[r] = pose.At(r, 0) * world[i].x + pose.At(r, 1) * world[i].y + pose.At(r, 2) * world[i].z +
+                   pose.At(r, 3);
+        errors.push_back(c[2] > 0.0 ? std::hypot(c[0] / c[2] - image[i].x, c[1] / c[2] - image[i].y) * pixels
+                                    : std::numeric_limits<double>::infinity());
+    }
+    return errors;
+}
+
+// The same for a projection matrix and pixel observations (x, y, 1).
+std::vector<double> ProjectionErrors(const CqvMthMatrix& p, const std::vector<V3>& image,
+                                     const std::vector<V3>& world) {
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < image.size() && i < world.size(); ++i) {
+        double c[3];
+        for (int r = 0; r < 3; ++r)
+            c[r] = p.At(r, 0) * world[i].x + p.At(r, 1) * world[i].y + p.At(r, 2) * world[i].z + p.At(r, 3);
+        const double e = std::hypot(c[0] / c[2] - image[i].x, c[1] / c[2] - image[i].y);
+        errors.push_back(std::isfinite(e) ? e : std::numeric_limits<double>::infinity());
+    }
+    return errors;
+}
+
+// The distance of each pair of rays from the epipolar line of its partner
+// under the motion (R, t), in pixels, the larger of the two images'.
+std::vector<double> EpipolarDistances(const double r[9], const V3& t, const std::vector<V3>& a,
+                                      const std::vector<V3>& b, double pixelsA, double pixelsB) {
+    const double tx[9] = {0.0, -t.z, t.y, t.z, 0.0, -t.x, -t.y, t.x, 0.0};
+    double e[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            e[3 * i + j] = tx[3 * i] * r[j] + tx[3 * i + 1] * r[3 + j] + tx[3 * i + 2] * r[6 + j];
+    std::vector<double> distances;
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+        const V3 p = a[k] * (1.0 / a[k].z), q = b[k] * (1.0 / b[k].z);
+        const V3 inB(e[0] * p.x + e[1] * p.y + e[2] * p.z, e[3] * p.x + e[4] * p.y + e[5] * p.z,
+                     e[6] * p.x + e[7] * p.y + e[8] * p.z);
+        const V3 inA(e[0] * q.x + e[3] * q.y + e[6] * q.z, e[1] * q.x + e[4] * q.y + e[7] * q.z,
+                     e[2] * q.x + e[5] * q.y + e[8] * q.z);
+        const double dB = std::fabs(q.Dot(inB)) / std::hypot(inB.x, inB.y) * pixelsB;
+        const double dA = std::fabs(p.Dot(inA)) / std::hypot(inA.x, inA.y) * pixelsA;
+        const double d = std::max(dA, dB);
+        distances.push_back(std::isfinite(d) ? d : std::numeric_limits<double>::infinity());
+    }
+    return distances;
+}
+
+// The best consensus so far: most positions within the outlier distance,
+// then the smallest sum of their distances.
+struct Consensus {
+    double limit = CqvCalibDriver::kOutlierDistance;
+    std::vector<int> inliers;
+    double sum = std::numeric_limits<double>::infinity();
+
+    // Whether the errors of a hypothesis make a better consensus; it is
+    // taken when they do.
+    bool Offer(const std::vector<double>& errors) {
+        std::vector<int> in;
+        double total = 0.0;
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            if (errors[i] <= limit) {
+                in.push_back(static_cast<int>(i));
+                total += errors[i];
+            }
+        if (in.size() < inliers.size() || (in.size() == inliers.size() && !(total < sum)))
+            return false;
+        inliers = std::move(in);
+        sum = total;
+        return true;
+    }
+};
+
+bool AllWithin(const std::vector<double>& errors, double limit) {
+    return std::all_of(errors.begin(), errors.end(), [limit](double e) { return e <= limit; });
+}
+
+template <class T> std::vector<T> Pick(const std::vector<T>& items, const std::vector<int>& indices) {
+    std::vector<T> picked;
+    for (int i : indices)
+        picked.push_back(items[static_cast<std::size_t>(i)]);
+    return picked;
+}
+
+// Fewer positions than this are not checked for outliers: too few to tell
+// the outliers from the rest.
+constexpr std::size_t kConsensusMarkers = 8;
+
 bool IsLockedLeaf(CqvENode* node) {
     auto* editable = dynamic_cast<CqvEEditable*>(node);
     return editable && editable->IsLocked();
@@ -145,6 +241,7 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         return 4;
     std::vector<V3> image;
     std::vector<V3> world;
+    std::vector<int> ids;
     for (int id : features) {
         const auto point = observed->second.find(id);
         PointNode* feature = GetFeatureNode(id);
@@ -154,7 +251,17 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         image.push_back(panoramic ? CameraFromDirection(m.x, m.y) : V3(m.x, m.y, 1.0));
         feature->Evaluate();
         world.push_back(*feature->GetData());
+        ids.push_back(id);
     }
+    // Observations that no consensus pose reprojects: left out once the
+    // shot has its pose.
+    std::vector<int> outliers;
+    auto leaveOut = [&](const std::vector<int>& inliers) {
+        std::set<int> in(inliers.begin(), inliers.end());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (!in.count(static_cast<int>(i)))
+                outliers.push_back(ids[i]);
+    };
 
     if (!panoramic && sons.IntrinsicsInitialised()) {
         const V2 pp = *sons.principal->GetData();
@@ -169,22 +276,51 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
             const double s = 1.0 + k * (x * x + y * y);
             normalised.emplace_back(x * s, y * s);
         }
-        // Markers on one line leave the shot free to turn about it.
-        if (SpatialSpreadRatio(world) < kCollinearSpread)
-            return 4;
-        // Markers on one plane: the plane's own pose (scaled orthography
-        // settles on either of two mirror poses there, or on none).
-        CqvMthMatrix pose;
-        if (!PoseFromPlane(normalised, world, pose)) {
+        auto estimate = [&](const std::vector<V2>& points, const std::vector<V3>& positions,
+                            CqvMthMatrix& pose) {
+            // Markers on one line leave the shot free to turn about it.
+            if (SpatialSpreadRatio(positions) < kCollinearSpread)
+                return false;
+            // Markers on one plane: the plane's own pose (scaled orthography
+            // settles on either of two mirror poses there, or on none).
+            if (PoseFromPlane(points, positions, pose))
+                return true;
             bool converged = false;
-            if (!EstimatePoseOrthoScaled(normalised, world, pose, &converged) || !IsFiniteMatrix(pose))
-                return 4;
+            if (!EstimatePoseOrthoScaled(points, positions, pose, &converged) || !IsFiniteMatrix(pose))
+                return false;
             // Unsettled depth corrections: the pose must at least reproject
             // the markers near their images.
-            if (!converged &&
-                !(PoseReprojectionError(pose, normalised, world) * f * sx <= kUnsettledPoseLimit))
+            return converged ||
+                   PoseReprojectionError(pose, points, positions) * f * sx <= kUnsettledPoseLimit;
+        };
+        CqvMthMatrix pose;
+        bool estimated = estimate(normalised, world, pose);
+        const double pixels = f * sx;
+        if (normalised.size() >= kConsensusMarkers &&
+            (!estimated ||
+             !AllWithin(PoseReprojectionErrors(pose, normalised, world, pixels), m_outlierDistance))) {
+            // Gross outliers among the positions: the pose that most of
+            // them agree on, from samples of six.
+            RobustSampler sampler(static_cast<int>(normalised.size()), 6,
+                                  20261217u + static_cast<unsigned>(shot));
+            Consensus best;
+            best.limit = m_outlierDistance;
+            for (int drawn = 0; sampler.More(drawn, static_cast<int>(best.inliers.size())); ++drawn) {
+                const std::vector<int> sample = sampler.Draw();
+                CqvMthMatrix trial;
+                if (estimate(Pick(normalised, sample), Pick(world, sample), trial))
+                    best.Offer(PoseReprojectionErrors(trial, normalised, world, pixels));
+            }
+            CqvMthMatrix refined;
+            if (best.inliers.size() < kConsensusMarkers || 2 * best.inliers.size() < normalised.size() ||
+                !estimate(Pick(normalised, best.inliers), Pick(world, best.inliers), refined))
                 return 4;
+            pose = refined;
+            estimated = true;
+            leaveOut(best.inliers);
         }
+        if (!estimated)
+            return 4;
         CqvMthMatrix intrinsic, rigid;
         DecomposeProjectionMatrix(pose, intrinsic, rigid);
         double centre[3] = {NAN, NAN, NAN};
@@ -197,12 +333,35 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         if (!sons.rotation->IsInitialized())
             sons.rotation->SetRotation(RotationBlock(rigid, m_cameraMode != 0), m_rotationKind,
                                        m_rotationRelative);
+        SettleResectionOutliers(shot, outliers);
         node->Evaluate();
         return 0;
     }
 
     CqvMthMatrix p;
-    if (!EstimateProjectionMatrix(image, world, p) || !IsFiniteMatrix(p))
+    bool estimated = EstimateProjectionMatrix(image, world, p) && IsFiniteMatrix(p);
+    if (!panoramic && image.size() >= kConsensusMarkers &&
+        (!estimated || !AllWithin(ProjectionErrors(p, image, world), m_outlierDistance))) {
+        RobustSampler sampler(static_cast<int>(image.size()), 6, 20261217u + static_cast<unsigned>(shot));
+        Consensus best;
+        best.limit = m_outlierDistance;
+        for (int drawn = 0; sampler.More(drawn, static_cast<int>(best.inliers.size())); ++drawn) {
+            const std::vector<int> sample = sampler.Draw();
+            CqvMthMatrix trial;
+            if (EstimateProjectionMatrix(Pick(image, sample), Pick(world, sample), trial) &&
+                IsFiniteMatrix(trial))
+                best.Offer(ProjectionErrors(trial, image, world));
+        }
+        CqvMthMatrix refined;
+        if (best.inliers.size() < kConsensusMarkers || 2 * best.inliers.size() < image.size() ||
+            !EstimateProjectionMatrix(Pick(image, best.inliers), Pick(world, best.inliers), refined) ||
+            !IsFiniteMatrix(refined))
+            return 4;
+        p = refined;
+        estimated = true;
+        leaveOut(best.inliers);
+    }
+    if (!estimated)
         return 4;
     CqvMthMatrix k, rigid;
     DecomposeProjectionMatrix(p, k, rigid);
@@ -227,8 +386,41 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         sons.aspect->SetData((k.At(1, 1) / k.At(0, 0)) * (sx / sy));
     if (!sons.focal->IsLocked())
         sons.focal->SetData(k.At(0, 0) / sx);
+    SettleResectionOutliers(shot, outliers);
     node->Evaluate();
     return 0;
+}
+
+void CqvCalibDriver::SettleResectionOutliers(int shot, const std::vector<int>& outliers) {
+    if (outliers.empty() || !m_observations)
+        return;
+    std::map<int, CqvVect3<double>> known;
+    if (m_itf)
+        m_itf->GetKnownPoints(known, true);
+    for (int id : outliers) {
+        int views = 0;
+        const auto seen = m_observations->GetByFeature().find(id);
+        if (seen != m_observations->GetByFeature().end())
+            for (const auto& [other, position] : seen->second) {
+                CqvNodeShot* node = other == shot ? nullptr : GetShotNode(other);
+                views += node && node->IsInitialized() ? 1 : 0;
+            }
+        // A feature placed from two views only may itself be wrong (one bad
+        // view along the other's epipolar line, or no parallax): it loses
+        // its position and is placed again once more views see it.
+        if (views <= 2 && !known.count(id)) {
+            for (int i = 0; i < 3; ++i)
+                ClearFeatureCoordinateInit(id, i);
+            if (PointNode* feature = GetFeatureNode(id))
+                feature->Evaluate();
+            const auto record = m_featureRecords.find(id);
+            if (record != m_featureRecords.end())
+                record->second.evaluated = false;
+            m_triangulatedFeatures.erase(id);
+        } else {
+            LeaveOutObservation(shot, id);
+        }
+    }
 }
 
 bool CqvCalibDriver::IsUninitialisedShot(CqvENode* node) {
@@ -302,37 +494,70 @@ int CqvCalibDriver::OrientPair(int first, int second, std::set<int> features, bo
         if (!RotationFromDirectionPairs(unitA, unitB, r))
             return 4;
     } else {
-        // Markers on one line leave the pair free to turn about it.
-        if ((!panoramicA && PlanarSpreadRatio(raysA) < kCollinearSpread) ||
-            (!panoramicB && PlanarSpreadRatio(raysB) < kCollinearSpread))
-            return 4;
-        double epipolar = std::numeric_limits<double>::infinity();
-        const bool essential = EstimateRelativeOrientation(raysA, raysB, r, t, &epipolar);
-        // Markers on one plane do not fix the essential matrix: when a
-        // homography explains them as well, the pair is oriented from it.
-        // Without an essential matrix to compare with, the homography must
-        // explain more markers than it needs, within the bad-feature limit.
-        double h[9];
-        bool planar = false;
-        if (!panoramicA && !panoramicB && EstimateHomography(raysA, raysB, h)) {
-            const double transfer = HomographyTransferRms(h, raysA, raysB);
-            const double pixels =
-                std::max(std::fabs(ca.GetIntrinsic().a00), std::fabs(cb.GetIntrinsic().a00));
-            planar = essential ? transfer <= kPlanarFit * epipolar + 1e-6
-                               : raysA.size() >= 8 && transfer * pixels <= kBadFeatureError;
-        }
-        if (planar) {
-            double rh[9];
-            V3 th;
-            if (OrientationFromHomography(raysA, raysB, rh, th)) {
-                std::copy(rh, rh + 9, r);
-                t = th;
-            } else if (!essential) {
-                return 4;
+        const double pixelsA = std::fabs(ca.GetIntrinsic().a00), pixelsB = std::fabs(cb.GetIntrinsic().a00);
+        auto orient = [&](const std::vector<V3>& inA, const std::vector<V3>& inB, double rOut[9], V3& tOut) {
+            // Markers on one line leave the pair free to turn about it.
+            if ((!panoramicA && PlanarSpreadRatio(inA) < kCollinearSpread) ||
+                (!panoramicB && PlanarSpreadRatio(inB) < kCollinearSpread))
+                return false;
+            double epipolar = std::numeric_limits<double>::infinity();
+            const bool essential = EstimateRelativeOrientation(inA, inB, rOut, tOut, &epipolar);
+            // Markers on one plane do not fix the essential matrix: when a
+            // homography explains them as well, the pair is oriented from
+            // it. Without an essential matrix to compare with, the
+            // homography must explain more markers than it needs, within the
+            // bad-feature limit.
+            double h[9];
+            bool planar = false;
+            if (!panoramicA && !panoramicB && EstimateHomography(inA, inB, h)) {
+                const double transfer = HomographyTransferRms(h, inA, inB);
+                planar = essential
+                             ? transfer <= kPlanarFit * epipolar + 1e-6
+                             : inA.size() >= 8 && transfer * std::max(pixelsA, pixelsB) <= kBadFeatureError;
             }
-        } else if (!essential) {
-            return 4;
+            if (planar) {
+                double rh[9];
+                V3 th;
+                if (OrientationFromHomography(inA, inB, rh, th)) {
+                    std::copy(rh, rh + 9, rOut);
+                    tOut = th;
+                    return true;
+                }
+            }
+            return essential;
+        };
+        bool oriented = orient(raysA, raysB, r, t);
+        if (!panoramicA && !panoramicB && raysA.size() >= kConsensusMarkers &&
+            (!oriented ||
+             !AllWithin(EpipolarDistances(r, t, raysA, raysB, pixelsA, pixelsB), m_outlierDistance))) {
+            // Gross outliers among the common markers: the motion that most
+            // of them agree on, from samples of eight (essential matrix) and
+            // of four (homography, for markers on a plane).
+            Consensus best;
+            best.limit = m_outlierDistance;
+            const int n = static_cast<int>(raysA.size());
+            for (const int size : {8, 4}) {
+                RobustSampler sampler(n, size, 20261217u + static_cast<unsigned>(first * 7919 + second));
+                for (int drawn = 0; sampler.More(drawn, static_cast<int>(best.inliers.size())); ++drawn) {
+                    const std::vector<int> sample = sampler.Draw();
+                    double rs[9];
+                    V3 ts;
+                    const bool trial =
+                        size == 8
+                            ? EstimateRelativeOrientation(Pick(raysA, sample), Pick(raysB, sample), rs, ts,
+                                                          nullptr, false)
+                            : OrientationFromHomography(Pick(raysA, sample), Pick(raysB, sample), rs, ts);
+                    if (trial)
+                        best.Offer(EpipolarDistances(rs, ts, raysA, raysB, pixelsA, pixelsB));
+                }
+            }
+            // The markers outside the consensus are not triangulated from
+            // this pair alone (their two views disagree).
+            oriented = best.inliers.size() >= kConsensusMarkers && 2 * best.inliers.size() >= raysA.size() &&
+                       orient(Pick(raysA, best.inliers), Pick(raysB, best.inliers), r, t);
         }
+        if (!oriented)
+            return 4;
     }
     for (double v : r)
         if (!std::isfinite(v))

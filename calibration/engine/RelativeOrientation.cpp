@@ -77,7 +77,7 @@ bool TestOrientationCandidate(const double r[9], const CqvVect3<double>& t, cons
 
 bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
                                  std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
-                                 double* epipolarRms) {
+                                 double* epipolarRms, bool refine) {
     const std::size_t n = std::min(first.size(), second.size());
     if (n <= 6)
         return false;
@@ -101,11 +101,12 @@ bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
     std::vector<CqvMthMatrix> candidates = FundamentalCandidates(a, b);
     if (candidates.empty())
         return false;
+    // A failed refinement leaves the linear estimate as it was.
     for (CqvMthMatrix& f : candidates) {
-        // A failed refinement leaves the linear estimate as it was.
         mthMat values = f.Get();
-        RefineFundamentalMatrix(a.data(), b.data(), static_cast<int>(n), nullptr, 0, &values, nullptr,
-                                nullptr);
+        if (refine)
+            RefineFundamentalMatrix(a.data(), b.data(), static_cast<int>(n), nullptr, 0, &values, nullptr,
+                                    nullptr);
     }
     std::size_t chosen = 0;
     if (candidates.size() >= 2) {

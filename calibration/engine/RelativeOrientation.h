@@ -16,9 +16,11 @@
 // pair that can be tested. epipolarRms, when given, receives how well the
 // chosen matrix explains the pairs: the root mean square of the symmetric
 // epipolar distance per image, in units of the rays' plane z = 1.
+// Without refine, the linear estimate is split as it is (the quick
+// hypotheses of a consensus search).
 bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
                                  std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
-                                 double* epipolarRms = nullptr);
+                                 double* epipolarRms = nullptr, bool refine = true);
 
 // Triangulates one pair under the candidate (R row-major, t): sign -1 when
 // the point lies behind either camera, else +1. False when a ray has a third

@@ -17,3 +17,12 @@ bool CqvObservationTable::RemoveFeatureObservations(int feature) {
     m_byFeature.erase(found);
     return true;
 }
+
+bool CqvObservationTable::RemoveObservation(int shot, int feature) {
+    const auto byShot = m_byShot.find(shot);
+    const auto byFeature = m_byFeature.find(feature);
+    if (byShot == m_byShot.end() || byFeature == m_byFeature.end() || !byShot->second.erase(feature))
+        return false;
+    byFeature->second.erase(shot);
+    return true;
+}

@@ -15,6 +15,9 @@ public:
     // Removes every observation of the feature; the shots keep their
     // (possibly empty) entries. Always true.
     bool RemoveFeatureObservations(int feature);
+    // Removes one observation; false when there was none. Entries left
+    // empty stay.
+    bool RemoveObservation(int shot, int feature);
 
     // shot -> feature -> image point.
     const Index& GetByShot() const { return m_byShot; }

@@ -83,6 +83,20 @@ ArcOptions Options(double noise = 0.5, bool planar = false, bool locked = false,
     return o;
 }
 
+// Moves a fraction of the positions anywhere in the image.
+std::function<void(ArcScene&, Api&)> Outliers(double fraction) {
+    return [fraction](ArcScene& s, Api& api) {
+        std::uniform_real_distribution<double> x(0.0, ArcScene::kWidth), y(0.0, ArcScene::kHeight),
+            pick(0.0, 1.0);
+        for (auto& [id, o] : api.m_observations)
+            for (auto& [shot, p] : o.m_positions)
+                if (pick(s.Random()) < fraction) {
+                    p = V2(x(s.Random()), y(s.Random()));
+                    s.moved.insert({id, shot});
+                }
+    };
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"healthy", Options(), nullptr, nullptr, 0, 10, nullptr});
@@ -156,6 +170,46 @@ std::vector<Case> Cases() {
                          api.m_keyShots = {9, 10};
                      },
                      4, 0, nullptr});
+    // Shots 0 and 9 share six markers only (too few to fix their relative
+    // pose) and see ten more each; they are the only shots to calibrate.
+    auto sixCommon = [](ArcScene& s) {
+        s.seenBy[0] = {};
+        s.seenBy[9] = {};
+        for (int i = 0; i < 6; ++i) {
+            const int id = s.AddPoint(V3(-1.0 + 0.4 * i, -0.5 + 0.3 * (i % 3), 0.4 + 0.25 * (i % 4)));
+            s.seenBy[0].insert(id);
+            s.seenBy[9].insert(id);
+        }
+        for (int i = 0; i < 10; ++i) {
+            s.seenBy[0].insert(i);
+            s.seenBy[9].insert(30 + i);
+        }
+    };
+    auto onlyZeroAndNine = [](ArcScene&, Api& api) {
+        api.m_calibrationShots = {0, 9};
+        api.m_keyShots = {0, 9};
+    };
+    cases.push_back({"no pair can fix its relative pose, no known points", Options(), sixCommon,
+                     onlyZeroAndNine, 4, 0, [](ArcScene&, Api& api) {
+                         // Still the best pair there is: known points could
+                         // have placed it.
+                         EXPECT_EQ(api.m_initialShotPair[0], 0);
+                         EXPECT_EQ(api.m_initialShotPair[1], 9);
+                     }});
+    cases.push_back({"no pair can fix its relative pose, its common markers known", Options(), sixCommon,
+                     [onlyZeroAndNine](ArcScene& s, Api& api) {
+                         onlyZeroAndNine(s, api);
+                         int relation = 0;
+                         for (int id = static_cast<int>(s.points.size()) - 6;
+                              id < static_cast<int>(s.points.size()); ++id)
+                             MakeKnown(api, id, s.points[static_cast<std::size_t>(id)], relation);
+                     },
+                     0, 0,
+                     [](ArcScene&, Api& api) {
+                         EXPECT_EQ(api.m_result.m_cameras.size(), 2u);
+                         EXPECT_TRUE(api.m_result.m_cameras.count(0));
+                         EXPECT_TRUE(api.m_result.m_cameras.count(9));
+                     }});
     cases.push_back({"four nearly coplanar known points", Options(),
                      [](ArcScene& s) {
                          s.AddPoint(V3(-1.8, -1.8, 0.01));
@@ -184,20 +238,12 @@ std::vector<Case> Cases() {
                      10, nullptr});
     cases.push_back({"markers on one wall, focal length known", Options(0.5, true, true), nullptr, nullptr, 0,
                      10, nullptr});
-    // Nothing in the run is robust to gross outliers: the solution goes
-    // wrong and the run says so.
+    // Positions anywhere in the image: the consensus estimates leave them
+    // out, and the run reaches the truth.
     cases.push_back({"3 % of the positions are outliers anywhere in the image", Options(), nullptr,
-                     [](ArcScene& s, Api& api) {
-                         std::uniform_real_distribution<double> x(0.0, ArcScene::kWidth),
-                             y(0.0, ArcScene::kHeight), pick(0.0, 1.0);
-                         for (auto& [id, o] : api.m_observations)
-                             for (auto& [shot, p] : o.m_positions)
-                                 if (pick(s.Random()) < 0.03) {
-                                     p = V2(x(s.Random()), y(s.Random()));
-                                     s.moved.insert({id, shot});
-                                 }
-                     },
-                     CqvCalibDriver::kNotReprojected, 10, nullptr});
+                     Outliers(0.03), 0, 10, nullptr});
+    cases.push_back({"8 % of the positions are outliers anywhere in the image", Options(), nullptr,
+                     Outliers(0.08), 0, 10, nullptr});
     cases.push_back({"3 % of the positions displaced by 8 to 30 px", Options(), nullptr,
                      [](ArcScene& s, Api& api) {
                          std::uniform_real_distribution<double> pick(0.0, 1.0), length(8.0, 30.0),
@@ -217,10 +263,8 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-} // namespace
-
-TEST(CalibHonesty, SyntheticScenes) {
-    for (const Case& c : Cases()) {
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ArcScene scene(c.options);
         if (c.scene)
@@ -247,4 +291,29 @@ TEST(CalibHonesty, SyntheticScenes) {
         if (c.after)
             c.after(scene, *api);
     }
+}
+
+} // namespace
+
+TEST(CalibHonesty, SyntheticScenes) {
+    RunCases(Cases());
+}
+
+// Twelve more scenes with 3 % of their positions anywhere in the image (more
+// under the slow label).
+TEST(CalibHonesty, GrossOutliersOnTwelveSeeds) {
+    std::vector<Case> cases;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int seed = 1; seed <= 12; ++seed)
+            n.push_back("3 % outliers anywhere in the image, seed " + std::to_string(seed));
+        return n;
+    }();
+    for (int seed = 1; seed <= 12; ++seed) {
+        ArcOptions o = Options();
+        o.seed = static_cast<unsigned>(seed);
+        cases.push_back(
+            {names[static_cast<std::size_t>(seed - 1)].c_str(), o, nullptr, Outliers(0.03), 0, 10, nullptr});
+    }
+    RunCases(cases);
 }

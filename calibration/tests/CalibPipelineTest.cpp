@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -210,18 +211,24 @@ TEST(CalibPipeline, StarvedShotStaysUncalibrated) {
 }
 
 TEST(CalibPipeline, DisplacedObservationsReleaseTheirFeatures) {
-    // Four of the eighty markers (5 %) have one observation moved by 30 px.
+    // Four of the eighty markers (5 %) have one observation moved by 30 px;
+    // with no position taken for a gross outlier, their features are
+    // released.
     const std::map<int, int> outliers{{7, 3}, {23, 6}, {41, 0}, {66, 2}};
-    auto displace = [&](DriverScene& scene) {
+    auto displace = [&](DriverScene& scene, double length) {
         for (const auto& [point, shot] : outliers) {
             CqvVect2<double>& p = scene.facade.m_observations[point].m_positions[shot];
-            p.x += point % 2 ? 30.0 : -18.0;
-            p.y += point % 2 ? 0.0 : 24.0;
+            p.x += point % 2 ? length : -0.6 * length;
+            p.y += point % 2 ? 0.0 : 0.8 * length;
         }
+    };
+    auto displace30 = [&](DriverScene& scene) {
+        scene.driver.m_outlierDistance = std::numeric_limits<double>::infinity();
+        displace(scene, 30.0);
     };
     auto s = NoisyScene("pipe_ring");
     s->itf.allowRemoval = true;
-    displace(*s);
+    displace30(*s);
     std::set<int> released;
     const StageCodes codes = RunStages(*s, &released);
     ASSERT_EQ(codes.final, 0);
@@ -245,13 +252,35 @@ TEST(CalibPipeline, DisplacedObservationsReleaseTheirFeatures) {
     // The facade's interface never lets a feature go: the same scene keeps
     // all eighty.
     auto kept = NoisyScene("pipe_ring");
-    displace(*kept);
+    displace30(*kept);
     std::set<int> none;
     ASSERT_EQ(RunStages(*kept, &none).final, 0);
     EXPECT_TRUE(none.empty());
     placed.clear();
     kept->driver.CollectInitializedFeatureIds(placed);
     EXPECT_EQ(placed, kept->AllFeatures());
+
+    // As the run takes them, the observations moved by 30 px are gross
+    // outliers: left out, and their features kept near the truth from their
+    // other views.
+    auto gross = NoisyScene("pipe_ring");
+    gross->itf.allowRemoval = true;
+    displace(*gross, 30.0);
+    std::set<int> letGo;
+    ASSERT_EQ(RunStages(*gross, &letGo).final, 0);
+    EXPECT_TRUE(letGo.empty());
+    std::set<std::pair<int, int>> expected;
+    for (const auto& [point, shot] : outliers)
+        expected.emplace(shot, point);
+    EXPECT_EQ(gross->driver.m_leftOut, expected);
+    placed.clear();
+    gross->driver.CollectInitializedFeatureIds(placed);
+    EXPECT_EQ(placed, gross->AllFeatures());
+    Aligned grossAligned;
+    ASSERT_TRUE(Align(*gross, gross->AllShots(), grossAligned));
+    for (const auto& [id, p] : grossAligned.features)
+        EXPECT_LT(Distance(p, gross->scene.points[static_cast<std::size_t>(id)]), 0.002 * size)
+            << "feature " << id;
 }
 
 TEST(CalibPipeline, ReferenceErrorAndReleaseThreshold) {
@@ -540,9 +569,10 @@ public:
 
 TEST(CalibPipeline, RejectedFeaturesUndoTheShotOfThePass) {
     // Feature 50 is first seen from shot 2 (not from shot 1); shot 2's view
-    // of feature 10 is 30 px off. Adding shot 2 places feature 50 and shows
-    // feature 10 as an outlier: shot 2 and feature 50 go back, feature 10 is
-    // let go, and the second pass adds shot 2 again.
+    // of feature 10 is 30 px off. With no position taken for a gross
+    // outlier, adding shot 2 places feature 50 and shows feature 10 as an
+    // outlier: shot 2 and feature 50 go back, feature 10 is let go, and the
+    // second pass adds shot 2 again.
     for (bool releasing : {true, false}) {
         SCOPED_TRACE(releasing);
         auto s = NoisyScene("pipe_ring");
@@ -551,6 +581,7 @@ TEST(CalibPipeline, RejectedFeaturesUndoTheShotOfThePass) {
         s->facade.m_observations[10].m_positions[2].x += 30.0;
         CountingDriver d(&s->itf);
         d.SetTolerantMode(true);
+        d.m_outlierDistance = std::numeric_limits<double>::infinity();
         d.m_initialPair[0] = 0;
         d.m_initialPair[1] = 1;
         d.m_shotsToCalibrate = s->AllShots();
