@@ -154,9 +154,13 @@ void BM_Extrude100Faces(benchmark::State& state) {
         [](Document& d) { d.kernel.Extrude(d.mesh, 0.5); });
 }
 
-void BM_TriangulateWholeMesh(benchmark::State& state) {
+// A block of faces: triangulating each face of the whole grid costs time in
+// the mesh's size (the face list is compacted and the selection drawer
+// rebuilt after every face), which would take hours here.
+void BM_Triangulate100Faces(benchmark::State& state) {
     Run(
-        state, [](Document&) {}, [](Document& d) { d.kernel.Triangulate(d.Meshes(), true); });
+        state, [](Document& d) { SelectBlock(*d.mesh, 295, 695, 10, 10); },
+        [](Document& d) { d.kernel.Triangulate(d.Meshes(), false); });
 }
 
 void BM_Subdivide1000Faces(benchmark::State& state) {
@@ -252,7 +256,7 @@ void BM_DragEveryTextureRecord(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Extrude100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TriangulateWholeMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Triangulate100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Subdivide1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Delete1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SplitEdge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
