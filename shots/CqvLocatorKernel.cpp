@@ -1,6 +1,5 @@
 #include "shots/CqvLocatorKernel.h"
 
-#include "calibration/engine/Triangulation.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
@@ -10,6 +9,7 @@
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvPreferences.h"
+#include "scene/CsgCalibrator.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgUpdateLocatorNotifier.h"
@@ -503,24 +503,9 @@ bool CqvLocatorKernel::Retriangulate(std::int32_t entityId) {
     CqvLocator* locator = object != nullptr ? object->GetLocator() : nullptr;
     if (locator == nullptr)
         return false;
-    CqvDatabase* database = GetDatabase();
-    std::vector<CqvDisto1Camera> cameras;
-    std::map<int, CqvVect2<double>> observations;
-    CqvMarkerDatabase& markers = database->GetMarkerDatabase();
-    for (auto r = markers.SliceAlongDim2(kMarkerLayer, kMarkerFrame, 0, locator->GetId()); r.IsMatching();
-         r.Next()) {
-        CqvShot* shot = database->GetShot(r.GetKey(2));
-        if (shot == nullptr || !shot->GetCamera().IsCalibrated())
-            continue;
-        CqvDisto1Camera camera;
-        if (!shot->GetCamera().GetDisto1Camera(camera, -1))
-            continue;
-        observations.emplace(static_cast<int>(cameras.size()),
-                             CqvVect2<double>(r.GetItem()->x, r.GetItem()->y));
-        cameras.push_back(camera);
-    }
+    CsgCalibrator calibrator;
     CqvVect3<double> point;
-    if (cameras.size() < 2 || !TriangulatePointFromCameras(cameras, observations, point))
+    if (!calibrator.TriangulatePoint(point, locator->GetId(), GetDatabase()))
         return false;
     locator->m_hasPosition = true;
     locator->m_x = point.x;
@@ -528,7 +513,11 @@ bool CqvLocatorKernel::Retriangulate(std::int32_t entityId) {
     locator->m_z = point.z;
     CsgTransformParams transform;
     transform.SetTranslation(point);
-    object->GetTransformParams() = transform;
+    // Undoable in the caller's group; without a scene kernel there is no history to join.
+    if (m_sceneKernel != nullptr)
+        m_sceneKernel->SetGlobalTransform(object, transform);
+    else
+        object->GetTransformParams() = transform;
     CsgUpdateLocatorNotifier notifier;
     notifier.GetIds().insert(entityId);
     CqvPublisher::Publish(notifier);

@@ -51,9 +51,9 @@ public:
     std::vector<Event> events;
 };
 
-// The main kernel and the locator kernel in one object, as the document
-// kernel has them, so that both kinds of action find their kernel.
-class Kernels : public CqvKernel, public CqvLocatorKernel {};
+// The main, locator and scene kernels in one object, as the document kernel
+// has them, so that every kind of action finds its kernel.
+class Kernels : public CqvKernel, public CqvLocatorKernel, public CsgKernel {};
 
 class Document {
 public:
@@ -122,7 +122,7 @@ public:
     CqvLocatorKernel& locators = kernels;
     CqvPreferencesKernel preferences;
     RecordingAppScene scene;
-    CsgKernel sceneKernel;
+    CsgKernel& sceneKernel = kernels;
     Recorder recorder;
     int calibrations = 0;
 };

@@ -342,10 +342,18 @@ TEST_F(LocatorKernelTest, AddAndMoveMarkerRetriangulateFromCalibratedShots) {
 
     // Along the first shot's ray, so that the views agree.
     const CqvVect3<double> moved(-0.6, 0.15, 6.0);
+    CsgLocator* object = doc.locators.GetLocator(id);
+    EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 4.0, 1e-6);
     doc.locators.MoveMarker(doc.Project(shot2, moved), shot2, id);
     EXPECT_NEAR(locator->m_z, 6.0, 1e-6);
+    EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 6.0, 1e-6);
+    // The locator's move is part of the marker's undo step.
     doc.Actions().UndoGroup(0, false);
     EXPECT_NEAR(doc.locators.GetMarker(shot2, id)->x, doc.Project(shot2, point).x, 1e-9);
+    EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 4.0, 1e-6);
+    doc.Actions().RedoGroup();
+    EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 6.0, 1e-6);
+    doc.Actions().UndoGroup(0, false);
 
     // A shot that does not exist takes no marker.
     const int undo = doc.main.GetUndoCount();
