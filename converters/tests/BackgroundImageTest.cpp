@@ -19,35 +19,7 @@ int RunWithin(int seconds, const std::string& program, const std::vector<std::st
               std::string& errors) {
     std::vector<std::string> all = {"-s", "KILL", std::to_string(seconds), ProgramPath(program)};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    char name[] = "/tmp/tfconv-err-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd < 0)
-        return -3000;
-    ::unlink(name);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
-    const std::string timeout = "/usr/bin/timeout";
-    std::vector<char*> argv = {const_cast<char*>(timeout.c_str())};
-    for (const auto& a : all)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int code = -2000;
-    if (posix_spawn(&pid, timeout.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        code = waitpid(pid, &status, 0) == pid && WIFEXITED(status)
-                   ? static_cast<signed char>(WEXITSTATUS(status))
-                   : -1000;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    errors.clear();
-    ::lseek(fd, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        errors.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return code;
+    return RunExecutable("/usr/bin/timeout", all, errors);
 }
 
 std::string PlateScene(const std::string& image) {

@@ -49,9 +49,10 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     return static_cast<signed char>(WEXITSTATUS(status));
 }
 
-// As RunProgram, and what the program wrote to its error stream.
-inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      std::string& errors) {
+// Runs the executable at path (argument vector, no shell): its exit code and
+// what it wrote to its error stream.
+inline int RunExecutable(const std::string& path, const std::vector<std::string>& arguments,
+                         std::string& errors) {
     char name[] = "/tmp/tfconv-err-XXXXXX";
     const int fd = ::mkstemp(name);
     if (fd < 0)
@@ -60,7 +61,6 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 2);
-    const std::string path = ProgramPath(program);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const auto& a : arguments)
@@ -82,6 +82,12 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
         errors.append(buffer, static_cast<std::size_t>(n));
     ::close(fd);
     return code;
+}
+
+// As RunProgram, and what the program wrote to its error stream.
+inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      std::string& errors) {
+    return RunExecutable(ProgramPath(program), arguments, errors);
 }
 
 // A fresh folder under the temporary folder, removed with its content.
