@@ -1,5 +1,6 @@
 #include "foundation/qvMessageFuzzEntry.h"
 
+#include "platform/files/pfFuzzScratch.h"
 #include "foundation/CqvMessageServer.h"
 
 #include <cstdio>
@@ -10,17 +11,8 @@
 
 namespace {
 
-// One scratch file per process, removed at exit.
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/tfmsg-fuzz-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd >= 0)
-            ::close(fd);
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
-        return std::string(name);
-    }();
-    return path;
+    return pfFuzzScratchPath("/tmp/tfmsg-fuzz-XXXXXX");
 }
 
 // The leading number of every line: the ids the file may set.

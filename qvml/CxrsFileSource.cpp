@@ -58,7 +58,7 @@ std::FILE* CxrsFileSource::OpenRegular(const std::string& path, std::string& why
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        why = KindOfFile(st.st_mode);
         ::close(fd);
         return nullptr;
     }
@@ -71,4 +71,17 @@ std::FILE* CxrsFileSource::OpenRegular(const std::string& path, std::string& why
         ::close(fd);
     }
     return file;
+}
+
+std::string CxrsFileSource::KindOfFile(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
 }

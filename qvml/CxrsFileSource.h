@@ -17,6 +17,8 @@ public:
     // reason in why when the path names nothing readable or not a regular
     // file (a FIFO or device would block or never end).
     static std::FILE* OpenRegular(const std::string& path, std::string& why);
+    // What a file of this st_mode is, for messages: "a folder", "a FIFO", ...
+    static std::string KindOfFile(unsigned mode);
 
 private:
     class Stream;

@@ -25,6 +25,26 @@ Frame MakeFrame(CqvFace* face) {
     return frame;
 }
 
+// Depth first from the seed across edges, on an explicit stack (a deep flood
+// would overflow the call stack): visit (face, position) says whether to go on
+// from a listed face.
+template <class PositionOf, class Visit>
+void WalkAcrossEdges(CqvFace* seed, PositionOf positionOf, Visit visit) {
+    std::vector<Frame> stack;
+    stack.push_back(MakeFrame(seed));
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.across.GetCount()) {
+            stack.pop_back();
+            continue;
+        }
+        CqvFace* g = top.across[top.next++];
+        const int position = positionOf(g);
+        if (position >= 0 && visit(g, position))
+            stack.push_back(MakeFrame(g));
+    }
+}
+
 } // namespace
 
 CtxSimpleMeshPartitioner::CtxSimpleMeshPartitioner(CsgMesh* object) : m_object(object) {}
@@ -70,21 +90,9 @@ void CtxSimpleMeshPartitioner::Grow(CqvFace* seed, double angle, FaceList& out) 
     };
     if (!accept(seed, seedPosition))
         return;
-    std::vector<Frame> stack;
-    stack.push_back(MakeFrame(seed));
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next >= top.across.GetCount()) {
-            stack.pop_back();
-            continue;
-        }
-        CqvFace* g = top.across[top.next++];
-        const int position = PositionOf(g);
-        if (position < 0 || m_done[static_cast<std::size_t>(position)])
-            continue;
-        if (accept(g, position))
-            stack.push_back(MakeFrame(g));
-    }
+    WalkAcrossEdges(
+        seed, [this](CqvFace* f) { return PositionOf(f); },
+        [&](CqvFace* g, int position) { return !m_done[static_cast<std::size_t>(position)] && accept(g, position); });
 }
 
 void CtxSimpleMeshPartitioner::GrowPatch(CqvFace* seed, double angle) {
@@ -269,22 +277,15 @@ void CtxSimpleMeshPartitioner::SplitComponents(const FaceList& faces) {
         FaceList piece;
         state[static_cast<std::size_t>(start)] = 2;
         piece.Add(faces[i]);
-        std::vector<Frame> stack;
-        stack.push_back(MakeFrame(faces[i]));
-        while (!stack.empty()) {
-            Frame& top = stack.back();
-            if (top.next >= top.across.GetCount()) {
-                stack.pop_back();
-                continue;
-            }
-            CqvFace* g = top.across[top.next++];
-            const int p = PositionOf(g);
-            if (p < 0 || state[static_cast<std::size_t>(p)] != 1)
-                continue;
-            state[static_cast<std::size_t>(p)] = 2;
-            piece.Add(g);
-            stack.push_back(MakeFrame(g));
-        }
+        WalkAcrossEdges(
+            faces[i], [this](CqvFace* f) { return PositionOf(f); },
+            [&](CqvFace* g, int p) {
+                if (state[static_cast<std::size_t>(p)] != 1)
+                    return false;
+                state[static_cast<std::size_t>(p)] = 2;
+                piece.Add(g);
+                return true;
+            });
         m_patches.Add(piece);
     }
 }

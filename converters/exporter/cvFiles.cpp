@@ -2,6 +2,7 @@
 
 #include "foundation/CqvString.h"
 #include "image/CqvImageLoader.h"
+#include "qvml/CxrsFileSource.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,18 +15,6 @@ namespace cvFiles {
 
 namespace {
 
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
-}
-
 std::vector<SFileId>& Protected() {
     static std::vector<SFileId> ids;
     return ids;
@@ -34,27 +23,7 @@ std::vector<SFileId>& Protected() {
 } // namespace
 
 std::FILE* OpenRegularFile(const std::string& path, std::string& why) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = ::fstat(fd, &st) == 0 ? KindOf(st.st_mode) : std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        ::close(fd);
-    }
-    return file;
+    return CxrsFileSource::OpenRegular(path, why);
 }
 
 bool IsRegularFile(const std::string& path, std::string& why) {
@@ -64,7 +33,7 @@ bool IsRegularFile(const std::string& path, std::string& why) {
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        why = KindOf(st.st_mode);
+        why = CxrsFileSource::KindOfFile(st.st_mode);
         return false;
     }
     return true;

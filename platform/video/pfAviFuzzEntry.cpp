@@ -1,5 +1,6 @@
 #include "platform/video/pfAviFuzzEntry.h"
 
+#include "platform/files/pfFuzzScratch.h"
 #include "platform/video/CpfAviReader.h"
 
 #include <cstdio>
@@ -9,17 +10,8 @@
 
 namespace {
 
-// One scratch file per process, removed at exit.
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/tfavi-fuzz-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd >= 0)
-            ::close(fd);
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
-        return std::string(name);
-    }();
-    return path;
+    return pfFuzzScratchPath("/tmp/tfavi-fuzz-XXXXXX");
 }
 
 } // namespace
