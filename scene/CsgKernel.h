@@ -20,6 +20,7 @@
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
 #include "scene/CsgManipTransformLink.h"
+#include "scene/CsgTextureCommands_Itf.h"
 #include "scene/CsgTransformTarget.h"
 
 #include <map>
@@ -121,7 +122,8 @@ public:
     void ResetEdgesSelection();
     void NewEdgesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
     void NewEdgesSelection(CsgMesh* mesh, int index);
-    void EditVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices, bool select = true);
+    void EditVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices,
+                               bool select = true);
     void EditVerticesSelection(CsgMesh* mesh, int index, bool select = true);
     void ResetVerticesSelection();
     void NewVerticesSelection(CqvCollection<CsgMesh*> meshes, CqvCollection<int> indices);
@@ -247,6 +249,50 @@ public:
                        const CqvVect3<double>& newScaling);
     // --- End of mesh edits, drags and pivots.
 
+    // --- Texture and material commands: forwarded to the installed
+    // implementation (CsgKernelTexture.cpp); without one each answers
+    // failure (false, -1, null, nothing done; ExtractTexture 0).
+    using TextureImage = CsgTextureCommands_Itf::Image;
+    void SetTextureCommands(std::unique_ptr<CsgTextureCommands_Itf> commands);
+    CsgTextureCommands_Itf* GetTextureCommands() const { return m_textureCommands.get(); }
+    bool EstimateTextureExtraction(CtxExtractTextureData& data, CsgMaterial* material);
+    std::int32_t ExtractTexture(CtxExtractTextureData data);
+    void SetExtractorShots(const CtxExtractTextureData& data, CtxTextureExtractor& extractor,
+                           CsgVisibilityManager* visibility);
+    CsgTexturableColorMaterial* UpdateMesh(CtxTextureExtractor& extractor, int width, int height,
+                                           CsgMesh* object, int position, bool save);
+    void ApplyPatchMapping(CtxTextureExtractor& extractor, CsgTexturableColorMaterial* material);
+    void ReExtractTexture(CsgMaterial* material, const CtxExtractTextureData& data, int number, int count);
+    TextureImage* ReExtractPatchImage(CsgMaterial* material, const CtxExtractTextureData& data, CsgMesh* mesh,
+                                      const CqvCollection<CqvFace*>& faces);
+    CqvString GetTextureFilePath(CsgMaterial* material);
+    bool SaveTextureImage(CsgMaterial* material);
+    void DeleteTextureFile(CsgMaterial* material);
+    void DeleteAllTextureFiles();
+    bool IsDocumentTextureFile(const CsgFileTexture& texture);
+    void ReloadTexture(CsgMaterial* material);
+    void ScaleTexture(float factor, CsgMaterial* material);
+    void RotateTexture(CsgMaterial* material, bool left);
+    void FlipTexture(CsgMaterial* material, bool rows);
+    void ResizeAllTextures(float factor);
+    TextureImage* LoadTextureImage(CsgFileTexture& texture);
+    TextureImage* ScaleImage(const TextureImage& image, float factor);
+    TextureImage* RotateImage(const TextureImage& image, bool left);
+    TextureImage* FlipImage(const TextureImage& image, bool rows);
+    void RotateMaterialMapping(CsgMaterial* material, bool left);
+    void FlipMaterialMapping(CsgMaterial* material, bool rows);
+    void SetFacesMaterial(CsgTexturableColorMaterial* material, const CqvCollection<CqvFace*>& faces);
+    std::int32_t AssignMaterial(std::int32_t selectionMode, std::uint32_t color);
+    std::int32_t ApplyMaterialToSelection(CsgMaterial* material);
+    std::int32_t ApplyImageAsMaterial(TextureImage* image);
+    CsgTexturableColorMaterial* DuplicateMaterial(CsgMaterial* material);
+    void DeleteFaceGroup(std::int32_t faceGroup);
+    void DeleteMaterials(const CqvCollection<CsgMaterial*>& materials);
+    void GetUnusedMaterials(CqvCollection<CsgMaterial*>& out);
+    void GetUnusedFaceGroups(CqvCollection<std::int32_t>& out);
+    bool PurgeUnusedMaterials();
+    // --- End of texture and material commands.
+
     // Calibration state.
     void InvalidateCalibration();
     void SetFirstCalibrationPending() { m_announceFirstCalibration = true; }
@@ -351,4 +397,5 @@ private:
     std::int32_t m_snapshotWidth = 1600;
     std::int32_t m_snapshotHeight = 1200;
     CqvLocatorKernel* m_locatorKernel = nullptr;
+    std::unique_ptr<CsgTextureCommands_Itf> m_textureCommands;
 };

@@ -15,7 +15,7 @@
 #include "image/CqvColor.h"
 #include "image/CqvImageT.h"
 #include "kernel/CqvPublisher.h"
-#include "texture/CtxExtractTextureData.h"
+#include "scene/CtxExtractTextureData.h"
 
 class CqvFace;
 class CqvShot;

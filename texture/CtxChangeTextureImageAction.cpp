@@ -1,0 +1,67 @@
+#include "texture/CtxChangeTextureImageAction.h"
+
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CtxTextureChangedNotifier.h"
+
+CtxChangeTextureImageAction::CtxChangeTextureImageAction(CsgMaterial* material) : m_material(material) {
+    if (auto* user = dynamic_cast<CsgTexturableColorMaterial*>(material))
+        m_texture = dynamic_cast<CsgFileTexture*>(user->GetTexturableColor().GetTexture());
+}
+
+CtxChangeTextureImageAction::~CtxChangeTextureImageAction() {
+    delete m_undoImage;
+    delete m_redoImage;
+}
+
+CtxChangeTextureImageAction::Image* CtxChangeTextureImageAction::ComputeNewImage() {
+    return nullptr;
+}
+
+void CtxChangeTextureImageAction::PublishTextureChanged() {
+    if (!m_publish || m_texture == nullptr)
+        return;
+    CtxTextureChangedNotifier notifier(m_texture);
+    Publish(notifier);
+}
+
+void CtxChangeTextureImageAction::WriteTextureFile() {
+    CsgKernel* kernel = GetKernel();
+    if (m_texture != nullptr && kernel != nullptr && kernel->IsDocumentTextureFile(*m_texture))
+        m_texture->SaveAsPng();
+}
+
+void CtxChangeTextureImageAction::Swap(Image*& incoming, Image*& keep) {
+    delete keep;
+    Image* current = m_texture->GetImage();
+    keep = current != nullptr ? new Image(*current) : nullptr;
+    m_texture->SetImage(incoming);
+    incoming = nullptr;
+    WriteTextureFile();
+    PublishTextureChanged();
+}
+
+void CtxChangeTextureImageAction::Do() {
+    if (m_texture == nullptr)
+        return;
+    Image* image = ComputeNewImage();
+    if (image == nullptr)
+        return;
+    delete m_redoImage;
+    m_redoImage = nullptr;
+    Swap(image, m_undoImage);
+    m_replaced = true;
+}
+
+void CtxChangeTextureImageAction::Undo() {
+    if (!m_replaced)
+        return;
+    Swap(m_undoImage, m_redoImage);
+}
+
+void CtxChangeTextureImageAction::Redo() {
+    if (!m_replaced)
+        return;
+    Swap(m_redoImage, m_undoImage);
+}

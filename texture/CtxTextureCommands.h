@@ -1,0 +1,71 @@
+// The scene kernel's texture and material commands: extraction runs and the
+// texture files of extracted materials (CtxTextureCommandsExtract.cpp),
+// texture image changes (CtxTextureCommandsImage.cpp) and material
+// assignment, duplication and deletion (CtxTextureCommandsMaterial.cpp).
+// One object per scene kernel; the document installs it into its kernel.
+#pragma once
+
+#include "scene/CsgTextureCommands_Itf.h"
+
+class CsgKernel;
+
+class CtxTextureCommands : public CsgTextureCommands_Itf {
+public:
+    explicit CtxTextureCommands(CsgKernel& kernel);
+    CtxTextureCommands(const CtxTextureCommands&) = delete;
+    CtxTextureCommands& operator=(const CtxTextureCommands&) = delete;
+    ~CtxTextureCommands() override;
+
+    CsgKernel& GetKernel() const { return m_kernel; }
+
+    // --- Extraction and texture files.
+    bool EstimateTextureExtraction(CtxExtractTextureData& data, CsgMaterial* material) override;
+    std::int32_t ExtractTexture(CtxExtractTextureData data) override;
+    void SetExtractorShots(const CtxExtractTextureData& data, CtxTextureExtractor& extractor,
+                           CsgVisibilityManager* visibility) override;
+    CsgTexturableColorMaterial* UpdateMesh(CtxTextureExtractor& extractor, int width, int height,
+                                           CsgMesh* object, int position, bool save) override;
+    void ApplyPatchMapping(CtxTextureExtractor& extractor, CsgTexturableColorMaterial* material) override;
+    void ReExtractTexture(CsgMaterial* material, const CtxExtractTextureData& data, int number,
+                          int count) override;
+    Image* ReExtractPatchImage(CsgMaterial* material, const CtxExtractTextureData& data, CsgMesh* mesh,
+                               const CqvCollection<CqvFace*>& faces) override;
+    CqvString GetTextureFilePath(CsgMaterial* material) override;
+    bool SaveTextureImage(CsgMaterial* material) override;
+    void DeleteTextureFile(CsgMaterial* material) override;
+    void DeleteAllTextureFiles() override;
+    bool IsDocumentTextureFile(const CsgFileTexture& texture) override;
+
+    // --- Texture images.
+    void ReloadTexture(CsgMaterial* material) override;
+    void ScaleTexture(float factor, CsgMaterial* material) override;
+    void RotateTexture(CsgMaterial* material, bool left) override;
+    void FlipTexture(CsgMaterial* material, bool rows) override;
+    void ResizeAllTextures(float factor) override;
+    Image* LoadTextureImage(CsgFileTexture& texture) override;
+    Image* ScaleImage(const Image& image, float factor) override;
+    Image* RotateImage(const Image& image, bool left) override;
+    Image* FlipImage(const Image& image, bool rows) override;
+    void RotateMaterialMapping(CsgMaterial* material, bool left) override;
+    void FlipMaterialMapping(CsgMaterial* material, bool rows) override;
+
+    // --- Materials.
+    void SetFacesMaterial(CsgTexturableColorMaterial* material,
+                          const CqvCollection<CqvFace*>& faces) override;
+    std::int32_t AssignMaterial(std::int32_t selectionMode, std::uint32_t color) override;
+    std::int32_t ApplyMaterialToSelection(CsgMaterial* material) override;
+    std::int32_t ApplyImageAsMaterial(Image* image) override;
+    CsgTexturableColorMaterial* DuplicateMaterial(CsgMaterial* material) override;
+    void DeleteFaceGroup(std::int32_t faceGroup) override;
+    void DeleteMaterials(const CqvCollection<CsgMaterial*>& materials) override;
+    void GetUnusedMaterials(CqvCollection<CsgMaterial*>& out) override;
+    void GetUnusedFaceGroups(CqvCollection<std::int32_t>& out) override;
+    bool PurgeUnusedMaterials() override;
+
+private:
+    CsgKernel& m_kernel;
+
+    // --- State of extraction and texture files.
+
+    // --- State of images and materials.
+};
