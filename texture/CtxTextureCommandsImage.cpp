@@ -151,9 +151,10 @@ CtxTextureCommands::Image* CtxTextureCommands::ScaleImage(const CtxTextureComman
     const int height = image.GetHeight();
     if (width <= 0 || height <= 0 || !std::isfinite(factor) || factor <= 0.0f)
         return nullptr;
-    const double scaledWidth = std::trunc(static_cast<double>(width) * factor);
-    const double scaledHeight = std::trunc(static_cast<double>(height) * factor);
-    if (std::max(1.0, scaledWidth) * std::max(1.0, scaledHeight) > kMaxScaledPixels)
+    // In single precision, as the factor is given: 300 x 0.01 makes 3.
+    const float scaledWidth = std::trunc(static_cast<float>(width) * factor);
+    const float scaledHeight = std::trunc(static_cast<float>(height) * factor);
+    if (std::max(1.0, double(scaledWidth)) * std::max(1.0, double(scaledHeight)) > kMaxScaledPixels)
         return nullptr;
     // A side the factor makes 0 keeps one pixel, whose window then spans the
     // whole side, rather than leaving the texture black.

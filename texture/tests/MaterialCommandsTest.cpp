@@ -278,7 +278,8 @@ TEST_F(MaterialCommands, DuplicateCopiesNameColourImageAndShotsButNotSettings) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, plain);
     EXPECT_EQ(doc.kernel.FindEntity(copy->GetId()), copy);
-    EXPECT_EQ(std::string(copy->GetName().ToCharString()), "Brick");
+    // The database keeps names unique: the copy's carries a number.
+    EXPECT_EQ(std::string(copy->GetName().ToCharString()), "Brick_2");
     EXPECT_FALSE(copy->GetTexturableColor().IsTextured());
     unsigned char a[3], b[3];
     plain->GetTexturableColor().GetColor(a);

@@ -16,7 +16,9 @@
 #include "scene/CtxTextureChangedNotifier.h"
 #include "texture/CtxTextureCommands.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -114,6 +116,33 @@ inline std::string State(CsgMesh& mesh) {
         s << '\n';
     }
     return s.str();
+}
+
+// Two states alike, numbers within tolerance (a coordinate turned and turned
+// back may differ from the first in its last bits).
+inline bool NearState(const std::string& a, const std::string& b, double tolerance = 1e-12) {
+    std::istringstream x(a), y(b);
+    std::string s, t;
+    while (true) {
+        const bool more = static_cast<bool>(x >> s);
+        if (more != static_cast<bool>(y >> t))
+            return false;
+        if (!more)
+            return true;
+        if (s == t)
+            continue;
+        const auto trim = [](std::string w) {
+            while (!w.empty() && (w.front() == '(' || w.back() == ')'))
+                w.front() == '(' ? w.erase(0, 1) : w.erase(w.size() - 1);
+            return w;
+        };
+        char* endS = nullptr;
+        char* endT = nullptr;
+        const std::string ts = trim(s), tt = trim(t);
+        const double u = std::strtod(ts.c_str(), &endS), v = std::strtod(tt.c_str(), &endT);
+        if (*endS != 0 || *endT != 0 || ts.empty() || tt.empty() || std::abs(u - v) > tolerance)
+            return false;
+    }
 }
 
 // Counts the texture-changed notices.

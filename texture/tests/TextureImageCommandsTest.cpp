@@ -67,7 +67,7 @@ TEST_P(ScaleSizes, SidesAreTruncatedAndNeverZero) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScaleSizes,
                          testing::Values(ScaleCase{256, 256, 0.5f, 128, 128}, ScaleCase{512, 256, 0.5f, 256, 128},
                                          ScaleCase{1, 1, 0.5f, 1, 1}, ScaleCase{50, 50, 0.01f, 1, 1},
-                                         ScaleCase{50, 300, 0.01f, 1, 3}, ScaleCase{3, 7, 2.0f, 6, 14}));
+                                         ScaleCase{50, 300, 0.01f, 1, 3}, ScaleCase{700, 3, 0.29f, 203, 1}, ScaleCase{3, 7, 2.0f, 6, 14}));
 
 TEST(ScaleImage, WindowsAverageOnlyTheCoveredPixels) {
     TextureDocument doc;
@@ -213,10 +213,10 @@ TEST_P(ImageAndCoordinates, FacesKeepTheirLookAndUndoRestoresBoth) {
 
         doc.Undo();
         EXPECT_TRUE(SameImage(TextureDocument::TextureOf(material)->GetHeldImage(), &first));
-        EXPECT_EQ(State(*mesh), state);
+        EXPECT_TRUE(NearState(State(*mesh), state)) << State(*mesh) << state;
         doc.Redo();
         EXPECT_TRUE(SameImage(TextureDocument::TextureOf(material)->GetHeldImage(), &done));
-        EXPECT_EQ(State(*mesh), doneState);
+        EXPECT_TRUE(NearState(State(*mesh), doneState));
         EXPECT_EQ(changed.count, 3) << "one notice for each of do, undo and redo";
     }
 }
@@ -229,12 +229,12 @@ TEST_P(ImageAndCoordinates, InverseChangesRestoreImageAndCoordinates) {
     Change(t.choice);
     Change(t.rotate ? !t.choice : t.choice);
     EXPECT_TRUE(SameImage(TextureDocument::TextureOf(material)->GetHeldImage(), &first));
-    EXPECT_EQ(State(*mesh), state);
+    EXPECT_TRUE(NearState(State(*mesh), state)) << State(*mesh) << state;
     if (t.rotate) {
         for (int i = 0; i < 4; ++i)
             Change(t.choice);
         EXPECT_TRUE(SameImage(TextureDocument::TextureOf(material)->GetHeldImage(), &first));
-        EXPECT_EQ(State(*mesh), state);
+        EXPECT_TRUE(NearState(State(*mesh), state)) << State(*mesh) << state;
     }
 }
 
@@ -279,7 +279,7 @@ TEST(ImageTurns, TextureWithoutImageStillTurnsTheCoordinates) {
     EXPECT_NE(State(*mesh), state);
     EXPECT_EQ(TextureDocument::TextureOf(material)->GetHeldImage(), nullptr);
     doc.Undo();
-    EXPECT_EQ(State(*mesh), state);
+    EXPECT_TRUE(NearState(State(*mesh), state)) << State(*mesh) << state;
 }
 
 // --- Reload and resize through the actions.
