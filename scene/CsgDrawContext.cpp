@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/CqvMatrix4.h"
 #include "gl/CoglPort.h"
@@ -69,6 +70,25 @@ void CsgDrawContext::Prepare() {
 
 unsigned CsgDrawContext::GetBlendSourceFactor() const { return kSourceFactors[m_blendSourceChoice]; }
 unsigned CsgDrawContext::GetBlendDestinationFactor() const { return kDestinationFactors[m_blendDestinationChoice]; }
+
+namespace {
+
+void SetChoiceIn(int& field, int choice, int count) {
+    if (choice >= 0 && choice < count)
+        field = choice;
+}
+
+} // namespace
+
+void CsgDrawContext::SetPolygonModeChoice(int choice) { SetChoiceIn(m_polygonModeChoice, choice, 3); }
+void CsgDrawContext::SetCullFront(int choice) { SetChoiceIn(m_cullFront, choice, 2); }
+void CsgDrawContext::SetTwoSidedLighting(int choice) { SetChoiceIn(m_twoSidedLighting, choice, 2); }
+void CsgDrawContext::SetBlendSourceChoice(int choice) {
+    SetChoiceIn(m_blendSourceChoice, choice, static_cast<int>(std::size(kSourceFactors)));
+}
+void CsgDrawContext::SetBlendDestinationChoice(int choice) {
+    SetChoiceIn(m_blendDestinationChoice, choice, static_cast<int>(std::size(kDestinationFactors)));
+}
 
 void CsgDrawContext::SetTextureProxyScale(double v) {
     s_textureProxyScale = v > 1.0 ? 1.0 : (v < 0.01 ? 0.01 : v);

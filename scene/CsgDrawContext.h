@@ -102,6 +102,15 @@ public:
     int GetPolygonModeChoice() const { return m_polygonModeChoice; }
     int GetCullFront() const { return m_cullFront; }
     int GetTwoSidedLighting() const { return m_twoSidedLighting; }
+    int GetBlendSourceChoice() const { return m_blendSourceChoice; }
+    int GetBlendDestinationChoice() const { return m_blendDestinationChoice; }
+    // The display bar's choices; an index outside its list is ignored, since
+    // the blend factors are read from tables by these indices.
+    void SetPolygonModeChoice(int choice);
+    void SetCullFront(int choice);
+    void SetTwoSidedLighting(int choice);
+    void SetBlendSourceChoice(int choice);
+    void SetBlendDestinationChoice(int choice);
     unsigned GetBlendSourceFactor() const;
     unsigned GetBlendDestinationFactor() const;
 

@@ -107,12 +107,6 @@ void CsgKernel::ResetCommand(std::int32_t id) {
         CopyExtractionOptions(m_committedOptions, m_workingOptions);
 }
 
-// The property pages, the kernel's values and the view options are served by
-// their own handlers once those exist; until then these ids answer nothing.
-void CsgKernel::SetKernelValue(CqvDataControl&) {}
-void CsgKernel::GetKernelValue(CqvDataControl&) {}
-void CsgKernel::SetViewOptionValue(CqvDataControl&) {}
-void CsgKernel::GetViewOptionValue(CqvDataControl&) {}
 
 CqvEntity* CsgKernel::FindEntity(std::int32_t id) {
     CqvDatabase* database = GetDatabase();

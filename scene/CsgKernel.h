@@ -24,6 +24,7 @@
 #include "scene/CsgTransformTarget.h"
 
 #include <map>
+#include <vector>
 
 class CqvEdge;
 class CqvFace;
@@ -376,6 +377,11 @@ private:
     void GetKernelValue(CqvDataControl& request);
     void SetViewOptionValue(CqvDataControl& request);
     void GetViewOptionValue(CqvDataControl& request);
+    // The selected scene entities, first selected first.
+    std::vector<CqvEntity*> SelectedEntities();
+    void MarkDocumentModified();
+    // Each through the main kernel; several in one group "Change labels".
+    void RenameEntities(const std::vector<CqvEntity*>& entities, const CqvString& name);
     std::int32_t m_textureScaleFactor = 50;
     CsgScene* m_scene = nullptr;
     CsgTextureExtractionOptions m_workingOptions;

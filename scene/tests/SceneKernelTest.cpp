@@ -72,11 +72,14 @@ TEST(SceneKernelIds, SweepServesExactlyTheBlock) {
         CqvDataControl get;
         get.Init(id);
         server.GetValue(get);
-        // Nothing answers yet but the property handler, which this kernel probes.
-        EXPECT_TRUE(get.IsUnserved());
-        const std::uint32_t asked = CqvDataControl::kIdGiven | CqvDataControl::kIndexGiven |
-                                    CqvDataControl::kParamGiven | CqvDataControl::kContextGiven;
-        EXPECT_EQ(get.GetAnswerFlags() & ~asked, 0u);
+        // Outside the kernel's own values and view options nothing answers
+        // but the property handler, which this kernel probes.
+        if (id < CsgKernel::kFirstKernelValueId || id > CsgKernel::kLastViewOptionId) {
+            EXPECT_TRUE(get.IsUnserved());
+            const std::uint32_t asked = CqvDataControl::kIdGiven | CqvDataControl::kIndexGiven |
+                                        CqvDataControl::kParamGiven | CqvDataControl::kContextGiven;
+            EXPECT_EQ(get.GetAnswerFlags() & ~asked, 0u);
+        }
         CqvDataControl set;
         set.Init(id);
         set.SetInt(7);
