@@ -238,6 +238,11 @@ bool CtxTextureCommands::EstimateTextureExtraction(CtxExtractTextureData& data, 
             shots.Add(it.GetCurrent());
 
     const auto add = [&](CsgMesh* mesh, const CqvCollection<CqvFace*>& faces) {
+        // A face of no area has no place in a texture (the caller's message
+        // says so), whatever the patch build makes of it.
+        for (int f = 0; f < faces.GetCount(); ++f)
+            if (!(faces[f]->GetArea() > 0.0))
+                return false;
         CqvTxUVPatch patch(&mesh->GetTopoMesh());
         if (!patch.Build(faces, false))
             return false;
