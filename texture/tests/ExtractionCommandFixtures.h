@@ -78,7 +78,7 @@ public:
     int RenderImage() override {
         const std::size_t n = static_cast<std::size_t>(m_script.rendersDone++);
         if (GetImage() != nullptr)
-            *GetImage() = CqvColor(m_script.shade, 40, 200);
+            *GetImage() = CqvColor(m_script.shade, m_script.shade, m_script.shade);
         return n < m_script.renders.size() ? m_script.renders[n] : 0;
     }
 
