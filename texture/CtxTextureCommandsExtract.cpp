@@ -590,9 +590,10 @@ void CtxTextureCommands::ForgetFile(const std::string& path) {
 void CtxTextureCommands::DeleteTextureFile(CsgMaterial* material) {
     if (FileTextureOf(material) == nullptr)
         return;
-    const CqvString path = GetTextureFilePath(material);
-    if (!path.IsEmpty())
-        ForgetFile(path.ToCharString());
+    // A material never given a path has no file of ours.
+    const auto found = m_fileNames.find(material);
+    if (found != m_fileNames.end() && !m_textureFolder.empty())
+        ForgetFile(m_textureFolder + found->second.fileName + ".png");
 }
 
 void CtxTextureCommands::DeleteAllTextureFiles() {
