@@ -239,6 +239,59 @@ TEST_F(ReExtract, ASharedMaterialChangesOnlyTheFirstMesh) {
     EXPECT_EQ(meshact::State(*mesh), firstBefore);
 }
 
+// With the material operations at hand, the second mesh's faces move to a
+// duplicate of the material first, and keep the image they showed; undo
+// gives them back their groups.
+TEST_F(ReExtract, ASharedMaterialLeavesTheOtherMeshesADuplicate) {
+    CsgScene* scene = d.Kernel().GetScene();
+    CsgTexturableColorMaterial* copy = nullptr;
+    d.commands->duplicate = [&](CsgMaterial* original) {
+        auto* source = ExtractionDocument::TextureOf(dynamic_cast<CsgTexturableColorMaterial*>(original));
+        auto* texture = new CsgFileTexture;
+        texture->SetImage(new CsgFileTexture::Image(*source->GetHeldImage()));
+        d.Kernel().InsertEntity(texture, false, false, -1);
+        copy = new CsgTexturableColorMaterial;
+        copy->SetTexture(texture);
+        d.Kernel().InsertEntity(copy, false, false, -1);
+        return copy;
+    };
+    d.commands->setFacesMaterial = [&](CsgTexturableColorMaterial* target, const CqvCollection<CqvFace*>& faces) {
+        const int group = scene->NewFaceGroupForMaterial(target);
+        CqvCollection<int> only;
+        only.Add(group);
+        for (int i = 0; i < faces.GetCount(); ++i)
+            faces[i]->SetMaterialIds(only);
+    };
+    CsgMesh* second = d.AddMesh(FlatGrid(1, 1), "Second");
+    CsgMesh* third = d.AddMesh(FlatGrid(2, 1), "Third");
+    CqvCollection<int> groups;
+    scene->GetFaceGroupsOfMaterial(material, groups);
+    ASSERT_GT(groups.GetCount(), 0);
+    second->GetFaces()[0]->SetMaterialId(groups[0]);
+    third->GetFaces()[1]->SetMaterialId(groups[0]);
+    const std::string secondBefore = meshact::State(*second);
+    const std::string thirdBefore = meshact::State(*third);
+
+    d.script.shade = 150;
+    d.Kernel().ReExtractTexture(material, d.Data({mesh}), 1, 1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Shade(), 150);
+    EXPECT_EQ((*ExtractionDocument::TextureOf(copy)->GetHeldImage())(0, 0)[0], 60);
+    EXPECT_TRUE(scene->MaterialHasFace(copy, second->GetFaces()[0]));
+    EXPECT_FALSE(scene->MaterialHasFace(material, second->GetFaces()[0]));
+    EXPECT_TRUE(scene->MaterialHasFace(copy, third->GetFaces()[1]));
+    EXPECT_FALSE(scene->MaterialHasFace(copy, third->GetFaces()[0]));
+    EXPECT_TRUE(scene->MaterialHasFace(material, mesh->GetFaces()[0]));
+
+    d.doc.Actions().Undo(2, false);
+    EXPECT_EQ(meshact::State(*second), secondBefore);
+    EXPECT_EQ(meshact::State(*third), thirdBefore);
+    EXPECT_EQ(Shade(), 60);
+    d.doc.Actions().Redo(2);
+    EXPECT_TRUE(scene->MaterialHasFace(copy, second->GetFaces()[0]));
+    EXPECT_EQ(Shade(), 150);
+}
+
 TEST_F(ReExtract, PositionsFollowTheMaterialsNumber) {
     struct Case {
         int number, count, mode;

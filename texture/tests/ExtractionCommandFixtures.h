@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -183,7 +184,20 @@ public:
         positions.push_back(position);
         return CtxTextureCommands::UpdateMesh(extractor, width, height, object, position, save);
     }
+    // Stand-ins for the material operations, when a test gives them.
+    CsgTexturableColorMaterial* DuplicateMaterial(CsgMaterial* material) override {
+        return duplicate ? duplicate(material) : CtxTextureCommands::DuplicateMaterial(material);
+    }
+    void SetFacesMaterial(CsgTexturableColorMaterial* material, const CqvCollection<CqvFace*>& faces) override {
+        if (setFacesMaterial)
+            setFacesMaterial(material, faces);
+        else
+            CtxTextureCommands::SetFacesMaterial(material, faces);
+    }
+
     std::vector<int> positions;
+    std::function<CsgTexturableColorMaterial*(CsgMaterial*)> duplicate;
+    std::function<void(CsgTexturableColorMaterial*, const CqvCollection<CqvFace*>&)> setFacesMaterial;
 };
 
 // The document, its preferences (the texture folder preference pointing to a
