@@ -16,7 +16,7 @@ using namespace txcmd;
 
 namespace {
 
-class TextureFiles : public testing::Test {
+class KernelTextureFiles : public testing::Test {
 protected:
     // A textured material (a 4 x 2 image) in the database, named as given
     // after insertion so that the database does not rename it.
@@ -37,7 +37,7 @@ protected:
     ExtractionDocument d;
 };
 
-TEST_F(TextureFiles, NamesAreMadeSafeAndDistinctInsideThePrivateFolder) {
+TEST_F(KernelTextureFiles, NamesAreMadeSafeAndDistinctInsideThePrivateFolder) {
     struct Case {
         std::string material;
         std::string file;
@@ -78,7 +78,7 @@ TEST_F(TextureFiles, NamesAreMadeSafeAndDistinctInsideThePrivateFolder) {
         EXPECT_EQ(fs::path(folder).parent_path().filename().string(), name);
 }
 
-TEST_F(TextureFiles, TwoKernelsKeepTheirOwnFolders) {
+TEST_F(KernelTextureFiles, TwoKernelsKeepTheirOwnFolders) {
     ExtractionDocument other;
     CsgTexturableColorMaterial* mine = Material("Box_TX");
     auto* texture = new CsgFileTexture;
@@ -90,7 +90,7 @@ TEST_F(TextureFiles, TwoKernelsKeepTheirOwnFolders) {
     EXPECT_NE(PathOf(mine), std::string(other.Kernel().GetTextureFilePath(theirs).ToCharString()));
 }
 
-TEST_F(TextureFiles, AnEmptyPreferenceUsesTheTemporaryFolderNeverTheCurrentOne) {
+TEST_F(KernelTextureFiles, AnEmptyPreferenceUsesTheTemporaryFolderNeverTheCurrentOne) {
     ScratchFolder temporary;
     const char* former = std::getenv("TMPDIR");
     const std::optional<std::string> saved = former ? std::optional<std::string>(former) : std::nullopt;
@@ -109,7 +109,7 @@ TEST_F(TextureFiles, AnEmptyPreferenceUsesTheTemporaryFolderNeverTheCurrentOne) 
 
 // No folder can be made there: no path, the save answers false and leaves
 // the texture's path alone, and an extraction still completes.
-TEST(TextureFilesUnwritable, NoFolderNoFileAndTheRunGoesOn) {
+TEST(KernelTextureFilesUnwritable, NoFolderNoFileAndTheRunGoesOn) {
     ScratchFolder scratch;
     const std::string file = scratch.path + "/plain-file";
     { std::ofstream(file) << "x"; }
@@ -132,7 +132,7 @@ TEST(TextureFilesUnwritable, NoFolderNoFileAndTheRunGoesOn) {
     }
 }
 
-TEST_F(TextureFiles, AFailedWriteKeepsTheFormerPath) {
+TEST_F(KernelTextureFiles, AFailedWriteKeepsTheFormerPath) {
     CsgTexturableColorMaterial* material = Material("Box_TX");
     const std::string path = PathOf(material);
     CsgFileTexture* texture = ExtractionDocument::TextureOf(material);
@@ -144,7 +144,7 @@ TEST_F(TextureFiles, AFailedWriteKeepsTheFormerPath) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(TextureFiles, SavingNeedsAFileTexture) {
+TEST_F(KernelTextureFiles, SavingNeedsAFileTexture) {
     auto* plain = new CsgTexturableColorMaterial;
     d.doc.kernel.InsertEntity(plain, false, false, -1);
     EXPECT_FALSE(d.Kernel().SaveTextureImage(plain));
@@ -157,7 +157,7 @@ TEST_F(TextureFiles, SavingNeedsAFileTexture) {
 // Deleting removes the kernel's own files only: a same-named user file
 // beside the folder, and a file the kernel did not write at a material's
 // path, both survive.
-TEST_F(TextureFiles, DeletingTouchesOnlyWhatTheKernelWrote) {
+TEST_F(KernelTextureFiles, DeletingTouchesOnlyWhatTheKernelWrote) {
     CsgTexturableColorMaterial* saved = Material("Box_TX", 10);
     CsgTexturableColorMaterial* unsaved = Material("Roof_TX", 20);
     ASSERT_TRUE(d.Kernel().SaveTextureImage(saved));
@@ -176,7 +176,7 @@ TEST_F(TextureFiles, DeletingTouchesOnlyWhatTheKernelWrote) {
     EXPECT_EQ(ReadBytes(besideUser), "user bytes");
 }
 
-TEST_F(TextureFiles, TheKernelsFilesGoWithIt) {
+TEST_F(KernelTextureFiles, TheKernelsFilesGoWithIt) {
     std::string folder, path;
     {
         ExtractionDocument local;
@@ -196,7 +196,7 @@ TEST_F(TextureFiles, TheKernelsFilesGoWithIt) {
     }
 }
 
-TEST_F(TextureFiles, DocumentFilesArePngsOfThePrivateOrTheProjectFolder) {
+TEST_F(KernelTextureFiles, DocumentFilesArePngsOfThePrivateOrTheProjectFolder) {
     CsgTexturableColorMaterial* material = Material("Box_TX");
     const std::string folder = fs::path(PathOf(material)).parent_path().string() + "/";
     const std::string project = d.scratch.path + "/house.qvp";
