@@ -1,0 +1,158 @@
+// The update-mesh action of texture extraction on a 1000 x 1000 quad grid
+// (one million faces), mapping a laid-out patch of 100 x 100 faces to a
+// material, in the snapshot modes a run uses: 0 (first patch: the mesh
+// before is copied at construction), 2 (last patch: the mesh after is
+// copied at the end of Do) and 3 (only patch: both). Performing
+// (construction and Do, through the action manager) is timed beside Undo and
+// Redo. The target: Undo and Redo each within 1.5 times the performing.
+//
+// Every iteration lays the patch out untimed over the mesh as it is (an undo
+// that restores a copy replaces the faces the previous patch pointed to),
+// performs, undoes, redoes, then undoes again and forgets the history.
+#include "kernel/CqvActionManager.h"
+#include "kernel/CqvDataServer.h"
+#include "kernel/CqvKernel.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvVertex.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgScene.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CtxExtractTextureData.h"
+#include "texture/CtxTextureCommands.h"
+#include "texture/CtxTextureExtractor.h"
+#include "texture/CtxUpdateMeshAction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 1000;
+constexpr int kPatchSide = 100;
+
+using Clock = std::chrono::steady_clock;
+
+class BenchScene : public CsgScene {
+public:
+    using CsgScene::CsgScene;
+    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
+    void RedrawActiveView() override {}
+    void RedrawAllViews() override {}
+    void PropagateViewOptions() override {}
+};
+
+struct Document {
+    Document() : scene(main.GetDatabase()) {
+        main.SetActionHandler(&kernel);
+        kernel.Attach(&main, &server, nullptr);
+        kernel.SetScene(&scene);
+        kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
+        mesh = new CsgMesh;
+        BuildGrid(mesh->GetTopoMesh());
+        kernel.InsertEntity(mesh, false, false, -1);
+        auto* texture = new CsgFileTexture;
+        texture->SetImage(new CsgFileTexture::Image(64, 64, true));
+        kernel.InsertEntity(texture, false, false, -1);
+        material = new CsgTexturableColorMaterial;
+        material->SetTexture(texture);
+        kernel.InsertEntity(material, false, false, -1);
+        data.useUnfold = false;
+        data.shotIds = {1};
+    }
+    ~Document() { kernel.Detach(); }
+
+    static void BuildGrid(CqvTopoMesh& topo) {
+        CqvTopoMeshAPI api(&topo);
+        std::vector<CqvVertex*> v;
+        v.reserve(static_cast<std::size_t>((kSide + 1) * (kSide + 1)));
+        for (int j = 0; j <= kSide; ++j)
+            for (int i = 0; i <= kSide; ++i)
+                v.push_back(api.AddVertex(i, j, 0));
+        auto at = [&](int i, int j) { return static_cast<std::size_t>(j * (kSide + 1) + i); };
+        CqvCollection<CqvVertex*> chain;
+        for (int j = 0; j < kSide; ++j)
+            for (int i = 0; i < kSide; ++i) {
+                chain.Clear();
+                for (std::size_t k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)})
+                    chain.Add(v[k]);
+                api.AddFace(chain);
+            }
+    }
+
+    // A fresh extractor whose current patch is the laid-out block of faces
+    // in the middle of the grid.
+    std::unique_ptr<CtxTextureExtractor> LayOutPatch() {
+        auto extractor = std::make_unique<CtxTextureExtractor>();
+        extractor->SetData(data);
+        CqvCollection<CqvFace*> block;
+        CqvCollection<CqvFace*>& faces = mesh->GetFaces();
+        const int first = (kSide - kPatchSide) / 2;
+        for (int j = first; j < first + kPatchSide; ++j)
+            for (int i = first; i < first + kPatchSide; ++i)
+                block.Add(faces[j * kSide + i]);
+        CtxTextureCommands::FaceLists lists;
+        lists.Add(block);
+        extractor->SetPartition(mesh, lists);
+        int width = 0, height = 0, status = 0;
+        extractor->ExtractPatch(0, width, height, status);
+        return extractor;
+    }
+
+    CqvActionManager& Actions() { return main.GetActionManager(); }
+
+    CqvDataServer server;
+    CqvKernel main;
+    CsgKernel kernel;
+    BenchScene scene;
+    CsgMesh* mesh = nullptr;
+    CsgTexturableColorMaterial* material = nullptr;
+    CtxExtractTextureData data;
+};
+
+Document& Doc() {
+    static Document document;
+    return document;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_UpdateMesh(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    Document& d = Doc();
+    double performing = 0, undo = 0, redo = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CtxTextureExtractor> extractor = d.LayOutPatch();
+        const Clock::time_point t0 = Clock::now();
+        d.kernel.PerformAction(new CtxUpdateMeshAction(d.mesh, extractor.get(), d.material, mode), false);
+        const Clock::time_point t1 = Clock::now();
+        d.Actions().Undo(1, false);
+        const Clock::time_point t2 = Clock::now();
+        d.Actions().Redo(1);
+        const Clock::time_point t3 = Clock::now();
+        d.Actions().Undo(1, false);
+        d.Actions().Clear();
+        state.SetIterationTime(Seconds(t0, t1));
+        performing += Seconds(t0, t1);
+        undo += Seconds(t1, t2);
+        redo += Seconds(t2, t3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["perform_ms"] = 1e3 * performing / n;
+    state.counters["undo_ms"] = 1e3 * undo / n;
+    state.counters["redo_ms"] = 1e3 * redo / n;
+    state.counters["undo/perform"] = undo / performing;
+    state.counters["redo/perform"] = redo / performing;
+}
+
+BENCHMARK(BM_UpdateMesh)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
