@@ -1,6 +1,5 @@
-// What the application kernel's tests share: a document in miniature (every
-// sub-kernel the application kernel works through, in one object as the
-// document kernel has them, with a scene and a recording widget server), a
+// What the application and document kernels' tests share: a document (its
+// kernel, a scene and a recording widget server), a
 // stand-in for the shell and the tools that records the notices and answers
 // the questions, and photographs to load.
 #pragma once
@@ -10,6 +9,7 @@
 #include "../../scene/tests/RecordingAppScene.h"
 
 #include "app/CqvPromptOverwriteFileNotifier.h"
+#include "app/CtfkKernel.h"
 #include "app/CtfkLoadAbortedNotifier.h"
 #include "app/CtfkTessaformKernel.h"
 #include "database/CqvCameraDevice.h"
@@ -39,37 +39,6 @@ namespace apptest {
 using mktest::TempFolder;
 using mktest::WriteImage;
 using mktest::WriteText;
-
-// The sub-kernels the application kernel works through, joined and attached
-// as the document kernel joins them.
-class Kernels : public CqvDataServer,
-                public CqvKernel,
-                public CqvProgressKernel,
-                public CshotKernel,
-                public CsgKernel,
-                public CqvLocatorKernel,
-                public CtfkTessaformKernel {
-public:
-    explicit Kernels(CqvPreferencesKernel* preferences) {
-        SetActionHandler(this);
-        preferences->Attach(this, this, preferences);
-        CqvKernel::Attach(this, this, preferences);
-        CqvProgressKernel::Attach(this, this, preferences);
-        CshotKernel::Attach(this, this, preferences);
-        CsgKernel::Attach(this, this, preferences);
-        CqvLocatorKernel::Attach(this, this, preferences);
-        CtfkTessaformKernel::Attach(this, this, preferences);
-        SetKernels(this, this, this, this);
-        SetLocatorKernel(this);
-        SetSceneKernel(this);
-    }
-    ~Kernels() override { ClearUndoHistory(); }
-
-    bool IsContinuing() override { return CqvProgressKernel::IsContinuing(); }
-    void Advance(std::int32_t n) override { CqvProgressKernel::Advance(n); }
-    void NextStep(std::int32_t k) override { CqvProgressKernel::NextStep(k); }
-    void FinishStep() override { CqvProgressKernel::FinishStep(); }
-};
 
 // The shell and the tools: records the notices and answers the questions.
 class Shell : public CqvSubscriber {
@@ -113,18 +82,15 @@ public:
 };
 
 // A document: its kernels, a scene, and a widget server that records notices.
-template <class Kernel> class DocumentT {
+class Document {
 public:
-    DocumentT() : kernel(&preferences), scene(kernel.CqvKernel::GetDatabase()) {
-        kernel.CsgKernel::SetScene(&scene);
+    Document() : kernel(&preferences), scene(kernel.CqvKernel::GetDatabase()) {
+        kernel.SetDocumentScene(&scene);
         widgets.SetDataServer(&kernel);
     }
-    ~DocumentT() {
+    ~Document() {
         widgets.SetDataServer(nullptr);
-        kernel.ClearUndoHistory();
-        kernel.CsgKernel::SetScene(nullptr);
-        Db().SetMaterialMgr(nullptr);
-        preferences.DetachFrom(&kernel);
+        kernel.SetDocumentScene(nullptr);
     }
 
     CqvDatabase& Db() { return *kernel.CqvKernel::GetDatabase(); }
@@ -159,11 +125,9 @@ public:
     }
 
     CqvPreferencesKernel preferences;
-    Kernel kernel;
+    CtfkKernel kernel;
     RecordingAppScene scene;
     RecordingWidgetServer widgets;
 };
-
-using Document = DocumentT<Kernels>;
 
 } // namespace apptest
