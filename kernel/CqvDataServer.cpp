@@ -86,6 +86,20 @@ bool CqvDataServer::HasCommandId(std::int32_t id) const {
     return found != m_commands.end() && found->second.first;
 }
 
+CqvDataServerPart* CqvDataServer::FindPart(std::int32_t id, int* kind) const {
+    const auto found = m_values.find(id);
+    if (found == m_values.end())
+        return nullptr;
+    if (kind != nullptr)
+        *kind = found->second.second;
+    return found->second.first;
+}
+
+CqvDataServerPart* CqvDataServer::FindCommandPart(std::int32_t id) const {
+    const auto found = m_commands.find(id);
+    return found != m_commands.end() ? found->second.first : nullptr;
+}
+
 void CqvDataServer::AddPart(CqvDataServerPart* part) {
     if (!part)
         return;

@@ -45,6 +45,11 @@ public:
     // Whether a part registered the command id (group commits answer false
     // for an id nobody serves).
     bool HasCommandId(std::int32_t id) const;
+    // The part that serves a value or action id and the kind it was
+    // registered as (kValueId or kActionId); null when none does.
+    CqvDataServerPart* FindPart(std::int32_t id, int* kind = nullptr) const;
+    // The part that serves a command id; null when none does.
+    CqvDataServerPart* FindCommandPart(std::int32_t id) const;
 
     // Called by the widget server when it binds (null when it unbinds).
     void SetWidgetServer(CqvWidgetServer_Itf* widgetServer) { m_widgetServer = widgetServer; }
