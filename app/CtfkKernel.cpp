@@ -5,6 +5,9 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "scene/CsgProjectFiles.h"
 #include "scene/CsgScene.h"
+#include "texture/CtxTextureCommands.h"
+
+#include <memory>
 
 CtfkKernel::CtfkKernel(CqvPreferencesKernel* preferences) {
     SetActionHandler(this);
@@ -30,6 +33,7 @@ CtfkKernel::CtfkKernel(CqvPreferencesKernel* preferences) {
     SetKernels(this, this, this, this);
     SetLocatorKernel(this);
     SetSceneKernel(this);
+    SetTextureCommands(std::make_unique<CtxTextureCommands>(static_cast<CsgKernel&>(*this)));
 }
 
 CtfkKernel::~CtfkKernel() {
@@ -68,6 +72,8 @@ bool CtfkKernel::SaveDocument() {
 }
 
 void CtfkKernel::EmptyDocument() {
+    // The extracted textures' own files go with the materials that named them.
+    DeleteAllTextureFiles();
     SetFirstCalibrationPending();
     EmptyDocumentAndScene();
 }

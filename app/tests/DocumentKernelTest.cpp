@@ -1,8 +1,10 @@
 #include "AppKernelSupport.h"
 
 #include "kernel/CqvProjectFiles_Itf.h"
+#include "scene/CsgFileTexture.h"
 #include "scene/CsgMaterialMgr.h"
 #include "scene/CsgProjectFiles.h"
+#include "scene/CsgTexturableColorMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,32 @@ TEST(DocumentKernel, AFailedSaveKeepsTheTextureFolder) {
     EXPECT_TRUE(doc.kernel.SaveDocument());
     EXPECT_FALSE(std::filesystem::exists(stale));
     doc.kernel.SetProjectFiles(&CsgProjectFiles::GetInstance());
+}
+
+TEST(DocumentKernel, InstallsTheTextureCommandsAndEmptyingDeletesTheirFiles) {
+    TempFolder folder;
+    Document doc;
+    ASSERT_NE(doc.kernel.GetTextureCommands(), nullptr);
+    doc.preferences.GetPreferences().SetTmpDir(CqvString(folder.Path().string()));
+
+    auto* texture = new CsgFileTexture();
+    texture->SetImage(new CsgFileTexture::Image(4, 4, true));
+    auto* material = new CsgTexturableColorMaterial();
+    material->SetName("Wall_TX");
+    material->SetTexture(texture);
+    doc.kernel.InsertEntity(texture, false, false, -1);
+    doc.kernel.InsertEntity(material, false, false, -1);
+    ASSERT_TRUE(doc.kernel.SaveTextureImage(material));
+    const std::string written = texture->GetPath().ToCharString();
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_EQ(std::filesystem::path(written).parent_path().parent_path(), folder.Path());
+    // A file of the user beside the kernel's folder is never touched.
+    const std::string mine = folder / "Wall_TX.png";
+    apptest::WriteText(mine, "not the document's");
+
+    doc.kernel.EmptyDocument();
+    EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_TRUE(std::filesystem::exists(mine));
 }
 
 TEST(DocumentKernel, ShotsOfTheDocumentLoadAsEightBitColour) {
