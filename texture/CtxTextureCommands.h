@@ -7,7 +7,15 @@
 
 #include "scene/CsgTextureCommands_Itf.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 class CsgKernel;
+class CtxTextureExtractor;
 
 class CtxTextureCommands : public CsgTextureCommands_Itf {
 public:
@@ -66,6 +74,48 @@ private:
     CsgKernel& m_kernel;
 
     // --- State of extraction and texture files.
+public:
+    // Makes the extractor of each run; tests give one whose pixel steps are
+    // stand-ins.
+    using ExtractorFactory = std::function<std::unique_ptr<CtxTextureExtractor>()>;
+    void SetExtractorFactory(ExtractorFactory factory) { m_extractorFactory = std::move(factory); }
+    // Splits an object's faces into patches: by angle alone, or for
+    // unfolding; tests may stand in for the partitioner.
+    using FaceLists = CqvCollection<CqvCollection<CqvFace*>>;
+    using Partition = std::function<FaceLists(CsgMesh* object, bool byAngle, double degrees)>;
+    void SetPartition(Partition partition) { m_partition = std::move(partition); }
+    static FaceLists PartitionObject(CsgMesh* object, bool byAngle, double degrees);
+    // The kernel's own texture folder, made on first use; empty while none
+    // could be made.
+    const std::string& GetTextureFolder() const { return m_textureFolder; }
+
+private:
+    std::unique_ptr<CtxTextureExtractor> MakeExtractor();
+    bool EnsureTextureFolder();
+    void ForgetFile(const std::string& path);
+    // One extraction run's work, the group handled by ExtractTexture.
+    bool ExtractObjects(CtxExtractTextureData& data, CtxTextureExtractor& extractor);
+    // The kernel's four committed extraction settings, into the texture.
+    void StoreCommittedSettings(CsgFileTexture* texture);
+    void PublishPatchWarning();
+
+    ExtractorFactory m_extractorFactory;
+    Partition m_partition;
+    std::string m_textureFolder;
+    // File name (in the texture folder) of each material that asked for one,
+    // with the material name it was made from.
+    struct FileName {
+        std::string materialName;
+        std::string fileName;
+    };
+    std::map<const CsgMaterial*, FileName> m_fileNames;
+    std::set<std::string> m_usedFileNames;
+    // Full paths this kernel wrote; only these are ever deleted.
+    std::set<std::string> m_writtenFiles;
+    // Materials and files of the run in progress, forgotten when it aborts.
+    std::vector<CsgMaterial*> m_runMaterials;
+    std::vector<std::string> m_runFiles;
+    bool m_inRun = false;
 
     // --- State of images and materials.
 };

@@ -394,6 +394,15 @@ void CtxTextureExtractor::UnfoldSinglePatch(CsgMesh* object, const CtxExtractTex
     Unfold(data, width, height, status, data.progressStep > 0 ? data.progressStep : 1);
 }
 
+void CtxTextureExtractor::ExtractPatch(int index, int& width, int& height, int& status) {
+    UnfoldPatch(m_object, m_data, index, width, height, status);
+}
+
+void CtxTextureExtractor::ExtractFaceSet(const CqvCollection<CqvFace*>& faces, int& width, int& height,
+                                         int& status) {
+    UnfoldSinglePatch(m_object, m_data, faces, width, height, status);
+}
+
 int CtxTextureExtractor::GatherColours() {
     if (m_current == nullptr || m_image == nullptr)
         return 0;

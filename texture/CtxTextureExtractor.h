@@ -81,6 +81,25 @@ public:
     // get world positions.
     static void TakeWorldMatrix(CsgMesh* object);
 
+    // --- The steps of an extraction run under the scene kernel's names.
+    // Virtual so that a test can stand in for the steps that read pixels.
+    virtual void ResetPatch() { ReleasePatch(); }
+    virtual void SetPartition(CsgMesh* object, const CqvCollection<CqvCollection<CqvFace*>>& faceLists) {
+        CreatePatches(object, faceLists);
+    }
+    // Lays out the listed patch at index with the extractor's data.
+    virtual void ExtractPatch(int index, int& width, int& height, int& status);
+    virtual void SetFaceSet(CsgMesh* object, const CqvCollection<CqvFace*>& faces) {
+        CreateSinglePatch(object, faces);
+    }
+    // Lays out the patch of SetFaceSet.
+    virtual void ExtractFaceSet(const CqvCollection<CqvFace*>& faces, int& width, int& height, int& status);
+    // 0 done, -1 cancelled.
+    virtual int RenderImage() { return GatherColours(); }
+    CqvCollection<CqvShot*> GetShots() const { return m_shots; }
+    CsgMesh* GetObject() const { return m_object; }
+    bool GetKeepCoordinates() const { return m_keepCoordinates; }
+
 private:
     void SetCurrent(CqvTxUVPatch* patch, bool listed);
     void VisibilityPass(const CqvCollection<CqvTxUVPatch*>& patches);

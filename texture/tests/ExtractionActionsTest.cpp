@@ -1,0 +1,285 @@
+// The two extraction actions: what undo and redo bring back of the mesh in
+// each snapshot mode, runs of several patches as one group, and a
+// re-extraction whose undo restores image, file and mesh and whose redo
+// extracts nothing.
+#include "ExtractionCommandFixtures.h"
+
+#include "scene/CsgScene.h"
+#include "texture/CtxReExtractTextureAction.h"
+#include "texture/CtxUpdateMeshAction.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace txcmd;
+
+namespace {
+
+CsgTexturableColorMaterial* NewMaterial(CsgKernel& kernel, const char* name) {
+    auto* texture = new CsgFileTexture;
+    texture->SetImage(new CsgFileTexture::Image(16, 16, true));
+    kernel.InsertEntity(texture, false, false, -1);
+    auto* material = new CsgTexturableColorMaterial;
+    material->SetTexture(texture);
+    material->SetName(CqvString(name));
+    kernel.InsertEntity(material, false, false, -1);
+    return material;
+}
+
+// What each snapshot mode gives back: undo the mesh before (0, 3), redo the
+// mesh after (2, 3); otherwise the mesh stays as the previous step left it.
+TEST(UpdateMeshAction, SnapshotModesRestoreWhatTheyKeep) {
+    struct Case {
+        int mode;
+        bool undoRestores;
+        bool redoRestores;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        ExtractionDocument d;
+        CsgMesh* mesh = d.AddShape(meshact::Shape::Cube, "Cube");
+        CsgTexturableColorMaterial* material = NewMaterial(d.Kernel(), "Cube_TX");
+        CtxTextureExtractor extractor;
+        extractor.SetData(d.Data({mesh}));
+        CtxTextureCommands::FaceLists lists;
+        lists.Add(mesh->GetFaces());
+        extractor.SetPartition(mesh, lists);
+        int width = 0, height = 0, status = 0;
+        extractor.ExtractPatch(0, width, height, status);
+        ASSERT_NE(extractor.GetCurrentPatch(), nullptr);
+
+        const std::string before = meshact::State(*mesh);
+        auto* action = new CtxUpdateMeshAction(mesh, &extractor, material, c.mode);
+        EXPECT_EQ(action->HasBeforeSnapshot(), c.mode == 0 || c.mode == 3);
+        d.Kernel().PerformAction(action, false);
+        const std::string after = meshact::State(*mesh);
+        ASSERT_NE(after, before);
+        if (c.mode >= 2) {
+            EXPECT_FALSE(mesh->IsUnedited());
+        }
+        EXPECT_EQ(action->HasAfterSnapshot(), c.mode == 2 || c.mode == 3);
+        // Every face carries the material's new group.
+        for (int f = 0; f < mesh->GetFaces().GetCount(); ++f)
+            EXPECT_TRUE(d.Kernel().GetScene()->MaterialHasFace(material, mesh->GetFaces()[f]));
+
+        mesh->ClearGeometryChanged();
+        d.doc.Actions().Undo(1, false);
+        const std::string undone = meshact::State(*mesh);
+        EXPECT_EQ(undone, c.undoRestores ? before : after);
+        EXPECT_TRUE(mesh->IsGeometryChanged());
+
+        mesh->ClearGeometryChanged();
+        d.doc.Actions().Redo(1);
+        EXPECT_EQ(meshact::State(*mesh), c.redoRestores ? after : undone);
+        EXPECT_TRUE(mesh->IsGeometryChanged());
+        EXPECT_EQ(std::string(action->Label().ToCharString()), "Update Mesh Values");
+    }
+}
+
+// A run of several patches gives its first patch mode 0 and its last mode
+// 2, one patch mode 3: the group's undo restores the mesh before the run,
+// its redo the mesh after it, with the run's entities.
+TEST(UpdateMeshAction, AGroupOfPatchesUndoesToTheMeshBeforeTheFirst) {
+    struct Case {
+        const char* name;
+        CsgMesh* (*make)();
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        {"three patches", [] { return ThreeWalls(); }, {0, 1, 2}},
+        {"one patch", [] { return FlatGrid(3, 2); }, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractionDocument d;
+        CsgMesh* mesh = d.AddMesh(c.make(), "Walls");
+        const std::string before = meshact::State(*mesh);
+        const auto entitiesBefore = d.doc.EntityIds();
+        ASSERT_EQ(d.Kernel().ExtractTexture(d.Data({mesh})), 1);
+        EXPECT_EQ(d.commands->positions, c.positions);
+        const std::string after = meshact::State(*mesh);
+        const auto entitiesAfter = d.doc.EntityIds();
+        ASSERT_NE(after, before);
+
+        for (int round = 0; round < 2; ++round) {
+            d.doc.Actions().UndoGroup(0, false);
+            EXPECT_EQ(meshact::State(*mesh), before);
+            EXPECT_EQ(d.doc.EntityIds(), entitiesBefore);
+            d.doc.Actions().RedoGroup();
+            EXPECT_EQ(meshact::State(*mesh), after);
+            EXPECT_EQ(d.doc.EntityIds(), entitiesAfter);
+        }
+        // Redo did not extract again.
+        EXPECT_EQ(d.script.extractorsMade, 1);
+    }
+}
+
+class ReExtract : public testing::Test {
+protected:
+    void SetUp() override {
+        mesh = d.AddMesh(FlatGrid(2, 2), "Grid");
+        d.script.shade = 60;
+        ASSERT_EQ(d.Kernel().ExtractTexture(d.Data({mesh})), 1);
+        ASSERT_EQ(d.Materials().size(), 1u);
+        material = d.Materials()[0];
+        texture = ExtractionDocument::TextureOf(material);
+        path = texture->GetPath().ToCharString();
+        ASSERT_TRUE(fs::exists(path));
+    }
+    int Shade() { return (*texture->GetHeldImage())(0, 0)[0]; }
+
+    ExtractionDocument d;
+    CsgMesh* mesh = nullptr;
+    CsgTexturableColorMaterial* material = nullptr;
+    CsgFileTexture* texture = nullptr;
+    std::string path;
+};
+
+TEST_F(ReExtract, UndoGivesBackImageFileAndMeshAndRedoDoesNotExtract) {
+    const std::string meshBefore = meshact::State(*mesh);
+    const std::string bytesBefore = ReadBytes(path);
+    const int made = d.script.extractorsMade;
+    d.script.shade = 210;
+
+    d.Kernel().ReExtractTexture(material, d.Data({mesh}), 1, 1);
+    EXPECT_EQ(d.script.extractorsMade, made + 1);
+    EXPECT_EQ(Shade(), 210);
+    const std::string meshAfter = meshact::State(*mesh);
+    const std::string bytesAfter = ReadBytes(path);
+    EXPECT_NE(meshAfter, meshBefore);
+    EXPECT_NE(bytesAfter, bytesBefore);
+    // The new face group is the material's.
+    for (int f = 0; f < mesh->GetFaces().GetCount(); ++f)
+        EXPECT_TRUE(d.Kernel().GetScene()->MaterialHasFace(material, mesh->GetFaces()[f]));
+    std::vector<CqvString> labels;
+    d.doc.Actions().ListUndoLabels(labels, -1);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(std::string(labels.back().ToCharString()), "Re-Extract Texture");
+
+    for (int round = 0; round < 2; ++round) {
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(Shade(), 60);
+        EXPECT_EQ(ReadBytes(path), bytesBefore);
+        EXPECT_EQ(meshact::State(*mesh), meshBefore);
+        d.doc.Actions().Redo(1);
+        EXPECT_EQ(Shade(), 210);
+        EXPECT_EQ(ReadBytes(path), bytesAfter);
+        EXPECT_EQ(meshact::State(*mesh), meshAfter);
+    }
+    EXPECT_EQ(d.script.extractorsMade, made + 1);
+}
+
+TEST_F(ReExtract, ProgressNamesTheMaterial) {
+    d.listener.kinds.clear();
+    d.listener.patchBegins.clear();
+    d.Kernel().ReExtractTexture(material, d.Data({mesh}), 1, 1);
+    EXPECT_EQ(d.listener.kinds, (std::vector<int>{1, 2, 5, 3}));
+    ASSERT_EQ(d.listener.patchBegins.size(), 1u);
+    EXPECT_EQ(d.listener.patchBegins[0].count, 0);
+    EXPECT_EQ(d.listener.patchBegins[0].index, 0);
+    EXPECT_EQ(d.listener.patchBegins[0].text, std::string(material->GetName().ToCharString()));
+}
+
+// A stop, a layout without size or a failed rendering: no new image, no
+// change to undo, the mesh and the file as they were.
+TEST_F(ReExtract, NothingExtractedChangesNothing) {
+    struct Case {
+        const char* name;
+        int stopAt;
+        Script::Layout layout;
+        int render;
+    };
+    const Case cases[] = {
+        {"stop", 0, {16, 16, 0}, 0},
+        {"no size", -1, {0, 0, 0}, 0},
+        {"render failure", -1, {16, 16, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string meshBefore = meshact::State(*mesh);
+        const std::string bytesBefore = ReadBytes(path);
+        d.listener.stopAt = c.stopAt >= 0 ? d.listener.queries + c.stopAt : -1;
+        d.script.layouts.assign(static_cast<std::size_t>(d.script.layoutsDone), Script::Layout{});
+        d.script.layouts.push_back(c.layout);
+        d.script.renders.assign(static_cast<std::size_t>(d.script.rendersDone), 0);
+        d.script.renders.push_back(c.render);
+        d.script.shade = 7;
+        d.Kernel().ReExtractTexture(material, d.Data({mesh}), 1, 1);
+        EXPECT_EQ(Shade(), 60);
+        EXPECT_EQ(ReadBytes(path), bytesBefore);
+        EXPECT_EQ(meshact::State(*mesh), meshBefore);
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(Shade(), 60);
+        EXPECT_EQ(meshact::State(*mesh), meshBefore);
+        d.doc.Actions().Redo(1);
+        d.listener.stopAt = -1;
+    }
+}
+
+// Only the first mesh that carries the material is re-extracted; the second
+// keeps its faces' coordinates and groups.
+TEST_F(ReExtract, ASharedMaterialChangesOnlyTheFirstMesh) {
+    CsgMesh* second = d.AddMesh(FlatGrid(1, 1), "Second");
+    CqvCollection<int> groups;
+    d.Kernel().GetScene()->GetFaceGroupsOfMaterial(material, groups);
+    ASSERT_GT(groups.GetCount(), 0);
+    second->GetFaces()[0]->SetMaterialId(groups[0]);
+    const std::string secondBefore = meshact::State(*second);
+    const std::string firstBefore = meshact::State(*mesh);
+    d.script.shade = 150;
+    d.Kernel().ReExtractTexture(material, d.Data({mesh}), 1, 1);
+    EXPECT_NE(meshact::State(*mesh), firstBefore);
+    EXPECT_EQ(meshact::State(*second), secondBefore);
+    d.doc.Actions().Undo(1, false);
+    EXPECT_EQ(meshact::State(*second), secondBefore);
+    EXPECT_EQ(meshact::State(*mesh), firstBefore);
+}
+
+TEST_F(ReExtract, PositionsFollowTheMaterialsNumber) {
+    struct Case {
+        int number, count, mode;
+    };
+    const Case cases[] = {{1, 1, 3}, {1, 3, 0}, {2, 3, 1}, {3, 3, 2}};
+    for (const Case& c : cases) {
+        d.Kernel().ReExtractTexture(material, d.Data({mesh}), c.number, c.count);
+        // The action performed last is the re-extraction; its mode shows in
+        // what it keeps: an undo restores the mesh only in modes 0 and 3.
+        const std::string after = meshact::State(*mesh);
+        d.doc.Actions().Undo(1, false);
+        const bool restored = meshact::State(*mesh) != after;
+        EXPECT_EQ(restored, c.mode == 0 || c.mode == 3) << c.number << " of " << c.count;
+        d.doc.Actions().Redo(1);
+    }
+}
+
+// The action keeps its own options: the caller's record may change or go
+// before the action runs.
+TEST_F(ReExtract, TheActionKeepsItsOwnOptions) {
+    auto data = std::make_unique<CtxExtractTextureData>(d.Data({mesh}));
+    data->shotIds = {3, 5};
+    data->customSize = 77;
+    auto* action = new CtxReExtractTextureAction(texture, material, *data, mesh, mesh->GetFaces(), 3);
+    data->shotIds.clear();
+    data.reset();
+    EXPECT_EQ(action->GetData().shotIds, (std::set<int>{3, 5}));
+    EXPECT_EQ(action->GetData().customSize, 77);
+    d.script.shade = 99;
+    d.Kernel().PerformAction(action, false);
+    EXPECT_EQ(Shade(), 99);
+    EXPECT_EQ(std::string(action->Label().ToCharString()), "Re-Extract Texture");
+}
+
+TEST_F(ReExtract, ATextureThatIsNotTheMaterialsIsRefused) {
+    CsgFileTexture stranger;
+    d.script.shade = 99;
+    d.Kernel().PerformAction(new CtxReExtractTextureAction(&stranger, material, d.Data({mesh}), mesh,
+                                                           mesh->GetFaces(), 3),
+                             false);
+    EXPECT_EQ(Shade(), 60);
+}
+
+} // namespace
