@@ -60,6 +60,8 @@ struct Point {
 class HouseDocument : public calibration_test::CalibrationDocument {
 public:
     HouseDocument() {
+        // As the document has it: the project files find face groups' owners.
+        Database().SetMaterialMgr(&scene);
         Preferences().SetTmpDir(CqvString(textureRoot.path.string()));
         kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
         const std::int32_t device = AddDevice(kWidth, kHeight, 36.0, 36.0 * kHeight / kWidth);
