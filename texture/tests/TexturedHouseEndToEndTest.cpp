@@ -531,11 +531,15 @@ TEST_F(TexturedHouse, SavedProjectExportsToAnObjThatAssimpReads) {
     EXPECT_EQ(faces, 12);
     EXPECT_GE(coordinates, 14);
 
-    if (!cvtest::ToolExists("/usr/bin/assimp") || !cvtest::ToolExists("/usr/bin/pngcheck"))
-        GTEST_SKIP() << "assimp (assimp-utils) or pngcheck is not installed";
     std::vector<fs::path> pngs = FilesUnder(doc->textureRoot.path);
     pngs.insert(pngs.end(), saved.begin(), saved.end());
-    ExpectPngcheckPasses(pngs);
+    EXPECT_EQ(pngs.size(), 2 * run.materials.size());
+    const bool havePngcheck = cvtest::ToolExists("/usr/bin/pngcheck");
+    if (havePngcheck)
+        ExpectPngcheckPasses(pngs);
+    if (!cvtest::ToolExists("/usr/bin/assimp"))
+        GTEST_SKIP() << "assimp (Debian assimp-utils) is not installed"
+                     << (havePngcheck ? "" : "; nor is pngcheck (Debian pngcheck)");
 
     // assimp's raw import: the twelve quads, and each material's image found.
     ASSERT_EQ(cvtest::RunTool("/usr/bin/assimp", {"info", obj.string(), "-r"}, text, errors), 0) << errors;
@@ -592,6 +596,8 @@ TEST_F(TexturedHouse, SavedProjectExportsToAnObjThatAssimpReads) {
     }
     EXPECT_GE(againFaces, 12);
     EXPECT_GE(againCoordinates, 14);
+    if (!havePngcheck)
+        GTEST_SKIP() << "pngcheck (Debian pngcheck) is not installed";
 }
 
 TEST_F(TexturedHouse, StopInTheSecondPatchAbortsTheGroupAndLeavesNothing) {
