@@ -5,6 +5,8 @@
 #include "mesh/CqvFace.h"
 #include "scene/CsgMaterial.h"
 
+#include <algorithm>
+
 CsgMaterialMgr::CsgMaterialMgr(CqvDatabase* database) : m_database(database) {}
 
 CsgMaterialMgr::~CsgMaterialMgr() = default;
@@ -68,6 +70,25 @@ void CsgMaterialMgr::RemoveMaterialFaceGroups(CsgMaterial* material) {
     const int serial = GetElementCounter(material->GetId());
     for (auto it = m_groups.begin(); it != m_groups.end();)
         it = it->second == serial ? m_groups.erase(it) : std::next(it);
+}
+
+void CsgMaterialMgr::RestoreFaceGroup(int id, CsgMaterial* material) {
+    if (material == nullptr || id <= 0)
+        return;
+    m_groups[id] = GetElementCounter(material->GetId());
+    // Numbers given later must not meet it again.
+    m_counter = std::max(m_counter, id);
+    CqvCollection<int> groups;
+    material->GetFaceGroups(groups);
+    int at = 0;
+    while (at < groups.GetCount() && groups[at] < id)
+        ++at;
+    if (at < groups.GetCount() && groups[at] == id)
+        return;
+    groups.Insert(at, id);
+    material->ClearFaceGroups();
+    for (int i = 0; i < groups.GetCount(); ++i)
+        material->AddFaceGroup(groups[i]);
 }
 
 bool CsgMaterialMgr::MaterialHasFace(const CsgMaterial* material, const CqvFace* face) const {

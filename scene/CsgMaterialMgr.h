@@ -39,6 +39,9 @@ public:
     // loses the number too.
     void RemoveFaceGroup(int id);
     void RemoveMaterialFaceGroups(CsgMaterial* material);
+    // Puts a removed number back under the material (undo of a removal);
+    // the material's list stays ascending.
+    void RestoreFaceGroup(int id, CsgMaterial* material);
     bool MaterialHasFace(const CsgMaterial* material, const CqvFace* face) const;
 
     std::map<int, int>& GetLoadedIds() { return m_loadedIds; }

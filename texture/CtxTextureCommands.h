@@ -118,4 +118,9 @@ private:
     bool m_inRun = false;
 
     // --- State of images and materials.
+    // Lays the faces out for a square texture of the side and gives them the
+    // new coordinates through an undoable change; their material ids stay
+    // as they were. False, nothing changed, when a face cannot be laid out.
+    bool MapFacesForMaterial(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces, CsgMaterial* material,
+                             int side);
 };

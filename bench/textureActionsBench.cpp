@@ -1,0 +1,181 @@
+// The texture actions on a 1000 x 1000 quad grid (one million faces, one
+// texture record per vertex): a material assigned to a block of 100,000
+// faces, and a quarter turn of a material's 1024 x 1024 texture together
+// with the coordinates of its 100,000 faces. Each is performed (construction
+// and Do, through the action manager) beside its Undo and its Redo, in one
+// run. The target: Undo and Redo each within 1.5 times the performing.
+//
+// Every iteration performs, undoes, redoes, then undoes again and forgets
+// the history untimed, so the grid is the same for the next one. The
+// reported time is the performing; the counters give the three figures in
+// milliseconds and the two ratios (sums over the iterations).
+#include "image/CqvImageT.h"
+#include "kernel/CqvActionManager.h"
+#include "kernel/CqvDataServer.h"
+#include "kernel/CqvKernel.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvUV.h"
+#include "mesh/CqvVertex.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgScene.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "texture/CtxAssignMaterialAction.h"
+#include "texture/CtxTextureCommands.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 1000;
+// Rows of the block: 100 rows of 1000 faces.
+constexpr int kBlockRows = 100;
+constexpr int kImageSide = 1024;
+
+using Vect = CqvVect3<double>;
+using Clock = std::chrono::steady_clock;
+
+class BenchScene : public CsgScene {
+public:
+    using CsgScene::CsgScene;
+    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
+    void RedrawActiveView() override {}
+    void RedrawAllViews() override {}
+    void PropagateViewOptions() override {}
+};
+
+struct Document {
+    Document() : scene(main.GetDatabase()) {
+        main.SetActionHandler(&kernel);
+        kernel.Attach(&main, &server, nullptr);
+        kernel.SetScene(&scene);
+        kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
+        mesh = new CsgMesh;
+        BuildGrid(mesh->GetTopoMesh());
+        kernel.InsertEntity(mesh, false, false, -1);
+
+        colour = new CsgTexturableColorMaterial;
+        kernel.InsertEntity(colour, false, false, -1);
+
+        auto* texture = new CsgFileTexture;
+        auto* image = new CsgFileTexture::Image(kImageSide, kImageSide, true);
+        for (int y = 0; y < kImageSide; ++y)
+            for (int x = 0; x < kImageSide; ++x)
+                (*image)[y][x] = CqvColor(static_cast<unsigned char>(x), static_cast<unsigned char>(y), 7);
+        texture->SetImage(image);
+        kernel.InsertEntity(texture, false, false, -1);
+        textured = new CsgTexturableColorMaterial;
+        textured->SetTexture(texture);
+        kernel.InsertEntity(textured, false, false, -1);
+        // The textured material on the block's faces, the rest without one.
+        const int group = scene.NewFaceGroupForMaterial(textured);
+        for (int i = 0; i < kBlockRows * kSide; ++i) {
+            block.Add(mesh->GetFaces()[i]);
+            mesh->GetFaces()[i]->SetMaterialId(group);
+        }
+    }
+    ~Document() {
+        main.GetActionManager().Clear();
+        kernel.Detach();
+    }
+
+    static void BuildGrid(CqvTopoMesh& topo) {
+        CqvTopoMeshAPI api(&topo);
+        std::vector<CqvVertex*> v;
+        std::vector<CqvUV*> uv;
+        v.reserve(static_cast<std::size_t>((kSide + 1) * (kSide + 1)));
+        for (int j = 0; j <= kSide; ++j)
+            for (int i = 0; i <= kSide; ++i) {
+                v.push_back(api.AddVertex(i, j, 0));
+                uv.push_back(new CqvUV(Vect(i / double(kSide), j / double(kSide), 0)));
+                topo.AppendUVRecord(uv.back());
+            }
+        auto at = [&](int i, int j) { return static_cast<std::size_t>(j * (kSide + 1) + i); };
+        CqvCollection<CqvVertex*> chain;
+        CqvCollection<CqvHalfEdge*> loop;
+        for (int j = 0; j < kSide; ++j)
+            for (int i = 0; i < kSide; ++i) {
+                chain.Clear();
+                const std::size_t corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                for (std::size_t k : corners)
+                    chain.Add(v[k]);
+                CqvFace* face = api.AddFace(chain);
+                loop.Clear();
+                face->GetHalfEdges(loop);
+                for (int k = 0; k < loop.GetCount(); ++k)
+                    for (std::size_t c : corners)
+                        if (v[c] == loop[k]->origin)
+                            loop[k]->SetUV(0, uv[c]);
+            }
+    }
+
+    CqvActionManager& Actions() { return main.GetActionManager(); }
+
+    CqvDataServer server;
+    CqvKernel main;
+    CsgKernel kernel;
+    BenchScene scene;
+    CsgMesh* mesh = nullptr;
+    CsgTexturableColorMaterial* colour = nullptr;
+    CsgTexturableColorMaterial* textured = nullptr;
+    CqvCollection<CqvFace*> block;
+};
+
+Document& Doc() {
+    static Document document;
+    return document;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void Run(benchmark::State& state, const std::function<void(Document&)>& perform) {
+    Document& d = Doc();
+    double performing = 0, undo = 0, redo = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        perform(d);
+        const Clock::time_point t1 = Clock::now();
+        d.Actions().Undo(1, false);
+        const Clock::time_point t2 = Clock::now();
+        d.Actions().Redo(1);
+        const Clock::time_point t3 = Clock::now();
+        d.Actions().Undo(1, false);
+        d.Actions().Clear();
+        state.SetIterationTime(Seconds(t0, t1));
+        performing += Seconds(t0, t1);
+        undo += Seconds(t1, t2);
+        redo += Seconds(t2, t3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["perform_ms"] = 1e3 * performing / n;
+    state.counters["undo_ms"] = 1e3 * undo / n;
+    state.counters["redo_ms"] = 1e3 * redo / n;
+    state.counters["undo/perform"] = undo / performing;
+    state.counters["redo/perform"] = redo / performing;
+}
+
+void BM_AssignMaterial100kFaces(benchmark::State& state) {
+    Run(state, [](Document& d) {
+        d.kernel.PerformAction(new CtxAssignMaterialAction(d.mesh, d.block, d.colour), false);
+    });
+}
+
+void BM_RotateTexture100kFaces(benchmark::State& state) {
+    Run(state, [](Document& d) { d.kernel.RotateTexture(d.textured, true); });
+}
+
+} // namespace
+
+BENCHMARK(BM_AssignMaterial100kFaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RotateTexture100kFaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
