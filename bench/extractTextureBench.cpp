@@ -1,0 +1,213 @@
+// "Extract Texture" as the scene kernel runs it, on a document holding a
+// height field of about 50,000 triangles and 20 calibrated photographs of
+// 1600 x 1200: partition, patches with their visibility from face-id frames
+// drawn off screen, layout, colour gathering, the textures, materials and
+// mapping actions, and every texture written as PNG. Beside it, in the same
+// run, the floor: every pixel of the 20 decoded photographs read once, and
+// the textures of that extraction written as PNG.
+#include "image/CqvImageT.h"
+#include "image/CqvPNGSaver.h"
+#include "kernel/CqvDataServer.h"
+#include "kernel/CqvKernel.h"
+#include "kernel/CqvPreferencesKernel.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgMesh.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CtxExtractTextureData.h"
+#include "scene/tests/RecordingAppScene.h"
+#include "texture/CtxShot.h"
+#include "texture/CtxTextureCommands.h"
+#include "texture/tests/GLShotFixtures.h"
+#include "texture/tests/ShotFixtures.h"
+
+#include "database/CqvDatabase.h"
+#include "mesh/CqvTopoMeshAPI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Mesa's software renderer on a surfaceless display, no screen needed.
+const bool g_software = [] {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("EGL_PLATFORM", "surfaceless", 1);
+    return true;
+}();
+
+constexpr int kCellsX = 160, kCellsY = 156, kShots = 20, kWidth = 1600, kHeight = 1200;
+constexpr double kStep = 0.1;
+
+struct Document {
+    Document() : scene(main.GetDatabase()) {
+        preferences.GetPreferences().SetTmpDir(CqvString(textures.path.string()));
+        main.SetActionHandler(&kernel);
+        kernel.Attach(&main, &server, &preferences);
+        kernel.SetScene(&scene);
+        kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
+
+        mesh = new CsgMesh;
+        mesh->SetName("Terrain");
+        CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+        std::vector<CqvVertex*> vertices;
+        for (int j = 0; j <= kCellsY; ++j)
+            for (int i = 0; i <= kCellsX; ++i) {
+                const double x = i * kStep, y = j * kStep;
+                vertices.push_back(api.AddVertex(x, y, 0.3 * std::sin(1.3 * x) * std::cos(0.9 * y)));
+            }
+        for (int j = 0; j < kCellsY; ++j)
+            for (int i = 0; i < kCellsX; ++i) {
+                const int a = j * (kCellsX + 1) + i;
+                for (const auto& corners : {std::array<int, 3>{a, a + 1, a + kCellsX + 2},
+                                            std::array<int, 3>{a, a + kCellsX + 2, a + kCellsX + 1}}) {
+                    CqvCollection<CqvVertex*> chain;
+                    for (int k : corners)
+                        chain.Add(vertices[static_cast<std::size_t>(k)]);
+                    api.AddFace(chain);
+                }
+            }
+        kernel.InsertEntity(mesh, false, false, -1);
+
+        const CqvVect3<double> centre(kCellsX * kStep / 2, kCellsY * kStep / 2, 0.0);
+        CqvImageT<CqvColor> photograph(kWidth, kHeight, false);
+        for (int r = 0; r < kHeight; ++r)
+            for (int c = 0; c < kWidth; ++c)
+                photograph[r][c] = CqvColor(static_cast<unsigned char>(c), static_cast<unsigned char>(r),
+                                            static_cast<unsigned char>(c ^ r));
+        for (int s = 0; s < kShots; ++s) {
+            const double a = 2 * std::numbers::pi * s / kShots;
+            const CqvVect3<double> eye = centre + CqvVect3<double>(12 * std::cos(a), 12 * std::sin(a), 14.0);
+            CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 1400.0, 0.0,
+                                       txtest::LookAt(eye, centre, CqvVect3<double>(0, 0, 1)));
+            camera.m_position = eye;
+            camera.m_calibrated = true;
+            auto* shot = new CqvShot;
+            // RGBA photographs: the shots sample them in place.
+            txtest::MakeShot(*shot, photographs, "p" + std::to_string(s) + ".ppm", photograph, camera, 2);
+            shotIds.insert(main.GetDatabase()->AddShot(shot, true));
+            shots.push_back(shot);
+            // Decoded once here, as the floor's photographs are.
+            CtxShot warm(shot);
+            warm.LockImage();
+            warm.UnlockImage();
+        }
+        // Mesa brought up once, outside every measurement.
+        CqvglPixmap first;
+        if (first.Attach(16, 16, nullptr) && first.MakeCurrent())
+            first.SwapBuffers();
+    }
+    ~Document() { main.ClearUndoHistory(); }
+
+    // One run of the command: its group around the kernel's extraction.
+    std::int32_t Extract() {
+        txtest::GLVisibilityManager visibility({mesh});
+        CtxExtractTextureData data;
+        data.visibility = &visibility;
+        data.selectionMode = 4;
+        data.objects.Add(mesh);
+        data.shotIds = shotIds;
+        data.useUnfold = false;
+        data.shotMode = 0;
+        kernel.BeginActionGroup("Extract Texture");
+        kernel.EstimateTextureExtraction(data, nullptr);
+        const std::int32_t result = kernel.ExtractTexture(data);
+        if (result == 1)
+            kernel.EndActionGroup();
+        else
+            kernel.AbortActionGroup();
+        return result;
+    }
+    // The images of the materials the last run made.
+    std::vector<const CqvImageT<CqvColor>*> Textures() {
+        std::vector<const CqvImageT<CqvColor>*> out;
+        CqvMapIterator<CqvEntity*> it = main.GetDatabase()->GetEntityIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            if (auto* material = dynamic_cast<CsgTexturableColorMaterial*>(it.GetCurrent()))
+                if (auto* texture = dynamic_cast<CsgFileTexture*>(material->GetTexturableColor().GetTexture()))
+                    if (texture->GetImage() != nullptr)
+                        out.push_back(texture->GetImage());
+        return out;
+    }
+    // Back to the bare mesh for the next run.
+    void Undo() {
+        if (main.GetActionManager().GetUndoCount() > 0)
+            main.GetActionManager().UndoGroup(0, true);
+    }
+
+    txtest::TempFolder photographs, textures;
+    CqvDataServer server;
+    CqvKernel main;
+    CsgKernel kernel;
+    CqvPreferencesKernel preferences;
+    RecordingAppScene scene;
+    CsgMesh* mesh = nullptr;
+    std::vector<CqvShot*> shots;
+    std::set<int> shotIds;
+};
+
+Document& Shared() {
+    static Document document;
+    return document;
+}
+
+void Counters(benchmark::State& state, std::int32_t result) {
+    Document& d = Shared();
+    double texels = 0;
+    const auto textures = d.Textures();
+    for (const auto* image : textures)
+        texels += static_cast<double>(image->GetWidth()) * image->GetHeight();
+    state.counters["faces"] = d.mesh->GetFaceCount();
+    state.counters["patches"] = static_cast<double>(textures.size());
+    state.counters["texels"] = texels;
+    state.counters["result"] = result;
+}
+
+void ExtractTexture(benchmark::State& state) {
+    Document& d = Shared();
+    std::int32_t result = 0;
+    for (auto _ : state)
+        result = d.Extract();
+    Counters(state, result);
+    d.Undo();
+}
+BENCHMARK(ExtractTexture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Floor: every pixel of the decoded photographs read once, and the textures
+// of one extraction written as PNG.
+void Floor(benchmark::State& state) {
+    Document& d = Shared();
+    const std::int32_t result = d.Extract();
+    const auto textures = d.Textures();
+    const std::filesystem::path out = d.photographs.path / "png";
+    std::filesystem::create_directories(out);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (CqvShot* shot : d.shots) {
+            const auto* image = dynamic_cast<const CqvImageT<CqvRGBA>*>(shot->GetImage(-1));
+            if (image == nullptr)
+                continue;
+            for (int row = 0; row < image->GetHeight(); ++row) {
+                const CqvRGBA* pixels = (*image)[row];
+                for (int c = 0; c < image->GetWidth(); ++c)
+                    sum += pixels[c].red + pixels[c].green + pixels[c].blue;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        for (std::size_t i = 0; i < textures.size(); ++i)
+            CqvPNGSaver().Save(*textures[i], CqvString((out / ("t" + std::to_string(i) + ".png")).string()));
+    }
+    Counters(state, result);
+    d.Undo();
+}
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
