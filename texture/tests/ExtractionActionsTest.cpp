@@ -222,21 +222,37 @@ TEST_F(ReExtract, NothingExtractedChangesNothing) {
 
 // Only the first mesh that carries the material is re-extracted; the second
 // keeps its faces' coordinates and groups.
-TEST_F(ReExtract, ASharedMaterialChangesOnlyTheFirstMesh) {
+// Only the first mesh's faces are extracted again; the second mesh's face
+// moves to a duplicate that keeps the old image, and one undo of the
+// command's group gives both meshes back.
+TEST_F(ReExtract, ASharedMaterialIsExtractedForTheFirstMeshOnly) {
+    CsgScene* scene = d.Kernel().GetScene();
     CsgMesh* second = d.AddMesh(FlatGrid(1, 1), "Second");
     CqvCollection<int> groups;
-    d.Kernel().GetScene()->GetFaceGroupsOfMaterial(material, groups);
+    scene->GetFaceGroupsOfMaterial(material, groups);
     ASSERT_GT(groups.GetCount(), 0);
     second->GetFaces()[0]->SetMaterialId(groups[0]);
     const std::string secondBefore = meshact::State(*second);
     const std::string firstBefore = meshact::State(*mesh);
     d.script.shade = 150;
+    d.doc.Actions().BeginGroup("ReExtract Texture");
     d.Kernel().ReExtractTexture(material, d.Data({mesh}), 1, 1);
+    d.doc.Actions().EndGroup();
     EXPECT_NE(meshact::State(*mesh), firstBefore);
-    EXPECT_EQ(meshact::State(*second), secondBefore);
-    d.doc.Actions().Undo(1, false);
+    EXPECT_EQ(Shade(), 150);
+    EXPECT_FALSE(scene->MaterialHasFace(material, second->GetFaces()[0]));
+    const CqvCollection<int> moved = second->GetFaces()[0]->GetMaterialIds();
+    ASSERT_EQ(moved.GetCount(), 1);
+    auto* copy =
+        dynamic_cast<CsgTexturableColorMaterial*>(d.Kernel().FindEntity(scene->GetFaceGroupOwner(moved[0])));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, material);
+    EXPECT_EQ((*ExtractionDocument::TextureOf(copy)->GetImage())(0, 0)[0], 60);
+
+    d.doc.Actions().UndoGroup(0, false);
     EXPECT_EQ(meshact::State(*second), secondBefore);
     EXPECT_EQ(meshact::State(*mesh), firstBefore);
+    EXPECT_EQ(Shade(), 60);
 }
 
 // With the material operations at hand, the second mesh's faces move to a
@@ -255,7 +271,8 @@ TEST_F(ReExtract, ASharedMaterialLeavesTheOtherMeshesADuplicate) {
         d.Kernel().InsertEntity(copy, false, false, -1);
         return copy;
     };
-    d.commands->setFacesMaterial = [&](CsgTexturableColorMaterial* target, const CqvCollection<CqvFace*>& faces) {
+    d.commands->setFacesMaterial = [&](CsgTexturableColorMaterial* target,
+                                       const CqvCollection<CqvFace*>& faces) {
         const int group = scene->NewFaceGroupForMaterial(target);
         CqvCollection<int> only;
         only.Add(group);
@@ -329,9 +346,8 @@ TEST_F(ReExtract, TheActionKeepsItsOwnOptions) {
 TEST_F(ReExtract, ATextureThatIsNotTheMaterialsIsRefused) {
     CsgFileTexture stranger;
     d.script.shade = 99;
-    d.Kernel().PerformAction(new CtxReExtractTextureAction(&stranger, material, d.Data({mesh}), mesh,
-                                                           mesh->GetFaces(), 3),
-                             false);
+    d.Kernel().PerformAction(
+        new CtxReExtractTextureAction(&stranger, material, d.Data({mesh}), mesh, mesh->GetFaces(), 3), false);
     EXPECT_EQ(Shade(), 60);
 }
 
