@@ -154,13 +154,16 @@ void BM_Extrude100Faces(benchmark::State& state) {
         [](Document& d) { d.kernel.Extrude(d.mesh, 0.5); });
 }
 
-// A block of faces: triangulating each face of the whole grid costs time in
-// the mesh's size (the face list is compacted and the selection drawer
-// rebuilt after every face), which would take hours here.
 void BM_Triangulate100Faces(benchmark::State& state) {
     Run(
         state, [](Document& d) { SelectBlock(*d.mesh, 295, 695, 10, 10); },
         [](Document& d) { d.kernel.Triangulate(d.Meshes(), false); });
+}
+
+// Every face of the grid: two million triangles.
+void BM_TriangulateWholeMesh(benchmark::State& state) {
+    Run(
+        state, [](Document&) {}, [](Document& d) { d.kernel.Triangulate(d.Meshes(), true); });
 }
 
 void BM_Subdivide1000Faces(benchmark::State& state) {
@@ -257,6 +260,7 @@ void BM_DragEveryTextureRecord(benchmark::State& state) {
 
 BENCHMARK(BM_Extrude100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Triangulate100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TriangulateWholeMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Subdivide1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Delete1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SplitEdge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -129,7 +129,8 @@ void CsgMesh::SetFaceSelected(int index, bool flag) {
     if (face == nullptr || face->selected == flag)
         return;
     m_mesh.SetFaceSelected(static_cast<std::uint32_t>(index), flag);
-    if (flag)
+    // Selecting keeps the highlight in step at once, a stale one included.
+    if (flag && !m_selectedFacesStale)
         m_selectedFaces.AddFace(face);
     else
         RebuildSelectedFacesDrawer();
@@ -216,10 +217,19 @@ CqvFace* CsgMesh::AddFace(const CqvCollection<CqvVertex*>& vertices) {
 }
 
 void CsgMesh::TriangulateFace(CqvFace* face) {
-    if (face == nullptr || face->halfEdge == nullptr || !m_mesh.IsListed(face)) {
-        SetGeometryChanged();
+    TriangulateOne(face);
+    SetGeometryChanged();
+}
+
+void CsgMesh::TriangulateFaces(const CqvCollection<CqvFace*>& faces) {
+    for (int i = 0; i < faces.GetCount(); ++i)
+        TriangulateOne(faces[i]);
+    SetGeometryChanged();
+}
+
+void CsgMesh::TriangulateOne(CqvFace* face) {
+    if (face == nullptr || face->halfEdge == nullptr || !m_mesh.IsListed(face))
         return;
-    }
     ++m_mesh.stamp;
     const CqvCollection<int> materialIds = face->materialIds;
 
@@ -246,10 +256,8 @@ void CsgMesh::TriangulateFace(CqvFace* face) {
     } while (h != nullptr && h != first);
 
     const std::size_t expected = corners.size() >= 3 ? corners.size() - 2 : 0;
-    if (!tesselator.Tesselate() || tesselator.m_triangles.size() != expected) {
-        SetGeometryChanged();
+    if (!tesselator.Tesselate() || tesselator.m_triangles.size() != expected)
         return;
-    }
 
     const bool selected = face->selected;
     m_mesh.DeleteFaceKeepVertices(face);
@@ -280,7 +288,10 @@ void CsgMesh::TriangulateFace(CqvFace* face) {
             continue;
         for (int i = 0; i < materialIds.GetCount(); ++i)
             added->AddMaterialId(materialIds[i]);
-        SetFaceSelected(m_mesh.IndexOfFace(added), selected);
+        // By the face, not its index: an index look-up closes the face
+        // list's holes, a pass over the mesh for every face.
+        if (selected)
+            m_mesh.SetSelected(added, true);
     }
     // A corner that no triangle took back would be lost to the mesh.
     std::sort(corners.begin(), corners.end());
@@ -288,7 +299,6 @@ void CsgMesh::TriangulateFace(CqvFace* face) {
     for (CqvVertex* v : corners)
         if (!m_mesh.IsListed(v) && v->halfEdges.GetCount() == 0)
             delete v;
-    SetGeometryChanged();
 }
 
 bool CsgMesh::BuildFromObjFile(const CqvString& path) {
@@ -460,7 +470,9 @@ void CsgMesh::SetGeometryChanged() {
     m_geometryChanged = true;
     m_changedSinceTaken = true;
     ResetDrawers();
-    RebuildSelectedFacesDrawer();
+    // Rebuilt when next read: an edit, its notices and the next edit would
+    // each walk every face of the mesh.
+    m_selectedFacesStale = true;
 }
 
 void CsgMesh::ResetDrawers() {
@@ -471,7 +483,14 @@ void CsgMesh::ResetDrawers() {
     m_selectBuffer.Reset();
 }
 
+CglFaceDrawer& CsgMesh::GetSelectedFacesDrawer() {
+    if (m_selectedFacesStale)
+        RebuildSelectedFacesDrawer();
+    return m_selectedFaces;
+}
+
 void CsgMesh::RebuildSelectedFacesDrawer() {
+    m_selectedFacesStale = false;
     m_selectedFaces.Reset();
     CqvCollection<CqvFace*> selected;
     m_mesh.GetSelectedFaces(selected);

@@ -138,6 +138,9 @@ public:
     // selection and the texture coordinates of the corners that had any;
     // a face that cannot be cut stays.
     void TriangulateFace(CqvFace* face);
+    // The same for each face in turn, the caches brought up to date once at
+    // the end: time in the number of faces, not in that times the mesh.
+    void TriangulateFaces(const CqvCollection<CqvFace*>& faces);
     // Appends the triangles of an OBJ file; false, mesh unchanged, when the
     // file cannot be read.
     bool BuildFromObjFile(const CqvString& path);
@@ -216,7 +219,8 @@ public:
     double GetWorldAreaOfFace(const CqvFace* face) const;
 
     // Cache state.
-    // Sets both changed flags, resets the drawers and rebuilds the highlight.
+    // Sets both changed flags, resets the drawers and leaves the highlight to
+    // be rebuilt when next read.
     void SetGeometryChanged();
     void RebuildSelectedFacesDrawer();
     void ResetDrawers();
@@ -272,7 +276,8 @@ public:
 
     CglSmoothDrawer& GetAllFacesDrawer() { return m_allFaces; }
     CglSmoothDrawer& GetDefaultFacesDrawer() { return m_defaultFaces; }
-    CglFaceDrawer& GetSelectedFacesDrawer() { return m_selectedFaces; }
+    // Brought up to date with the selection first when an edit left it stale.
+    CglFaceDrawer& GetSelectedFacesDrawer();
     CglFaceDrawer& GetSecondaryFacesDrawer() { return m_secondaryFaces; }
     CglLineDrawer& GetEdgeDrawer() { return m_edges; }
     CglSelectBuffer& GetSelectBuffer() { return m_selectBuffer; }
@@ -287,6 +292,8 @@ public:
 
 private:
     void CopyMesh(const CsgMesh& other);
+    // TriangulateFace without touching the caches.
+    void TriangulateOne(CqvFace* face);
     // One selection pass of the components the mode names; the hit count,
     // -1 when nothing could be rendered.
     int RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode, bool tag);
@@ -302,6 +309,8 @@ private:
     CglSmoothDrawer m_allFaces;
     CglSmoothDrawer m_defaultFaces;
     CglFaceDrawer m_selectedFaces;
+    // The geometry changed since the highlight was built.
+    bool m_selectedFacesStale = true;
     CglFaceDrawer m_secondaryFaces;
     CglLineDrawer m_edges;
     CglSelectBuffer m_selectBuffer;

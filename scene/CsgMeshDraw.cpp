@@ -352,7 +352,7 @@ void CsgMesh::DrawVertices(bool visibleOnly) {
 }
 
 void CsgMesh::DrawSelectedFaces() {
-    m_selectedFaces.Draw();
+    GetSelectedFacesDrawer().Draw();
 }
 
 void CsgMesh::DrawSecondFlagFaces() {

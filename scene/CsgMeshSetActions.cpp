@@ -59,14 +59,13 @@ void CsgTriangulateAction::Do() {
         if (mesh == nullptr)
             continue;
         mesh->SetUnedited(false);
-        // Taken first: each call appends the triangles of its face.
+        // Taken first: each face's triangles are appended to the mesh.
         CqvCollection<CqvFace*> faces;
         if (m_wholeMeshes)
             faces = mesh->GetFaces();
         else
             mesh->GetSelectedFaces(faces);
-        for (int k = 0; k < faces.GetCount(); ++k)
-            mesh->TriangulateFace(faces[k]);
+        mesh->TriangulateFaces(faces);
     }
     SendNotices();
 }

@@ -3,6 +3,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "scene/CsgMesh.h"
@@ -87,6 +89,118 @@ void PlaceEdges(CsgMesh& mesh, std::vector<std::pair<const CsgSplitEnd*, CqvEdge
         CsgMeshOrder::StartEdgeAt(whole, mesh.GetVertex(end->edgeStart));
         mesh.SetEdgeSelected(end->edge, end->edgeWasSelected);
     }
+}
+
+// The far end of the edge as the split will change it.
+CsgSplitEdgeJoint RecordJoint(CqvEdge* edge) {
+    CsgSplitEdgeJoint joint;
+    CqvHalfEdge* far = edge->halfEdge->twin;
+    CqvVertex* end = far->origin;
+    for (int i = 0; i < end->halfEdges.GetCount() && joint.slot == -1; ++i)
+        if (end->halfEdges[i] == far)
+            joint.slot = i;
+    joint.lead = end->halfEdge == far;
+    joint.endSelected = end->selected;
+    return joint;
+}
+
+// Takes an edge split back in place: the piece and the vertex the split
+// appended leave the ends of their lists and the edge reaches its end again,
+// keeping its place and its faces. Merging the pieces instead makes a new
+// edge and new faces and moves them back into place, passes over the whole
+// mesh. False, mesh unchanged, when the mesh is not as the split left it.
+bool JoinSplitEdge(CsgMesh& mesh, const CsgSplitEnd& end, const CsgSplitEdgeJoint& joint) {
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    if (end.createdEdge != topo.GetEdgeCount() - 1 || end.vertex != topo.GetVertexCount() - 1)
+        return false;
+    CqvEdge* edge = mesh.GetEdge(end.edge);
+    CqvEdge* piece = mesh.GetEdge(end.createdEdge);
+    CqvVertex* middle = mesh.GetVertex(end.vertex);
+    CqvVertex* start = mesh.GetVertex(end.edgeStart);
+    CqvVertex* finish = mesh.GetVertex(end.edgeEnd);
+    if (edge == nullptr || piece == nullptr || middle == nullptr || start == nullptr || finish == nullptr ||
+        edge == piece || edge->halfEdge == nullptr || piece->halfEdge == nullptr)
+        return false;
+    // q runs start to middle, r back; p runs middle to finish, s back.
+    CqvHalfEdge* q = edge->halfEdge;
+    CqvHalfEdge* r = q->twin;
+    CqvHalfEdge* p = piece->halfEdge;
+    CqvHalfEdge* s = p->twin;
+    if (q->origin != start || r->origin != middle || p->origin != middle || s->origin != finish ||
+        middle->halfEdges.GetCount() != 2 || p->face != q->face || s->face != r->face)
+        return false;
+    if (q->face != nullptr && (q->next != p || p->previous != q))
+        return false;
+    if (r->face != nullptr && (r->previous != s || s->next != r))
+        return false;
+
+    // The loops skip the middle corner again.
+    if (CqvHalfEdge* after = p->next) {
+        if (q->face != nullptr)
+            q->next = after;
+        if (after->previous == p)
+            after->previous = q;
+    }
+    if (CqvHalfEdge* before = s->previous) {
+        if (r->face != nullptr)
+            r->previous = before;
+        if (before->next == s)
+            before->next = r;
+    }
+    if (q->face != nullptr && q->face->halfEdge == p)
+        q->face->halfEdge = q;
+    if (r->face != nullptr && r->face->halfEdge == s)
+        r->face->halfEdge = r;
+
+    // r gets back the record the split moved to s, and gives up the one made
+    // for the middle corner; p's goes with p. Records the split appended to
+    // the list leave it.
+    CqvUV* made[2] = {nullptr, nullptr};
+    if (r->next != nullptr) {
+        made[0] = r->FindUV(0);
+        if (CqvUV* original = s->GetCurrentUV())
+            r->SetUV(0, original);
+        else
+            r->uvs.erase(0);
+    }
+    if (p->next != nullptr)
+        made[1] = p->FindUV(0);
+    CqvCollection<CqvUV*>& records = topo.UVRecords();
+    for (CqvUV* uv : {made[1], made[0]}) {
+        const int last = records.GetCount() - 1;
+        if (uv != nullptr && last >= 0 && records[last] == uv) {
+            records.Erase(last, last + 1);
+            delete uv;
+        }
+    }
+
+    // r leaves the middle for the finish, at its former place there.
+    middle->RemoveHalfEdge(r);
+    middle->RemoveHalfEdge(p);
+    finish->RemoveHalfEdge(s);
+    r->origin = finish;
+    CqvHalfEdgeList& around = finish->halfEdges;
+    around.Add(r);
+    const int slot = joint.slot < 0 ? around.GetCount() - 1 : std::min(joint.slot, around.GetCount() - 1);
+    for (int i = around.GetCount() - 1; i > slot; --i)
+        around[i] = around[i - 1];
+    around[slot] = r;
+    if (joint.lead || finish->halfEdge == nullptr)
+        finish->halfEdge = r;
+    finish->selected = joint.endSelected;
+
+    if (topo.entryHalfEdge == p || topo.entryHalfEdge == s)
+        topo.entryHalfEdge = nullptr;
+    topo.DetachEdge(piece);
+    delete piece;
+    topo.DetachVertex(middle);
+    delete middle;
+    if (q->face != nullptr)
+        q->face->UpdateUVCache();
+    if (r->face != nullptr)
+        r->face->UpdateUVCache();
+    mesh.SetGeometryChanged();
+    return true;
 }
 
 } // namespace
@@ -331,6 +445,7 @@ void CsgSplitEdgeAction::Do() {
     if (CqvEdge* edge = mesh.GetEdge(m_end.edge)) {
         m_end.edgeWasSelected = edge->selected;
         m_touched.RecordAround(mesh, edge);
+        m_joint = RecordJoint(edge);
         if (SplitEdgeAt(mesh, edge, m_middle ? nullptr : &m_end.point)) {
             m_end.vertex = mesh.GetVertexCount() - 1;
             m_end.createdEdge = mesh.GetEdgeCount() - 1;
@@ -344,7 +459,7 @@ void CsgSplitEdgeAction::Do() {
 void CsgSplitEdgeAction::Undo() {
     if (m_mesh == nullptr)
         return;
-    if (m_end.createdEdge != -1)
+    if (m_end.createdEdge != -1 && !JoinSplitEdge(*m_mesh, m_end, m_joint))
         PlaceEdges(*m_mesh, {{&m_end, MergeRun(*m_mesh, m_end, {m_end.vertex})}});
     m_end.createdEdge = -1;
     m_end.vertex = -1;

@@ -103,6 +103,16 @@ private:
     bool m_savedUnedited = true;
 };
 
+// What splitting one edge changes at its far end, to take the split back in
+// place: where the edge's far half-edge stood among the end vertex's
+// half-edges, whether it was the vertex's lead, and the vertex's selection
+// (the new piece's selection settles it).
+struct CsgSplitEdgeJoint {
+    int slot = -1;
+    bool lead = false;
+    bool endSelected = false;
+};
+
 class CsgSplitEdgeAction : public CsgKernelAction {
 public:
     CsgSplitEdgeAction(CsgMesh* mesh, CqvEdge* edge, const CqvVect3<double>& point);
@@ -120,6 +130,7 @@ private:
     CsgMesh* m_mesh;
     CsgSplitEnd m_end;
     bool m_middle;
+    CsgSplitEdgeJoint m_joint;
     CsgTouchedElements m_touched;
     bool m_savedUnedited = true;
 };

@@ -3,6 +3,7 @@
 #include "mesh/CqvUV.h"
 #include "scene/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
+#include "../../mesh/tests/MeshInvariants.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,36 @@ TEST(MeshObjectTest, TriangulateKeepsMappingMaterialAndSelection) {
         EXPECT_NEAR(mesh.GetSurfaceArea(), 1.0, 1e-12);
         EXPECT_EQ(mesh.GetSelectedFacesDrawer().GetUsedCount(), 18);
     }
+}
+
+// Many faces at once (the caches brought up to date once) give the mesh and
+// highlight that cutting them one at a time gives: each face's triangles,
+// selection and material in the same places, a face that cannot be cut kept.
+TEST(MeshObjectTest, TriangulatingFacesTogetherMatchesOneAtATime) {
+    auto build = [](CsgMesh& mesh) {
+        auto faces = scenetest::BuildFaces(
+            mesh.GetTopoMesh(),
+            {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {5, 0, 0},
+             {6, 0, 0}, {7, 0, 0}, {8, 0, 0}},
+            {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {8, 9, 10, 11}});
+        faces[1]->AddMaterialId(3);
+        mesh.SetFaceSelected(0, true);
+        mesh.SetFaceSelected(2, true);
+        return faces;
+    };
+    CsgMesh together, single;
+    const auto a = build(together);
+    const auto b = build(single);
+    CqvCollection<CqvFace*> all;
+    for (CqvFace* f : a)
+        all.Add(f);
+    together.TriangulateFaces(all);
+    for (CqvFace* f : b)
+        single.TriangulateFace(f);
+    EXPECT_EQ(together.GetFaceCount(), 7);
+    EXPECT_EQ(MeshSignature(together.GetTopoMesh()), MeshSignature(single.GetTopoMesh()));
+    EXPECT_EQ(together.GetSelectedFacesDrawer().GetUsedCount(), 4 * 9);
+    EXPECT_EQ(together.GetSelectedFacesDrawer().GetUsedCount(), single.GetSelectedFacesDrawer().GetUsedCount());
 }
 
 TEST(MeshObjectTest, TriangulateLeavesAFaceThatCannotBeCut) {
