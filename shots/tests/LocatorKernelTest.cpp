@@ -362,6 +362,53 @@ TEST_F(LocatorKernelTest, AddAndMoveMarkerRetriangulateFromCalibratedShots) {
     EXPECT_EQ(doc.calibrations, 0);
 }
 
+// The locator's moves stay in the history beside the added locator they
+// move: undone, redone and thrown away in either order, whoever owns the
+// locator at that moment.
+TEST_F(LocatorKernelTest, LocatorMovesFollowTheAddedLocatorThroughTheHistory) {
+    const CqvVect3<double> point(0.3, -0.2, 5.0);
+    const CqvVect2<double> in2 = doc.Project(shot2, point);
+    std::map<int, CqvVect2<int>> matches;
+    matches[GetElementCounter(shot2)] =
+        CqvVect2<int>(static_cast<int>(std::lround(in2.x)), static_cast<int>(std::lround(in2.y)));
+    doc.locators.AddLocatorFromMarkers(doc.Project(shot1, point), shot1, matches);
+    CsgLocator* object = nullptr;
+    CqvMapIterator<CqvEntity*> it = doc.Db().GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        object = dynamic_cast<CsgLocator*>(it.GetCurrent());
+    ASSERT_NE(object, nullptr);
+    const std::int32_t id = object->GetId();
+    const double added = object->GetTransformParams().GetTranslation().z;
+    doc.locators.MoveMarker(doc.Project(shot2, CqvVect3<double>(0.36, -0.24, 6.0)), shot2, id);
+    const double moved = object->GetTransformParams().GetTranslation().z;
+    EXPECT_NEAR(moved, 6.0, 0.3);
+
+    // Both undone: the added locator is out of the scene; both redone: the
+    // same object is back where it was moved to.
+    doc.Actions().UndoGroup(0, false);
+    doc.Actions().UndoGroup(0, false);
+    EXPECT_EQ(doc.Db().GetEntity(id), nullptr);
+    doc.Actions().RedoGroup();
+    ASSERT_EQ(doc.Db().GetEntity(id), object);
+    EXPECT_DOUBLE_EQ(object->GetTransformParams().GetTranslation().z, added);
+    doc.Actions().RedoGroup();
+    EXPECT_DOUBLE_EQ(object->GetTransformParams().GetTranslation().z, moved);
+
+    // Undone again and dropped by a new edit: the undone add deletes the
+    // locator the undone moves still name.
+    doc.Actions().UndoGroup(0, false);
+    doc.Actions().UndoGroup(0, false);
+    const std::int32_t other = doc.locators.AddLocator(CqvVect3<double>(0.0, 0.0, 1.0));
+    EXPECT_NE(doc.locators.GetLocator(other), nullptr);
+    EXPECT_EQ(doc.Db().GetEntity(id), nullptr);
+
+    // Done, then the whole history dropped: the database keeps the locator.
+    doc.locators.AddLocatorFromMarkers(doc.Project(shot1, point), shot1, matches);
+    doc.main.ClearUndoHistory();
+    EXPECT_EQ(doc.main.GetUndoCount(), 0);
+    EXPECT_NE(doc.locators.GetLocator(other), nullptr);
+}
+
 TEST_F(LocatorKernelTest, CalibrationMarkerRecalibratesUnderProgressiveCalibration) {
     doc.SetProgressive(true);
     const std::int32_t id = doc.AddLocator(3, {shot1});
