@@ -37,10 +37,11 @@ done
   [ -n "$compiler" ] && "$compiler" -dumpfullversion -dumpmachine
   printf '%s\n' "$@" | grep -v -e '^-o$' -e '\.gch$' -e '\.gch\.d$' | sed -e "s|$tree/||g" -e "s|$tree|.|g"
   # The depfile: "target: file file \<newline> file ..."; the target is the .gch.
-  sed -e 's/\\$//' -e 's/^[^ ]*: *//' "$depfile" | tr -s ' \t' '\n\n' | grep -v '^$' | sort -u |
+  # ccache may have made the paths relative; all are taken from the tree.
+  sed -e 's/\\$//' -e 's/^[^ ]*: *//' "$depfile" | tr -s ' \t' '\n\n' | grep -v '^$' |
     while read -r file; do
-      [ -f "$file" ] || continue
-      printf '%s %s\n' "$(sha256sum < "$file" | cut -d' ' -f1)" "${file#"$tree"/}"
-    done
+      [[ $file == /* ]] || file=$PWD/$file
+      [ -f "$file" ] && printf '%s\n' "$file"
+    done | xargs -r -d '\n' sha256sum | sed -e "s|  $tree/|  |" | sort -u
 } | sha256sum | cut -d' ' -f1 > "$out.sum.tmp" && mv "$out.sum.tmp" "$out.sum"
 exit 0
