@@ -4,6 +4,20 @@
 #
 #   tf_folder_library(NAME <name> [SUBDIRS dir...] [DEPS target...] [INCLUDES dir...]
 #                     [TEST_DEPS target...])
+# QtTest's target tells every program that links it where its sources and
+# build folder are (for QFINDTESTDATA and QTEST_MAIN, which no test uses); left
+# out, so that a test source compiles to the same text wherever the tree is.
+# Call where Qt6::Test is seen (the folder that found it).
+function(tf_qt_test_without_paths)
+  if(TARGET Qt6::Test)
+    get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    if(definitions)
+      list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_")
+      set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${definitions})
+    endif()
+  endif()
+endfunction()
+
 function(tf_folder_library)
   cmake_parse_arguments(TF "" "NAME" "SUBDIRS;DEPS;INCLUDES;TEST_DEPS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
@@ -29,6 +43,7 @@ function(tf_folder_library)
   if(TF_BUILD_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tests)
+      tf_qt_test_without_paths()
       add_executable(${TF_NAME}_tests ${tests})
       target_link_libraries(${TF_NAME}_tests PRIVATE ${TF_NAME} ${TF_TEST_DEPS}
                             GTest::gtest GTest::gmock GTest::gtest_main tf_warnings)

@@ -9,9 +9,20 @@
 # at a time as one translation unit, so the headers they share are parsed once
 # per group. scripts/unity-groups.py makes the groups such that no two sources
 # of one define the same name outside a function or class, so no source can see
-# another's helpers; the group files include the sources by relative paths, so
-# a clone in another folder compiles the same text. Needs Universal Ctags (and
-# python3); without it the sources are compiled one by one.
+# another's helpers, and only sources with the same using-directives share one;
+# the macros a source defines are restored after it. The group files include
+# the sources by relative paths, so a clone in another folder compiles the same
+# text. Needs Universal Ctags (and python3); without it the sources are
+# compiled one by one.
+#
+# Paths (tf_test_paths): definitions that carry an absolute path, such as
+# TF_TEST_DATA_DIR="<source>/scene/tests/data", would make every source's
+# compile differ from one clone to another (no cache hits across folders) and
+# GCC 12 warns wrongly about pasting such a literal into a std::string. They
+# become calls of tf_test::Path (cmake/TfTestPaths.h), answered by one small
+# source generated for each program. LSan reads its suppressions before the
+# program starts, so TF_LSAN_SUPPRESSIONS stays a literal: the file is copied
+# beside the test programs, where the sanitizers look for a relative name.
 #
 # Precompiled headers (TF_PCH): GoogleTest and the standard library headers that
 # nearly every test source includes are parsed once, not once per source. GCC takes a precompiled header only where the compile flags match, so
@@ -100,16 +111,30 @@ function(tf_test_unity target)
   string(REPLACE "\n" ";" lines "${lines}")
   set(unity_dir ${binary_dir}/${target}_unity)
   set(groups)
+  set(headers)
   foreach(line ${lines})
-    string(REGEX MATCH "^([0-9]+)\t(.*)$" matched "${line}")
+    if(line MATCHES "^h\t(.+)$")
+      list(APPEND headers ${CMAKE_MATCH_1})
+      continue()
+    endif()
+    string(REGEX MATCH "^([0-9]+)\t([^\t]+)\t?(.*)$" matched "${line}")
     if(NOT matched)
       continue()
     endif()
     set(group ${CMAKE_MATCH_1})
-    file(RELATIVE_PATH relative ${unity_dir} ${CMAKE_MATCH_2})
+    set(source ${CMAKE_MATCH_2})
+    string(REPLACE "," ";" macros "${CMAKE_MATCH_3}")
+    file(RELATIVE_PATH relative ${unity_dir} ${source})
     list(APPEND groups ${group})
-    list(APPEND members_${group} ${CMAKE_MATCH_2})
+    list(APPEND members_${group} ${source})
+    # The macros a source defines end with it, as they would alone.
+    foreach(macro ${macros})
+      string(APPEND content_${group} "#pragma push_macro(\"${macro}\")\n")
+    endforeach()
     string(APPEND content_${group} "#include \"${relative}\"\n")
+    foreach(macro ${macros})
+      string(APPEND content_${group} "#pragma pop_macro(\"${macro}\")\n")
+    endforeach()
   endforeach()
   list(REMOVE_DUPLICATES groups)
   foreach(group ${groups})
@@ -128,8 +153,53 @@ function(tf_test_unity target)
     list(APPEND cpp ${unity_source})
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${cpp})
-  # A source that gains a name may have to leave its group.
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${members})
+  # A source or test header that gains a name may change the groups.
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${members} ${headers})
+endfunction()
+
+# Moves the path definitions of a test program into a generated source.
+function(tf_test_paths target)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(NOT definitions)
+    return()
+  endif()
+  get_target_property(out_dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(kept)
+  set(cases)
+  foreach(definition ${definitions})
+    if(NOT definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(/[^\"]*|\\$<TARGET_[^\"]*)\"$")
+      list(APPEND kept "${definition}")
+      continue()
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    set(value ${CMAKE_MATCH_2})
+    if(name STREQUAL "TF_LSAN_SUPPRESSIONS" AND out_dir AND EXISTS "${value}")
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${value})
+      string(REPLACE "/" "-" copy "${relative}")
+      configure_file(${value} ${out_dir}/${copy} COPYONLY)
+      list(APPEND kept "${name}=\"${copy}\"")
+      continue()
+    endif()
+    list(APPEND kept "${name}=::tf_test::Path(\"${name}\")")
+    string(APPEND cases "    if (std::strcmp(name, \"${name}\") == 0) {\n        return \"${value}\";\n    }\n")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS ${kept})
+  if(NOT cases)
+    return()
+  endif()
+  set(source ${binary_dir}/${target}_paths.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT "// Generated: the paths ${target} was built with.
+#include \"cmake/TfTestPaths.h\"
+
+#include <cstring>
+
+const char* tf_test::Path(const char* name) {
+${cases}    return \"\";
+}
+")
+  target_sources(${target} PRIVATE ${source})
+  set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(tf_test_targets)
@@ -165,17 +235,28 @@ function(tf_test_targets)
     if(unity AND NOT target IN_LIST TF_TEST_UNITY_SKIP)
       tf_test_unity(${target})
     endif()
+    tf_test_paths(${target})
     list(FILTER closure INCLUDE REGEX "^Qt6::")
     if(closure OR NOT TF_PCH)
+      # Programs with the precompiled header find tf_test::Path in it.
+      target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/TfTestPaths.h)
       continue()
     endif()
     if(NOT TARGET tf_test_pch)
       add_executable(tf_test_pch EXCLUDE_FROM_ALL ${pch_source})
       target_link_libraries(tf_test_pch PRIVATE GTest::gtest GTest::gtest_main tf_warnings)
-      target_precompile_headers(tf_test_pch PRIVATE <gtest/gtest.h> ${tf_pch_std})
+      # The paths header by a name relative to the source tree, so that the
+      # header's text is the same in every clone.
+      target_include_directories(tf_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+      target_precompile_headers(tf_test_pch PRIVATE <gtest/gtest.h> ${tf_pch_std} <cmake/TfTestPaths.h>)
       # Made with the flags of the programs that use it.
       target_compile_options(tf_test_pch PRIVATE ${test_opt})
       set_target_properties(tf_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/CMakeFiles)
+      if(tf_ccache_base)
+        # Writes the checksum that ccache hashes in place of the .gch.
+        set_target_properties(tf_test_pch PROPERTIES CXX_COMPILER_LAUNCHER
+          "bash;${PROJECT_SOURCE_DIR}/scripts/pch-checksum.sh;${tf_ccache_base};${CMAKE_CXX_COMPILER_LAUNCHER}")
+      endif()
     endif()
     target_precompile_headers(${target} REUSE_FROM tf_test_pch)
   endforeach()

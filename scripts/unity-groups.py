@@ -10,7 +10,14 @@ names in a using-directive) count as its own.
 
     unity-groups.py SIZE SOURCE...
 
-prints one line per source: the number of its group, a tab, the source.
+A source joins a group only where every member names the same namespaces in
+using-directives (a directive reaches the sources after it). The macros a
+source defines are listed beside it, so that the unit can restore them after
+it: a macro must not reach a later source that uses the name for something else.
+
+prints one line per source: the number of its group, a tab, the source, a tab
+and the macros it defines (comma-separated); then one line "h", a tab and a
+path for each test header read (the groups change when these change).
 Sources keep their order within a group. Needs Universal Ctags."""
 import collections
 import json
@@ -80,10 +87,13 @@ def main():
     # using-directive brings in from a test header).
     names = {s: collections.defaultdict(set) for s in sources}
     by_namespace = collections.defaultdict(lambda: collections.defaultdict(set))
+    macros = {s: set() for s in sources}
     for tag in tags(sources + headers):
         path, name = tag["path"], tag["name"]
         if path in names:
             names[path][name].add(path)
+            if tag["kind"] == "macro":
+                macros[path].add(name)
         else:
             by_namespace[tag.get("scope", "")][name].add(path)
     # What a header defines outside any named namespace comes with it into
@@ -102,34 +112,39 @@ def main():
                 included(h, seen)
         return seen
 
+    directives = {}
     for s in sources:
         for h in included(s, set()):
             for name, where in by_header[h].items():
                 names[s][name] |= where
         with open(s, encoding="utf-8", errors="replace") as f:
-            for ns in USING.findall(f.read()):
-                for name, where in by_namespace.get(ns.lstrip(":"), {}).items():
-                    names[s][name] |= where
+            used = frozenset(ns.lstrip(":") for ns in USING.findall(f.read()))
+        directives[s] = used
+        for ns in used:
+            for name, where in by_namespace.get(ns, {}).items():
+                names[s][name] |= where
 
-    groups = []  # each: [sources, name -> origins]
+    groups = []  # each: [sources, name -> origins, using-directives]
     result = {}
     for s in sources:
-        for index, (members, defined) in enumerate(groups):
-            if len(members) >= size:
+        for index, (members, defined, used) in enumerate(groups):
+            if len(members) >= size or used != directives[s]:
                 continue
             if any(n in defined and defined[n] != o for n, o in names[s].items()):
                 continue
             break
         else:
             index = len(groups)
-            groups.append(([], {}))
-        members, defined = groups[index]
+            groups.append(([], {}, directives[s]))
+        members, defined, _ = groups[index]
         members.append(s)
         for n, o in names[s].items():
             defined[n] = o
         result[s] = index
     for s in sources:
-        print(f"{result[s]}\t{s}")
+        print(f"{result[s]}\t{s}\t{','.join(sorted(macros[s]))}")
+    for h in headers:
+        print(f"h\t{h}")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "calibration/tracker/CqvPatternTracker.h"
@@ -171,7 +172,7 @@ TEST(PatternTracker, FirstMinimumInRowOrderWins) {
 
 // Reference: OpenCV 4.6 matchTemplate, from tests/data/make_match_reference.py.
 TEST(PatternTracker, MatchesOpenCv) {
-    std::ifstream in(TF_TEST_DATA_DIR "/match-reference.txt");
+    std::ifstream in(std::string(TF_TEST_DATA_DIR) + "/match-reference.txt");
     ASSERT_TRUE(in) << "missing fixture";
     int nx = 0, ny = 0;
     in >> nx >> ny;

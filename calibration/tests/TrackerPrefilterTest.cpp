@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "calibration/tracker/PatternPrefilter.h"
@@ -83,7 +84,7 @@ TEST(Prefilter, RegionsThatLeaveTheImageAreRefused) {
 // Reference: scipy.ndimage.gaussian_laplace(sigma=2) of the texture, from
 // tests/data/make_log_reference.py (scipy 1.10, Debian 12).
 TEST(Prefilter, MatchesScipyInTheInterior) {
-    std::ifstream in(TF_TEST_DATA_DIR "/log-reference.txt");
+    std::ifstream in(std::string(TF_TEST_DATA_DIR) + "/log-reference.txt");
     ASSERT_TRUE(in) << "missing fixture";
     int width = 0, height = 0, left = 0, top = 0, w = 0, h = 0, inset = 0;
     in >> width >> height >> left >> top >> w >> h >> inset;

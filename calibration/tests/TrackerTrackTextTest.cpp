@@ -219,7 +219,7 @@ TEST(TrackText, BrokenTextFailsCleanly) {
 // The seeds of the reader's fuzz corpus, replayed: they read or fail, never crash or hang.
 TEST(TrackText, FuzzSeedsReplay) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(TF_TEST_DATA_DIR "/track-seeds")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TF_TEST_DATA_DIR) + "/track-seeds")) {
         std::ifstream file(entry.path(), std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();

@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #ifdef TF_HAVE_OPENMESH
+// GCC 12 takes the default-constructed property value that OpenMesh's kernel
+// passes by reference for uninitialised, once inlined into the tests.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
 #include <OpenMesh/Tools/Subdivider/Uniform/CatmullClarkT.hh>
+#pragma GCC diagnostic pop
 #endif
 
 #include <functional>

@@ -16,7 +16,7 @@ constexpr int kOn = L::kEnabled | L::kWindowEnabled;
 
 // Points the looks at the fixture skins for one test.
 struct SkinsScope {
-    SkinsScope() { ClfSkinLAF::SetSkinsFolder(CqvString(TF_TEST_DATA_DIR "/skins/")); }
+    SkinsScope() { ClfSkinLAF::SetSkinsFolder(CqvString(std::string(TF_TEST_DATA_DIR) + "/skins/")); }
     ~SkinsScope() { ClfSkinLAF::SetSkinsFolder(CqvString()); }
 };
 
@@ -34,7 +34,7 @@ TEST(ClfSkinLAFTest, FrameCountsAndColours) {
         // "FrameCount" 6 in "Buttons" rules all three button strips, whatever "EnhancedMode" says.
         ClfSkinLAF look(CqvString("Counts"));
         EXPECT_EQ(std::string(static_cast<const char*>(look.GetSkinFile())),
-                  std::string(TF_TEST_DATA_DIR "/skins/Counts/Counts.uis"));
+                  std::string(TF_TEST_DATA_DIR) + "/skins/Counts/Counts.uis");
         for (int id : {ClfSkinLAF::kButtons, ClfSkinLAF::kCheckButton, ClfSkinLAF::kRadioButton})
             EXPECT_EQ(look.GetElement(id)->frameCount, 6) << id;
         EXPECT_EQ(look.GetElement(ClfSkinLAF::kScrollbar)->frameCount, 23);

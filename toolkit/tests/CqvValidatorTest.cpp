@@ -74,7 +74,7 @@ TEST(CqvValidatorTest, TableOfTexts) {
 // Verdicts worked out by tests/data/make_validator_cases.py with Python's own
 // number parsing and "%f" printing.
 TEST(CqvValidatorTest, AgreesWithTheReferenceScript) {
-    std::ifstream in(TF_TEST_DATA_DIR "/validator_cases.txt");
+    std::ifstream in(std::string(TF_TEST_DATA_DIR) + "/validator_cases.txt");
     ASSERT_TRUE(in.is_open());
     std::string line;
     int count = 0;

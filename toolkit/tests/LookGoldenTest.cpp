@@ -17,7 +17,7 @@ namespace {
 using L = ClfLookAndFeel;
 
 ::testing::AssertionResult MatchesGolden(const QImage& image, const std::string& name) {
-    const std::string path = std::string(TF_TEST_DATA_DIR "/golden/") + name;
+    const std::string path = std::string(TF_TEST_DATA_DIR) + "/golden/" + name;
     if (std::getenv("TF_UPDATE_GOLDEN")) {
         image.save(QString::fromStdString(path), "PNG");
         return ::testing::AssertionSuccess();
@@ -53,7 +53,7 @@ TEST(LookGoldenTest, CaptionedClassicButton) {
 }
 
 TEST(LookGoldenTest, SkinButton) {
-    ClfSkinLAF::SetSkinsFolder(CqvString(TF_TEST_DATA_DIR "/skins/"));
+    ClfSkinLAF::SetSkinsFolder(CqvString(std::string(TF_TEST_DATA_DIR) + "/skins/"));
     ClfSkinLAF look(CqvString("Button"));
     LookSurface s(80, 28);
     s.draw.SetFont(CqvFont("Arial", 9, 0));
