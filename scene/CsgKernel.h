@@ -109,6 +109,14 @@ public:
     // Undoable object operations.
     void AddObject(CqvEntity* entity, bool select, bool withChildren);
     void DeleteObject(std::int32_t entityId);
+    // In the group "Duplicate": a copy of each mesh of the list, added and
+    // selected in turn (so the last copy ends selected); other entities are
+    // skipped.
+    void Duplicate(const CqvCollection<CqvEntity*>& entities);
+    // In the group "Mirror object": the mesh's mirror image in the plane,
+    // on duplicates of the materials its faces use, added and selected.
+    // Answers the new mesh; null for no mesh.
+    CsgMesh* MirrorObject(CsgMesh* mesh, const CqvVect3<double>& planePoint, const CqvVect3<double>& planeNormal);
 
     // --- Selection: each operation performs one undoable selection action.
     // Components are named by a mesh and an index into its collection of the
