@@ -210,7 +210,7 @@ bool CtkFrameWndT<Base>::ComputePlacement(const CpfIniFile& settings, int screen
     const I64 y = std::max<I64>(workTop, std::min<I64>(I64{top} + workTop, I64{screenHeight} - iconHeight));
     const I64 width = std::max<I64>(0, I64{right} - left);
     const I64 height = std::max<I64>(0, I64{bottom} - top);
-    if (x + width > INT_MAX || y + height > INT_MAX)
+    if (width > INT_MAX || height > INT_MAX || x + width > INT_MAX || y + height > INT_MAX)
         return false;
     placement.status = status;
     placement.rect =

@@ -3,7 +3,11 @@
 //   toolkit/tests/data/frame-settings-seeds
 #include "toolkit/fuzz/FrameSettingsFuzzEntry.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tkFuzzFrameSettings(data, size);
+    // A placement off the work area or of negative size is a finding too.
+    if (!tkFuzzFrameSettings(data, size))
+        std::abort();
     return 0;
 }

@@ -132,6 +132,7 @@ TEST_F(FrameWindowsTest, PlacementBeyondTheIntegerRangeIsNotRestored) {
         {"width past the range", FrameValues(kMin, 0, kMax, 100, 0, 0), 0, 0},
         {"height past the range", FrameValues(0, kMin, 100, kMax, 0, 0), 0, 0},
         {"far corner past the range", FrameValues(0, 0, kMax, 100, 0, 0), 1000, 0},
+        {"wider than the range from left of the origin", FrameValues(-1000, 0, kMax, 100, 0, 0), -1920, 0},
     };
     for (const Case& c : refused) {
         CtkFramePlacement placement;
