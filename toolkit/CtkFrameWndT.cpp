@@ -34,6 +34,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -52,6 +54,16 @@ QString ToQString(const CqvString& text) {
 
 // Marks a menu whose prompts the frame already shows.
 constexpr const char* kWatchedMenu = "tfFramePrompts";
+// A stored value scaled to this screen as MulDiv rounds it; false when the
+// result leaves the integer range, where MulDiv would answer -1.
+bool ScaleStored(int value, int numerator, int denominator, int& out) {
+    const std::int64_t quotient = std::int64_t{value} * numerator / denominator;
+    if (quotient >= INT_MAX || quotient <= INT_MIN)
+        return false;
+    out = MulDiv(value, numerator, denominator);
+    return true;
+}
+
 } // namespace
 
 // What the window layer sees of the frame: commands and their updates take
@@ -185,18 +197,24 @@ bool CtkFrameWndT<Base>::ComputePlacement(const CpfIniFile& settings, int screen
     if (status == -1 || top == -1 || left == -1 || bottom == -1 || right == -1)
         return false;
     // Values written without a screen size stay as they are.
-    if (screenCx > 0) {
-        left = MulDiv(left, screenWidth, screenCx);
-        right = MulDiv(right, screenWidth, screenCx);
-    }
-    if (screenCy > 0) {
-        top = MulDiv(top, screenHeight, screenCy);
-        bottom = MulDiv(bottom, screenHeight, screenCy);
-    }
-    const int x = std::max(workLeft, std::min(left + workLeft, screenWidth - iconWidth));
-    const int y = std::max(workTop, std::min(top + workTop, screenHeight - iconHeight));
+    if (screenCx > 0 &&
+        !(ScaleStored(left, screenWidth, screenCx, left) && ScaleStored(right, screenWidth, screenCx, right)))
+        return false;
+    if (screenCy > 0 && !(ScaleStored(top, screenHeight, screenCy, top) &&
+                          ScaleStored(bottom, screenHeight, screenCy, bottom)))
+        return false;
+    // In 64 bits: values from a damaged file may add up past the int range,
+    // and a frame whose far corner lies there is no placement at all.
+    using I64 = std::int64_t;
+    const I64 x = std::max<I64>(workLeft, std::min<I64>(I64{left} + workLeft, I64{screenWidth} - iconWidth));
+    const I64 y = std::max<I64>(workTop, std::min<I64>(I64{top} + workTop, I64{screenHeight} - iconHeight));
+    const I64 width = std::max<I64>(0, I64{right} - left);
+    const I64 height = std::max<I64>(0, I64{bottom} - top);
+    if (width > INT_MAX || height > INT_MAX || x + width > INT_MAX || y + height > INT_MAX)
+        return false;
     placement.status = status;
-    placement.rect = QRect(x, y, std::max(0, right - left), std::max(0, bottom - top));
+    placement.rect =
+        QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
     return true;
 }
 

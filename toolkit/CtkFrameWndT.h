@@ -60,8 +60,9 @@ public:
 
     // The placement stored in values of the "Frame" section, for a screen of
     // the given size whose work area starts at (workLeft, workTop); false when
-    // the section holds none. A screen size stored as 0 or less leaves the
-    // values unscaled, and the frame never starts left of or above the work area.
+    // the section holds none, or values that scaled or added up leave the int
+    // range. A screen size stored as 0 or less leaves the values unscaled, and
+    // the frame never starts left of or above the work area.
     static bool ComputePlacement(const CpfIniFile& settings, int screenWidth, int screenHeight, int workLeft,
                                  int workTop, int iconWidth, int iconHeight, CtkFramePlacement& placement);
     // The desktop grown by the frame's borders: the window rectangle whose

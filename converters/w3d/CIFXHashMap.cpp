@@ -1,5 +1,6 @@
 #include "converters/w3d/CIFXHashMap.h"
 
+#include <algorithm>
 #include <new>
 
 IFXRESULT CIFXHashMap::GetInterface(const IFXGUID& id, void** out) {
@@ -22,6 +23,34 @@ void CIFXHashMap::FreeTable() {
     }
     m_buckets.clear();
     m_bucketCount = 0;
+    m_entryCount = 0;
+}
+
+void CIFXHashMap::Grow() {
+    constexpr std::uint32_t kMostBuckets = 1u << 26;
+    if (m_bucketCount >= kMostBuckets)
+        return;
+    const std::uint32_t count = std::min(kMostBuckets, 4 * m_bucketCount + 1);
+    std::vector<Entry*> buckets, tails;
+    try {
+        buckets.assign(count, nullptr);
+        tails.assign(count, nullptr);
+    } catch (const std::bad_alloc&) {
+        return; // the longer chains still work
+    }
+    // Each chain keeps its order, so the latest of equal keys stays first.
+    for (Entry* head : m_buckets) {
+        while (head) {
+            Entry* next = head->next;
+            const std::uint32_t b = Bucket(head->key, count);
+            head->next = nullptr;
+            (tails[b] ? tails[b]->next : buckets[b]) = head;
+            tails[b] = head;
+            head = next;
+        }
+    }
+    m_buckets = std::move(buckets);
+    m_bucketCount = count;
 }
 
 std::uint32_t CIFXHashMap::Bucket(const IFXString& key, std::uint32_t n) {
@@ -62,6 +91,8 @@ IFXRESULT CIFXHashMap::Add(const IFXString* key, std::uint32_t value) {
         return IFX_E_OUT_OF_MEMORY;
     }
     head = entry;
+    if (++m_entryCount > 2ull * m_bucketCount)
+        Grow();
     return IFX_OK;
 }
 
@@ -76,6 +107,7 @@ IFXRESULT CIFXHashMap::Remove(const IFXString* key) {
             Entry* gone = *link;
             *link = gone->next;
             delete gone;
+            --m_entryCount;
             return IFX_OK;
         }
     }

@@ -28,7 +28,11 @@ private:
         Entry* next;
     };
     void FreeTable();
+    // More buckets once the chains grow long, so that a palette that grows far
+    // past the size it was set up for still finds names at once.
+    void Grow();
 
     std::uint32_t m_bucketCount = 0;
+    std::uint64_t m_entryCount = 0;
     std::vector<Entry*> m_buckets;
 };

@@ -251,10 +251,17 @@ IFXRESULT StepCompiler::Run(IFXMeshFactory* factory, CIFXMeshSet* set, CIFXCompi
     // Counting pass, from the top down: the vertices the lower resolutions
     // need, and how many steps and updates each mesh gets.
     std::vector<std::uint32_t> stepCounts(m_meshCount, 0), updateCounts(m_meshCount, 0);
+    // Per step only the meshes it touches are visited, listed in touchedList.
     std::vector<char> touched(m_meshCount);
+    std::vector<std::uint32_t> touchedList;
+    const auto touch = [&](std::uint32_t material) {
+        if (!touched[material]) {
+            touched[material] = 1;
+            touchedList.push_back(material);
+        }
+    };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> corners;
     for (std::uint32_t u = positions; u-- > 0;) {
-        std::fill(touched.begin(), touched.end(), 0);
         const ResolutionRecord* record = m_records->RecordAt(u);
         const std::uint32_t facesAbove = m_mesh->FaceCount();
         corners.clear();
@@ -264,17 +271,20 @@ IFXRESULT StepCompiler::Run(IFXMeshFactory* factory, CIFXMeshSet* set, CIFXCompi
                 continue;
             const auto face = static_cast<std::uint32_t>(up.face);
             const std::uint32_t material = CornerAt(face, 0).material;
-            touched[material] = 1;
+            touch(material);
             ++updateCounts[material];
             corners.push_back({face, up.corner});
         }
         for (std::uint32_t f = facesAbove - record->facesAdded; f < facesAbove; ++f)
-            touched[CornerAt(f, 0).material] = 1;
+            touch(CornerAt(f, 0).material);
         MoveTo(u);
         for (const auto& fc : corners)
             remembered[3 * std::size_t{fc.first} + fc.second] = FindBest(CornerAt(fc.first, fc.second), true);
-        for (std::uint32_t m = 0; m < m_meshCount; ++m)
-            stepCounts[m] += touched[m] ? 1 : 0;
+        for (const std::uint32_t m : touchedList) {
+            ++stepCounts[m];
+            touched[m] = 0;
+        }
+        touchedList.clear();
     }
 
     for (std::uint32_t m = 0; m < m_meshCount; ++m) {
@@ -309,11 +319,9 @@ IFXRESULT StepCompiler::Run(IFXMeshFactory* factory, CIFXMeshSet* set, CIFXCompi
     for (std::uint32_t w = 0; w < positions; ++w) {
         const std::uint32_t facesBelow = m_mesh->FaceCount();
         MoveTo(w + 1);
-        std::fill(touched.begin(), touched.end(), 0);
-        std::fill(current.begin(), current.end(), MeshStep{});
         for (std::uint32_t f = facesBelow; f < m_mesh->FaceCount(); ++f) {
             const std::uint32_t material = CornerAt(f, 0).material;
-            touched[material] = 1;
+            touch(material);
             MeshStep& step = current[material];
             const std::uint32_t cf = nextFace[material]++;
             ++step.newFaceCount;
@@ -329,7 +337,7 @@ IFXRESULT StepCompiler::Run(IFXMeshFactory* factory, CIFXMeshSet* set, CIFXCompi
             const auto face = static_cast<std::uint32_t>(up.face);
             const Corner corner = CornerAt(face, up.corner);
             const std::uint32_t material = corner.material;
-            touched[material] = 1;
+            touch(material);
             std::uint32_t* slot = &set->Mesh(material)->Faces()[3 * std::size_t{compiledFace[face]} + up.corner];
             CompiledFaceUpdate out;
             out.face = compiledFace[face];
@@ -345,12 +353,13 @@ IFXRESULT StepCompiler::Run(IFXMeshFactory* factory, CIFXMeshSet* set, CIFXCompi
             updates->Steps(material)->faceUpdates.push_back(out);
             ++current[material].faceUpdateCount;
         }
-        for (std::uint32_t m = 0; m < m_meshCount; ++m) {
-            if (!touched[m])
-                continue;
+        for (const std::uint32_t m : touchedList) {
             updates->Steps(m)->steps.push_back(current[m]);
             updates->StepMap(m)->push_back(static_cast<std::int32_t>(w));
+            current[m] = MeshStep{};
+            touched[m] = 0;
         }
+        touchedList.clear();
     }
 
     for (std::uint32_t m = 0; m < m_meshCount; ++m) {

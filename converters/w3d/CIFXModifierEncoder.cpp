@@ -7,6 +7,7 @@
 #include "converters/w3d/CIFXMeshSet.h"
 #include "converters/w3d/CIFXNeighbourData.h"
 #include "converters/w3d/CIFXNeighbourHolder.h"
+#include "converters/w3d/CIFXStepIndex.h"
 #include "converters/w3d/CIFXUpdateSetHolder.h"
 #include "converters/w3d/IFXClassIds.h"
 #include "converters/w3d/IFXCreateComponent.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -202,6 +204,7 @@ private:
     std::uint32_t m_reached = 0;
     std::unique_ptr<CIFXUpdateSetHolder> m_own;
     CIFXNeighbourHolder* m_neighbours = nullptr;
+    CIFXStepIndex m_index;
 };
 
 IFXRESULT ResourceWriter::Declaration() {
@@ -335,6 +338,11 @@ IFXRESULT ResourceWriter::Continuation(std::uint32_t budget, std::uint32_t prior
         r = m_own->InitializeAtLowest(m_set, m_updates);
         if (IFXFAILURE(r))
             return r;
+        try {
+            m_index.Build(*m_updates);
+        } catch (const std::bad_alloc&) {
+            return IFX_E_OUT_OF_MEMORY;
+        }
         if (m_set->NeighbourData() && IFXFAILURE(m_resource->GetNeighbourHolder(&m_neighbours)))
             m_neighbours = nullptr;
     }
@@ -352,6 +360,11 @@ IFXRESULT ResourceWriter::Continuation(std::uint32_t budget, std::uint32_t prior
         if (m_neighbours)
             m_neighbours->SetStep(w);
         // A mesh writes the step that authoring step w made, when it has one.
+        if (m_index.Ordered()) {
+            for (const std::uint32_t* m = m_index.Begin(w); m != m_index.End(w) && IFXSUCCESS(r); ++m)
+                r = WriteStep(b, *m);
+            continue;
+        }
         for (std::uint32_t m = 0; m < m_set->MeshCount() && IFXSUCCESS(r); ++m) {
             const MeshSteps& steps = *m_updates->Steps(m);
             const MeshCursor& c = m_cursor[m];

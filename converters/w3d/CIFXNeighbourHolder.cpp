@@ -80,7 +80,8 @@ private:
     std::unordered_map<std::uint64_t, IFXRingEntry> m_edges;
     std::vector<IFXRingEntry> m_ringA, m_ringB;
     std::unordered_set<std::uint64_t> m_faces;
-    std::vector<bool> m_hasStep;
+    // The meshes that lose a step at the current authoring step, ascending.
+    std::vector<std::uint32_t> m_active;
 };
 
 void NeighbourBuilder::FillEdges() {
@@ -97,9 +98,7 @@ void NeighbourBuilder::FillEdges() {
 
 void NeighbourBuilder::ChangeRecords(std::uint32_t w) {
     std::vector<IFXNeighbourChange>& list = m_h.m_changes[w];
-    for (std::uint32_t m = 0; m < m_h.m_meshCount; ++m) {
-        if (!m_hasStep[m])
-            continue;
+    for (const std::uint32_t m : m_active) {
         const MeshSteps& steps = *m_h.m_updates->Steps(m);
         const CIFXNeighbourHolder::MeshState& s = m_h.m_state[m];
         const MeshStep& step = steps.steps[s.stepsApplied - 1];
@@ -125,9 +124,8 @@ void NeighbourBuilder::ChangeRecords(std::uint32_t w) {
 
 void NeighbourBuilder::CollapseCorners() {
     std::vector<IFXRingEntry> ring, next;
-    for (std::uint32_t m = m_h.m_meshCount; m-- > 0;) {
-        if (!m_hasStep[m])
-            continue;
+    for (auto active = m_active.rbegin(); active != m_active.rend(); ++active) {
+        const std::uint32_t m = *active;
         const CIFXNeighbourHolder::MeshState& s = m_h.m_state[m];
         for (std::uint32_t f = s.faceCount; f < s.removedEnd; ++f) {
             if (m_h.Flags(m, f) & IFX_FACE_TWIN)
@@ -172,9 +170,7 @@ void NeighbourBuilder::CollapseCorners() {
 }
 
 void NeighbourBuilder::UpdateEdges() {
-    for (std::uint32_t m = 0; m < m_h.m_meshCount; ++m) {
-        if (!m_hasStep[m])
-            continue;
+    for (const std::uint32_t m : m_active) {
         const MeshSteps& steps = *m_h.m_updates->Steps(m);
         const CIFXNeighbourHolder::MeshState& s = m_h.m_state[m];
         const MeshStep& step = steps.steps[s.stepsApplied - 1];
@@ -193,9 +189,7 @@ void NeighbourBuilder::UpdateEdges() {
         }
     }
     std::vector<IFXRingEntry> ring;
-    for (std::uint32_t m = 0; m < m_h.m_meshCount; ++m) {
-        if (!m_hasStep[m])
-            continue;
+    for (const std::uint32_t m : m_active) {
         const CIFXNeighbourHolder::MeshState& s = m_h.m_state[m];
         for (std::uint32_t f = s.faceCount; f < s.removedEnd; ++f) {
             const std::uint32_t p[3] = {PositionAt(m, f, 0), PositionAt(m, f, 1), PositionAt(m, f, 2)};
@@ -219,24 +213,20 @@ void NeighbourBuilder::UpdateEdges() {
 void NeighbourBuilder::Run() {
     CIFXNeighbourHolder& h = m_h;
     FillEdges();
-    m_hasStep.assign(h.m_meshCount, false);
     for (std::uint32_t w = h.m_stepCount; w-- > 0;) {
-        for (std::uint32_t m = 0; m < h.m_meshCount; ++m) {
-            m_hasStep[m] = h.HasStepAt(m, w);
+        // Only the meshes of the step before can hold a removed range.
+        for (const std::uint32_t m : m_active)
+            h.m_state[m].removedEnd = 0;
+        h.MeshesAt(w, true, &m_active);
+        for (const std::uint32_t m : m_active) {
             CIFXNeighbourHolder::MeshState& s = h.m_state[m];
-            if (m_hasStep[m]) {
-                s.removedEnd = s.faceCount;
-                s.faceCount -= h.m_updates->Steps(m)->steps[s.stepsApplied - 1].newFaceCount;
-            } else {
-                s.removedEnd = 0;
-            }
+            s.removedEnd = s.faceCount;
+            s.faceCount -= h.m_updates->Steps(m)->steps[s.stepsApplied - 1].newFaceCount;
         }
         ChangeRecords(w);
         CollapseCorners();
         UpdateEdges();
-        for (std::uint32_t m = 0; m < h.m_meshCount; ++m) {
-            if (!m_hasStep[m])
-                continue;
+        for (const std::uint32_t m : m_active) {
             CIFXNeighbourHolder::MeshState& s = h.m_state[m];
             s.updatesApplied -= h.m_updates->Steps(m)->steps[s.stepsApplied - 1].faceUpdateCount;
             --s.stepsApplied;
@@ -248,9 +238,9 @@ void NeighbourBuilder::Run() {
     }
     for (std::uint32_t r = 1; r <= h.m_stepCount; ++r) {
         h.ApplyChanges(r - 1);
-        for (std::uint32_t m = h.m_meshCount; m-- > 0;)
-            if (h.NextStepBelow(m, r))
-                h.LinkStep(m);
+        h.MeshesAt(r - 1, false, &m_active);
+        for (auto m = m_active.rbegin(); m != m_active.rend(); ++m)
+            h.LinkStep(*m);
         h.m_holder->SetResolution(r);
     }
 }
@@ -364,6 +354,22 @@ bool CIFXNeighbourHolder::NextStepBelow(std::uint32_t mesh, std::uint32_t r) con
            (*m_updates->StepMap(mesh))[s.stepsApplied] < static_cast<std::int64_t>(r);
 }
 
+void CIFXNeighbourHolder::MeshesAt(std::uint32_t w, bool removing, std::vector<std::uint32_t>* out) const {
+    out->clear();
+    if (!m_updates)
+        return;
+    if (m_index.Ordered() && m_index.StepCount() == m_updates->AuthorStepCount()) {
+        // Every mesh stands at the steps below the current one, so the steps
+        // made by authoring step w are the ones that move.
+        if (w < m_index.StepCount())
+            out->assign(m_index.Begin(w), m_index.End(w));
+        return;
+    }
+    for (std::uint32_t m = 0; m < m_meshCount; ++m)
+        if (removing ? HasStepAt(m, w) : NextStepBelow(m, w + 1))
+            out->push_back(m);
+}
+
 void CIFXNeighbourHolder::LinkStep(std::uint32_t mesh) {
     MeshState& s = m_state[mesh];
     const MeshStep& step = m_updates->Steps(mesh)->steps[s.stepsApplied];
@@ -435,6 +441,7 @@ IFXRESULT CIFXNeighbourHolder::Initialize(CIFXMeshSet* meshSet, CIFXUpdateSetHol
         m_stepCount = updateSet->AuthorStepCount();
         m_step = m_stepCount;
         m_changes.assign(std::size_t{m_stepCount} + 1, {});
+        m_index.Build(*updateSet);
         ResetState();
         for (std::uint32_t m = 0; m < meshes; ++m)
             for (std::uint32_t f = 0; f < meshSet->Mesh(m)->FaceCount(); ++f) {
@@ -463,6 +470,7 @@ IFXRESULT CIFXNeighbourHolder::InitializeEmpty(CIFXNeighbourData* data, CIFXComp
         m_step = 0;
         m_stepCount = updateSet->MaxResolution();
         m_changes.assign(std::size_t{m_stepCount} + 1, {});
+        m_index.Build(*updateSet);
         m_state.assign(m_meshCount, MeshState{});
     } catch (const std::bad_alloc&) {
         return IFX_E_OUT_OF_MEMORY;
@@ -491,17 +499,16 @@ void CIFXNeighbourHolder::SetStep(std::uint32_t w) {
 
 void CIFXNeighbourHolder::StepUp() {
     ApplyChanges(m_step);
+    MeshesAt(m_step, false, &m_due);
     ++m_step;
-    for (std::uint32_t m = m_meshCount; m-- > 0;)
-        if (NextStepBelow(m, m_step))
-            LinkStep(m);
+    for (auto m = m_due.rbegin(); m != m_due.rend(); ++m)
+        LinkStep(*m);
 }
 
 void CIFXNeighbourHolder::StepDown() {
     --m_step;
-    for (std::uint32_t m = 0; m < m_meshCount; ++m) {
-        if (!HasStepAt(m, m_step))
-            continue;
+    MeshesAt(m_step, true, &m_due);
+    for (const std::uint32_t m : m_due) {
         MeshState& s = m_state[m];
         const MeshStep& step = m_updates->Steps(m)->steps[s.stepsApplied - 1];
         --s.stepsApplied;

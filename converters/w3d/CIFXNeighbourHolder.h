@@ -3,6 +3,7 @@
 // besides the removal of its faces.
 #pragma once
 
+#include "converters/w3d/CIFXStepIndex.h"
 #include "converters/w3d/IFXTypes.h"
 
 #include <cstdint>
@@ -72,6 +73,9 @@ private:
     void ResetState();
     bool HasStepAt(std::uint32_t mesh, std::uint32_t w) const;
     bool NextStepBelow(std::uint32_t mesh, std::uint32_t r) const;
+    // The meshes, ascending, whose top step goes when stepping down to w
+    // (removing), or whose next step comes when stepping up from w.
+    void MeshesAt(std::uint32_t w, bool removing, std::vector<std::uint32_t>* out) const;
 
     friend class NeighbourBuilder;
 
@@ -86,5 +90,7 @@ private:
     std::uint32_t m_stepCount = 0;
     std::uint32_t m_meshCount = 0;
     std::vector<MeshState> m_state;
+    CIFXStepIndex m_index;
+    std::vector<std::uint32_t> m_due;
     std::uint64_t m_entryCount = 0;
 };

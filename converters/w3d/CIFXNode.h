@@ -140,6 +140,11 @@ public:
         return IFX_OK;
     }
     IFXRESULT GetFirstChild(NodeInterface** child) override { return Hand(m_firstChild, child); }
+    IFXRESULT GetLastChild(NodeInterface** child) override { return Hand(m_lastChild, child); }
+    IFXRESULT SetLastChild(NodeInterface* child) override {
+        m_lastChild = child;
+        return IFX_OK;
+    }
     IFXRESULT GetNextSibling(NodeInterface** sibling) override { return Hand(m_nextSibling, sibling); }
     IFXRESULT GetParent(NodeInterface** parent) override { return Hand(m_parent, parent); }
     IFXRESULT GetPreviousSibling(NodeInterface** sibling) override {
@@ -296,12 +301,16 @@ public:
             if (!child) {
                 parent->SetFirstChild(self);
             } else {
+                NodeInterface* last = nullptr;
+                if (IFXSUCCESS(parent->GetLastChild(&last)) && last)
+                    child = last;
                 NodeInterface* next = nullptr;
                 for (child->GetNextSibling(&next); next; next->GetNextSibling(&next))
                     child = next;
                 m_previousSibling = child;
                 child->SetNextSibling(self);
             }
+            parent->SetLastChild(self);
         }
         UpdateWorldMatrix(0);
         m_parent = parent;
@@ -415,6 +424,8 @@ private:
         NodeInterface* next = m_nextSibling;
         if (next)
             next->Retain();
+        if (!next && m_parent)
+            m_parent->SetLastChild(m_previousSibling);
         if (m_previousSibling)
             m_previousSibling->SetNextSibling(next);
         else if (m_parent)
@@ -455,6 +466,8 @@ private:
     NodeInterface* m_nextSibling = nullptr;
     NodeInterface* m_previousSibling = nullptr;
     NodeInterface* m_firstChild = nullptr;
+    // Not held: the child's own links hold it, and it clears this on leaving.
+    NodeInterface* m_lastChild = nullptr;
     float m_local[16];
     float m_bound[4] = {0.0f, 0.0f, 0.0f, -1.0f};
     void* m_renderData = nullptr;

@@ -69,7 +69,25 @@ IFXRESULT CIFXPalette::Setup(std::uint32_t capacity, std::uint32_t growthStep) {
     m_freeHead = 1;
     m_usedCount = 0;
     m_nextCopy.clear();
+    m_byResource.clear();
     return IFX_OK;
+}
+
+void CIFXPalette::PlaceResource(std::uint32_t id, BaseInterface* component) {
+    BaseInterface* old = m_entries[id].resource;
+    if (old == component)
+        return;
+    if (component)
+        m_byResource[component].insert(id);
+    if (old) {
+        const auto at = m_byResource.find(old);
+        if (at != m_byResource.end()) {
+            at->second.erase(id);
+            if (at->second.empty())
+                m_byResource.erase(at);
+        }
+    }
+    m_entries[id].resource = component;
 }
 
 IFXRESULT CIFXPalette::IndexName(const IFXString& name, std::uint32_t id) {
@@ -162,8 +180,8 @@ IFXRESULT CIFXPalette::Add(const IFXString* name, std::uint32_t* id) {
         return r;
     }
     Entry& e = m_entries[newId];
+    PlaceResource(newId, nullptr);
     e.name = stored;
-    e.resource = nullptr;
     ++e.useCount;
     m_freeHead = e.nextFree;
     ++m_usedCount;
@@ -203,11 +221,10 @@ IFXRESULT CIFXPalette::FindResource(BaseInterface* component, std::uint32_t* id)
         return IFX_E_INVALID_POINTER;
     if (!m_entries)
         return IFX_E_NOT_INITIALIZED;
-    for (std::uint32_t i = 0; i <= m_capacity; ++i) {
-        if (m_entries[i].resource == component) {
-            *id = i;
-            return IFX_OK;
-        }
+    const auto at = m_byResource.find(component);
+    if (at != m_byResource.end() && !at->second.empty()) {
+        *id = *at->second.begin();
+        return IFX_OK;
     }
     *id = 0;
     return IFX_E_NOT_FOUND;
@@ -277,7 +294,9 @@ IFXRESULT CIFXPalette::Remove(std::uint32_t id) {
     UnindexName(*e.name);
     delete e.name;
     e.name = nullptr;
-    IFXRelease(e.resource);
+    BaseInterface* resource = e.resource;
+    PlaceResource(id, nullptr);
+    IFXRelease(resource);
     e.nextFree = m_freeHead;
     m_freeHead = id;
     --m_usedCount;
@@ -317,10 +336,15 @@ IFXRESULT CIFXPalette::SetResource(std::uint32_t id, BaseInterface* component) {
         return IFX_E_NOT_INITIALIZED;
     if (!InUse(id))
         return IFX_E_INVALID_VALUE;
+    BaseInterface* old = m_entries[id].resource;
+    try {
+        PlaceResource(id, component);
+    } catch (const std::bad_alloc&) {
+        return IFX_E_OUT_OF_MEMORY;
+    }
     if (component)
         component->Retain();
-    IFXRelease(m_entries[id].resource);
-    m_entries[id].resource = component;
+    IFXRelease(old);
     return IFX_OK;
 }
 
@@ -361,6 +385,14 @@ IFXRESULT CIFXPalette::Compact(std::uint32_t** idMap) {
     m_freeHead = next;
     m_usedCount = next;
     FreeEntries(old, oldCount);
+    try {
+        for (std::uint32_t i = 0; i < next; ++i)
+            if (m_entries[i].resource)
+                m_byResource[m_entries[i].resource].insert(i);
+    } catch (const std::bad_alloc&) {
+        delete[] map;
+        return IFX_E_OUT_OF_MEMORY;
+    }
     // The ids moved, so the name index is rebuilt to agree with them.
     r = m_nameIndex->Initialize(BucketCount(m_capacity));
     for (std::uint32_t i = 0; IFXSUCCESS(r) && i < next; ++i)
@@ -412,8 +444,8 @@ IFXRESULT CIFXPalette::SetDefaultName(const IFXString* name) {
             }
         }
     }
+    PlaceResource(0, nullptr);
     e.name = stored;
-    e.resource = nullptr;
     ++e.useCount;
     ++m_usedCount;
     return IFX_OK;

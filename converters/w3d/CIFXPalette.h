@@ -2,6 +2,7 @@
 // handed out from a free list and found by their lower-cased names.
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -63,6 +64,9 @@ private:
     IFXRESULT IndexName(const IFXString& name, std::uint32_t id);
     void UnindexName(const IFXString& name);
     bool InUse(std::uint32_t id) const { return id <= m_capacity && m_entries[id].name; }
+    // Every change of an entry's resource goes through here, so the index of
+    // ids by resource stays true. Throws std::bad_alloc, the entry unchanged.
+    void PlaceResource(std::uint32_t id, BaseInterface* component);
 
     NameMapInterface* m_nameIndex = nullptr;
     std::uint32_t m_freeHead = 0;
@@ -73,5 +77,7 @@ private:
     std::uint32_t m_defaultEdit = 0;
     std::uint32_t m_renameCounter = 0;
     std::unordered_map<std::string, std::uint32_t> m_nextCopy; // lower-case name to its next copy number
+    // The ids holding each resource, so finding one does not walk the palette.
+    std::unordered_map<BaseInterface*, std::set<std::uint32_t>> m_byResource;
     Entry* m_entries = nullptr;
 };

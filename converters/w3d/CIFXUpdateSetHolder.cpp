@@ -49,6 +49,7 @@ IFXRESULT CIFXUpdateSetHolder::Start(CIFXMeshSet* meshSet, CIFXCompiledUpdateSet
     try {
         for (std::uint32_t m = 0; m < meshSet->MeshCount(); ++m)
             steppers.push_back(std::make_unique<CIFXMeshStepper>());
+        m_index.Build(*updateSet);
     } catch (const std::bad_alloc&) {
         return IFX_E_OUT_OF_MEMORY;
     }
@@ -96,6 +97,18 @@ std::uint32_t CIFXUpdateSetHolder::SetResolution(std::uint32_t r) {
         return m_current;
     r = std::min(r, m_updates->AuthorStepCount());
     m_previous = m_current;
+    if (m_index.Ordered()) {
+        // Each mesh stands at the steps below the current resolution, so only
+        // the meshes with a step in between move.
+        for (std::uint32_t w = m_current; w < r; ++w)
+            for (const std::uint32_t* m = m_index.Begin(w); m != m_index.End(w); ++m)
+                m_steppers[*m]->StepUp(1);
+        for (std::uint32_t w = m_current; w-- > r;)
+            for (const std::uint32_t* m = m_index.Begin(w); m != m_index.End(w); ++m)
+                m_steppers[*m]->StepDown(1);
+        m_current = r;
+        return r;
+    }
     for (std::uint32_t m = 0; m < m_steppers.size(); ++m) {
         CIFXMeshStepper& stepper = *m_steppers[m];
         const MeshSteps* steps = m_updates->Steps(m);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "converters/w3d/CIFXMeshStepper.h"
+#include "converters/w3d/CIFXStepIndex.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ private:
     CIFXMeshSet* m_set = nullptr;
     CIFXCompiledUpdateSet* m_updates = nullptr;
     std::vector<std::unique_ptr<CIFXMeshStepper>> m_steppers;
+    CIFXStepIndex m_index;
     std::uint32_t m_previous = 0;
     std::uint32_t m_current = 0;
 };

@@ -28,6 +28,12 @@ IFXRESULT CIFXWriterModel::Write(BaseInterface* object, const IFXString* name) {
     if (IFXSUCCESS(r)) {
         try {
             m_encoders.push_back(encoder);
+            try {
+                m_toCheck.push_back(std::prev(m_encoders.end()));
+            } catch (const std::bad_alloc&) {
+                m_encoders.pop_back();
+                throw;
+            }
             encoder = nullptr;
         } catch (const std::bad_alloc&) {
             r = IFX_E_OUT_OF_MEMORY;
@@ -38,31 +44,34 @@ IFXRESULT CIFXWriterModel::Write(BaseInterface* object, const IFXString* name) {
     return r;
 }
 
+void CIFXWriterModel::Leave(Encoders::iterator encoder) {
+    if (encoder == m_turn)
+        ++m_turn;
+    IFXRelease(*encoder);
+    m_encoders.erase(encoder);
+}
+
 IFXRESULT CIFXWriterModel::TakeNextBlock(DataBlockInterface** block) {
     if (!block)
         return IFX_E_INVALID_POINTER;
     *block = nullptr;
     for (;;) {
         // Finished encoders leave; the turn then names the one after them.
-        for (std::size_t i = 0; i < m_encoders.size();) {
+        for (const Encoders::iterator e : m_toCheck) {
             std::uint32_t finished = 0;
-            m_encoders[i]->IsFinished(&finished);
-            if (!finished) {
-                ++i;
-                continue;
-            }
-            IFXRelease(m_encoders[i]);
-            m_encoders.erase(m_encoders.begin() + static_cast<std::ptrdiff_t>(i));
-            if (i < m_turn)
-                --m_turn;
+            (*e)->IsFinished(&finished);
+            if (finished)
+                Leave(e);
         }
+        m_toCheck.clear();
         if (m_encoders.empty())
             return IFX_W_WRITER_LAST_BLOCK;
-        if (m_turn >= m_encoders.size())
-            m_turn = 0;
-        ModifierEncoderInterface* encoder = m_encoders[m_turn];
-        m_turn = (m_turn + 1) % m_encoders.size();
-        const IFXRESULT r = encoder->NextBlock(block);
+        if (m_turn == m_encoders.end())
+            m_turn = m_encoders.begin();
+        const Encoders::iterator served = m_turn++;
+        // Never grows: it was emptied above and has held an entry before.
+        m_toCheck.push_back(served);
+        const IFXRESULT r = (*served)->NextBlock(block);
         if (r == IFX_E_QUEUE_EMPTY)
             continue;
         return IFXFAILURE(r) ? r : IFX_OK;

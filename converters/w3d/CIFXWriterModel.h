@@ -5,6 +5,7 @@
 
 #include "converters/w3d/CIFXWriterQuality.h"
 
+#include <list>
 #include <vector>
 
 class ModifierEncoderInterface;
@@ -19,6 +20,13 @@ protected:
     ~CIFXWriterModel() override;
 
 private:
-    std::vector<ModifierEncoderInterface*> m_encoders;
-    std::size_t m_turn = 0;
+    using Encoders = std::list<ModifierEncoderInterface*>;
+    void Leave(Encoders::iterator encoder);
+
+    // Taken in turns as a ring; the turn names the next one (the end: the first).
+    Encoders m_encoders;
+    Encoders::iterator m_turn = m_encoders.end();
+    // Only an encoder just added or just asked for a block can have finished
+    // since the last look, so only those are asked.
+    std::vector<Encoders::iterator> m_toCheck;
 };

@@ -61,6 +61,10 @@ public:
     // An object the node registered with is going: its scene graph, or for a
     // view its root node or linked view. Objects are known by address.
     virtual IFXRESULT SceneGraphGone(const void* gone) = 0;
+    // The node's last child, so that a new child is added without walking
+    // the others; null without children.
+    virtual IFXRESULT GetLastChild(NodeInterface** child) = 0;
+    virtual IFXRESULT SetLastChild(NodeInterface* child) = 0;
 
 protected:
     ~NodeInterface() = default;

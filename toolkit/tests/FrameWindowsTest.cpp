@@ -117,6 +117,35 @@ TEST_F(FrameWindowsTest, PlacementIsScaledToTheScreenAndKeptOnIt) {
     EXPECT_EQ(Frame::FullScreenRect(QRect(0, 0, 1600, 1200), 4, 42, 4, 4), QRect(-4, -42, 1608, 1246));
 }
 
+// Values no screen can show, from a damaged or hostile settings file: scaled
+// or added up they leave the integer range. They restore no placement rather
+// than a wrapped one.
+TEST_F(FrameWindowsTest, PlacementBeyondTheIntegerRangeIsNotRestored) {
+    constexpr int kMax = 2147483647, kMin = -kMax - 1;
+    struct Case {
+        const char* what;
+        CpfIniFile values;
+        int workLeft, workTop;
+    } refused[] = {
+        {"scaled past the range", FrameValues(2000000000, 0, 2000000100, 100, 1, 1), 0, 0},
+        {"scaled below the range", FrameValues(0, -2000000000, 100, 0, 1280, 1), 0, 0},
+        {"width past the range", FrameValues(kMin, 0, kMax, 100, 0, 0), 0, 0},
+        {"height past the range", FrameValues(0, kMin, 100, kMax, 0, 0), 0, 0},
+        {"far corner past the range", FrameValues(0, 0, kMax, 100, 0, 0), 1000, 0},
+        {"wider than the range from left of the origin", FrameValues(-1000, 0, kMax, 100, 0, 0), -1920, 0},
+    };
+    for (const Case& c : refused) {
+        CtkFramePlacement placement;
+        EXPECT_FALSE(Frame::ComputePlacement(c.values, 1600, 1200, c.workLeft, c.workTop, 32, 32, placement))
+            << c.what << " " << placement.rect.x() << "," << placement.rect.width();
+    }
+    // A huge value that still leaves a placement on the screen.
+    CtkFramePlacement kept;
+    ASSERT_TRUE(
+        Frame::ComputePlacement(FrameValues(kMax, kMax, kMax, kMax, 0, 0), 1600, 1200, 40, 30, 32, 32, kept));
+    EXPECT_EQ(kept.rect, QRect(1568, 1168, 0, 0));
+}
+
 TEST_F(FrameWindowsTest, FirstStartWritesAllSevenValuesAndTheNextStartIsScaled) {
     {
         CtkFrameWnd frame(path);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,47 @@ TEST(W3dNode, SiblingOrderAndCycles) {
     loose->BindSceneGraph(other.graph);
     EXPECT_EQ(loose->SetParent(s.world), IFX_E_INVALID_POINTER);
     loose->Release();
+}
+
+std::vector<NodeInterface*> Children(NodeInterface* n) {
+    std::vector<NodeInterface*> out;
+    for (NodeInterface* c = FirstChild(n); c; c = NextSibling(c))
+        out.push_back(c);
+    return out;
+}
+
+// New children go after the last one however the list changed before: the
+// last leaving, the only one leaving, one moving back in.
+TEST(W3dNode, ChildrenAreAddedAfterTheLastWhateverLeftBefore) {
+    Scene s;
+    std::vector<NodeInterface*> expected;
+    for (int i = 0; i < 300; ++i)
+        expected.push_back(s.Group(("N" + std::to_string(i)).c_str(), s.world));
+    EXPECT_EQ(Children(s.world), expected);
+    NodeInterface* last = expected.back();
+    last->Retain();
+    EXPECT_EQ(last->Detach(), IFX_OK);
+    expected.pop_back();
+    NodeInterface* added = s.Group("Added", s.world);
+    expected.push_back(added);
+    EXPECT_EQ(Children(s.world), expected);
+    // The first moves to the end.
+    ASSERT_EQ(expected.front()->SetParent(s.world), IFX_OK);
+    expected.push_back(expected.front());
+    expected.erase(expected.begin());
+    EXPECT_EQ(Children(s.world), expected);
+    NodeInterface* prev = nullptr;
+    expected.back()->GetPreviousSibling(&prev);
+    EXPECT_EQ(prev, added);
+    // A parent whose only child left takes a new first child.
+    NodeInterface* holder = s.Group("Holder", s.world);
+    ASSERT_EQ(last->SetParent(holder), IFX_OK);
+    ASSERT_EQ(last->SetParent(s.world), IFX_OK);
+    EXPECT_EQ(FirstChild(holder), nullptr);
+    NodeInterface* child = s.Group("Child", holder);
+    EXPECT_EQ(Children(holder), std::vector<NodeInterface*>{child});
+    EXPECT_EQ(Children(s.world).back(), last);
+    last->Release();
 }
 
 TEST(W3dNode, MatricesPropagate) {

@@ -2,6 +2,7 @@
 #include "converters/w3d/IFXComponent.h"
 #include "converters/w3d/IFXCreateComponent.h"
 #include "converters/w3d/IFXString.h"
+#include "converters/w3d/NameMapInterface.h"
 #include "converters/w3d/PaletteInterface.h"
 #include "converters/w3d/SceneGraphInterface.h"
 #include "converters/w3d/StyleInterface.h"
@@ -160,6 +161,81 @@ TEST(W3dPalette, WalkPreviousAndCompact) {
     EXPECT_EQ(h.p->AddText("e", &id), IFX_OK);
     EXPECT_EQ(id, 3u);
     EXPECT_EQ(h.Name(0), "a");
+}
+
+// Far more entries than the palette was set up for: every name and every
+// resource is still found, resources at the lowest id that holds them.
+TEST(W3dPalette, ManyEntriesAreFoundByNameAndByResource) {
+    PaletteHolder h;
+    BaseInterface* shared = nullptr;
+    BaseInterface* other = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXUserPropertyList, IID_BaseInterface, &shared), IFX_OK);
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXUserPropertyList, IID_BaseInterface, &other), IFX_OK);
+    constexpr std::uint32_t kCount = 3000;
+    for (std::uint32_t k = 1; k <= kCount; ++k) {
+        std::uint32_t id = 0;
+        ASSERT_EQ(h.p->AddText(("Polyline " + std::to_string(k)).c_str(), &id), IFX_OK);
+        ASSERT_EQ(id, k);
+    }
+    for (std::uint32_t k = 1; k <= kCount; k += 7) {
+        std::uint32_t id = 0;
+        ASSERT_EQ(h.p->FindText(("POLYLINE " + std::to_string(k)).c_str(), &id), IFX_OK);
+        EXPECT_EQ(id, k);
+    }
+    std::uint32_t id = 0;
+    EXPECT_EQ(h.p->FindText("Polyline 0", &id), IFX_E_NOT_FOUND);
+
+    ASSERT_EQ(h.p->SetResource(2900, shared), IFX_OK);
+    ASSERT_EQ(h.p->SetResource(1200, shared), IFX_OK);
+    ASSERT_EQ(h.p->SetResource(40, other), IFX_OK);
+    const auto found = [&](BaseInterface* r) {
+        std::uint32_t at = 0;
+        return IFXSUCCESS(h.p->FindResource(r, &at)) ? at : 0u;
+    };
+    EXPECT_EQ(found(shared), 1200u);
+    ASSERT_EQ(h.p->Remove(1200), IFX_OK);
+    EXPECT_EQ(found(shared), 2900u);
+    ASSERT_EQ(h.p->SetResource(2900, other), IFX_OK);
+    EXPECT_EQ(found(shared), 0u);
+    EXPECT_EQ(found(other), 40u);
+    ASSERT_EQ(h.p->SetResource(40, nullptr), IFX_OK);
+    EXPECT_EQ(found(other), 2900u);
+    // Compacting moves the ids, and the resources follow.
+    std::uint32_t* map = nullptr;
+    ASSERT_EQ(h.p->Compact(&map), IFX_OK);
+    EXPECT_EQ(found(other), map[2900]);
+    delete[] map;
+    shared->Release();
+    other->Release();
+}
+
+// A name map set up with two buckets and given thousands of keys; the latest
+// of equal keys is found first, and removing it shows the one before.
+TEST(W3dNameMap, GrowsAndKeepsTheLatestOfEqualKeysFirst) {
+    NameMapInterface* map = nullptr;
+    ASSERT_EQ(IFXCreateComponent(CID_CIFXHashMap, IID_NameMapInterface, &map), IFX_OK);
+    ASSERT_EQ(map->Initialize(2), IFX_OK);
+    constexpr std::uint32_t kCount = 5000;
+    for (std::uint32_t k = 0; k < kCount; ++k) {
+        const IFXString key(("k" + std::to_string(k)).c_str());
+        ASSERT_EQ(map->Add(&key, k), IFX_OK);
+    }
+    const IFXString again("k77");
+    ASSERT_EQ(map->Add(&again, 9999), IFX_OK);
+    for (std::uint32_t k = 0; k < kCount; ++k) {
+        const IFXString key(("k" + std::to_string(k)).c_str());
+        std::uint32_t value = 0;
+        ASSERT_EQ(map->Find(&key, &value), IFX_OK) << k;
+        EXPECT_EQ(value, k == 77 ? 9999u : k);
+    }
+    std::uint32_t value = 0;
+    ASSERT_EQ(map->Remove(&again), IFX_OK);
+    ASSERT_EQ(map->Find(&again, &value), IFX_OK);
+    EXPECT_EQ(value, 77u);
+    ASSERT_EQ(map->Remove(&again), IFX_OK);
+    EXPECT_EQ(map->Find(&again, &value), IFX_E_NOT_FOUND);
+    EXPECT_EQ(map->Remove(&again), IFX_E_NOT_FOUND);
+    map->Release();
 }
 
 } // namespace
