@@ -584,8 +584,10 @@ CqvString CtxTextureCommands::GetTextureFilePath(CsgMaterial* material) {
         return CqvString();
     const std::string materialName = material->GetName().ToCharString();
     auto found = m_fileNames.find(material);
-    if (found != m_fileNames.end() && found->second.materialName != materialName) {
-        // Renamed: a new name, the old one left to its file.
+    if (found != m_fileNames.end() &&
+        (found->second.materialName != materialName || found->second.materialId != material->GetId())) {
+        // Renamed, or another material at a freed one's address: a new
+        // name, the old one left to its file.
         m_fileNames.erase(found);
         found = m_fileNames.end();
     }
@@ -595,7 +597,7 @@ CqvString CtxTextureCommands::GetTextureFilePath(CsgMaterial* material) {
         for (int n = 2; m_usedFileNames.count(candidate) != 0; ++n)
             candidate = safe + "_" + std::to_string(n);
         m_usedFileNames.insert(candidate);
-        found = m_fileNames.emplace(material, FileName{materialName, candidate}).first;
+        found = m_fileNames.emplace(material, FileName{materialName, candidate, material->GetId()}).first;
     }
     return CqvString(m_textureFolder + found->second.fileName + ".png");
 }
@@ -629,7 +631,7 @@ void CtxTextureCommands::DeleteTextureFile(CsgMaterial* material) {
         return;
     // A material never given a path has no file of ours.
     const auto found = m_fileNames.find(material);
-    if (found != m_fileNames.end() && !m_textureFolder.empty())
+    if (found != m_fileNames.end() && found->second.materialId == material->GetId() && !m_textureFolder.empty())
         ForgetFile(m_textureFolder + found->second.fileName + ".png");
 }
 
