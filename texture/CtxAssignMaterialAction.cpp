@@ -9,7 +9,33 @@
 
 CtxAssignMaterialAction::CtxAssignMaterialAction(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces,
                                                  CsgTexturableColorMaterial* material)
-    : m_mesh(mesh), m_faces(faces), m_material(material) {}
+    : m_mesh(mesh), m_faces(faces), m_material(material) {
+    if (m_mesh == nullptr)
+        return;
+    CqvCollection<CqvFace*>& all = m_mesh->GetFaces();
+    m_places.reserve(static_cast<std::size_t>(m_faces.GetCount()));
+    for (int i = 0; i < m_faces.GetCount(); ++i) {
+        CqvFace* face = m_faces[i];
+        int place = face != nullptr ? face->meshSlot : -1;
+        if (place < 0 || place >= all.GetCount() || all[place] != face) {
+            place = -1;
+            for (int k = 0; k < all.GetCount() && face != nullptr && place < 0; ++k)
+                if (all[k] == face)
+                    place = k;
+        }
+        m_places.push_back(place);
+    }
+}
+
+CqvCollection<CqvFace*> CtxAssignMaterialAction::CurrentFaces() const {
+    if (m_mesh == nullptr)
+        return m_faces;
+    CqvCollection<CqvFace*>& all = m_mesh->GetFaces();
+    CqvCollection<CqvFace*> faces;
+    for (const int place : m_places)
+        faces.Add(place >= 0 && place < all.GetCount() ? all[place] : nullptr);
+    return faces;
+}
 
 CtxAssignMaterialAction::~CtxAssignMaterialAction() = default;
 
@@ -18,17 +44,19 @@ CqvString CtxAssignMaterialAction::Label() const {
 }
 
 void CtxAssignMaterialAction::Record(Records& out) const {
+    const CqvCollection<CqvFace*> faces = CurrentFaces();
     out.clear();
-    out.reserve(static_cast<std::size_t>(m_faces.GetCount()));
-    for (int i = 0; i < m_faces.GetCount(); ++i)
-        out.push_back(m_faces[i] != nullptr ? m_faces[i]->materialIds : CqvCollection<int>());
+    out.reserve(static_cast<std::size_t>(faces.GetCount()));
+    for (int i = 0; i < faces.GetCount(); ++i)
+        out.push_back(faces[i] != nullptr ? faces[i]->materialIds : CqvCollection<int>());
 }
 
 void CtxAssignMaterialAction::Restore(const Records& in) {
-    const int count = std::min(m_faces.GetCount(), static_cast<int>(in.size()));
+    const CqvCollection<CqvFace*> faces = CurrentFaces();
+    const int count = std::min(faces.GetCount(), static_cast<int>(in.size()));
     for (int i = 0; i < count; ++i)
-        if (m_faces[i] != nullptr)
-            m_faces[i]->SetMaterialIds(in[static_cast<std::size_t>(i)]);
+        if (faces[i] != nullptr)
+            faces[i]->SetMaterialIds(in[static_cast<std::size_t>(i)]);
 }
 
 void CtxAssignMaterialAction::Changed() {
@@ -41,7 +69,7 @@ void CtxAssignMaterialAction::Do() {
     if (kernel == nullptr)
         return;
     Record(m_before);
-    kernel->SetFacesMaterial(m_material, m_faces);
+    kernel->SetFacesMaterial(m_material, CurrentFaces());
     Record(m_after);
     Changed();
 }

@@ -1,6 +1,9 @@
 // Gives a list of faces of one mesh one material (or none), undone from the
 // material ids each face carried before. The face group that Do makes is
 // the one redo gives back, so undo and redo leave no unused face groups.
+// The faces are found again by their place in the mesh at each step: an
+// undo or redo of a whole-mesh copy (a mesh edit, an extraction) replaces
+// the face objects but keeps their order.
 #pragma once
 
 #include "foundation/CqvCollection.h"
@@ -34,9 +37,13 @@ private:
     void Record(Records& out) const;
     void Restore(const Records& in);
     void Changed();
+    // The mesh's faces now at the places the given faces had.
+    CqvCollection<CqvFace*> CurrentFaces() const;
 
     CsgMesh* m_mesh;
     CqvCollection<CqvFace*> m_faces;
+    // Each given face's place in the mesh's face list; -1 when not there.
+    std::vector<int> m_places;
     CsgTexturableColorMaterial* m_material;
     Records m_before;
     Records m_after;

@@ -103,10 +103,13 @@ private:
     Partition m_partition;
     std::string m_textureFolder;
     // File name (in the texture folder) of each material that asked for one,
-    // with the material name it was made from.
+    // with the material name it was made from and the material's id: a
+    // material freed for good may leave its address to a new one, which
+    // must not take over its file.
     struct FileName {
         std::string materialName;
         std::string fileName;
+        std::int32_t materialId = 0;
     };
     std::map<const CsgMaterial*, FileName> m_fileNames;
     std::set<std::string> m_usedFileNames;

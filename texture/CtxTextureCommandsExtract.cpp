@@ -146,12 +146,16 @@ bool HasPngExtension(const std::string& path) {
 }
 
 // Gives a list of faces of other meshes another material, undoably: the ids
-// each face carried come back on undo.
+// each face carried come back on undo. Faces are found again by mesh and
+// place at each step, as a whole-mesh copy's undo replaces the face objects.
 class CtxMoveFacesToMaterialAction : public CsgKernelAction {
 public:
     CtxMoveFacesToMaterialAction(CsgTexturableColorMaterial* material, std::vector<CsgMesh*> meshes,
                                  const CqvCollection<CqvFace*>& faces)
-        : m_material(material), m_meshes(std::move(meshes)), m_faces(faces) {}
+        : m_material(material), m_meshes(std::move(meshes)) {
+        for (int i = 0; i < faces.GetCount(); ++i)
+            m_places.push_back(PlaceOf(faces[i]));
+    }
 
     CqvString Label() const override { return CqvString("Assign Material to Faces"); }
     void Do() override {
@@ -159,7 +163,7 @@ public:
         if (kernel == nullptr)
             return;
         Record(m_before);
-        kernel->SetFacesMaterial(m_material, m_faces);
+        kernel->SetFacesMaterial(m_material, Faces());
         Record(m_after);
         Changed();
     }
@@ -167,14 +171,47 @@ public:
     void Redo() override { Put(m_after); }
 
 private:
+    struct Place {
+        CsgMesh* mesh = nullptr;
+        int index = -1;
+    };
+    Place PlaceOf(CqvFace* face) const {
+        for (CsgMesh* mesh : m_meshes) {
+            CqvCollection<CqvFace*>& all = mesh->GetFaces();
+            const int slot = face != nullptr ? face->meshSlot : -1;
+            if (slot >= 0 && slot < all.GetCount() && all[slot] == face)
+                return Place{mesh, slot};
+        }
+        for (CsgMesh* mesh : m_meshes) {
+            CqvCollection<CqvFace*>& all = mesh->GetFaces();
+            for (int k = 0; face != nullptr && k < all.GetCount(); ++k)
+                if (all[k] == face)
+                    return Place{mesh, k};
+        }
+        return Place{};
+    }
+    // The faces now at the places, null where none is.
+    CqvCollection<CqvFace*> Faces() const {
+        CqvCollection<CqvFace*> faces;
+        for (const Place& place : m_places) {
+            CqvFace* face = nullptr;
+            if (place.mesh != nullptr && place.index < place.mesh->GetFaces().GetCount())
+                face = place.mesh->GetFaces()[place.index];
+            faces.Add(face);
+        }
+        return faces;
+    }
     void Record(std::vector<CqvCollection<int>>& ids) {
+        const CqvCollection<CqvFace*> faces = Faces();
         ids.clear();
-        for (int i = 0; i < m_faces.GetCount(); ++i)
-            ids.push_back(m_faces[i]->GetMaterialIds());
+        for (int i = 0; i < faces.GetCount(); ++i)
+            ids.push_back(faces[i] != nullptr ? faces[i]->GetMaterialIds() : CqvCollection<int>());
     }
     void Put(const std::vector<CqvCollection<int>>& ids) {
-        for (int i = 0; i < m_faces.GetCount() && i < static_cast<int>(ids.size()); ++i)
-            m_faces[i]->SetMaterialIds(ids[static_cast<std::size_t>(i)]);
+        const CqvCollection<CqvFace*> faces = Faces();
+        for (int i = 0; i < faces.GetCount() && i < static_cast<int>(ids.size()); ++i)
+            if (faces[i] != nullptr)
+                faces[i]->SetMaterialIds(ids[static_cast<std::size_t>(i)]);
         Changed();
     }
     void Changed() {
@@ -184,7 +221,7 @@ private:
 
     CsgTexturableColorMaterial* m_material;
     std::vector<CsgMesh*> m_meshes;
-    CqvCollection<CqvFace*> m_faces;
+    std::vector<Place> m_places;
     std::vector<CqvCollection<int>> m_before;
     std::vector<CqvCollection<int>> m_after;
 };
@@ -547,8 +584,10 @@ CqvString CtxTextureCommands::GetTextureFilePath(CsgMaterial* material) {
         return CqvString();
     const std::string materialName = material->GetName().ToCharString();
     auto found = m_fileNames.find(material);
-    if (found != m_fileNames.end() && found->second.materialName != materialName) {
-        // Renamed: a new name, the old one left to its file.
+    if (found != m_fileNames.end() &&
+        (found->second.materialName != materialName || found->second.materialId != material->GetId())) {
+        // Renamed, or another material at a freed one's address: a new
+        // name, the old one left to its file.
         m_fileNames.erase(found);
         found = m_fileNames.end();
     }
@@ -558,7 +597,7 @@ CqvString CtxTextureCommands::GetTextureFilePath(CsgMaterial* material) {
         for (int n = 2; m_usedFileNames.count(candidate) != 0; ++n)
             candidate = safe + "_" + std::to_string(n);
         m_usedFileNames.insert(candidate);
-        found = m_fileNames.emplace(material, FileName{materialName, candidate}).first;
+        found = m_fileNames.emplace(material, FileName{materialName, candidate, material->GetId()}).first;
     }
     return CqvString(m_textureFolder + found->second.fileName + ".png");
 }
@@ -592,7 +631,7 @@ void CtxTextureCommands::DeleteTextureFile(CsgMaterial* material) {
         return;
     // A material never given a path has no file of ours.
     const auto found = m_fileNames.find(material);
-    if (found != m_fileNames.end() && !m_textureFolder.empty())
+    if (found != m_fileNames.end() && found->second.materialId == material->GetId() && !m_textureFolder.empty())
         ForgetFile(m_textureFolder + found->second.fileName + ".png");
 }
 
