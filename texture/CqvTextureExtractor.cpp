@@ -348,7 +348,14 @@ void CqvTextureExtractor::ClearPlanes() {
     m_sum2.assign(n, 0.0f);
 }
 
-CqvTextureExtractor::FaceGeometry CqvTextureExtractor::GetGeometry(int face) const {
+void CqvTextureExtractor::CacheGeometry() {
+    m_geometry.clear();
+    m_geometry.reserve(static_cast<std::size_t>(m_faces.GetCount()));
+    for (int f = 0; f < m_faces.GetCount(); ++f)
+        m_geometry.push_back(ComputeGeometry(f));
+}
+
+CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face) const {
     FaceGeometry g;
     const CqvTxFace3D_Itf* f = m_faces[face];
     CqvCollection<CqvVect2<double>> uv;
@@ -382,7 +389,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             Step();
         if (!usable || !accept(f))
             continue;
-        const FaceGeometry g = GetGeometry(f);
+        const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
         for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
@@ -472,7 +479,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     std::vector<TexelBounds> bounds(static_cast<std::size_t>(m_faces.GetCount()));
     std::vector<std::vector<std::vector<unsigned char>>> cells(bounds.size());
     for (int f : faces) {
-        const FaceGeometry g = GetGeometry(f);
+        const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
         bounds[f] = g.bounds;
@@ -524,6 +531,7 @@ void CqvTextureExtractor::Normalise() {
 int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
+    CacheGeometry();
     ComputeVertexShotWeights();
     if (m_shotMode != 0)
         SharpenAllWeights(0.1);
@@ -539,6 +547,7 @@ int CqvTextureExtractor::ExtractBlended() {
         m_sum1.clear();
         m_sum2.clear();
         m_vertexWeights.clear();
+        m_geometry.clear();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
         release();
@@ -549,7 +558,7 @@ int CqvTextureExtractor::ExtractBlended() {
         // other shots.
         std::vector<int> second;
         for (int f : all) {
-            const FaceGeometry g = GetGeometry(f);
+            const FaceGeometry& g = GetGeometry(f);
             if (!g.usable)
                 continue;
             bool joins = false;
@@ -575,6 +584,7 @@ int CqvTextureExtractor::ExtractBlended() {
 int CqvTextureExtractor::ExtractPerTexel() {
     if (!PrepareImage())
         return 0;
+    CacheGeometry();
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
     ClearPlanes();
@@ -591,5 +601,6 @@ int CqvTextureExtractor::ExtractPerTexel() {
     m_sum0.clear();
     m_sum1.clear();
     m_sum2.clear();
+    m_geometry.clear();
     return result;
 }
