@@ -30,9 +30,10 @@ int Truncate(double v, int size) {
     return static_cast<int>(std::clamp(v, -2.0, static_cast<double>(size) + 2.0));
 }
 
-// The normalisation of raw weights shared by corners and texel points.
-void NormaliseWeights(const CqvTextureExtractor::WeightMap& raw, double sum, double smallest,
-                      CqvTextureExtractor::WeightMap& out) {
+// The normalisation of raw weights shared by corners and texel points;
+// raw holds (weight, shot) pairs of distinct weights, largest first.
+template <class Raw>
+void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExtractor::WeightMap& out) {
     const double entries = static_cast<double>(raw.size());
     for (const auto& [w, shot] : raw) {
         double n;
@@ -252,7 +253,12 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
     const CqvVect3<double> p = f->GetVertexPosition(corner);
     const CqvVect3<double> nf = f->GetNormal();
     const CqvVect3<double> nk = f->GetVertexNormal(corner);
-    WeightMap raw;
+    // A flat list: a map per corner would allocate once per shot.
+    std::vector<std::pair<double, int>> raw;
+    raw.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+    const auto holds = [&raw](double w) {
+        return std::any_of(raw.begin(), raw.end(), [w](const auto& e) { return e.first == w; });
+    };
     double sum = 0.0, smallest = 0.0;
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         const CqvTxShot_Itf* shot = m_shots[s];
@@ -265,12 +271,13 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
         double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(nk) / dist;
         if (!std::isfinite(w))
             continue;
-        while (raw.count(w))
+        while (holds(w))
             w = w == 0.0 ? 1e-10 : w * 0.999999;
-        raw[w] = s;
+        raw.emplace_back(w, s);
         sum += w;
         smallest = std::min(smallest, w);
     }
+    std::sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     NormaliseWeights(raw, sum, smallest, weights);
 }
 
