@@ -24,7 +24,8 @@ constexpr int kWidth = 240, kHeight = 180;
 // The pixel that sees world point p, without distortion.
 std::pair<int, int> PixelOf(const CqvDisto1Camera& camera, const V3& p) {
     const CqvMatrix34& m = camera.GetProjectionMatrix();
-    const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03, m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
+    const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03,
+               m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
                m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23);
     const CqvPoint2d q = camera.CameraToImage(v);
     return {static_cast<int>(q.x), static_cast<int>(q.y)};
@@ -136,7 +137,8 @@ TEST(FaceIdVisibility, AnswersLikeAnIdBuffer) {
     EXPECT_FALSE(visibility.IsVertexVisible(top, corners[0], 0, 0)) << "far from the corner";
 
     // Outside the image nothing is visible, and the buffer form keeps its own bounds.
-    for (const auto& [px, py] : std::vector<std::pair<int, int>>{{-1, 5}, {5, -1}, {kWidth, 5}, {5, kHeight}}) {
+    for (const auto& [px, py] :
+         std::vector<std::pair<int, int>>{{-1, 5}, {5, -1}, {kWidth, 5}, {5, kHeight}}) {
         EXPECT_FALSE(visibility.IsFaceVisible(top, lid, px, py));
         EXPECT_FALSE(visibility.IsBackground(top, px, py));
         EXPECT_EQ(visibility.GetFaceAt(top, px, py), nullptr);
@@ -154,11 +156,13 @@ TEST(FaceIdVisibility, AnswersLikeAnIdBuffer) {
     ASSERT_TRUE(patch.Build(faces, false));
     CtxShot shot(top);
     visibility.BeginShot(&shot);
-    EXPECT_TRUE(visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
+    EXPECT_TRUE(
+        visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
     EXPECT_FALSE(visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(-5.0, y + 0.5)));
     visibility.EndShot(&shot);
     EXPECT_EQ(visibility.GetBuffer(top), nullptr);
-    EXPECT_FALSE(visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
+    EXPECT_FALSE(
+        visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
 }
 
 } // namespace
