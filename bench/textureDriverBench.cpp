@@ -8,6 +8,7 @@
 #include "image/CqvImageT.h"
 #include "image/CqvPNGSaver.h"
 #include "texture/CqvTxUVPatch.h"
+#include "texture/CtxFaceIdVisibility.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
 #include "texture/CtxTextureExtractor.h"
 #include "texture/tests/GLShotFixtures.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -93,10 +95,16 @@ struct Result {
     double texels = 0;
 };
 
-Result Extract(bool useUnfold) {
+// The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
+Result Extract(bool useUnfold, bool cpuIds = false) {
     Fixture& f = Shared();
     Result result;
-    txtest::GLVisibilityManager visibility({&f.mesh.object});
+    std::unique_ptr<CsgVisibilityManager> owned;
+    if (cpuIds)
+        owned = std::make_unique<CtxFaceIdVisibility>(std::vector<CsgMesh*>{&f.mesh.object});
+    else
+        owned = std::make_unique<txtest::GLVisibilityManager>(std::vector<CsgMesh*>{&f.mesh.object});
+    CsgVisibilityManager& visibility = *owned;
     CtxExtractTextureData data;
     data.visibility = &visibility;
     data.useUnfold = useUnfold;
@@ -154,6 +162,31 @@ void ExtractProjected(benchmark::State& state) {
 }
 BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same run with CPU face-id frames; meanAbsDiff compares its textures
+// with those of the OpenGL frames, level per channel.
+void ExtractProjectedCpuIds(benchmark::State& state) {
+    Result r;
+    for (auto _ : state)
+        r = Extract(false, true);
+    Counters(state, r);
+    const Result gl = Extract(false);
+    double sum = 0, count = 0;
+    for (std::size_t t = 0; t < std::min(r.textures.size(), gl.textures.size()); ++t) {
+        const auto& a = *r.textures[t];
+        const auto& b = *gl.textures[t];
+        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+            continue;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                for (int k = 0; k < 3; ++k) {
+                    sum += std::abs(int(a[y][x][k]) - int(b[y][x][k]));
+                    ++count;
+                }
+    }
+    state.counters["meanAbsDiff"] = count > 0 ? sum / count : -1.0;
+}
+BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void ExtractUnfolded(benchmark::State& state) {
     Result r;
     for (auto _ : state)
@@ -166,7 +199,7 @@ BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1);
 // textures of one projected extraction written as PNG.
 void Floor(benchmark::State& state) {
     Fixture& f = Shared();
-    const Result r = Extract(false);
+    const Result r = Extract(false, true);
     const std::filesystem::path out = f.folder.path / "png";
     std::filesystem::create_directories(out);
     for (auto _ : state) {

@@ -30,9 +30,10 @@ int Truncate(double v, int size) {
     return static_cast<int>(std::clamp(v, -2.0, static_cast<double>(size) + 2.0));
 }
 
-// The normalisation of raw weights shared by corners and texel points.
-void NormaliseWeights(const CqvTextureExtractor::WeightMap& raw, double sum, double smallest,
-                      CqvTextureExtractor::WeightMap& out) {
+// The normalisation of raw weights shared by corners and texel points;
+// raw holds (weight, shot) pairs of distinct weights, largest first.
+template <class Raw>
+void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExtractor::WeightMap& out) {
     const double entries = static_cast<double>(raw.size());
     for (const auto& [w, shot] : raw) {
         double n;
@@ -252,7 +253,12 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
     const CqvVect3<double> p = f->GetVertexPosition(corner);
     const CqvVect3<double> nf = f->GetNormal();
     const CqvVect3<double> nk = f->GetVertexNormal(corner);
-    WeightMap raw;
+    // A flat list: a map per corner would allocate once per shot.
+    std::vector<std::pair<double, int>> raw;
+    raw.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+    const auto holds = [&raw](double w) {
+        return std::any_of(raw.begin(), raw.end(), [w](const auto& e) { return e.first == w; });
+    };
     double sum = 0.0, smallest = 0.0;
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         const CqvTxShot_Itf* shot = m_shots[s];
@@ -265,12 +271,13 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
         double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(nk) / dist;
         if (!std::isfinite(w))
             continue;
-        while (raw.count(w))
+        while (holds(w))
             w = w == 0.0 ? 1e-10 : w * 0.999999;
-        raw[w] = s;
+        raw.emplace_back(w, s);
         sum += w;
         smallest = std::min(smallest, w);
     }
+    std::sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     NormaliseWeights(raw, sum, smallest, weights);
 }
 
@@ -348,7 +355,14 @@ void CqvTextureExtractor::ClearPlanes() {
     m_sum2.assign(n, 0.0f);
 }
 
-CqvTextureExtractor::FaceGeometry CqvTextureExtractor::GetGeometry(int face) const {
+void CqvTextureExtractor::CacheGeometry() {
+    m_geometry.clear();
+    m_geometry.reserve(static_cast<std::size_t>(m_faces.GetCount()));
+    for (int f = 0; f < m_faces.GetCount(); ++f)
+        m_geometry.push_back(ComputeGeometry(f));
+}
+
+CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face) const {
     FaceGeometry g;
     const CqvTxFace3D_Itf* f = m_faces[face];
     CqvCollection<CqvVect2<double>> uv;
@@ -382,7 +396,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             Step();
         if (!usable || !accept(f))
             continue;
-        const FaceGeometry g = GetGeometry(f);
+        const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
         for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
@@ -472,7 +486,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     std::vector<TexelBounds> bounds(static_cast<std::size_t>(m_faces.GetCount()));
     std::vector<std::vector<std::vector<unsigned char>>> cells(bounds.size());
     for (int f : faces) {
-        const FaceGeometry g = GetGeometry(f);
+        const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
         bounds[f] = g.bounds;
@@ -524,6 +538,7 @@ void CqvTextureExtractor::Normalise() {
 int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
+    CacheGeometry();
     ComputeVertexShotWeights();
     if (m_shotMode != 0)
         SharpenAllWeights(0.1);
@@ -539,6 +554,7 @@ int CqvTextureExtractor::ExtractBlended() {
         m_sum1.clear();
         m_sum2.clear();
         m_vertexWeights.clear();
+        m_geometry.clear();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
         release();
@@ -549,7 +565,7 @@ int CqvTextureExtractor::ExtractBlended() {
         // other shots.
         std::vector<int> second;
         for (int f : all) {
-            const FaceGeometry g = GetGeometry(f);
+            const FaceGeometry& g = GetGeometry(f);
             if (!g.usable)
                 continue;
             bool joins = false;
@@ -575,6 +591,7 @@ int CqvTextureExtractor::ExtractBlended() {
 int CqvTextureExtractor::ExtractPerTexel() {
     if (!PrepareImage())
         return 0;
+    CacheGeometry();
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
     ClearPlanes();
@@ -591,5 +608,6 @@ int CqvTextureExtractor::ExtractPerTexel() {
     m_sum0.clear();
     m_sum1.clear();
     m_sum2.clear();
+    m_geometry.clear();
     return result;
 }

@@ -111,7 +111,11 @@ private:
 
     bool PrepareImage();
     void ClearPlanes();
-    FaceGeometry GetGeometry(int face) const;
+    FaceGeometry ComputeGeometry(int face) const;
+    // The geometry of every face, computed once per extraction: the shot
+    // passes read it for every shot.
+    void CacheGeometry();
+    const FaceGeometry& GetGeometry(int face) const { return m_geometry[static_cast<std::size_t>(face)]; }
     int GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass);
     int GatherPerTexelPass(const std::vector<int>& faces);
     // Runs a shot pass over faces, calling texelWeight(face index, geometry,
@@ -133,4 +137,5 @@ private:
     std::vector<std::array<WeightMap, 3>> m_vertexWeights;
     std::vector<float> m_weight, m_sum0, m_sum1, m_sum2;
     std::vector<unsigned char> m_done;
+    std::vector<FaceGeometry> m_geometry;
 };

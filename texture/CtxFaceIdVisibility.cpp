@@ -1,0 +1,283 @@
+#include "texture/CtxFaceIdVisibility.h"
+
+#include "database/CqvCamera.h"
+#include "database/CqvShot.h"
+#include "foundation/CqvDisto1Camera.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvVertex.h"
+#include "scene/CsgMesh.h"
+#include "texture/CqvTxFace2D.h"
+#include "texture/CtxShot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kNear = 0.05, kFar = 100.0;
+
+struct Camera3 {
+    double x, y, z;
+};
+
+Camera3 Lerp(const Camera3& a, const Camera3& b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+// Keeps the part of the polygon on the side where sign * (z - limit) >= 0.
+int ClipZ(const Camera3* in, int count, double limit, double sign, Camera3* out) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const Camera3& a = in[i];
+        const Camera3& b = in[(i + 1) % count];
+        const double da = sign * (a.z - limit), db = sign * (b.z - limit);
+        if (da >= 0.0)
+            out[n++] = a;
+        if ((da >= 0.0) != (db >= 0.0))
+            out[n++] = Lerp(a, b, da / (da - db));
+    }
+    return n;
+}
+
+// Whether an edge function of exactly 0 counts as inside: one of the two
+// directions of a shared edge, so that its pixels go to one triangle only.
+bool OwnsEdge(double dx, double dy) {
+    return dy > 0.0 || (dy == 0.0 && dx < 0.0);
+}
+
+int FloorIndex(double v, int size) {
+    return static_cast<int>(std::floor(std::clamp(v, -1.0, static_cast<double>(size))));
+}
+
+int CeilIndex(double v, int size) {
+    return static_cast<int>(std::ceil(std::clamp(v, -1.0, static_cast<double>(size))));
+}
+
+} // namespace
+
+CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects) : m_objects(objects) {}
+
+CtxFaceIdVisibility::~CtxFaceIdVisibility() = default;
+
+void CtxFaceIdVisibility::Gather() {
+    m_gathered = true;
+    std::vector<CqvVertex*> corners;
+    for (CsgMesh* object : m_objects) {
+        if (object == nullptr)
+            continue;
+        const double* t = object->GetTopoMesh().worldTransform;
+        const auto world = [t](const CqvVertex* v, double* p) {
+            for (int r = 0; r < 3; ++r)
+                p[r] = t[r] * v->x + t[4 + r] * v->y + t[8 + r] * v->z + t[12 + r];
+        };
+        CqvCollection<CqvFace*>& faces = object->GetFaces();
+        for (int f = 0; f < faces.GetCount(); ++f) {
+            corners.clear();
+            faces[f]->GetVerticesInto(corners);
+            // A polygon is drawn as the fan of its first corner.
+            for (std::size_t k = 2; k < corners.size(); ++k) {
+                Triangle tri{faces[f], {}};
+                world(corners[0], tri.p[0]);
+                world(corners[k - 1], tri.p[1]);
+                world(corners[k], tri.p[2]);
+                m_triangles.push_back(tri);
+            }
+        }
+    }
+}
+
+void CtxFaceIdVisibility::Render(CqvShot* shot, Frame& frame) {
+    const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    frame.faces.assign(size, nullptr);
+    m_depth.assign(size, 0.0f);
+    CqvDisto1Camera camera;
+    CqvCamera(shot->GetCamera()).GetDisto1Camera(camera, -1);
+    const CqvMatrix34& m = camera.GetProjectionMatrix();
+    const CqvMatrix23 k = camera.GetIntrinsic();
+    const int width = frame.width, height = frame.height;
+    for (const Triangle& tri : m_triangles) {
+        Camera3 in[3], mid[5], out[6];
+        for (int c = 0; c < 3; ++c) {
+            const double* p = tri.p[c];
+            in[c] = {m.a00 * p[0] + m.a01 * p[1] + m.a02 * p[2] + m.a03,
+                     m.a10 * p[0] + m.a11 * p[1] + m.a12 * p[2] + m.a13,
+                     m.a20 * p[0] + m.a21 * p[1] + m.a22 * p[2] + m.a23};
+        }
+        int count = 3;
+        const Camera3* polygon = in;
+        if (!(in[0].z >= kNear && in[1].z >= kNear && in[2].z >= kNear && in[0].z <= kFar &&
+              in[1].z <= kFar && in[2].z <= kFar)) {
+            count = ClipZ(in, 3, kNear, 1.0, mid);
+            count = count >= 3 ? ClipZ(mid, count, kFar, -1.0, out) : 0;
+            polygon = out;
+        }
+        if (count < 3)
+            continue;
+        double sx[6], sy[6], iz[6];
+        for (int c = 0; c < count; ++c) {
+            const Camera3& v = polygon[c];
+            iz[c] = 1.0 / v.z;
+            sx[c] = k.a00 * v.x * iz[c] + k.a01 * v.y * iz[c] + k.a02;
+            sy[c] = k.a11 * v.y * iz[c] + k.a12;
+        }
+        for (int c = 2; c < count; ++c) {
+            int a = 0, b = c - 1, d = c;
+            double area = (sx[b] - sx[a]) * (sy[d] - sy[a]) - (sx[d] - sx[a]) * (sy[b] - sy[a]);
+            if (!(area != 0.0) || !std::isfinite(area))
+                continue;
+            if (area < 0.0) {
+                std::swap(b, d);
+                area = -area;
+            }
+            const int x0 = std::max(0, CeilIndex(std::min({sx[a], sx[b], sx[d]}), width));
+            const int x1 = std::min(width - 1, FloorIndex(std::max({sx[a], sx[b], sx[d]}), width));
+            const int y0 = std::max(0, CeilIndex(std::min({sy[a], sy[b], sy[d]}), height));
+            const int y1 = std::min(height - 1, FloorIndex(std::max({sy[a], sy[b], sy[d]}), height));
+            if (x0 > x1 || y0 > y1)
+                continue;
+            // Edge e runs from corner from[e] to corner to[e] and weighs the corner opposite.
+            const int from[3] = {b, d, a}, to[3] = {d, a, b}, opposite[3] = {a, b, d};
+            double ex[3], ey[3], start[3];
+            bool owns[3];
+            for (int e = 0; e < 3; ++e) {
+                ex[e] = sx[to[e]] - sx[from[e]];
+                ey[e] = sy[to[e]] - sy[from[e]];
+                owns[e] = OwnsEdge(ex[e], ey[e]);
+                start[e] = ex[e] * (y0 - sy[from[e]]) - ey[e] * (x0 - sx[from[e]]);
+            }
+            const double inverse = 1.0 / area;
+            const double za = iz[opposite[0]] * inverse, zb = iz[opposite[1]] * inverse,
+                         zd = iz[opposite[2]] * inverse;
+            for (int y = y0; y <= y1; ++y) {
+                double e0 = start[0] + ex[0] * (y - y0), e1 = start[1] + ex[1] * (y - y0),
+                       e2 = start[2] + ex[2] * (y - y0);
+                const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+                for (int x = x0; x <= x1; ++x, e0 -= ey[0], e1 -= ey[1], e2 -= ey[2]) {
+                    if (e0 < 0.0 || e1 < 0.0 || e2 < 0.0)
+                        continue;
+                    if ((e0 == 0.0 && !owns[0]) || (e1 == 0.0 && !owns[1]) || (e2 == 0.0 && !owns[2]))
+                        continue;
+                    const float depth = static_cast<float>(e0 * za + e1 * zb + e2 * zd);
+                    const std::size_t at = row + static_cast<std::size_t>(x);
+                    // Nearer wins; an equal depth keeps the face drawn first.
+                    if (depth > m_depth[at]) {
+                        m_depth[at] = depth;
+                        frame.faces[at] = tri.face;
+                    }
+                }
+            }
+        }
+    }
+}
+
+bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int) {
+    if (shot == nullptr || m_frames.count(shot) != 0 || width <= 0 || height <= 0)
+        return false;
+    if (!m_gathered)
+        Gather();
+    auto frame = std::make_unique<Frame>();
+    frame->width = width;
+    frame->height = height;
+    Render(shot, *frame);
+    m_frames[shot] = std::move(frame);
+    return true;
+}
+
+bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
+    return m_frames.erase(shot) != 0;
+}
+
+CtxFaceIdVisibility::Frame* CtxFaceIdVisibility::Find(CqvShot* shot, int x, int y) const {
+    const auto found = m_frames.find(shot);
+    if (found == m_frames.end())
+        return nullptr;
+    Frame* frame = found->second.get();
+    if (x < 0 || y < 0 || x >= frame->width || y >= frame->height)
+        return nullptr;
+    return frame;
+}
+
+namespace {
+
+// Whether any pixel of the window around (x, y) passes the test.
+template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, int x, int y, Test test) {
+    for (int c = std::max(0, x - 3); c < std::min(x + 3, frame.width); ++c)
+        for (int r = std::max(0, y - 3); r < std::min(y + 3, frame.height); ++r)
+            if (test(frame.At(c, r)))
+                return true;
+    return false;
+}
+
+bool FaceInFrame(const CtxFaceIdVisibility::Frame& frame, const CqvFace* face, int x, int y) {
+    if (face == nullptr)
+        return false;
+    if (frame.At(x, y) == face)
+        return true;
+    return AnyInWindow(frame, x, y, [face](const CqvFace* seen) { return seen == face; });
+}
+
+} // namespace
+
+bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int x, int y) {
+    const Frame* frame = Find(shot, x, y);
+    if (frame == nullptr || vertex == nullptr)
+        return false;
+    std::vector<CqvFace*> around;
+    vertex->GetFacesIntoVector(around);
+    return AnyInWindow(*frame, x, y, [&around](const CqvFace* seen) {
+        return seen != nullptr && std::find(around.begin(), around.end(), seen) != around.end();
+    });
+}
+
+bool CtxFaceIdVisibility::IsFaceVisibleInBuffer(int width, int height, CsgVisibilityBuffer* buffer,
+                                                CqvFace* face, int x, int y) {
+    const auto* frame = dynamic_cast<const Frame*>(buffer);
+    if (frame == nullptr || x < 0 || y < 0 || x >= width || y >= height || x >= frame->width ||
+        y >= frame->height)
+        return false;
+    return FaceInFrame(*frame, face, x, y);
+}
+
+bool CtxFaceIdVisibility::IsFaceVisible(CqvShot* shot, CqvFace* face, int x, int y) {
+    const Frame* frame = Find(shot, x, y);
+    return frame != nullptr && FaceInFrame(*frame, face, x, y);
+}
+
+bool CtxFaceIdVisibility::IsBackground(CqvShot* shot, int x, int y) {
+    const Frame* frame = Find(shot, x, y);
+    return frame != nullptr && frame->At(x, y) == nullptr;
+}
+
+CsgVisibilityBuffer* CtxFaceIdVisibility::GetBuffer(CqvShot* shot) {
+    const auto found = m_frames.find(shot);
+    return found != m_frames.end() ? found->second.get() : nullptr;
+}
+
+const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const {
+    const Frame* frame = Find(shot, x, y);
+    return frame != nullptr ? frame->At(x, y) : nullptr;
+}
+
+bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
+                                    const CqvVect2<double>& position) {
+    const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
+    if (m_current == nullptr || face2D == nullptr)
+        return false;
+    const double x = position.x, y = position.y;
+    if (!(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
+        return false;
+    return IsFaceVisible(m_current, face2D->GetFace(), static_cast<int>(x), static_cast<int>(y));
+}
+
+void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {
+    auto* ctx = dynamic_cast<CtxShot*>(shot);
+    m_current = ctx != nullptr ? ctx->GetShot() : nullptr;
+    if (m_current != nullptr)
+        PrepareShot(m_current, m_current->GetImageWidth(), m_current->GetImageHeight(), 0);
+}
+
+void CtxFaceIdVisibility::EndShot(CqvTxShot_Itf*) {
+    if (m_current != nullptr)
+        ReleaseShot(m_current);
+    m_current = nullptr;
+}

@@ -1,0 +1,168 @@
+// The CPU face-id frames against the OpenGL ones drawn with the flat
+// drawer, and the id-buffer questions on a scene small enough to reason about.
+#include "texture/CtxFaceIdVisibility.h"
+
+#include "GLShotFixtures.h"
+#include "MeshObjectFixtures.h"
+#include "ShotFixtures.h"
+#include "support/GLTestUtil.h"
+#include "texture/CqvTxFace2D.h"
+#include "texture/CqvTxUVPatch.h"
+#include "texture/CtxShot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using V3 = CqvVect3<double>;
+
+constexpr int kWidth = 240, kHeight = 180;
+
+// The pixel that sees world point p, without distortion.
+std::pair<int, int> PixelOf(const CqvDisto1Camera& camera, const V3& p) {
+    const CqvMatrix34& m = camera.GetProjectionMatrix();
+    const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03,
+               m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
+               m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23);
+    const CqvPoint2d q = camera.CameraToImage(v);
+    return {static_cast<int>(q.x), static_cast<int>(q.y)};
+}
+
+struct Scene {
+    Scene() {
+        // A cube in front of a wider grid, and a tilted strip crossing it.
+        txtest::Cube(front);
+        txtest::Grid(back, 8, 8, 0.5);
+        for (int i = 0; i < 4; ++i) {
+            strip.Vertex(-1.0 + i, -0.5, 0.2 + 0.3 * i);
+            strip.Vertex(-1.0 + i, 1.5, 0.2 + 0.3 * i);
+        }
+        for (int i = 0; i < 3; ++i)
+            strip.Face({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+        Place(back, V3(-1.5, -1.5, -1.0));
+        CqvImageT<CqvColor> black(kWidth, kHeight, true);
+        const V3 target(0.5, 0.5, 0.2);
+        // Far views from three sides, and one so close to the grid that
+        // its triangles cross the near plane.
+        const V3 eyes[4] = {V3(4, -5, 6), V3(-3, 2, 5), V3(0.6, 0.4, 7), V3(2.0, -1.6, -0.98)};
+        for (int s = 0; s < 4; ++s) {
+            const V3 look = s == 3 ? V3(-1.0, 1.5, -1.0) : target;
+            CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 200.0, 0.0,
+                                       txtest::LookAt(eyes[s], look, V3(0, 0, 1)));
+            camera.m_position = eyes[s];
+            shots.push_back(std::make_unique<CqvShot>());
+            txtest::MakeShot(*shots.back(), folder, "s" + std::to_string(s) + ".ppm", black, camera);
+        }
+    }
+    static void Place(txtest::MeshObject& m, const V3& offset) {
+        double* t = m.object.GetTopoMesh().worldTransform;
+        for (int i = 0; i < 16; ++i)
+            t[i] = i % 5 == 0 ? 1.0 : 0.0;
+        t[12] = offset.x;
+        t[13] = offset.y;
+        t[14] = offset.z;
+    }
+    std::vector<CsgMesh*> Objects() { return {&front.object, &back.object, &strip.object}; }
+
+    txtest::TempFolder folder;
+    txtest::MeshObject front, back, strip;
+    std::vector<std::unique_ptr<CqvShot>> shots;
+};
+
+TEST(FaceIdVisibility, FramesAgreeWithOpenGL) {
+    TF_REQUIRE_GL();
+    Scene scene;
+    CtxFaceIdVisibility cpu(scene.Objects());
+    txtest::GLVisibilityManager gl(scene.Objects());
+    for (std::size_t s = 0; s < scene.shots.size(); ++s) {
+        CqvShot* shot = scene.shots[s].get();
+        ASSERT_TRUE(cpu.PrepareShot(shot, kWidth, kHeight, 0));
+        ASSERT_TRUE(gl.PrepareShot(shot, kWidth, kHeight, 0));
+        int backgroundDiffers = 0, faceMissing = 0, covered = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                backgroundDiffers += cpu.IsBackground(shot, x, y) != gl.IsBackground(shot, x, y);
+                const CqvFace* face = cpu.GetFaceAt(shot, x, y);
+                if (face == nullptr)
+                    continue;
+                ++covered;
+                faceMissing += !gl.IsFaceVisible(shot, const_cast<CqvFace*>(face), x, y);
+            }
+        // Only pixels on silhouettes and faces seen edge-on may round differently.
+        EXPECT_GT(covered, kWidth * kHeight / 10) << "shot " << s;
+        EXPECT_LE(backgroundDiffers, kWidth * kHeight / 200) << "shot " << s;
+        EXPECT_LE(faceMissing, covered / 100) << "shot " << s;
+        EXPECT_TRUE(cpu.ReleaseShot(shot));
+        EXPECT_TRUE(gl.ReleaseShot(shot));
+    }
+}
+
+TEST(FaceIdVisibility, AnswersLikeAnIdBuffer) {
+    Scene scene;
+    txtest::MeshObject& cube = scene.front;
+    // Depth decides, not the drawing order.
+    CtxFaceIdVisibility visibility({&scene.strip.object, &cube.object});
+    CtxFaceIdVisibility reversed({&cube.object, &scene.strip.object});
+    CqvShot* top = scene.shots[2].get();
+    EXPECT_EQ(visibility.GetBuffer(top), nullptr);
+    EXPECT_FALSE(visibility.ReleaseShot(top));
+    ASSERT_TRUE(visibility.PrepareShot(top, kWidth, kHeight, 0));
+    EXPECT_FALSE(visibility.PrepareShot(top, kWidth, kHeight, 0)) << "already prepared";
+    ASSERT_NE(visibility.GetBuffer(top), nullptr);
+    ASSERT_TRUE(reversed.PrepareShot(top, kWidth, kHeight, 0));
+    int differ = 0, covered = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            covered += visibility.GetFaceAt(top, x, y) != nullptr;
+            differ += visibility.GetFaceAt(top, x, y) != reversed.GetFaceAt(top, x, y);
+        }
+    EXPECT_GT(covered, 1000);
+    EXPECT_EQ(differ, 0);
+
+    CqvDisto1Camera camera = txtest::ShotCamera(top);
+    const auto [x, y] = PixelOf(camera, V3(0.5, 0.5, 1.0));
+    CqvFace* lid = const_cast<CqvFace*>(visibility.GetFaceAt(top, x, y));
+    ASSERT_NE(lid, nullptr);
+    EXPECT_TRUE(visibility.IsFaceVisible(top, lid, x, y));
+    EXPECT_TRUE(visibility.IsFaceVisibleInBuffer(kWidth, kHeight, visibility.GetBuffer(top), lid, x, y));
+    EXPECT_FALSE(visibility.IsBackground(top, x, y));
+    EXPECT_TRUE(visibility.IsBackground(top, 0, 0));
+    CqvCollection<CqvVertex*> corners;
+    lid->GetVertices(corners);
+    const auto [cx, cy] = PixelOf(camera, V3(corners[0]->x, corners[0]->y, corners[0]->z));
+    EXPECT_TRUE(visibility.IsVertexVisible(top, corners[0], cx, cy));
+    EXPECT_FALSE(visibility.IsVertexVisible(top, corners[0], 0, 0)) << "far from the corner";
+
+    // Outside the image nothing is visible, and the buffer form keeps its own bounds.
+    for (const auto& [px, py] :
+         std::vector<std::pair<int, int>>{{-1, 5}, {5, -1}, {kWidth, 5}, {5, kHeight}}) {
+        EXPECT_FALSE(visibility.IsFaceVisible(top, lid, px, py));
+        EXPECT_FALSE(visibility.IsBackground(top, px, py));
+        EXPECT_EQ(visibility.GetFaceAt(top, px, py), nullptr);
+    }
+    EXPECT_FALSE(visibility.IsFaceVisibleInBuffer(x, kHeight, visibility.GetBuffer(top), lid, x, y));
+    EXPECT_FALSE(visibility.IsFaceVisibleInBuffer(kWidth, kHeight, nullptr, lid, x, y));
+    EXPECT_TRUE(visibility.ReleaseShot(top));
+    EXPECT_FALSE(visibility.IsFaceVisible(top, lid, x, y)) << "released";
+
+    // The gathering's protocol: a shot rendered between BeginShot and EndShot.
+    txtest::MeshObject& owner = cube.PositionOf(lid) >= 0 ? cube : scene.strip;
+    CqvTxUVPatch patch(&owner.object.GetTopoMesh());
+    CqvCollection<CqvFace*> faces;
+    faces.Add(lid);
+    ASSERT_TRUE(patch.Build(faces, false));
+    CtxShot shot(top);
+    visibility.BeginShot(&shot);
+    EXPECT_TRUE(
+        visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
+    EXPECT_FALSE(visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(-5.0, y + 0.5)));
+    visibility.EndShot(&shot);
+    EXPECT_EQ(visibility.GetBuffer(top), nullptr);
+    EXPECT_FALSE(
+        visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
+}
+
+} // namespace
