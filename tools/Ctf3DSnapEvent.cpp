@@ -12,6 +12,7 @@
 #include "scene/CsgScene.h"
 #include "scene/CsgWorldSpace.h"
 #include "toolkit/CqvToolEvent.h"
+#include "tools/tfSnapCandidates.h"
 #include "tools/tfSnapGeometry.h"
 #include "tools/tfToolHost.h"
 
@@ -23,16 +24,6 @@
 
 using namespace tfsnap;
 
-namespace {
-
-struct SnapCandidate {
-    Ctf3DSnapEvent::Vect position;
-    CsgTransformed* object = nullptr;
-    int kind = 0;
-    int index = -1;
-};
-
-} // namespace
 
 Ctf3DSnapEvent::Ctf3DSnapEvent() { hit.SetSnapKind(CsgIntersectionElement::kOnElement); }
 
@@ -61,45 +52,9 @@ bool Ctf3DSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext&
         return false;
 
     // 2. At most one candidate a kind, in the fixed order.
-    std::vector<SnapCandidate> candidates;
-    CsgScene* scene = GetScene();
+    std::vector<CtfSnapCandidate> candidates;
     const int pickSize = context.GetPickSize();
-    const bool onPreferred = preferred != nullptr && preferred->IsVisible();
-    struct Kind {
-        int bit;
-        int size;
-        int mode;
-    };
-    const Kind kinds[] = {{kVertices, static_cast<int>(2.0 * pickSize), 6},
-                          {kEdges, pickSize, 5},
-                          {kFaces, 2, 4},
-                          {kLocators, pickSize, 10}};
-    for (const Kind& k : kinds) {
-        if ((targetMask & k.bit) == 0)
-            continue;
-        context.SetPickSize(k.size);
-        SnapCandidate c;
-        bool picked = false;
-        if (onPreferred && k.bit != kLocators) {
-            int mode = k.mode;
-            int component = -1;
-            picked = preferred->PickAt(point, context, c.position, mode, component);
-            c.object = preferred;
-            c.index = component;
-        } else if (scene != nullptr) {
-            int component = -1;
-            picked = scene->PickExcluding(point, context, c.object, c.position, k.mode, &component, excluded);
-            c.index = component;
-            // The scene's locator pass does not look at the excluded set.
-            if (picked && excluded.count(c.object) != 0)
-                picked = false;
-        }
-        context.SetPickSize(pickSize);
-        if (picked && c.object != nullptr) {
-            c.kind = k.bit;
-            candidates.push_back(c);
-        }
-    }
+    CtfCollectSnapCandidates(point, context, preferred, excluded, targetMask, candidates);
 
     // 3. The nearest to an eye point behind the camera; vertices favoured.
     const Vect viewDirection = ViewDirection(*camera);
@@ -108,7 +63,7 @@ bool Ctf3DSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext&
         const Vect eye = camera->LocalToWorld(Vect()) - viewDirection * 10.0;
         double best = std::numeric_limits<double>::infinity();
         const double bias = 0.02 * pickSize;
-        for (const SnapCandidate& c : candidates) {
+        for (const CtfSnapCandidate& c : candidates) {
             const double d = Length(c.position - eye);
             if (!(d < best - bias))
                 continue;

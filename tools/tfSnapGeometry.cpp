@@ -99,7 +99,7 @@ bool EdgeInWorld(CsgMesh& mesh, int index, Vect& first, Vect& second) {
 
 bool FaceNormalInWorld(const CsgMesh& mesh, const CqvFace* face, Vect& normal) {
     Vect local;
-    if (!mesh.GetFaceNormal(face, local))
+    if (face == nullptr || face->halfEdge == nullptr || !mesh.GetFaceNormal(face, local))
         return false;
     const Vect world = mesh.LocalToWorldVector(local);
     if (!(Length(world) >= kTinyLength))
