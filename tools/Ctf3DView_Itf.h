@@ -12,7 +12,8 @@ class CsgTransformed;
 
 class Ctf3DView_Itf {
 public:
-    virtual ~Ctf3DView_Itf() = default;
+    // Forgets the view wherever the tools remember it (the zoom toggle).
+    virtual ~Ctf3DView_Itf();
 
     virtual CsgDrawContext* GetDrawContext() = 0;
     // The camera the view works with (its free camera or the shot camera it
