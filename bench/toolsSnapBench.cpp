@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "database/CqvDatabase.h"
+#include "gl/CqvglPixmap.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "gl/CqvglPixmap.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgDrawContext.h"
@@ -27,7 +27,6 @@
 #include "tools/tfToolHost.h"
 
 namespace {
-
 
 class BenchScene : public CsgScene {
 public:
@@ -82,7 +81,6 @@ struct World {
         ok = true;
     }
 };
-
 
 // Just the scene, for the engine's scene-wide picks.
 class BenchHost : public CtfToolHost_Itf {

@@ -24,8 +24,9 @@
 
 using namespace tfsnap;
 
-
-Ctf3DSnapEvent::Ctf3DSnapEvent() { hit.SetSnapKind(CsgIntersectionElement::kOnElement); }
+Ctf3DSnapEvent::Ctf3DSnapEvent() {
+    hit.SetSnapKind(CsgIntersectionElement::kOnElement);
+}
 
 Ctf3DSnapEvent::~Ctf3DSnapEvent() = default;
 
@@ -90,12 +91,14 @@ bool Ctf3DSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext&
                 centre = (a + b) * 0.5;
                 haveCentre = true;
             }
-        } else if (const CqvFace* f = mesh->GetFace(hit.GetElementIndex()); f != nullptr && f->halfEdge != nullptr) {
+        } else if (const CqvFace* f = mesh->GetFace(hit.GetElementIndex());
+                   f != nullptr && f->halfEdge != nullptr) {
             centre = mesh->LocalToWorld(f->GetCentroid());
             haveCentre = true;
         }
         double distance = 0.0;
-        if (haveCentre && PixelDistance(context, centre, hit.GetPosition(), distance) && distance < pickSize) {
+        if (haveCentre && PixelDistance(context, centre, hit.GetPosition(), distance) &&
+            distance < pickSize) {
             hit.SetPosition(centre);
             ConstrainHit();
             snappedToCentre = true;
@@ -108,9 +111,10 @@ bool Ctf3DSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext&
     Vect rayOrigin;
     Vect rayDirection;
     PickRay(context, point, rayOrigin, rayDirection);
-    const Vect reference = (constraintOrigin.x != 0.0 || constraintOrigin.y != 0.0 || constraintOrigin.z != 0.0)
-                               ? constraintOrigin
-                               : camera->ParentToWorld(Vect());
+    const Vect reference =
+        (constraintOrigin.x != 0.0 || constraintOrigin.y != 0.0 || constraintOrigin.z != 0.0)
+            ? constraintOrigin
+            : camera->ParentToWorld(Vect());
     Vect free;
     IntersectPlane(CqvPlane3D(viewDirection, -viewDirection.Dot(reference)), rayOrigin, rayDirection, free);
 
@@ -182,7 +186,8 @@ bool Ctf3DSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext&
     return found;
 }
 
-bool Ctf3DSnapEvent::ApplyShiftLock(Vect& point, bool found, const Vect& rayOrigin, const Vect& rayDirection) {
+bool Ctf3DSnapEvent::ApplyShiftLock(Vect& point, bool found, const Vect& rayOrigin,
+                                    const Vect& rayDirection) {
     for (const auto& guide : lockedGuide) {
         if (guide == nullptr)
             continue;
@@ -211,8 +216,8 @@ bool Ctf3DSnapEvent::ApplyShiftLock(Vect& point, bool found, const Vect& rayOrig
     return false;
 }
 
-bool Ctf3DSnapEvent::NearestPointOnLine(const CqvLine3D& line, const Vect& rayOrigin, const Vect& rayDirection,
-                                        Vect& out) {
+bool Ctf3DSnapEvent::NearestPointOnLine(const CqvLine3D& line, const Vect& rayOrigin,
+                                        const Vect& rayDirection, Vect& out) {
     return tfsnap::NearestPointOnLine(line, rayOrigin, rayDirection, out);
 }
 
@@ -262,7 +267,8 @@ void Ctf3DSnapEvent::ReadConstraintSettings(int toolType) {
         return;
     constraintMode = 0;
     onWorkingPlane = false;
-    constraintMode = (record->GetAxisZ() ? 4u : 0u) | (record->GetAxisY() ? 2u : 0u) | (record->GetAxisX() ? 1u : 0u);
+    constraintMode =
+        (record->GetAxisZ() ? 4u : 0u) | (record->GetAxisY() ? 2u : 0u) | (record->GetAxisX() ? 1u : 0u);
     RebuildConstraintGeometry();
     const int kind = record->GetPlaneChoice();
     if (kind >= 1 && kind <= 4) {

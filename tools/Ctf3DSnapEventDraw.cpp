@@ -57,7 +57,9 @@ void Darken(const unsigned char in[3], unsigned char out[3]) {
         out[i] = static_cast<unsigned char>(in[i] / 2);
 }
 
-void Vertex(const Vect& p) { glVertex3d(p.x, p.y, p.z); }
+void Vertex(const Vect& p) {
+    glVertex3d(p.x, p.y, p.z);
+}
 
 // A cross of two segments along world x and y through p.
 void DrawCross(CsgDrawContext& context, const Vect& p, const unsigned char rgb[3], float width) {

@@ -2,4 +2,6 @@
 
 #include "tools/CtfTool.h"
 
-Ctf3DView_Itf::~Ctf3DView_Itf() { CtfTool::ForgetZoomView(this); }
+Ctf3DView_Itf::~Ctf3DView_Itf() {
+    CtfTool::ForgetZoomView(this);
+}

@@ -81,7 +81,8 @@ bool CtfSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext& c
 
     auto* mesh = dynamic_cast<CsgMesh*>(hitEntity);
     if (found && centreMode && mesh != nullptr &&
-        (hit.GetElementKind() == CsgIntersectionElement::kEdge || hit.GetElementKind() == CsgIntersectionElement::kFace)) {
+        (hit.GetElementKind() == CsgIntersectionElement::kEdge ||
+         hit.GetElementKind() == CsgIntersectionElement::kFace)) {
         Vect centre;
         bool haveCentre = false;
         if (hit.GetElementKind() == CsgIntersectionElement::kEdge) {
@@ -89,12 +90,14 @@ bool CtfSnapEvent::ComputeSnapExcluding(const CqvPoint& point, CsgDrawContext& c
             Vect b;
             haveCentre = EdgeInWorld(*mesh, hit.GetElementIndex(), a, b);
             centre = (a + b) * 0.5;
-        } else if (const CqvFace* f = mesh->GetFace(hit.GetElementIndex()); f != nullptr && f->halfEdge != nullptr) {
+        } else if (const CqvFace* f = mesh->GetFace(hit.GetElementIndex());
+                   f != nullptr && f->halfEdge != nullptr) {
             centre = mesh->LocalToWorld(f->GetCentroid());
             haveCentre = true;
         }
         double distance = 0.0;
-        if (haveCentre && PixelDistance(context, centre, hit.GetPosition(), distance) && distance < pickSize) {
+        if (haveCentre && PixelDistance(context, centre, hit.GetPosition(), distance) &&
+            distance < pickSize) {
             hit.SetPosition(centre);
             hit.SetSnapKind(CsgIntersectionElement::kSnapped);
             out = centre;
@@ -269,7 +272,8 @@ void CtfSnapEvent::UpdateGuides(const CqvPoint& point, CsgDrawContext& context) 
     }
 }
 
-std::vector<CtfSnapEvent::Vect> CtfSnapEvent::GuideDirections(const Vect& origin, CsgDrawContext& context) const {
+std::vector<CtfSnapEvent::Vect> CtfSnapEvent::GuideDirections(const Vect& origin,
+                                                              CsgDrawContext& context) const {
     std::vector<Vect> out;
     if (context.GetCamera() == nullptr)
         return out;
@@ -298,7 +302,8 @@ std::vector<CtfSnapEvent::Vect> CtfSnapEvent::GuideDirections(const Vect& origin
     return out;
 }
 
-bool CtfSnapEvent::TryGuide(const CtfColoredLine3D& guide, const Vect& point, CsgDrawContext& context, Vect& out) {
+bool CtfSnapEvent::TryGuide(const CtfColoredLine3D& guide, const Vect& point, CsgDrawContext& context,
+                            Vect& out) {
     const Vect p = ProjectOnLine(point, CqvLine3D(guide.origin, guide.direction));
     double distance = 0.0;
     if (!PixelDistance(context, point, p, distance) || !(distance < context.GetPickSize()))
@@ -345,7 +350,8 @@ bool CtfSnapEvent::GuideMeetsHit(CtfColoredLine3D guide, CsgMesh& mesh, CsgDrawC
         if (!IntersectLines(CqvLine3D(a, e), CqvLine3D(guide.origin, guide.direction), crossing))
             return false;
         double distance = 0.0;
-        if (!PixelDistance(context, crossing, hit.GetPosition(), distance) || !(distance < context.GetPickSize()))
+        if (!PixelDistance(context, crossing, hit.GetPosition(), distance) ||
+            !(distance < context.GetPickSize()))
             return false;
         out = crossing;
         guides.push_back(guide);

@@ -124,7 +124,8 @@ private:
     void UpdateGuides(const CqvPoint& point, CsgDrawContext& context);
     std::vector<Vect> GuideDirections(const Vect& origin, CsgDrawContext& context) const;
     bool TryGuide(const CtfColoredLine3D& guide, const Vect& point, CsgDrawContext& context, Vect& out);
-    bool AlignToGuide(const CtfColoredLine3D& guide, const CqvPoint& point, CsgDrawContext& context, Vect& out);
+    bool AlignToGuide(const CtfColoredLine3D& guide, const CqvPoint& point, CsgDrawContext& context,
+                      Vect& out);
     bool GuideMeetsHit(CtfColoredLine3D guide, CsgMesh& mesh, CsgDrawContext& context, Vect& out);
     void SnapHitToDistance();
     void SetLockedPlane(const Vect& point, const CqvPlane3D& plane);

@@ -80,8 +80,8 @@ void CtfSnapEvent::DrawFeedback(CsgDrawContext& context) {
     }
     for (const CqvLine3D& line : lockedLines) {
         const double l = context.GetWorldSizeOfPixels(line.origin, 1000);
-        context.DrawDashedLine(line.origin - line.direction * l, line.origin + line.direction * l, 10, guideColour,
-                               constraintBgr);
+        context.DrawDashedLine(line.origin - line.direction * l, line.origin + line.direction * l, 10,
+                               guideColour, constraintBgr);
     }
     if (HasLockedCandidates()) {
         if (drawCross)

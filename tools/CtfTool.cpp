@@ -140,7 +140,9 @@ bool CtfTool::Restart() {
 
 void CtfTool::Apply(const CqvToolEvent&) {}
 
-void CtfTool::GetSnapPoint(Vect& out) { out = m_snap.GetSnapPoint(); }
+void CtfTool::GetSnapPoint(Vect& out) {
+    out = m_snap.GetSnapPoint();
+}
 
 void CtfTool::OnToolPropertyChanged(int) {}
 
@@ -150,7 +152,9 @@ void CtfTool::ReadSnapSettings() {
     m_snap.ReadSnapSettings(m_propertiesIndex);
 }
 
-void CtfTool::ClearAssistantTexts() { SetAssistantTexts(CqvString(""), CqvString("")); }
+void CtfTool::ClearAssistantTexts() {
+    SetAssistantTexts(CqvString(""), CqvString(""));
+}
 
 void CtfTool::ZoomAtSnapPoint() {
     int ratio = GetIntPreference("TF-MagnifierZoom", 4);
@@ -202,7 +206,9 @@ void CtfTool::CentreOnSnapPoint() {
     view->Redraw();
 }
 
-Ctf3DView_Itf* CtfTool::GetZoomedView() { return Zoom().on ? Zoom().view : nullptr; }
+Ctf3DView_Itf* CtfTool::GetZoomedView() {
+    return Zoom().on ? Zoom().view : nullptr;
+}
 
 void CtfTool::ForgetZoomView(const Ctf3DView_Itf* view) {
     ZoomToggle& zoom = Zoom();
@@ -223,7 +229,8 @@ void EulerAnglesFromRotation(const CqvMatrix33& r, double angles[3]) {
         const double x2 = x1 > pi - 1e-10 ? x1 - pi : x1 + pi;
         const double y2 = y1 >= -(pi - 1e-10) ? pi - y1 : -pi - y1;
         const double z2 = z1 > pi - 1e-10 ? z1 - pi : z1 + pi;
-        const bool second = std::fabs(x1) + std::fabs(y1) + std::fabs(z1) > std::fabs(x2) + std::fabs(y2) + std::fabs(z2);
+        const bool second =
+            std::fabs(x1) + std::fabs(y1) + std::fabs(z1) > std::fabs(x2) + std::fabs(y2) + std::fabs(z2);
         angles[0] = second ? x2 : x1;
         angles[1] = second ? y2 : y1;
         angles[2] = second ? z2 : z1;

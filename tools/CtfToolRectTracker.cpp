@@ -19,7 +19,8 @@ void CtfToolRectTracker::OnButtonUp(const CqvToolEvent& event) {
         const bool lockedShot = view->IsViewLocked() && lookThrough != nullptr && lookThrough->IsLocked();
         CsgCamera* camera = view->GetWorkingCamera();
         CqvCollection<CsgTransformed*> objects;
-        if (!lockedShot && camera != nullptr && view->GetObjectsInRect(rect, objects) && objects.GetCount() > 0) {
+        if (!lockedShot && camera != nullptr && view->GetObjectsInRect(rect, objects) &&
+            objects.GetCount() > 0) {
             CsgBoundingBox box;
             for (int i = 0; i < objects.GetCount(); ++i) {
                 CsgBoundingBox local;

@@ -16,7 +16,8 @@ void CtfCollectSnapCandidates(const CqvPoint& point, CsgDrawContext& context, Cs
         int size;
         int mode;
     };
-    const Kind kinds[] = {{1, static_cast<int>(2.0 * pickSize), 6}, {2, pickSize, 5}, {4, 2, 4}, {8, pickSize, 10}};
+    const Kind kinds[] = {
+        {1, static_cast<int>(2.0 * pickSize), 6}, {2, pickSize, 5}, {4, 2, 4}, {8, pickSize, 10}};
     for (const Kind& k : kinds) {
         if ((targetMask & k.bit) == 0)
             continue;

@@ -12,7 +12,9 @@
 
 namespace tfsnap {
 
-double Length(const Vect& v) { return std::sqrt(v.Dot(v)); }
+double Length(const Vect& v) {
+    return std::sqrt(v.Dot(v));
+}
 
 Vect Normalised(const Vect& v) {
     const double l = Length(v);

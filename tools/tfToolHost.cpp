@@ -13,11 +13,17 @@ CtfToolHost_Itf* CtfInstallToolHost(CtfToolHost_Itf* host) {
     return previous;
 }
 
-CtfToolHost_Itf* CtfGetToolHost() { return g_toolHost; }
+CtfToolHost_Itf* CtfGetToolHost() {
+    return g_toolHost;
+}
 
-CsgScene* GetScene() { return g_toolHost != nullptr ? g_toolHost->GetScene() : nullptr; }
+CsgScene* GetScene() {
+    return g_toolHost != nullptr ? g_toolHost->GetScene() : nullptr;
+}
 
-Ctf3DView_Itf* GetActive3DView() { return g_toolHost != nullptr ? g_toolHost->GetActive3DView() : nullptr; }
+Ctf3DView_Itf* GetActive3DView() {
+    return g_toolHost != nullptr ? g_toolHost->GetActive3DView() : nullptr;
+}
 
 void RedrawAllViews() {
     if (g_toolHost != nullptr)
@@ -34,7 +40,9 @@ void ShowPage(int pageId) {
         g_toolHost->ShowPage(pageId);
 }
 
-CsgWorldSpace* GetWorldSpace() { return g_toolHost != nullptr ? g_toolHost->GetWorldSpace() : nullptr; }
+CsgWorldSpace* GetWorldSpace() {
+    return g_toolHost != nullptr ? g_toolHost->GetWorldSpace() : nullptr;
+}
 
 CtfkToolProperties* GetToolProperties(int type) {
     CtfkToolData_Itf* data = g_toolHost != nullptr ? g_toolHost->GetToolData() : nullptr;

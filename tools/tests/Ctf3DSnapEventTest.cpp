@@ -24,7 +24,9 @@ namespace {
 using Vect = CqvVect3<double>;
 using toolstest::ToolsGLFixture;
 
-Eigen::Vector3d E(const Vect& v) { return {v.x, v.y, v.z}; }
+Eigen::Vector3d E(const Vect& v) {
+    return {v.x, v.y, v.z};
+}
 
 Eigen::Matrix4d ToEigen(const CqvMatrix4& m) {
     Eigen::Matrix4d e;
@@ -59,7 +61,8 @@ protected:
     }
     // Viewport pixel of a world point, from the camera's matrices.
     CqvPoint Pixel(const Eigen::Vector3d& world) const {
-        const Eigen::Vector4d c = ToEigen(camera.GetProjectionMatrix()) * ToEigen(camera.GetInverseWorldMatrix()) *
+        const Eigen::Vector4d c = ToEigen(camera.GetProjectionMatrix()) *
+                                  ToEigen(camera.GetInverseWorldMatrix()) *
                                   Eigen::Vector4d(world.x(), world.y(), world.z(), 1.0);
         return CqvPoint(static_cast<int>(std::floor((c.x() / c.w() + 1.0) * 0.5 * w)),
                         static_cast<int>(std::floor((c.y() / c.w() + 1.0) * 0.5 * h)));
@@ -154,12 +157,9 @@ TEST_F(SnapEngineScene, HitsFollowTheRayCastByKindAndMask) {
         int kind;
     };
     const Case cases[] = {
-        {"vertex alone", atVertex, 1, 1},
-        {"vertex over edge and face at one depth", atVertex, 15, 1},
-        {"edge alone", alongEdge, 2, 2},
-        {"edge over face", alongEdge, 6, 2},
-        {"face alone", onFace, 4, 4},
-        {"nothing but locators", onFace, 8, 0},
+        {"vertex alone", atVertex, 1, 1}, {"vertex over edge and face at one depth", atVertex, 15, 1},
+        {"edge alone", alongEdge, 2, 2},  {"edge over face", alongEdge, 6, 2},
+        {"face alone", onFace, 4, 4},     {"nothing but locators", onFace, 8, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

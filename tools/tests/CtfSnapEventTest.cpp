@@ -16,7 +16,8 @@ class GuideEngineView : public ToolsGLFixture {
 protected:
     // The viewport pixel of a point of the z = 0 plane.
     static CqvPoint At(double x, double y) {
-        return CqvPoint(static_cast<int>(std::lround(100 + 20 * x)), static_cast<int>(std::lround(100 + 20 * y)));
+        return CqvPoint(static_cast<int>(std::lround(100 + 20 * x)),
+                        static_cast<int>(std::lround(100 + 20 * y)));
     }
     static bool SameColour(const unsigned char* a, const unsigned char* b) {
         return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
@@ -81,7 +82,7 @@ TEST(CtfSnapEventDistance, PointsNearAWholeStepJumpOntoIt) {
         double want;
     };
     const Case cases[] = {
-        {1.0, 3.05, 3.0}, {1.0, 3.5, 3.5}, {1.0, 0.9, 0.9},     {1.0, -3.05, -3.0},
+        {1.0, 3.05, 3.0},   {1.0, 3.5, 3.5},    {1.0, 0.9, 0.9},   {1.0, -3.05, -3.0},
         {10.0, 30.5, 30.0}, {10.0, 35.0, 35.0}, {0.0, 3.05, 3.05}, {-1.0, 3.05, 3.05},
     };
     for (const Case& c : cases) {

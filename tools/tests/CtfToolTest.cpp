@@ -27,7 +27,9 @@ constexpr std::int32_t kEscape = 12;
 CqvToolEvent Key(std::int32_t code, std::uint32_t flags = 0) {
     return CqvToolEvent(nullptr, flags, KeyCodeToVirtualKey(code), CqvPoint(0, 0));
 }
-CqvToolEvent Char(char c) { return CqvToolEvent(nullptr, 0, static_cast<std::int32_t>(c - 'a' + 'A'), CqvPoint(0, 0)); }
+CqvToolEvent Char(char c) {
+    return CqvToolEvent(nullptr, 0, static_cast<std::int32_t>(c - 'a' + 'A'), CqvPoint(0, 0));
+}
 
 // Installs a host for one test without any drawing.
 class ToolBaseTest : public ::testing::Test {
@@ -56,7 +58,8 @@ TEST_F(ToolBaseTest, AltIsRefusedWhateverTheBindings) {
     EXPECT_TRUE(tool.AcceptsEvent(Key(kTab)));
     EXPECT_FALSE(tool.AcceptsEvent(Key(kTab, CqvToolEvent::kAlt)));
     EXPECT_TRUE(tool.AcceptsEvent(CqvToolEvent(nullptr, CqvToolEvent::kLeft, CqvPoint(3, 4))));
-    EXPECT_FALSE(tool.AcceptsEvent(CqvToolEvent(nullptr, CqvToolEvent::kLeft | CqvToolEvent::kAlt, CqvPoint(3, 4))));
+    EXPECT_FALSE(
+        tool.AcceptsEvent(CqvToolEvent(nullptr, CqvToolEvent::kLeft | CqvToolEvent::kAlt, CqvPoint(3, 4))));
     // Bindings match modifiers exactly: a modifier makes the key binding miss.
     EXPECT_TRUE(tool.AcceptsEvent(Key(kEscape)));
     EXPECT_FALSE(tool.AcceptsEvent(Key(kEscape, CqvToolEvent::kCtrl)));
@@ -98,7 +101,8 @@ struct CameraState {
     CqvMatrix4 world;
     CsgCamera::Frustum frustum;
     double focal;
-    explicit CameraState(const CsgCamera& c) : world(c.GetWorldMatrix()), frustum(c.GetFrustum()), focal(c.GetFocalDistance()) {}
+    explicit CameraState(const CsgCamera& c)
+        : world(c.GetWorldMatrix()), frustum(c.GetFrustum()), focal(c.GetFocalDistance()) {}
     bool operator==(const CameraState& o) const {
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
@@ -221,8 +225,8 @@ TEST(CtfToolAngles, EulerAnglesRebuildTheRotation) {
     for (const auto& a : sets) {
         const double cx = std::cos(a[0]), sx = std::sin(a[0]), cy = std::cos(a[1]), sy = std::sin(a[1]),
                      cz = std::cos(a[2]), sz = std::sin(a[2]);
-        const CqvMatrix33 r(cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx, sz * cy, sz * sy * sx + cz * cx,
-                            sz * sy * cx - cz * sx, -sy, cy * sx, cy * cx);
+        const CqvMatrix33 r(cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx, sz * cy,
+                            sz * sy * sx + cz * cx, sz * sy * cx - cz * sx, -sy, cy * sx, cy * cx);
         double out[3];
         EulerAnglesFromRotation(r, out);
         EXPECT_NEAR(out[0], a[0], 1e-12);

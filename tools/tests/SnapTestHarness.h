@@ -61,7 +61,9 @@ public:
     CsgScene* GetScene() override { return scene; }
     Ctf3DView_Itf* GetActive3DView() override { return view; }
     void RedrawAllViews() override { calls.push_back("RedrawAllViews"); }
-    void SetAssistantTexts(const CqvString&, const CqvString&) override { calls.push_back("SetAssistantTexts"); }
+    void SetAssistantTexts(const CqvString&, const CqvString&) override {
+        calls.push_back("SetAssistantTexts");
+    }
     void ShowPage(int) override { calls.push_back("ShowPage"); }
     int GetWorkflowStep() override { return 3; }
     int GetToolChoiceValue(int) override { return 0; }
