@@ -1,0 +1,30 @@
+// What a tool reaches of a 3D view of the application: its drawing state and
+// camera, the look-through lock, its size, rectangle picking and a redraw.
+// The application's 3D views implement it; tools sit below them.
+#pragma once
+
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvRect.h"
+
+class CsgCamera;
+class CsgDrawContext;
+class CsgTransformed;
+
+class Ctf3DView_Itf {
+public:
+    // Forgets the view wherever the tools remember it (the zoom toggle).
+    virtual ~Ctf3DView_Itf();
+
+    virtual CsgDrawContext* GetDrawContext() = 0;
+    // The camera the view works with (its free camera or the shot camera it
+    // looks through).
+    virtual CsgCamera* GetWorkingCamera() = 0;
+    // Locked to the camera it looks through.
+    virtual bool IsViewLocked() const = 0;
+    virtual CsgCamera* GetLookThroughCamera() = 0;
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    // The scene objects inside a window rectangle; false when none.
+    virtual bool GetObjectsInRect(const CqvRect& rect, CqvCollection<CsgTransformed*>& objects) = 0;
+    virtual void Redraw() = 0;
+};

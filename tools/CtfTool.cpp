@@ -1,0 +1,242 @@
+#include "tools/CtfTool.h"
+
+#include "foundation/CqvMatrix33.h"
+#include "scene/CsgCamera.h"
+#include "scene/CsgDrawContext.h"
+#include "scene/CsgFreeCamEditor.h"
+#include "scene/CsgShotCamEditor.h"
+#include "toolkit/CqvEventDescription.h"
+#include "toolkit/CqvToolEvent.h"
+#include "toolkit/CqvView.h"
+#include "tools/Ctf3DView_Itf.h"
+#include "tools/CtfToolView.h"
+#include "tools/tfToolHost.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Logical keys of the snapping bindings.
+constexpr std::int32_t kBackspaceKey = 1;
+constexpr std::int32_t kDeleteKey = 2;
+constexpr std::int32_t kTabKey = 4;
+constexpr std::int32_t kShiftKey = 7;
+constexpr std::int32_t kEnterKey = 10;
+constexpr std::int32_t kEscapeKey = 12;
+constexpr std::int32_t kSpaceKey = 13;
+
+// Film height of the focal lengths the zoom multiplies.
+constexpr double kFilmHeight = 32.0;
+
+// The program-wide zoom toggle: the view zoomed in and, for a free camera,
+// the camera as it was, so that zooming back restores it exactly.
+struct ZoomToggle {
+    bool on = false;
+    Ctf3DView_Itf* view = nullptr;
+    std::unique_ptr<CsgCamera> saved;
+};
+
+ZoomToggle& Zoom() {
+    static ZoomToggle toggle;
+    return toggle;
+}
+
+bool LooksThroughLockedShot(Ctf3DView_Itf& view) {
+    CsgCamera* camera = view.GetLookThroughCamera();
+    return view.IsViewLocked() && camera != nullptr && camera->IsLocked();
+}
+
+} // namespace
+
+CtfTool::CtfTool() {
+    for (std::int32_t key : {kTabKey, kBackspaceKey, kDeleteKey, kEnterKey, kEscapeKey, kSpaceKey, kShiftKey})
+        AddBinding(0, CqvEventDescription(key, 0u, false));
+    AddBinding(0, CqvEventDescription(CqvToolEvent::kLeft, 0u));
+}
+
+CtfTool::~CtfTool() = default;
+
+bool CtfTool::AcceptsEvent(const CqvToolEvent& event) {
+    if ((event.GetFlags() & CqvToolEvent::kAlt) != 0)
+        return false;
+    return CqvTool::AcceptsEvent(event);
+}
+
+void CtfTool::OnKeyDown(const CqvToolEvent& event) {
+    const bool ctrl = (event.GetFlags() & CqvToolEvent::kCtrl) != 0;
+    const bool shift = (event.GetFlags() & CqvToolEvent::kShift) != 0;
+    Vect snapPoint;
+    GetSnapPoint(snapPoint);
+    if (event.IsCharKey('r', false)) {
+        m_3DSnap.ClearReferenceElements();
+        m_3DSnap.ClearLockedGuides();
+        m_snap.ClearCandidates();
+        m_snap.referencePoints.assign(1, Vect());
+    } else if (event.IsCharKey('a', false)) {
+        m_snap.drawAxes = !m_snap.drawAxes;
+    } else if (event.IsCharKey('z', false)) {
+        ZoomAtSnapPoint();
+    } else if (event.IsCharKey('c', false)) {
+        CentreOnSnapPoint();
+    } else if (event.IsLogicalKey(kEnterKey)) {
+        Apply(event);
+    } else if (event.IsLogicalKey(kEscapeKey)) {
+        if (m_snap.HasLockedCandidates())
+            m_snap.ClearCandidates();
+    } else if (event.IsLogicalKey(kTabKey) && ctrl) {
+        if (m_snap.HasLockedCandidates() || m_snap.HasGuides())
+            m_snap.TogglePlaneLock(true, snapPoint);
+    } else if (event.IsLogicalKey(kTabKey)) {
+        m_snap.CycleLockedAxis(snapPoint);
+    } else if (event.IsLogicalKey(kShiftKey) && !ctrl) {
+        m_snap.ClearCandidates();
+        m_snap.LockHitElementAt(true, snapPoint);
+    } else if (shift) {
+        m_snap.ClearCandidates();
+        m_snap.LockHitElement(true);
+    } else if (event.IsCharKey('f', false)) {
+        m_snap.LockHitElement(!m_snap.HasLockedCandidates());
+    }
+}
+
+void CtfTool::Activate() {
+    CqvTool::Activate();
+    ShowAssistantTexts();
+}
+
+void CtfTool::Deactivate() {
+    CqvTool::Deactivate();
+    m_3DSnap.ClearSnap();
+    m_3DSnap.hitEntity = nullptr;
+    m_3DSnap.ClearReferenceElements();
+    m_3DSnap.ClearLockedGuides();
+    m_snap.Reset();
+}
+
+void CtfTool::DrawInView(CqvView* view) {
+    auto* toolView = dynamic_cast<CtfToolView*>(view);
+    CsgDrawContext* context = toolView != nullptr ? toolView->GetDrawContext() : nullptr;
+    if (context == nullptr)
+        return;
+    const bool culling = context->GetBackFaceCulling();
+    context->SetBackFaceCulling(false);
+    m_3DSnap.DrawFeedback(*context);
+    m_snap.DrawFeedback(*context);
+    context->SetBackFaceCulling(culling);
+}
+
+void CtfTool::Refresh() {
+    ShowAssistantTexts();
+    if (Ctf3DView_Itf* view = GetActive3DView(); view != nullptr)
+        view->Redraw();
+}
+
+bool CtfTool::Restart() {
+    CqvTool::Deactivate();
+    CqvTool::Activate();
+    return false;
+}
+
+void CtfTool::Apply(const CqvToolEvent&) {}
+
+void CtfTool::GetSnapPoint(Vect& out) {
+    out = m_snap.GetSnapPoint();
+}
+
+void CtfTool::OnToolPropertyChanged(int) {}
+
+void CtfTool::ReadSnapSettings() {
+    m_3DSnap.ReadSnapSettings(m_propertiesIndex);
+    m_3DSnap.ReadConstraintSettings(m_propertiesIndex);
+    m_snap.ReadSnapSettings(m_propertiesIndex);
+}
+
+void CtfTool::ClearAssistantTexts() {
+    SetAssistantTexts(CqvString(""), CqvString(""));
+}
+
+void CtfTool::ZoomAtSnapPoint() {
+    int ratio = GetIntPreference("TF-MagnifierZoom", 4);
+    if (ratio < 1)
+        ratio = 1;
+    Vect snapPoint;
+    GetSnapPoint(snapPoint);
+    ZoomToggle& zoom = Zoom();
+    if (zoom.on && zoom.view != nullptr) {
+        Ctf3DView_Itf* view = zoom.view;
+        CsgCamera* camera = view->GetWorkingCamera();
+        if (camera != nullptr) {
+            if (LooksThroughLockedShot(*view))
+                CsgShotCamEditor(camera).ZoomAt(snapPoint, 1.0 / (2.0 * ratio));
+            else if (zoom.saved != nullptr)
+                *camera = *zoom.saved;
+        }
+        ForgetZoomView(view);
+        view->Redraw();
+        return;
+    }
+    Ctf3DView_Itf* view = GetActive3DView();
+    CsgCamera* camera = view != nullptr ? view->GetWorkingCamera() : nullptr;
+    if (camera == nullptr)
+        return;
+    zoom.saved.reset();
+    if (LooksThroughLockedShot(*view)) {
+        CsgShotCamEditor(camera).ZoomAt(snapPoint, 2.0 * ratio);
+    } else {
+        zoom.saved = std::make_unique<CsgCamera>(*camera);
+        CsgFreeCamEditor editor(camera);
+        editor.SetFocalLength(editor.GetFocalLength(kFilmHeight) * ratio, kFilmHeight);
+        editor.LookAt(snapPoint, Vect());
+    }
+    zoom.on = true;
+    zoom.view = view;
+    view->Redraw();
+}
+
+void CtfTool::CentreOnSnapPoint() {
+    Ctf3DView_Itf* view = GetActive3DView();
+    CsgCamera* camera = view != nullptr ? view->GetWorkingCamera() : nullptr;
+    if (camera == nullptr)
+        return;
+    Vect snapPoint;
+    GetSnapPoint(snapPoint);
+    if (!LooksThroughLockedShot(*view))
+        CsgFreeCamEditor(camera).LookAt(snapPoint, Vect());
+    view->Redraw();
+}
+
+Ctf3DView_Itf* CtfTool::GetZoomedView() {
+    return Zoom().on ? Zoom().view : nullptr;
+}
+
+void CtfTool::ForgetZoomView(const Ctf3DView_Itf* view) {
+    ZoomToggle& zoom = Zoom();
+    if (view == nullptr || zoom.view == view) {
+        zoom.on = false;
+        zoom.view = nullptr;
+        zoom.saved.reset();
+    }
+}
+
+void EulerAnglesFromRotation(const CqvMatrix33& r, double angles[3]) {
+    constexpr double pi = 3.14159265358979323846;
+    const double e = std::sqrt(r.a00 * r.a00 + r.a10 * r.a10);
+    if (e > 1e-10) {
+        const double x1 = std::atan2(r.a21, r.a22);
+        const double y1 = std::atan2(-r.a20, e);
+        const double z1 = std::atan2(r.a10, r.a00);
+        const double x2 = x1 > pi - 1e-10 ? x1 - pi : x1 + pi;
+        const double y2 = y1 >= -(pi - 1e-10) ? pi - y1 : -pi - y1;
+        const double z2 = z1 > pi - 1e-10 ? z1 - pi : z1 + pi;
+        const bool second =
+            std::fabs(x1) + std::fabs(y1) + std::fabs(z1) > std::fabs(x2) + std::fabs(y2) + std::fabs(z2);
+        angles[0] = second ? x2 : x1;
+        angles[1] = second ? y2 : y1;
+        angles[2] = second ? z2 : z1;
+    } else {
+        angles[0] = std::atan2(-r.a12, r.a11);
+        angles[1] = std::atan2(-r.a20, e);
+        angles[2] = 0.0;
+    }
+}

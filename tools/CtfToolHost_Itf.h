@@ -1,0 +1,36 @@
+// What the application's tools reach of the program above them: the document's
+// scene, the active 3D view, redraws, the assistant panel, property pages,
+// the workflow step, tool-choice values, the tool-property records and the
+// scene's manipulators and hovered element. The application installs one host
+// (CtfInstallToolHost); without one the free functions do nothing.
+#pragma once
+
+#include "foundation/CqvString.h"
+
+class CsgScene;
+class CsgTransformed;
+class CsgWorldSpace;
+class CtfkToolData_Itf;
+class Ctf3DView_Itf;
+
+class CtfToolHost_Itf {
+public:
+    virtual ~CtfToolHost_Itf() = default;
+
+    virtual CsgScene* GetScene() = 0;
+    virtual Ctf3DView_Itf* GetActive3DView() = 0;
+    virtual void RedrawAllViews() = 0;
+    virtual void SetAssistantTexts(const CqvString& instruction, const CqvString& keys) = 0;
+    virtual void ShowPage(int pageId) = 0;
+    virtual int GetWorkflowStep() = 0;
+    virtual int GetToolChoiceValue(int choiceId) = 0;
+    // The application sub-kernel's tool records; null without a document.
+    virtual CtfkToolData_Itf* GetToolData() = 0;
+    // The document's coordinate system, null without one.
+    virtual CsgWorldSpace* GetWorldSpace() = 0;
+    virtual CsgTransformed* GetHoveredElement() = 0;
+    // The preferences the tools read (zoom ratio and the like); def without.
+    virtual int GetIntPreference(const char* name, int def) = 0;
+    // A colour preference as red, green, blue; false leaves rgb as it was.
+    virtual bool GetColorPreference(const char* name, unsigned char rgb[3]) = 0;
+};

@@ -1,0 +1,238 @@
+// The application tool base and the zoom rectangle: Alt refused, the
+// snapping keys driving the guide-line engine, the zoom toggle restoring the
+// camera exactly (and forgetting a destroyed view), and the rectangle
+// framing the same box whichever corner it starts from.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "SnapTestHarness.h"
+#include "scene/CsgMesh.h"
+#include "scene/tests/SceneMeshFixtures.h"
+#include "toolkit/CqvPane.h"
+#include "toolkit/CqvToolEvent.h"
+#include "toolkit/qvKeyCodes.h"
+#include "tools/CtfTool.h"
+#include "tools/CtfToolRectTracker.h"
+
+namespace {
+
+using Vect = CqvVect3<double>;
+using toolstest::HarnessView;
+using toolstest::RecordingHost;
+
+constexpr std::int32_t kTab = 4;
+constexpr std::int32_t kEscape = 12;
+
+CqvToolEvent Key(std::int32_t code, std::uint32_t flags = 0) {
+    return CqvToolEvent(nullptr, flags, KeyCodeToVirtualKey(code), CqvPoint(0, 0));
+}
+CqvToolEvent Char(char c) {
+    return CqvToolEvent(nullptr, 0, static_cast<std::int32_t>(c - 'a' + 'A'), CqvPoint(0, 0));
+}
+
+// Installs a host for one test without any drawing.
+class ToolBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        camera.SetFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 100.0);
+        context.SetSize(200, 200);
+        host.view = view.get();
+        m_previous = CtfInstallToolHost(&host);
+    }
+    void TearDown() override {
+        CtfTool::ForgetZoomView(nullptr);
+        CtfInstallToolHost(m_previous);
+    }
+    CsgCamera camera;
+    CsgDrawContext context{&camera};
+    std::unique_ptr<HarnessView> view = std::make_unique<HarnessView>(context);
+    RecordingHost host;
+    CtfTool tool;
+
+private:
+    CtfToolHost_Itf* m_previous = nullptr;
+};
+
+TEST_F(ToolBaseTest, AltIsRefusedWhateverTheBindings) {
+    EXPECT_TRUE(tool.AcceptsEvent(Key(kTab)));
+    EXPECT_FALSE(tool.AcceptsEvent(Key(kTab, CqvToolEvent::kAlt)));
+    EXPECT_TRUE(tool.AcceptsEvent(CqvToolEvent(nullptr, CqvToolEvent::kLeft, CqvPoint(3, 4))));
+    EXPECT_FALSE(
+        tool.AcceptsEvent(CqvToolEvent(nullptr, CqvToolEvent::kLeft | CqvToolEvent::kAlt, CqvPoint(3, 4))));
+    // Bindings match modifiers exactly: a modifier makes the key binding miss.
+    EXPECT_TRUE(tool.AcceptsEvent(Key(kEscape)));
+    EXPECT_FALSE(tool.AcceptsEvent(Key(kEscape, CqvToolEvent::kCtrl)));
+    EXPECT_FALSE(tool.AcceptsEvent(Key(kEscape, CqvToolEvent::kRight)));
+}
+
+TEST_F(ToolBaseTest, SnappingKeysDriveTheGuideEngine) {
+    CtfSnapEvent& snap = tool.GetSnap();
+    // Ctrl+Tab with nothing locked and no guide does nothing.
+    tool.OnKeyDown(Key(kTab, CqvToolEvent::kCtrl));
+    EXPECT_FALSE(snap.HasLockedCandidates());
+    const unsigned char* colours[] = {CtfSnapEvent::kRed, CtfSnapEvent::kGreen, CtfSnapEvent::kBlue};
+    for (const unsigned char* c : colours) {
+        tool.OnKeyDown(Key(kTab));
+        ASSERT_EQ(snap.lockedLines.size(), 1u);
+        EXPECT_EQ(snap.GetGuideColour()[0], c[0]);
+        EXPECT_EQ(snap.GetGuideColour()[2], c[2]);
+    }
+    tool.OnKeyDown(Key(kTab, CqvToolEvent::kCtrl));
+    EXPECT_TRUE(snap.HasLockedPlane());
+    tool.OnKeyDown(Key(kEscape));
+    EXPECT_FALSE(snap.HasLockedCandidates());
+    tool.OnKeyDown(Char('a'));
+    EXPECT_TRUE(snap.drawAxes);
+    snap.referencePoints = {Vect(1, 2, 3), Vect(4, 5, 6)};
+    snap.CycleLockedAxis(Vect());
+    tool.OnKeyDown(Char('r'));
+    EXPECT_FALSE(snap.HasLockedCandidates());
+    ASSERT_EQ(snap.referencePoints.size(), 1u);
+    EXPECT_EQ(snap.referencePoints[0].x, 0.0);
+    // Deactivation leaves no stale snap.
+    tool.Get3DSnap().SetReferencePoint(Vect(1, 1, 1));
+    tool.Deactivate();
+    EXPECT_EQ(tool.Get3DSnap().referencePoint, nullptr);
+    EXPECT_TRUE(snap.guides.empty());
+}
+
+struct CameraState {
+    CqvMatrix4 world;
+    CsgCamera::Frustum frustum;
+    double focal;
+    explicit CameraState(const CsgCamera& c)
+        : world(c.GetWorldMatrix()), frustum(c.GetFrustum()), focal(c.GetFocalDistance()) {}
+    bool operator==(const CameraState& o) const {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (world(r, c) != o.world(r, c))
+                    return false;
+        return frustum == o.frustum && focal == o.focal;
+    }
+};
+
+TEST_F(ToolBaseTest, ZTwiceRestoresTheCameraBitForBit) {
+    camera.GetTransformParams().SetTranslation(Vect(0.3, -0.2, 10.0));
+    camera.OnPropertyChanged(-1);
+    const CameraState before(camera);
+    tool.GetSnap().hit.SetPosition(Vect(1.0, 0.5, 0.0));
+    tool.OnKeyDown(Char('z'));
+    EXPECT_EQ(CtfTool::GetZoomedView(), view.get());
+    EXPECT_FALSE(CameraState(camera) == before);
+    // Another view became active meanwhile: the zoomed one goes back.
+    CsgCamera otherCamera;
+    CsgDrawContext otherContext(&otherCamera);
+    HarnessView other(otherContext);
+    host.view = &other;
+    const CameraState otherBefore(otherCamera);
+    tool.OnKeyDown(Char('z'));
+    EXPECT_TRUE(CameraState(camera) == before);
+    EXPECT_TRUE(CameraState(otherCamera) == otherBefore);
+    EXPECT_EQ(CtfTool::GetZoomedView(), nullptr);
+    EXPECT_EQ(view->redraws, 2);
+}
+
+TEST_F(ToolBaseTest, AZoomedViewThatIsDestroyedIsForgotten) {
+    tool.OnKeyDown(Char('z'));
+    ASSERT_EQ(CtfTool::GetZoomedView(), view.get());
+    host.view = nullptr;
+    view.reset();
+    EXPECT_EQ(CtfTool::GetZoomedView(), nullptr);
+    tool.OnKeyDown(Char('z')); // no view to zoom: nothing happens
+    EXPECT_EQ(CtfTool::GetZoomedView(), nullptr);
+}
+
+// A 3D view that is a pane, for the rectangle's release.
+class PaneView : public CqvPane, public HarnessView {
+public:
+    using HarnessView::HarnessView;
+    void GetClientRect(CqvRect& rect) const override { rect = CqvRect(0, 0, 200, 200); }
+    void GetClientArea(CqvRect& rect) const override { rect = CqvRect(0, 0, 200, 200); }
+    void Invalidate() override {}
+    void InvalidateRect(const CqvRect&) override {}
+    void ValidateRect(const CqvRect&) override {}
+    void RedrawNow(const CqvRect*) override {}
+    void GetCursorPos(CqvPoint&) const override {}
+    CqvPane* PaneFromScreenPoint(CqvPoint) override { return this; }
+    void ClientToScreen(CqvPoint&) const override {}
+    void ScreenToClient(CqvPoint&) const override {}
+    void ScrollBy(CqvPoint) override {}
+    void SetScrollArea(const CqvRect&, std::int32_t) override {}
+    void GetScrollOrigin(CqvPoint& p) const override { p = CqvPoint(0, 0); }
+    void ScrollTo(CqvPoint) override {}
+    void SetScrollPositions(CqvPoint) override {}
+    void SetFocus() override {}
+    void SetRect(const CqvRect&, bool) override {}
+    void MoveTo(std::int32_t, std::int32_t, bool) override {}
+    void GetPositionInParent(CqvPoint& p) const override { p = CqvPoint(0, 0); }
+    void SetCursor(std::int32_t) override {}
+    CqvPane* GetParentPane() const override { return nullptr; }
+    void SetTimer(std::uint32_t, std::uint32_t) override {}
+    void KillTimer(std::uint32_t) override {}
+    bool GetObjectsInRect(const CqvRect& rect, CqvCollection<CsgTransformed*>& out) override {
+        rects.push_back(rect);
+        for (CsgTransformed* o : objects)
+            out.Add(o);
+        return !objects.empty();
+    }
+    std::vector<CsgTransformed*> objects;
+    std::vector<CqvRect> rects;
+};
+
+TEST_F(ToolBaseTest, TheZoomRectangleFramesTheSameBoxFromEitherCorner) {
+    CsgMesh cube;
+    scenetest::BuildBox(cube.GetTopoMesh());
+    cube.GetTransformParams().SetTranslation(Vect(3, 1, 0));
+    cube.OnPropertyChanged(-1);
+    std::vector<CameraState> results;
+    for (bool reversed : {false, true}) {
+        CsgCamera cam;
+        cam.SetFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 100.0);
+        CsgDrawContext ctx(&cam);
+        ctx.SetSize(200, 200);
+        PaneView pane(ctx);
+        pane.objects = {&cube};
+        CtfToolRectTracker tracker;
+        const CqvPoint a(20, 30), b(120, 150);
+        const CqvPoint press = reversed ? b : a, release = reversed ? a : b;
+        tracker.OnButtonDown(CqvToolEvent(&pane, CqvToolEvent::kLeft, press));
+        tracker.OnMouseDrag(CqvToolEvent(&pane, CqvToolEvent::kLeft, release, press, press));
+        tracker.OnButtonUp(CqvToolEvent(&pane, 0, release, press, release));
+        ASSERT_EQ(pane.rects.size(), 1u);
+        EXPECT_EQ(pane.rects[0].left, 20);
+        EXPECT_EQ(pane.rects[0].top, 30);
+        EXPECT_EQ(pane.rects[0].right, 120);
+        EXPECT_EQ(pane.rects[0].bottom, 150);
+        results.emplace_back(cam);
+        EXPECT_FALSE(CameraState(cam) == CameraState(CsgCamera())) << "the camera framed the cube";
+    }
+    EXPECT_TRUE(results[0] == results[1]);
+    // Over empty space the camera stays.
+    CsgCamera cam;
+    CsgDrawContext ctx(&cam);
+    PaneView pane(ctx);
+    const CameraState before(cam);
+    CtfToolRectTracker tracker;
+    tracker.OnButtonDown(CqvToolEvent(&pane, CqvToolEvent::kLeft, CqvPoint(5, 5)));
+    tracker.OnButtonUp(CqvToolEvent(&pane, 0, CqvPoint(50, 50), CqvPoint(5, 5), CqvPoint(50, 50)));
+    EXPECT_TRUE(CameraState(cam) == before);
+}
+
+TEST(CtfToolAngles, EulerAnglesRebuildTheRotation) {
+    // R = Rz(z) Ry(y) Rx(x) for a few angle sets; the angles come back.
+    const double sets[][3] = {{0.1, 0.2, 0.3}, {-1.0, 0.5, 2.0}, {0.0, 0.0, 0.0}, {0.3, -1.2, -2.5}};
+    for (const auto& a : sets) {
+        const double cx = std::cos(a[0]), sx = std::sin(a[0]), cy = std::cos(a[1]), sy = std::sin(a[1]),
+                     cz = std::cos(a[2]), sz = std::sin(a[2]);
+        const CqvMatrix33 r(cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx, sz * cy,
+                            sz * sy * sx + cz * cx, sz * sy * cx - cz * sx, -sy, cy * sx, cy * cx);
+        double out[3];
+        EulerAnglesFromRotation(r, out);
+        EXPECT_NEAR(out[0], a[0], 1e-12);
+        EXPECT_NEAR(out[1], a[1], 1e-12);
+        EXPECT_NEAR(out[2], a[2], 1e-12);
+    }
+}
+
+} // namespace
