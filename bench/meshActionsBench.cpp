@@ -7,6 +7,8 @@
 // the history untimed, so the grid is the same for the next one. The
 // reported time is the performing; the counters give the three figures in
 // milliseconds and the two ratios (sums over the iterations).
+#include "benchSceneDocument.h"
+
 #include "database/CqvEntity.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvDataServer.h"
@@ -40,64 +42,19 @@ constexpr int kSide = 1000;
 using Vect = CqvVect3<double>;
 using Clock = std::chrono::steady_clock;
 
-// The application's scene without views.
-class BenchScene : public CsgScene {
-public:
-    using CsgScene::CsgScene;
-    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
-    void RedrawActiveView() override {}
-    void RedrawAllViews() override {}
-    void PropagateViewOptions() override {}
-};
-
-struct Document {
-    Document() : scene(main.GetDatabase()) {
-        main.SetActionHandler(&kernel);
-        kernel.Attach(&main, &server, nullptr);
-        kernel.SetScene(&scene);
+struct Document : benchscene::SceneDocument {
+    Document() {
         mesh = new CsgMesh;
-        BuildGrid(mesh->GetTopoMesh());
+        benchscene::BuildGrid(mesh->GetTopoMesh(), kSide, true);
         kernel.InsertEntity(mesh, false, false, -1);
     }
-    ~Document() { kernel.Detach(); }
 
-    static void BuildGrid(CqvTopoMesh& topo) {
-        CqvTopoMeshAPI api(&topo);
-        std::vector<CqvVertex*> v;
-        std::vector<CqvUV*> uv;
-        v.reserve(static_cast<std::size_t>((kSide + 1) * (kSide + 1)));
-        for (int j = 0; j <= kSide; ++j)
-            for (int i = 0; i <= kSide; ++i) {
-                v.push_back(api.AddVertex(i, j, 0));
-                uv.push_back(new CqvUV(Vect(i / double(kSide), j / double(kSide), 0)));
-                topo.AppendUVRecord(uv.back());
-            }
-        auto at = [&](int i, int j) { return static_cast<std::size_t>(j * (kSide + 1) + i); };
-        CqvCollection<CqvVertex*> chain;
-        for (int j = 0; j < kSide; ++j)
-            for (int i = 0; i < kSide; ++i) {
-                chain.Clear();
-                for (std::size_t k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)})
-                    chain.Add(v[k]);
-                CqvFace* face = api.AddFace(chain);
-                CqvCollection<CqvHalfEdge*> loop;
-                face->GetHalfEdges(loop);
-                for (int k = 0; k < loop.GetCount(); ++k)
-                    loop[k]->SetUV(0, uv[static_cast<std::size_t>(topo.IndexOfVertex(loop[k]->origin))]);
-            }
-    }
-
-    CqvActionManager& Actions() { return main.GetActionManager(); }
     CqvCollection<CsgMesh*> Meshes() const {
         CqvCollection<CsgMesh*> out;
         out.Add(mesh);
         return out;
     }
 
-    CqvDataServer server;
-    CqvKernel main;
-    CsgKernel kernel;
-    BenchScene scene;
     CsgMesh* mesh = nullptr;
 };
 

@@ -9,6 +9,8 @@
 // the history untimed, so the grid is the same for the next one. The
 // reported time is the performing; the counters give the three figures in
 // milliseconds and the two ratios (sums over the iterations).
+#include "benchSceneDocument.h"
+
 #include "image/CqvImageT.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvDataServer.h"
@@ -44,23 +46,11 @@ constexpr int kImageSide = 1024;
 using Vect = CqvVect3<double>;
 using Clock = std::chrono::steady_clock;
 
-class BenchScene : public CsgScene {
-public:
-    using CsgScene::CsgScene;
-    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
-    void RedrawActiveView() override {}
-    void RedrawAllViews() override {}
-    void PropagateViewOptions() override {}
-};
-
-struct Document {
-    Document() : scene(main.GetDatabase()) {
-        main.SetActionHandler(&kernel);
-        kernel.Attach(&main, &server, nullptr);
-        kernel.SetScene(&scene);
+struct Document : benchscene::SceneDocument {
+    Document() {
         kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
         mesh = new CsgMesh;
-        BuildGrid(mesh->GetTopoMesh());
+        benchscene::BuildGrid(mesh->GetTopoMesh(), kSide, true);
         kernel.InsertEntity(mesh, false, false, -1);
 
         colour = new CsgTexturableColorMaterial;
@@ -83,47 +73,6 @@ struct Document {
             mesh->GetFaces()[i]->SetMaterialId(group);
         }
     }
-    ~Document() {
-        main.GetActionManager().Clear();
-        kernel.Detach();
-    }
-
-    static void BuildGrid(CqvTopoMesh& topo) {
-        CqvTopoMeshAPI api(&topo);
-        std::vector<CqvVertex*> v;
-        std::vector<CqvUV*> uv;
-        v.reserve(static_cast<std::size_t>((kSide + 1) * (kSide + 1)));
-        for (int j = 0; j <= kSide; ++j)
-            for (int i = 0; i <= kSide; ++i) {
-                v.push_back(api.AddVertex(i, j, 0));
-                uv.push_back(new CqvUV(Vect(i / double(kSide), j / double(kSide), 0)));
-                topo.AppendUVRecord(uv.back());
-            }
-        auto at = [&](int i, int j) { return static_cast<std::size_t>(j * (kSide + 1) + i); };
-        CqvCollection<CqvVertex*> chain;
-        CqvCollection<CqvHalfEdge*> loop;
-        for (int j = 0; j < kSide; ++j)
-            for (int i = 0; i < kSide; ++i) {
-                chain.Clear();
-                const std::size_t corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-                for (std::size_t k : corners)
-                    chain.Add(v[k]);
-                CqvFace* face = api.AddFace(chain);
-                loop.Clear();
-                face->GetHalfEdges(loop);
-                for (int k = 0; k < loop.GetCount(); ++k)
-                    for (std::size_t c : corners)
-                        if (v[c] == loop[k]->origin)
-                            loop[k]->SetUV(0, uv[c]);
-            }
-    }
-
-    CqvActionManager& Actions() { return main.GetActionManager(); }
-
-    CqvDataServer server;
-    CqvKernel main;
-    CsgKernel kernel;
-    BenchScene scene;
     CsgMesh* mesh = nullptr;
     CsgTexturableColorMaterial* colour = nullptr;
     CsgTexturableColorMaterial* textured = nullptr;

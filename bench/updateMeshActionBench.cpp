@@ -9,6 +9,8 @@
 // Every iteration lays the patch out untimed over the mesh as it is (an undo
 // that restores a copy replaces the faces the previous patch pointed to),
 // performs, undoes, redoes, then undoes again and forgets the history.
+#include "benchSceneDocument.h"
+
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
@@ -39,23 +41,11 @@ constexpr int kPatchSide = 100;
 
 using Clock = std::chrono::steady_clock;
 
-class BenchScene : public CsgScene {
-public:
-    using CsgScene::CsgScene;
-    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
-    void RedrawActiveView() override {}
-    void RedrawAllViews() override {}
-    void PropagateViewOptions() override {}
-};
-
-struct Document {
-    Document() : scene(main.GetDatabase()) {
-        main.SetActionHandler(&kernel);
-        kernel.Attach(&main, &server, nullptr);
-        kernel.SetScene(&scene);
+struct Document : benchscene::SceneDocument {
+    Document() {
         kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
         mesh = new CsgMesh;
-        BuildGrid(mesh->GetTopoMesh());
+        benchscene::BuildGrid(mesh->GetTopoMesh(), kSide, false);
         kernel.InsertEntity(mesh, false, false, -1);
         auto* texture = new CsgFileTexture;
         texture->SetImage(new CsgFileTexture::Image(64, 64, true));
@@ -66,26 +56,6 @@ struct Document {
         data.useUnfold = false;
         data.shotIds = {1};
     }
-    ~Document() { kernel.Detach(); }
-
-    static void BuildGrid(CqvTopoMesh& topo) {
-        CqvTopoMeshAPI api(&topo);
-        std::vector<CqvVertex*> v;
-        v.reserve(static_cast<std::size_t>((kSide + 1) * (kSide + 1)));
-        for (int j = 0; j <= kSide; ++j)
-            for (int i = 0; i <= kSide; ++i)
-                v.push_back(api.AddVertex(i, j, 0));
-        auto at = [&](int i, int j) { return static_cast<std::size_t>(j * (kSide + 1) + i); };
-        CqvCollection<CqvVertex*> chain;
-        for (int j = 0; j < kSide; ++j)
-            for (int i = 0; i < kSide; ++i) {
-                chain.Clear();
-                for (std::size_t k : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)})
-                    chain.Add(v[k]);
-                api.AddFace(chain);
-            }
-    }
-
     // A fresh extractor whose current patch is the laid-out block of faces
     // in the middle of the grid.
     std::unique_ptr<CtxTextureExtractor> LayOutPatch() {
@@ -105,12 +75,6 @@ struct Document {
         return extractor;
     }
 
-    CqvActionManager& Actions() { return main.GetActionManager(); }
-
-    CqvDataServer server;
-    CqvKernel main;
-    CsgKernel kernel;
-    BenchScene scene;
     CsgMesh* mesh = nullptr;
     CsgTexturableColorMaterial* material = nullptr;
     CtxExtractTextureData data;
@@ -153,6 +117,12 @@ void BM_UpdateMesh(benchmark::State& state) {
     state.counters["redo/perform"] = redo / performing;
 }
 
-BENCHMARK(BM_UpdateMesh)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UpdateMesh)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvSubscriber.h"
+#include "scene/CsgAngleRuler.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDistanceRuler.h"
 #include "scene/CsgFreeCamEditor.h"
@@ -393,6 +394,28 @@ TEST_F(KernelValues, RotatedRulerEndPointChangesOnlyTheTypedWorldCoordinate) {
     EXPECT_EQ(DataChanged(),
               (Texts{"Data 15000548/31", "Data 15000550/31", "Data 15000551/31", "Data 15000552/31"}));
     EXPECT_NEAR(Get(15000548).GetDouble(), std::sqrt(1.0 + 4.0), 1e-9);
+}
+
+TEST_F(KernelValues, AnAngleRulerAnswersItsAngleInTheAngleUnitAndTakesOnlyItsLabel) {
+    auto* ruler = Add(new CsgAngleRuler({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    Select({ruler});
+    struct Row {
+        int unit;
+        const char* name;
+        double angle;
+    };
+    for (const Row& row : {Row{0, "rad", M_PI / 2}, Row{1, "deg", 90.0}, Row{2, "gr", 100.0}}) {
+        preferences.GetPreferences().SetAngleUnits(row.unit);
+        EXPECT_EQ(Get(15000546).GetString(), CqvString(row.name));
+        CqvDataControl angle = Get(15000547);
+        EXPECT_TRUE(angle.IsReadOnly());
+        EXPECT_NEAR(angle.GetDouble(), row.angle, 1e-9) << row.name;
+    }
+    // The distance ruler's end points are not an angle ruler's.
+    EXPECT_FALSE(Get(15000540).HasDouble());
+    const CsgTransformed::Vect before = ruler->GetFirstArmEnd();
+    SetDouble(15000540, 5.0);
+    EXPECT_EQ(ruler->GetFirstArmEnd().x, before.x);
 }
 
 TEST_F(KernelValues, SilentIdsAndSnapshotSizes) {
