@@ -424,10 +424,11 @@ void CsgKernel::GetKernelValue(CqvDataControl& request) {
             request.SetDouble(Axis(world, (id - kStartX) % 3));
         } else if (angle != nullptr && id == kAngleUnit) {
             request.SetReadOnly(true);
-            request.SetString(UnitName(angleUnit));
+            request.SetString(UnitName(angleUnit >= 7 && angleUnit <= 9 ? angleUnit : -1));
         } else if (angle != nullptr && id == kAngle) {
             request.SetReadOnly(true);
-            const double factor = angleUnit >= 0 && angleUnit <= 2 ? kUnits[7 + angleUnit].display : 1.0;
+            // Angle unit codes are 7 to 9 of the shared table.
+            const double factor = angleUnit >= 7 && angleUnit <= 9 ? kUnits[angleUnit].display : 1.0;
             request.SetDouble(angle->GetAngle() * factor);
         } else if (distance != nullptr && id == kLength) {
             request.SetReadOnly(true);

@@ -404,7 +404,7 @@ TEST_F(KernelValues, AnAngleRulerAnswersItsAngleInTheAngleUnitAndTakesOnlyItsLab
         const char* name;
         double angle;
     };
-    for (const Row& row : {Row{0, "rad", M_PI / 2}, Row{1, "deg", 90.0}, Row{2, "gr", 100.0}}) {
+    for (const Row& row : {Row{7, "rad", M_PI / 2}, Row{8, "deg", 90.0}, Row{9, "gr", 100.0}}) {
         preferences.GetPreferences().SetAngleUnits(row.unit);
         EXPECT_EQ(Get(15000546).GetString(), CqvString(row.name));
         CqvDataControl angle = Get(15000547);
