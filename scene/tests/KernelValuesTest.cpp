@@ -1,6 +1,7 @@
 // The scene kernel's own values: cameras, materials, rulers, texture
 // options, labels, the coordinate system, visibility and snapshot fields,
 // each read and written through the kernel's ids over a small document.
+#include "CameraFixtures.h"
 #include "SceneKernelDocument.h"
 #include "SceneMeshFixtures.h"
 
@@ -157,6 +158,33 @@ TEST_F(KernelValues, CameraPlacementEditsAreDirectButMarkTheDocumentModified) {
     EXPECT_EQ(doc.Actions().GetUndoCount(), 0);
     SetDouble(15000532, std::numeric_limits<double>::infinity());
     EXPECT_EQ(camera->GetTransformParams().GetTranslation().x, 0.0);
+}
+
+TEST_F(KernelValues, ShotCameraScreenDepthGoesToItsShotAndMarksTheDocumentModified) {
+    namespace cf = camera_fixtures;
+    std::unique_ptr<CqvShot> made = cf::ShotWithCamera(
+        cf::Parameters({0, 0, -5}, cf::LookingAt({0, 0, -5}, {0, 0, 0}), 800, 1, 320, 240, 0));
+    made->SetImageSize(640, 480);
+    CqvShot* shot = made.get();
+    const std::int32_t shotId = doc.Database().AddShot(made.release(), true);
+    auto* camera = Add(new CsgCamera());
+    camera->AttachToShot("shot.jpg", -1, 1, -1, 1, shotId, 640, 480, nullptr);
+    Select({camera});
+
+    SetDouble(15000502, 3.5);
+    EXPECT_EQ(shot->GetScreenDepth(), 3.5);
+    EXPECT_EQ(Get(15000502).GetDouble(), 3.5);
+    EXPECT_TRUE(doc.Database().IsModified());
+    EXPECT_EQ(doc.scene.calls.back(), "RedrawAllViews");
+
+    // A camera whose shot is gone takes nothing.
+    auto* orphan = Add(new CsgCamera());
+    orphan->AttachToShot("gone.jpg", -1, 1, -1, 1, shotId + 100, 640, 480, nullptr);
+    Select({orphan});
+    const double before = orphan->GetFocalDistance();
+    SetDouble(15000502, 9.0);
+    EXPECT_EQ(orphan->GetFocalDistance(), before);
+    EXPECT_FALSE(doc.Database().IsModified());
 }
 
 TEST_F(KernelValues, MaterialTransparencyColourAndLists) {
