@@ -17,7 +17,11 @@
 #include "scene/CsgKernel.h"
 #include "scene/CsgScene.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace benchscene {
@@ -86,6 +90,45 @@ inline void BuildGrid(CqvTopoMesh& topo, int side, bool records) {
                     if (v[c] == loop[k]->origin)
                         loop[k]->SetUV(0, uv[c]);
         }
+}
+
+// One change per iteration: prepare (untimed), perform (the reported time),
+// undo, redo, then undo again, forget the history and tidy up, untimed, so
+// that every iteration starts from the same document. The counters give the
+// three figures in milliseconds and the two ratios to performing.
+inline void TimeUndoRedo(benchmark::State& state, CqvActionManager& actions,
+                         const std::function<void()>& prepare, const std::function<void()>& perform,
+                         const std::function<void()>& tidy = {}) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    double performing = 0, undo = 0, redo = 0;
+    for (auto _ : state) {
+        if (prepare)
+            prepare();
+        const Clock::time_point t0 = Clock::now();
+        perform();
+        const Clock::time_point t1 = Clock::now();
+        actions.Undo(1, false);
+        const Clock::time_point t2 = Clock::now();
+        actions.Redo(1);
+        const Clock::time_point t3 = Clock::now();
+        actions.Undo(1, false);
+        actions.Clear();
+        if (tidy)
+            tidy();
+        state.SetIterationTime(seconds(t0, t1));
+        performing += seconds(t0, t1);
+        undo += seconds(t1, t2);
+        redo += seconds(t2, t3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["perform_ms"] = 1e3 * performing / n;
+    state.counters["undo_ms"] = 1e3 * undo / n;
+    state.counters["redo_ms"] = 1e3 * redo / n;
+    state.counters["undo/perform"] = undo / performing;
+    state.counters["redo/perform"] = redo / performing;
 }
 
 } // namespace benchscene

@@ -40,7 +40,6 @@ namespace {
 constexpr int kSide = 1000;
 
 using Vect = CqvVect3<double>;
-using Clock = std::chrono::steady_clock;
 
 struct Document : benchscene::SceneDocument {
     Document() {
@@ -64,10 +63,6 @@ Document& Doc() {
     return document;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 // Faces of the block of columns [i0, i0 + w) and rows [j0, j0 + h).
 void SelectBlock(CsgMesh& mesh, int i0, int j0, int w, int h) {
     CqvTopoMesh& topo = mesh.GetTopoMesh();
@@ -79,30 +74,8 @@ void SelectBlock(CsgMesh& mesh, int i0, int j0, int w, int h) {
 void Run(benchmark::State& state, const std::function<void(Document&)>& setup,
          const std::function<void(Document&)>& perform) {
     Document& d = Doc();
-    double performing = 0, undo = 0, redo = 0;
-    for (auto _ : state) {
-        setup(d);
-        const Clock::time_point t0 = Clock::now();
-        perform(d);
-        const Clock::time_point t1 = Clock::now();
-        d.Actions().Undo(1, false);
-        const Clock::time_point t2 = Clock::now();
-        d.Actions().Redo(1);
-        const Clock::time_point t3 = Clock::now();
-        d.Actions().Undo(1, false);
-        d.Actions().Clear();
-        d.mesh->ClearSelection();
-        state.SetIterationTime(Seconds(t0, t1));
-        performing += Seconds(t0, t1);
-        undo += Seconds(t1, t2);
-        redo += Seconds(t2, t3);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["perform_ms"] = 1e3 * performing / n;
-    state.counters["undo_ms"] = 1e3 * undo / n;
-    state.counters["redo_ms"] = 1e3 * redo / n;
-    state.counters["undo/perform"] = undo / performing;
-    state.counters["redo/perform"] = redo / performing;
+    benchscene::TimeUndoRedo(
+        state, d.Actions(), [&] { setup(d); }, [&] { perform(d); }, [&] { d.mesh->ClearSelection(); });
 }
 
 void BM_Extrude100Faces(benchmark::State& state) {

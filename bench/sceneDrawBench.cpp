@@ -2,6 +2,8 @@
 // paint beside a bare glDrawArrays of the same interleaved array, and the
 // mesh's point pick (HitTest, then PickAt) beside one bare selection pass of
 // the same triangles under their names. Run with LIBGL_ALWAYS_SOFTWARE=1.
+#include "benchDrawWorld.h"
+
 #include <GL/gl.h>
 
 #include <benchmark/benchmark.h>
@@ -10,11 +12,11 @@
 #include <vector>
 
 #include "database/CqvDatabase.h"
+#include "gl/CqvglPixmap.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "gl/CqvglPixmap.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgDrawContext.h"
@@ -25,59 +27,7 @@
 
 namespace {
 
-class BenchScene : public CsgScene {
-public:
-    using CsgScene::CsgScene;
-    CsgDrawContext* GetActiveDrawContext() override { return nullptr; }
-    void RedrawActiveView() override {}
-    void RedrawAllViews() override {}
-    void PropagateViewOptions() override {}
-};
-
-struct World {
-    CqvglPixmap pixmap;
-    CsgCamera camera;
-    CsgDrawContext context{&camera};
-    CqvDatabase db{true};
-    BenchScene scene{&db};
-    CsgMesh* mesh = nullptr;
-    bool ok = false;
-
-    World() {
-        if (!pixmap.Attach(512, 512, nullptr) || !pixmap.MakeCurrent())
-            return;
-        camera.SetFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 100.0);
-        context.SetSize(512, 512);
-        context.SetPort(&pixmap);
-        // As the program's views do: meshes may draw from their cached arrays.
-        context.SetDirectDrawing(true);
-        db.AddEntity(new CsgDefaultMaterial, false);
-        db.AddEntity(new CsgManipulatorMaterial, false);
-        mesh = new CsgMesh;
-        const int n = 708; // 707 x 707 quads, two triangles each: about 1 M
-        CqvTopoMeshAPI api(&mesh->GetTopoMesh());
-        std::vector<CqvVertex*> v;
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i)
-                v.push_back(
-                    api.AddVertex(CqvVect3<double>(-4 + 8.0 * i / (n - 1), -4 + 8.0 * j / (n - 1), 0)));
-        for (int j = 0; j + 1 < n; ++j)
-            for (int i = 0; i + 1 < n; ++i) {
-                CqvVertex* a = v[j * n + i];
-                CqvVertex* b = v[j * n + i + 1];
-                CqvVertex* c = v[(j + 1) * n + i + 1];
-                CqvVertex* d = v[(j + 1) * n + i];
-                CqvCollection<CqvVertex*> t1, t2;
-                t1.Add(a), t1.Add(b), t1.Add(c);
-                t2.Add(a), t2.Add(c), t2.Add(d);
-                api.AddFace(t1);
-                api.AddFace(t2);
-            }
-        mesh->SetGeometryChanged();
-        db.AddEntity(mesh, false);
-        ok = true;
-    }
-};
+using World = benchscene::World;
 
 World& TheWorld() {
     static World world;

@@ -44,7 +44,6 @@ constexpr int kBlockRows = 100;
 constexpr int kImageSide = 1024;
 
 using Vect = CqvVect3<double>;
-using Clock = std::chrono::steady_clock;
 
 struct Document : benchscene::SceneDocument {
     Document() {
@@ -84,34 +83,9 @@ Document& Doc() {
     return document;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void Run(benchmark::State& state, const std::function<void(Document&)>& perform) {
     Document& d = Doc();
-    double performing = 0, undo = 0, redo = 0;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        perform(d);
-        const Clock::time_point t1 = Clock::now();
-        d.Actions().Undo(1, false);
-        const Clock::time_point t2 = Clock::now();
-        d.Actions().Redo(1);
-        const Clock::time_point t3 = Clock::now();
-        d.Actions().Undo(1, false);
-        d.Actions().Clear();
-        state.SetIterationTime(Seconds(t0, t1));
-        performing += Seconds(t0, t1);
-        undo += Seconds(t1, t2);
-        redo += Seconds(t2, t3);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["perform_ms"] = 1e3 * performing / n;
-    state.counters["undo_ms"] = 1e3 * undo / n;
-    state.counters["redo_ms"] = 1e3 * redo / n;
-    state.counters["undo/perform"] = undo / performing;
-    state.counters["redo/perform"] = redo / performing;
+    benchscene::TimeUndoRedo(state, d.Actions(), {}, [&] { perform(d); });
 }
 
 void BM_AssignMaterial100kFaces(benchmark::State& state) {

@@ -39,7 +39,6 @@ namespace {
 constexpr int kSide = 1000;
 constexpr int kPatchSide = 100;
 
-using Clock = std::chrono::steady_clock;
 
 struct Document : benchscene::SceneDocument {
     Document() {
@@ -85,36 +84,16 @@ Document& Doc() {
     return document;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 void BM_UpdateMesh(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     Document& d = Doc();
-    double performing = 0, undo = 0, redo = 0;
-    for (auto _ : state) {
-        std::unique_ptr<CtxTextureExtractor> extractor = d.LayOutPatch();
-        const Clock::time_point t0 = Clock::now();
-        d.kernel.PerformAction(new CtxUpdateMeshAction(d.mesh, extractor.get(), d.material, mode), false);
-        const Clock::time_point t1 = Clock::now();
-        d.Actions().Undo(1, false);
-        const Clock::time_point t2 = Clock::now();
-        d.Actions().Redo(1);
-        const Clock::time_point t3 = Clock::now();
-        d.Actions().Undo(1, false);
-        d.Actions().Clear();
-        state.SetIterationTime(Seconds(t0, t1));
-        performing += Seconds(t0, t1);
-        undo += Seconds(t1, t2);
-        redo += Seconds(t2, t3);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["perform_ms"] = 1e3 * performing / n;
-    state.counters["undo_ms"] = 1e3 * undo / n;
-    state.counters["redo_ms"] = 1e3 * redo / n;
-    state.counters["undo/perform"] = undo / performing;
-    state.counters["redo/perform"] = redo / performing;
+    // The action points to the extractor, which lives until the next one.
+    std::unique_ptr<CtxTextureExtractor> extractor;
+    benchscene::TimeUndoRedo(
+        state, d.Actions(), [&] { extractor = d.LayOutPatch(); },
+        [&] {
+            d.kernel.PerformAction(new CtxUpdateMeshAction(d.mesh, extractor.get(), d.material, mode), false);
+        });
 }
 
 BENCHMARK(BM_UpdateMesh)
