@@ -2,14 +2,10 @@
 // with every touched state saved and restored.
 #include "tools/Ctf3DSnapEvent.h"
 
-#include "mesh/CqvEdge.h"
-#include "mesh/CqvFace.h"
-#include "mesh/CqvHalfEdge.h"
-#include "mesh/CqvVertex.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
-#include "scene/CsgLocator.h"
 #include "scene/CsgMesh.h"
+#include "tools/tfSnapDraw.h"
 #include "tools/tfSnapGeometry.h"
 #include "tools/tfToolHost.h"
 
@@ -18,44 +14,6 @@
 using namespace tfsnap;
 
 namespace {
-
-struct SnapColours {
-    unsigned char selected[3] = {255, 255, 0};
-    unsigned char constraint[3] = {255, 128, 0};
-    unsigned char wireframe[3] = {0, 0, 0};
-    unsigned char tool[3] = {0, 160, 255};
-    unsigned char axis[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-
-    SnapColours() {
-        unsigned char bgr[3];
-        CsgDrawContext::GetSelectionColor(bgr);
-        Rgb(bgr, selected);
-        CsgDrawContext::GetWireframeColor(bgr);
-        Rgb(bgr, wireframe);
-        GetColorPreference("QV-SelectedColor", selected);
-        GetColorPreference("TF-ConstraintColor", constraint);
-        GetColorPreference("TF-WireframeColor", wireframe);
-        GetColorPreference("TF-ToolColor", tool);
-        GetColorPreference("QV-XAxisColor", axis[0]);
-        GetColorPreference("QV-YAxisColor", axis[1]);
-        GetColorPreference("QV-ZAxisColor", axis[2]);
-    }
-    static void Rgb(const unsigned char bgr[3], unsigned char rgb[3]) {
-        rgb[0] = bgr[2];
-        rgb[1] = bgr[1];
-        rgb[2] = bgr[0];
-    }
-};
-
-void Lighten(const unsigned char in[3], unsigned char out[3]) {
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<unsigned char>((in[i] + 255) / 2);
-}
-
-void Darken(const unsigned char in[3], unsigned char out[3]) {
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<unsigned char>(in[i] / 2);
-}
 
 void Vertex(const Vect& p) {
     glVertex3d(p.x, p.y, p.z);
@@ -212,51 +170,8 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
     }
     unsigned char light[3];
     Lighten(colours.selected, light);
+    DrawHitElement(context, hitEntity, hit.GetElementKind(), hit.GetElementIndex(), light);
     glColor3ub(light[0], light[1], light[2]);
-    if (dynamic_cast<CsgLocator*>(hitEntity) != nullptr) {
-        glPointSize(CsgDrawContext::GetSelectedPointSize());
-        glBegin(GL_POINTS);
-        Vertex(hitEntity->LocalToWorld(Vect()));
-        glEnd();
-    } else if (auto* mesh = dynamic_cast<CsgMesh*>(hitEntity); mesh != nullptr) {
-        glEnable(GL_DEPTH_TEST);
-        glLineWidth(2.0f * lineWidth);
-        glPointSize(2.0f * CsgDrawContext::GetPointSize());
-        const int index = hit.GetElementIndex();
-        if (hit.GetElementKind() == kVertices) {
-            if (const CqvVertex* v = mesh->GetVertex(index); v != nullptr) {
-                glBegin(GL_POINTS);
-                Vertex(mesh->LocalToWorld(Vect(v->x, v->y, v->z)));
-                glEnd();
-            }
-        } else if (hit.GetElementKind() == kEdges) {
-            Vect a;
-            Vect b;
-            if (EdgeInWorld(*mesh, index, a, b)) {
-                glBegin(GL_LINES);
-                Vertex(a);
-                Vertex(b);
-                glEnd();
-            }
-        } else if (hit.GetElementKind() == kFaces) {
-            const CqvFace* f = mesh->GetFace(index);
-            if (f != nullptr && f->halfEdge != nullptr) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glColor4ub(light[0], light[1], light[2], 60);
-                glBegin(GL_POLYGON);
-                const CqvHalfEdge* first = f->halfEdge;
-                const CqvHalfEdge* e = first;
-                do {
-                    Vertex(mesh->LocalToWorld(Vect(e->origin->x, e->origin->y, e->origin->z)));
-                    e = e->next;
-                } while (e != nullptr && e != first);
-                glEnd();
-                glDisable(GL_BLEND);
-            }
-        }
-        glDisable(GL_DEPTH_TEST);
-    }
     if (snappedToCentre) {
         glPointSize(CsgDrawContext::GetSelectedPointSize());
         glBegin(GL_POINTS);
