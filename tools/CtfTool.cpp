@@ -1,6 +1,8 @@
 #include "tools/CtfTool.h"
 
 #include "foundation/CqvMatrix33.h"
+#include "kernel/CqvDatabaseEmptiedNotifier.h"
+#include "kernel/CqvSubscriber.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgFreeCamEditor.h"
@@ -30,8 +32,16 @@ constexpr std::int32_t kSpaceKey = 13;
 constexpr double kFilmHeight = 32.0;
 
 // The program-wide zoom toggle: the view zoomed in and, for a free camera,
-// the camera as it was, so that zooming back restores it exactly.
-struct ZoomToggle {
+// the camera as it was, so that zooming back restores it exactly. An emptied
+// document forgets it: its cameras and views start afresh.
+struct ZoomToggle : CqvSubscriber {
+    ZoomToggle() { Subscribe(CqvDatabaseEmptiedNotifier::kClassId, CqvDatabaseEmptiedNotifier::kSubId); }
+    void Notify(CqvNotifier& notifier) override {
+        if (notifier.GetClassId() == CqvDatabaseEmptiedNotifier::kClassId &&
+            notifier.GetSubId() == CqvDatabaseEmptiedNotifier::kSubId)
+            CtfTool::ForgetZoomView(nullptr);
+    }
+
     bool on = false;
     Ctf3DView_Itf* view = nullptr;
     std::unique_ptr<CsgCamera> saved;

@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "SnapTestHarness.h"
+#include "kernel/CqvDatabaseBeforeEmptyNotifier.h"
+#include "kernel/CqvDatabaseNameChangedNotifier.h"
+#include "kernel/CqvKernel.h"
+#include "scene/CsgFreeCamEditor.h"
 #include "scene/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
 #include "toolkit/CqvPane.h"
@@ -141,6 +145,25 @@ TEST_F(ToolBaseTest, AZoomedViewThatIsDestroyedIsForgotten) {
     EXPECT_EQ(CtfTool::GetZoomedView(), nullptr);
     tool.OnKeyDown(Char('z')); // no view to zoom: nothing happens
     EXPECT_EQ(CtfTool::GetZoomedView(), nullptr);
+}
+
+TEST_F(ToolBaseTest, EmptyingTheDocumentForgetsTheZoom) {
+    CqvKernel kernel;
+    tool.OnKeyDown(Char('z'));
+    ASSERT_EQ(CtfTool::GetZoomedView(), view.get());
+    // Other document notices leave it.
+    CqvDatabaseNameChangedNotifier renamed;
+    CqvPublisher::Publish(renamed);
+    CqvDatabaseBeforeEmptyNotifier before;
+    CqvPublisher::Publish(before);
+    ASSERT_EQ(CtfTool::GetZoomedView(), view.get());
+    kernel.EmptyDocument();
+    EXPECT_EQ(CtfTool::GetZoomedView(), nullptr);
+    // The next "z" zooms in afresh rather than back.
+    const double focal = CsgFreeCamEditor(&camera).GetFocalLength(32.0);
+    tool.OnKeyDown(Char('z'));
+    EXPECT_EQ(CtfTool::GetZoomedView(), view.get());
+    EXPECT_NEAR(CsgFreeCamEditor(&camera).GetFocalLength(32.0), 4.0 * focal, 1e-9 * focal);
 }
 
 // A 3D view that is a pane, for the rectangle's release.
