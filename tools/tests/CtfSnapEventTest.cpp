@@ -47,6 +47,8 @@ TEST(CtfSnapEventLocks, TabStepsThroughTheAxesInTheirColours) {
         EXPECT_EQ(snap.lockedLines[0].direction.y, s.direction.y);
         EXPECT_EQ(snap.lockedLines[0].direction.z, s.direction.z);
         EXPECT_EQ(snap.lockedLines[0].origin.z, 3.0);
+        // The snap point goes along with the lock before any new search.
+        EXPECT_EQ(snap.GetSnapPoint().y, 2.0);
         const unsigned char* c = snap.GetGuideColour();
         EXPECT_TRUE(c[0] == s.colour[0] && c[1] == s.colour[1] && c[2] == s.colour[2]);
         ASSERT_EQ(snap.referencePoints.size(), 1u);
