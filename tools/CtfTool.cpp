@@ -63,14 +63,16 @@ CsgCamera* LockedShotCamera(Ctf3DView_Itf& view) {
     return view.IsViewLocked() && camera != nullptr && camera->IsLocked() ? camera : nullptr;
 }
 
-// The view window saved at zoom-in, exactly when the view kept its shape,
-// else fitted to the shape it has now.
+// The view window saved at zoom-in, exactly when the view kept its shape
+// and clip planes, else carried to the near plane it has now and fitted.
 void RestoreViewWindow(CsgCamera& shot, const CsgCamera::Frustum& window, double aspect) {
     const CsgCamera::Frustum now = shot.GetFrustum();
-    if (shot.GetAspectRatio() == aspect)
+    if (shot.GetAspectRatio() == aspect && now[4] == window[4]) {
         shot.SetFrustum(window[0], window[1], window[2], window[3], now[4], now[5]);
-    else
-        CsgShotCamEditor(&shot).SetViewWindow(window[0], window[1], window[2], window[3]);
+        return;
+    }
+    const double s = window[4] != 0.0 ? now[4] / window[4] : 1.0;
+    CsgShotCamEditor(&shot).SetViewWindow(window[0] * s, window[1] * s, window[2] * s, window[3] * s);
 }
 
 } // namespace

@@ -208,6 +208,16 @@ TEST_F(ToolBaseTest, ALockedShotViewZoomsItsImageAndBackBitForBit) {
     EXPECT_NEAR(ViewWindow(camera)[2], 0.5, 1e-12);
     tool.OnKeyDown(Char('z'));
     EXPECT_TRUE(CameraState(camera) == before);
+    // The view became twice as wide meanwhile: the saved window comes back
+    // fitted to it, the whole image height over twice the width.
+    tool.OnKeyDown(Char('z'));
+    camera.SetAspectRatio(2.0);
+    tool.OnKeyDown(Char('z'));
+    const std::array<double, 4> wide = ViewWindow(camera);
+    EXPECT_NEAR(wide[0], 0.0, 1e-12);
+    EXPECT_NEAR(wide[1], 0.0, 1e-12);
+    EXPECT_NEAR(wide[2], 2.0, 1e-12);
+    EXPECT_NEAR(wide[3], 1.0, 1e-12);
 }
 
 TEST_F(ToolBaseTest, CentringALockedShotViewNeedsThePointOverTheImageInFront) {
