@@ -11,6 +11,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 using namespace tfsnap;
 
 namespace {
@@ -153,12 +155,14 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
                        context.GetWorldSizeOfPixels(h, 500), 10, colours.axis[i], colours.wireframe);
             drawn = true;
         }
-        if (!drawn && referenceLine != nullptr) {
+        if (!drawn && referencePlane != nullptr) {
+            DrawReferencePlane(context, colours.constraint);
+        } else if (!drawn && referenceLine != nullptr) {
             const double l = context.GetWorldSizeOfPixels(h, 5000);
             const int parts = l >= 1.0 && l < 1e6 ? static_cast<int>(l) : 1;
             DrawDashed(context, referenceLine->origin, referenceLine->direction, l, parts, colours.constraint,
                        colours.wireframe);
-        } else if (!drawn && referencePlane == nullptr && referencePoint != nullptr) {
+        } else if (!drawn && referencePoint != nullptr) {
             glPointSize(CsgDrawContext::GetSelectedPointSize());
             glColor3ub(colours.constraint[0], colours.constraint[1], colours.constraint[2]);
             glBegin(GL_POINTS);
@@ -184,4 +188,37 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
         Darken(colours.selected, dark);
         DrawCross(context, h, dark, lineWidth);
     }
+}
+
+void Ctf3DSnapEvent::DrawReferencePlane(CsgDrawContext& context, const unsigned char rgb[3]) {
+    if (auto* mesh = dynamic_cast<CsgMesh*>(referenceFaceMesh); mesh != nullptr) {
+        // Only a face the mesh still holds: an edit since the snap may have
+        // removed it.
+        bool held = false;
+        for (int i = 0; i < mesh->GetFaceCount() && !held; ++i)
+            held = mesh->GetFace(i) == referenceFace;
+        if (held)
+            DrawFaceFilled(*mesh, referenceFace, rgb, 60);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Vect n = Normalised(referencePlane->normal);
+    const double l = context.GetWorldSizeOfPixels(referenceFaceCentre, 500);
+    if (Length(n) < kTinyLength || !std::isfinite(l))
+        return;
+    // The unit square centred at the face's centre, lines every tenth.
+    Vect u;
+    Vect v;
+    PlaneAxes(n, u, v);
+    glLineWidth(CsgDrawContext::GetLineWidth());
+    glColor3ub(rgb[0], rgb[1], rgb[2]);
+    glBegin(GL_LINES);
+    for (int i = 0; i <= 10; ++i) {
+        const double t = (-0.5 + 0.1 * i) * l;
+        Vertex(referenceFaceCentre + u * t - v * (0.5 * l));
+        Vertex(referenceFaceCentre + u * t + v * (0.5 * l));
+        Vertex(referenceFaceCentre + v * t - u * (0.5 * l));
+        Vertex(referenceFaceCentre + v * t + u * (0.5 * l));
+    }
+    glEnd();
 }

@@ -44,23 +44,6 @@ void FacingCross(CsgDrawContext& context, const Vect& p, const Vect& scaleAt, co
     glPopMatrix();
 }
 
-// The images of x and y under the rotation that takes +z onto the unit
-// normal n.
-void PlaneAxes(const Vect& n, Vect& u, Vect& v) {
-    const double s = std::sqrt(n.x * n.x + n.y * n.y);
-    if (s < kTinyLength) {
-        u = Vect(1.0, 0.0, 0.0);
-        v = Vect(0.0, n.z < 0.0 ? -1.0 : 1.0, 0.0);
-        return;
-    }
-    // Rodrigues about k = unit(z x n), cosine n.z, sine s.
-    const Vect k(-n.y / s, n.x / s, 0.0);
-    const double c = n.z;
-    auto rotate = [&](const Vect& a) { return a * c + k.Cross(a) * s + k * (k.Dot(a) * (1.0 - c)); };
-    u = rotate(Vect(1.0, 0.0, 0.0));
-    v = rotate(Vect(0.0, 1.0, 0.0));
-}
-
 // The distance with the view's number of measurement decimals (0 to 15).
 std::string DistanceText(double distance) {
     const int decimals = std::clamp(GetIntPreference("TF-MeasurementNbDecimals", 2), 0, 15);

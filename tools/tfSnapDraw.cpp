@@ -12,6 +12,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace tfsnap {
 
 namespace {
@@ -53,6 +55,40 @@ void GlVertex(const CqvVect3<double>& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
+void PlaneAxes(const Vect& n, Vect& u, Vect& v) {
+    const double s = std::sqrt(n.x * n.x + n.y * n.y);
+    if (s < kTinyLength) {
+        u = Vect(1.0, 0.0, 0.0);
+        v = Vect(0.0, n.z < 0.0 ? -1.0 : 1.0, 0.0);
+        return;
+    }
+    // Rodrigues about k = unit(z x n), cosine n.z, sine s.
+    const Vect k(-n.y / s, n.x / s, 0.0);
+    const double c = n.z;
+    auto rotate = [&](const Vect& a) { return a * c + k.Cross(a) * s + k * (k.Dot(a) * (1.0 - c)); };
+    u = rotate(Vect(1.0, 0.0, 0.0));
+    v = rotate(Vect(0.0, 1.0, 0.0));
+}
+
+void DrawFaceFilled(CsgMesh& mesh, const CqvFace* face, const unsigned char rgb[3], unsigned char alpha) {
+    if (face == nullptr || face->halfEdge == nullptr)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(rgb[0], rgb[1], rgb[2], alpha);
+    glBegin(GL_POLYGON);
+    const CqvHalfEdge* first = face->halfEdge;
+    const CqvHalfEdge* e = first;
+    do {
+        if (e->origin == nullptr)
+            break;
+        GlVertex(mesh.LocalToWorld(Vect(e->origin->x, e->origin->y, e->origin->z)));
+        e = e->next;
+    } while (e != nullptr && e != first);
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
 void DrawHitElement(CsgDrawContext&, CsgTransformed* entity, int kind, int index, const unsigned char rgb[3]) {
     glColor3ub(rgb[0], rgb[1], rgb[2]);
     if (dynamic_cast<CsgLocator*>(entity) != nullptr) {
@@ -84,23 +120,7 @@ void DrawHitElement(CsgDrawContext&, CsgTransformed* entity, int kind, int index
             glEnd();
         }
     } else if (kind == CsgIntersectionElement::kFace) {
-        const CqvFace* f = mesh->GetFace(index);
-        if (f != nullptr && f->halfEdge != nullptr) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glColor4ub(rgb[0], rgb[1], rgb[2], 60);
-            glBegin(GL_POLYGON);
-            const CqvHalfEdge* first = f->halfEdge;
-            const CqvHalfEdge* e = first;
-            do {
-                if (e->origin == nullptr)
-                    break;
-                GlVertex(mesh->LocalToWorld(Vect(e->origin->x, e->origin->y, e->origin->z)));
-                e = e->next;
-            } while (e != nullptr && e != first);
-            glEnd();
-            glDisable(GL_BLEND);
-        }
+        DrawFaceFilled(*mesh, mesh->GetFace(index), rgb, 60);
     }
     glDisable(GL_DEPTH_TEST);
 }

@@ -6,7 +6,9 @@
 
 #include "foundation/CqvVect3.h"
 
+class CqvFace;
 class CsgDrawContext;
+class CsgMesh;
 class CsgTransformed;
 
 namespace tfsnap {
@@ -28,6 +30,13 @@ void Lighten(const unsigned char in[3], unsigned char out[3]);
 void Darken(const unsigned char in[3], unsigned char out[3]);
 
 void GlVertex(const CqvVect3<double>& p);
+
+// The images of x and y under the rotation that takes +z onto the unit
+// normal n: the axes of a grid drawn on a plane.
+void PlaneAxes(const CqvVect3<double>& n, CqvVect3<double>& u, CqvVect3<double>& v);
+
+// A face of a mesh filled in world space at the given alpha, blended.
+void DrawFaceFilled(CsgMesh& mesh, const CqvFace* face, const unsigned char rgb[3], unsigned char alpha);
 
 // The hit element in the given colour: a locator as a point at its origin; on
 // a mesh, depth-tested, a vertex as a point and an edge as a line (twice the
