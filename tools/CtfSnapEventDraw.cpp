@@ -54,7 +54,8 @@ std::string DistanceText(double distance) {
 
 // The locked plane's grid: a square of half-size 500 pixels of world length
 // centred at the point's foot on the plane, lines every sixth of it.
-void DrawPlaneGrid(CsgDrawContext& context, const CqvPlane3D& plane, const Vect& at, const unsigned char rgb[3]) {
+void DrawPlaneGrid(CsgDrawContext& context, const CqvPlane3D& plane, const Vect& at,
+                   const unsigned char rgb[3]) {
     const double length = Length(plane.normal);
     if (!(length >= kTinyLength))
         return;
@@ -88,7 +89,8 @@ void CtfSnapEvent::DrawFeedback(CsgDrawContext& context) {
         return;
     const SnapColours colours; // red, green, blue
     const unsigned char wireframe[3] = {colours.wireframe[2], colours.wireframe[1], colours.wireframe[0]};
-    const unsigned char constraintBgr[3] = {colours.constraint[2], colours.constraint[1], colours.constraint[0]};
+    const unsigned char constraintBgr[3] = {colours.constraint[2], colours.constraint[1],
+                                            colours.constraint[0]};
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);

@@ -89,7 +89,8 @@ void DrawFaceFilled(CsgMesh& mesh, const CqvFace* face, const unsigned char rgb[
     glDisable(GL_BLEND);
 }
 
-void DrawHitElement(CsgDrawContext&, CsgTransformed* entity, int kind, int index, const unsigned char rgb[3]) {
+void DrawHitElement(CsgDrawContext&, CsgTransformed* entity, int kind, int index,
+                    const unsigned char rgb[3]) {
     glColor3ub(rgb[0], rgb[1], rgb[2]);
     if (dynamic_cast<CsgLocator*>(entity) != nullptr) {
         glPointSize(CsgDrawContext::GetSelectedPointSize());

@@ -333,7 +333,8 @@ TEST_F(GuideEngineView, TheHitElementIsHighlighted) {
     };
     const Case cases[] = {
         {"face, filled at alpha 60", 4, CqvPoint(100, 100), 4, CqvPoint(110, 90), CqvColor(30, 30, 53)},
-        {"face, the darkened cross over it", 4, CqvPoint(100, 100), 4, CqvPoint(100, 103), CqvColor(0, 0, 100)},
+        {"face, the darkened cross over it", 4, CqvPoint(100, 100), 4, CqvPoint(100, 103),
+         CqvColor(0, 0, 100)},
         {"edge, twice as wide in the lightened colour", 2, CqvPoint(90, top), 2, CqvPoint(80, top),
          CqvColor(127, 127, 227)},
     };

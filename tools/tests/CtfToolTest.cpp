@@ -115,7 +115,9 @@ struct CameraState {
                     return false;
         return true;
     }
-    bool operator==(const CameraState& o) const { return SamePose(o) && frustum == o.frustum && focal == o.focal; }
+    bool operator==(const CameraState& o) const {
+        return SamePose(o) && frustum == o.frustum && focal == o.focal;
+    }
 };
 
 TEST_F(ToolBaseTest, ZTwiceRestoresTheCameraBitForBit) {
@@ -173,7 +175,8 @@ TEST_F(ToolBaseTest, EmptyingTheDocumentForgetsTheZoom) {
 void LockToShot(CsgCamera& camera, HarnessView& view) {
     const CsgCamera::Frustum f = camera.GetFrustum();
     const double s = camera.GetFocalDistance() / f[4];
-    camera.AttachToShot(CqvString("shot.jpg"), f[0] * s, f[1] * s, f[2] * s, f[3] * s, 1, 1000, 1000, nullptr);
+    camera.AttachToShot(CqvString("shot.jpg"), f[0] * s, f[1] * s, f[2] * s, f[3] * s, 1, 1000, 1000,
+                        nullptr);
     view.locked = true;
     view.lookThrough = &camera;
 }
@@ -230,8 +233,8 @@ TEST_F(ToolBaseTest, CentringALockedShotViewNeedsThePointOverTheImageInFront) {
         bool recentres;
     };
     const Case cases[] = {
-        {Vect(1.0, 0.5, 0.0), true},   {Vect(4.8, -4.8, 0.0), true}, {Vect(-4.8, 0.0, 0.0), false},
-        {Vect(0.0, 5.2, 0.0), true},   {Vect(0.0, 5.6, 0.0), false}, {Vect(5.2, 0.0, 0.0), false},
+        {Vect(1.0, 0.5, 0.0), true},   {Vect(4.8, -4.8, 0.0), true},  {Vect(-4.8, 0.0, 0.0), false},
+        {Vect(0.0, 5.2, 0.0), true},   {Vect(0.0, 5.6, 0.0), false},  {Vect(5.2, 0.0, 0.0), false},
         {Vect(0.0, -5.2, 0.0), false}, {Vect(0.5, 0.5, 20.0), false},
     };
     for (const Case& c : cases) {
