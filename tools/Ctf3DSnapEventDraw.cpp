@@ -186,7 +186,9 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
     if (drawHitCross && (snappedToCentre || elementHit) && !shiftLock) {
         unsigned char dark[3];
         Darken(colours.selected, dark);
-        DrawCross(context, h, dark, lineWidth);
+        const unsigned char darkBgr[3] = {dark[2], dark[1], dark[0]};
+        glLineWidth(lineWidth);
+        FacingCross(context, h, h, darkBgr, 255);
     }
 }
 

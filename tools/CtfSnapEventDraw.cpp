@@ -24,26 +24,6 @@ using namespace tfsnap;
 
 namespace {
 
-// Two unit segments along the camera's x and y through p, scaled by the
-// world size of 5 pixels measured at scaleAt.
-void FacingCross(CsgDrawContext& context, const Vect& p, const Vect& scaleAt, const unsigned char bgr[3],
-                 unsigned char alpha) {
-    const double s = context.GetWorldSizeOfPixels(scaleAt, 5);
-    const CsgDrawContext::Matrix facing = context.GetFacingMatrix(context.GetCamera());
-    glPushMatrix();
-    glTranslated(p.x, p.y, p.z);
-    glMultMatrixd(facing.data());
-    glScaled(s, s, s);
-    glColor4ub(bgr[2], bgr[1], bgr[0], alpha);
-    glBegin(GL_LINES);
-    glVertex3d(-1.0, 0.0, 0.0);
-    glVertex3d(1.0, 0.0, 0.0);
-    glVertex3d(0.0, -1.0, 0.0);
-    glVertex3d(0.0, 1.0, 0.0);
-    glEnd();
-    glPopMatrix();
-}
-
 // The distance with the view's number of measurement decimals (0 to 15).
 std::string DistanceText(double distance) {
     const int decimals = std::clamp(GetIntPreference("TF-MeasurementNbDecimals", 2), 0, 15);

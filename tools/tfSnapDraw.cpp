@@ -3,6 +3,7 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
+#include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgIntersectionElement.h"
 #include "scene/CsgLocator.h"
@@ -87,6 +88,24 @@ void DrawFaceFilled(CsgMesh& mesh, const CqvFace* face, const unsigned char rgb[
     } while (e != nullptr && e != first);
     glEnd();
     glDisable(GL_BLEND);
+}
+
+void FacingCross(CsgDrawContext& context, const Vect& p, const Vect& scaleAt, const unsigned char bgr[3],
+                 unsigned char alpha) {
+    const double s = context.GetWorldSizeOfPixels(scaleAt, 5);
+    const CsgDrawContext::Matrix facing = context.GetFacingMatrix(context.GetCamera());
+    glPushMatrix();
+    glTranslated(p.x, p.y, p.z);
+    glMultMatrixd(facing.data());
+    glScaled(s, s, s);
+    glColor4ub(bgr[2], bgr[1], bgr[0], alpha);
+    glBegin(GL_LINES);
+    glVertex3d(-1.0, 0.0, 0.0);
+    glVertex3d(1.0, 0.0, 0.0);
+    glVertex3d(0.0, -1.0, 0.0);
+    glVertex3d(0.0, 1.0, 0.0);
+    glEnd();
+    glPopMatrix();
 }
 
 void DrawHitElement(CsgDrawContext&, CsgTransformed* entity, int kind, int index,

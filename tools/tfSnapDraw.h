@@ -35,6 +35,11 @@ void GlVertex(const CqvVect3<double>& p);
 // normal n: the axes of a grid drawn on a plane.
 void PlaneAxes(const CqvVect3<double>& n, CqvVect3<double>& u, CqvVect3<double>& v);
 
+// Two unit segments along the camera's x and y through p, scaled by the
+// world size of 5 pixels measured at scaleAt; colour blue, green, red.
+void FacingCross(CsgDrawContext& context, const CqvVect3<double>& p, const CqvVect3<double>& scaleAt,
+                 const unsigned char bgr[3], unsigned char alpha);
+
 // A face of a mesh filled in world space at the given alpha, blended.
 void DrawFaceFilled(CsgMesh& mesh, const CqvFace* face, const unsigned char rgb[3], unsigned char alpha);
 

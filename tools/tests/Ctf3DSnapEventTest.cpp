@@ -529,4 +529,26 @@ TEST_F(SnapEngineScene, UnderShiftTheReferenceFaceShowsFilledWithItsPlanesGrid) 
     EXPECT_EQ(green, 0);
 }
 
+TEST_F(SnapEngineScene, AFaceHitShowsItsCrossInTheDarkenedSelectedColour) {
+    host.colours["QV-SelectedColor"] = {0, 0, 200};
+    snap.targetMask = 4;
+    snap.drawHitCross = true;
+    Vect out;
+    ASSERT_TRUE(snap.ComputeSnap(Pixel(Eigen::Vector3d::Zero()), context, out, nullptr, nullptr, false));
+    snap.DrawFeedback(context);
+    glFinish();
+    const CqvPoint at = Pixel(E(snap.GetHitPosition()));
+    auto darkNear = [](int x, int y) {
+        for (int d = 0; d < 9; ++d) {
+            const CqvColor c = ReadPixel(x + d % 3 - 1, y + d / 3 - 1);
+            if (c.red == 0 && c.green == 0 && std::abs(c.blue - 100) <= 2)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(darkNear(at.x, at.y + 3));
+    EXPECT_TRUE(darkNear(at.x + 3, at.y));
+    EXPECT_FALSE(darkNear(at.x + 3, at.y + 3));
+}
+
 } // namespace
