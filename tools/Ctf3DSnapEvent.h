@@ -110,4 +110,6 @@ private:
     bool ApplyShiftLock(Vect& point, bool found, const Vect& rayOrigin, const Vect& rayDirection);
     void DrawConstraintFeedback(CsgDrawContext& context);
     void DrawHitFeedback(CsgDrawContext& context);
+    // Under Shift: the reference face filled and its plane's grid.
+    void DrawReferencePlane(CsgDrawContext& context, const unsigned char rgb[3]);
 };

@@ -2,60 +2,20 @@
 // with every touched state saved and restored.
 #include "tools/Ctf3DSnapEvent.h"
 
-#include "mesh/CqvEdge.h"
-#include "mesh/CqvFace.h"
-#include "mesh/CqvHalfEdge.h"
-#include "mesh/CqvVertex.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
-#include "scene/CsgLocator.h"
 #include "scene/CsgMesh.h"
+#include "tools/tfSnapDraw.h"
 #include "tools/tfSnapGeometry.h"
 #include "tools/tfToolHost.h"
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 using namespace tfsnap;
 
 namespace {
-
-struct SnapColours {
-    unsigned char selected[3] = {255, 255, 0};
-    unsigned char constraint[3] = {255, 128, 0};
-    unsigned char wireframe[3] = {0, 0, 0};
-    unsigned char tool[3] = {0, 160, 255};
-    unsigned char axis[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-
-    SnapColours() {
-        unsigned char bgr[3];
-        CsgDrawContext::GetSelectionColor(bgr);
-        Rgb(bgr, selected);
-        CsgDrawContext::GetWireframeColor(bgr);
-        Rgb(bgr, wireframe);
-        GetColorPreference("QV-SelectedColor", selected);
-        GetColorPreference("TF-ConstraintColor", constraint);
-        GetColorPreference("TF-WireframeColor", wireframe);
-        GetColorPreference("TF-ToolColor", tool);
-        GetColorPreference("QV-XAxisColor", axis[0]);
-        GetColorPreference("QV-YAxisColor", axis[1]);
-        GetColorPreference("QV-ZAxisColor", axis[2]);
-    }
-    static void Rgb(const unsigned char bgr[3], unsigned char rgb[3]) {
-        rgb[0] = bgr[2];
-        rgb[1] = bgr[1];
-        rgb[2] = bgr[0];
-    }
-};
-
-void Lighten(const unsigned char in[3], unsigned char out[3]) {
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<unsigned char>((in[i] + 255) / 2);
-}
-
-void Darken(const unsigned char in[3], unsigned char out[3]) {
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<unsigned char>(in[i] / 2);
-}
 
 void Vertex(const Vect& p) {
     glVertex3d(p.x, p.y, p.z);
@@ -195,12 +155,14 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
                        context.GetWorldSizeOfPixels(h, 500), 10, colours.axis[i], colours.wireframe);
             drawn = true;
         }
-        if (!drawn && referenceLine != nullptr) {
+        if (!drawn && referencePlane != nullptr) {
+            DrawReferencePlane(context, colours.constraint);
+        } else if (!drawn && referenceLine != nullptr) {
             const double l = context.GetWorldSizeOfPixels(h, 5000);
             const int parts = l >= 1.0 && l < 1e6 ? static_cast<int>(l) : 1;
             DrawDashed(context, referenceLine->origin, referenceLine->direction, l, parts, colours.constraint,
                        colours.wireframe);
-        } else if (!drawn && referencePlane == nullptr && referencePoint != nullptr) {
+        } else if (!drawn && referencePoint != nullptr) {
             glPointSize(CsgDrawContext::GetSelectedPointSize());
             glColor3ub(colours.constraint[0], colours.constraint[1], colours.constraint[2]);
             glBegin(GL_POINTS);
@@ -212,51 +174,8 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
     }
     unsigned char light[3];
     Lighten(colours.selected, light);
+    DrawHitElement(context, hitEntity, hit.GetElementKind(), hit.GetElementIndex(), light);
     glColor3ub(light[0], light[1], light[2]);
-    if (dynamic_cast<CsgLocator*>(hitEntity) != nullptr) {
-        glPointSize(CsgDrawContext::GetSelectedPointSize());
-        glBegin(GL_POINTS);
-        Vertex(hitEntity->LocalToWorld(Vect()));
-        glEnd();
-    } else if (auto* mesh = dynamic_cast<CsgMesh*>(hitEntity); mesh != nullptr) {
-        glEnable(GL_DEPTH_TEST);
-        glLineWidth(2.0f * lineWidth);
-        glPointSize(2.0f * CsgDrawContext::GetPointSize());
-        const int index = hit.GetElementIndex();
-        if (hit.GetElementKind() == kVertices) {
-            if (const CqvVertex* v = mesh->GetVertex(index); v != nullptr) {
-                glBegin(GL_POINTS);
-                Vertex(mesh->LocalToWorld(Vect(v->x, v->y, v->z)));
-                glEnd();
-            }
-        } else if (hit.GetElementKind() == kEdges) {
-            Vect a;
-            Vect b;
-            if (EdgeInWorld(*mesh, index, a, b)) {
-                glBegin(GL_LINES);
-                Vertex(a);
-                Vertex(b);
-                glEnd();
-            }
-        } else if (hit.GetElementKind() == kFaces) {
-            const CqvFace* f = mesh->GetFace(index);
-            if (f != nullptr && f->halfEdge != nullptr) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glColor4ub(light[0], light[1], light[2], 60);
-                glBegin(GL_POLYGON);
-                const CqvHalfEdge* first = f->halfEdge;
-                const CqvHalfEdge* e = first;
-                do {
-                    Vertex(mesh->LocalToWorld(Vect(e->origin->x, e->origin->y, e->origin->z)));
-                    e = e->next;
-                } while (e != nullptr && e != first);
-                glEnd();
-                glDisable(GL_BLEND);
-            }
-        }
-        glDisable(GL_DEPTH_TEST);
-    }
     if (snappedToCentre) {
         glPointSize(CsgDrawContext::GetSelectedPointSize());
         glBegin(GL_POINTS);
@@ -267,6 +186,41 @@ void Ctf3DSnapEvent::DrawHitFeedback(CsgDrawContext& context) {
     if (drawHitCross && (snappedToCentre || elementHit) && !shiftLock) {
         unsigned char dark[3];
         Darken(colours.selected, dark);
-        DrawCross(context, h, dark, lineWidth);
+        const unsigned char darkBgr[3] = {dark[2], dark[1], dark[0]};
+        glLineWidth(lineWidth);
+        FacingCross(context, h, h, darkBgr, 255);
     }
+}
+
+void Ctf3DSnapEvent::DrawReferencePlane(CsgDrawContext& context, const unsigned char rgb[3]) {
+    if (auto* mesh = dynamic_cast<CsgMesh*>(referenceFaceMesh); mesh != nullptr) {
+        // Only a face the mesh still holds: an edit since the snap may have
+        // removed it.
+        bool held = false;
+        for (int i = 0; i < mesh->GetFaceCount() && !held; ++i)
+            held = mesh->GetFace(i) == referenceFace;
+        if (held)
+            DrawFaceFilled(*mesh, referenceFace, rgb, 60);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Vect n = Normalised(referencePlane->normal);
+    const double l = context.GetWorldSizeOfPixels(referenceFaceCentre, 500);
+    if (Length(n) < kTinyLength || !std::isfinite(l))
+        return;
+    // The unit square centred at the face's centre, lines every tenth.
+    Vect u;
+    Vect v;
+    PlaneAxes(n, u, v);
+    glLineWidth(CsgDrawContext::GetLineWidth());
+    glColor3ub(rgb[0], rgb[1], rgb[2]);
+    glBegin(GL_LINES);
+    for (int i = 0; i <= 10; ++i) {
+        const double t = (-0.5 + 0.1 * i) * l;
+        Vertex(referenceFaceCentre + u * t - v * (0.5 * l));
+        Vertex(referenceFaceCentre + u * t + v * (0.5 * l));
+        Vertex(referenceFaceCentre + v * t - u * (0.5 * l));
+        Vertex(referenceFaceCentre + v * t + u * (0.5 * l));
+    }
+    glEnd();
 }

@@ -461,12 +461,19 @@ void CtfSnapEvent::LockHit(bool through, const Vect& point) {
     }
 }
 
+void CtfSnapEvent::KeepSnapPointOnLocks(const Vect& point) {
+    if (HasLockedCandidates())
+        ConstrainToLocked(point);
+}
+
 void CtfSnapEvent::LockHitElement(bool on) {
     if (!on) {
         ClearCandidates();
         return;
     }
+    const Vect snapPoint = GetSnapPoint();
     LockHit(false, Vect());
+    KeepSnapPointOnLocks(snapPoint);
 }
 
 void CtfSnapEvent::LockHitElementAt(bool on, const Vect& point) {
@@ -475,6 +482,7 @@ void CtfSnapEvent::LockHitElementAt(bool on, const Vect& point) {
         return;
     }
     LockHit(true, point);
+    KeepSnapPointOnLocks(point);
 }
 
 void CtfSnapEvent::CycleLockedAxis(const Vect& point) {
@@ -492,6 +500,7 @@ void CtfSnapEvent::CycleLockedAxis(const Vect& point) {
         lockedLines.assign(1, CqvLine3D(point, Vect(1.0, 0.0, 0.0)));
     }
     UpdateGuideColour();
+    KeepSnapPointOnLocks(point);
 }
 
 void CtfSnapEvent::TogglePlaneLock(bool on, const Vect& point) {
@@ -527,4 +536,5 @@ void CtfSnapEvent::TogglePlaneLock(bool on, const Vect& point) {
             UpdateGuideColour();
         }
     }
+    KeepSnapPointOnLocks(point);
 }

@@ -132,4 +132,7 @@ private:
     void UpdateGuideColour();
     // The locked line or plane of the hit element through a point.
     void LockHit(bool through, const Vect& point);
+    // A new lock takes the snap point along at once, so that the next key
+    // (Tab after Tab) works from where the point is, not from a stale one.
+    void KeepSnapPointOnLocks(const Vect& point);
 };

@@ -1,6 +1,8 @@
 #include "tools/CtfTool.h"
 
 #include "foundation/CqvMatrix33.h"
+#include "kernel/CqvDatabaseEmptiedNotifier.h"
+#include "kernel/CqvSubscriber.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgFreeCamEditor.h"
@@ -29,12 +31,24 @@ constexpr std::int32_t kSpaceKey = 13;
 // Film height of the focal lengths the zoom multiplies.
 constexpr double kFilmHeight = 32.0;
 
-// The program-wide zoom toggle: the view zoomed in and, for a free camera,
-// the camera as it was, so that zooming back restores it exactly.
-struct ZoomToggle {
+// The program-wide zoom toggle: the view zoomed in and what zooming back
+// restores exactly: a free camera as it was, or the view window of a shot
+// camera (the shot's pose is the shot's own business). An emptied
+// document forgets it: its cameras and views start afresh.
+struct ZoomToggle : CqvSubscriber {
+    ZoomToggle() { Subscribe(CqvDatabaseEmptiedNotifier::kClassId, CqvDatabaseEmptiedNotifier::kSubId); }
+    void Notify(CqvNotifier& notifier) override {
+        if (notifier.GetClassId() == CqvDatabaseEmptiedNotifier::kClassId &&
+            notifier.GetSubId() == CqvDatabaseEmptiedNotifier::kSubId)
+            CtfTool::ForgetZoomView(nullptr);
+    }
+
     bool on = false;
     Ctf3DView_Itf* view = nullptr;
     std::unique_ptr<CsgCamera> saved;
+    bool savedWindow = false;
+    CsgCamera::Frustum window{};
+    double aspect = 1.0;
 };
 
 ZoomToggle& Zoom() {
@@ -42,9 +56,23 @@ ZoomToggle& Zoom() {
     return toggle;
 }
 
-bool LooksThroughLockedShot(Ctf3DView_Itf& view) {
+// The shot camera a view looks through while locked to it and while the
+// camera follows its shot; null otherwise.
+CsgCamera* LockedShotCamera(Ctf3DView_Itf& view) {
     CsgCamera* camera = view.GetLookThroughCamera();
-    return view.IsViewLocked() && camera != nullptr && camera->IsLocked();
+    return view.IsViewLocked() && camera != nullptr && camera->IsLocked() ? camera : nullptr;
+}
+
+// The view window saved at zoom-in, exactly when the view kept its shape
+// and clip planes, else carried to the near plane it has now and fitted.
+void RestoreViewWindow(CsgCamera& shot, const CsgCamera::Frustum& window, double aspect) {
+    const CsgCamera::Frustum now = shot.GetFrustum();
+    if (shot.GetAspectRatio() == aspect && now[4] == window[4]) {
+        shot.SetFrustum(window[0], window[1], window[2], window[3], now[4], now[5]);
+        return;
+    }
+    const double s = window[4] != 0.0 ? now[4] / window[4] : 1.0;
+    CsgShotCamEditor(&shot).SetViewWindow(window[0] * s, window[1] * s, window[2] * s, window[3] * s);
 }
 
 } // namespace
@@ -165,25 +193,40 @@ void CtfTool::ZoomAtSnapPoint() {
     ZoomToggle& zoom = Zoom();
     if (zoom.on && zoom.view != nullptr) {
         Ctf3DView_Itf* view = zoom.view;
-        CsgCamera* camera = view->GetWorkingCamera();
-        if (camera != nullptr) {
-            if (LooksThroughLockedShot(*view))
-                CsgShotCamEditor(camera).ZoomAt(snapPoint, 1.0 / (2.0 * ratio));
-            else if (zoom.saved != nullptr)
+        // Back to what was saved at zoom-in when the view still works the
+        // same way; else the inverse zoom around the snap point.
+        if (CsgCamera* shot = LockedShotCamera(*view); shot != nullptr) {
+            if (zoom.savedWindow)
+                RestoreViewWindow(*shot, zoom.window, zoom.aspect);
+            else
+                CsgShotCamEditor(shot).ZoomAt(snapPoint, 1.0 / (2.0 * ratio));
+        } else if (CsgCamera* camera = view->GetWorkingCamera(); camera != nullptr) {
+            if (zoom.saved != nullptr) {
                 *camera = *zoom.saved;
+            } else {
+                CsgFreeCamEditor editor(camera);
+                editor.SetFocalLength(editor.GetFocalLength(kFilmHeight) / ratio, kFilmHeight);
+                editor.LookAt(snapPoint, Vect());
+            }
         }
         ForgetZoomView(view);
         view->Redraw();
         return;
     }
     Ctf3DView_Itf* view = GetActive3DView();
-    CsgCamera* camera = view != nullptr ? view->GetWorkingCamera() : nullptr;
-    if (camera == nullptr)
+    if (view == nullptr)
         return;
     zoom.saved.reset();
-    if (LooksThroughLockedShot(*view)) {
-        CsgShotCamEditor(camera).ZoomAt(snapPoint, 2.0 * ratio);
+    zoom.savedWindow = false;
+    if (CsgCamera* shot = LockedShotCamera(*view); shot != nullptr) {
+        zoom.window = shot->GetFrustum();
+        zoom.aspect = shot->GetAspectRatio();
+        zoom.savedWindow = true;
+        CsgShotCamEditor(shot).ZoomAt(snapPoint, 2.0 * ratio);
     } else {
+        CsgCamera* camera = view->GetWorkingCamera();
+        if (camera == nullptr)
+            return;
         zoom.saved = std::make_unique<CsgCamera>(*camera);
         CsgFreeCamEditor editor(camera);
         editor.SetFocalLength(editor.GetFocalLength(kFilmHeight) * ratio, kFilmHeight);
@@ -196,13 +239,24 @@ void CtfTool::ZoomAtSnapPoint() {
 
 void CtfTool::CentreOnSnapPoint() {
     Ctf3DView_Itf* view = GetActive3DView();
-    CsgCamera* camera = view != nullptr ? view->GetWorkingCamera() : nullptr;
-    if (camera == nullptr)
+    if (view == nullptr)
         return;
     Vect snapPoint;
     GetSnapPoint(snapPoint);
-    if (!LooksThroughLockedShot(*view))
+    if (CsgCamera* shot = LockedShotCamera(*view); shot != nullptr) {
+        // Only a point in front of the camera and over the image (with the
+        // image window's bounds as the camera reports them) recentres it.
+        const Vect local = shot->WorldToLocal(snapPoint);
+        const Vect onImage = shot->ProjectToImagePlane(local);
+        const CsgCamera::Window w = shot->GetImageWindow();
+        if (0.9 * w[0] < onImage.x && onImage.x < w[1] && w[2] < onImage.y && onImage.y < 1.1 * w[3] &&
+            local.z < 0.0)
+            CsgShotCamEditor(shot).CenterOn(onImage);
+    } else if (CsgCamera* camera = view->GetWorkingCamera(); camera != nullptr) {
         CsgFreeCamEditor(camera).LookAt(snapPoint, Vect());
+    } else {
+        return;
+    }
     view->Redraw();
 }
 
@@ -216,6 +270,7 @@ void CtfTool::ForgetZoomView(const Ctf3DView_Itf* view) {
         zoom.on = false;
         zoom.view = nullptr;
         zoom.saved.reset();
+        zoom.savedWindow = false;
     }
 }
 

@@ -1,12 +1,36 @@
 #include "tools/CtfToolRectTracker.h"
 
+#include "foundation/CqvPoint2d.h"
 #include "scene/CsgBoundingBox.h"
 #include "scene/CsgCamera.h"
+#include "scene/CsgDrawContext.h"
 #include "scene/CsgFreeCamEditor.h"
+#include "scene/CsgShotCamEditor.h"
 #include "scene/CsgTransformed.h"
 #include "toolkit/CqvPane.h"
 #include "toolkit/CqvToolEvent.h"
 #include "tools/Ctf3DView_Itf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The shot image shows the rectangle: its corners go to the camera's near
+// plane, where the view window lives, and the window is fitted to them. A
+// rectangle without area changes nothing.
+void ZoomShotToRect(CsgCamera& shot, CsgDrawContext& context, const CqvRect& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top || context.GetCamera() != &shot)
+        return;
+    const CqvPoint2d a = context.WindowToCameraXY(CqvPoint(rect.left, rect.top));
+    const CqvPoint2d b = context.WindowToCameraXY(CqvPoint(rect.right, rect.bottom));
+    if (!std::isfinite(a.x + a.y + b.x + b.y))
+        return;
+    CsgShotCamEditor(&shot).SetViewWindow(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
+                                          std::max(a.y, b.y));
+}
+
+} // namespace
 
 void CtfToolRectTracker::OnButtonUp(const CqvToolEvent& event) {
     auto* view = dynamic_cast<Ctf3DView_Itf*>(event.GetPane());
@@ -14,13 +38,14 @@ void CtfToolRectTracker::OnButtonUp(const CqvToolEvent& event) {
         CqvRect rect = GetRectangle();
         rect.Normalize();
         CsgCamera* lookThrough = view->GetLookThroughCamera();
-        // A view locked to its shot keeps its camera: the shot image has no
-        // zoom to a rectangle here yet.
-        const bool lockedShot = view->IsViewLocked() && lookThrough != nullptr && lookThrough->IsLocked();
         CsgCamera* camera = view->GetWorkingCamera();
         CqvCollection<CsgTransformed*> objects;
-        if (!lockedShot && camera != nullptr && view->GetObjectsInRect(rect, objects) &&
-            objects.GetCount() > 0) {
+        if (view->IsViewLocked() && lookThrough != nullptr && lookThrough->IsLocked()) {
+            if (CsgDrawContext* context = view->GetDrawContext(); context != nullptr) {
+                ZoomShotToRect(*lookThrough, *context, rect);
+                view->Redraw();
+            }
+        } else if (camera != nullptr && view->GetObjectsInRect(rect, objects) && objects.GetCount() > 0) {
             CsgBoundingBox box;
             for (int i = 0; i < objects.GetCount(); ++i) {
                 CsgBoundingBox local;

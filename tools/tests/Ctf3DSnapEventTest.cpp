@@ -479,4 +479,76 @@ TEST_F(SnapEngineScene, FeedbackDrawsTheCrossAndTheGuideDashes) {
     EXPECT_EQ(none.red + none.green + none.blue, 0);
 }
 
+TEST_F(SnapEngineScene, UnderShiftTheReferenceFaceShowsFilledWithItsPlanesGrid) {
+    host.colours["TF-ConstraintColor"] = {0, 200, 0};
+    host.colours["QV-SelectedColor"] = {0, 0, 0}; // the hit face over it in grey
+    snap.targetMask = 4;
+    const CqvPoint centre = Pixel(Eigen::Vector3d::Zero());
+    Vect out;
+    ASSERT_TRUE(snap.ComputeSnap(centre, context, out, nullptr, nullptr, false));
+    ASSERT_NE(snap.referencePlane, nullptr);
+    const int face = snap.GetHitElementIndex();
+    snap.UpdateShiftLock(CqvToolEvent(nullptr, CqvToolEvent::kShift, CqvPoint(0, 0)));
+    snap.DrawFeedback(context);
+    glFinish();
+    // The face tinted green at alpha 60 exactly where the ray cast meets
+    // it; the grid's lines in full constraint colour, also beyond the cube.
+    int fill = 0, onFace = 0, grid = 0, gridOffCube = 0;
+    Eigen::Vector3d o, d, at;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+            const CqvColor c = ReadPixel(x, y);
+            if (c.red != c.blue)
+                continue;
+            Ray(CqvPoint(x, y), o, d);
+            const int cast = CastFace(o, d, at);
+            const int tint = c.green - c.red;
+            if (tint >= 12 && tint <= 60) {
+                ++fill;
+                onFace += cast == face ? 1 : 0;
+            } else if (tint > 100) {
+                ++grid;
+                gridOffCube += cast < 0 ? 1 : 0;
+            }
+        }
+    EXPECT_GT(fill, 100);
+    EXPECT_GE(onFace, fill * 95 / 100);
+    EXPECT_GT(grid, 50);
+    EXPECT_GT(gridOffCube, 10);
+    // Without Shift none of it.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    snap.UpdateShiftLock(CqvToolEvent(nullptr, 0, CqvPoint(0, 0)));
+    snap.DrawFeedback(context);
+    glFinish();
+    int green = 0;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+            const CqvColor c = ReadPixel(x, y);
+            green += c.green > c.red + 2 ? 1 : 0;
+        }
+    EXPECT_EQ(green, 0);
+}
+
+TEST_F(SnapEngineScene, AFaceHitShowsItsCrossInTheDarkenedSelectedColour) {
+    host.colours["QV-SelectedColor"] = {0, 0, 200};
+    snap.targetMask = 4;
+    snap.drawHitCross = true;
+    Vect out;
+    ASSERT_TRUE(snap.ComputeSnap(Pixel(Eigen::Vector3d::Zero()), context, out, nullptr, nullptr, false));
+    snap.DrawFeedback(context);
+    glFinish();
+    const CqvPoint at = Pixel(E(snap.GetHitPosition()));
+    auto darkNear = [](int x, int y) {
+        for (int d = 0; d < 9; ++d) {
+            const CqvColor c = ReadPixel(x + d % 3 - 1, y + d / 3 - 1);
+            if (c.red == 0 && c.green == 0 && std::abs(c.blue - 100) <= 2)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(darkNear(at.x, at.y + 3));
+    EXPECT_TRUE(darkNear(at.x + 3, at.y));
+    EXPECT_FALSE(darkNear(at.x + 3, at.y + 3));
+}
+
 } // namespace

@@ -2,9 +2,13 @@
 // z = 0, the origin at the centre pixel): Tab and Ctrl+Tab locks and their
 // colours, guides from two reference points meeting, distance snapping, the
 // free point on the tool's plane, and the drawn guides.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "SnapTestHarness.h"
+#include "scene/CsgMesh.h"
+#include "scene/tests/SceneMeshFixtures.h"
 #include "tools/CtfSnapEvent.h"
 
 namespace {
@@ -43,6 +47,8 @@ TEST(CtfSnapEventLocks, TabStepsThroughTheAxesInTheirColours) {
         EXPECT_EQ(snap.lockedLines[0].direction.y, s.direction.y);
         EXPECT_EQ(snap.lockedLines[0].direction.z, s.direction.z);
         EXPECT_EQ(snap.lockedLines[0].origin.z, 3.0);
+        // The snap point goes along with the lock before any new search.
+        EXPECT_EQ(snap.GetSnapPoint().y, 2.0);
         const unsigned char* c = snap.GetGuideColour();
         EXPECT_TRUE(c[0] == s.colour[0] && c[1] == s.colour[1] && c[2] == s.colour[2]);
         ASSERT_EQ(snap.referencePoints.size(), 1u);
@@ -195,6 +201,163 @@ TEST_F(GuideEngineView, TheGuideIsDrawnDashedInItsColour) {
     }
     EXPECT_GT(red, 20);
     EXPECT_GT(dark, 20);
+}
+
+} // namespace
+
+namespace {
+
+// The white pixels of a rectangle of the view.
+std::vector<CqvPoint> WhitePixels(int x0, int y0, int x1, int y1) {
+    std::vector<CqvPoint> out;
+    std::vector<unsigned char> rgb(static_cast<std::size_t>((x1 - x0) * (y1 - y0) * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = &rgb[static_cast<std::size_t>(((y - y0) * (x1 - x0) + (x - x0)) * 3)];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                out.emplace_back(x, y);
+        }
+    return out;
+}
+
+bool SamePixels(const std::vector<CqvPoint>& a, const std::vector<CqvPoint>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
+}
+
+TEST_F(GuideEngineView, TheDistanceLabelShowsTheDistanceAtTheMidpoint) {
+    const std::int32_t font = pixmap.AcquireFontLists(CqvString("Times"), 12);
+    ASSERT_NE(font, 0);
+    pixmap.SetCurrentFont(font);
+    // From R = (-3, 0, 0) to the free point (2, 0, 0): 5 units, the
+    // label at (-0.5, 0, 0).
+    snap.distanceSnapping = true;
+    snap.SetReferencePoint(Vect(-3, 0, 0));
+    ASSERT_TRUE(snap.drawDistanceLabel);
+    Vect out;
+    snap.ComputeSnap(At(2, 0), context, out, nullptr, nullptr, false);
+    ASSERT_NEAR(snap.GetSnapPoint().x, 2.0, 1e-9);
+    struct Case {
+        int decimals;
+        const char* text;
+    };
+    // Decimals beyond what a double holds are clamped to 15, below 0 to 0.
+    const Case cases[] = {{2, "5.00"}, {0, "5"}, {-4, "5"}, {40, "5.000000000000000"}};
+    for (const Case& c : cases) {
+        host.ints["TF-MeasurementNbDecimals"] = c.decimals;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        snap.DrawFeedback(context);
+        glFinish();
+        const std::vector<CqvPoint> drawn = WhitePixels(0, 0, w, h);
+        ASSERT_GT(drawn.size(), 10u) << c.text;
+        // The text starts at the midpoint's pixel.
+        int leftmost = w;
+        for (const CqvPoint& p : drawn)
+            leftmost = std::min(leftmost, p.x);
+        EXPECT_NEAR(leftmost, At(-0.5, 0).x, 2) << c.text;
+        // The same pixels as the text written alone there.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3ub(255, 255, 255);
+        glRasterPos3d(-0.5, 0.0, 0.0);
+        pixmap.DrawString(CqvString(c.text));
+        glFinish();
+        EXPECT_TRUE(SamePixels(drawn, WhitePixels(0, 0, w, h))) << c.text;
+    }
+    // Hidden: nothing.
+    snap.HideDistanceLabel();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    snap.DrawFeedback(context);
+    glFinish();
+    EXPECT_TRUE(WhitePixels(0, 0, w, h).empty());
+    pixmap.ReleaseFontLists(font);
+}
+
+TEST_F(GuideEngineView, ALockedPlaneShowsItsGridAroundTheSnapPoint) {
+    host.colours["TF-ConstraintColor"] = {0, 200, 0};
+    // The plane z = -1, the snap point on it at (1, 1, -1): 20 * 10 / 11
+    // pixels a unit there, so the grid's middle lines run through pixel
+    // 118 and the others every 500 / 6 pixels from them (35 in the view).
+    snap.lockedPlanes = {CqvPlane3D(Vect(0, 0, 1), 1.0)};
+    snap.constrainedPoint = Vect(1, 1, -1);
+    snap.DrawFeedback(context);
+    glFinish();
+    auto greenNear = [](int x, int y, bool alongY) {
+        for (int d = -1; d <= 1; ++d) {
+            const CqvColor p = alongY ? ReadPixel(x + d, y) : ReadPixel(x, y + d);
+            if (p.green >= 95 && p.green <= 105 && p.red == 0 && p.blue == 0)
+                return true;
+        }
+        return false;
+    };
+    const int middle = 100 + static_cast<int>(std::floor(200.0 / 11.0));
+    EXPECT_TRUE(greenNear(middle, 70, true));
+    EXPECT_TRUE(greenNear(middle - 83, 70, true));
+    EXPECT_TRUE(greenNear(70, middle, false));
+    EXPECT_TRUE(greenNear(70, middle - 83, false));
+    // Between the lines nothing; the view's centre is not on a line.
+    EXPECT_EQ(ReadPixel(100, 70).green, 0);
+    EXPECT_EQ(ReadPixel(140, 70).green, 0);
+    EXPECT_EQ(ReadPixel(70, 100).green, 0);
+    // A locked line alone draws no grid.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    snap.lockedPlanes.clear();
+    snap.lockedLines = {CqvLine3D(Vect(0, 0, 5), Vect(0, 0, 1))}; // seen end on
+    snap.DrawFeedback(context);
+    glFinish();
+    EXPECT_FALSE(greenNear(middle, 70, true));
+}
+
+TEST_F(GuideEngineView, TheHitElementIsHighlighted) {
+    // An upright cube of half-size 1: its top face z = 1 spans 200 / 9
+    // pixels either side of the centre.
+    auto* cube = new CsgMesh;
+    scenetest::BuildBox(cube->GetTopoMesh());
+    cube->OnPropertyChanged(-1);
+    db.AddEntity(cube, false);
+    host.colours["QV-SelectedColor"] = {0, 0, 200}; // lightened (127, 127, 227), darkened (0, 0, 100)
+    snap.drawCross = true;
+    const int top = 100 + static_cast<int>(std::floor(200.0 / 9.0)); // row of the edge y = 1, z = 1
+    struct Case {
+        const char* what;
+        int mask;
+        CqvPoint cursor;
+        int kind;
+        CqvPoint probe;
+        CqvColor colour;
+    };
+    const Case cases[] = {
+        {"face, filled at alpha 60", 4, CqvPoint(100, 100), 4, CqvPoint(110, 90), CqvColor(30, 30, 53)},
+        {"face, the darkened cross over it", 4, CqvPoint(100, 100), 4, CqvPoint(100, 103),
+         CqvColor(0, 0, 100)},
+        {"edge, twice as wide in the lightened colour", 2, CqvPoint(90, top), 2, CqvPoint(80, top),
+         CqvColor(127, 127, 227)},
+    };
+    for (const Case& c : cases) {
+        snap.targetMask = c.mask;
+        Vect out;
+        ASSERT_TRUE(snap.ComputeSnap(c.cursor, context, out, nullptr, nullptr, false)) << c.what;
+        ASSERT_EQ(snap.GetHitKind(), c.kind) << c.what;
+        EXPECT_NEAR(snap.GetHitPosition().z, 1.0, 1e-6) << c.what;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        snap.DrawFeedback(context);
+        glFinish();
+        bool seen = false;
+        for (int d = 0; d < 9 && !seen; ++d) {
+            const CqvColor p = ReadPixel(c.probe.x + d % 3 - 1, c.probe.y + d / 3 - 1);
+            seen = std::abs(p.red - c.colour.red) <= 3 && std::abs(p.green - c.colour.green) <= 3 &&
+                   std::abs(p.blue - c.colour.blue) <= 3;
+        }
+        EXPECT_TRUE(seen) << c.what;
+        // Outside the cube's image nothing is drawn.
+        const CqvColor outside = ReadPixel(160, 160);
+        EXPECT_EQ(outside.red + outside.green + outside.blue, 0) << c.what;
+    }
 }
 
 } // namespace

@@ -39,13 +39,16 @@ public:
     explicit HarnessView(CsgDrawContext& context) : m_context(context) {}
     CsgDrawContext* GetDrawContext() override { return &m_context; }
     CsgCamera* GetWorkingCamera() override { return m_context.GetCamera(); }
-    bool IsViewLocked() const override { return false; }
-    CsgCamera* GetLookThroughCamera() override { return nullptr; }
+    bool IsViewLocked() const override { return locked; }
+    CsgCamera* GetLookThroughCamera() override { return lookThrough; }
     int GetWidth() const override { return m_context.GetWidth(); }
     int GetHeight() const override { return m_context.GetHeight(); }
     bool GetObjectsInRect(const CqvRect&, CqvCollection<CsgTransformed*>&) override { return false; }
     void Redraw() override { ++redraws; }
     int redraws = 0;
+    // Locked to the camera it looks through, when there is one.
+    bool locked = false;
+    CsgCamera* lookThrough = nullptr;
 
 private:
     CsgDrawContext& m_context;
