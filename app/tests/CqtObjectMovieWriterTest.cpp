@@ -366,4 +366,26 @@ TEST(MovieQuality, IndexesMapToSpatialAndJpegQualities) {
     EXPECT_EQ(writer.GetStaticQuality(), 768);
 }
 
+TEST_F(ObjectMovieTest, AMovieThatCannotBeMadeIsNotBegun) {
+    struct Case {
+        const char* name;
+        std::string output;
+        std::uint32_t codec;
+        int width;
+    };
+    const Case cases[] = {
+        {"missing folder", folder / "absent/object.mov", CqtObjectMovieWriter::kCodecPhotoJpeg, kWidth},
+        {"unknown codec", output, 0x63766964 /* 'cvid' */, kWidth},
+        {"no width", output, CqtObjectMovieWriter::kCodecPhotoJpeg, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CqtObjectMovieWriter writer(CqvString(c.output), 1, 1, kHeight, c.width, 512, c.codec, 0, 1, 0, 0,
+                                    600, 2, 0, 360, 90, -90, 1);
+        EXPECT_NE(writer.BeginMovie(), 0);
+        EXPECT_EQ(writer.Finish(), -50);
+        EXPECT_TRUE(folder.Listing().empty());
+    }
+}
+
 } // namespace

@@ -485,4 +485,15 @@ TEST_F(QtSettingsTest, OpeningThePreviewIsAnnounced) {
     EXPECT_EQ(std::string(CqtPrefsKernel::GetQualityLabel(-2, false).ToCharString()), "Minimum");
 }
 
+// The document kernel holds the settings and routes the whole block to them.
+TEST_F(QtSettingsTest, TheDocumentKernelServesTheBlock) {
+    CqvDataServerPart* part = static_cast<CqtPrefsKernel*>(&doc.kernel);
+    for (std::int32_t id = 9000005; id <= 9000049; ++id)
+        EXPECT_EQ(doc.Server().FindPart(id), part) << id;
+    EXPECT_EQ(doc.Server().FindPart(9000050), nullptr);
+    EXPECT_EQ(doc.Server().FindCommandPart(K::kQTVRSettingsCommand), part);
+    EXPECT_EQ(doc.Server().FindCommandPart(K::kPreviewSettingsCommand), part);
+    EXPECT_TRUE(doc.Server().CanApplyCommand(K::kQTVRSettingsCommand));
+}
+
 } // namespace
