@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <string>
 
 #include <sys/stat.h>
@@ -123,15 +124,20 @@ int CqtObjectMovieWriter::AddFrame(const CqvString& path) {
     if (!m_movie || m_ended)
         return pf::kQtParamErr;
     const std::string file(path.ToCharString());
-    std::vector<std::uint8_t> rgb;
-    int error = ReadFrame(file, m_width, m_height, rgb);
-    if (error != pf::kQtNoErr)
-        return error;
     std::vector<std::uint8_t> sample;
-    error = pf::QtCompressImage(m_codecType, m_codecQuality, m_width, m_height, rgb, sample);
-    if (error != pf::kQtNoErr)
-        return error;
-    error = m_movie->AddSample(m_videoTrack, sample, 1, true);
+    try {
+        std::vector<std::uint8_t> rgb;
+        int error = ReadFrame(file, m_width, m_height, rgb);
+        if (error != pf::kQtNoErr)
+            return error;
+        error = pf::QtCompressImage(m_codecType, m_codecQuality, m_width, m_height, rgb, sample);
+        if (error != pf::kQtNoErr)
+            return error;
+    } catch (const std::bad_alloc&) {
+        // A frame too large for memory is refused like an unreadable one.
+        return pf::kQtMemFullErr;
+    }
+    const int error = m_movie->AddSample(m_videoTrack, sample, 1, true);
     if (error != pf::kQtNoErr)
         return error;
     ++m_frameCount;
