@@ -24,6 +24,7 @@ CtfkKernel::CtfkKernel(CqvPreferencesKernel* preferences) {
     CshotKernel::Attach(this, this, preferences);
     CsgKernel::Attach(this, this, preferences);
     CqvLocatorKernel::Attach(this, this, preferences);
+    CqtPrefsKernel::Attach(this, this, preferences);
     CtfkTessaformKernel::Attach(this, this, preferences);
 
     SetLabelMode(false);

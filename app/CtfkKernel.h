@@ -8,6 +8,7 @@
 // destructor detaches it again when this document attached it last.
 #pragma once
 
+#include "app/CqtPrefsKernel.h"
 #include "app/CtfkTessaformKernel.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvIOKernel.h"
@@ -30,6 +31,7 @@ class CtfkKernel : public CqvDataServer,
                    public CshotKernel,
                    public CsgKernel,
                    public CqvLocatorKernel,
+                   public CqtPrefsKernel,
                    public CtfkTessaformKernel {
 public:
     // The undo depth of a document.

@@ -11,7 +11,7 @@ packages=(
   # scanner and parser generators
   flex bison
   # tests and benchmarks; independent readers of the files we write
-  libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene pngcheck
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene pngcheck ffmpeg libquicktime-dev
   # Qhull's programs: the tests' reference for the Delaunay tetrahedralization and its hull
   qhull-bin
   # reference values of committed test fixtures (the scripts under calibration/tests/data);
