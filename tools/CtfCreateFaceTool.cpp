@@ -1,5 +1,6 @@
 #include "tools/CtfCreateFaceTool.h"
 
+#include "database/CqvDatabase.h"
 #include "foundation/CqvMessageServer.h"
 #include "foundation/CqvTesselator2.h"
 #include "kernel/CtfkToolProperties.h"
@@ -12,6 +13,7 @@
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgMesh.h"
+#include "scene/CsgScene.h"
 #include "toolkit/CqvToolEvent.h"
 #include "toolkit/CqvView.h"
 #include "tools/Ctf3DView_Itf.h"
@@ -67,6 +69,34 @@ CtfCreateFaceTool::CtfCreateFaceTool() {
 
 CtfCreateFaceTool::~CtfCreateFaceTool() = default;
 
+CtfCreateFaceTool::VertexRef CtfCreateFaceTool::Ref(CsgMesh* mesh, CqvVertex* vertex) {
+    VertexRef ref;
+    if (mesh != nullptr && vertex != nullptr && mesh->IndexOfVertex(vertex) >= 0) {
+        ref.meshId = mesh->GetId();
+        ref.index = mesh->IndexOfVertex(vertex);
+    }
+    return ref;
+}
+
+CqvVertex* CtfCreateFaceTool::Resolve(const VertexRef& ref) {
+    CsgScene* scene = GetScene();
+    CqvDatabase* database = scene != nullptr ? scene->GetEntityMap() : nullptr;
+    auto* mesh = database != nullptr && ref.IsSet() ? dynamic_cast<CsgMesh*>(database->GetEntity(ref.meshId))
+                                                    : nullptr;
+    CqvVertex* v = mesh != nullptr ? mesh->GetVertex(ref.index) : nullptr;
+    return v != nullptr && v->halfEdge != nullptr ? v : nullptr;
+}
+
+void CtfCreateFaceTool::ReadTarget() {
+    m_targetMesh = FirstSelectedMesh();
+    m_targetMeshId = IdOf(m_targetMesh);
+}
+
+void CtfCreateFaceTool::CheckTarget() {
+    if (m_targetMesh != nullptr && InDocument(m_targetMesh, m_targetMeshId) == nullptr)
+        ReadTarget();
+}
+
 int CtfCreateFaceTool::TargetId() const {
     return m_targetMesh != nullptr ? m_targetMesh->GetId() : -1;
 }
@@ -79,7 +109,7 @@ CsgIntersectionElement CtfCreateFaceTool::VertexElement(CqvVertex* v) const {
 void CtfCreateFaceTool::ShowAssistantTexts() {
     const CtfkToolProperties* record = OwnRecord();
     int instruction = 8001034;
-    if (m_chainFront != nullptr && record != nullptr && record->GetClosedLine())
+    if (m_chainFront.IsSet() && record != nullptr && record->GetClosedLine())
         instruction = 8001036;
     else if (m_targetMesh != nullptr)
         instruction = 8001035;
@@ -88,7 +118,7 @@ void CtfCreateFaceTool::ShowAssistantTexts() {
 }
 
 void CtfCreateFaceTool::Refresh() {
-    m_targetMesh = FirstSelectedMesh();
+    ReadTarget();
     m_facePoints.clear();
     m_additionEnds.clear();
     m_closeRequested = false;
@@ -146,6 +176,7 @@ bool CtfCreateFaceTool::IsSnapUsable() const {
 }
 
 void CtfCreateFaceTool::OnMouseMove(const CqvToolEvent& event) {
+    CheckTarget();
     if (InDefinition()) {
         CtfWorkingPlaneTool::OnMouseMove(event);
         return;
@@ -229,11 +260,13 @@ void CtfCreateFaceTool::OnMouseMove(const CqvToolEvent& event) {
         }
         m_cursorElement = CsgIntersectionElement(f, TargetId(), CsgIntersectionElement::kNoElement, -1);
     } else if (IsSnapUsable()) {
-        m_cursorElement = CsgIntersectionElement(f, m_snap.hitEntity != nullptr ? m_snap.hitEntity->GetId() : -1,
-                                                 kind, m_snap.GetHitElementIndex());
+        m_cursorElement =
+            CsgIntersectionElement(f, m_snap.hitEntity != nullptr ? m_snap.hitEntity->GetId() : -1, kind,
+                                   m_snap.GetHitElementIndex());
     } else {
-        m_cursorElement = CsgIntersectionElement(f, m_snap.hitEntity != nullptr ? m_snap.hitEntity->GetId() : -1,
-                                                 CsgIntersectionElement::kNoElement, -1);
+        m_cursorElement =
+            CsgIntersectionElement(f, m_snap.hitEntity != nullptr ? m_snap.hitEntity->GetId() : -1,
+                                   CsgIntersectionElement::kNoElement, -1);
     }
     m_hasCursorPoint = true;
     RedrawAllViews();
@@ -261,32 +294,35 @@ void CtfCreateFaceTool::ClickEdge(int edgeIndex) {
     CqvVertex* a = open->twin->origin;
     const CsgIntersectionElement ea = VertexElement(a);
     const CsgIntersectionElement eb = VertexElement(b);
+    const VertexRef ra = Ref(m_targetMesh, a);
+    const VertexRef rb = Ref(m_targetMesh, b);
     bool keepOrientation = false;
     if (m_facePoints.empty()) {
         AppendPoint(ea);
         AppendPoint(eb);
-        m_chainFront = a;
-        m_chainBack = b;
-    } else if (b == m_chainFront) {
+        m_chainFront = ra;
+        m_chainBack = rb;
+    } else if (rb == m_chainFront) {
         PrependPoint(ea);
-        m_chainFront = a;
-    } else if (a == m_chainBack) {
+        m_chainFront = ra;
+    } else if (ra == m_chainBack) {
         AppendPoint(eb);
-        m_chainBack = b;
-    } else if (a == m_chainFront) {
+        m_chainBack = rb;
+    } else if (ra == m_chainFront) {
         PrependPoint(eb);
-        m_chainFront = b;
+        m_chainFront = rb;
         keepOrientation = true;
     } else {
         PrependPoint(eb);
         PrependPoint(ea);
-        m_chainFront = a;
+        m_chainFront = ra;
     }
     if (!keepOrientation)
         m_orientToCamera = false;
 }
 
 void CtfCreateFaceTool::OnButtonUp(const CqvToolEvent& event) {
+    CheckTarget();
     if (InDefinition()) {
         CtfWorkingPlaneTool::OnButtonUp(event);
         return;
@@ -308,35 +344,39 @@ void CtfCreateFaceTool::OnButtonUp(const CqvToolEvent& event) {
         auto* mesh = dynamic_cast<CsgMesh*>(m_snap.hitEntity);
         const CtfkToolProperties* record = OwnRecord();
         if (m_snap.HasLockedCandidates() || kind != CsgIntersectionElement::kVertex || mesh == nullptr) {
-            if (m_edgePairFirst != nullptr && m_edgePairSecond == nullptr) {
+            if (m_edgePairFirst.IsSet() && !m_edgePairSecond.IsSet()) {
                 m_edgePairSecond = m_edgePairFirst;
-                m_edgePairFirst = nullptr;
+                m_edgePairFirst = VertexRef();
             }
         } else if (record != nullptr && record->GetClosedLine()) {
             CqvVertex* s = mesh->GetVertex(m_cursorElement.GetElementIndex());
             if (s != nullptr) {
+                const VertexRef rs = Ref(mesh, s);
+                const auto Joined = [](const VertexRef& ref, CqvVertex* v) {
+                    CqvVertex* r = Resolve(ref);
+                    return r != nullptr && FindEdgeBetween(r, v) != nullptr;
+                };
                 if (!m_facePoints.empty()) {
-                    if (m_chainFront != nullptr && m_facePoints.size() >= 2 &&
-                        FindEdgeBetween(m_chainFront, s) != nullptr) {
+                    if (m_facePoints.size() >= 2 && Joined(m_chainFront, s)) {
                         m_closeRequested = true;
-                        m_chainFront = nullptr;
-                        m_chainBack = nullptr;
+                        m_chainFront = VertexRef();
+                        m_chainBack = VertexRef();
                     }
                 } else {
-                    m_chainFront = s;
+                    m_chainFront = rs;
                     ShowAssistantTexts();
                 }
-                if (m_edgePairFirst == nullptr && m_edgePairSecond == nullptr) {
-                    m_edgePairFirst = s;
-                } else if (m_edgePairFirst == nullptr) {
-                    if (FindEdgeBetween(m_edgePairSecond, s) != nullptr)
-                        m_edgePairFirst = s;
-                } else if (m_edgePairSecond == nullptr) {
-                    if (FindEdgeBetween(m_edgePairFirst, s) != nullptr) {
-                        m_edgePairSecond = s;
+                if (!m_edgePairFirst.IsSet() && !m_edgePairSecond.IsSet()) {
+                    m_edgePairFirst = rs;
+                } else if (!m_edgePairFirst.IsSet()) {
+                    if (Joined(m_edgePairSecond, s))
+                        m_edgePairFirst = rs;
+                } else if (!m_edgePairSecond.IsSet()) {
+                    if (Joined(m_edgePairFirst, s)) {
+                        m_edgePairSecond = rs;
                     } else {
                         m_edgePairSecond = m_edgePairFirst;
-                        m_edgePairFirst = nullptr;
+                        m_edgePairFirst = VertexRef();
                     }
                 }
             }
@@ -390,6 +430,7 @@ void CtfCreateFaceTool::OnDoubleClick(const CqvToolEvent& event) {
 }
 
 void CtfCreateFaceTool::OnKeyDown(const CqvToolEvent& event) {
+    CheckTarget();
     Ctf3DView_Itf* view = ViewOf(event);
     if (view != nullptr) {
         if (event.IsLogicalKey(kPageUpKey) || event.IsLogicalKey(kPageDownKey)) {
@@ -464,20 +505,25 @@ bool CtfCreateFaceTool::Tesselate(std::vector<std::array<int, 3>>& triangles) co
 }
 
 bool CtfCreateFaceTool::CreateFace(bool smooth) {
+    CheckTarget();
     if (smooth)
         SmoothOutline();
     Ctf3DView_Itf* view = GetActive3DView();
     CsgDrawContext* context = view != nullptr ? view->GetDrawContext() : nullptr;
     std::vector<std::array<int, 3>> triangles;
-    if (m_facePoints.size() > 2 && context != nullptr && context->GetCamera() != nullptr && Tesselate(triangles)) {
+    if (m_facePoints.size() > 2 && context != nullptr && context->GetCamera() != nullptr &&
+        Tesselate(triangles)) {
         const Vect& a = m_facePoints[triangles[0][0]].GetPosition();
         const Vect& b = m_facePoints[triangles[0][1]].GetPosition();
         const Vect& c = m_facePoints[triangles[0][2]].GetPosition();
         const Vect n = (b - a).Cross(c - b);
-        if (m_edgePairFirst != nullptr && m_edgePairSecond != nullptr) {
-            const CqvEdge* edge = FindEdgeBetween(m_edgePairFirst, m_edgePairSecond);
+        if (m_edgePairFirst.IsSet() && m_edgePairSecond.IsSet()) {
+            CqvVertex* first = Resolve(m_edgePairFirst);
+            CqvVertex* second = Resolve(m_edgePairSecond);
+            const CqvEdge* edge =
+                first != nullptr && second != nullptr ? FindEdgeBetween(first, second) : nullptr;
             if (edge != nullptr && edge->halfEdge != nullptr && edge->halfEdge->face == nullptr &&
-                edge->halfEdge->origin == m_edgePairFirst)
+                edge->halfEdge->origin == first)
                 ReversePoints();
         } else if (m_orientToCamera && ViewDirection(*context->GetCamera()).Dot(n) > 0.0) {
             ReversePoints();
@@ -493,7 +539,8 @@ bool CtfCreateFaceTool::CreateFace(bool smooth) {
         if (existing != nullptr) {
             vertices.Add(existing);
         } else {
-            const Vect p = m_targetMesh != nullptr ? m_targetMesh->WorldToLocal(e.GetPosition()) : e.GetPosition();
+            const Vect p =
+                m_targetMesh != nullptr ? m_targetMesh->WorldToLocal(e.GetPosition()) : e.GetPosition();
             vertices.Add(new CqvVertex(p.x, p.y, p.z));
         }
     }
@@ -502,7 +549,8 @@ bool CtfCreateFaceTool::CreateFace(bool smooth) {
         kernel->CreateFace(m_targetMesh, vertices);
     } else {
         for (int i = 0; i < vertices.GetCount(); ++i)
-            if (vertices[i]->halfEdge == nullptr && (m_targetMesh == nullptr || m_targetMesh->IndexOfVertex(vertices[i]) < 0))
+            if (vertices[i]->halfEdge == nullptr &&
+                (m_targetMesh == nullptr || m_targetMesh->IndexOfVertex(vertices[i]) < 0))
                 delete vertices[i];
     }
     if (m_targetMesh == nullptr)
@@ -515,10 +563,10 @@ bool CtfCreateFaceTool::CreateFace(bool smooth) {
     m_hasCursorPoint = false;
     m_orientToCamera = true;
     // Undo may take the chain's vertices away: a finished face forgets them.
-    m_chainFront = nullptr;
-    m_chainBack = nullptr;
-    m_edgePairFirst = nullptr;
-    m_edgePairSecond = nullptr;
+    m_chainFront = VertexRef();
+    m_chainBack = VertexRef();
+    m_edgePairFirst = VertexRef();
+    m_edgePairSecond = VertexRef();
     m_snap.referencePoints.clear();
     m_snap.ClearResult();
     m_snap.Reset();
@@ -621,16 +669,16 @@ void CtfCreateFaceTool::FillHole(CqvVertex* vertex) {
 }
 
 void CtfCreateFaceTool::ResetFaceCreation() {
-    m_targetMesh = FirstSelectedMesh();
+    ReadTarget();
     m_facePoints.clear();
     m_additionEnds.clear();
     m_closeRequested = false;
     m_hasCursorPoint = false;
     m_faceView = nullptr;
-    m_chainFront = nullptr;
-    m_chainBack = nullptr;
-    m_edgePairFirst = nullptr;
-    m_edgePairSecond = nullptr;
+    m_chainFront = VertexRef();
+    m_chainBack = VertexRef();
+    m_edgePairFirst = VertexRef();
+    m_edgePairSecond = VertexRef();
     m_orientToCamera = true;
     m_snap.planePoint = Vect(m_last3DPoint[0], m_last3DPoint[1], m_last3DPoint[2]);
     m_snap.ClearResult();
@@ -661,6 +709,7 @@ void CtfCreateFaceTool::DrawInView(CqvView* view) {
 }
 
 void CtfCreateFaceTool::DrawPreview(CsgDrawContext& context) {
+    CheckTarget();
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_POINT_BIT |
                  GL_CURRENT_BIT);
     glEnable(GL_BLEND);
@@ -690,7 +739,8 @@ void CtfCreateFaceTool::DrawPreview(CsgDrawContext& context) {
         glEnd();
         std::vector<std::array<int, 3>> triangles;
         if (m_facePoints.size() > 2 && Tesselate(triangles)) {
-            glColor4ub(static_cast<unsigned char>((rgb[0] + 255) / 2), static_cast<unsigned char>((rgb[1] + 255) / 2),
+            glColor4ub(static_cast<unsigned char>((rgb[0] + 255) / 2),
+                       static_cast<unsigned char>((rgb[1] + 255) / 2),
                        static_cast<unsigned char>((rgb[2] + 255) / 2), 60);
             for (auto it = triangles.rbegin(); it != triangles.rend(); ++it) {
                 glBegin(GL_TRIANGLES);

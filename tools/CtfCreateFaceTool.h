@@ -61,7 +61,24 @@ public:
     CsgMesh* GetTargetMesh() const { return m_targetMesh; }
 
 private:
+    // A mesh vertex by its mesh's id and its index: an undo that takes the
+    // vertex away leaves nothing dangling.
+    struct VertexRef {
+        int meshId = -1;
+        int index = -1;
+        bool IsSet() const { return index >= 0; }
+        bool operator==(const VertexRef& other) const {
+            return meshId == other.meshId && index == other.index;
+        }
+    };
+    static VertexRef Ref(CsgMesh* mesh, CqvVertex* vertex);
+    // Null when the mesh or the vertex is gone.
+    static CqvVertex* Resolve(const VertexRef& ref);
+
     int TargetId() const;
+    // A target that left the document gives way to the selection.
+    void CheckTarget();
+    void ReadTarget();
     CsgIntersectionElement VertexElement(CqvVertex* v) const;
     void AddToReferences(const Vect& point);
     void ClickEdge(int edgeIndex);
@@ -70,6 +87,7 @@ private:
     void DrawPreview(CsgDrawContext& context);
 
     CsgMesh* m_targetMesh = nullptr;
+    int m_targetMeshId = -1;
     std::vector<CsgIntersectionElement> m_facePoints;
     // 1 appended at the end, 0 inserted at the front.
     std::vector<int> m_additionEnds;
@@ -77,9 +95,9 @@ private:
     bool m_hasCursorPoint = false;
     bool m_closeRequested = false;
     Ctf3DView_Itf* m_faceView = nullptr;
-    CqvVertex* m_chainFront = nullptr;
-    CqvVertex* m_chainBack = nullptr;
-    CqvVertex* m_edgePairFirst = nullptr;
-    CqvVertex* m_edgePairSecond = nullptr;
+    VertexRef m_chainFront;
+    VertexRef m_chainBack;
+    VertexRef m_edgePairFirst;
+    VertexRef m_edgePairSecond;
     bool m_orientToCamera = true;
 };

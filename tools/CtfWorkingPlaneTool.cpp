@@ -71,6 +71,18 @@ CsgMesh* CtfWorkingPlaneTool::FirstSelectedMesh() {
     return nullptr;
 }
 
+CsgMesh* CtfWorkingPlaneTool::InDocument(CsgMesh* mesh, int id) {
+    CsgScene* scene = GetScene();
+    CqvDatabase* database = scene != nullptr ? scene->GetEntityMap() : nullptr;
+    if (mesh == nullptr || id < 0 || database == nullptr)
+        return nullptr;
+    return database->GetEntity(id) == mesh ? mesh : nullptr;
+}
+
+int CtfWorkingPlaneTool::IdOf(CsgMesh* mesh) {
+    return mesh != nullptr ? mesh->GetId() : -1;
+}
+
 CtfkToolProperties* CtfWorkingPlaneTool::OwnRecord() const {
     return GetToolProperties(m_propertiesIndex);
 }
@@ -150,6 +162,7 @@ void CtfWorkingPlaneTool::Snap(const CqvToolEvent& event, Ctf3DView_Itf& view, b
     if (context == nullptr || context->GetCamera() == nullptr)
         return;
     const CqvPoint viewport = context->ToViewportPoint(event.GetPosition());
+    m_currentMesh = InDocument(m_currentMesh, m_currentMeshId);
     m_3DSnap.ReadSnapSettings(m_propertiesIndex);
     if (dragging)
         m_3DSnap.ReadConstraintSettings(m_propertiesIndex);
@@ -161,7 +174,8 @@ void CtfWorkingPlaneTool::Snap(const CqvToolEvent& event, Ctf3DView_Itf& view, b
 
     auto* mesh = dynamic_cast<CsgMesh*>(m_3DSnap.hitEntity);
     const int kind = found ? m_3DSnap.GetHitKind() : 0;
-    if (kind == Ctf3DSnapEvent::kVertices && mesh != nullptr && mesh->GetVertex(m_3DSnap.GetHitElementIndex())) {
+    if (kind == Ctf3DSnapEvent::kVertices && mesh != nullptr &&
+        mesh->GetVertex(m_3DSnap.GetHitElementIndex())) {
         const CqvVertex* v = mesh->GetVertex(m_3DSnap.GetHitElementIndex());
         m_snapKey = mesh->GetId();
         m_snapIndex = m_3DSnap.GetHitElementIndex();
@@ -269,7 +283,8 @@ void CtfWorkingPlaneTool::OnButtonDown(const CqvToolEvent& event) {
             // The vertex where it is now.
             CsgScene* scene = GetScene();
             CqvDatabase* database = scene != nullptr ? scene->GetEntityMap() : nullptr;
-            auto* mesh = database != nullptr ? dynamic_cast<CsgMesh*>(database->GetEntity(m_snapKey)) : nullptr;
+            auto* mesh =
+                database != nullptr ? dynamic_cast<CsgMesh*>(database->GetEntity(m_snapKey)) : nullptr;
             const CqvVertex* v = mesh != nullptr ? mesh->GetVertex(m_snapIndex) : nullptr;
             if (v != nullptr)
                 point = mesh->LocalToWorld(Vect(v->x, v->y, v->z));
@@ -434,6 +449,7 @@ void CtfWorkingPlaneTool::OnKeyDown(const CqvToolEvent& event) {
 void CtfWorkingPlaneTool::Activate() {
     CtfTool::Activate();
     m_currentMesh = FirstSelectedMesh();
+    m_currentMeshId = IdOf(m_currentMesh);
     for (auto& p : m_points)
         p.reset();
     m_plane.reset();
@@ -451,7 +467,8 @@ void CtfWorkingPlaneTool::Activate() {
             if (p != nullptr)
                 m_points[i] = std::make_unique<Vect>((*p)[0], (*p)[1], (*p)[2]);
         }
-        m_pointCount = m_points[0] == nullptr ? 0 : (m_points[1] == nullptr ? 1 : (m_points[2] == nullptr ? 2 : 3));
+        m_pointCount =
+            m_points[0] == nullptr ? 0 : (m_points[1] == nullptr ? 1 : (m_points[2] == nullptr ? 2 : 3));
         m_plane = std::make_unique<CqvPlane3D>(*record->GetPlaneDefinition());
         SetCandidateNormal(m_plane->normal);
     }
@@ -533,9 +550,9 @@ void CtfWorkingPlaneTool::DrawDefinition(CsgDrawContext& context) {
         context.SetBackFaceCulling(false);
         const Vect n = m_plane->normal;
         const double k = m_planeSize;
-        const double m[16] = {m_displayX.x * k, m_displayX.y * k, m_displayX.z * k, 0.0,
-                              m_displayY.x * k, m_displayY.y * k, m_displayY.z * k, 0.0,
-                              n.x * k,          n.y * k,          n.z * k,          0.0,
+        const double m[16] = {m_displayX.x * k,  m_displayX.y * k,  m_displayX.z * k,  0.0,
+                              m_displayY.x * k,  m_displayY.y * k,  m_displayY.z * k,  0.0,
+                              n.x * k,           n.y * k,           n.z * k,           0.0,
                               m_displayOrigin.x, m_displayOrigin.y, m_displayOrigin.z, 1.0};
         glMultMatrixd(m);
         glLineWidth(2.0f);

@@ -80,6 +80,10 @@ protected:
     static Ctf3DView_Itf* ViewOf(const CqvToolEvent& event);
     // The first selected mesh, in id order, that is no ruler.
     static CsgMesh* FirstSelectedMesh();
+    // The mesh when the document still holds it under that id, else null;
+    // an undo may have taken it away, so it is never dereferenced here.
+    static CsgMesh* InDocument(CsgMesh* mesh, int id);
+    static int IdOf(CsgMesh* mesh);
     CtfkToolProperties* OwnRecord() const;
     static CtfkToolProperties* PlaneRecord();
     // Mode 4 with the definition on: the events go to the definition.
@@ -90,6 +94,7 @@ protected:
     void DrawDefinition(CsgDrawContext& context);
 
     CsgMesh* m_currentMesh = nullptr;
+    int m_currentMeshId = -1;
     bool m_pressed = false;
     int m_snapKey = -2;
     int m_snapIndex = -1;

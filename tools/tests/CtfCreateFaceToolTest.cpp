@@ -46,7 +46,9 @@ protected:
             out.push_back(mesh.LocalToWorld(Vect(vs[i]->x, vs[i]->y, vs[i]->z)));
         return out;
     }
-    static Vect WorldNormal(CsgMesh& mesh, CqvFace* face) { return mesh.LocalToWorldVector(face->GetNormal()); }
+    static Vect WorldNormal(CsgMesh& mesh, CqvFace* face) {
+        return mesh.LocalToWorldVector(face->GetNormal());
+    }
     // A 2 x 2 grid of unit quads, scaled by 2 and centred: corners at
     // (+-2, +-2, 0), vertices 40 pixels apart, normals towards the camera.
     CsgMesh* AddGrid(bool selected) {
@@ -201,7 +203,8 @@ TEST_F(CreateFaceTest, BackspaceAfterAFrontInsertionRemovesTheFirstPoint) {
     front->GetEdges(edges);
     CqvEdge* next = nullptr;
     for (int i = 0; i < edges.GetCount(); ++i)
-        if (edges[i]->IsBorder() && edges[i]->GetOtherVertex(front) != grid->GetVertex(tool->GetFacePoints()[1].GetElementIndex()))
+        if (edges[i]->IsBorder() &&
+            edges[i]->GetOtherVertex(front) != grid->GetVertex(tool->GetFacePoints()[1].GetElementIndex()))
             next = edges[i];
     ASSERT_NE(next, nullptr);
     CqvVertex* far = next->GetOtherVertex(front);
@@ -222,7 +225,8 @@ TEST_F(CreateFaceTest, BackspaceAfterAFrontInsertionRemovesTheFirstPoint) {
 TEST_F(CreateFaceTest, FromTheThirdPointFreePointsLieInThePlaneOfTheFirstThree) {
     // A quad in the plane z = x, not selected; its corners are clicked.
     auto* slope = new CsgMesh;
-    scenetest::BuildFaces(slope->GetTopoMesh(), {{-2, -2, -2}, {2, -2, 2}, {2, 2, 2}, {-2, 2, -2}}, {{0, 1, 2, 3}});
+    scenetest::BuildFaces(slope->GetTopoMesh(), {{-2, -2, -2}, {2, -2, 2}, {2, 2, 2}, {-2, 2, -2}},
+                          {{0, 1, 2, 3}});
     AddMesh(slope, false);
     auto* tool = Start<CtfCreateFaceTool>();
     for (const Vect& p : {Vect(-2, -2, -2), Vect(2, -2, 2), Vect(2, 2, 2)}) {
@@ -246,8 +250,9 @@ TEST_F(CreateFaceTest, FromTheThirdPointFreePointsLieInThePlaneOfTheFirstThree) 
 TEST_F(CreateFaceTest, EnterOnABorderVertexFillsATriangularHoleAsOneStep) {
     // Three faces of a tetrahedron; the open triangle faces the camera.
     auto* tetra = new CsgMesh;
-    const auto made = scenetest::BuildFaces(tetra->GetTopoMesh(), {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, -2}},
-                                            {{0, 3, 1}, {1, 3, 2}, {2, 3, 0}});
+    const auto made =
+        scenetest::BuildFaces(tetra->GetTopoMesh(), {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, -2}},
+                              {{0, 3, 1}, {1, 3, 2}, {2, 3, 0}});
     for (CqvFace* f : made)
         ASSERT_NE(f, nullptr);
     AddMesh(tetra, true);
@@ -325,6 +330,52 @@ TEST_F(CreateFaceTest, TheLShapedPreviewFillsInsideAndNotTheNotch) {
     EXPECT_GT(int(inLower[0]) + inLower[1] + inLower[2], 0);
     EXPECT_GT(int(inUpper[0]) + inUpper[1] + inUpper[2], 0);
     EXPECT_EQ(int(notch[0]) + notch[1] + notch[2], 0);
+}
+
+TEST_F(CreateFaceTest, AnUndoInTheMiddleOfAFaceLeavesNoStaleVertex) {
+    CsgMesh* grid = AddGrid(true);
+    auto* tool = Start<CtfCreateFaceTool>();
+    const CqvPoint mid = Pixel(Vect(-1, -2, 0));
+    const CqvPoint below = Pixel(Vect(-1, -4, 0));
+    view->Click(mid.x, mid.y);
+    view->Click(below.x, below.y);
+    view->Key(VK_RETURN);
+    ASSERT_EQ(grid->GetVertexCount(), 10);
+    // The next face starts on the new vertex, which the undo then takes away.
+    view->Click(below.x, below.y);
+    ASSERT_EQ(tool->GetFacePoints().size(), 1u);
+    ASSERT_EQ(tool->GetFacePoints()[0].GetElementKind(), CsgIntersectionElement::kVertex);
+    Actions().Undo(1, false);
+    ASSERT_EQ(grid->GetVertexCount(), 9);
+    const CqvPoint free = Pixel(Vect(-3, -4, 0));
+    view->Click(free.x, free.y);
+    const CqvPoint corner = VertexPixel(*grid, 0);
+    view->Click(corner.x, corner.y);
+    ASSERT_EQ(tool->GetFacePoints().size(), 3u);
+    view->Key(VK_RETURN);
+    EXPECT_EQ(grid->GetFaceCount(), 5);
+    EXPECT_EQ(grid->GetVertexCount(), 11);
+    EXPECT_TRUE(CheckMeshInvariants(grid->GetTopoMesh()));
+}
+
+TEST_F(CreateFaceTest, KeepPlanarMovesAFarCornerOntoTheStartPlane) {
+    Record().SetForcePlanar(true);
+    auto* slope = new CsgMesh;
+    scenetest::BuildFaces(slope->GetTopoMesh(), {{2, 2, 3}, {4, 2, 3}, {4, 4, 3}}, {{0, 1, 2}});
+    AddMesh(slope, false);
+    auto* tool = Start<CtfCreateFaceTool>();
+    // Free corners on the plane facing the camera through the origin: z = 0.
+    for (const auto& c : {std::pair{40, 160}, std::pair{100, 160}, std::pair{40, 100}})
+        view->Click(c.first, c.second);
+    for (const CsgIntersectionElement& e : tool->GetFacePoints())
+        ASSERT_NEAR(e.GetPosition().z, 0.0, 1e-9);
+    // A vertex three units above the plane z = 0, far from its projection on screen.
+    const CqvPoint v = Pixel(Vect(2, 2, 3));
+    view->Click(v.x, v.y);
+    ASSERT_EQ(tool->GetFacePoints().size(), 4u);
+    const CsgIntersectionElement& last = tool->GetFacePoints()[3];
+    EXPECT_EQ(last.GetElementKind(), CsgIntersectionElement::kNoElement);
+    EXPECT_LT((E(last.GetPosition()) - Eigen::Vector3d(2, 2, 0)).norm(), 1e-9);
 }
 
 TEST_F(CreateFaceTest, FewerThanThreePointsCreateNothing) {

@@ -91,8 +91,8 @@ TEST_F(WorkingPlaneTest, CollinearPointsKeepThePreviousPlane) {
     ASSERT_EQ(tool->GetPointCount(), 3);
     ASSERT_NE(tool->GetPlane(), nullptr);
     const CqvPlane3D& plane = *tool->GetPlane();
-    ASSERT_TRUE(std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.normal.z) &&
-                std::isfinite(plane.distance));
+    ASSERT_TRUE(std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) &&
+                std::isfinite(plane.normal.z) && std::isfinite(plane.distance));
     // The first point and the stored normal gave it; the line did not change it.
     EXPECT_LT((E(plane.normal) - E(stored)).norm(), 1e-12);
     EXPECT_NEAR(E(plane.normal).dot(E(*tool->GetDefinedPoint(0))) + plane.distance, 0.0, 1e-12);

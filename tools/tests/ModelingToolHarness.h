@@ -100,8 +100,10 @@ public:
     void Press(int x, int y) { wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pfMakePointParam(x, y)); }
     void Drag(int x, int y) { wnd.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, pfMakePointParam(x, y)); }
     void Release(int x, int y) { wnd.SendMessage(WM_LBUTTONUP, 0, pfMakePointParam(x, y)); }
-    // A move onto the point, then a click there.
+    // A move onto the point (from beside it, so that the window sees a
+    // move), then a click there.
     void Click(int x, int y) {
+        Move(x + 1, y);
         Move(x, y);
         Press(x, y);
         Release(x, y);
@@ -205,7 +207,8 @@ protected:
     }
     // The window pixel of a world point.
     CqvPoint Pixel(const Vect& p) const {
-        const Eigen::Vector4d c = ToEigen(camera.GetProjectionMatrix()) * ToEigen(camera.GetInverseWorldMatrix()) *
+        const Eigen::Vector4d c = ToEigen(camera.GetProjectionMatrix()) *
+                                  ToEigen(camera.GetInverseWorldMatrix()) *
                                   Eigen::Vector4d(p.x, p.y, p.z, 1.0);
         const double vx = (c.x() / c.w() + 1.0) * 0.5 * w, vy = (c.y() / c.w() + 1.0) * 0.5 * h;
         return CqvPoint(static_cast<int>(std::lround(vx)), h - static_cast<int>(std::lround(vy)));
