@@ -11,6 +11,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/tests/SceneMeshFixtures.h"
 #include "tools/CtfCreateFaceTool.h"
 
@@ -152,6 +153,26 @@ TEST_F(CreateFaceTest, ABorderEdgeClickAddsBothEndsAndTheFaceSharesThem) {
     EXPECT_EQ(grid->GetFaceCount(), 4);
     EXPECT_EQ(grid->GetVertexCount(), 9);
     EXPECT_TRUE(CheckMeshInvariants(grid->GetTopoMesh()));
+}
+
+TEST_F(CreateFaceTest, TwoBorderEdgesMakeAFaceOnExistingVerticesOnly) {
+    CsgMesh* grid = AddGrid(true);
+    auto* tool = Start<CtfCreateFaceTool>();
+    // The bottom edge (0, 1) and the left edge (0, 3) meet at the corner vertex 0.
+    for (const Vect& m : {Vect(-1, -2, 0), Vect(-2, -1, 0)}) {
+        const CqvPoint p = Pixel(m);
+        view->Click(p.x, p.y);
+    }
+    ASSERT_EQ(tool->GetFacePoints().size(), 3u);
+    std::set<int> corners;
+    for (const CsgIntersectionElement& e : tool->GetFacePoints())
+        corners.insert(e.GetElementIndex());
+    EXPECT_EQ(corners, (std::set<int>{0, 1, 3}));
+    view->Key(VK_RETURN);
+    ASSERT_EQ(grid->GetFaceCount(), 5);
+    EXPECT_EQ(grid->GetVertexCount(), 9);
+    EXPECT_TRUE(CheckMeshInvariants(grid->GetTopoMesh()));
+    EXPECT_EQ(Actions().GetUndoCount(), 1);
 }
 
 TEST_F(CreateFaceTest, AnInteriorVertexGivesAFreePointAtItsPosition) {
@@ -388,6 +409,14 @@ TEST_F(CreateFaceTest, FewerThanThreePointsCreateNothing) {
     EXPECT_TRUE(Meshes().empty());
     EXPECT_EQ(Actions().GetUndoCount(), 0);
     EXPECT_FALSE(tool->GetFacePoints().empty());
+}
+
+TEST(ModelingToolClasses, AreCreatedByTheirClassNames) {
+    for (const char* name : {"CtfWorkingPlaneTool", "CtfCreateFaceTool"}) {
+        std::unique_ptr<CqvTool> tool(CpfClassRegistry<CqvTool>::GetInstance().Create(name));
+        ASSERT_NE(tool, nullptr) << name;
+        EXPECT_STREQ(tool->GetClassName(), name);
+    }
 }
 
 } // namespace
