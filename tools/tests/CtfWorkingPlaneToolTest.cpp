@@ -69,6 +69,11 @@ TEST_F(WorkingPlaneTest, ThreeClicksGiveThePlaneThroughTheirCentroidAndEnterLock
     // A fourth click adds nothing.
     view->Click(20, 20);
     EXPECT_EQ(tool->GetPointCount(), 3);
+    // The defined points are drawn while the definition is on.
+    Render(*tool);
+    const CqvPoint drawn = Pixel(p[1]);
+    const CqvColor c = ReadPixel(drawn.x, drawn.y);
+    EXPECT_GT(int(c[0]) + c[1] + c[2], 0);
 
     view->Key(VK_RETURN);
     EXPECT_FALSE(PlaneRecord().GetDefineMode());
