@@ -399,6 +399,18 @@ TEST_F(CreateFaceTest, KeepPlanarMovesAFarCornerOntoTheStartPlane) {
     EXPECT_LT((E(last.GetPosition()) - Eigen::Vector3d(2, 2, 0)).norm(), 1e-9);
 }
 
+TEST_F(CreateFaceTest, AShotViewWithoutCameraPositionTakesNoPoint) {
+    Record().SetPlaneChoice(CtfWorkingPlaneTool::kModeXOY);
+    auto* tool = Start<CtfCreateFaceTool>();
+    camera.SetLocked(true);
+    camera.SetPositioned(false);
+    view->Click(50, 50);
+    EXPECT_TRUE(tool->GetFacePoints().empty());
+    camera.SetPositioned(true);
+    view->Click(60, 50);
+    EXPECT_EQ(tool->GetFacePoints().size(), 1u);
+}
+
 TEST_F(CreateFaceTest, FewerThanThreePointsCreateNothing) {
     Record().SetPlaneChoice(CtfWorkingPlaneTool::kModeXOY);
     auto* tool = Start<CtfCreateFaceTool>();

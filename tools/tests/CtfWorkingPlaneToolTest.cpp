@@ -158,6 +158,24 @@ TEST_F(WorkingPlaneTest, HoveringABorderEdgeChangesNoPoint) {
     EXPECT_NEAR(std::fabs(tool->GetPlane()->normal.y), 1.0, 1e-9);
 }
 
+TEST_F(WorkingPlaneTest, AHoveredVertexProposesItsNormalForTheFirstPoint) {
+    BeginDefinition(CqvPlane3D(Vect(0, 0, 1), 0.0));
+    auto* tool = Start<CtfWorkingPlaneTool>();
+    const Vect corner(2, 2, 2);
+    const CqvPoint q = Pixel(corner);
+    view->Move(q.x + 1, q.y);
+    ASSERT_NE(tool->GetCandidateNormal(), nullptr);
+    const Eigen::Vector3d n = Eigen::Vector3d(-1, 0, 1).normalized();
+    EXPECT_NEAR(std::fabs(E(*tool->GetCandidateNormal()).normalized().dot(n)), 1.0, 1e-9);
+    view->Press(q.x + 1, q.y);
+    view->Release(q.x + 1, q.y);
+    ASSERT_EQ(tool->GetPointCount(), 1);
+    EXPECT_LT((E(*tool->GetDefinedPoint(0)) - E(corner)).norm(), 1e-12);
+    ASSERT_NE(tool->GetPlane(), nullptr);
+    EXPECT_NEAR(std::fabs(E(tool->GetPlane()->normal).dot(n)), 1.0, 1e-9);
+    EXPECT_NEAR(E(tool->GetPlane()->normal).dot(E(corner)) + tool->GetPlane()->distance, 0.0, 1e-12);
+}
+
 TEST_F(WorkingPlaneTest, PointsSurviveDeactivation) {
     BeginDefinition(CqvPlane3D(Vect(0, 0, 1), 0.0));
     auto* tool = Start<CtfWorkingPlaneTool>();
