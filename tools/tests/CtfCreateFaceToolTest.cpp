@@ -278,21 +278,25 @@ TEST_F(CreateFaceTest, EnterOnABorderVertexFillsATriangularHoleAsOneStep) {
         ASSERT_NE(f, nullptr);
     AddMesh(tetra, true);
     auto* tool = Start<CtfCreateFaceTool>();
-    const CqvPoint a = Pixel(Vect(-2, -2, 0));
-    view->Click(a.x, a.y);
-    ASSERT_EQ(tool->GetFacePoints().size(), 1u);
-    ASSERT_EQ(tool->GetFacePoints()[0].GetElementKind(), CsgIntersectionElement::kVertex);
-    view->Key(VK_RETURN);
-    ASSERT_EQ(tetra->GetFaceCount(), 4);
-    EXPECT_EQ(tetra->GetVertexCount(), 4);
-    EXPECT_TRUE(CheckMeshInvariants(tetra->GetTopoMesh()));
-    for (int i = 0; i < tetra->GetEdgeCount(); ++i)
-        EXPECT_FALSE(tetra->GetEdge(i)->IsBorder());
-    EXPECT_EQ(UndoLabels(), std::vector<std::string>{"Create face"});
-    Actions().Undo(1, false);
-    EXPECT_EQ(tetra->GetFaceCount(), 3);
-    EXPECT_TRUE(IsBorderVertex(tetra->GetVertex(0)));
-    EXPECT_TRUE(CheckMeshInvariants(tetra->GetTopoMesh()));
+    // From each corner of the hole (the walk runs either way round).
+    for (const Vect& corner : {Vect(-2, -2, 0), Vect(2, -2, 0), Vect(0, 2, 0)}) {
+        const CqvPoint a = Pixel(corner);
+        view->Click(a.x, a.y);
+        ASSERT_EQ(tool->GetFacePoints().size(), 1u);
+        ASSERT_EQ(tool->GetFacePoints()[0].GetElementKind(), CsgIntersectionElement::kVertex);
+        view->Key(VK_RETURN);
+        ASSERT_EQ(tetra->GetFaceCount(), 4);
+        EXPECT_EQ(tetra->GetVertexCount(), 4);
+        EXPECT_TRUE(CheckMeshInvariants(tetra->GetTopoMesh()));
+        for (int i = 0; i < tetra->GetEdgeCount(); ++i)
+            EXPECT_FALSE(tetra->GetEdge(i)->IsBorder());
+        EXPECT_EQ(UndoLabels(), std::vector<std::string>{"Create face"});
+        Actions().Undo(1, false);
+        Actions().Clear();
+        EXPECT_EQ(tetra->GetFaceCount(), 3);
+        EXPECT_TRUE(IsBorderVertex(tetra->GetVertex(0)));
+        EXPECT_TRUE(CheckMeshInvariants(tetra->GetTopoMesh()));
+    }
 }
 
 TEST_F(CreateFaceTest, ShiftCtrlAltEnterSmoothsASquareIntoSixteenCorners) {
