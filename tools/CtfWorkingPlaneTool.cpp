@@ -388,6 +388,13 @@ bool CtfWorkingPlaneTool::ModePlane(int mode, Vect& origin) {
         m_plane = std::make_unique<CqvPlane3D>(Vect(1.0, 0.0, 0.0), 0.0);
         return true;
     case kModeUser:
+        if (m_points[0] == nullptr) {
+            // No points to rebuild it from: the stored plane, not a fixed
+            // mode's plane that replaced it meanwhile.
+            const CtfkToolProperties* record = PlaneRecord();
+            const CqvPlane3D* stored = record != nullptr ? record->GetPlaneDefinition() : nullptr;
+            m_plane = stored != nullptr ? std::make_unique<CqvPlane3D>(*stored) : nullptr;
+        }
         UpdatePlane();
         origin = GetPlaneOrigin();
         return m_plane != nullptr;

@@ -212,10 +212,12 @@ TEST_F(WorkingPlaneTest, FixedModesConstrainWithoutWritingTheRecord) {
         Vect normal;
     } cases[] = {{1, Vect(0, 0, 1)}, {2, Vect(0, 1, 0)}, {3, Vect(1, 0, 0)}};
     PlaneRecord().SetDefineMode(false);
+    // A stored plane without points: the tool starts from it alone.
+    const CqvPlane3D stored(Vect(0.6, 0.8, 0), 1.0);
+    PlaneRecord().SetPlaneDefinition(&stored);
     auto* tool = Start<CtfWorkingPlaneTool>();
+    ASSERT_EQ(tool->GetPointCount(), 0);
     for (const auto& c : cases) {
-        const CqvPlane3D stored(Vect(0.6, 0.8, 0), 1.0);
-        PlaneRecord().SetPlaneDefinition(&stored);
         PlaneRecord().SetPlaneChoice(c.mode);
         tool->OnPropertiesChanged();
         ASSERT_EQ(tool->GetSnap().lockedPlanes.size(), 1u) << c.mode;
@@ -227,6 +229,12 @@ TEST_F(WorkingPlaneTest, FixedModesConstrainWithoutWritingTheRecord) {
     PlaneRecord().SetPlaneChoice(0);
     tool->OnPropertiesChanged();
     EXPECT_TRUE(tool->GetSnap().lockedPlanes.empty());
+    // Back to the user plane: the stored one, not the last fixed plane.
+    PlaneRecord().SetPlaneChoice(CtfWorkingPlaneTool::kModeUser);
+    tool->OnPropertiesChanged();
+    ASSERT_EQ(tool->GetSnap().lockedPlanes.size(), 1u);
+    EXPECT_LT((E(tool->GetSnap().lockedPlanes[0].normal) - Eigen::Vector3d(0.6, 0.8, 0)).norm(), 1e-15);
+    EXPECT_EQ(tool->GetSnap().lockedPlanes[0].distance, 1.0);
 }
 
 TEST_F(WorkingPlaneTest, TheFaceToolHandsItsEventsToTheDefinition) {
