@@ -184,6 +184,11 @@ TEST_F(CreateFaceTest, AnInteriorVertexGivesAFreePointAtItsPosition) {
     ASSERT_TRUE(tool->HasCursorPoint());
     EXPECT_EQ(tool->GetCursorElement().GetElementKind(), CsgIntersectionElement::kNoElement);
     EXPECT_LT((E(tool->GetCursorElement().GetPosition()) - Eigen::Vector3d(0, 0, 0)).norm(), 1e-9);
+    // So does an interior edge, at the snapped point on it.
+    const CqvPoint inner = Pixel(Vect(0, -1, 0));
+    view->Move(inner.x + 2, inner.y);
+    EXPECT_EQ(tool->GetCursorElement().GetElementKind(), CsgIntersectionElement::kNoElement);
+    EXPECT_NEAR(tool->GetCursorElement().GetPosition().x, 0.0, 1e-9);
     // A border vertex is taken as itself.
     const CqvPoint corner = VertexPixel(*grid, 0);
     view->Move(corner.x + 1, corner.y - 2);
