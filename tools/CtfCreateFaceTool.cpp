@@ -109,7 +109,7 @@ CsgIntersectionElement CtfCreateFaceTool::VertexElement(CqvVertex* v) const {
 void CtfCreateFaceTool::ShowAssistantTexts() {
     const CtfkToolProperties* record = OwnRecord();
     int instruction = 8001034;
-    if (m_chainFront.IsSet() && record != nullptr && record->GetClosedLine())
+    if (m_chainFront.IsSet() && record != nullptr && record->GetCloseOnEdge())
         instruction = 8001036;
     else if (m_targetMesh != nullptr)
         instruction = 8001035;
@@ -348,7 +348,7 @@ void CtfCreateFaceTool::OnButtonUp(const CqvToolEvent& event) {
                 m_edgePairSecond = m_edgePairFirst;
                 m_edgePairFirst = VertexRef();
             }
-        } else if (record != nullptr && record->GetClosedLine()) {
+        } else if (record != nullptr && record->GetCloseOnEdge()) {
             CqvVertex* s = mesh->GetVertex(m_cursorElement.GetElementIndex());
             if (s != nullptr) {
                 const VertexRef rs = Ref(mesh, s);
@@ -397,7 +397,7 @@ void CtfCreateFaceTool::AppendPoint(const CsgIntersectionElement& element) {
     CsgIntersectionElement e = element;
     const CtfkToolProperties* record = OwnRecord();
     Vect projected;
-    if (record != nullptr && record->GetForcePlanar() && m_facePoints.size() > 2 &&
+    if (record != nullptr && record->GetKeepPlanar() && m_facePoints.size() > 2 &&
         ProjectOnStartPlane(element.GetPosition(), projected)) {
         // A corner off the plane by more than the pick size becomes a free
         // corner on it; a nearer one keeps what it snapped to.
@@ -436,8 +436,8 @@ void CtfCreateFaceTool::OnKeyDown(const CqvToolEvent& event) {
         if (event.IsLogicalKey(kPageUpKey) || event.IsLogicalKey(kPageDownKey)) {
             if (CtfkToolProperties* record = OwnRecord(); record != nullptr) {
                 const int step = event.IsLogicalKey(kPageUpKey) ? kModeCount - 1 : 1;
-                const int mode = std::clamp(record->GetPlaneChoice(), 0, kModeCount - 1);
-                record->SetPlaneChoice((mode + step) % kModeCount);
+                const int mode = std::clamp(record->GetPlaneMode(), 0, kModeCount - 1);
+                record->SetPlaneMode((mode + step) % kModeCount);
             }
             RefreshToolData(m_propertiesIndex);
             RedrawAllViews();

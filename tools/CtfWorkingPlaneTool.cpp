@@ -93,12 +93,12 @@ CtfkToolProperties* CtfWorkingPlaneTool::PlaneRecord() {
 
 int CtfWorkingPlaneTool::GetPlaneMode() const {
     const CtfkToolProperties* record = OwnRecord();
-    return record != nullptr ? record->GetPlaneChoice() : kModeNone;
+    return record != nullptr ? record->GetPlaneMode() : kModeNone;
 }
 
 bool CtfWorkingPlaneTool::IsDefining() const {
     const CtfkToolProperties* record = OwnRecord();
-    return record != nullptr && record->GetDefineMode();
+    return record != nullptr && record->IsDefining();
 }
 
 const CtfWorkingPlaneTool::Vect* CtfWorkingPlaneTool::GetDefinedPoint(int index) const {
@@ -349,7 +349,7 @@ void CtfWorkingPlaneTool::UpdatePlane() {
         return;
     UpdateDisplay(origin);
     if (CtfkToolProperties* record = PlaneRecord(); record != nullptr)
-        record->SetPlaneDefinition(m_plane.get());
+        record->SetPlane(m_plane.get());
 }
 
 void CtfWorkingPlaneTool::UpdateDisplay(const Vect& origin) {
@@ -392,7 +392,7 @@ bool CtfWorkingPlaneTool::ModePlane(int mode, Vect& origin) {
             // No points to rebuild it from: the stored plane, not a fixed
             // mode's plane that replaced it meanwhile.
             const CtfkToolProperties* record = PlaneRecord();
-            const CqvPlane3D* stored = record != nullptr ? record->GetPlaneDefinition() : nullptr;
+            const CqvPlane3D* stored = record != nullptr ? record->GetPlane() : nullptr;
             m_plane = stored != nullptr ? std::make_unique<CqvPlane3D>(*stored) : nullptr;
         }
         UpdatePlane();
@@ -413,8 +413,8 @@ void CtfWorkingPlaneTool::OnToolPropertiesChanged() {
     const CtfkToolProperties* record = OwnRecord();
     if (record == nullptr)
         return;
-    const int mode = record->GetPlaneChoice();
-    const bool defining = record->GetDefineMode();
+    const int mode = record->GetPlaneMode();
+    const bool defining = record->IsDefining();
     Vect origin;
     const bool havePlane = !(mode == kModeUser && defining) && ModePlane(mode, origin);
     if (havePlane && mode != kModeNone && !defining)
@@ -427,9 +427,9 @@ void CtfWorkingPlaneTool::ApplyPlaneConstraint() {
     const CtfkToolProperties* record = OwnRecord();
     if (record == nullptr)
         return;
-    const int mode = record->GetPlaneChoice();
+    const int mode = record->GetPlaneMode();
     Vect origin;
-    if (record->GetDefineMode() || mode == kModeNone || !ModePlane(mode, origin))
+    if (record->IsDefining() || mode == kModeNone || !ModePlane(mode, origin))
         return;
     LockPlaneOnSnap(origin);
 }
@@ -437,7 +437,7 @@ void CtfWorkingPlaneTool::ApplyPlaneConstraint() {
 void CtfWorkingPlaneTool::ResetPlaneMode() {
     m_snap.ClearCandidates();
     if (CtfkToolProperties* record = OwnRecord(); record != nullptr)
-        record->SetPlaneChoice(kModeNone);
+        record->SetPlaneMode(kModeNone);
     RefreshToolData(m_propertiesIndex);
 }
 
@@ -446,7 +446,7 @@ void CtfWorkingPlaneTool::OnKeyDown(const CqvToolEvent& event) {
         return;
     if (event.IsLogicalKey(kEnterKey)) {
         if (CtfkToolProperties* record = OwnRecord(); record != nullptr)
-            record->SetDefineMode(false);
+            record->SetDefining(false);
         RefreshToolData(m_propertiesIndex);
         OnToolPropertiesChanged();
     }
@@ -467,16 +467,16 @@ void CtfWorkingPlaneTool::Activate() {
     m_dragging = false;
 
     const CtfkToolProperties* record = PlaneRecord();
-    const bool stored = record != nullptr && record->GetPlaneDefinition() != nullptr;
+    const bool stored = record != nullptr && record->GetPlane() != nullptr;
     if (stored) {
         for (int i = 0; i < 3; ++i) {
-            const CtfkToolProperties::Vect* p = record->GetPlaneAxis(i);
+            const CtfkToolProperties::Vect* p = record->GetPoint(i);
             if (p != nullptr)
                 m_points[i] = std::make_unique<Vect>((*p)[0], (*p)[1], (*p)[2]);
         }
         m_pointCount =
             m_points[0] == nullptr ? 0 : (m_points[1] == nullptr ? 1 : (m_points[2] == nullptr ? 2 : 3));
-        m_plane = std::make_unique<CqvPlane3D>(*record->GetPlaneDefinition());
+        m_plane = std::make_unique<CqvPlane3D>(*record->GetPlane());
         SetCandidateNormal(m_plane->normal);
     }
 
@@ -507,10 +507,10 @@ void CtfWorkingPlaneTool::Deactivate() {
     if (CtfkToolProperties* record = PlaneRecord(); record != nullptr) {
         for (int i = 0; i < 3; ++i) {
             if (m_points[i] == nullptr) {
-                record->SetPlaneAxis(i, nullptr);
+                record->SetPoint(i, nullptr);
             } else {
                 const CtfkToolProperties::Vect p{m_points[i]->x, m_points[i]->y, m_points[i]->z};
-                record->SetPlaneAxis(i, &p);
+                record->SetPoint(i, &p);
             }
         }
     }
