@@ -419,6 +419,9 @@ void CtfCreateFaceTool::PrependPoint(const CsgIntersectionElement& element) {
 
 void CtfCreateFaceTool::ReversePoints() {
     std::reverse(m_facePoints.begin(), m_facePoints.end());
+    // The ends swap: Backspace still takes back the last addition.
+    for (int& end : m_additionEnds)
+        end = 1 - end;
 }
 
 void CtfCreateFaceTool::OnDoubleClick(const CqvToolEvent& event) {

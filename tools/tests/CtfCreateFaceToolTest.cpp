@@ -248,6 +248,23 @@ TEST_F(CreateFaceTest, BackspaceAfterAFrontInsertionRemovesTheFirstPoint) {
     EXPECT_EQ(tool->GetFacePoints().size(), 1u);
 }
 
+TEST_F(CreateFaceTest, BackspaceAfterShiftIRemovesTheLastAddedPointStill) {
+    Record().SetPlaneChoice(CtfWorkingPlaneTool::kModeXOY);
+    auto* tool = Start<CtfCreateFaceTool>();
+    for (const auto& c : {std::pair{40, 40}, std::pair{160, 40}, std::pair{100, 160}})
+        view->Click(c.first, c.second);
+    const Eigen::Vector3d last = E(tool->GetFacePoints()[2].GetPosition());
+    CpfInputState::GetInstance().SetKeyDown(VK_SHIFT, true);
+    view->Key('I');
+    CpfInputState::GetInstance().SetKeyDown(VK_SHIFT, false);
+    ASSERT_EQ(tool->GetFacePoints().size(), 3u);
+    EXPECT_LT((E(tool->GetFacePoints()[0].GetPosition()) - last).norm(), 1e-12);
+    view->Key(VK_BACK);
+    ASSERT_EQ(tool->GetFacePoints().size(), 2u);
+    for (const CsgIntersectionElement& e : tool->GetFacePoints())
+        EXPECT_GT((E(e.GetPosition()) - last).norm(), 1.0);
+}
+
 TEST_F(CreateFaceTest, FromTheThirdPointFreePointsLieInThePlaneOfTheFirstThree) {
     // A quad in the plane z = x, not selected; its corners are clicked.
     auto* slope = new CsgMesh;
