@@ -527,6 +527,8 @@ void CtfWorkingPlaneTool::DrawInView(CqvView* view) {
 }
 
 void CtfWorkingPlaneTool::DrawDefinition(CsgDrawContext& context) {
+    // Sizes, widths, blending and colour go back as they were.
+    glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     glPushMatrix();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -584,4 +586,5 @@ void CtfWorkingPlaneTool::DrawDefinition(CsgDrawContext& context) {
         glPopAttrib();
     }
     glPopMatrix();
+    glPopAttrib();
 }

@@ -69,8 +69,16 @@ TEST_F(WorkingPlaneTest, ThreeClicksGiveThePlaneThroughTheirCentroidAndEnterLock
     // A fourth click adds nothing.
     view->Click(20, 20);
     EXPECT_EQ(tool->GetPointCount(), 3);
-    // The defined points are drawn while the definition is on.
+    // The defined points are drawn while the definition is on, and the
+    // drawing state is left as it was.
+    GLfloat pointSize = 0.0f;
+    glPointSize(1.0f);
+    glDisable(GL_BLEND);
     Render(*tool);
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    EXPECT_EQ(pointSize, 1.0f);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     const CqvPoint drawn = Pixel(p[1]);
     const CqvColor c = ReadPixel(drawn.x, drawn.y);
     EXPECT_GT(int(c[0]) + c[1] + c[2], 0);
