@@ -36,6 +36,10 @@ bool IsTiny(const Vect& v) {
     return !(Length(v) > kTinyLength);
 }
 
+bool UsablePlane(const CqvPlane3D* plane) {
+    return plane != nullptr && Length(plane->normal) > kTinyLength && std::isfinite(plane->distance);
+}
+
 // Any unit vector perpendicular to n.
 Vect Perpendicular(const Vect& n) {
     const Vect a = std::fabs(n.x) < 0.9 ? Vect(1.0, 0.0, 0.0) : Vect(0.0, 1.0, 0.0);
@@ -393,7 +397,7 @@ bool CtfWorkingPlaneTool::ModePlane(int mode, Vect& origin) {
             // mode's plane that replaced it meanwhile.
             const CtfkToolProperties* record = PlaneRecord();
             const CqvPlane3D* stored = record != nullptr ? record->GetPlane() : nullptr;
-            m_plane = stored != nullptr ? std::make_unique<CqvPlane3D>(*stored) : nullptr;
+            m_plane = UsablePlane(stored) ? std::make_unique<CqvPlane3D>(*stored) : nullptr;
         }
         UpdatePlane();
         origin = GetPlaneOrigin();
@@ -467,7 +471,8 @@ void CtfWorkingPlaneTool::Activate() {
     m_dragging = false;
 
     const CtfkToolProperties* record = PlaneRecord();
-    const bool stored = record != nullptr && record->GetPlane() != nullptr;
+    // A stored plane without a usable normal counts as none.
+    const bool stored = record != nullptr && UsablePlane(record->GetPlane());
     if (stored) {
         for (int i = 0; i < 3; ++i) {
             const CtfkToolProperties::Vect* p = record->GetPoint(i);

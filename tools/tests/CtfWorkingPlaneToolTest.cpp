@@ -212,6 +212,17 @@ TEST_F(WorkingPlaneTest, WithNothingStoredThePlaneFacesTheCamera) {
     // A click away from the points adds nothing.
     view->Click(20, 180);
     EXPECT_EQ(tool->GetPointCount(), 3);
+    // A stored plane without a usable normal counts as nothing stored.
+    ASSERT_TRUE(controller.DeactivateActiveTool());
+    for (int i = 0; i < 3; ++i)
+        PlaneRecord().SetPlaneAxis(i, nullptr);
+    const CqvPlane3D broken(Vect(0, 0, 0), std::nan(""));
+    PlaneRecord().SetPlaneDefinition(&broken);
+    controller.ActivateToolByClass("CtfWorkingPlaneTool");
+    ASSERT_EQ(tool->GetPointCount(), 3);
+    ASSERT_NE(tool->GetPlane(), nullptr);
+    EXPECT_NEAR(std::fabs(tool->GetPlane()->normal.z), 1.0, 1e-12);
+    EXPECT_TRUE(std::isfinite(tool->GetPlane()->distance));
 }
 
 TEST_F(WorkingPlaneTest, FixedModesConstrainWithoutWritingTheRecord) {
