@@ -132,6 +132,17 @@ public:
     // 0 none, 1 xOy, 2 xOz, 3 yOz, 4 user defined; -1 outside the working-plane tools.
     virtual int GetPlaneChoice() const { return -1; }
     virtual void SetPlaneChoice(int) {}
+    // The working-plane and face tools' names for the same properties.
+    const CqvPlane3D* GetPlane() const { return GetPlaneDefinition(); }
+    void SetPlane(const CqvPlane3D* plane) { SetPlaneDefinition(plane); }
+    bool IsDefining() const { return GetDefineMode(); }
+    void SetDefining(bool on) { SetDefineMode(on); }
+    const Vect* GetPoint(int index) const { return GetPlaneAxis(index); }
+    void SetPoint(int index, const Vect* point) { SetPlaneAxis(index, point); }
+    int GetPlaneMode() const { return GetPlaneChoice(); }
+    void SetPlaneMode(int mode) { SetPlaneChoice(mode); }
+    bool GetCloseOnEdge() const { return GetClosedLine(); }
+    bool GetKeepPlanar() const { return GetForcePlanar(); }
     virtual double GetExtrudeSize() const { return 0.0; }
     virtual void SetExtrudeSize(double) {}
     virtual double GetExtrudeScale() const { return 0.0; }
