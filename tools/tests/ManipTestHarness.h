@@ -20,6 +20,7 @@
 #include "scene/tests/SceneMeshFixtures.h"
 #include "toolkit/CqvPane.h"
 #include "toolkit/CqvToolEvent.h"
+#include "toolkit/qvKeyCodes.h"
 #include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfManipTransformGeneral.h"
 #include "tools/CtfTool.h"
@@ -221,8 +222,12 @@ protected:
         m_last = p;
         return e;
     }
+    // A logical key, and a letter key.
     CqvToolEvent Key(std::int32_t code, std::uint32_t flags = 0) {
-        return CqvToolEvent(&view, flags, code, m_last);
+        return CqvToolEvent(&view, flags, KeyCodeToVirtualKey(code), m_last);
+    }
+    CqvToolEvent Char(char c, std::uint32_t flags = 0) {
+        return CqvToolEvent(&view, flags, static_cast<std::int32_t>(c - 'a' + 'A'), m_last);
     }
     // A whole drag through the controller, in steps along a straight line.
     void DragThroughController(const CqvPoint& from, const CqvPoint& to, int steps,
