@@ -56,11 +56,22 @@ private:
     std::string m_name;
 };
 
+// A navigation tool that claims no event.
+class QuietTool : public CqvTool {
+public:
+    explicit QuietTool(std::string name) : m_name(std::move(name)) {}
+    const char* GetClassName() const override { return m_name.c_str(); }
+
+private:
+    std::string m_name;
+};
+
 inline void RegisterStandIns() {
     for (const char* name : {"CtfSelectionTool", "CtfMarkerTool", "CtfCalibMarkerTool", "CtfEditLocatorTool",
                              "CtfSnapWSTool", "CtfSplitTool", "CtfCreateFaceTool", "CtfExtrudeFacesTool",
-                             "CtfCubicObjectPlacementTool", "CtfRulerTool", "CtfOrbitTool"})
+                             "CtfCubicObjectPlacementTool", "CtfRulerTool"})
         CpfClassRegistry<CqvTool>::GetInstance().Register(name, [name] { return new StandInTool(name); });
+    CpfClassRegistry<CqvTool>::GetInstance().Register("CtfOrbitTool", [] { return new QuietTool("CtfOrbitTool"); });
 }
 
 // The 3D view as a pane.
