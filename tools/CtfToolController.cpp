@@ -501,6 +501,16 @@ void CtfToolController::OnKeyDown(const CqvToolEvent& event) {
     CqvToolController::OnKeyDown(event);
 }
 
+void CtfToolController::OnKeyUp(const CqvToolEvent& event) {
+    // The shown manipulator heard the key go down (its pivot editing
+    // follows Shift): it hears it come up as well.
+    if (IsShown(kTranslate))
+        Manip(kTranslate)->OnKeyUp(event);
+    else if (IsShown(kScale))
+        Manip(kScale)->OnKeyUp(event);
+    CqvToolController::OnKeyUp(event);
+}
+
 void CtfToolController::Notify(CqvNotifier& notifier) {
     const std::int32_t classId = notifier.GetClassId();
     const std::int32_t subId = notifier.GetSubId();

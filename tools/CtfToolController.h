@@ -65,6 +65,7 @@ public:
     void OnMouseMove(const CqvToolEvent& event) override;
     void OnMouseDrag(const CqvToolEvent& event) override;
     void OnKeyDown(const CqvToolEvent& event) override;
+    void OnKeyUp(const CqvToolEvent& event) override;
     CqvTool* PickManipulator(const CqvToolEvent& event) override;
     void DisposeTool(CqvTool*) override {}
 
