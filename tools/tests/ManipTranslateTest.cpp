@@ -6,6 +6,8 @@
 #include "kernel/CqvActionManager.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
+#include "kernel/CqvSubscriber.h"
+#include "tools/CqvTransformChangeNotifier.h"
 #include "tools/CtfManipTranslate.h"
 
 #include <set>
@@ -13,6 +15,14 @@
 namespace {
 
 using namespace maniptest;
+
+// Counts the notices that a committed drag publishes.
+class TransformChanges : public CqvSubscriber {
+public:
+    TransformChanges() { Subscribe(CqvTransformChangeNotifier::kClassId, CqvTransformChangeNotifier::kSubId); }
+    void Notify(CqvNotifier&) override { ++count; }
+    int count = 0;
+};
 
 class TranslateTest : public ManipFixture {
 protected:
@@ -37,19 +47,22 @@ protected:
 };
 
 TEST_F(TranslateTest, AnXHandleDragMovesTheObjectsByTheRayDisplacementAsOneUndoStep) {
-    CsgMesh* a = AddBox(Vect(-3.0, -1.0, 0.0));
-    CsgMesh* b = AddBox(Vect(-1.0, 1.0, 0.0));
+    // Places whose sums round, so that moving back would not be exact.
+    CsgMesh* a = AddBox(Vect(-2.9, -1.3, 0.1));
+    CsgMesh* b = AddBox(Vect(-1.1, 0.7, 0.3));
     controller->ShowTranslate();
     ASSERT_TRUE(Manip().IsActive());
     ASSERT_EQ(Manip().GetTargets().size(), 2u);
     // Two objects: the manipulator stands at the mean of their origins.
     EXPECT_NEAR(Manip().GetPlacement().GetTranslation().x, -2.0, 1e-12);
-    EXPECT_NEAR(Manip().GetPlacement().GetTranslation().y, 0.0, 1e-12);
+    EXPECT_NEAR(Manip().GetPlacement().GetTranslation().y, -0.3, 1e-12);
     const CsgTransformParams startA(a->GetTransformParams()), startB(b->GetTransformParams());
 
     const CqvPoint from = XHandlePixel();
     const CqvPoint to(from.x + 40, from.y);
+    TransformChanges changes;
     DragThroughController(from, to, 4);
+    EXPECT_EQ(changes.count, 1);
 
     // The axis runs through the target's pivot (the last box in id order).
     const Eigen::Vector3d o = E(b->LocalToWorld(Vect(0.0, 0.0, 0.0)));

@@ -71,6 +71,20 @@ TEST_F(SnapPivotTest, AReleaseOverEmptySpacePutsTheSelectionBackAndRecordsNothin
     EXPECT_EQ(Actions().GetUndoCount(), 0);
 }
 
+TEST_F(SnapPivotTest, ShiftWithoutATransformManipulatorShownDoesNotEnterPivotEditing) {
+    CsgMesh* moving = AddBox(Vect(-3.0, -2.0, 0.0));
+    controller->ShowSnapManipulator();
+    CtfSnapManip& snap = manipulators->GetSnapManip();
+    const CqvToolEvent down =
+        Press(WindowPixel(moving->LocalToWorld(Vect(1.0, 1.0, 1.0))), CqvToolEvent::kLeft | CqvToolEvent::kShift);
+    controller->PrepareButtonDown(down);
+    ASSERT_EQ(controller->GetTarget(), &snap);
+    controller->OnButtonDown(down);
+    EXPECT_FALSE(snap.IsPivotMode());
+    EXPECT_EQ(snap.GetHelpMessageId(), 8000085);
+    controller->OnButtonUp(DragTo(CqvPoint(0, 0)));
+}
+
 TEST_F(SnapPivotTest, APressOnAnUnselectedVertexInVertexModeDoesNotGrab) {
     CsgMesh* box = AddBox(Vect(0.0, 0.0, 0.0));
     SetMode(CsgScene::kVertexMode);

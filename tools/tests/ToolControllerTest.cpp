@@ -4,6 +4,7 @@
 // pages of ActivateTool and the marker tools' Tab.
 #include "ManipTestHarness.h"
 
+#include "kernel/CtfkToolProperties.h"
 #include "scene/CsgLocator.h"
 #include "tools/CtfManipRotate.h"
 #include "tools/CtfManipScale.h"
@@ -193,6 +194,26 @@ TEST_F(ControllerTest, StartingATransformToolSwitchesTheManipulatorsOff) {
     EXPECT_EQ(LastChoice(), std::make_pair(kModelling, 7));
     controller->StartCreateFace();
     EXPECT_EQ(LastChoice(), std::make_pair(kModelling, 8));
+}
+
+TEST_F(ControllerTest, ArrowKeysCycleTheOrientationModeThroughTheManipulatorsRecord) {
+    AddBox(Vect(0.0, 0.0, 0.0));
+    controller->ShowTranslate();
+    CtfkToolProperties* record = host.GetToolProperties(5);
+    const int first = CtfManipTransformGeneral::GetOrientationMode();
+    EXPECT_EQ(first, record->GetOrientationMode());
+    constexpr std::int32_t kLeft = 18, kRight = 20;
+    for (int i = 1; i <= 3; ++i) {
+        host.calls.clear();
+        PressKey(Key(i == 2 ? kRight : kLeft));
+        EXPECT_EQ(CtfManipTransformGeneral::GetOrientationMode(), (first + i) % 3);
+        EXPECT_EQ(record->GetOrientationMode(), (first + i) % 3);
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "RefreshToolData 5"), 1);
+    }
+    EXPECT_EQ(CtfManipTransformGeneral::GetOrientationMode(), first);
+    // With Ctrl the arrows leave it alone.
+    PressKey(Key(kLeft, CqvToolEvent::kCtrl));
+    EXPECT_EQ(CtfManipTransformGeneral::GetOrientationMode(), first);
 }
 
 TEST_F(ControllerTest, AManipulatorFollowsTheSelectionOnlyWhileSwitchedOn) {
