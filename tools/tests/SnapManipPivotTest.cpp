@@ -144,6 +144,30 @@ TEST_F(PivotTest, APivotDraggedOntoAVertexLandsThereAlongTheVertexNormalAsOneAct
     EXPECT_EQ(Translate().GetPlacement().GetTranslation().x, 0.0);
 }
 
+TEST_F(PivotTest, APivotDraggedToTheMiddleOfAnEdgeTakesTheMidpointAndTheEdgeAsAxis) {
+    CsgMesh* box = AddBox(Vect(0.0, 0.0, 0.0));
+    controller->ShowTranslate();
+    const CqvPoint centre = WindowPixel(Vect(0.0, 0.0, 0.0));
+    // Near the middle of the front right edge, from (1, -1, 1) to (1, 1, 1).
+    const CqvPoint to = WindowPixel(Vect(1.0, 0.05, 1.0));
+    const std::uint32_t flags = CqvToolEvent::kLeft | CqvToolEvent::kShift;
+    const CqvToolEvent down = Press(centre, flags);
+    controller->PrepareButtonDown(down);
+    controller->OnButtonDown(down);
+    controller->OnMouseDrag(DragTo(to, flags));
+    controller->OnButtonUp(DragTo(to, flags));
+    const Vect pivot = box->GetTransformParams().GetRotationPivot();
+    EXPECT_EQ(pivot.x, 1.0);
+    EXPECT_EQ(pivot.y, 0.0);
+    EXPECT_EQ(pivot.z, 1.0);
+    const Vect axis = Translate().GetPivotTool().GetPivotAxis();
+    EXPECT_EQ(std::fabs(axis.y), 1.0);
+    EXPECT_EQ(axis.x, 0.0);
+    // The edge's direction becomes the reference the manipulators turn onto.
+    EXPECT_EQ(std::fabs(CtfManipTransformGeneral::GetReferenceDirection().y), 1.0);
+    EXPECT_EQ(Actions().GetUndoCount(), 1);
+}
+
 TEST_F(PivotTest, ATypedXMovesTheObjectUndoably) {
     CsgMesh* box = AddBox(Vect(0.5, 0.0, 0.0));
     controller->ShowTranslate();
