@@ -71,6 +71,26 @@ TEST_F(SnapPivotTest, AReleaseOverEmptySpacePutsTheSelectionBackAndRecordsNothin
     EXPECT_EQ(Actions().GetUndoCount(), 0);
 }
 
+TEST_F(SnapPivotTest, WithSnapAxeOnACursorAlongTheXAxisImageSnapsOntoThatAxis) {
+    CsgMesh* moving = AddBox(Vect(-3.0, -2.0, 0.0));
+    ASSERT_TRUE(host.GetToolProperties(17)->GetSnapAxis());
+    controller->ShowSnapManipulator();
+    CtfSnapManip& snap = manipulators->GetSnapManip();
+    const Vect grabbed = moving->LocalToWorld(Vect(1.0, 1.0, 1.0));
+    const CqvPoint from = WindowPixel(grabbed);
+    const CqvToolEvent down = Press(from);
+    controller->PrepareButtonDown(down);
+    controller->OnButtonDown(down);
+    controller->OnMouseDrag(DragTo(CqvPoint(from.x + 60, from.y)));
+    EXPECT_TRUE(snap.IsSnapped());
+    EXPECT_GT(snap.GetDestination().x, grabbed.x + 1.0);
+    EXPECT_NEAR(snap.GetDestination().y, grabbed.y, 1e-12);
+    EXPECT_NEAR(snap.GetDestination().z, grabbed.z, 1e-12);
+    controller->OnButtonUp(DragTo(CqvPoint(from.x + 60, from.y)));
+    EXPECT_EQ(main.GetActionManager().GetUndoCount(), 1);
+    EXPECT_NEAR(moving->GetTransformParams().GetTranslation().y, -2.0, 1e-12);
+}
+
 TEST_F(SnapPivotTest, ShiftWithoutATransformManipulatorShownDoesNotEnterPivotEditing) {
     CsgMesh* moving = AddBox(Vect(-3.0, -2.0, 0.0));
     controller->ShowSnapManipulator();
