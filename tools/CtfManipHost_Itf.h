@@ -1,20 +1,18 @@
 // What the tool controller and the scene manipulators reach of the program
-// beyond the tool host: the document's scene kernel (their undoable
-// commands), the application scene's manipulators, whether a main window is
+// beyond the tool host (which gives them the scene kernel for their undoable
+// commands): the application scene's manipulators, whether a main window is
 // there, and the document's tool-choice values. The application installs one
 // (CtfInstallManipHost); without one the free functions do nothing.
 #pragma once
 
 #include <cstdint>
 
-class CsgKernel;
 class CtfSceneManipulators;
 
 class CtfManipHost_Itf {
 public:
     virtual ~CtfManipHost_Itf() = default;
 
-    virtual CsgKernel* GetSceneKernel() = 0;
     // The manipulators of the document's scene; null before it is built.
     virtual CtfSceneManipulators* GetSceneManipulators() = 0;
     virtual bool HasMainWindow() = 0;
@@ -27,7 +25,6 @@ public:
 CtfManipHost_Itf* CtfInstallManipHost(CtfManipHost_Itf* host);
 CtfManipHost_Itf* CtfGetManipHost();
 
-CsgKernel* GetSceneKernel();
 CtfSceneManipulators* GetSceneManipulators();
 bool HasMainWindow();
 void SetToolChoice(std::int32_t dataId, std::int32_t value);

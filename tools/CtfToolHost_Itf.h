@@ -7,6 +7,7 @@
 
 #include "foundation/CqvString.h"
 
+class CsgKernel;
 class CsgScene;
 class CsgTransformed;
 class CsgWorldSpace;
@@ -31,6 +32,9 @@ public:
     virtual CsgTransformed* GetHoveredElement() = 0;
     // The preferences the tools read (zoom ratio and the like); def without.
     virtual int GetIntPreference(const char* name, int def) = 0;
+    // The document's scene kernel, through which the tools' edits become
+    // undoable; null without a document.
+    virtual CsgKernel* GetSceneKernel() { return nullptr; }
     // A colour preference as red, green, blue; false leaves rgb as it was.
     virtual bool GetColorPreference(const char* name, unsigned char rgb[3]) = 0;
 };

@@ -1,5 +1,6 @@
 #include "scene/CsgKernel.h"
 #include "tools/CtfManipHost_Itf.h"
+#include "tools/tfToolHost.h"
 
 namespace {
 CtfManipHost_Itf* g_manipHost = nullptr;
@@ -13,10 +14,6 @@ CtfManipHost_Itf* CtfInstallManipHost(CtfManipHost_Itf* host) {
 
 CtfManipHost_Itf* CtfGetManipHost() {
     return g_manipHost;
-}
-
-CsgKernel* GetSceneKernel() {
-    return g_manipHost != nullptr ? g_manipHost->GetSceneKernel() : nullptr;
 }
 
 CtfSceneManipulators* GetSceneManipulators() {
