@@ -26,14 +26,20 @@ CqvString CsgTranslateTransformedAction::Label() const {
     return "Translate transformed";
 }
 
-void CsgTranslateTransformedAction::Move(const CqvVect3<double>& offset) {
+void CsgTranslateTransformedAction::Move(const CqvVect3<double>& offset, bool undoing) {
     if (CsgTransformParams* manipulator = GetManipulator())
         manipulator->SetTranslation(GetPivotFrame().GetTranslation());
     for (auto& [object, target] : m_targets) {
         (void)target;
         if (object == nullptr)
             continue;
-        object->GetTransformParams().Translate(offset);
+        const auto before = m_before.find(object);
+        if (undoing && before != m_before.end()) {
+            object->GetTransformParams() = before->second;
+        } else {
+            m_before[object] = CsgTransformParams(object->GetTransformParams());
+            object->GetTransformParams().Translate(offset);
+        }
         if (auto* locatorObject = dynamic_cast<CsgLocator*>(object)) {
             if (CqvLocator* locator = locatorObject->GetLocator()) {
                 locator->m_x += offset.x;
@@ -49,7 +55,7 @@ void CsgTranslateTransformedAction::Do() {
     if (GetKernel() == nullptr)
         return;
     SetDone(true);
-    Move(m_offset);
+    Move(m_offset, false);
     NotifyData({kTransformId, kCameraXId, kCameraYId, kCameraZId});
 }
 
@@ -57,7 +63,7 @@ void CsgTranslateTransformedAction::Undo() {
     if (GetKernel() == nullptr)
         return;
     SetDone(false);
-    Move(CqvVect3<double>(-m_offset.x, -m_offset.y, -m_offset.z));
+    Move(CqvVect3<double>(-m_offset.x, -m_offset.y, -m_offset.z), true);
     PublishUpdate({});
     NotifyData({kTransformId, kCameraXId, kCameraYId, kCameraZId});
 }

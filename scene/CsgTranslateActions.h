@@ -5,6 +5,9 @@
 
 #include "foundation/CqvVect3.h"
 #include "scene/CsgManipDragAction.h"
+#include "scene/CsgTransformParams.h"
+
+#include <map>
 
 class CsgTranslateTransformedAction : public CsgManipDragAction {
 public:
@@ -17,9 +20,12 @@ public:
     void Redo() override;
 
 private:
-    void Move(const CqvVect3<double>& offset);
+    void Move(const CqvVect3<double>& offset, bool undoing);
 
     CqvVect3<double> m_offset;
+    // Each object's transform before the move: an undo gives it back exactly,
+    // where moving back by the offset could round.
+    std::map<CsgTransformed*, CsgTransformParams> m_before;
 };
 
 class CsgTranslateVerticesAction : public CsgManipDragAction {

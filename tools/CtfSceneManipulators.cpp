@@ -1,0 +1,36 @@
+#include "tools/CtfSceneManipulators.h"
+
+#include "database/CqvDatabase.h"
+#include "tools/CtfManipRotate.h"
+#include "tools/CtfManipScale.h"
+#include "tools/CtfManipTranslate.h"
+#include "tools/CtfSnapManip.h"
+
+CtfSceneManipulators::CtfSceneManipulators(CqvDatabase* database)
+    : m_database(database), m_translate(std::make_unique<CtfManipTranslate>()),
+      m_rotate(std::make_unique<CtfManipRotate>()), m_scale(std::make_unique<CtfManipScale>()),
+      m_snap(std::make_unique<CtfSnapManip>()) {
+    if (m_database == nullptr)
+        return;
+    for (CtfManip* manip : {static_cast<CtfManip*>(m_translate.get()), static_cast<CtfManip*>(m_rotate.get()),
+                            static_cast<CtfManip*>(m_scale.get()), static_cast<CtfManip*>(m_snap.get())})
+        m_database->AddEntity(manip, false);
+}
+
+CtfSceneManipulators::~CtfSceneManipulators() {
+    if (m_database == nullptr)
+        return;
+    for (CtfManip* manip : {static_cast<CtfManip*>(m_translate.get()), static_cast<CtfManip*>(m_rotate.get()),
+                            static_cast<CtfManip*>(m_scale.get()), static_cast<CtfManip*>(m_snap.get())})
+        if (m_database->GetEntity(manip->GetId()) == manip)
+            m_database->RemoveEntity(manip->GetId(), false);
+}
+
+CtfManipTransformGeneral* CtfSceneManipulators::GetShownTransformManip() const {
+    for (CtfManipTransformGeneral* manip : {static_cast<CtfManipTransformGeneral*>(m_translate.get()),
+                                            static_cast<CtfManipTransformGeneral*>(m_rotate.get()),
+                                            static_cast<CtfManipTransformGeneral*>(m_scale.get())})
+        if (manip->IsActive())
+            return manip;
+    return nullptr;
+}
