@@ -7,6 +7,7 @@
 
 #include "foundation/CqvString.h"
 
+class CsgKernel;
 class CsgScene;
 class CsgTransformed;
 class CsgWorldSpace;
@@ -18,6 +19,8 @@ public:
     virtual ~CtfToolHost_Itf() = default;
 
     virtual CsgScene* GetScene() = 0;
+    // The document's scene kernel, through which the tools edit; null without.
+    virtual CsgKernel* GetSceneKernel() { return nullptr; }
     virtual Ctf3DView_Itf* GetActive3DView() = 0;
     virtual void RedrawAllViews() = 0;
     virtual void SetAssistantTexts(const CqvString& instruction, const CqvString& keys) = 0;

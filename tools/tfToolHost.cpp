@@ -21,6 +21,10 @@ CsgScene* GetScene() {
     return g_toolHost != nullptr ? g_toolHost->GetScene() : nullptr;
 }
 
+CsgKernel* GetSceneKernel() {
+    return g_toolHost != nullptr ? g_toolHost->GetSceneKernel() : nullptr;
+}
+
 Ctf3DView_Itf* GetActive3DView() {
     return g_toolHost != nullptr ? g_toolHost->GetActive3DView() : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/CqvString.h"
 
+class CsgKernel;
 class CsgScene;
 class CsgWorldSpace;
 class CtfkToolData_Itf;
@@ -16,6 +17,7 @@ CtfToolHost_Itf* CtfInstallToolHost(CtfToolHost_Itf* host);
 CtfToolHost_Itf* CtfGetToolHost();
 
 CsgScene* GetScene();
+CsgKernel* GetSceneKernel();
 Ctf3DView_Itf* GetActive3DView();
 void RedrawAllViews();
 void SetAssistantTexts(const CqvString& instruction, const CqvString& keys);
