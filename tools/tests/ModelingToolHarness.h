@@ -177,9 +177,10 @@ protected:
             scene.SelectEntity(mesh, false);
         return mesh;
     }
-    // Window pixel (y down) of a world point.
+    // Window pixel (y down) of a world point; the projection answers y up.
     CqvPoint WindowPixel(const Vect& world) const {
-        return context.ProjectToWindow(CsgDrawContext::Homogeneous{world.x, world.y, world.z, 1.0});
+        const CqvPoint v = context.ProjectToWindow(CsgDrawContext::Homogeneous{world.x, world.y, world.z, 1.0});
+        return CqvPoint(v.x, context.GetHeight() - v.y);
     }
 
     CqvDataServer server;
