@@ -32,17 +32,21 @@ void CsgVertexPositionsAction::Put(const CqvCollection<CqvVect3<double>>& positi
 
 void CsgVertexPositionsAction::Do() {
     Put(m_after);
-    if (m_mesh != nullptr)
+    if (m_mesh != nullptr) {
+        m_savedUnedited = m_mesh->IsUnedited();
         m_mesh->SetUnedited(false);
+    }
     CsgMeshEditNotices::SendEdit(GetKernel());
 }
 
 void CsgVertexPositionsAction::Undo() {
     Put(m_before);
+    if (m_mesh != nullptr)
+        m_mesh->SetUnedited(m_savedUnedited);
     CsgMeshEditNotices::SendUndo(GetKernel(), m_mesh);
 }
 
 void CsgVertexPositionsAction::Redo() {
-    Put(m_after);
+    Do();
     CsgMeshEditNotices::SendRedo(m_mesh);
 }

@@ -29,4 +29,5 @@ private:
     CqvCollection<int> m_indices;
     CqvCollection<CqvVect3<double>> m_before;
     CqvCollection<CqvVect3<double>> m_after;
+    bool m_savedUnedited = true;
 };
