@@ -133,6 +133,9 @@ void CtfExtrudeFacesTool::OnMouseDrag(const CqvToolEvent& event) {
         BeginExtrusion();
     }
     m_dragged = true;
+    // Nothing selected (or nothing left selected by the kernel): no values either.
+    if (!m_extruding)
+        return;
     const double w = view->GetWidth();
     const double h = view->GetHeight();
     const int horizontal = dx + m_dragOffset.x;

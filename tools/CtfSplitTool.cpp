@@ -544,5 +544,70 @@ void CtfSplitTool::DrawInView(CqvView* view) {
         }
         glEnd();
     }
+    glLineWidth(static_cast<float>(context->GetLineWidth()));
+    glPointSize(1.0f);
+    DrawFaces(*context, rgb);
     glPopAttrib();
+}
+
+void CtfSplitTool::DrawFaces(CsgDrawContext& context, const unsigned char rgb[3]) {
+    if (m_splitObject == nullptr)
+        return;
+    CqvCollection<CqvFace*> faces;
+    if (m_innerMode && m_innerFace != nullptr) {
+        faces.Add(m_innerFace);
+    } else if (m_splitFace != nullptr) {
+        faces.Add(m_splitFace);
+    } else if (m_first.edge != nullptr) {
+        CqvFace* a = nullptr;
+        CqvFace* b = nullptr;
+        m_first.edge->GetFaces(a, b);
+        for (CqvFace* f : {a, b})
+            if (f != nullptr)
+                faces.Add(f);
+    } else if (m_first.vertex != nullptr) {
+        m_first.vertex->GetFaces(faces);
+    }
+    const bool outline = !m_innerMode;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(rgb[0], rgb[1], rgb[2], 50);
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        CqvCollection<CqvVertex*> corners;
+        faces[i]->GetVertices(corners);
+        glBegin(GL_POLYGON);
+        for (int k = 0; k < corners.GetCount(); ++k) {
+            const Vect p = m_splitObject->LocalToWorld(PositionOf(corners[k]));
+            glVertex3d(p.x, p.y, p.z);
+        }
+        glEnd();
+        if (!outline)
+            continue;
+        // The edges of the face, but not those at the first end.
+        CqvCollection<CqvEdge*> edges;
+        faces[i]->GetEdges(edges);
+        glPointSize(static_cast<float>(context.GetSelectedPointSize()));
+        for (int k = 0; k < edges.GetCount(); ++k) {
+            CqvEdge* e = edges[k];
+            if (e == m_first.edge || (m_first.vertex != nullptr && IsEndOf(e, m_first.vertex)))
+                continue;
+            CqvVertex* a = nullptr;
+            CqvVertex* b = nullptr;
+            e->GetVertices(a, b);
+            const Vect pa = m_splitObject->LocalToWorld(PositionOf(a));
+            const Vect pb = m_splitObject->LocalToWorld(PositionOf(b));
+            glBegin(GL_LINES);
+            glVertex3d(pa.x, pa.y, pa.z);
+            glVertex3d(pb.x, pb.y, pb.z);
+            glEnd();
+            glBegin(GL_POINTS);
+            for (const CqvVertex* v : {a, b}) {
+                if (m_first.edge != nullptr && IsEndOf(m_first.edge, v))
+                    continue;
+                const Vect pv = m_splitObject->LocalToWorld(PositionOf(v));
+                glVertex3d(pv.x, pv.y, pv.z);
+            }
+            glEnd();
+        }
+    }
 }

@@ -12,6 +12,7 @@
 class CqvEdge;
 class CqvFace;
 class CqvVertex;
+class CsgDrawContext;
 class CsgMesh;
 
 class CtfSplitTool : public CtfTool {
@@ -64,6 +65,8 @@ private:
     void AddWorldPoint(const Vect& local);
     void MakeSplit(const CqvToolEvent& event);
     void SnapAt(const CqvToolEvent& event, CsgTransformed* preferred);
+    // The face being split, or the faces at the first end, see-through.
+    void DrawFaces(CsgDrawContext& context, const unsigned char rgb[3]);
 
     CsgMesh* m_splitObject = nullptr;
     CqvFace* m_splitFace = nullptr;

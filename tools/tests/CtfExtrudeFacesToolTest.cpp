@@ -139,6 +139,7 @@ TEST_F(ExtrudeTool, ClicksSelectAddAndClear) {
     pane.Drag(100, 170, 100, 30);
     EXPECT_FALSE(tool.IsExtruding());
     EXPECT_EQ(Signature(*cube), original);
+    EXPECT_EQ(Record().GetExtrudeSize(), 0.0);
 }
 
 } // namespace

@@ -7,7 +7,13 @@
 
 #include "ModelingToolHarness.h"
 #include "scene/tests/SceneMeshFixtures.h"
+#include "platform/win/CpfClassRegistry.h"
+#include "tools/CtfCreate3DLineTool.h"
+#include "tools/CtfExtrudeFacesTool.h"
+#include "tools/CtfSculptTool.h"
 #include "tools/CtfSplitTool.h"
+
+#include <memory>
 
 namespace {
 
@@ -69,6 +75,14 @@ TEST_F(SplitTool, TwoEdgePointsSplitTheFace) {
     ClickAt(-0.5, -1);
     ASSERT_NE(tool.GetFirstEnd().edge, nullptr);
     EXPECT_EQ(tool.GetWorldPointCount(), 1);
+    // The two faces at the first-end edge show through; the others do not.
+    LoadCamera();
+    tool.DrawInView(&pane);
+    const CqvPoint inside = WindowPixel(Vect(0, 0, 0)), below = WindowPixel(Vect(0, -2, 0)),
+                   aside = WindowPixel(Vect(2, 0, 0));
+    EXPECT_GT(Brightness(inside.x, h - inside.y), 0);
+    EXPECT_GT(Brightness(below.x, h - below.y), 0);
+    EXPECT_EQ(Brightness(aside.x, h - aside.y), 0);
     const int before = main.GetUndoCount();
     ClickAt(0.6, 1);
     EXPECT_EQ(quad->GetFaceCount(), 10);
@@ -149,6 +163,38 @@ TEST_F(SplitTool, InnerPointsCutAFaceAndAnEdgePointTakesAVertex) {
     EXPECT_EQ(quad->GetFaceCount(), 9);
     EXPECT_FALSE(tool.GetFirstEnd().IsSet());
     ExpectOneStep(before);
+}
+
+TEST_F(SplitTool, AutoRepeatStartsAtTheVertexUnderTheCursor) {
+    host.GetToolProperties(CtfSplitTool::kToolType)->SetAutoRepeat(true);
+    ClickAt(-1, -1);
+    ClickAt(0.25, -0.55);
+    ClickAt(1, -1);
+    ASSERT_EQ(quad->GetFaceCount(), 10);
+    EXPECT_EQ(tool.GetFirstEnd().vertex, quad->GetVertex(6)) << "the next split starts where this one ended";
+    EXPECT_EQ(tool.GetWorldPointCount(), 1);
+    // Its end: the far corner of the other half, through one inner point.
+    ClickAt(0.3, 0.2);
+    ClickAt(-1, 1);
+    EXPECT_EQ(quad->GetFaceCount(), 11);
+    EXPECT_TRUE(CheckMeshInvariants(quad->GetTopoMesh()));
+}
+
+TEST(ModelingToolClasses, TheControllerFindsTheRegisteredOnesByName) {
+    const CpfClassRegistry<CqvTool>& registry = CpfClassRegistry<CqvTool>::GetInstance();
+    // Made here so that their files are linked in, as the program links them.
+    const CtfSplitTool split;
+    const CtfExtrudeFacesTool extrude;
+    const CtfCreate3DLineTool line;
+    const CtfSculptTool sculpt;
+    for (const CqvTool* tool : std::initializer_list<const CqvTool*>{&split, &extrude, &line, &sculpt}) {
+        ASSERT_TRUE(registry.IsRegistered(tool->GetClassName())) << tool->GetClassName();
+        std::unique_ptr<CqvTool> made(registry.Create(tool->GetClassName()));
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->GetClassName(), tool->GetClassName());
+    }
+    for (const char* never : {"CtfBevelTool", "CtfSnapTool", "CtfSymmetryTool"})
+        EXPECT_FALSE(registry.IsRegistered(never)) << never;
 }
 
 } // namespace

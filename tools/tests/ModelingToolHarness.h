@@ -169,6 +169,30 @@ protected:
         CqvPane::SetMousePane(nullptr);
     }
 
+    // The view's camera into OpenGL, and a cleared frame, as a view paints.
+    void LoadCamera() {
+        const CqvMatrix4 viewMatrix = camera.GetInverseWorldMatrix();
+        const CqvMatrix4 projection = camera.GetProjectionMatrix();
+        double v[16], p[16];
+        for (int i = 0; i < 16; ++i) {
+            v[i] = viewMatrix(i % 4, i / 4);
+            p[i] = projection(i % 4, i / 4);
+        }
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(p);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(v);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    static int Brightness(int x, int y) {
+        unsigned char rgb[3] = {0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return rgb[0] + rgb[1] + rgb[2];
+    }
+
     CqvDatabase& Db() { return *main.GetDatabase(); }
     // The mesh goes into the database (not through an undo step).
     CsgMesh* AddMesh(CsgMesh* mesh, bool selected = true) {
