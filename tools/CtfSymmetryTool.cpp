@@ -25,14 +25,6 @@ Vect Unit(const Vect& v) {
     return length > 0.0 ? v * (1.0 / length) : v;
 }
 
-// Whether two world points show within the view's pick size of each other.
-bool NearOnScreen(CsgDrawContext& context, const Vect& a, const Vect& b) {
-    const CqvPoint pa = context.ProjectToWindow({a.x, a.y, a.z, 1.0});
-    const CqvPoint pb = context.ProjectToWindow({b.x, b.y, b.z, 1.0});
-    const double dx = pa.x - pb.x, dy = pa.y - pb.y;
-    return std::sqrt(dx * dx + dy * dy) <= context.GetPickSize();
-}
-
 } // namespace
 
 CtfSymmetryTool::CtfSymmetryTool() : m_plane(std::make_unique<CsgPlane>(1.0f, 1, 1, 1)) {
@@ -86,7 +78,7 @@ void CtfSymmetryTool::OnMouseMove(const CqvToolEvent& event) {
     if (view == nullptr || m_target == nullptr)
         return;
     SnapFace(event);
-    m_hover = NearOnScreen(*view->GetDrawContext(), m_planePoint, m_3DSnap.GetHitPosition());
+    m_hover = m_3DSnap.SnapToPointIfNear(m_planePoint, *view->GetDrawContext());
     view->Redraw();
 }
 

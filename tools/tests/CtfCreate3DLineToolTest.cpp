@@ -135,6 +135,9 @@ TEST_F(LineTool, PointSeenInTwoShotsLiesWhereTheRaysPassNearest) {
     EXPECT_GT((ob + t * db - want).norm(), 1e-9);
     EXPECT_NEAR(point.GetPosition().x, target.x, 0.05);
     EXPECT_EQ(tool.GetTriangulated().size(), 1u);
+    // The preview draws in each view, the triangulated point over the line.
+    for (ShotView& v : views)
+        tool.DrawInView(&v.pane);
 }
 
 TEST_F(LineTool, FivePointsMakeOnePolylineStep) {

@@ -54,6 +54,8 @@ TEST_F(SmallTools, SymmetryMirrorsAcrossThePlacedPlane) {
     EXPECT_EQ(Meshes().size(), 1u);
     // The plane's point shows at the cube's centre; grabbed there and dragged
     // across the top face, it takes that face's normal.
+    pane.Move(108, 92);
+    EXPECT_FALSE(tool.IsHovered()) << "beyond the pick size";
     pane.Move(100, 100);
     ASSERT_TRUE(tool.IsHovered());
     pane.Drag(100, 100, 108, 96);
