@@ -65,6 +65,12 @@ TEST_F(ExtrudeTool, DraggedUpThenUndoneAndRedoneExactly) {
     EXPECT_DOUBLE_EQ(Record().GetExtrudeSize(), 1.0);
     EXPECT_DOUBLE_EQ(Record().GetExtrudeScale(), 1.0);
     EXPECT_EQ(cube->GetFaceCount(), 10);
+    // A second drag of the same extrusion goes on from the first: 20 more pixels.
+    pane.Drag(60, 100, 60, 80);
+    EXPECT_EQ(tool.GetDragOffset().y, 160);
+    for (double v : SelectedZ())
+        EXPECT_NEAR(v, 1.001 + 1.2, 1e-12);
+    EXPECT_EQ(cube->GetFaceCount(), 10) << "still the one extrusion";
 
     pane.Key(VK_RETURN);
     EXPECT_FALSE(tool.IsExtruding());
