@@ -138,6 +138,23 @@ TEST_F(LineTool, PointSeenInTwoShotsLiesWhereTheRaysPassNearest) {
     // The preview draws in each view, the triangulated point over the line.
     for (ShotView& v : views)
         tool.DrawInView(&v.pane);
+
+    // A point seen in the first shot only goes onto the plane through the one
+    // triangulated point, of normal (0, 1, 0.99), at the next drag of that point.
+    const CqvPoint single = Pixel(views[0], Vect(-0.8, 0.6, 0.0));
+    views[0].pane.Click(single.x, single.y);
+    ASSERT_EQ(tool.GetPoints().size(), 2u);
+    const CqvPoint again = Pixel(views[1], tool.GetPoints()[0].GetPosition());
+    views[1].pane.Move(again.x, again.y);
+    ASSERT_EQ(tool.GetCurrentIndex(), 0);
+    views[1].pane.Drag(again.x, again.y, again.x + 1, again.y);
+    const Vect p0 = tool.GetTriangulated().at(0);
+    const Vect p1 = tool.GetPoints()[1].GetPosition();
+    EXPECT_NEAR((p1 - p0).Dot(Vect(0.0, 1.0, 0.99)), 0.0, 1e-9);
+    Eigen::Vector3d o1, d1;
+    Ray(views[0].parameters, tool.GetPoints()[1].GetObservations().begin()->second, o1, d1);
+    const Eigen::Vector3d q(p1.x, p1.y, p1.z);
+    EXPECT_NEAR((q - o1).cross(d1).norm(), 0.0, 1e-9) << "on its own viewing ray";
 }
 
 TEST_F(LineTool, FivePointsMakeOnePolylineStep) {
