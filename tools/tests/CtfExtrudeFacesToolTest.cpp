@@ -8,6 +8,7 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
+#include "scene/CsgFreeCamEditor.h"
 #include "tools/CtfExtrudeFacesTool.h"
 
 namespace {
@@ -146,6 +147,38 @@ TEST_F(ExtrudeTool, ClicksSelectAddAndClear) {
     EXPECT_FALSE(tool.IsExtruding());
     EXPECT_EQ(Signature(*cube), original);
     EXPECT_EQ(Record().GetExtrudeSize(), 0.0);
+}
+
+TEST_F(ExtrudeTool, ShiftAddsAFaceAndANewFaceValidates) {
+    // Seen from above a corner: the top, front and right faces show.
+    camera.GetTransformParams().SetTranslation(Vect(5, -6, 8));
+    camera.OnPropertyChanged(-1);
+    CsgFreeCamEditor(&camera).LookAt(Vect(), Vect(0, 0, 1));
+    const auto clickOn = [&](const Vect& p, WPARAM keys) {
+        const CqvPoint at = WindowPixel(p);
+        pane.Click(at.x, at.y, keys);
+    };
+    const auto selectedCount = [&] {
+        CqvCollection<CqvFace*> faces;
+        cube->GetSelectedFaces(faces);
+        return faces.GetCount();
+    };
+    clickOn(Vect(0, 0, 1), 0);
+    ASSERT_EQ(selectedCount(), 1);
+    pane.Drag(100, 190, 100, 20);
+    ASSERT_TRUE(tool.IsExtruding());
+    const int steps = main.GetUndoCount();
+    // Shift and another face: both selected, the extrusion finished.
+    clickOn(Vect(0.2, -1, -0.3), MK_SHIFT);
+    EXPECT_FALSE(tool.IsExtruding());
+    EXPECT_EQ(selectedCount(), 2);
+    EXPECT_EQ(main.GetUndoCount(), steps + 1) << "the vertex move joined the extrusion's group";
+    // A plain click on a third face selects it alone.
+    clickOn(Vect(1, 0.3, -0.2), 0);
+    EXPECT_EQ(selectedCount(), 1);
+    EXPECT_TRUE(CheckMeshInvariants(cube->GetTopoMesh()));
+    main.UndoGroups(1);
+    EXPECT_EQ(cube->GetFaceCount(), 6);
 }
 
 } // namespace
