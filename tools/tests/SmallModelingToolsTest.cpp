@@ -104,6 +104,22 @@ TEST_F(SmallTools, SnapPutsAGrabbedVertexOnATargetVertex) {
     EXPECT_TRUE(CheckMeshInvariants(moved->GetTopoMesh()));
     main.UndoGroups(1);
     EXPECT_EQ(Signature(*moved), before);
+
+    // In objects mode the whole object moves, by its translation alone.
+    scene.SetSelectionMode(CsgScene::kObjectMode);
+    tool.Deactivate();
+    tool.Activate();
+    pane.Move(grab.x + 1, grab.y);
+    pane.Move(grab.x, grab.y);
+    ASSERT_TRUE(tool.IsHoverValid());
+    pane.Drag(grab.x, grab.y, target.x, target.y);
+    EXPECT_EQ(Signature(*moved), before) << "the mesh itself is untouched";
+    const Vect t = moved->GetTransformParams().GetTranslation();
+    EXPECT_NEAR(t.x, onto.x - 1, 1e-9);
+    EXPECT_NEAR(t.y, onto.y - 1, 1e-9);
+    EXPECT_NEAR(t.z, onto.z - 1, 1e-9);
+    main.UndoGroups(1);
+    EXPECT_NEAR(moved->GetTransformParams().GetTranslation().x, 0.0, 1e-12);
     tool.Deactivate();
 }
 
