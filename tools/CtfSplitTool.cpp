@@ -519,6 +519,9 @@ void CtfSplitTool::DrawInView(CqvView* view) {
     glLineWidth(static_cast<float>(context->GetLineWidth()));
     glPointSize(3.0f);
     glColor3ub(rgb[0], rgb[1], rgb[2]);
+    DrawSnapCentre();
+    DrawSelectedVertices();
+    glPointSize(3.0f);
     const int count = m_worldPoints.GetCount();
     if (count > 0) {
         glBegin(GL_POINTS);
@@ -548,6 +551,58 @@ void CtfSplitTool::DrawInView(CqvView* view) {
     glPointSize(1.0f);
     DrawFaces(*context, rgb);
     glPopAttrib();
+}
+
+void CtfSplitTool::DrawSnapCentre() {
+    const CtfkToolProperties* record = GetToolProperties(kToolType);
+    if (record == nullptr || !record->GetCenterSnap() || m_splitObject == nullptr || !m_splitObject->IsVisible() ||
+        m_snap.GetHitEntity() != m_splitObject)
+        return;
+    Vect centre;
+    if (m_snap.GetHitKind() == CsgIntersectionElement::kFace) {
+        const CqvFace* face = m_splitObject->GetFace(m_snap.GetHitElementIndex());
+        if (face == nullptr)
+            return;
+        centre = face->GetCentroid();
+    } else if (m_snap.GetHitKind() == CsgIntersectionElement::kEdge) {
+        const CqvEdge* edge = m_splitObject->GetEdge(m_snap.GetHitElementIndex());
+        CqvVertex* a = nullptr;
+        CqvVertex* b = nullptr;
+        if (edge == nullptr)
+            return;
+        edge->GetVertices(a, b);
+        if (a == nullptr || b == nullptr)
+            return;
+        centre = (PositionOf(a) + PositionOf(b)) * 0.5;
+    } else {
+        return;
+    }
+    const Vect world = m_splitObject->LocalToWorld(centre);
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    glVertex3d(world.x, world.y, world.z);
+    glEnd();
+}
+
+void CtfSplitTool::DrawSelectedVertices() {
+    CsgScene* scene = GetScene();
+    CqvDatabase* db = scene != nullptr ? scene->GetEntityMap() : nullptr;
+    if (db == nullptr)
+        return;
+    glPointSize(3.0f);
+    CqvMapIterator<CqvEntity*> it = db->GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next()) {
+        auto* mesh = dynamic_cast<CsgMesh*>(it.GetCurrent());
+        if (mesh == nullptr || !mesh->IsSelected() || !mesh->IsVisible())
+            continue;
+        glBegin(GL_POINTS);
+        CqvCollection<CqvVertex*>& vertices = mesh->GetVertices();
+        for (int i = 0; i < vertices.GetCount(); ++i) {
+            const Vect p = mesh->LocalToWorld(PositionOf(vertices[i]));
+            glVertex3d(p.x, p.y, p.z);
+        }
+        glEnd();
+    }
 }
 
 void CtfSplitTool::DrawFaces(CsgDrawContext& context, const unsigned char rgb[3]) {

@@ -67,6 +67,9 @@ private:
     void SnapAt(const CqvToolEvent& event, CsgTransformed* preferred);
     // The face being split, or the faces at the first end, see-through.
     void DrawFaces(CsgDrawContext& context, const unsigned char rgb[3]);
+    // The centre of the face or edge under the cursor, with centre snapping.
+    void DrawSnapCentre();
+    void DrawSelectedVertices();
 
     CsgMesh* m_splitObject = nullptr;
     CqvFace* m_splitFace = nullptr;

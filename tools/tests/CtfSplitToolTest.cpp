@@ -72,6 +72,12 @@ protected:
 
 TEST_F(SplitTool, TwoEdgePointsSplitTheFace) {
     ASSERT_EQ(tool.GetSplitObject(), quad);
+    // Before any click only the selected mesh's vertices are drawn.
+    LoadCamera();
+    tool.DrawInView(&pane);
+    const CqvPoint corner = WindowPixel(Vect(1, 1, 0)), middle = WindowPixel(Vect(0, 0, 0));
+    EXPECT_GT(Brightness(corner.x, h - corner.y), 0);
+    EXPECT_EQ(Brightness(middle.x, h - middle.y), 0);
     ClickAt(-0.5, -1);
     ASSERT_NE(tool.GetFirstEnd().edge, nullptr);
     EXPECT_EQ(tool.GetWorldPointCount(), 1);
