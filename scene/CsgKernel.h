@@ -232,6 +232,14 @@ public:
     // Only with exactly two selected vertices; otherwise nothing is performed.
     void GlueVertices(CsgMesh* mesh);
     void Extrude(CsgMesh* mesh, double distance);
+    // The selected edges bevelled: size the fraction of the room beside
+    // each edge, segments at least 1.
+    void Bevel(CsgMesh* mesh, double size, std::int32_t segments);
+    // Listed vertices of a mesh (by index) from one set of positions to
+    // another, object space; the mesh already shows the second.
+    void MoveVertices(CsgMesh* mesh, const CqvCollection<int>& indices,
+                      const CqvCollection<CqvVect3<double>>& before,
+                      const CqvCollection<CqvVect3<double>>& after);
     void MergeMesh(const CqvCollection<CsgMesh*>& meshes);
     void TranslatePivots(CsgTransformed* object, const CsgManipTransformLink& manipulator,
                          const CqvVect3<double>& offset);

@@ -2,6 +2,7 @@
 // each builds its action and performs it as one undoable step.
 #include "scene/CsgKernel.h"
 
+#include "scene/CsgBevelAction.h"
 #include "scene/CsgCreateFaceAction.h"
 #include "scene/CsgDeleteEntitiesAction.h"
 #include "scene/CsgDeleteMeshItemsAction.h"
@@ -16,6 +17,7 @@
 #include "scene/CsgSplitActions.h"
 #include "scene/CsgTransformUVAction.h"
 #include "scene/CsgTranslateActions.h"
+#include "scene/CsgVertexPositionsAction.h"
 
 void CsgKernel::Split(CsgMesh* mesh, CqvFace* face, CqvEdge* firstEdge, const CqvVect3<double>& firstPoint,
                       CqvEdge* secondEdge, const CqvVect3<double>& secondPoint,
@@ -114,6 +116,16 @@ void CsgKernel::GlueVertices(CsgMesh* mesh) {
 
 void CsgKernel::Extrude(CsgMesh* mesh, double distance) {
     PerformAction(new CsgExtrudeAction(mesh, distance), false);
+}
+
+void CsgKernel::Bevel(CsgMesh* mesh, double size, std::int32_t segments) {
+    PerformAction(new CsgBevelAction(mesh, size, segments < 1 ? 1 : segments), false);
+}
+
+void CsgKernel::MoveVertices(CsgMesh* mesh, const CqvCollection<int>& indices,
+                             const CqvCollection<CqvVect3<double>>& before,
+                             const CqvCollection<CqvVect3<double>>& after) {
+    PerformAction(new CsgVertexPositionsAction(mesh, indices, before, after), false);
 }
 
 void CsgKernel::MergeMesh(const CqvCollection<CsgMesh*>& meshes) {

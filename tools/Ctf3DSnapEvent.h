@@ -60,6 +60,9 @@ public:
     bool AlignToReferencePoint(const CqvPoint& point, CsgDrawContext& context);
     bool AddAxisGuide(const Vect& point, const Vect& direction);
     bool IsHitSelected() const;
+    // Takes the point as the snap when it shows within the pick size of the
+    // present snap point; false leaves the snap as it was.
+    bool SnapToPointIfNear(const Vect& point, CsgDrawContext& context);
     void SetReferencePoint(const Vect& point) { referencePoint = std::make_unique<Vect>(point); }
     void RebuildConstraintGeometry();
     void DrawFeedback(CsgDrawContext& context);

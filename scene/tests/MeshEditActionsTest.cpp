@@ -1,6 +1,7 @@
 #include "MeshActionFixtures.h"
 #include "SceneKernelDocument.h"
 
+#include "scene/CsgBevelAction.h"
 #include "scene/CsgCreateFaceAction.h"
 #include "scene/CsgDeleteMeshItemsAction.h"
 #include "scene/CsgExtrudeAction.h"
@@ -9,6 +10,7 @@
 #include "scene/CsgMeshSetActions.h"
 #include "scene/CsgSnapshotEditActions.h"
 #include "scene/CsgSplitActions.h"
+#include "scene/CsgVertexPositionsAction.h"
 
 #include "mesh/TopoHelpers.h"
 
@@ -115,6 +117,30 @@ const std::vector<ActionCase>& Cases() {
          [](CsgMesh& m) { return new CsgExtrudeAction(&m, 0.25); }, {16, 28, 14}, kEdit, kUndo, kRedo},
         {"ExtrudeNothingSelected", Shape::Cube, [](CsgMesh&) {},
          [](CsgMesh& m) { return new CsgExtrudeAction(&m, 0.25); }, {8, 12, 6}, kEdit, kUndo, kRedo},
+        {"BevelOneEdgeInThreeSegments", Shape::Cube, [](CsgMesh& m) { m.SetEdgeSelected(0, true); },
+         [](CsgMesh& m) { return new CsgBevelAction(&m, 0.4, 3); }, {-1, 0, 0}, kEdit, kUndo, kRedo},
+        {"BevelNothingSelected", Shape::Cube, [](CsgMesh&) {},
+         [](CsgMesh& m) { return new CsgBevelAction(&m, 0.4, 1); }, {8, 12, 6}, kEdit, kUndo, kRedo},
+        {"MoveListedVertices", Shape::Grid, [](CsgMesh&) {},
+         [](CsgMesh& m) {
+             CqvCollection<int> indices;
+             CqvCollection<CqvVect3<double>> before, after;
+             for (int i : {0, 6, 99}) {
+                 indices.Add(i);
+                 const CqvVertex* v = m.GetVertex(i);
+                 before.Add(v != nullptr ? CqvVect3<double>(v->x, v->y, v->z) : CqvVect3<double>());
+                 after.Add(CqvVect3<double>(0.1 * i, -0.25, 0.5));
+             }
+             // The mesh shows the second set already, as after a drag.
+             for (int k = 0; k < 2; ++k) {
+                 CqvVertex* v = m.GetVertex(indices[k]);
+                 v->x = after[k].x;
+                 v->y = after[k].y;
+                 v->z = after[k].z;
+             }
+             return new CsgVertexPositionsAction(&m, indices, before, after);
+         },
+         {25, 40, 16}, kEdit, kUndo, kRedo},
         {"CutInsideOneFace", Shape::Grid, [](CsgMesh&) {},
          [](CsgMesh& m) {
              CqvCollection<CqvFace*> faces;

@@ -43,8 +43,13 @@ protected:
 TEST_F(ControllerTest, ToolsAreMadeByClassNameAndTheSelectionToolIsTheDefault) {
     EXPECT_TRUE(controller->IsToolRegistered("CtfSelectionTool"));
     EXPECT_TRUE(controller->IsToolRegistered("CtfMarkerTool"));
-    // Classes nobody built are skipped.
-    EXPECT_FALSE(controller->IsToolRegistered("CtfSculptTool"));
+    // Classes nobody built are skipped: a name of the table missing from the
+    // registry is missing from the controller.
+    for (const char* name : {"CtfRulerTool", "CtfIntegrationTool", "CtfEmptyTool", "CtfSnapWSTool",
+                             "CtfAttachImageToPatchTool", "CtfReferenceDistanceTool"}) {
+        const bool built = CpfClassRegistry<CqvTool>::GetInstance().IsRegistered(name);
+        EXPECT_EQ(controller->IsToolRegistered(name), built) << name;
+    }
     EXPECT_TRUE(controller->IsDefaultTool("CtfSelectionTool"));
     EXPECT_TRUE(controller->IsSecondaryRegistered("CtfToolRectTracker"));
     EXPECT_TRUE(controller->IsSecondaryRegistered("CtfOrbitTool"));

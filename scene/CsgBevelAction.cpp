@@ -1,0 +1,30 @@
+#include "scene/CsgBevelAction.h"
+
+#include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditNotices.h"
+
+CqvString CsgBevelAction::Label() const {
+    return "Bevel edges";
+}
+
+void CsgBevelAction::Do() {
+    CsgMesh* mesh = GetMesh();
+    if (mesh == nullptr)
+        return;
+    CqvCollection<CqvEdge*> edges;
+    mesh->GetSelectedEdges(edges);
+    if (edges.GetCount() > 0)
+        mesh->BevelEdges(edges, m_size, m_segments);
+    mesh->SetUnedited(false);
+    CsgMeshEditNotices::SendEdit(GetKernel());
+}
+
+void CsgBevelAction::Undo() {
+    CsgMeshEditionAction::Undo();
+    CsgMeshEditNotices::SendUndo(GetKernel(), GetMesh());
+}
+
+void CsgBevelAction::Redo() {
+    Do();
+    CsgMeshEditNotices::SendRedo(GetMesh());
+}
