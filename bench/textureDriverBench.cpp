@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -93,6 +94,8 @@ struct Result {
     std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
     int patches = 0;
     double texels = 0;
+    // Face-id frames the processor drew (kept frames are not drawn again).
+    int renders = 0;
 };
 
 // The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
@@ -145,7 +148,27 @@ Result Extract(bool useUnfold, bool cpuIds = false) {
         ++result.patches;
     }
     extractor.ReleasePatch();
+    if (cpuIds)
+        result.renders = static_cast<CtxFaceIdVisibility&>(visibility).GetRenderCount();
     return result;
+}
+
+// With TF_BENCH_DUMP set to a folder, the textures' raw RGB bytes go
+// there, so that two builds can be compared texel for texel.
+void Dump(const Result& r, const char* name) {
+    const char* folder = std::getenv("TF_BENCH_DUMP");
+    if (folder == nullptr)
+        return;
+    for (std::size_t t = 0; t < r.textures.size(); ++t) {
+        const auto& image = *r.textures[t];
+        std::ofstream out(std::filesystem::path(folder) / (std::string(name) + std::to_string(t) + ".rgb"),
+                          std::ios::binary);
+        out << image.GetWidth() << ' ' << image.GetHeight() << '\n';
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                for (int k = 0; k < 3; ++k)
+                    out.put(static_cast<char>(image[y][x][k]));
+    }
 }
 
 void Counters(benchmark::State& state, const Result& r) {
@@ -169,6 +192,8 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
     for (auto _ : state)
         r = Extract(false, true);
     Counters(state, r);
+    Dump(r, "cpu");
+    state.counters["renders"] = r.renders;
     const Result gl = Extract(false);
     double sum = 0, count = 0;
     for (std::size_t t = 0; t < std::min(r.textures.size(), gl.textures.size()); ++t) {

@@ -31,9 +31,10 @@ int Truncate(double v, int size) {
 }
 
 // The normalisation of raw weights shared by corners and texel points;
-// raw holds (weight, shot) pairs of distinct weights, largest first.
-template <class Raw>
-void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExtractor::WeightMap& out) {
+// raw holds (weight, shot) pairs of distinct weights, largest first;
+// assign(weight, shot) stores one entry as a map's operator[] would.
+template <class Raw, class Assign>
+void NormaliseWeights(const Raw& raw, double sum, double smallest, Assign assign) {
     const double entries = static_cast<double>(raw.size());
     for (const auto& [w, shot] : raw) {
         double n;
@@ -43,8 +44,28 @@ void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExt
             n = w / sum;
         else
             n = 1.0 / entries; // every weight 0: a share of 0/0 would be no number
-        out[n] = shot;
+        assign(n, shot);
     }
+}
+
+template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExtractor::WeightMap& out) {
+    NormaliseWeights(raw, sum, smallest, [&out](double n, int shot) { out[n] = shot; });
+}
+
+// operator[] of a map ordered by decreasing weight on entries held in
+// place: an equal key keeps its place and takes the new shot.
+void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
+    int i = 0;
+    while (i < count && entries[i].first > key)
+        ++i;
+    if (i < count && !(key > entries[i].first)) {
+        entries[i].second = shot;
+        return;
+    }
+    for (int j = count; j > i; --j)
+        entries[j] = entries[j - 1];
+    entries[i] = {key, shot};
+    ++count;
 }
 
 } // namespace
@@ -248,15 +269,15 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
         }
 }
 
-void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& weights) const {
+void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out) const {
     const CqvTxFace3D_Itf* f = GetFace(face);
     const CqvVect3<double> p = f->GetVertexPosition(corner);
     const CqvVect3<double> nf = f->GetNormal();
     const CqvVect3<double> nk = f->GetVertexNormal(corner);
-    // A flat list: a map per corner would allocate once per shot.
-    std::vector<std::pair<double, int>> raw;
-    raw.reserve(static_cast<std::size_t>(m_shots.GetCount()));
-    const auto holds = [&raw](double w) {
+    // The raw list in the first entries of a per-thread buffer.
+    thread_local std::vector<std::pair<double, int>> raw;
+    raw.clear();
+    const auto holds = [](double w) {
         return std::any_of(raw.begin(), raw.end(), [w](const auto& e) { return e.first == w; });
     };
     double sum = 0.0, smallest = 0.0;
@@ -278,20 +299,63 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
         smallest = std::min(smallest, w);
     }
     std::sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    NormaliseWeights(raw, sum, smallest, weights);
+    NormaliseWeights(raw, sum, smallest,
+                     [&out](double n, int shot) { AssignFlat(out.entries, *out.count, n, shot); });
+}
+
+void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& weights) const {
+    std::vector<std::pair<double, int>> entries(static_cast<std::size_t>(m_shots.GetCount()));
+    int count = 0;
+    ComputeCornerWeights(face, corner, {entries.data(), &count});
+    for (int i = 0; i < count; ++i)
+        weights[entries[static_cast<std::size_t>(i)].first] = entries[static_cast<std::size_t>(i)].second;
+}
+
+CqvTextureExtractor::CornerWeights CqvTextureExtractor::Corner(int face, int corner) {
+    const std::size_t at = 3 * static_cast<std::size_t>(face) + static_cast<std::size_t>(corner);
+    return {m_cornerEntries.data() + at * static_cast<std::size_t>(m_shots.GetCount()), &m_cornerCounts[at]};
+}
+
+std::vector<std::pair<double, int>> CqvTextureExtractor::GetVertexWeights(int face, int corner) const {
+    const std::size_t at = 3 * static_cast<std::size_t>(face) + static_cast<std::size_t>(corner);
+    if (face < 0 || corner < 0 || corner > 2 || at >= m_cornerCounts.size())
+        return {};
+    const auto first = m_cornerEntries.begin() + static_cast<std::ptrdiff_t>(at * static_cast<std::size_t>(m_shots.GetCount()));
+    return {first, first + m_cornerCounts[at]};
 }
 
 void CqvTextureExtractor::ComputeVertexShotWeights() {
-    m_vertexWeights.assign(static_cast<std::size_t>(m_faces.GetCount()), {});
+    const std::size_t corners = 3 * static_cast<std::size_t>(m_faces.GetCount());
+    m_cornerCounts.assign(corners, 0);
+    m_cornerEntries.assign(corners * static_cast<std::size_t>(m_shots.GetCount()), {0.0, 0});
     for (int f = 0; f < m_faces.GetCount(); ++f)
         for (int k = 0; k < 3; ++k)
-            ComputeVertexWeights(f, k, m_vertexWeights[static_cast<std::size_t>(f)][k]);
+            ComputeCornerWeights(f, k, Corner(f, k));
 }
 
 void CqvTextureExtractor::SharpenAllWeights(double sigma) {
-    for (auto& corners : m_vertexWeights)
-        for (WeightMap& map : corners)
-            SharpenWeights(map, sigma);
+    if (sigma == 0.0)
+        return;
+    std::vector<std::pair<double, int>> g;
+    for (std::size_t c = 0; c < m_cornerCounts.size(); ++c) {
+        CornerWeights corner = Corner(static_cast<int>(c / 3), static_cast<int>(c % 3));
+        const int count = *corner.count;
+        if (count == 0)
+            continue;
+        // SharpenWeights on the corner's entries.
+        double total = 0.0;
+        g.clear();
+        for (int i = 0; i < count; ++i) {
+            const double r = (1.0 - corner.entries[i].first) / sigma;
+            g.emplace_back(std::exp(-0.5 * r * r), corner.entries[i].second);
+            total += g.back().first;
+        }
+        if (!(total > 0.0))
+            continue;
+        *corner.count = 0;
+        for (const auto& [v, shot] : g)
+            AssignFlat(corner.entries, *corner.count, v / total, shot);
+    }
 }
 
 void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
@@ -451,18 +515,18 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
         }
         float w[3] = {0, 0, 0};
         const auto accept = [&](int f) {
-            const auto& corners = m_vertexWeights[static_cast<std::size_t>(f)];
             for (int k = 0; k < 3; ++k) {
-                const WeightMap& map = corners[k];
+                const CornerWeights corner = Corner(f, k);
+                const int count = *corner.count;
                 if (useVertexWeights) {
                     w[k] = 0.0f;
-                    for (const auto& [weight, shot] : map)
-                        if (shot == s) {
-                            w[k] = static_cast<float>(weight);
+                    for (int i = 0; i < count; ++i)
+                        if (corner.entries[i].second == s) {
+                            w[k] = static_cast<float>(corner.entries[i].first);
                             break;
                         }
                 } else {
-                    w[k] = !map.empty() && map.begin()->second == s ? 1.0f : 0.0f;
+                    w[k] = count > 0 && corner.entries[0].second == s ? 1.0f : 0.0f;
                 }
             }
             const bool any = w[0] != 0.0f || w[1] != 0.0f || w[2] != 0.0f;
@@ -553,7 +617,8 @@ int CqvTextureExtractor::ExtractBlended() {
         m_sum0.clear();
         m_sum1.clear();
         m_sum2.clear();
-        m_vertexWeights.clear();
+        m_cornerEntries.clear();
+        m_cornerCounts.clear();
         m_geometry.clear();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {

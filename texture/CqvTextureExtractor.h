@@ -92,7 +92,9 @@ public:
     void ComputeVertexWeights(int face, int corner, WeightMap& weights) const;
     void ComputeVertexShotWeights();
     void SharpenAllWeights(double sigma);
-    const std::vector<std::array<WeightMap, 3>>& GetVertexWeights() const { return m_vertexWeights; }
+    // The table ComputeVertexShotWeights fills: corner k of face f as its
+    // map would hold it, (weight, shot) largest weight first.
+    std::vector<std::pair<double, int>> GetVertexWeights(int face, int corner) const;
     void ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                              const CqvVect3<double>& p, WeightMap& weights) const;
     // A record of two digits per shot.
@@ -134,7 +136,19 @@ private:
     CqvCollection<std::uint32_t> m_auxiliary;
     int m_shotMode = 0;
 
-    std::vector<std::array<WeightMap, 3>> m_vertexWeights;
+    // A weight map of at most one entry per shot held in place: entries of
+    // corner c start at c * shot count. Flat, since a map per corner costs
+    // an allocation per shot.
+    struct CornerWeights {
+        std::pair<double, int>* entries;
+        int* count;
+    };
+    CornerWeights Corner(int face, int corner);
+    // Fills one corner's entries as ComputeVertexWeights fills a map.
+    void ComputeCornerWeights(int face, int corner, CornerWeights out) const;
+
+    std::vector<std::pair<double, int>> m_cornerEntries;
+    std::vector<int> m_cornerCounts;
     std::vector<float> m_weight, m_sum0, m_sum1, m_sum2;
     std::vector<unsigned char> m_done;
     std::vector<FaceGeometry> m_geometry;
