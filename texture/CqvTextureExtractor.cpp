@@ -88,20 +88,19 @@ void CqvTextureExtractor::Reset() {
     m_faces.Clear();
 }
 
-int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const double y[3]) {
-    const double cx[4] = {double(i), double(i + 1), double(i), double(i + 1)};
-    const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
-    double e[3][4];
-    double o[3];
-    for (int k = 0; k < 3; ++k) {
-        const int n = (k + 1) % 3, t = (k + 2) % 3;
-        const auto edge = [&](double px, double py) {
-            return (py - y[k]) * (x[n] - x[k]) - (px - x[k]) * (y[n] - y[k]);
-        };
-        o[k] = edge(x[t], y[t]);
-        for (int c = 0; c < 4; ++c)
-            e[k][c] = edge(cx[c], cy[c]);
-    }
+namespace {
+
+// E_k at a point, edge k from corner k to corner k + 1.
+double EdgeAt(int k, double px, double py, const double x[3], const double y[3]) {
+    const int n = (k + 1) % 3;
+    return (py - y[k]) * (x[n] - x[k]) - (px - x[k]) * (y[n] - y[k]);
+}
+
+// The classification from the edge values e[k][c] at the texel corners
+// c: 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1), and the
+// orientations o[k].
+int ClassifyFromEdges(int i, int j, const double x[3], const double y[3], const double (&e)[3][4],
+                      const double (&o)[3]) {
     for (int k = 0; k < 3; ++k) {
         bool allAbove = true, allBelow = true;
         for (int c = 0; c < 4; ++c) {
@@ -119,7 +118,6 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
         }
     if ((o[0] <= 0.0 && allNegative) || (o[0] > 0.0 && allPositive))
         return 0;
-    // Corners: 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
     for (int k = 0; k < 3; ++k) {
         const int n = (k + 1) % 3;
         if ((Opposite(e[k][0], e[k][2]) && Between(i, x[k], x[n])) ||
@@ -130,6 +128,77 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
     }
     return -1;
 }
+
+} // namespace
+
+int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const double y[3]) {
+    const double cx[4] = {double(i), double(i + 1), double(i), double(i + 1)};
+    const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
+    double e[3][4];
+    double o[3];
+    for (int k = 0; k < 3; ++k) {
+        o[k] = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
+        for (int c = 0; c < 4; ++c)
+            e[k][c] = EdgeAt(k, cx[c], cy[c], x, y);
+    }
+    return ClassifyFromEdges(i, j, x, y, e, o);
+}
+
+// ClassifyTexel over the texels of one face's bounds, a row at a time:
+// neighbouring texels share corners, so each grid point's edge values are
+// computed once, by the same expression.
+class CqvTextureExtractor::RowClassifier {
+public:
+    void Start(const double x[3], const double y[3], int minX, int maxX) {
+        for (int k = 0; k < 3; ++k) {
+            m_x[k] = x[k];
+            m_y[k] = y[k];
+        }
+        for (int k = 0; k < 3; ++k)
+            m_o[k] = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
+        m_minX = minX;
+        m_points = static_cast<std::size_t>(maxX - minX + 2);
+        m_top.resize(3 * m_points);
+        m_bottom.resize(3 * m_points);
+        m_row = -2;
+    }
+    // Grid rows j and j + 1.
+    void SetRow(int j) {
+        if (j == m_row)
+            return;
+        if (j == m_row + 1)
+            m_top.swap(m_bottom);
+        else
+            Fill(m_top, j);
+        Fill(m_bottom, j + 1);
+        m_row = j;
+    }
+    int Classify(int i) const {
+        const std::size_t at = static_cast<std::size_t>(i - m_minX);
+        double e[3][4];
+        for (int k = 0; k < 3; ++k) {
+            const double* top = m_top.data() + k * m_points + at;
+            const double* bottom = m_bottom.data() + k * m_points + at;
+            e[k][0] = top[0];
+            e[k][1] = top[1];
+            e[k][2] = bottom[0];
+            e[k][3] = bottom[1];
+        }
+        return ClassifyFromEdges(i, m_row, m_x, m_y, e, m_o);
+    }
+
+private:
+    void Fill(std::vector<double>& row, int j) const {
+        for (int k = 0; k < 3; ++k)
+            for (std::size_t p = 0; p < m_points; ++p)
+                row[k * m_points + p] = EdgeAt(k, double(m_minX + static_cast<int>(p)), double(j), m_x, m_y);
+    }
+
+    double m_x[3] = {}, m_y[3] = {}, m_o[3] = {};
+    int m_minX = 0, m_row = -2;
+    std::size_t m_points = 0;
+    std::vector<double> m_top, m_bottom;
+};
 
 bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
                                          double& a, double& b) {
@@ -454,6 +523,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     if (m_visibility)
         m_visibility->BeginShot(shot);
     std::fill(m_done.begin(), m_done.end(), 0);
+    RowClassifier classifier;
     bool locked = false, usable = true;
     for (int f : faces) {
         if (step)
@@ -463,12 +533,14 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
+        classifier.Start(g.x, g.y, g.bounds.minX, g.bounds.maxX);
         for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
             for (int i = g.bounds.minX; i <= g.bounds.maxX && usable; ++i) {
                 const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
                 if (m_done[at])
                     continue;
-                const int cls = ClassifyTexel(i, j, g.x, g.y);
+                classifier.SetRow(j);
+                const int cls = classifier.Classify(i);
                 double a, b;
                 if (cls < 0 || !GetSamplePoint(cls, i, j, g.x, g.y, a, b))
                     continue;
@@ -634,10 +706,11 @@ int CqvTextureExtractor::ExtractBlended() {
             if (!g.usable)
                 continue;
             bool joins = false;
+            // The weight first: classifying is the dearer test.
             for (int j = g.bounds.minY; j <= g.bounds.maxY && !joins; ++j)
                 for (int i = g.bounds.minX; i <= g.bounds.maxX && !joins; ++i)
-                    joins = ClassifyTexel(i, j, g.x, g.y) != -1 &&
-                            m_weight[static_cast<std::size_t>(j) * m_width + i] <= 1e-10f;
+                    joins = m_weight[static_cast<std::size_t>(j) * m_width + i] <= 1e-10f &&
+                            ClassifyTexel(i, j, g.x, g.y) != -1;
             if (joins)
                 second.push_back(f);
         }

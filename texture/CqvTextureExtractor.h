@@ -111,6 +111,8 @@ private:
         bool usable = false;
     };
 
+    class RowClassifier;
+
     bool PrepareImage();
     void ClearPlanes();
     FaceGeometry ComputeGeometry(int face) const;

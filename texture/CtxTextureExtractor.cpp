@@ -81,7 +81,7 @@ double Length(const V3& v) {
     return std::sqrt(v.Dot(v));
 }
 
-bool IsVisibleIn(const std::map<int, V3>& projections, int shot) {
+bool IsVisibleIn(const TxShotMap<V3>& projections, int shot) {
     const auto found = projections.find(shot);
     return found != projections.end() && found->second.z != 0.0;
 }
@@ -218,6 +218,8 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
             for (int i = 0; i < patch->Points().GetCount(); ++i) {
                 CqvTxPoint2D* point = patch->Points()[i];
                 CqvVertex* vertex = point->GetVertex();
+                if (point->shotProjections.empty())
+                    point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
                 point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
                     return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
                 });
@@ -230,6 +232,8 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
                                      face->points[2]->GetWorld()) *
                                     (1.0 / 3.0);
                 CqvFace* meshFace = face->GetFace();
+                if (face->shotProjections.empty())
+                    face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
                 face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
                     return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
                 });
