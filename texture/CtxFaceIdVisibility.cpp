@@ -53,12 +53,8 @@ int CeilIndex(double v, int size) {
     return static_cast<int>(std::ceil(std::clamp(v, -1.0, static_cast<double>(size))));
 }
 
-// Enough for twenty frames of 1600 x 1200; a larger set is kept in part.
+// Coded frames of a large mesh take a few megabytes each.
 constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
-
-std::size_t FrameBytes(const CtxFaceIdVisibility::Frame& frame) {
-    return frame.ids.capacity() * sizeof(std::uint32_t);
-}
 
 } // namespace
 
@@ -210,25 +206,48 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     if (!m_gathered)
         Gather();
     const View view = ViewOf(shot, width, height);
-    std::unique_ptr<Frame> frame;
-    if (const auto kept = m_kept.find(shot); kept != m_kept.end()) {
-        frame = std::move(kept->second);
-        m_kept.erase(kept);
-        if (frame->view == view) {
-            m_frames[shot] = std::move(frame);
-            return true;
-        }
-    }
-    if (frame == nullptr)
-        frame = std::move(m_spare);
+    std::unique_ptr<Frame> frame = std::move(m_spare);
     if (frame == nullptr)
         frame = std::make_unique<Frame>();
     frame->width = width;
     frame->height = height;
     frame->view = view;
-    Render(*frame);
+    frame->faceList = &m_faceList;
+    const auto kept = m_kept.find(shot);
+    if (kept != m_kept.end() && kept->second.view == view) {
+        const std::vector<std::uint32_t>& runs = kept->second.runs;
+        frame->ids.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        std::uint32_t* out = frame->ids.data();
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
+            out = std::fill_n(out, runs[r + 1], runs[r]);
+    } else {
+        if (kept != m_kept.end())
+            m_kept.erase(kept);
+        Render(*frame);
+    }
     m_frames[shot] = std::move(frame);
     return true;
+}
+
+void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
+    if (const auto kept = m_kept.find(shot); kept != m_kept.end() && kept->second.view == frame.view)
+        return;
+    m_runs.clear();
+    const std::uint32_t* ids = frame.ids.data();
+    const std::size_t size = frame.ids.size();
+    for (std::size_t at = 0; at < size;) {
+        std::size_t end = at + 1;
+        while (end < size && ids[end] == ids[at])
+            ++end;
+        m_runs.push_back(ids[at]);
+        m_runs.push_back(static_cast<std::uint32_t>(end - at));
+        at = end;
+    }
+    if (GetKeptFrameBytes() + m_runs.size() * sizeof(std::uint32_t) > m_keptBudget)
+        return;
+    Kept& kept = m_kept[shot];
+    kept.view = frame.view;
+    kept.runs.assign(m_runs.begin(), m_runs.end());
 }
 
 bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
@@ -237,10 +256,8 @@ bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
         return false;
     std::unique_ptr<Frame> frame = std::move(found->second);
     m_frames.erase(found);
-    if (GetKeptFrameBytes() + FrameBytes(*frame) <= m_keptBudget)
-        m_kept[shot] = std::move(frame);
-    else
-        m_spare = std::move(frame);
+    Keep(shot, *frame);
+    m_spare = std::move(frame);
     return true;
 }
 
@@ -252,8 +269,8 @@ void CtxFaceIdVisibility::SetKeptFrameBudget(std::size_t bytes) {
 
 std::size_t CtxFaceIdVisibility::GetKeptFrameBytes() const {
     std::size_t bytes = 0;
-    for (const auto& [shot, frame] : m_kept)
-        bytes += FrameBytes(*frame);
+    for (const auto& [shot, kept] : m_kept)
+        bytes += kept.runs.size() * sizeof(std::uint32_t);
     return bytes;
 }
 

@@ -6,10 +6,11 @@
 // itself, then a window of up to 6 x 6 pixels (x - 3 to x + 2, y - 3 to
 // y + 2). Positions outside the image are never visible.
 //
-// A released frame is kept, within a memory budget, and answers a later
-// preparation of the same shot with the same camera and size: an
-// extraction asks every shot once for its visibility pass and again for
-// every gathering, and drawing a frame costs far more than keeping it.
+// A released frame is kept, run-length coded within a memory budget, and
+// answers a later preparation of the same shot with the same camera and
+// size: an extraction asks every shot once for its visibility pass and
+// again for every gathering, and drawing a frame costs far more than
+// decoding it.
 #pragma once
 
 #include "texture/CsgVisibilityBuffer.h"
@@ -94,9 +95,17 @@ private:
     bool m_gathered = false;
     std::vector<float> m_depth;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
-    // Released frames kept for their shot, and one spare whose memory the
-    // next drawing reuses.
-    std::map<CqvShot*, std::unique_ptr<Frame>> m_kept;
+    // A released frame as runs of (id, length) over its pixels in order.
+    struct Kept {
+        View view;
+        std::vector<std::uint32_t> runs;
+    };
+    void Keep(CqvShot* shot, const Frame& frame);
+
+    // Released frames kept for their shot, and one spare frame whose memory
+    // the next preparation reuses.
+    std::map<CqvShot*, Kept> m_kept;
+    std::vector<std::uint32_t> m_runs;
     std::unique_ptr<Frame> m_spare;
     std::size_t m_keptBudget;
     int m_renders = 0;

@@ -257,12 +257,16 @@ void CtxTextureExtractor::ChooseCornerShots() {
         double best[3] = {-1.7e308, -1.7e308, -1.7e308};
         int chosen[3] = {-1, -1, -1};
         const int corners = std::min(3, face->points.GetCount());
+        // The same for every shot, and dear: a smooth normal walks the vertex's faces.
+        V3 normals[3];
+        for (int k = 0; k < corners; ++k)
+            normals[k] = face->GetVertexNormal(k);
         for (const ShotCamera& shot : cameras)
             for (int k = 0; k < corners; ++k) {
                 const CqvTxPoint2D* point = face->points[k];
                 if (!IsVisibleIn(point->shotProjections, shot.id))
                     continue;
-                const V3 n = face->GetVertexNormal(k);
+                const V3& n = normals[k];
                 const V3 d = shot.centre - point->GetWorld();
                 const double distance = Length(d);
                 if (!(distance > 0.0))
