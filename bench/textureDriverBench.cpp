@@ -99,7 +99,7 @@ struct Result {
 };
 
 // The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
-Result Extract(bool useUnfold, bool cpuIds = false) {
+Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
     Fixture& f = Shared();
     Result result;
     std::unique_ptr<CsgVisibilityManager> owned;
@@ -111,7 +111,7 @@ Result Extract(bool useUnfold, bool cpuIds = false) {
     CtxExtractTextureData data;
     data.visibility = &visibility;
     data.useUnfold = useUnfold;
-    data.shotMode = 0;
+    data.shotMode = shotMode;
     data.faceCount = f.mesh.object.GetFaceCount();
     data.progressStep = 1 + data.faceCount / 10;
     for (int s = 0; s < f.shotList.GetCount(); ++s)
@@ -193,6 +193,8 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
         r = Extract(false, true);
     Counters(state, r);
     Dump(r, "cpu");
+    if (std::getenv("TF_BENCH_DUMP") != nullptr)
+        Dump(Extract(false, true, 1), "cpu-mode1-");
     state.counters["renders"] = r.renders;
     const Result gl = Extract(false);
     double sum = 0, count = 0;

@@ -382,24 +382,34 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
 
 CqvTextureExtractor::CornerWeights CqvTextureExtractor::Corner(int face, int corner) {
     const std::size_t at = 3 * static_cast<std::size_t>(face) + static_cast<std::size_t>(corner);
-    return {m_cornerEntries.data() + at * static_cast<std::size_t>(m_shots.GetCount()), &m_cornerCounts[at]};
+    return {m_cornerEntries.data() + at * m_cornerStride, &m_cornerCounts[at]};
 }
 
 std::vector<std::pair<double, int>> CqvTextureExtractor::GetVertexWeights(int face, int corner) const {
     const std::size_t at = 3 * static_cast<std::size_t>(face) + static_cast<std::size_t>(corner);
     if (face < 0 || corner < 0 || corner > 2 || at >= m_cornerCounts.size())
         return {};
-    const auto first = m_cornerEntries.begin() + static_cast<std::ptrdiff_t>(at * static_cast<std::size_t>(m_shots.GetCount()));
+    const auto first = m_cornerEntries.begin() + static_cast<std::ptrdiff_t>(at * m_cornerStride);
     return {first, first + m_cornerCounts[at]};
 }
 
 void CqvTextureExtractor::ComputeVertexShotWeights() {
     const std::size_t corners = 3 * static_cast<std::size_t>(m_faces.GetCount());
+    const std::size_t shots = static_cast<std::size_t>(m_shots.GetCount());
+    // The best-shot mode reads a corner's first entry only: a table of every
+    // shot's weight would be tens of megabytes for nothing.
+    m_cornerStride = m_shotMode == 0 ? std::min<std::size_t>(shots, 1) : shots;
     m_cornerCounts.assign(corners, 0);
-    m_cornerEntries.assign(corners * static_cast<std::size_t>(m_shots.GetCount()), {0.0, 0});
+    m_cornerEntries.assign(corners * m_cornerStride, {0.0, 0});
+    std::vector<std::pair<double, int>> entries(shots);
     for (int f = 0; f < m_faces.GetCount(); ++f)
-        for (int k = 0; k < 3; ++k)
-            ComputeCornerWeights(f, k, Corner(f, k));
+        for (int k = 0; k < 3; ++k) {
+            int count = 0;
+            ComputeCornerWeights(f, k, {entries.data(), &count});
+            const CornerWeights corner = Corner(f, k);
+            *corner.count = std::min(count, static_cast<int>(m_cornerStride));
+            std::copy_n(entries.begin(), *corner.count, corner.entries);
+        }
 }
 
 void CqvTextureExtractor::SharpenAllWeights(double sigma) {

@@ -93,7 +93,8 @@ public:
     void ComputeVertexShotWeights();
     void SharpenAllWeights(double sigma);
     // The table ComputeVertexShotWeights fills: corner k of face f as its
-    // map would hold it, (weight, shot) largest weight first.
+    // map would hold it, (weight, shot) largest weight first; in shot mode 0
+    // only the first entry, the corner's best shot.
     std::vector<std::pair<double, int>> GetVertexWeights(int face, int corner) const;
     void ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                              const CqvVect3<double>& p, WeightMap& weights) const;
@@ -139,8 +140,8 @@ private:
     int m_shotMode = 0;
 
     // A weight map of at most one entry per shot held in place: entries of
-    // corner c start at c * shot count. Flat, since a map per corner costs
-    // an allocation per shot.
+    // corner c start at c * stride. Flat, since a map per corner costs an
+    // allocation per shot.
     struct CornerWeights {
         std::pair<double, int>* entries;
         int* count;
@@ -151,6 +152,7 @@ private:
 
     std::vector<std::pair<double, int>> m_cornerEntries;
     std::vector<int> m_cornerCounts;
+    std::size_t m_cornerStride = 0;
     std::vector<float> m_weight, m_sum0, m_sum1, m_sum2;
     std::vector<unsigned char> m_done;
     std::vector<FaceGeometry> m_geometry;
