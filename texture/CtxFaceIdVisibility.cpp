@@ -78,8 +78,11 @@ void CtxFaceIdVisibility::Gather() {
         for (int f = 0; f < faces.GetCount(); ++f) {
             corners.clear();
             faces[f]->GetVerticesInto(corners);
-            m_faceList.push_back(faces[f]);
-            const auto id = static_cast<std::uint32_t>(m_faceList.size());
+            const auto [known, added] =
+                m_faceIds.emplace(faces[f], static_cast<std::uint32_t>(m_faceList.size() + 1));
+            if (added)
+                m_faceList.push_back(faces[f]);
+            const std::uint32_t id = known->second;
             // A polygon is drawn as the fan of its first corner.
             for (std::size_t k = 2; k < corners.size(); ++k) {
                 Triangle tri{id, {}};
@@ -362,18 +365,31 @@ const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const
 
 bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
                                     const CqvVect2<double>& position) {
-    const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
-    if (m_current == nullptr || face2D == nullptr)
+    if (m_current == nullptr || face == nullptr)
         return false;
+    if (face != m_lastFace) {
+        const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
+        const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
+        const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
+        m_lastFace = face;
+        m_lastId = found != m_faceIds.end() ? found->second : 0;
+    }
     const double x = position.x, y = position.y;
-    if (!(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
+    if (m_lastId == 0 || !(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
         return false;
-    return IsFaceVisible(m_current, face2D->GetFace(), static_cast<int>(x), static_cast<int>(y));
+    const Frame* frame = Find(m_current, static_cast<int>(x), static_cast<int>(y));
+    if (frame == nullptr)
+        return false;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    const std::uint32_t id = m_lastId;
+    return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });
 }
 
 void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {
     auto* ctx = dynamic_cast<CtxShot*>(shot);
     m_current = ctx != nullptr ? ctx->GetShot() : nullptr;
+    // Faces may have been freed and their memory reused since the last shot.
+    m_lastFace = nullptr;
     if (m_current != nullptr)
         PrepareShot(m_current, m_current->GetImageWidth(), m_current->GetImageHeight(), 0);
 }
@@ -382,4 +398,5 @@ void CtxFaceIdVisibility::EndShot(CqvTxShot_Itf*) {
     if (m_current != nullptr)
         ReleaseShot(m_current);
     m_current = nullptr;
+    m_lastFace = nullptr;
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CsgMesh;
@@ -92,6 +93,12 @@ private:
     std::vector<CsgMesh*> m_objects;
     std::vector<Triangle> m_triangles;
     std::vector<const CqvFace*> m_faceList;
+    // Each face's id, the same for a face met twice.
+    std::unordered_map<const CqvFace*, std::uint32_t> m_faceIds;
+    // The gathering asks texel after texel about one face: the last face
+    // asked within the current shot and its id (0: no face of the frames).
+    const CqvTxFace3D_Itf* m_lastFace = nullptr;
+    std::uint32_t m_lastId = 0;
     bool m_gathered = false;
     std::vector<float> m_depth;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
