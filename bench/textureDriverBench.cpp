@@ -96,6 +96,7 @@ struct Result {
     double texels = 0;
     // Face-id frames the processor drew (kept frames are not drawn again).
     int renders = 0;
+    double keptBytes = 0;
 };
 
 // The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
@@ -148,8 +149,10 @@ Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
         ++result.patches;
     }
     extractor.ReleasePatch();
-    if (cpuIds)
+    if (cpuIds) {
         result.renders = static_cast<CtxFaceIdVisibility&>(visibility).GetRenderCount();
+        result.keptBytes = static_cast<double>(static_cast<CtxFaceIdVisibility&>(visibility).GetKeptFrameBytes());
+    }
     return result;
 }
 
@@ -196,6 +199,7 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
     if (std::getenv("TF_BENCH_DUMP") != nullptr)
         Dump(Extract(false, true, 1), "cpu-mode1-");
     state.counters["renders"] = r.renders;
+    state.counters["keptBytes"] = r.keptBytes;
     const Result gl = Extract(false);
     double sum = 0, count = 0;
     for (std::size_t t = 0; t < std::min(r.textures.size(), gl.textures.size()); ++t) {

@@ -236,6 +236,8 @@ void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
     if (const auto kept = m_kept.find(shot); kept != m_kept.end() && kept->second.view == frame.view)
         return;
     m_runs.clear();
+    // Coded frames of a mesh's faces take about one run per six pixels.
+    m_runs.reserve(frame.ids.size() / 4);
     const std::uint32_t* ids = frame.ids.data();
     const std::size_t size = frame.ids.size();
     for (std::size_t at = 0; at < size;) {
