@@ -228,6 +228,8 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
             m_kept.erase(kept);
         Render(*frame);
     }
+    if (shot == m_current)
+        m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
     return true;
 }
@@ -261,6 +263,8 @@ bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
         return false;
     std::unique_ptr<Frame> frame = std::move(found->second);
     m_frames.erase(found);
+    if (frame.get() == m_currentFrame)
+        m_currentFrame = nullptr;
     Keep(shot, *frame);
     m_spare = std::move(frame);
     return true;
@@ -379,10 +383,10 @@ bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_I
     const double x = position.x, y = position.y;
     if (m_lastId == 0 || !(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
         return false;
-    const Frame* frame = Find(m_current, static_cast<int>(x), static_cast<int>(y));
-    if (frame == nullptr)
-        return false;
+    const Frame* frame = m_currentFrame;
     const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
+        return false;
     const std::uint32_t id = m_lastId;
     return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });
 }
@@ -394,11 +398,14 @@ void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {
     m_lastFace = nullptr;
     if (m_current != nullptr)
         PrepareShot(m_current, m_current->GetImageWidth(), m_current->GetImageHeight(), 0);
+    const auto found = m_current != nullptr ? m_frames.find(m_current) : m_frames.end();
+    m_currentFrame = found != m_frames.end() ? found->second.get() : nullptr;
 }
 
 void CtxFaceIdVisibility::EndShot(CqvTxShot_Itf*) {
     if (m_current != nullptr)
         ReleaseShot(m_current);
     m_current = nullptr;
+    m_currentFrame = nullptr;
     m_lastFace = nullptr;
 }

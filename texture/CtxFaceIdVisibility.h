@@ -98,6 +98,7 @@ private:
     // The gathering asks texel after texel about one face: the last face
     // asked within the current shot and its id (0: no face of the frames).
     const CqvTxFace3D_Itf* m_lastFace = nullptr;
+    const Frame* m_currentFrame = nullptr;
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
     std::vector<float> m_depth;
