@@ -181,6 +181,7 @@ void Counters(benchmark::State& state, const Result& r) {
 }
 
 void ExtractProjected(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
     Result r;
     for (auto _ : state)
         r = Extract(false);
@@ -191,6 +192,7 @@ BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same run with CPU face-id frames; meanAbsDiff compares its textures
 // with those of the OpenGL frames, level per channel.
 void ExtractProjectedCpuIds(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
     Result r;
     for (auto _ : state)
         r = Extract(false, true);
@@ -219,12 +221,23 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
 BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ExtractUnfolded(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
     Result r;
     for (auto _ : state)
         r = Extract(true);
     Counters(state, r);
 }
 BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ExtractUnfoldedCpuIds(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
+    Result r;
+    for (auto _ : state)
+        r = Extract(true, true);
+    Counters(state, r);
+    state.counters["renders"] = r.renders;
+}
+BENCHMARK(ExtractUnfoldedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Floor: every pixel of the decoded photographs read once, and the
 // textures of one projected extraction written as PNG.
