@@ -492,10 +492,20 @@ bool CqvTextureExtractor::PrepareImage() {
 
 void CqvTextureExtractor::ClearPlanes() {
     const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    m_weight.assign(n, 0.0f);
-    m_sum0.assign(n, 0.0f);
-    m_sum1.assign(n, 0.0f);
-    m_sum2.assign(n, 0.0f);
+    m_texels.assign(n, Texel());
+    m_pass = 0;
+}
+
+void CqvTextureExtractor::ReleasePlanes() {
+    m_texels.clear();
+    m_texels.shrink_to_fit();
+}
+
+std::vector<float> CqvTextureExtractor::WeightPlane() const {
+    std::vector<float> weights(m_texels.size());
+    for (std::size_t at = 0; at < m_texels.size(); ++at)
+        weights[at] = m_texels[at].weight;
+    return weights;
 }
 
 void CqvTextureExtractor::CacheGeometry() {
@@ -532,7 +542,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     const bool distorted = shot->HasDistortion();
     if (m_visibility)
         m_visibility->BeginShot(shot);
-    std::fill(m_done.begin(), m_done.end(), 0);
+    // A new mark: texels marked by earlier passes count as not done.
+    const std::uint32_t pass = ++m_pass;
     RowClassifier classifier;
     bool locked = false, usable = true;
     for (int f : faces) {
@@ -547,7 +558,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
             for (int i = g.bounds.minX; i <= g.bounds.maxX && usable; ++i) {
                 const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                if (m_done[at])
+                if (m_texels[at].pass == pass)
                     continue;
                 classifier.SetRow(j);
                 const int cls = classifier.Classify(i);
@@ -575,11 +586,12 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 CqvRGBA c = shot->SampleColor(q);
                 if (c[0] == 0 && c[1] == 0 && c[2] == 0)
                     c[0] = c[1] = c[2] = 1;
-                m_sum0[at] += c[0] * weight;
-                m_sum1[at] += c[1] * weight;
-                m_sum2[at] += c[2] * weight;
-                m_weight[at] += weight;
-                m_done[at] = 1;
+                Texel& texel = m_texels[at];
+                texel.sum0 += c[0] * weight;
+                texel.sum1 += c[1] * weight;
+                texel.sum2 += c[2] * weight;
+                texel.weight += weight;
+                texel.pass = pass;
             }
     }
     if (locked)
@@ -589,10 +601,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
 }
 
 int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass) {
-    m_done.assign(m_weight.size(), 0);
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         if (!ContinueOrCancel()) {
-            m_done.clear();
             return -1;
         }
         float w[3] = {0, 0, 0};
@@ -622,7 +632,6 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
         };
         ShotPass(s, faces, firstPass, accept, weightOf);
     }
-    m_done.clear();
     return 0;
 }
 
@@ -639,10 +648,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         cells[f].resize(static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
                         static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
     }
-    m_done.assign(m_weight.size(), 0);
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         if (!ContinueOrCancel()) {
-            m_done.clear();
             return -1;
         }
         const auto weightOf = [&](int f, const FaceGeometry& g, int i, int j, double a, double b,
@@ -662,7 +669,6 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         ShotPass(
             s, faces, true, [](int) { return true; }, weightOf);
     }
-    m_done.clear();
     return 0;
 }
 
@@ -671,10 +677,11 @@ void CqvTextureExtractor::Normalise() {
         CqvColor* row = (*m_image)[m_height - 1 - j];
         for (int i = 0; i < m_width; ++i) {
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-            const float w = m_weight[at];
+            const Texel& texel = m_texels[at];
+            const float w = texel.weight;
             if (w == 0.0f)
                 continue;
-            const float sums[3] = {m_sum0[at], m_sum1[at], m_sum2[at]};
+            const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
             for (int k = 0; k < 3; ++k)
                 row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
         }
@@ -695,10 +702,7 @@ int CqvTextureExtractor::ExtractBlended() {
     for (int f = 0; f < m_faces.GetCount(); ++f)
         all[static_cast<std::size_t>(f)] = f;
     const auto release = [&] {
-        m_weight.clear();
-        m_sum0.clear();
-        m_sum1.clear();
-        m_sum2.clear();
+        ReleasePlanes();
         m_cornerEntries.clear();
         m_cornerCounts.clear();
         m_geometry.clear();
@@ -719,7 +723,7 @@ int CqvTextureExtractor::ExtractBlended() {
             // The weight first: classifying is the dearer test.
             for (int j = g.bounds.minY; j <= g.bounds.maxY && !joins; ++j)
                 for (int i = g.bounds.minX; i <= g.bounds.maxX && !joins; ++i)
-                    joins = m_weight[static_cast<std::size_t>(j) * m_width + i] <= 1e-10f &&
+                    joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f &&
                             ClassifyTexel(i, j, g.x, g.y) != -1;
             if (joins)
                 second.push_back(f);
@@ -730,8 +734,9 @@ int CqvTextureExtractor::ExtractBlended() {
         }
     }
     Normalise();
-    FillBorders(*m_image, m_weight, 2, true);
-    FillBorders(*m_image, m_weight, 2, false);
+    const std::vector<float> weights = WeightPlane();
+    FillBorders(*m_image, weights, 2, true);
+    FillBorders(*m_image, weights, 2, false);
     release();
     return 0;
 }
@@ -749,13 +754,11 @@ int CqvTextureExtractor::ExtractPerTexel() {
     const int result = GatherPerTexelPass(all);
     if (result == 0) {
         Normalise();
-        FillBorders(*m_image, m_weight, 2, true);
-        FillBorders(*m_image, m_weight, 2, false);
+        const std::vector<float> weights = WeightPlane();
+        FillBorders(*m_image, weights, 2, true);
+        FillBorders(*m_image, weights, 2, false);
     }
-    m_weight.clear();
-    m_sum0.clear();
-    m_sum1.clear();
-    m_sum2.clear();
+    ReleasePlanes();
     m_geometry.clear();
     return result;
 }

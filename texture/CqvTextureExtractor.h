@@ -116,6 +116,8 @@ private:
 
     bool PrepareImage();
     void ClearPlanes();
+    void ReleasePlanes();
+    std::vector<float> WeightPlane() const;
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.
@@ -153,7 +155,14 @@ private:
     std::vector<std::pair<double, int>> m_cornerEntries;
     std::vector<int> m_cornerCounts;
     std::size_t m_cornerStride = 0;
-    std::vector<float> m_weight, m_sum0, m_sum1, m_sum2;
-    std::vector<unsigned char> m_done;
+    // One texel's sums and weight side by side (a gathered sample touches
+    // one cache line), and the shot pass that last coloured it, so that no
+    // done mask needs clearing between passes.
+    struct Texel {
+        float weight = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
+        std::uint32_t pass = 0;
+    };
+    std::vector<Texel> m_texels;
+    std::uint32_t m_pass = 0;
     std::vector<FaceGeometry> m_geometry;
 };
