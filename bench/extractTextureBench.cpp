@@ -185,11 +185,10 @@ void ExtractTexture(benchmark::State& state) {
     Counters(state, result);
     d.Undo();
 }
-BENCHMARK(ExtractTexture)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Mesa draws on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractTexture)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
-// The same command with the processor face-id frames: one thread does all
-// the work, so its CPU time is the whole cost (Mesa's threads are not
-// counted above).
+// The same command with the processor face-id frames, on one thread.
 void ExtractTextureCpuIds(benchmark::State& state) {
     Document& d = Shared();
     std::int32_t result = 0;

@@ -187,7 +187,8 @@ void ExtractProjected(benchmark::State& state) {
         r = Extract(false);
     Counters(state, r);
 }
-BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Mesa draws on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 // The same run with CPU face-id frames; meanAbsDiff compares its textures
 // with those of the OpenGL frames, level per channel.
@@ -227,7 +228,8 @@ void ExtractUnfolded(benchmark::State& state) {
         r = Extract(true);
     Counters(state, r);
 }
-BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Mesa draws on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 void ExtractUnfoldedCpuIds(benchmark::State& state) {
     Shared(); // the scene is built outside the measurement
