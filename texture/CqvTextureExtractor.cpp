@@ -146,7 +146,8 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
 
 // ClassifyTexel over the texels of one face's bounds, a row at a time:
 // neighbouring texels share corners, so each grid point's edge values are
-// computed once, by the same expression.
+// computed once, by the same expression, and kept as the signs the
+// classification asks about: bit 2k for E_k > 0, bit 2k + 1 for E_k < 0.
 class CqvTextureExtractor::RowClassifier {
 public:
     void Start(const double x[3], const double y[3], int minX, int maxX) {
@@ -154,12 +155,15 @@ public:
             m_x[k] = x[k];
             m_y[k] = y[k];
         }
-        for (int k = 0; k < 3; ++k)
-            m_o[k] = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
+        for (int k = 0; k < 3; ++k) {
+            const double o = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
+            m_oNotAbove[k] = o <= 0.0;
+            m_oAbove[k] = o > 0.0;
+        }
         m_minX = minX;
         m_points = static_cast<std::size_t>(maxX - minX + 2);
-        m_top.resize(3 * m_points);
-        m_bottom.resize(3 * m_points);
+        m_top.resize(m_points);
+        m_bottom.resize(m_points);
         m_row = -2;
     }
     // Grid rows j and j + 1.
@@ -173,31 +177,54 @@ public:
         Fill(m_bottom, j + 1);
         m_row = j;
     }
+    // ClassifyTexel's steps on the signs.
     int Classify(int i) const {
         const std::size_t at = static_cast<std::size_t>(i - m_minX);
-        double e[3][4];
+        // Corners 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
+        const unsigned c0 = m_top[at], c1 = m_top[at + 1], c2 = m_bottom[at], c3 = m_bottom[at + 1];
+        const unsigned all = c0 & c1 & c2 & c3;
+        const auto positive = [](unsigned m, int k) { return ((m >> (2 * k)) & 1u) != 0; };
+        const auto negative = [](unsigned m, int k) { return ((m >> (2 * k + 1)) & 1u) != 0; };
+        for (int k = 0; k < 3; ++k)
+            if ((m_oNotAbove[k] && positive(all, k)) || (m_oAbove[k] && negative(all, k)))
+                return -1;
+        const bool allNegative = negative(all, 0) && negative(all, 1) && negative(all, 2);
+        const bool allPositive = positive(all, 0) && positive(all, 1) && positive(all, 2);
+        if ((m_oNotAbove[0] && allNegative) || (m_oAbove[0] && allPositive))
+            return 0;
+        const auto opposite = [&](unsigned a, unsigned b, int k) {
+            return (negative(a, k) && positive(b, k)) || (positive(a, k) && negative(b, k));
+        };
+        const int j = m_row;
         for (int k = 0; k < 3; ++k) {
-            const double* top = m_top.data() + k * m_points + at;
-            const double* bottom = m_bottom.data() + k * m_points + at;
-            e[k][0] = top[0];
-            e[k][1] = top[1];
-            e[k][2] = bottom[0];
-            e[k][3] = bottom[1];
+            const int n = (k + 1) % 3;
+            if ((opposite(c0, c2, k) && Between(i, m_x[k], m_x[n])) ||
+                (opposite(c2, c3, k) && Between(j + 1, m_y[k], m_y[n])) ||
+                (opposite(c1, c3, k) && Between(i + 1, m_x[k], m_x[n])) ||
+                (opposite(c0, c1, k) && Between(j, m_y[k], m_y[n])))
+                return k + 1;
         }
-        return ClassifyFromEdges(i, m_row, m_x, m_y, e, m_o);
+        return -1;
     }
 
 private:
-    void Fill(std::vector<double>& row, int j) const {
-        for (int k = 0; k < 3; ++k)
-            for (std::size_t p = 0; p < m_points; ++p)
-                row[k * m_points + p] = EdgeAt(k, double(m_minX + static_cast<int>(p)), double(j), m_x, m_y);
+    void Fill(std::vector<unsigned char>& row, int j) const {
+        for (std::size_t p = 0; p < m_points; ++p) {
+            unsigned mask = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double e = EdgeAt(k, double(m_minX + static_cast<int>(p)), double(j), m_x, m_y);
+                mask |= (e > 0.0 ? 1u : 0u) << (2 * k);
+                mask |= (e < 0.0 ? 1u : 0u) << (2 * k + 1);
+            }
+            row[p] = static_cast<unsigned char>(mask);
+        }
     }
 
-    double m_x[3] = {}, m_y[3] = {}, m_o[3] = {};
+    double m_x[3] = {}, m_y[3] = {};
+    bool m_oNotAbove[3] = {}, m_oAbove[3] = {};
     int m_minX = 0, m_row = -2;
     std::size_t m_points = 0;
-    std::vector<double> m_top, m_bottom;
+    std::vector<unsigned char> m_top, m_bottom;
 };
 
 bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
