@@ -164,18 +164,19 @@ public:
         m_points = static_cast<std::size_t>(maxX - minX + 2);
         m_top.resize(m_points);
         m_bottom.resize(m_points);
-        m_row = -2;
+        m_filled = false;
     }
     // Grid rows j and j + 1.
     void SetRow(int j) {
-        if (j == m_row)
+        if (m_filled && j == m_row)
             return;
-        if (j == m_row + 1)
+        if (m_filled && j == m_row + 1)
             m_top.swap(m_bottom);
         else
             Fill(m_top, j);
         Fill(m_bottom, j + 1);
         m_row = j;
+        m_filled = true;
     }
     // ClassifyTexel's steps on the signs.
     int Classify(int i) const {
@@ -222,10 +223,23 @@ private:
 
     double m_x[3] = {}, m_y[3] = {};
     bool m_oNotAbove[3] = {}, m_oAbove[3] = {};
-    int m_minX = 0, m_row = -2;
+    int m_minX = 0, m_row = 0;
+    bool m_filled = false;
     std::size_t m_points = 0;
     std::vector<unsigned char> m_top, m_bottom;
 };
+
+void CqvTextureExtractor::ClassifyRow(int j, int minX, int maxX, const double x[3], const double y[3],
+                                      std::vector<int>& classes) {
+    classes.clear();
+    if (maxX < minX)
+        return;
+    RowClassifier classifier;
+    classifier.Start(x, y, minX, maxX);
+    classifier.SetRow(j);
+    for (int i = minX; i <= maxX; ++i)
+        classes.push_back(classifier.Classify(i));
+}
 
 bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
                                          double& a, double& b) {

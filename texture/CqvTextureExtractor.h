@@ -74,6 +74,10 @@ public:
 
     // -1 outside, 0 inside, k + 1 when the texel straddles edge k.
     static int ClassifyTexel(int i, int j, const double x[3], const double y[3]);
+    // ClassifyTexel of texels minX to maxX of row j, as the gathering works
+    // it out from the signs at shared texel corners.
+    static void ClassifyRow(int j, int minX, int maxX, const double x[3], const double y[3],
+                            std::vector<int>& classes);
     // Barycentric (a, b) of the texel's sample point for class cls (not -1);
     // false when the triangle is degenerate.
     static bool GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3], double& a,
