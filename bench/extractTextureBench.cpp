@@ -16,6 +16,7 @@
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CtxExtractTextureData.h"
 #include "scene/tests/RecordingAppScene.h"
+#include "texture/CtxFaceIdVisibility.h"
 #include "texture/CtxShot.h"
 #include "texture/CtxTextureCommands.h"
 #include "texture/tests/GLShotFixtures.h"
@@ -108,10 +109,15 @@ struct Document {
     ~Document() { main.ClearUndoHistory(); }
 
     // One run of the command: its group around the kernel's extraction.
-    std::int32_t Extract() {
-        txtest::GLVisibilityManager visibility({mesh});
+    // Face-id frames drawn by OpenGL (Mesa's software renderer) or on the processor.
+    std::int32_t Extract(bool cpuIds = false) {
+        std::unique_ptr<CsgVisibilityManager> visibility;
+        if (cpuIds)
+            visibility = std::make_unique<CtxFaceIdVisibility>(std::vector<CsgMesh*>{mesh});
+        else
+            visibility = std::make_unique<txtest::GLVisibilityManager>(std::vector<CsgMesh*>{mesh});
         CtxExtractTextureData data;
-        data.visibility = &visibility;
+        data.visibility = visibility.get();
         data.selectionMode = 4;
         data.objects.Add(mesh);
         data.shotIds = shotIds;
@@ -179,13 +185,25 @@ void ExtractTexture(benchmark::State& state) {
     Counters(state, result);
     d.Undo();
 }
-BENCHMARK(ExtractTexture)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Mesa draws on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractTexture)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+
+// The same command with the processor face-id frames, on one thread.
+void ExtractTextureCpuIds(benchmark::State& state) {
+    Document& d = Shared();
+    std::int32_t result = 0;
+    for (auto _ : state)
+        result = d.Extract(true);
+    Counters(state, result);
+    d.Undo();
+}
+BENCHMARK(ExtractTextureCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Floor: every pixel of the decoded photographs read once, and the textures
 // of one extraction written as PNG.
 void Floor(benchmark::State& state) {
     Document& d = Shared();
-    const std::int32_t result = d.Extract();
+    const std::int32_t result = d.Extract(true);
     const auto textures = d.Textures();
     const std::filesystem::path out = d.photographs.path / "png";
     std::filesystem::create_directories(out);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -93,10 +94,13 @@ struct Result {
     std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
     int patches = 0;
     double texels = 0;
+    // Face-id frames the processor drew (kept frames are not drawn again).
+    int renders = 0;
+    double keptBytes = 0;
 };
 
 // The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
-Result Extract(bool useUnfold, bool cpuIds = false) {
+Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
     Fixture& f = Shared();
     Result result;
     std::unique_ptr<CsgVisibilityManager> owned;
@@ -108,7 +112,7 @@ Result Extract(bool useUnfold, bool cpuIds = false) {
     CtxExtractTextureData data;
     data.visibility = &visibility;
     data.useUnfold = useUnfold;
-    data.shotMode = 0;
+    data.shotMode = shotMode;
     data.faceCount = f.mesh.object.GetFaceCount();
     data.progressStep = 1 + data.faceCount / 10;
     for (int s = 0; s < f.shotList.GetCount(); ++s)
@@ -145,7 +149,29 @@ Result Extract(bool useUnfold, bool cpuIds = false) {
         ++result.patches;
     }
     extractor.ReleasePatch();
+    if (cpuIds) {
+        result.renders = static_cast<CtxFaceIdVisibility&>(visibility).GetRenderCount();
+        result.keptBytes = static_cast<double>(static_cast<CtxFaceIdVisibility&>(visibility).GetKeptFrameBytes());
+    }
     return result;
+}
+
+// With TF_BENCH_DUMP set to a folder, the textures' raw RGB bytes go
+// there, so that two builds can be compared texel for texel.
+void Dump(const Result& r, const char* name) {
+    const char* folder = std::getenv("TF_BENCH_DUMP");
+    if (folder == nullptr)
+        return;
+    for (std::size_t t = 0; t < r.textures.size(); ++t) {
+        const auto& image = *r.textures[t];
+        std::ofstream out(std::filesystem::path(folder) / (std::string(name) + std::to_string(t) + ".rgb"),
+                          std::ios::binary);
+        out << image.GetWidth() << ' ' << image.GetHeight() << '\n';
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                for (int k = 0; k < 3; ++k)
+                    out.put(static_cast<char>(image[y][x][k]));
+    }
 }
 
 void Counters(benchmark::State& state, const Result& r) {
@@ -155,20 +181,28 @@ void Counters(benchmark::State& state, const Result& r) {
 }
 
 void ExtractProjected(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
     Result r;
     for (auto _ : state)
         r = Extract(false);
     Counters(state, r);
 }
-BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Mesa draws on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractProjected)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 // The same run with CPU face-id frames; meanAbsDiff compares its textures
 // with those of the OpenGL frames, level per channel.
 void ExtractProjectedCpuIds(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
     Result r;
     for (auto _ : state)
         r = Extract(false, true);
     Counters(state, r);
+    Dump(r, "cpu");
+    if (std::getenv("TF_BENCH_DUMP") != nullptr)
+        Dump(Extract(false, true, 1), "cpu-mode1-");
+    state.counters["renders"] = r.renders;
+    state.counters["keptBytes"] = r.keptBytes;
     const Result gl = Extract(false);
     double sum = 0, count = 0;
     for (std::size_t t = 0; t < std::min(r.textures.size(), gl.textures.size()); ++t) {
@@ -188,12 +222,24 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
 BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ExtractUnfolded(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
     Result r;
     for (auto _ : state)
         r = Extract(true);
     Counters(state, r);
 }
-BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Mesa draws on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractUnfolded)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+
+void ExtractUnfoldedCpuIds(benchmark::State& state) {
+    Shared(); // the scene is built outside the measurement
+    Result r;
+    for (auto _ : state)
+        r = Extract(true, true);
+    Counters(state, r);
+    state.counters["renders"] = r.renders;
+}
+BENCHMARK(ExtractUnfoldedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Floor: every pixel of the decoded photographs read once, and the
 // textures of one projected extraction written as PNG.

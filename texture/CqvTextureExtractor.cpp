@@ -31,9 +31,10 @@ int Truncate(double v, int size) {
 }
 
 // The normalisation of raw weights shared by corners and texel points;
-// raw holds (weight, shot) pairs of distinct weights, largest first.
-template <class Raw>
-void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExtractor::WeightMap& out) {
+// raw holds (weight, shot) pairs of distinct weights, largest first;
+// assign(weight, shot) stores one entry as a map's operator[] would.
+template <class Raw, class Assign>
+void NormaliseWeights(const Raw& raw, double sum, double smallest, Assign assign) {
     const double entries = static_cast<double>(raw.size());
     for (const auto& [w, shot] : raw) {
         double n;
@@ -43,8 +44,28 @@ void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExt
             n = w / sum;
         else
             n = 1.0 / entries; // every weight 0: a share of 0/0 would be no number
-        out[n] = shot;
+        assign(n, shot);
     }
+}
+
+template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double smallest, CqvTextureExtractor::WeightMap& out) {
+    NormaliseWeights(raw, sum, smallest, [&out](double n, int shot) { out[n] = shot; });
+}
+
+// operator[] of a map ordered by decreasing weight on entries held in
+// place: an equal key keeps its place and takes the new shot.
+void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
+    int i = 0;
+    while (i < count && entries[i].first > key)
+        ++i;
+    if (i < count && !(key > entries[i].first)) {
+        entries[i].second = shot;
+        return;
+    }
+    for (int j = count; j > i; --j)
+        entries[j] = entries[j - 1];
+    entries[i] = {key, shot};
+    ++count;
 }
 
 } // namespace
@@ -67,20 +88,19 @@ void CqvTextureExtractor::Reset() {
     m_faces.Clear();
 }
 
-int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const double y[3]) {
-    const double cx[4] = {double(i), double(i + 1), double(i), double(i + 1)};
-    const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
-    double e[3][4];
-    double o[3];
-    for (int k = 0; k < 3; ++k) {
-        const int n = (k + 1) % 3, t = (k + 2) % 3;
-        const auto edge = [&](double px, double py) {
-            return (py - y[k]) * (x[n] - x[k]) - (px - x[k]) * (y[n] - y[k]);
-        };
-        o[k] = edge(x[t], y[t]);
-        for (int c = 0; c < 4; ++c)
-            e[k][c] = edge(cx[c], cy[c]);
-    }
+namespace {
+
+// E_k at a point, edge k from corner k to corner k + 1.
+double EdgeAt(int k, double px, double py, const double x[3], const double y[3]) {
+    const int n = (k + 1) % 3;
+    return (py - y[k]) * (x[n] - x[k]) - (px - x[k]) * (y[n] - y[k]);
+}
+
+// The classification from the edge values e[k][c] at the texel corners
+// c: 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1), and the
+// orientations o[k].
+int ClassifyFromEdges(int i, int j, const double x[3], const double y[3], const double (&e)[3][4],
+                      const double (&o)[3]) {
     for (int k = 0; k < 3; ++k) {
         bool allAbove = true, allBelow = true;
         for (int c = 0; c < 4; ++c) {
@@ -98,7 +118,6 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
         }
     if ((o[0] <= 0.0 && allNegative) || (o[0] > 0.0 && allPositive))
         return 0;
-    // Corners: 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
     for (int k = 0; k < 3; ++k) {
         const int n = (k + 1) % 3;
         if ((Opposite(e[k][0], e[k][2]) && Between(i, x[k], x[n])) ||
@@ -108,6 +127,118 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
             return k + 1;
     }
     return -1;
+}
+
+} // namespace
+
+int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const double y[3]) {
+    const double cx[4] = {double(i), double(i + 1), double(i), double(i + 1)};
+    const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
+    double e[3][4];
+    double o[3];
+    for (int k = 0; k < 3; ++k) {
+        o[k] = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
+        for (int c = 0; c < 4; ++c)
+            e[k][c] = EdgeAt(k, cx[c], cy[c], x, y);
+    }
+    return ClassifyFromEdges(i, j, x, y, e, o);
+}
+
+// ClassifyTexel over the texels of one face's bounds, a row at a time:
+// neighbouring texels share corners, so each grid point's edge values are
+// computed once, by the same expression, and kept as the signs the
+// classification asks about: bit 2k for E_k > 0, bit 2k + 1 for E_k < 0.
+class CqvTextureExtractor::RowClassifier {
+public:
+    void Start(const double x[3], const double y[3], int minX, int maxX) {
+        for (int k = 0; k < 3; ++k) {
+            m_x[k] = x[k];
+            m_y[k] = y[k];
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double o = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
+            m_oNotAbove[k] = o <= 0.0;
+            m_oAbove[k] = o > 0.0;
+        }
+        m_minX = minX;
+        m_points = static_cast<std::size_t>(maxX - minX + 2);
+        m_top.resize(m_points);
+        m_bottom.resize(m_points);
+        m_filled = false;
+    }
+    // Grid rows j and j + 1.
+    void SetRow(int j) {
+        if (m_filled && j == m_row)
+            return;
+        if (m_filled && j == m_row + 1)
+            m_top.swap(m_bottom);
+        else
+            Fill(m_top, j);
+        Fill(m_bottom, j + 1);
+        m_row = j;
+        m_filled = true;
+    }
+    // ClassifyTexel's steps on the signs.
+    int Classify(int i) const {
+        const std::size_t at = static_cast<std::size_t>(i - m_minX);
+        // Corners 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
+        const unsigned c0 = m_top[at], c1 = m_top[at + 1], c2 = m_bottom[at], c3 = m_bottom[at + 1];
+        const unsigned all = c0 & c1 & c2 & c3;
+        const auto positive = [](unsigned m, int k) { return ((m >> (2 * k)) & 1u) != 0; };
+        const auto negative = [](unsigned m, int k) { return ((m >> (2 * k + 1)) & 1u) != 0; };
+        for (int k = 0; k < 3; ++k)
+            if ((m_oNotAbove[k] && positive(all, k)) || (m_oAbove[k] && negative(all, k)))
+                return -1;
+        const bool allNegative = negative(all, 0) && negative(all, 1) && negative(all, 2);
+        const bool allPositive = positive(all, 0) && positive(all, 1) && positive(all, 2);
+        if ((m_oNotAbove[0] && allNegative) || (m_oAbove[0] && allPositive))
+            return 0;
+        const auto opposite = [&](unsigned a, unsigned b, int k) {
+            return (negative(a, k) && positive(b, k)) || (positive(a, k) && negative(b, k));
+        };
+        const int j = m_row;
+        for (int k = 0; k < 3; ++k) {
+            const int n = (k + 1) % 3;
+            if ((opposite(c0, c2, k) && Between(i, m_x[k], m_x[n])) ||
+                (opposite(c2, c3, k) && Between(j + 1, m_y[k], m_y[n])) ||
+                (opposite(c1, c3, k) && Between(i + 1, m_x[k], m_x[n])) ||
+                (opposite(c0, c1, k) && Between(j, m_y[k], m_y[n])))
+                return k + 1;
+        }
+        return -1;
+    }
+
+private:
+    void Fill(std::vector<unsigned char>& row, int j) const {
+        for (std::size_t p = 0; p < m_points; ++p) {
+            unsigned mask = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double e = EdgeAt(k, double(m_minX + static_cast<int>(p)), double(j), m_x, m_y);
+                mask |= (e > 0.0 ? 1u : 0u) << (2 * k);
+                mask |= (e < 0.0 ? 1u : 0u) << (2 * k + 1);
+            }
+            row[p] = static_cast<unsigned char>(mask);
+        }
+    }
+
+    double m_x[3] = {}, m_y[3] = {};
+    bool m_oNotAbove[3] = {}, m_oAbove[3] = {};
+    int m_minX = 0, m_row = 0;
+    bool m_filled = false;
+    std::size_t m_points = 0;
+    std::vector<unsigned char> m_top, m_bottom;
+};
+
+void CqvTextureExtractor::ClassifyRow(int j, int minX, int maxX, const double x[3], const double y[3],
+                                      std::vector<int>& classes) {
+    classes.clear();
+    if (maxX < minX)
+        return;
+    RowClassifier classifier;
+    classifier.Start(x, y, minX, maxX);
+    classifier.SetRow(j);
+    for (int i = minX; i <= maxX; ++i)
+        classes.push_back(classifier.Classify(i));
 }
 
 bool CqvTextureExtractor::GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3],
@@ -248,15 +379,15 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
         }
 }
 
-void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& weights) const {
+void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out) const {
     const CqvTxFace3D_Itf* f = GetFace(face);
     const CqvVect3<double> p = f->GetVertexPosition(corner);
     const CqvVect3<double> nf = f->GetNormal();
     const CqvVect3<double> nk = f->GetVertexNormal(corner);
-    // A flat list: a map per corner would allocate once per shot.
-    std::vector<std::pair<double, int>> raw;
-    raw.reserve(static_cast<std::size_t>(m_shots.GetCount()));
-    const auto holds = [&raw](double w) {
+    // The raw list in the first entries of a per-thread buffer.
+    thread_local std::vector<std::pair<double, int>> raw;
+    raw.clear();
+    const auto holds = [](double w) {
         return std::any_of(raw.begin(), raw.end(), [w](const auto& e) { return e.first == w; });
     };
     double sum = 0.0, smallest = 0.0;
@@ -278,20 +409,73 @@ void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& 
         smallest = std::min(smallest, w);
     }
     std::sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    NormaliseWeights(raw, sum, smallest, weights);
+    NormaliseWeights(raw, sum, smallest,
+                     [&out](double n, int shot) { AssignFlat(out.entries, *out.count, n, shot); });
+}
+
+void CqvTextureExtractor::ComputeVertexWeights(int face, int corner, WeightMap& weights) const {
+    std::vector<std::pair<double, int>> entries(static_cast<std::size_t>(m_shots.GetCount()));
+    int count = 0;
+    ComputeCornerWeights(face, corner, {entries.data(), &count});
+    for (int i = 0; i < count; ++i)
+        weights[entries[static_cast<std::size_t>(i)].first] = entries[static_cast<std::size_t>(i)].second;
+}
+
+CqvTextureExtractor::CornerWeights CqvTextureExtractor::Corner(int face, int corner) {
+    const std::size_t at = 3 * static_cast<std::size_t>(face) + static_cast<std::size_t>(corner);
+    return {m_cornerEntries.data() + at * m_cornerStride, &m_cornerCounts[at]};
+}
+
+std::vector<std::pair<double, int>> CqvTextureExtractor::GetVertexWeights(int face, int corner) const {
+    const std::size_t at = 3 * static_cast<std::size_t>(face) + static_cast<std::size_t>(corner);
+    if (face < 0 || corner < 0 || corner > 2 || at >= m_cornerCounts.size())
+        return {};
+    const auto first = m_cornerEntries.begin() + static_cast<std::ptrdiff_t>(at * m_cornerStride);
+    return {first, first + m_cornerCounts[at]};
 }
 
 void CqvTextureExtractor::ComputeVertexShotWeights() {
-    m_vertexWeights.assign(static_cast<std::size_t>(m_faces.GetCount()), {});
+    const std::size_t corners = 3 * static_cast<std::size_t>(m_faces.GetCount());
+    const std::size_t shots = static_cast<std::size_t>(m_shots.GetCount());
+    // The best-shot mode reads a corner's first entry only: a table of every
+    // shot's weight would be tens of megabytes for nothing.
+    m_cornerStride = m_shotMode == 0 ? std::min<std::size_t>(shots, 1) : shots;
+    m_cornerCounts.assign(corners, 0);
+    m_cornerEntries.assign(corners * m_cornerStride, {0.0, 0});
+    std::vector<std::pair<double, int>> entries(shots);
     for (int f = 0; f < m_faces.GetCount(); ++f)
-        for (int k = 0; k < 3; ++k)
-            ComputeVertexWeights(f, k, m_vertexWeights[static_cast<std::size_t>(f)][k]);
+        for (int k = 0; k < 3; ++k) {
+            int count = 0;
+            ComputeCornerWeights(f, k, {entries.data(), &count});
+            const CornerWeights corner = Corner(f, k);
+            *corner.count = std::min(count, static_cast<int>(m_cornerStride));
+            std::copy_n(entries.begin(), *corner.count, corner.entries);
+        }
 }
 
 void CqvTextureExtractor::SharpenAllWeights(double sigma) {
-    for (auto& corners : m_vertexWeights)
-        for (WeightMap& map : corners)
-            SharpenWeights(map, sigma);
+    if (sigma == 0.0)
+        return;
+    std::vector<std::pair<double, int>> g;
+    for (std::size_t c = 0; c < m_cornerCounts.size(); ++c) {
+        CornerWeights corner = Corner(static_cast<int>(c / 3), static_cast<int>(c % 3));
+        const int count = *corner.count;
+        if (count == 0)
+            continue;
+        // SharpenWeights on the corner's entries.
+        double total = 0.0;
+        g.clear();
+        for (int i = 0; i < count; ++i) {
+            const double r = (1.0 - corner.entries[i].first) / sigma;
+            g.emplace_back(std::exp(-0.5 * r * r), corner.entries[i].second);
+            total += g.back().first;
+        }
+        if (!(total > 0.0))
+            continue;
+        *corner.count = 0;
+        for (const auto& [v, shot] : g)
+            AssignFlat(corner.entries, *corner.count, v / total, shot);
+    }
 }
 
 void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
@@ -349,10 +533,20 @@ bool CqvTextureExtractor::PrepareImage() {
 
 void CqvTextureExtractor::ClearPlanes() {
     const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    m_weight.assign(n, 0.0f);
-    m_sum0.assign(n, 0.0f);
-    m_sum1.assign(n, 0.0f);
-    m_sum2.assign(n, 0.0f);
+    m_texels.assign(n, Texel());
+    m_pass = 0;
+}
+
+void CqvTextureExtractor::ReleasePlanes() {
+    m_texels.clear();
+    m_texels.shrink_to_fit();
+}
+
+std::vector<float> CqvTextureExtractor::WeightPlane() const {
+    std::vector<float> weights(m_texels.size());
+    for (std::size_t at = 0; at < m_texels.size(); ++at)
+        weights[at] = m_texels[at].weight;
+    return weights;
 }
 
 void CqvTextureExtractor::CacheGeometry() {
@@ -389,7 +583,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     const bool distorted = shot->HasDistortion();
     if (m_visibility)
         m_visibility->BeginShot(shot);
-    std::fill(m_done.begin(), m_done.end(), 0);
+    // A new mark: texels marked by earlier passes count as not done.
+    const std::uint32_t pass = ++m_pass;
+    RowClassifier classifier;
     bool locked = false, usable = true;
     for (int f : faces) {
         if (step)
@@ -399,12 +595,14 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
+        classifier.Start(g.x, g.y, g.bounds.minX, g.bounds.maxX);
         for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
             for (int i = g.bounds.minX; i <= g.bounds.maxX && usable; ++i) {
                 const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                if (m_done[at])
+                if (m_texels[at].pass == pass)
                     continue;
-                const int cls = ClassifyTexel(i, j, g.x, g.y);
+                classifier.SetRow(j);
+                const int cls = classifier.Classify(i);
                 double a, b;
                 if (cls < 0 || !GetSamplePoint(cls, i, j, g.x, g.y, a, b))
                     continue;
@@ -429,11 +627,12 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 CqvRGBA c = shot->SampleColor(q);
                 if (c[0] == 0 && c[1] == 0 && c[2] == 0)
                     c[0] = c[1] = c[2] = 1;
-                m_sum0[at] += c[0] * weight;
-                m_sum1[at] += c[1] * weight;
-                m_sum2[at] += c[2] * weight;
-                m_weight[at] += weight;
-                m_done[at] = 1;
+                Texel& texel = m_texels[at];
+                texel.sum0 += c[0] * weight;
+                texel.sum1 += c[1] * weight;
+                texel.sum2 += c[2] * weight;
+                texel.weight += weight;
+                texel.pass = pass;
             }
     }
     if (locked)
@@ -443,26 +642,24 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
 }
 
 int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass) {
-    m_done.assign(m_weight.size(), 0);
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         if (!ContinueOrCancel()) {
-            m_done.clear();
             return -1;
         }
         float w[3] = {0, 0, 0};
         const auto accept = [&](int f) {
-            const auto& corners = m_vertexWeights[static_cast<std::size_t>(f)];
             for (int k = 0; k < 3; ++k) {
-                const WeightMap& map = corners[k];
+                const CornerWeights corner = Corner(f, k);
+                const int count = *corner.count;
                 if (useVertexWeights) {
                     w[k] = 0.0f;
-                    for (const auto& [weight, shot] : map)
-                        if (shot == s) {
-                            w[k] = static_cast<float>(weight);
+                    for (int i = 0; i < count; ++i)
+                        if (corner.entries[i].second == s) {
+                            w[k] = static_cast<float>(corner.entries[i].first);
                             break;
                         }
                 } else {
-                    w[k] = !map.empty() && map.begin()->second == s ? 1.0f : 0.0f;
+                    w[k] = count > 0 && corner.entries[0].second == s ? 1.0f : 0.0f;
                 }
             }
             const bool any = w[0] != 0.0f || w[1] != 0.0f || w[2] != 0.0f;
@@ -476,7 +673,6 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
         };
         ShotPass(s, faces, firstPass, accept, weightOf);
     }
-    m_done.clear();
     return 0;
 }
 
@@ -493,10 +689,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         cells[f].resize(static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
                         static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
     }
-    m_done.assign(m_weight.size(), 0);
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         if (!ContinueOrCancel()) {
-            m_done.clear();
             return -1;
         }
         const auto weightOf = [&](int f, const FaceGeometry& g, int i, int j, double a, double b,
@@ -516,7 +710,6 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         ShotPass(
             s, faces, true, [](int) { return true; }, weightOf);
     }
-    m_done.clear();
     return 0;
 }
 
@@ -525,10 +718,11 @@ void CqvTextureExtractor::Normalise() {
         CqvColor* row = (*m_image)[m_height - 1 - j];
         for (int i = 0; i < m_width; ++i) {
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-            const float w = m_weight[at];
+            const Texel& texel = m_texels[at];
+            const float w = texel.weight;
             if (w == 0.0f)
                 continue;
-            const float sums[3] = {m_sum0[at], m_sum1[at], m_sum2[at]};
+            const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
             for (int k = 0; k < 3; ++k)
                 row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
         }
@@ -549,11 +743,9 @@ int CqvTextureExtractor::ExtractBlended() {
     for (int f = 0; f < m_faces.GetCount(); ++f)
         all[static_cast<std::size_t>(f)] = f;
     const auto release = [&] {
-        m_weight.clear();
-        m_sum0.clear();
-        m_sum1.clear();
-        m_sum2.clear();
-        m_vertexWeights.clear();
+        ReleasePlanes();
+        m_cornerEntries.clear();
+        m_cornerCounts.clear();
         m_geometry.clear();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
@@ -569,10 +761,11 @@ int CqvTextureExtractor::ExtractBlended() {
             if (!g.usable)
                 continue;
             bool joins = false;
+            // The weight first: classifying is the dearer test.
             for (int j = g.bounds.minY; j <= g.bounds.maxY && !joins; ++j)
                 for (int i = g.bounds.minX; i <= g.bounds.maxX && !joins; ++i)
-                    joins = ClassifyTexel(i, j, g.x, g.y) != -1 &&
-                            m_weight[static_cast<std::size_t>(j) * m_width + i] <= 1e-10f;
+                    joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f &&
+                            ClassifyTexel(i, j, g.x, g.y) != -1;
             if (joins)
                 second.push_back(f);
         }
@@ -582,8 +775,9 @@ int CqvTextureExtractor::ExtractBlended() {
         }
     }
     Normalise();
-    FillBorders(*m_image, m_weight, 2, true);
-    FillBorders(*m_image, m_weight, 2, false);
+    const std::vector<float> weights = WeightPlane();
+    FillBorders(*m_image, weights, 2, true);
+    FillBorders(*m_image, weights, 2, false);
     release();
     return 0;
 }
@@ -601,13 +795,11 @@ int CqvTextureExtractor::ExtractPerTexel() {
     const int result = GatherPerTexelPass(all);
     if (result == 0) {
         Normalise();
-        FillBorders(*m_image, m_weight, 2, true);
-        FillBorders(*m_image, m_weight, 2, false);
+        const std::vector<float> weights = WeightPlane();
+        FillBorders(*m_image, weights, 2, true);
+        FillBorders(*m_image, weights, 2, false);
     }
-    m_weight.clear();
-    m_sum0.clear();
-    m_sum1.clear();
-    m_sum2.clear();
+    ReleasePlanes();
     m_geometry.clear();
     return result;
 }

@@ -74,6 +74,10 @@ public:
 
     // -1 outside, 0 inside, k + 1 when the texel straddles edge k.
     static int ClassifyTexel(int i, int j, const double x[3], const double y[3]);
+    // ClassifyTexel of texels minX to maxX of row j, as the gathering works
+    // it out from the signs at shared texel corners.
+    static void ClassifyRow(int j, int minX, int maxX, const double x[3], const double y[3],
+                            std::vector<int>& classes);
     // Barycentric (a, b) of the texel's sample point for class cls (not -1);
     // false when the triangle is degenerate.
     static bool GetSamplePoint(int cls, int i, int j, const double x[3], const double y[3], double& a,
@@ -92,7 +96,10 @@ public:
     void ComputeVertexWeights(int face, int corner, WeightMap& weights) const;
     void ComputeVertexShotWeights();
     void SharpenAllWeights(double sigma);
-    const std::vector<std::array<WeightMap, 3>>& GetVertexWeights() const { return m_vertexWeights; }
+    // The table ComputeVertexShotWeights fills: corner k of face f as its
+    // map would hold it, (weight, shot) largest weight first; in shot mode 0
+    // only the first entry, the corner's best shot.
+    std::vector<std::pair<double, int>> GetVertexWeights(int face, int corner) const;
     void ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                              const CqvVect3<double>& p, WeightMap& weights) const;
     // A record of two digits per shot.
@@ -109,8 +116,12 @@ private:
         bool usable = false;
     };
 
+    class RowClassifier;
+
     bool PrepareImage();
     void ClearPlanes();
+    void ReleasePlanes();
+    std::vector<float> WeightPlane() const;
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.
@@ -134,8 +145,28 @@ private:
     CqvCollection<std::uint32_t> m_auxiliary;
     int m_shotMode = 0;
 
-    std::vector<std::array<WeightMap, 3>> m_vertexWeights;
-    std::vector<float> m_weight, m_sum0, m_sum1, m_sum2;
-    std::vector<unsigned char> m_done;
+    // A weight map of at most one entry per shot held in place: entries of
+    // corner c start at c * stride. Flat, since a map per corner costs an
+    // allocation per shot.
+    struct CornerWeights {
+        std::pair<double, int>* entries;
+        int* count;
+    };
+    CornerWeights Corner(int face, int corner);
+    // Fills one corner's entries as ComputeVertexWeights fills a map.
+    void ComputeCornerWeights(int face, int corner, CornerWeights out) const;
+
+    std::vector<std::pair<double, int>> m_cornerEntries;
+    std::vector<int> m_cornerCounts;
+    std::size_t m_cornerStride = 0;
+    // One texel's sums and weight side by side (a gathered sample touches
+    // one cache line), and the shot pass that last coloured it, so that no
+    // done mask needs clearing between passes.
+    struct Texel {
+        float weight = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
+        std::uint32_t pass = 0;
+    };
+    std::vector<Texel> m_texels;
+    std::uint32_t m_pass = 0;
     std::vector<FaceGeometry> m_geometry;
 };

@@ -6,7 +6,7 @@
 #include "foundation/CqvVect3.h"
 #include "texture/CqvTxFace3D_Itf.h"
 
-#include <map>
+#include "texture/TxShotMap.h"
 
 class CqvFace;
 class CqvHalfEdge;
@@ -52,7 +52,7 @@ public:
     double inverseSquare = 0.0;
     double localArea = 0.0;
     CqvTxRestShape rest[3];
-    std::map<int, CqvVect3<double>> shotProjections;
+    TxShotMap<CqvVect3<double>> shotProjections;
     // Per corner, the id of the shot that sees it best; -1 when none does.
     int cornerShots[3] = {-1, -1, -1};
     double minU = 0.0, maxU = 0.0, maxV = 0.0, minV = 0.0;

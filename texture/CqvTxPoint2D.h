@@ -4,6 +4,8 @@
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
 
+#include "texture/TxShotMap.h"
+
 #include <map>
 
 class CqvHalfEdge;
@@ -33,7 +35,7 @@ public:
     double weightSum = 0.0;
     double wx = 0.0, wy = 0.0, wz = 0.0;
     std::map<int, double> shotWeights;
-    std::map<int, CqvVect3<double>> shotProjections;
+    TxShotMap<CqvVect3<double>> shotProjections;
     // Position in the patch's point list; orders the ends of new edges.
     int index = 0;
 

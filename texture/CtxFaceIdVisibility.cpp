@@ -53,9 +53,13 @@ int CeilIndex(double v, int size) {
     return static_cast<int>(std::ceil(std::clamp(v, -1.0, static_cast<double>(size))));
 }
 
+// Coded frames of a large mesh take a few megabytes each.
+constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
+
 } // namespace
 
-CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects) : m_objects(objects) {}
+CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
+    : m_objects(objects), m_keptBudget(kDefaultKeptBudget) {}
 
 CtxFaceIdVisibility::~CtxFaceIdVisibility() = default;
 
@@ -74,9 +78,14 @@ void CtxFaceIdVisibility::Gather() {
         for (int f = 0; f < faces.GetCount(); ++f) {
             corners.clear();
             faces[f]->GetVerticesInto(corners);
+            const auto [known, added] =
+                m_faceIds.emplace(faces[f], static_cast<std::uint32_t>(m_faceList.size() + 1));
+            if (added)
+                m_faceList.push_back(faces[f]);
+            const std::uint32_t id = known->second;
             // A polygon is drawn as the fan of its first corner.
             for (std::size_t k = 2; k < corners.size(); ++k) {
-                Triangle tri{faces[f], {}};
+                Triangle tri{id, {}};
                 world(corners[0], tri.p[0]);
                 world(corners[k - 1], tri.p[1]);
                 world(corners[k], tri.p[2]);
@@ -86,14 +95,38 @@ void CtxFaceIdVisibility::Gather() {
     }
 }
 
-void CtxFaceIdVisibility::Render(CqvShot* shot, Frame& frame) {
-    const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    frame.faces.assign(size, nullptr);
-    m_depth.assign(size, 0.0f);
+CtxFaceIdVisibility::View CtxFaceIdVisibility::ViewOf(CqvShot* shot, int width, int height) const {
     CqvDisto1Camera camera;
     CqvCamera(shot->GetCamera()).GetDisto1Camera(camera, -1);
     const CqvMatrix34& m = camera.GetProjectionMatrix();
     const CqvMatrix23 k = camera.GetIntrinsic();
+    View view;
+    const double values[12] = {m.a00, m.a01, m.a02, m.a03, m.a10, m.a11, m.a12, m.a13, m.a20, m.a21, m.a22, m.a23};
+    std::copy(values, values + 12, view.m);
+    view.k[0] = k.a00;
+    view.k[1] = k.a01;
+    view.k[2] = k.a02;
+    view.k[3] = k.a11;
+    view.k[4] = k.a12;
+    view.width = width;
+    view.height = height;
+    return view;
+}
+
+void CtxFaceIdVisibility::Render(Frame& frame) {
+    const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    frame.ids.assign(size, 0);
+    frame.faceList = &m_faceList;
+    m_depth.assign(size, 0.0f);
+    ++m_renders;
+    struct {
+        double a00, a01, a02, a03, a10, a11, a12, a13, a20, a21, a22, a23;
+    } const m{frame.view.m[0], frame.view.m[1], frame.view.m[2],  frame.view.m[3],
+              frame.view.m[4], frame.view.m[5], frame.view.m[6],  frame.view.m[7],
+              frame.view.m[8], frame.view.m[9], frame.view.m[10], frame.view.m[11]};
+    struct {
+        double a00, a01, a02, a11, a12;
+    } const k{frame.view.k[0], frame.view.k[1], frame.view.k[2], frame.view.k[3], frame.view.k[4]};
     const int width = frame.width, height = frame.height;
     for (const Triangle& tri : m_triangles) {
         Camera3 in[3], mid[5], out[6];
@@ -162,7 +195,7 @@ void CtxFaceIdVisibility::Render(CqvShot* shot, Frame& frame) {
                     // Nearer wins; an equal depth keeps the face drawn first.
                     if (depth > m_depth[at]) {
                         m_depth[at] = depth;
-                        frame.faces[at] = tri.face;
+                        frame.ids[at] = tri.id;
                     }
                 }
             }
@@ -175,16 +208,79 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
         return false;
     if (!m_gathered)
         Gather();
-    auto frame = std::make_unique<Frame>();
+    const View view = ViewOf(shot, width, height);
+    std::unique_ptr<Frame> frame = std::move(m_spare);
+    if (frame == nullptr)
+        frame = std::make_unique<Frame>();
     frame->width = width;
     frame->height = height;
-    Render(shot, *frame);
+    frame->view = view;
+    frame->faceList = &m_faceList;
+    const auto kept = m_kept.find(shot);
+    if (kept != m_kept.end() && kept->second.view == view) {
+        const std::vector<std::uint32_t>& runs = kept->second.runs;
+        frame->ids.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        std::uint32_t* out = frame->ids.data();
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
+            out = std::fill_n(out, runs[r + 1], runs[r]);
+    } else {
+        if (kept != m_kept.end())
+            m_kept.erase(kept);
+        Render(*frame);
+    }
+    if (shot == m_current)
+        m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
     return true;
 }
 
+void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
+    if (const auto kept = m_kept.find(shot); kept != m_kept.end() && kept->second.view == frame.view)
+        return;
+    m_runs.clear();
+    // Coded frames of a mesh's faces take about one run per six pixels.
+    m_runs.reserve(frame.ids.size() / 4);
+    const std::uint32_t* ids = frame.ids.data();
+    const std::size_t size = frame.ids.size();
+    for (std::size_t at = 0; at < size;) {
+        std::size_t end = at + 1;
+        while (end < size && ids[end] == ids[at])
+            ++end;
+        m_runs.push_back(ids[at]);
+        m_runs.push_back(static_cast<std::uint32_t>(end - at));
+        at = end;
+    }
+    if (GetKeptFrameBytes() + m_runs.size() * sizeof(std::uint32_t) > m_keptBudget)
+        return;
+    Kept& kept = m_kept[shot];
+    kept.view = frame.view;
+    kept.runs.assign(m_runs.begin(), m_runs.end());
+}
+
 bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
-    return m_frames.erase(shot) != 0;
+    const auto found = m_frames.find(shot);
+    if (found == m_frames.end())
+        return false;
+    std::unique_ptr<Frame> frame = std::move(found->second);
+    m_frames.erase(found);
+    if (frame.get() == m_currentFrame)
+        m_currentFrame = nullptr;
+    Keep(shot, *frame);
+    m_spare = std::move(frame);
+    return true;
+}
+
+void CtxFaceIdVisibility::SetKeptFrameBudget(std::size_t bytes) {
+    m_keptBudget = bytes;
+    while (!m_kept.empty() && GetKeptFrameBytes() > m_keptBudget)
+        m_kept.erase(std::prev(m_kept.end()));
+}
+
+std::size_t CtxFaceIdVisibility::GetKeptFrameBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [shot, kept] : m_kept)
+        bytes += kept.runs.size() * sizeof(std::uint32_t);
+    return bytes;
 }
 
 CtxFaceIdVisibility::Frame* CtxFaceIdVisibility::Find(CqvShot* shot, int x, int y) const {
@@ -200,11 +296,16 @@ CtxFaceIdVisibility::Frame* CtxFaceIdVisibility::Find(CqvShot* shot, int x, int 
 namespace {
 
 // Whether any pixel of the window around (x, y) passes the test.
+// The test sees the face list place plus one, never 0.
 template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, int x, int y, Test test) {
-    for (int c = std::max(0, x - 3); c < std::min(x + 3, frame.width); ++c)
-        for (int r = std::max(0, y - 3); r < std::min(y + 3, frame.height); ++r)
-            if (test(frame.At(c, r)))
+    const int c0 = std::max(0, x - 3), c1 = std::min(x + 3, frame.width);
+    const int r0 = std::max(0, y - 3), r1 = std::min(y + 3, frame.height);
+    for (int r = r0; r < r1; ++r) {
+        const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(frame.width);
+        for (int c = c0; c < c1; ++c)
+            if (row[c] != 0 && test(row[c]))
                 return true;
+    }
     return false;
 }
 
@@ -213,7 +314,16 @@ bool FaceInFrame(const CtxFaceIdVisibility::Frame& frame, const CqvFace* face, i
         return false;
     if (frame.At(x, y) == face)
         return true;
-    return AnyInWindow(frame, x, y, [face](const CqvFace* seen) { return seen == face; });
+    // Ids already seen not to be the face are not looked up again.
+    std::uint32_t other = 0;
+    return AnyInWindow(frame, x, y, [&](std::uint32_t id) {
+        if (id == other)
+            return false;
+        if (frame.FaceOf(id) == face)
+            return true;
+        other = id;
+        return false;
+    });
 }
 
 } // namespace
@@ -222,10 +332,11 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     const Frame* frame = Find(shot, x, y);
     if (frame == nullptr || vertex == nullptr)
         return false;
-    std::vector<CqvFace*> around;
-    vertex->GetFacesIntoVector(around);
-    return AnyInWindow(*frame, x, y, [&around](const CqvFace* seen) {
-        return seen != nullptr && std::find(around.begin(), around.end(), seen) != around.end();
+    m_around.clear();
+    vertex->GetFacesIntoVector(m_around);
+    return AnyInWindow(*frame, x, y, [&](std::uint32_t id) {
+        const CqvFace* seen = frame->FaceOf(id);
+        return std::find(m_around.begin(), m_around.end(), seen) != m_around.end();
     });
 }
 
@@ -260,24 +371,41 @@ const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const
 
 bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
                                     const CqvVect2<double>& position) {
-    const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
-    if (m_current == nullptr || face2D == nullptr)
+    if (m_current == nullptr || face == nullptr)
         return false;
+    if (face != m_lastFace) {
+        const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
+        const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
+        const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
+        m_lastFace = face;
+        m_lastId = found != m_faceIds.end() ? found->second : 0;
+    }
     const double x = position.x, y = position.y;
-    if (!(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
+    if (m_lastId == 0 || !(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
         return false;
-    return IsFaceVisible(m_current, face2D->GetFace(), static_cast<int>(x), static_cast<int>(y));
+    const Frame* frame = m_currentFrame;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
+        return false;
+    const std::uint32_t id = m_lastId;
+    return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });
 }
 
 void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {
     auto* ctx = dynamic_cast<CtxShot*>(shot);
     m_current = ctx != nullptr ? ctx->GetShot() : nullptr;
+    // Faces may have been freed and their memory reused since the last shot.
+    m_lastFace = nullptr;
     if (m_current != nullptr)
         PrepareShot(m_current, m_current->GetImageWidth(), m_current->GetImageHeight(), 0);
+    const auto found = m_current != nullptr ? m_frames.find(m_current) : m_frames.end();
+    m_currentFrame = found != m_frames.end() ? found->second.get() : nullptr;
 }
 
 void CtxFaceIdVisibility::EndShot(CqvTxShot_Itf*) {
     if (m_current != nullptr)
         ReleaseShot(m_current);
     m_current = nullptr;
+    m_currentFrame = nullptr;
+    m_lastFace = nullptr;
 }

@@ -5,13 +5,22 @@
 // frames are. It answers the id-buffer questions as they do: the pixel
 // itself, then a window of up to 6 x 6 pixels (x - 3 to x + 2, y - 3 to
 // y + 2). Positions outside the image are never visible.
+//
+// A released frame is kept, run-length coded within a memory budget, and
+// answers a later preparation of the same shot with the same camera and
+// size: an extraction asks every shot once for its visibility pass and
+// again for every gathering, and drawing a frame costs far more than
+// decoding it.
 #pragma once
 
 #include "texture/CsgVisibilityBuffer.h"
 #include "texture/CsgVisibilityManager.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CsgMesh;
@@ -41,31 +50,73 @@ public:
     // The face drawn at the pixel, null for background or a position outside.
     const CqvFace* GetFaceAt(CqvShot* shot, int x, int y) const;
 
-    // One shot's frame: the nearest face per pixel, rows top down.
+    // Bytes of released frames kept for later preparations.
+    void SetKeptFrameBudget(std::size_t bytes);
+    std::size_t GetKeptFrameBytes() const;
+    // Frames drawn so far; a kept frame handed out again is not drawn.
+    int GetRenderCount() const { return m_renders; }
+
+    // The camera a frame was drawn with: projection, intrinsics and size.
+    struct View {
+        double m[12] = {};
+        double k[5] = {};
+        int width = 0, height = 0;
+        bool operator==(const View&) const = default;
+    };
+
+    // One shot's frame: per pixel, rows top down, 0 for background or the
+    // nearest face's place in the face list plus one.
     class Frame : public CsgVisibilityBuffer {
     public:
         int width = 0, height = 0;
-        std::vector<const CqvFace*> faces;
-        const CqvFace* At(int x, int y) const {
-            return faces[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)];
+        View view;
+        std::vector<std::uint32_t> ids;
+        const std::vector<const CqvFace*>* faceList = nullptr;
+        std::uint32_t IdAt(int x, int y) const {
+            return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
         }
+        const CqvFace* FaceOf(std::uint32_t id) const { return id != 0 ? (*faceList)[id - 1] : nullptr; }
+        const CqvFace* At(int x, int y) const { return FaceOf(IdAt(x, y)); }
     };
 
 private:
     struct Triangle {
-        const CqvFace* face;
+        std::uint32_t id;
         double p[3][3];
     };
 
     void Gather();
-    void Render(CqvShot* shot, Frame& frame);
+    void Render(Frame& frame);
     Frame* Find(CqvShot* shot, int x, int y) const;
+    View ViewOf(CqvShot* shot, int width, int height) const;
 
     std::vector<CsgMesh*> m_objects;
     std::vector<Triangle> m_triangles;
+    std::vector<const CqvFace*> m_faceList;
+    // Each face's id, the same for a face met twice.
+    std::unordered_map<const CqvFace*, std::uint32_t> m_faceIds;
+    // The gathering asks texel after texel about one face: the last face
+    // asked within the current shot and its id (0: no face of the frames).
+    const CqvTxFace3D_Itf* m_lastFace = nullptr;
+    const Frame* m_currentFrame = nullptr;
+    std::uint32_t m_lastId = 0;
     bool m_gathered = false;
     std::vector<float> m_depth;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
+    // A released frame as runs of (id, length) over its pixels in order.
+    struct Kept {
+        View view;
+        std::vector<std::uint32_t> runs;
+    };
+    void Keep(CqvShot* shot, const Frame& frame);
+
+    // Released frames kept for their shot, and one spare frame whose memory
+    // the next preparation reuses.
+    std::map<CqvShot*, Kept> m_kept;
+    std::vector<std::uint32_t> m_runs;
+    std::unique_ptr<Frame> m_spare;
+    std::size_t m_keptBudget;
+    int m_renders = 0;
+    std::vector<CqvFace*> m_around;
     CqvShot* m_current = nullptr;
 };

@@ -54,6 +54,9 @@ CtxShot::CtxShot(CqvShot* shot) : m_shot(shot) {
     m_centre = m_camera.GetCenter();
     m_rotation = CameraFrameRotation(m_camera);
     m_undistortedRotation = CameraFrameRotation(m_undistortedCamera);
+    m_intrinsic = m_camera.GetIntrinsic();
+    m_undistortedIntrinsic = m_undistortedCamera.GetIntrinsic();
+    m_distorted = m_camera.GetDistortion() != 0.0;
 }
 
 CtxShot::~CtxShot() {
@@ -72,7 +75,15 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
     const CqvMatrix33& m = undistorted ? m_undistortedRotation : m_rotation;
     const CqvDisto1Camera& camera = undistorted ? m_undistortedCamera : m_camera;
     const CqvVect3<double> v = Transpose3x3(m).Transform(p - m_centre);
-    const CqvPoint2d image = camera.CameraToImage(v);
+    CqvPoint2d image;
+    if (undistorted || !m_distorted) {
+        // CameraToImage with a distortion of 0, which leaves the point as it is.
+        const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
+        const CqvPoint2d d(v.x / v.z, v.y / v.z);
+        image = CqvPoint2d(k.a00 * d.x + k.a01 * d.y + k.a02, k.a10 * d.x + k.a11 * d.y + k.a12);
+    } else {
+        image = camera.CameraToImage(v);
+    }
     q.x = image.x;
     q.y = image.y;
     return q.x > 0.0 && q.x < m_imageWidth && q.y > 0.0 && q.y < m_imageHeight;

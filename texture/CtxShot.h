@@ -41,6 +41,11 @@ private:
     CqvVect3<double> m_centre;
     CqvMatrix33 m_rotation;
     CqvMatrix33 m_undistortedRotation;
+    // Intrinsics of both cameras: without distortion a projection is the
+    // pinhole alone, worked out here as the camera would.
+    CqvMatrix23 m_intrinsic;
+    CqvMatrix23 m_undistortedIntrinsic;
+    bool m_distorted = false;
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     CqvImageT<CqvRGBA>* m_lockedImage = nullptr;

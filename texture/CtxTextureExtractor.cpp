@@ -56,18 +56,32 @@ ShotCamera MakeCamera(CqvShot* shot) {
     return out;
 }
 
-// Image position of p; true when p lies in front of the camera.
-bool Project(const CqvDisto1Camera& camera, const V3& p, CqvPoint2d& q) {
+V3 ToCamera(const CqvDisto1Camera& camera, const V3& p) {
     const CqvMatrix34& m = camera.GetProjectionMatrix();
-    const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03,
-               m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
-               m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23);
+    return V3(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03, m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
+              m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23);
+}
+
+// Image position of camera point v; true when v lies in front of the camera.
+bool ToImage(const CqvDisto1Camera& camera, const V3& v, CqvPoint2d& q) {
     if (v.z == 0.0) {
         q = CqvPoint2d(0.0, 0.0);
         return false;
     }
-    q = camera.CameraToImage(v);
+    if (camera.GetDistortion() == 0.0) {
+        // CameraToImage with a distortion of 0, which leaves the point as it is.
+        const CqvMatrix23 k = camera.GetIntrinsic();
+        const CqvPoint2d d(v.x / v.z, v.y / v.z);
+        q = CqvPoint2d(k.a00 * d.x + k.a01 * d.y + k.a02, k.a10 * d.x + k.a11 * d.y + k.a12);
+    } else {
+        q = camera.CameraToImage(v);
+    }
     return v.z > 0.0;
+}
+
+// Image position of p; true when p lies in front of the camera.
+bool Project(const CqvDisto1Camera& camera, const V3& p, CqvPoint2d& q) {
+    return ToImage(camera, ToCamera(camera, p), q);
 }
 
 // Truncation toward zero; a position no int can hold is -1, outside every image.
@@ -81,7 +95,7 @@ double Length(const V3& v) {
     return std::sqrt(v.Dot(v));
 }
 
-bool IsVisibleIn(const std::map<int, V3>& projections, int shot) {
+bool IsVisibleIn(const TxShotMap<V3>& projections, int shot) {
     const auto found = projections.find(shot);
     return found != projections.end() && found->second.z != 0.0;
 }
@@ -206,8 +220,10 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
             m_visibility->PrepareShot(shot.shot, shot.shot->GetImageWidth(), shot.shot->GetImageHeight(), 0);
         const auto look = [&](const V3& world, auto&& ask) {
             CqvPoint2d p, q;
-            const bool inFront = shot.usable && Project(shot.camera, world, p);
-            Project(shot.twin, world, q);
+            // The twin shares the camera's projection matrix.
+            const V3 v = ToCamera(shot.camera, world);
+            const bool inFront = shot.usable && ToImage(shot.camera, v, p);
+            ToImage(shot.twin, v, q);
             const bool visible = inFront && m_visibility != nullptr && ask(PixelOf(q.x), PixelOf(q.y));
             return V3(p.x, p.y, visible ? 1.0 : 0.0);
         };
@@ -218,6 +234,8 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
             for (int i = 0; i < patch->Points().GetCount(); ++i) {
                 CqvTxPoint2D* point = patch->Points()[i];
                 CqvVertex* vertex = point->GetVertex();
+                if (point->shotProjections.empty())
+                    point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
                 point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
                     return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
                 });
@@ -230,6 +248,8 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
                                      face->points[2]->GetWorld()) *
                                     (1.0 / 3.0);
                 CqvFace* meshFace = face->GetFace();
+                if (face->shotProjections.empty())
+                    face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
                 face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
                     return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
                 });
@@ -253,12 +273,16 @@ void CtxTextureExtractor::ChooseCornerShots() {
         double best[3] = {-1.7e308, -1.7e308, -1.7e308};
         int chosen[3] = {-1, -1, -1};
         const int corners = std::min(3, face->points.GetCount());
+        // The same for every shot, and dear: a smooth normal walks the vertex's faces.
+        V3 normals[3];
+        for (int k = 0; k < corners; ++k)
+            normals[k] = face->GetVertexNormal(k);
         for (const ShotCamera& shot : cameras)
             for (int k = 0; k < corners; ++k) {
                 const CqvTxPoint2D* point = face->points[k];
                 if (!IsVisibleIn(point->shotProjections, shot.id))
                     continue;
-                const V3 n = face->GetVertexNormal(k);
+                const V3& n = normals[k];
                 const V3 d = shot.centre - point->GetWorld();
                 const double distance = Length(d);
                 if (!(distance > 0.0))

@@ -165,4 +165,67 @@ TEST(FaceIdVisibility, AnswersLikeAnIdBuffer) {
         visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
 }
 
+// Every pixel's face, to compare two frames of one shot.
+std::vector<const CqvFace*> FacesOf(CtxFaceIdVisibility& visibility, CqvShot* shot) {
+    std::vector<const CqvFace*> faces;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            faces.push_back(visibility.GetFaceAt(shot, x, y));
+    return faces;
+}
+
+TEST(FaceIdVisibility, KeptFramesAnswerAsDrawnOnes) {
+    Scene scene;
+    CtxFaceIdVisibility visibility(scene.Objects());
+    // Budget 0: every preparation draws again.
+    CtxFaceIdVisibility drawing(scene.Objects());
+    drawing.SetKeptFrameBudget(0);
+    std::vector<std::vector<const CqvFace*>> first;
+    for (const auto& shot : scene.shots) {
+        ASSERT_TRUE(visibility.PrepareShot(shot.get(), kWidth, kHeight, 0));
+        first.push_back(FacesOf(visibility, shot.get()));
+        EXPECT_TRUE(visibility.ReleaseShot(shot.get()));
+    }
+    EXPECT_EQ(visibility.GetRenderCount(), 4);
+    EXPECT_GT(visibility.GetKeptFrameBytes(), 0u);
+    // Prepared again, in another order: the kept frames, not drawn again.
+    for (std::size_t s = scene.shots.size(); s-- > 0;) {
+        CqvShot* shot = scene.shots[s].get();
+        ASSERT_TRUE(visibility.PrepareShot(shot, kWidth, kHeight, 0));
+        EXPECT_EQ(FacesOf(visibility, shot), first[s]) << "shot " << s;
+        EXPECT_TRUE(visibility.ReleaseShot(shot));
+        ASSERT_TRUE(drawing.PrepareShot(shot, kWidth, kHeight, 0));
+        EXPECT_EQ(FacesOf(drawing, shot), first[s]) << "shot " << s;
+        EXPECT_TRUE(drawing.ReleaseShot(shot));
+        ASSERT_TRUE(drawing.PrepareShot(shot, kWidth, kHeight, 0));
+        EXPECT_EQ(FacesOf(drawing, shot), first[s]) << "shot " << s;
+        EXPECT_TRUE(drawing.ReleaseShot(shot));
+    }
+    EXPECT_EQ(visibility.GetRenderCount(), 4);
+    EXPECT_EQ(drawing.GetRenderCount(), 8);
+    EXPECT_EQ(drawing.GetKeptFrameBytes(), 0u);
+
+    // Another size, or a moved camera, is drawn anew.
+    CqvShot* shot = scene.shots[0].get();
+    ASSERT_TRUE(visibility.PrepareShot(shot, kWidth / 2, kHeight / 2, 0));
+    EXPECT_TRUE(visibility.ReleaseShot(shot));
+    EXPECT_EQ(visibility.GetRenderCount(), 5);
+    const V3 eye(-4, -5, 6);
+    CqvCameraParameters moved(kWidth / 2.0, kHeight / 2.0, 200.0, 0.0,
+                              txtest::LookAt(eye, V3(0.5, 0.5, 0.2), V3(0, 0, 1)));
+    moved.m_position = eye;
+    ASSERT_TRUE(shot->GetCamera().SetParameters(moved, -1));
+    ASSERT_TRUE(visibility.PrepareShot(shot, kWidth, kHeight, 0));
+    EXPECT_EQ(visibility.GetRenderCount(), 6);
+    const std::vector<const CqvFace*> seen = FacesOf(visibility, shot);
+    EXPECT_NE(seen, first[0]);
+    EXPECT_TRUE(visibility.ReleaseShot(shot));
+    ASSERT_TRUE(drawing.PrepareShot(shot, kWidth, kHeight, 0));
+    EXPECT_EQ(FacesOf(drawing, shot), seen);
+    EXPECT_TRUE(drawing.ReleaseShot(shot));
+
+    visibility.SetKeptFrameBudget(0);
+    EXPECT_EQ(visibility.GetKeptFrameBytes(), 0u);
+}
+
 } // namespace

@@ -1,0 +1,56 @@
+// The gathering classifies a face's texels row by row from the signs of the
+// edge functions at shared corners; every answer must be ClassifyTexel's.
+#include "texture/CqvTextureExtractor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using X = CqvTextureExtractor;
+
+TEST(TexelRowClassifier, AnswersAsClassifyTexelOnEveryTexel) {
+    struct Triangle {
+        double x[3], y[3];
+    };
+    std::vector<Triangle> triangles = {
+        {{0.5, 8.5, 0.5}, {0.5, 0.5, 8.6}}, // counter-clockwise, edges on half-texel lines
+        {{0.5, 0.5, 8.5}, {0.5, 8.6, 0.5}}, // clockwise
+        {{0.5, 8.5, 0.5}, {0.5, 0.5, 8.5}}, // an edge through texel corners
+        {{2.0, 6.0, 4.0}, {1.0, 1.0, 1.0}}, // degenerate, on a texel row line
+        {{1.0, 5.0, 3.0}, {2.0, 2.0, 7.0}}, // corners on texel corners
+        {{0.2, 0.3, 0.25}, {0.1, 0.15, 0.4}}, // inside one texel
+    };
+    // Slivers and thin triangles at many angles.
+    for (int a = 0; a < 24; ++a) {
+        const double t = a * 0.2617993877991494;
+        triangles.push_back({{3.3, 3.3 + 6.0 * std::cos(t), 3.3 + 6.1 * std::cos(t + 0.05)},
+                             {2.7, 2.7 + 6.0 * std::sin(t), 2.7 + 6.1 * std::sin(t + 0.05)}});
+        triangles.push_back({{1.25 + a, 9.0 - 0.3 * a, 4.0}, {0.75, 3.5 + 0.2 * a, 9.25 - 0.1 * a}});
+    }
+    std::vector<int> row;
+    int compared = 0, inside = 0, border = 0;
+    for (const Triangle& tri : triangles)
+        for (int j = -2; j <= 12; ++j) {
+            X::ClassifyRow(j, -2, 12, tri.x, tri.y, row);
+            ASSERT_EQ(row.size(), 15u);
+            for (int i = -2; i <= 12; ++i) {
+                const int expected = X::ClassifyTexel(i, j, tri.x, tri.y);
+                EXPECT_EQ(row[static_cast<std::size_t>(i + 2)], expected)
+                    << "texel " << i << ", " << j << " of (" << tri.x[0] << ", " << tri.y[0] << ")";
+                ++compared;
+                inside += expected == 0;
+                border += expected > 0;
+            }
+        }
+    // The table reaches every class.
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(border, 100);
+    EXPECT_EQ(compared, static_cast<int>(triangles.size()) * 15 * 15);
+    X::ClassifyRow(0, 3, 2, triangles[0].x, triangles[0].y, row);
+    EXPECT_TRUE(row.empty());
+}
+
+} // namespace
