@@ -183,6 +183,7 @@ bool CtfApp::InitInstance() {
 
     m_frame->ShowFrame();
     CpfQtBackend::GetInstance().RunIdle();
+    m_document->GetScene()->RegisterSceneObjects(m_document->GetKernel());
 
     // Nothing of the start-up counts as a change of the document.
     m_document->GetKernel().ClearUndoHistory();

@@ -1,6 +1,15 @@
 #include "app/CtfScene.h"
 
 #include "app/CtfSceneView.h"
+#include "scene/CsgCameraMaterial.h"
+#include "scene/CsgDefaultMaterial.h"
+#include "scene/CsgGuidingLinesMaterial.h"
+#include "scene/CsgKernel.h"
+#include "scene/CsgLocatorMaterial.h"
+#include "scene/CsgManipulatorMaterial.h"
+#include "scene/CsgSelectionMaterial.h"
+#include "scene/CsgToolMaterial.h"
+#include "scene/CsgWireframeMaterial.h"
 
 
 CtfSceneView* CtfScene::ActiveView() const {
@@ -28,4 +37,25 @@ void CtfScene::RedrawAllViews() {
 
 void CtfScene::PropagateViewOptions() {
     RedrawAllViews();
+}
+
+void CtfScene::RegisterSceneObjects(CsgKernel& kernel) {
+    if (m_registered)
+        return;
+    m_registered = true;
+    auto add = [&kernel](CsgMaterial* material) {
+        // Kept when the document is emptied, never written to a project.
+        material->SetFlag(0, false);
+        material->SetFlag(1, false);
+        kernel.AddObject(material, false, false);
+        return material;
+    };
+    m_selectionMaterial = add(new CsgSelectionMaterial);
+    add(new CsgWireframeMaterial);
+    add(new CsgLocatorMaterial);
+    add(new CsgCameraMaterial);
+    add(new CsgGuidingLinesMaterial);
+    add(new CsgToolMaterial);
+    add(new CsgDefaultMaterial);
+    m_manipulatorMaterial = add(new CsgManipulatorMaterial);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class CsgKernel;
 class CtfSceneView;
 
 class CtfScene : public CsgScene {
@@ -21,6 +22,13 @@ public:
     }
     const std::vector<CtfSceneView*>& GetViews() const { return m_views; }
 
+    // Once, at start-up: the display materials join the database as objects
+    // that an emptied document keeps and that are never written to a project.
+    void RegisterSceneObjects(CsgKernel& kernel);
+
+    CsgMaterial* GetSelectionMaterial() override { return m_selectionMaterial; }
+    CsgMaterial* GetManipulatorMaterial() override { return m_manipulatorMaterial; }
+
     CsgDrawContext* GetActiveDrawContext() override;
     void RedrawActiveView() override;
     void RedrawAllViews() override;
@@ -32,4 +40,7 @@ private:
 
     std::vector<CtfSceneView*> m_views;
     std::function<CtfSceneView*()> m_active;
+    CsgMaterial* m_selectionMaterial = nullptr;
+    CsgMaterial* m_manipulatorMaterial = nullptr;
+    bool m_registered = false;
 };
