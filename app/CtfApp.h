@@ -57,6 +57,7 @@ public:
     CMainFrame* GetFrame() const { return m_frame.get(); }
     CtfDoc* GetDoc() const { return m_document.get(); }
     CtfPrompter& GetPrompter() { return m_prompter; }
+    CtfScriptRunner* GetScript() const { return m_script.get(); }
 
     // New: the save-changes question, then an empty document.
     bool OnFileNew();

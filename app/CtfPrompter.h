@@ -24,6 +24,8 @@ public:
     // for the next prompt.
     void Answer(int answer);
     bool IsShowing() const { return m_box != nullptr; }
+    // Forgets the answers given ahead that no prompt took.
+    void ClearAhead() { m_ahead.clear(); }
     // Every prompt's text, in order.
     const std::vector<std::string>& GetTexts() const { return m_texts; }
 
