@@ -12,6 +12,8 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
+#include "platform/win/CpfInputState.h"
+#include "platform/win/CpfResourceTable.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
 
@@ -81,7 +83,91 @@ CqvString RescuePath() {
     return CqvString((folder + "tessaform/rescue.qvi").c_str());
 }
 
+// A key as the accelerator table writes it: modifiers joined by '+', then
+// a letter, a digit, F1 to F24 or a named key. False for a name it does not know.
+bool ParseAcceleratorKeys(const std::string& text, int& vk, bool& ctrl, bool& shift, bool& alt) {
+    ctrl = shift = alt = false;
+    std::string rest = text;
+    for (;;) {
+        const std::size_t plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 == rest.size())
+            break;
+        const std::string modifier = rest.substr(0, plus);
+        if (modifier == "Ctrl")
+            ctrl = true;
+        else if (modifier == "Shift")
+            shift = true;
+        else if (modifier == "Alt")
+            alt = true;
+        else
+            return false;
+        rest = rest.substr(plus + 1);
+    }
+    if (rest.size() == 1 && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= '0' && rest[0] <= '9'))) {
+        vk = rest[0];
+        return true;
+    }
+    if (rest.size() >= 2 && rest[0] == 'F') {
+        int n = 0;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (rest[i] < '0' || rest[i] > '9')
+                return false;
+            n = n * 10 + (rest[i] - '0');
+        }
+        if (n < 1 || n > 24)
+            return false;
+        vk = VK_F1 + n - 1;
+        return true;
+    }
+    static const std::pair<const char*, int> named[] = {
+        {"Delete", VK_DELETE}, {"Home", VK_HOME}, {"Space", VK_SPACE}, {"Esc", VK_ESCAPE},
+        {"Up", VK_UP},         {"Down", VK_DOWN}, {"Left", VK_LEFT},   {"Right", VK_RIGHT},
+    };
+    for (const auto& [name, code] : named)
+        if (rest == name) {
+            vk = code;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
+
+UINT CtfApp::FindAccelerator(UINT message, WPARAM key, bool ctrl, bool shift, bool alt) {
+    const std::vector<CpfResourceAccelerator>* table = CpfResourceTable::FindAccelerators(128);
+    if (table == nullptr)
+        return 0;
+    const bool isChar = message == WM_CHAR;
+    if (!isChar && message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
+        return 0;
+    for (const CpfResourceAccelerator& entry : *table) {
+        if (entry.character != isChar)
+            continue;
+        if (isChar) {
+            if (entry.keys.size() == 1 && key == static_cast<unsigned char>(entry.keys[0]))
+                return static_cast<UINT>(entry.command);
+            continue;
+        }
+        int vk = 0;
+        bool c = false, s = false, a = false;
+        if (ParseAcceleratorKeys(entry.keys, vk, c, s, a) && static_cast<WPARAM>(vk) == key && c == ctrl &&
+            s == shift && a == alt)
+            return static_cast<UINT>(entry.command);
+    }
+    return 0;
+}
+
+bool CtfApp::PlatformPreTranslateMessage(MSG& msg) {
+    if (!m_frame)
+        return false;
+    const CpfInputState& input = CpfInputState::GetInstance();
+    const UINT command = FindAccelerator(msg.message, msg.wParam, input.IsKeyDown(VK_CONTROL),
+                                         input.IsKeyDown(VK_SHIFT), input.IsKeyDown(VK_MENU));
+    if (command == 0)
+        return false;
+    // A command that no one serves yet leaves the key to its window.
+    return m_frame->OnCmdMsg(command);
+}
 
 const char* CtfApp::ProgramVersion() {
     return TF_PROGRAM_VERSION;

@@ -77,8 +77,17 @@ public:
     bool OnCommand(UINT id) override;
     bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override;
 
+    // The command of the main accelerator table for a key message (key down
+    // with its modifiers, or a character); 0 for none.
+    static UINT FindAccelerator(UINT message, WPARAM key, bool ctrl, bool shift, bool alt);
+
     // The title of the main window follows the document.
     void UpdateFrameTitle();
+
+protected:
+    // The accelerators act here, before the key reaches its window (never
+    // in an edit: the toolkit hands those keys over first).
+    bool PlatformPreTranslateMessage(MSG& msg) override;
 
 private:
     CqvString ChooseSavePath(const CqvString& proposed);

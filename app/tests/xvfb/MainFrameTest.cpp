@@ -6,6 +6,7 @@
 #include "platform/win/CpfCmdUI.h"
 #include "toolkit/CgdSplitter.h"
 
+#include <QMenuBar>
 #include <QStatusBar>
 
 using namespace shelltest;
@@ -100,6 +101,33 @@ TEST_F(ShellTest, TheCubeOfAProjectIsDrawnInView1) {
     // The cube is small in the middle: the corners keep the background.
     EXPECT_EQ(drawn.pixel(5, 5), background);
     EXPECT_EQ(drawn.pixel(drawn.width() - 5, drawn.height() - 5), background);
+}
+
+TEST_F(ShellTest, TheMainMenuIsBuiltAndKeysInAViewActAsAccelerators) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> menus;
+    for (QAction* action : Frame().menuBar()->actions())
+        menus.push_back(action->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Marker", "&Camera", "&Scene", "&Ruler",
+                                               "Ma&terial", "&Window", "&Help"}));
+
+    QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().GetSceneView(0)->GetWnd());
+    ASSERT_NE(view, nullptr);
+    view->activateWindow();
+    view->setFocus();
+    CgdSplitter& splitter = *Frame().GetSplitter();
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(splitter.IsFourPanes());
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(splitter.IsSinglePane());
+
+    const std::string project = home + "/keys.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    AddCube();
+    ASSERT_TRUE(Doc().IsModified());
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_NE(ReadFile(project).find("<MESH"), std::string::npos);
 }
 
 } // namespace
