@@ -216,10 +216,15 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* e) {
-    const std::vector<CqvString> files = LocalFiles(e->mimeData());
+    if (DropData(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+bool CMainFrame::DropData(const QMimeData* data) {
+    const std::vector<CqvString> files = LocalFiles(data);
     if (files.empty())
-        return;
-    e->acceptProposedAction();
+        return false;
     if (m_dropped)
         m_dropped(files);
+    return true;
 }

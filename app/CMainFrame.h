@@ -18,6 +18,7 @@ class CtfScene;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QMimeData;
 class QStatusBar;
 
 class CMainFrame : public CtkSplitFrame, public CtfCommandHandler, public CqvMainFrame {
@@ -44,6 +45,10 @@ public:
     void SetDropListener(std::function<void(const std::vector<CqvString>&)> listener) {
         m_dropped = std::move(listener);
     }
+
+    // What a drop on the window does with the data: its local files go to
+    // the drop listener; false when it holds none.
+    bool DropData(const QMimeData* data);
 
     // Stores the bars' state and the preferences, then the window goes.
     void DestroyFrame();

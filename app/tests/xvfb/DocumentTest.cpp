@@ -4,6 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include <QDialog>
+#include <QMimeData>
+#include <QUrl>
 #include <QTimer>
 
 #include "app/tfMessages.h"
@@ -145,6 +147,30 @@ TEST_F(ShellTest, TheSaveChangesQuestionCancelsOrSavesOrDiscards) {
     const std::size_t asked = prompter.texts.size();
     EXPECT_TRUE(app->OnFileNew());
     EXPECT_EQ(prompter.texts.size(), asked);
+}
+
+TEST_F(ShellTest, ADroppedLocalFileOpensLikeFileOpen) {
+    ASSERT_TRUE(Start());
+    const std::string project = home + "/dropped.qvi";
+    AddCube();
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    ASSERT_TRUE(app->OnFileNew());
+    AddCube();
+
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.invalid/remote.qvi")),
+                  QUrl::fromLocalFile(QString::fromStdString(project))});
+    prompter.answers = {4}; // the changes are not saved
+    EXPECT_TRUE(Frame().DropData(&data));
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(Title(), "dropped.qvi - Quarvel Tessaform");
+    EXPECT_FALSE(Doc().IsModified());
+
+    // Nothing local: nothing happens.
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.invalid/remote.qvi"))});
+    EXPECT_FALSE(Frame().DropData(&remote));
+    EXPECT_EQ(Title(), "dropped.qvi - Quarvel Tessaform");
 }
 
 TEST_F(ShellTest, ResetDeletesNoFileOutsideTheTextureFolder) {
