@@ -81,14 +81,15 @@ struct Shell {
         app = std::make_unique<CtfApp>();
         CtfApp::Options options;
         app->SetOptions(options);
+        // The warning about a message file missing beside the benchmark.
+        app->GetPrompter().Answer(1);
         if (!app->InitInstance())
             return;
-        app->GetPrompter().Answer(4); // a question at start-up is not saved
+        app->GetPrompter().ClearAhead();
         project = (home / "grid.qvi").string();
         app->GetDoc()->GetKernel().InsertEntity(MakeGrid(), false, false, -1);
         ok = app->GetDoc()->DoSave(CqvString(project.c_str()));
         app->GetDoc()->OnNewDocument();
-        app->GetPrompter().ClearAhead();
     }
     ~Shell() {
         if (app)
@@ -134,11 +135,18 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         if (!app.OpenDocumentFile(CqvString(shell.project.c_str())))
             state.SkipWithError("the program did not open the project");
         view->Invalidate();
+        // The idle pass paints what waits; the loop's own events in between.
         QElapsedTimer guard;
         guard.start();
-        while (view->GetPaintCount() == paints && guard.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        CpfQtBackend::GetInstance().RunIdle();
+        CpfQtBackend& backend = CpfQtBackend::GetInstance();
+        while (view->GetPaintCount() == paints && guard.elapsed() < 60000) {
+            QApplication::processEvents();
+            backend.RunIdle();
+        }
+        QApplication::processEvents();
+        backend.RunIdle();
+        if (view->GetPaintCount() == paints)
+            state.SkipWithError("View 1 did not paint");
         const double open = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(open);
         loadSeconds += load;
