@@ -11,11 +11,11 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace {
 
@@ -31,8 +31,7 @@ CtfCommandHandler* GetCommandHandler() {
     return g_frame;
 }
 
-CMainFrame::CMainFrame(const std::string& profilePath)
-    : CtkSplitFrame(profilePath, CgdSplitter::kFourPanes) {
+CMainFrame::CMainFrame(const std::string& profilePath) : CtkSplitFrame(profilePath, CgdSplitter::kFourPanes) {
     g_frame = this;
 }
 

@@ -21,8 +21,8 @@ class CtfToolHost_Itf;
 class CtfApp : public CtkApplication, public CqvApplication, public CpfCmdTarget {
 public:
     struct Options {
-        std::string project;  // opened after start-up; empty for none
-        std::string script;   // run line by line at idle; empty for none
+        std::string project; // opened after start-up; empty for none
+        std::string script;  // run line by line at idle; empty for none
         bool noSplash = false;
         // Off, a prompter bound beforehand (a test's) answers the questions.
         bool installPrompter = true;

@@ -73,7 +73,8 @@ void CtfDoc::RecordProducer() {
     CqvApplication::Version version{0, 0, 0, 0};
     if (CqvApplication* app = CqvApplication::GetApplication())
         version = app->GetFileVersion();
-    m_kernel.SetProducer(CqvApplication::GetApplicationName(), version[0], version[1], version[2], version[3]);
+    m_kernel.SetProducer(CqvApplication::GetApplicationName(), version[0], version[1], version[2],
+                         version[3]);
 }
 
 void CtfDoc::SetDefaultTitle() {

@@ -11,7 +11,6 @@
 #include "scene/CsgToolMaterial.h"
 #include "scene/CsgWireframeMaterial.h"
 
-
 CtfSceneView* CtfScene::ActiveView() const {
     if (m_active)
         if (CtfSceneView* view = m_active())

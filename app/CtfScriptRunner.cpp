@@ -160,7 +160,8 @@ void CtfScriptRunner::Step() {
 
 void CtfScriptRunner::Fail(const Line& line, const std::string& why) {
     m_failed = true;
-    std::fprintf(stderr, "Tessaform: script line %d \"%s\": %s\n", line.number, line.text.c_str(), why.c_str());
+    std::fprintf(stderr, "Tessaform: script line %d \"%s\": %s\n", line.number, line.text.c_str(),
+                 why.c_str());
     m_app.Quit(kBadLineExitCode);
 }
 
@@ -216,7 +217,8 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
             return (error = "the view is not shown"), false;
         const QPointF at(x, y);
         const QPointF global = widget->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(widget, &press);

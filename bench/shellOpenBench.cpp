@@ -41,7 +41,8 @@ CsgMesh* MakeGrid() {
     v.reserve(static_cast<std::size_t>(kGrid) * kGrid);
     for (int j = 0; j < kGrid; ++j)
         for (int i = 0; i < kGrid; ++i)
-            v.push_back(api.AddVertex(CqvVect3<double>(-2 + 4.0 * i / (kGrid - 1), -2 + 4.0 * j / (kGrid - 1), 0)));
+            v.push_back(
+                api.AddVertex(CqvVect3<double>(-2 + 4.0 * i / (kGrid - 1), -2 + 4.0 * j / (kGrid - 1), 0)));
     for (int j = 0; j + 1 < kGrid; ++j)
         for (int i = 0; i + 1 < kGrid; ++i) {
             CqvVertex* a = v[static_cast<std::size_t>(j * kGrid + i)];
@@ -161,6 +162,9 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     state.counters["open_ms"] = 1000.0 * openSeconds / n;
     state.counters["ratio"] = loadSeconds > 0 ? openSeconds / loadSeconds : 0.0;
 }
-BENCHMARK(BM_OpenInMainWindowBesideLoadDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenInMainWindowBesideLoadDocument)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

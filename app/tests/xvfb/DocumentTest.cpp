@@ -5,8 +5,8 @@
 
 #include <QDialog>
 #include <QMimeData>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/tfMessages.h"
 #include "scene/CsgFileTexture.h"

@@ -108,8 +108,8 @@ TEST_F(ShellTest, TheMainMenuIsBuiltAndKeysInAViewActAsAccelerators) {
     std::vector<std::string> menus;
     for (QAction* action : Frame().menuBar()->actions())
         menus.push_back(action->text().toStdString());
-    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Marker", "&Camera", "&Scene", "&Ruler",
-                                               "Ma&terial", "&Window", "&Help"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Marker", "&Camera", "&Scene",
+                                               "&Ruler", "Ma&terial", "&Window", "&Help"}));
 
     QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().GetSceneView(0)->GetWnd());
     ASSERT_NE(view, nullptr);

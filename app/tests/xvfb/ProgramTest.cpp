@@ -76,19 +76,25 @@ TEST_F(ProgramTest, AScriptThatOpensSavesAndQuitsEndsWithZero) {
     TF_REQUIRE_DISPLAY();
     // A first run writes an empty project to open.
     const std::string first = home + "/first.qvi";
-    Outcome made = Start({"--no-splash", "--script",
-                      QString::fromStdString(Write("make.txt", "save " + first + "\nquit\n"))});
+    Outcome made = Start(
+        {"--no-splash", "--script", QString::fromStdString(Write("make.txt", "save " + first + "\nquit\n"))});
     ASSERT_EQ(made.exitCode, 0) << made.errors;
     ASSERT_TRUE(fs::exists(first));
 
     const std::string copy = home + "/copy.qvml";
     const std::string shot = home + "/view1.png";
     const std::string script = "# open, look, save a copy, quit\n"
-                               "open " + first + "\n"
+                               "open " +
+                               first +
+                               "\n"
                                "tab 4\n"
                                "command 810\n"
-                               "shot 1 " + shot + "\n"
-                               "save " + copy + "\n"
+                               "shot 1 " +
+                               shot +
+                               "\n"
+                               "save " +
+                               copy +
+                               "\n"
                                "quit\n";
     Outcome run = Start({"--script", QString::fromStdString(Write("script.txt", script))});
     EXPECT_EQ(run.exitCode, 0) << run.errors;

@@ -145,8 +145,10 @@ protected:
             return QImage();
         view->RedrawNow(nullptr);
         QApplication::processEvents();
-        return QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(widget->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     QTemporaryDir dir;

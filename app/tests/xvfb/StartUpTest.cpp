@@ -25,7 +25,8 @@ TEST(ProgramVersion, ParsedFromTheBuildSettingOrZero) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CqvApplication::ParseVersion(c.text), c.version) << (c.text ? c.text : "null");
-    EXPECT_EQ(CqvApplication::ParseVersion(CtfApp::ProgramVersion()), (CqvApplication::Version{4, 0, 2, 15269}));
+    EXPECT_EQ(CqvApplication::ParseVersion(CtfApp::ProgramVersion()),
+              (CqvApplication::Version{4, 0, 2, 15269}));
 }
 
 TEST_F(ShellTest, FirstStartMakesTheSettingsFolderAndWritesThePreferencesPath) {
