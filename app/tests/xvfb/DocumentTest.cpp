@@ -129,11 +129,15 @@ TEST_F(ShellTest, TheSaveChangesQuestionCancelsOrSavesOrDiscards) {
     // Yes on an untitled document asks for a name; the dialog cancelled,
     // the document stays.
     prompter.answers = {3};
-    QTimer::singleShot(200, [] {
+    // The file dialog is cancelled as soon as it shows, however long that takes.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
+    closer.start(50);
     EXPECT_FALSE(app->OnFileNew());
+    closer.stop();
     EXPECT_TRUE(Doc().IsModified());
     // Yes with a name saves, then empties.
     ASSERT_TRUE(Doc().DoSave(CqvString(saved.c_str())));
