@@ -1,6 +1,7 @@
 #include "app/CtfScene.h"
 
 #include "app/CtfSceneView.h"
+#include "database/CqvDatabase.h"
 #include "scene/CsgCameraMaterial.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgGuidingLinesMaterial.h"
@@ -10,6 +11,15 @@
 #include "scene/CsgSelectionMaterial.h"
 #include "scene/CsgToolMaterial.h"
 #include "scene/CsgWireframeMaterial.h"
+
+CtfScene::~CtfScene() {
+    CqvDatabase* database = GetEntityMap();
+    for (CsgMaterial* material : m_ownMaterials) {
+        if (database != nullptr && database->GetEntity(material->GetId()) == material)
+            database->RemoveEntity(material->GetId(), false);
+        delete material;
+    }
+}
 
 CtfSceneView* CtfScene::ActiveView() const {
     if (m_active)
@@ -42,7 +52,8 @@ void CtfScene::RegisterSceneObjects(CsgKernel& kernel) {
     if (m_registered)
         return;
     m_registered = true;
-    auto add = [&kernel](CsgMaterial* material) {
+    auto add = [this, &kernel](CsgMaterial* material) {
+        m_ownMaterials.push_back(material);
         // Kept when the document is emptied, never written to a project.
         material->SetFlag(0, false);
         material->SetFlag(1, false);

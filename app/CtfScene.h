@@ -14,6 +14,8 @@ class CtfSceneView;
 class CtfScene : public CsgScene {
 public:
     using CsgScene::CsgScene;
+    // The display materials are the scene's: they leave the database and go.
+    ~CtfScene() override;
 
     // The views (not owned) and the question which one is active.
     void SetViews(const std::vector<CtfSceneView*>& views, std::function<CtfSceneView*()> active) {
@@ -43,4 +45,5 @@ private:
     CsgMaterial* m_selectionMaterial = nullptr;
     CsgMaterial* m_manipulatorMaterial = nullptr;
     bool m_registered = false;
+    std::vector<CsgMaterial*> m_ownMaterials;
 };

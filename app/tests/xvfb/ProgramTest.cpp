@@ -48,6 +48,12 @@ protected:
         env.insert("TMPDIR", QString::fromStdString(home));
         env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
         env.remove("QT_QPA_PLATFORM");
+        // A sanitized program leaves out what Qt, X and Mesa keep to the end,
+        // as the tests do.
+        const fs::path suppressions =
+            fs::read_symlink("/proc/self/exe").parent_path() / fs::path(TF_LSAN_SUPPRESSIONS).filename();
+        if (fs::exists(suppressions))
+            env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
         if (!withDisplay) {
             env.remove("DISPLAY");
             env.remove("WAYLAND_DISPLAY");
