@@ -46,6 +46,20 @@ TEST(CpfResourceTableTest, TheProgramsResourcesAreThere) {
     EXPECT_EQ(CpfResourceTable::FindCursor(123456), nullptr);
     EXPECT_EQ(CpfResourceTable::FindBitmap(123456), nullptr);
     EXPECT_EQ(CpfResourceTable::FindMenu(123456), nullptr);
+    EXPECT_EQ(CpfResourceTable::FindAccelerators(123456), nullptr);
+
+    // The main accelerator table: keys with modifiers, and one character.
+    const std::vector<CpfResourceAccelerator>* keys = CpfResourceTable::FindAccelerators(128);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->size(), 50u);
+    EXPECT_TRUE((*keys)[0].character);
+    EXPECT_EQ((*keys)[0].keys, "=");
+    EXPECT_EQ((*keys)[0].command, 32836);
+    EXPECT_FALSE((*keys)[3].character);
+    EXPECT_EQ((*keys)[3].keys, "Ctrl+Shift+Alt+A");
+    EXPECT_EQ((*keys)[3].command, 32889);
+    ASSERT_NE(CpfResourceTable::FindMenu(128), nullptr);
+    ASSERT_NE(CpfResourceTable::FindMenu(195), nullptr);
     EXPECT_EQ(CpfResourceTable::FindString(123456), nullptr);
 }
 
@@ -81,6 +95,9 @@ TEST(CpfResourceTableTest, FaultsAreReportedWithTheirLine) {
         {"menu 7107 M\n  item x Text\nend\n", "menu item without a command id"},
         {"menu 7108 M\n  item 1 Text\n", "menu without end"},
         {"sound 7109\n", "line 1: unknown record 'sound'"},
+        {"accel 7111\n  key Ctrl+A\nend\n", "accelerator entry needs a key and a command id"},
+        {"accel 7112\n  chord A 1\nend\n", "unknown accelerator entry 'chord'"},
+        {"accel 7113\n  key A 1\n", "accelerator table without end"},
     };
     for (auto [text, why] : cases) {
         std::string error;

@@ -12,6 +12,7 @@ struct CpfResourceTable::Tables {
     std::map<int, CpfResourcePicture> icons;
     std::map<int, std::string> strings;
     std::map<int, CpfResourceMenu> menus;
+    std::map<int, std::vector<CpfResourceAccelerator>> accelerators;
     std::map<int, CpfResourceDialog> dialogs;
 };
 
@@ -105,6 +106,26 @@ bool ReadRows(Reader& r, int width, int height, const Palette& palette, std::vec
         }
     }
     return true;
+}
+
+bool ReadAccelerators(Reader& r, std::vector<CpfResourceAccelerator>& entries) {
+    std::string line;
+    while (r.Next(line)) {
+        std::istringstream words(line);
+        std::string kind, keys, command;
+        words >> kind;
+        if (kind == "end")
+            return true;
+        if (kind != "key" && kind != "char")
+            return r.Fail("unknown accelerator entry '" + kind + "'");
+        CpfResourceAccelerator entry;
+        entry.character = kind == "char";
+        if (!(words >> keys >> command) || !ParseInt(command, entry.command))
+            return r.Fail("accelerator entry needs a key and a command id");
+        entry.keys = keys;
+        entries.push_back(std::move(entry));
+    }
+    return r.Fail("accelerator table without end");
 }
 
 bool ReadMenuItems(Reader& r, std::vector<CpfResourceMenuItem>& items, int depth) {
@@ -272,6 +293,15 @@ bool CpfResourceTable::Parse(const std::string& text, std::string* error) {
             if (!(ok = ReadMenuItems(r, menu.items, 0)))
                 break;
             t.menus[n[0]] = std::move(menu);
+        } else if (kind == "accel") {
+            if (n.empty()) {
+                ok = r.Fail("accelerator table needs an id");
+                break;
+            }
+            std::vector<CpfResourceAccelerator> entries;
+            if (!(ok = ReadAccelerators(r, entries)))
+                break;
+            t.accelerators[n[0]] = std::move(entries);
         } else if (kind == "dialog") {
             if (n.size() < 3 || n[1] <= 0 || n[2] <= 0 || n[1] > 4096 || n[2] > 4096) {
                 ok = r.Fail("dialog needs an id and a size");
@@ -325,6 +355,12 @@ const std::string* CpfResourceTable::FindString(int id) {
     const auto& m = Get().strings;
     const auto it = m.find(id);
     return it == m.end() ? nullptr : &it->second;
+}
+
+const std::vector<CpfResourceAccelerator>* CpfResourceTable::FindAccelerators(int id) {
+    const auto& a = Get().accelerators;
+    const auto it = a.find(id);
+    return it == a.end() ? nullptr : &it->second;
 }
 
 const CpfResourceMenu* CpfResourceTable::FindMenu(int id) {

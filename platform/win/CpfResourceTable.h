@@ -37,6 +37,14 @@ struct CpfResourceMenu {
     std::vector<CpfResourceMenuItem> items;
 };
 
+// An entry of an accelerator table: a key with its modifiers as written
+// ("Ctrl+Shift+A", "F2", "Delete") or one character, and the command it gives.
+struct CpfResourceAccelerator {
+    bool character = false;
+    std::string keys; // UTF-8
+    int command = 0;
+};
+
 // A control of a dialog: kind ("button", "default", "check", "radio",
 // "edit", "combo", "list", "slider", "progress", "static", "group"), id and
 // rectangle in pixels, text in UTF-8.
@@ -69,6 +77,8 @@ public:
     static const std::string* FindString(int id);
     static const CpfResourceMenu* FindMenu(int id);
     static const CpfResourceDialog* FindDialog(int id);
+    // Null for an id without an accelerator table.
+    static const std::vector<CpfResourceAccelerator>* FindAccelerators(int id);
 
     // Adds the records of a resource text; false with the first fault's line
     // and reason in error, keeping the records read before it.

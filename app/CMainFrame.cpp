@@ -1,0 +1,229 @@
+#include "app/CMainFrame.h"
+
+#include "app/CtfDoc.h"
+#include "app/CtfScene.h"
+#include "app/CtfSceneView.h"
+#include "kernel/CqvPreferencesKernel.h"
+#include "platform/win/CpfCmdUI.h"
+#include "platform/win/CpfResourceTable.h"
+#include "toolkit/CgdSplitter.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace {
+
+CMainFrame* g_frame = nullptr;
+
+QString ToQString(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+CtfCommandHandler* GetCommandHandler() {
+    return g_frame;
+}
+
+CMainFrame::CMainFrame(const std::string& profilePath) : CtkSplitFrame(profilePath, CgdSplitter::kFourPanes) {
+    g_frame = this;
+}
+
+CMainFrame::~CMainFrame() {
+    if (g_frame == this)
+        g_frame = nullptr;
+    for (CtfSceneView*& view : m_views) {
+        delete view;
+        view = nullptr;
+    }
+}
+
+bool CMainFrame::OnCreateClient() {
+    CgdSplitter& splitter = CtkSplitFrame::GetSplitter();
+    splitter.SetDividerThickness(4);
+    splitter.SetPaneInset(2);
+    if (!CtkSplitFrame::OnCreateClient())
+        return false;
+    if (m_views[0] != nullptr)
+        return true;
+    splitter.SetDefaultColumnSplitRatio(0.5);
+    splitter.SetDefaultRowSplitRatio(0.5);
+    for (int i = 0; i < 4; ++i) {
+        auto* view = new CtfSceneView;
+        if (!view->Create(splitter.GetWnd(), kViewIds[i], 5, CqvRect(0, 0, 50, 50))) {
+            delete view;
+            return false;
+        }
+        view->SetName(CqvString(kViewNames[i]));
+        m_views[static_cast<std::size_t>(i)] = view;
+    }
+    splitter.SetTopLeftPane(m_views[0]);
+    splitter.SetTopRightPane(m_views[1]);
+    splitter.SetBottomLeftPane(m_views[2]);
+    splitter.SetBottomRightPane(m_views[3]);
+    splitter.ShowFourPanes();
+    splitter.SetCurrentPane(m_views[0]);
+    // The program starts with View 1 alone; the four views come back with the toggle.
+    splitter.ShowSinglePane();
+    return true;
+}
+
+bool CMainFrame::Create() {
+    setWindowTitle(QString::fromUtf8(CtfDoc::kWindowTitle));
+    setAcceptDrops(true);
+    if (!OnCreateClient())
+        return false;
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    setStatusBar(m_statusBar);
+    BuildMenuBar();
+    if (!CreateFullScreenToolBar())
+        return false;
+    // The first run's size; a stored placement replaces it.
+    resize(1024, 720);
+    PreCreateWindow();
+    LoadBarStates();
+    SetMessageString(kIdlePrompt);
+    return true;
+}
+
+void CMainFrame::BuildMenuBar() {
+    const CpfResourceMenu* menu = CpfResourceTable::FindMenu(128);
+    if (menu == nullptr)
+        return;
+    std::function<void(QMenu*, const std::vector<CpfResourceMenuItem>&)> fill =
+        [this, &fill](QMenu* into, const std::vector<CpfResourceMenuItem>& items) {
+            for (const CpfResourceMenuItem& item : items) {
+                if (item.kind == CpfResourceMenuItem::kSeparator) {
+                    into->addSeparator();
+                } else if (item.kind == CpfResourceMenuItem::kPopup) {
+                    fill(into->addMenu(ToQString(item.text)), item.items);
+                } else {
+                    QAction* action = into->addAction(ToQString(item.text));
+                    const UINT id = static_cast<UINT>(item.id);
+                    action->setData(item.id);
+                    connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+                }
+            }
+            // Each item shows the state its command answers when the menu opens.
+            connect(into, &QMenu::aboutToShow, this, [this, into] {
+                for (QAction* action : into->actions()) {
+                    if (action->menu() != nullptr || action->isSeparator())
+                        continue;
+                    CpfCmdUI ui(static_cast<UINT>(action->data().toInt()));
+                    const bool handled = OnCmdUpdate(ui);
+                    action->setEnabled(handled && ui.IsEnabled());
+                    action->setCheckable(ui.GetCheck() != 0);
+                    action->setChecked(ui.GetCheck() != 0);
+                }
+            });
+        };
+    for (const CpfResourceMenuItem& item : menu->items)
+        if (item.kind == CpfResourceMenuItem::kPopup)
+            fill(menuBar()->addMenu(ToQString(item.text)), item.items);
+}
+
+void CMainFrame::SetScene(CtfScene* scene) {
+    for (CtfSceneView* view : m_views)
+        if (view)
+            view->SetScene(scene);
+    if (scene != nullptr) {
+        std::vector<CtfSceneView*> views(m_views.begin(), m_views.end());
+        scene->SetViews(views, [this] { return GetActiveSceneView(); });
+    }
+}
+
+CtfSceneView* CMainFrame::GetActiveSceneView() const {
+    return dynamic_cast<CtfSceneView*>(GetActiveView());
+}
+
+void CMainFrame::SetWorkflowStep(int step, bool) {
+    if (CtfDoc* doc = GetDocument())
+        doc->SetWorkflowStep(step);
+}
+
+bool CMainFrame::OnCommand(UINT id) {
+    return CtkSplitFrame::OnCommand(id);
+}
+
+bool CMainFrame::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
+    // Save and Save As stay enabled even without a change.
+    if (cmdUI.GetId() == 57603 || cmdUI.GetId() == 57604) {
+        cmdUI.Enable(true);
+        return true;
+    }
+    return CtkSplitFrame::OnUpdateCmdUI(cmdUI);
+}
+
+void CMainFrame::OnEnterFullScreen() {
+    if (m_statusBar)
+        m_statusBar->hide();
+}
+
+void CMainFrame::OnLeaveFullScreen() {
+    if (m_statusBar)
+        m_statusBar->show();
+}
+
+void CMainFrame::DestroyFrame() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    SaveBarStates();
+    if (!IsFullScreen())
+        WritePlacement();
+    CqvPreferencesKernel::GetInstance().SaveFile();
+    for (CtfSceneView* view : m_views)
+        if (view)
+            view->SetScene(nullptr);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (m_closeQuery && !m_closeQuery()) {
+        e->ignore();
+        return;
+    }
+    DestroyFrame();
+    CtkSplitFrame::closeEvent(e);
+    if (m_closed)
+        m_closed();
+}
+
+namespace {
+
+std::vector<CqvString> LocalFiles(const QMimeData* data) {
+    std::vector<CqvString> files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.emplace_back(url.toLocalFile().toUtf8().constData());
+    return files;
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (!LocalFiles(e->mimeData()).empty())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    if (DropData(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+bool CMainFrame::DropData(const QMimeData* data) {
+    const std::vector<CqvString> files = LocalFiles(data);
+    if (files.empty())
+        return false;
+    if (m_dropped)
+        m_dropped(files);
+    return true;
+}

@@ -1,0 +1,90 @@
+// The main window: a split frame whose client holds four scene views ("View
+// 1" alone at first, the four-view arrangement remembered), a status bar and
+// the main menu; it is the program's command handler and answers the
+// kernels' questions. Its placement and bars are kept in the profile.
+#pragma once
+
+#include "app/CqvMainFrame.h"
+#include "app/CtfCommandHandler.h"
+#include "toolkit/CtkSplitFrame.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CtfSceneView;
+class CtfScene;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
+class QStatusBar;
+
+class CMainFrame : public CtkSplitFrame, public CtfCommandHandler, public CqvMainFrame {
+public:
+    static constexpr int kViewIds[4] = {40, 41, 42, 43};
+    static constexpr const char* kViewNames[4] = {"View 1", "View2", "View3", "View4"};
+
+    explicit CMainFrame(const std::string& profilePath);
+    ~CMainFrame() override;
+
+    // Makes the views, the bars and the menu; false when the frame cannot be made.
+    bool Create();
+    // The views draw this scene (null: none).
+    void SetScene(CtfScene* scene);
+    CtfSceneView* GetSceneView(int index) const { return m_views[static_cast<std::size_t>(index)]; }
+    CtfSceneView* GetActiveSceneView() const;
+
+    // Asked before the window closes (the save-changes question); false keeps it open.
+    void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    // Told once the window has closed.
+    void SetClosedListener(std::function<void()> listener) { m_closed = std::move(listener); }
+
+    // Told about local files dropped on the window.
+    void SetDropListener(std::function<void(const std::vector<CqvString>&)> listener) {
+        m_dropped = std::move(listener);
+    }
+
+    // What a drop on the window does with the data: its local files go to
+    // the drop listener; false when it holds none.
+    bool DropData(const QMimeData* data);
+
+    // Stores the bars' state and the preferences, then the window goes.
+    void DestroyFrame();
+
+    // CtfCommandHandler
+    QWidget* GetFrameWnd() override { return this; }
+    CgdWidget* GetWorkflowBar() override { return nullptr; }
+    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
+    CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
+    CtkWndBar* GetAssistantBar() override { return nullptr; }
+    CtkWndBar* GetDisplayBar() override { return nullptr; }
+    CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
+    QWidget* GetParentFrame() override { return nullptr; }
+    CgdSplitter* GetSplitter() override { return &CtkSplitFrame::GetSplitter(); }
+    void SetWorkflowStep(int step, bool updateTabs) override;
+
+    bool OnCommand(UINT id) override;
+    bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override;
+
+    QStatusBar* GetStatusBar() const { return m_statusBar; }
+
+protected:
+    bool OnCreateClient() override;
+    void OnEnterFullScreen() override;
+    void OnLeaveFullScreen() override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void BuildMenuBar();
+
+    std::array<CtfSceneView*, 4> m_views{};
+    QStatusBar* m_statusBar = nullptr;
+    std::function<bool()> m_closeQuery;
+    std::function<void()> m_closed;
+    std::function<void(const std::vector<CqvString>&)> m_dropped;
+    bool m_destroyed = false;
+};

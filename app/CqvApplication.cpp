@@ -1,0 +1,202 @@
+#include "app/CqvApplication.h"
+
+#include "foundation/CqvFileSpec.h"
+#include "foundation/PathUtils.h"
+#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/qvMessageText.h"
+#include "platform/files/CpfIniFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+CqvApplication* g_application = nullptr;
+CqvString g_settingsFolder;
+
+bool EndsWithSeparator(const CqvString& path) {
+    return !path.IsEmpty() && IsPathSeparator(path.GetAt(path.GetLength() - 1));
+}
+
+CqvString WithSeparator(CqvString path) {
+    if (!EndsWithSeparator(path))
+        path += CqvString(kSystemSeparator);
+    return path;
+}
+
+std::string RecentKey(int n) {
+    return "File" + std::to_string(n);
+}
+
+constexpr const char* kRecentSection = "Recent File List";
+
+} // namespace
+
+CqvApplication::CqvApplication(const Version& version) : m_version(version) {
+    g_application = this;
+    // Each application finds its folder afresh (the tests start several, each
+    // with its own home).
+    g_settingsFolder = CqvString();
+}
+
+CqvApplication::~CqvApplication() {
+    if (g_application == this)
+        g_application = nullptr;
+}
+
+CqvApplication* CqvApplication::GetApplication() {
+    return g_application;
+}
+
+CqvString& CqvApplication::GetApplicationName() {
+    static CqvString name("Tessaform");
+    return name;
+}
+
+CqvPreferencesKernel* CqvApplication::GetPreferencesKernel() {
+    return &CqvPreferencesKernel::GetInstance();
+}
+
+CqvPreferences& CqvApplication::GetPreferences() {
+    return CqvPreferencesKernel::GetInstance().GetPreferences();
+}
+
+void CqvApplication::SetPreferencesFile(const CqvString& path) {
+    m_preferencesPath = path;
+    SaveSettings();
+}
+
+void CqvApplication::GetPlatformInfo(CqvString& product, CqvString& system, CqvString& language) {
+    product = CqvString("TOBEDEFINED");
+    system = CqvString("TOBEDEFINED");
+    language = CqvString("TOBEDEFINED");
+}
+
+bool CqvApplication::RequestAttention(const CqvString&, int) {
+    return true;
+}
+
+void CqvApplication::LoadSettings() {
+    m_preferencesPath = GetProfileString("", "Preferences File", "");
+    if (m_preferencesPath.IsEmpty()) {
+        CqvString path = GetSettingsFolder();
+        path += GetApplicationName();
+        path += CqvString(".ini");
+        SetPreferencesFile(path);
+    }
+}
+
+void CqvApplication::SaveSettings() {
+    WriteProfileString("", "Preferences File", m_preferencesPath);
+}
+
+CqvString CqvApplication::GetSettingsFolder() {
+    if (!g_settingsFolder.IsEmpty())
+        return g_settingsFolder;
+    CqvString folder = GetAppDataFolder();
+    if (folder.IsEmpty())
+        folder = GetProgramFolder();
+    folder = WithSeparator(folder);
+    folder += CqvString("Quarvel");
+    folder += CqvString(kSystemSeparator);
+    if (!GetApplicationName().IsEmpty()) {
+        folder += GetApplicationName();
+        folder += CqvString(" ");
+        folder += GetVersionString();
+        folder += CqvString(kSystemSeparator);
+    }
+    if (!CreateFolders(folder))
+        folder = GetProgramFolder();
+    g_settingsFolder = folder;
+    return g_settingsFolder;
+}
+
+CqvString CqvApplication::GetVersionString() {
+    const Version version = g_application ? g_application->GetFileVersion() : Version{0, 0, 0, 0};
+    CqvString text;
+    text.Format("%d.%d", version[0], version[1]);
+    return text;
+}
+
+CqvString CqvApplication::GetVersionFormat() {
+    return qvMessageText(14000009, "%d.%d.%d (Build %d)");
+}
+
+CqvApplication::Version CqvApplication::ParseVersion(const char* text) {
+    Version version{0, 0, 0, 0};
+    if (text == nullptr || *text == '\0')
+        return version;
+    const char* p = text;
+    for (int i = 0; i < 4; ++i) {
+        if (*p < '0' || *p > '9')
+            return Version{0, 0, 0, 0};
+        long value = 0;
+        while (*p >= '0' && *p <= '9') {
+            value = value * 10 + (*p - '0');
+            if (value > 0xFFFF) // a version word is 16 bits
+                return Version{0, 0, 0, 0};
+            ++p;
+        }
+        version[static_cast<std::size_t>(i)] = static_cast<int>(value);
+        if (*p == '\0')
+            return version;
+        if (*p != '.' || i == 3)
+            return Version{0, 0, 0, 0};
+        ++p;
+    }
+    return version;
+}
+
+std::string CqvApplication::GetProfilePath() const {
+    return std::string(GetSettingsFolder().ToCharString()) + "registry.ini";
+}
+
+CqvString CqvApplication::GetProfileString(const char* section, const char* key, const char* def) const {
+    CpfIniFile profile;
+    profile.Read(GetProfilePath());
+    // A path may be longer than the profile calls' usual limit.
+    return CqvString(profile.GetString(section, key, def, std::string::npos).c_str());
+}
+
+bool CqvApplication::WriteProfileString(const char* section, const char* key, const CqvString& value) {
+    CpfIniFile profile;
+    profile.Read(GetProfilePath());
+    if (!profile.SetString(section, key, value.ToCharString()))
+        return false;
+    std::string error;
+    if (!profile.Write(GetProfilePath(), &error)) {
+        std::fprintf(stderr, "Tessaform: cannot write the settings file: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<CqvString> CqvApplication::GetRecentFiles() const {
+    CpfIniFile profile;
+    profile.Read(GetProfilePath());
+    std::vector<CqvString> files;
+    for (int n = 1; n <= kRecentFiles; ++n) {
+        const std::string value = profile.GetString(kRecentSection, RecentKey(n), "", std::string::npos);
+        if (!value.empty())
+            files.emplace_back(value.c_str());
+    }
+    return files;
+}
+
+void CqvApplication::AddToRecentFileList(const CqvString& path) {
+    if (path.IsEmpty())
+        return;
+    std::vector<CqvString> files = GetRecentFiles();
+    std::vector<CqvString> list{path};
+    for (const CqvString& file : files)
+        if (!(file == path) && static_cast<int>(list.size()) < kRecentFiles)
+            list.push_back(file);
+    CpfIniFile profile;
+    profile.Read(GetProfilePath());
+    profile.RemoveSection(kRecentSection);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        profile.SetString(kRecentSection, RecentKey(static_cast<int>(i) + 1), list[i].ToCharString());
+    std::string error;
+    if (!profile.Write(GetProfilePath(), &error))
+        std::fprintf(stderr, "Tessaform: cannot write the settings file: %s\n", error.c_str());
+}

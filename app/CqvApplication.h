@@ -1,0 +1,79 @@
+// The running application as the rest of the program sees it: the product
+// name and version, the per-user settings folder with the profile
+// ("registry.ini": the preferences file's path, the recent files, the frame's
+// placement and bars), the one preferences kernel, and the rescue path. It is
+// also the program's widget server.
+#pragma once
+
+#include "foundation/CqvString.h"
+#include "toolkit/CqvWidgetServer.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CqvPreferences;
+class CqvPreferencesKernel;
+class QWidget;
+
+class CqvApplication : public CqvWidgetServer {
+public:
+    // Major, minor, release, build.
+    using Version = std::array<int, 4>;
+    // Entries of the recent-file list.
+    static constexpr int kRecentFiles = 4;
+
+    // The version is the program file's; see ParseVersion.
+    explicit CqvApplication(const Version& version);
+    ~CqvApplication() override;
+
+    // The running application, null when there is none.
+    static CqvApplication* GetApplication();
+    // "Tessaform".
+    static CqvString& GetApplicationName();
+    static CqvPreferencesKernel* GetPreferencesKernel();
+    static CqvPreferences& GetPreferences();
+
+    // The main frame window, null when none.
+    virtual QWidget* GetMainWindow() const { return nullptr; }
+    // Stores the path, then writes it into the profile.
+    virtual void SetPreferencesFile(const CqvString& path);
+    virtual Version GetFileVersion() const { return m_version; }
+    // Product code, system text and language; "TOBEDEFINED" in all three here.
+    virtual void GetPlatformInfo(CqvString& product, CqvString& system, CqvString& language);
+    // Asked before a prompt is shown; true.
+    virtual bool RequestAttention(const CqvString& text, int flag);
+    // The preferences path from the profile; without one, the default
+    // (settings folder, product name, ".ini") is made and written back.
+    virtual void LoadSettings();
+    virtual void SaveSettings();
+
+    // The per-user settings folder, ending with a separator: the
+    // application-data folder, "Quarvel", "Tessaform <major>.<minor>"; the
+    // program folder when it cannot be made. Computed once per application.
+    static CqvString GetSettingsFolder();
+    // "<major>.<minor>" of the running application's version ("0.0" without one).
+    static CqvString GetVersionString();
+    // Catalogue text 14000009.
+    static CqvString GetVersionFormat();
+    // "major.minor.release.build" (fewer parts allowed, the rest 0); four
+    // zeros for text that is not that.
+    static Version ParseVersion(const char* text);
+
+    const CqvString& GetPreferencesPath() const { return m_preferencesPath; }
+    const CqvString& GetRescuePath() const { return m_rescuePath; }
+    void SetRescuePath(const CqvString& path) { m_rescuePath = path; }
+
+    // The profile: registry.ini in the settings folder.
+    std::string GetProfilePath() const;
+    CqvString GetProfileString(const char* section, const char* key, const char* def) const;
+    bool WriteProfileString(const char* section, const char* key, const CqvString& value);
+    // Most recent first, at most kRecentFiles.
+    std::vector<CqvString> GetRecentFiles() const;
+    void AddToRecentFileList(const CqvString& path);
+
+private:
+    Version m_version;
+    CqvString m_preferencesPath;
+    CqvString m_rescuePath;
+};

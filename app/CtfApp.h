@@ -1,0 +1,103 @@
+// The program's application object: the start-up road (profile, message
+// catalogue, settings and preferences, the document and the main frame, the
+// project named on the command line), the main loop and the shutdown, and
+// the single-document manager's commands New, Open, Save, Save As and Exit.
+#pragma once
+
+#include "app/CqvApplication.h"
+#include "app/CtfPrompter.h"
+#include "platform/win/CpfCmdTarget.h"
+#include "toolkit/CtkApplication.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CtfDoc;
+class CtfScriptRunner;
+class CtfToolHost_Itf;
+
+class CtfApp : public CtkApplication, public CqvApplication, public CpfCmdTarget {
+public:
+    struct Options {
+        std::string project; // opened after start-up; empty for none
+        std::string script;  // run line by line at idle; empty for none
+        bool noSplash = false;
+        // Off, a prompter bound beforehand (a test's) answers the questions.
+        bool installPrompter = true;
+    };
+    // The command ids the application serves.
+    static constexpr UINT kAboutCommand = 57664;
+    static constexpr UINT kNewCommand = 57600;
+    static constexpr UINT kOpenCommand = 57601;
+    static constexpr UINT kSaveCommand = 57603;
+    static constexpr UINT kSaveAsCommand = 57604;
+    static constexpr UINT kExitCommand = 57665;
+
+    // Reads the arguments; false with the reason in error for ones it does
+    // not take. Arguments: a project path, --no-splash, --script FILE.
+    static bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error);
+
+    explicit CtfApp(const Version& version = ParseVersion(ProgramVersion()));
+    ~CtfApp() override;
+    static const char* ProgramVersion();
+    static CtfApp* GetTfApp();
+
+    void SetOptions(const Options& options) { m_options = options; }
+    // The start-up; false ends the program before any window shows.
+    bool InitInstance() override;
+    // The main loop, until the main frame closes; the exit code.
+    int Run();
+    int ExitInstance() override;
+
+    QWidget* GetMainWindow() const override;
+    void GetPlatformInfo(CqvString& product, CqvString& system, CqvString& language) override;
+
+    CMainFrame* GetFrame() const { return m_frame.get(); }
+    CtfDoc* GetDoc() const { return m_document.get(); }
+    CtfPrompter& GetPrompter() { return m_prompter; }
+    CtfScriptRunner* GetScript() const { return m_script.get(); }
+
+    // New: the save-changes question, then an empty document.
+    bool OnFileNew();
+    // Open: the file dialog (".qvi", ".qvw", ".qvml", all files), then OpenDocumentFile.
+    bool OnFileOpen();
+    // The save-changes question, then the file; false when cancelled or the load failed.
+    bool OpenDocumentFile(const CqvString& path);
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // The main window closes (asking to save first).
+    void CloseMainWindow();
+    // Files dropped on the main window open like File, Open.
+    void OnDropFiles(const std::vector<CqvString>& paths);
+    // Ends the main loop with the code.
+    void Quit(int code);
+
+    bool OnCommand(UINT id) override;
+    bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override;
+
+    // The command of the main accelerator table for a key message (key down
+    // with its modifiers, or a character); 0 for none.
+    static UINT FindAccelerator(UINT message, WPARAM key, bool ctrl, bool shift, bool alt);
+
+    // The title of the main window follows the document.
+    void UpdateFrameTitle();
+
+protected:
+    // The accelerators act here, before the key reaches its window (never
+    // in an edit: the toolkit hands those keys over first).
+    bool PlatformPreTranslateMessage(MSG& msg) override;
+
+private:
+    CqvString ChooseSavePath(const CqvString& proposed);
+
+    Options m_options;
+    CtfPrompter m_prompter;
+    std::unique_ptr<CtfDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CtfToolHost_Itf> m_toolHost;
+    std::unique_ptr<CtfScriptRunner> m_script;
+    int m_exitCode = 0;
+    bool m_started = false;
+};

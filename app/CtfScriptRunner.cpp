@@ -1,0 +1,279 @@
+#include "app/CtfScriptRunner.h"
+
+#include "app/CMainFrame.h"
+#include "app/CtfApp.h"
+#include "app/CtfDoc.h"
+#include "app/CtfSceneView.h"
+#include "platform/qt/CpfQtBackend.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ToInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool IntInRange(const std::string& text, int low, int high) {
+    int value = 0;
+    return ToInt(text, value) && value >= low && value <= high;
+}
+
+// The argument count and checks of each verb; empty when the line is fine.
+std::string CheckLine(const CtfScriptRunner::Line& line) {
+    const std::string& verb = line.verb;
+    const std::size_t n = line.args.size();
+    if (verb == "open")
+        return line.rest.empty() ? "open needs a path" : "";
+    if (verb == "save")
+        return "";
+    if (verb == "command")
+        return n == 1 && IntInRange(line.args[0], 1, 0xFFFF) ? "" : "command needs one command id";
+    if (verb == "key") {
+        if (line.rest.empty())
+            return "key needs keys";
+        const QKeySequence keys = QKeySequence::fromString(QString::fromUtf8(line.rest.c_str()));
+        return keys.isEmpty() || keys[0].key() == Qt::Key_unknown ? "unknown keys" : "";
+    }
+    if (verb == "click") {
+        int x = 0, y = 0;
+        return n == 3 && IntInRange(line.args[0], 1, 4) && ToInt(line.args[1], x) && ToInt(line.args[2], y)
+                   ? ""
+                   : "click needs a view 1 to 4 and a point";
+    }
+    if (verb == "tab")
+        return n == 1 && IntInRange(line.args[0], 1, 6) ? "" : "tab needs a step 1 to 6";
+    if (verb == "answer")
+        return n == 1 && IntInRange(line.args[0], 1, 7) ? "" : "answer needs a button 1 to 7";
+    if (verb == "ok" || verb == "cancel" || verb == "quit")
+        return n == 0 ? "" : verb + " takes nothing";
+    if (verb == "shot")
+        return n >= 2 && IntInRange(line.args[0], 1, 4) ? "" : "shot needs a view 1 to 4 and a file";
+    return "unknown command";
+}
+
+QWidget* ViewWidget(CtfApp& app, int number) {
+    CMainFrame* frame = app.GetFrame();
+    if (frame == nullptr)
+        return nullptr;
+    CtfSceneView* view = frame->GetSceneView(number - 1);
+    if (view == nullptr || view->GetWnd() == nullptr)
+        return nullptr;
+    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
+    return widget != nullptr && widget->isVisible() ? widget : nullptr;
+}
+
+} // namespace
+
+CtfScriptRunner::CtfScriptRunner(CtfApp& app) : m_app(app) {}
+
+CtfScriptRunner::~CtfScriptRunner() = default;
+
+bool CtfScriptRunner::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), error);
+}
+
+bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
+    m_lines.clear();
+    m_next = 0;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        const std::size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#')
+            continue;
+        const std::size_t last = raw.find_last_not_of(" \t");
+        Line line;
+        line.number = number;
+        line.text = raw.substr(first, last - first + 1);
+        const std::size_t verbEnd = line.text.find_first_of(" \t");
+        line.verb = line.text.substr(0, verbEnd);
+        if (verbEnd != std::string::npos) {
+            const std::size_t restStart = line.text.find_first_not_of(" \t", verbEnd);
+            line.rest = line.text.substr(restStart);
+            std::istringstream words(line.rest);
+            std::string word;
+            while (words >> word)
+                line.args.push_back(word);
+        }
+        if (const std::string why = CheckLine(line); !why.empty()) {
+            error = "line " + std::to_string(number) + " \"" + line.text + "\": " + why;
+            return false;
+        }
+        m_lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+void CtfScriptRunner::Start() {
+    if (m_timer == nullptr) {
+        m_timer = new QTimer(this);
+        // A short pause lets the loop wait, so each line follows an idle
+        // pass (paints and command updates done).
+        m_timer->setInterval(20);
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, [this] { Step(); });
+    }
+    m_timer->start();
+}
+
+void CtfScriptRunner::Step() {
+    if (m_failed || m_next >= m_lines.size())
+        return;
+    const Line line = m_lines[m_next++];
+    // The next line is due even while this one waits in a dialog, which a
+    // later line ("answer", "ok", "cancel") closes.
+    if (m_next < m_lines.size())
+        m_timer->start();
+    std::string error;
+    if (!Execute(line, error))
+        Fail(line, error);
+}
+
+void CtfScriptRunner::Fail(const Line& line, const std::string& why) {
+    m_failed = true;
+    std::fprintf(stderr, "Tessaform: script line %d \"%s\": %s\n", line.number, line.text.c_str(),
+                 why.c_str());
+    m_app.Quit(kBadLineExitCode);
+}
+
+bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
+    const std::string& verb = line.verb;
+    CMainFrame* frame = m_app.GetFrame();
+    CtfDoc* doc = m_app.GetDoc();
+    if (verb == "open") {
+        m_app.OpenDocumentFile(CqvString(line.rest.c_str()));
+        return true;
+    }
+    if (verb == "save") {
+        if (doc == nullptr)
+            return (error = "no document"), false;
+        if (line.rest.empty())
+            m_app.OnFileSave();
+        else
+            doc->DoSave(CqvString(line.rest.c_str()));
+        return true;
+    }
+    if (verb == "command") {
+        int id = 0;
+        ToInt(line.args[0], id);
+        if (frame == nullptr || !frame->OnCmdMsg(static_cast<UINT>(id)))
+            return (error = "no one carries out the command"), false;
+        return true;
+    }
+    if (verb == "key") {
+        const QKeySequence keys = QKeySequence::fromString(QString::fromUtf8(line.rest.c_str()));
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr)
+            target = ViewWidget(m_app, 1);
+        if (target == nullptr && frame != nullptr)
+            target = frame;
+        if (target == nullptr)
+            return (error = "no window takes keys"), false;
+        for (int i = 0; i < keys.count(); ++i) {
+            const QKeyCombination combination = keys[i];
+            QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+            QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
+        return true;
+    }
+    if (verb == "click") {
+        int number = 0, x = 0, y = 0;
+        ToInt(line.args[0], number);
+        ToInt(line.args[1], x);
+        ToInt(line.args[2], y);
+        QWidget* widget = ViewWidget(m_app, number);
+        if (widget == nullptr)
+            return (error = "the view is not shown"), false;
+        const QPointF at(x, y);
+        const QPointF global = widget->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+        return true;
+    }
+    if (verb == "tab") {
+        int step = 1;
+        ToInt(line.args[0], step);
+        if (frame == nullptr)
+            return (error = "no main window"), false;
+        frame->SetWorkflowStep(step, true);
+        return true;
+    }
+    if (verb == "answer") {
+        int answer = 0;
+        ToInt(line.args[0], answer);
+        m_app.GetPrompter().Answer(answer);
+        return true;
+    }
+    if (verb == "ok" || verb == "cancel") {
+        const bool ok = verb == "ok";
+        if (m_app.GetPrompter().IsShowing()) {
+            m_app.GetPrompter().Answer(ok ? 1 : 2);
+            return true;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return (error = "no dialog is open"), false;
+        if (ok)
+            dialog->accept();
+        else
+            dialog->reject();
+        return true;
+    }
+    if (verb == "shot") {
+        int number = 0;
+        ToInt(line.args[0], number);
+        const std::string path = line.rest.substr(line.rest.find_first_of(" \t") + 1);
+        QWidget* widget = ViewWidget(m_app, number);
+        CtfSceneView* view = frame ? frame->GetSceneView(number - 1) : nullptr;
+        if (widget == nullptr || view == nullptr)
+            return (error = "the view is not shown"), false;
+        view->RedrawNow(nullptr);
+        QApplication::processEvents();
+        QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+        const QPixmap picture = screen ? screen->grabWindow(widget->winId()) : QPixmap();
+        if (picture.isNull() || !picture.toImage().save(QString::fromUtf8(path.c_str()), "PNG"))
+            return (error = "cannot write " + path), false;
+        return true;
+    }
+    if (verb == "quit") {
+        m_app.CloseMainWindow();
+        return true;
+    }
+    error = "unknown command";
+    return false;
+}

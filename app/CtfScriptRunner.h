@@ -1,0 +1,51 @@
+// Runs a script of user actions in the running program, one line per idle
+// pass: open PATH, save [PATH], command ID, key KEYS, click VIEW X Y, tab N,
+// answer N, ok, cancel, shot VIEW PNG, quit. Blank lines and lines starting
+// with '#' are skipped. A line that is not one of these, or that cannot be
+// carried out (a view that does not exist, a picture that cannot be written,
+// nothing open to answer), ends the program with exit code 2 and names it.
+#pragma once
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+class CtfApp;
+class QTimer;
+
+class CtfScriptRunner : public QObject {
+public:
+    static constexpr int kBadLineExitCode = 2;
+
+    struct Line {
+        int number = 0;
+        std::string text;
+        std::string verb;
+        std::vector<std::string> args; // the words after the verb
+        std::string rest;              // everything after the verb, for paths
+    };
+
+    explicit CtfScriptRunner(CtfApp& app);
+    ~CtfScriptRunner() override;
+
+    // Reads and checks every line; false with the first bad line named in error.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const std::string& text, std::string& error);
+    // Runs the lines from the next idle pass on.
+    void Start();
+    bool IsFinished() const { return m_next >= m_lines.size(); }
+    const std::vector<Line>& GetLines() const { return m_lines; }
+
+private:
+    void Step();
+    // False when the line cannot be carried out; why in error.
+    bool Execute(const Line& line, std::string& error);
+    void Fail(const Line& line, const std::string& why);
+
+    CtfApp& m_app;
+    std::vector<Line> m_lines;
+    std::size_t m_next = 0;
+    QTimer* m_timer = nullptr;
+    bool m_failed = false;
+};

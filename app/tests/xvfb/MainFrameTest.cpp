@@ -1,0 +1,133 @@
+// The main frame: the first run's layout, Save and Save As always enabled,
+// full screen entered and left twice, placement and bars back in a second
+// run, and the cube of a project drawn in View 1.
+#include "ShellTestSupport.h"
+
+#include "platform/win/CpfCmdUI.h"
+#include "toolkit/CgdSplitter.h"
+
+#include <QMenuBar>
+#include <QStatusBar>
+
+using namespace shelltest;
+
+namespace {
+
+TEST_F(ShellTest, TheFirstRunShowsView1AloneWithTheFourViewsRemembered) {
+    ASSERT_TRUE(Start());
+    CgdSplitter& splitter = *Frame().GetSplitter();
+    EXPECT_TRUE(splitter.IsSinglePane());
+    EXPECT_EQ(splitter.GetPreviousLayout(), CgdSplitter::kFourPanes);
+    ASSERT_NE(Frame().GetActiveSceneView(), nullptr);
+    EXPECT_EQ(Frame().GetActiveSceneView(), Frame().GetSceneView(0));
+    const char* names[] = {"View 1", "View2", "View3", "View4"};
+    for (int i = 0; i < 4; ++i) {
+        CtfSceneView* view = Frame().GetSceneView(i);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(std::string(view->GetName().ToCharString()), names[i]);
+        EXPECT_EQ(view->GetScene(), Doc().GetScene());
+    }
+    EXPECT_EQ(splitter.GetTopLeftPane(), Frame().GetSceneView(0));
+    EXPECT_EQ(GetCommandHandler(), static_cast<CtfCommandHandler*>(&Frame()));
+    EXPECT_EQ(GetDocument(), &Doc());
+    ASSERT_NE(Frame().GetStatusBar(), nullptr);
+    EXPECT_TRUE(Frame().GetStatusBar()->isVisible());
+    EXPECT_EQ(Frame().GetStatusBar()->currentMessage().toStdString(), "Ready");
+
+    // The toggle brings the four views.
+    EXPECT_TRUE(Frame().OnCmdMsg(CtkSplitFrame::kToggleSingleViewCommand));
+    EXPECT_TRUE(splitter.IsFourPanes());
+
+    // Save and Save As are enabled without any change.
+    for (UINT id : {57603u, 57604u, 57600u, 57601u}) {
+        CpfCmdUI ui(id);
+        EXPECT_TRUE(Frame().OnCmdUpdate(ui)) << id;
+        EXPECT_TRUE(ui.IsEnabled()) << id;
+    }
+}
+
+TEST_F(ShellTest, FullScreenEnteredAndLeftTwiceRestoresTheWindow) {
+    ASSERT_TRUE(Start());
+    const QRect before = Frame().geometry();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Frame().OnCmdMsg(815));
+        EXPECT_TRUE(Frame().IsFullScreen());
+        EXPECT_FALSE(Frame().GetStatusBar()->isVisible());
+        QApplication::processEvents();
+        EXPECT_TRUE(Frame().OnCmdMsg(815));
+        EXPECT_FALSE(Frame().IsFullScreen());
+        QApplication::processEvents();
+        EXPECT_TRUE(Frame().GetStatusBar()->isVisible());
+        EXPECT_EQ(Frame().geometry().size(), before.size()) << round;
+    }
+}
+
+TEST_F(ShellTest, PlacementAndBarsComeBackInASecondRun) {
+    ASSERT_TRUE(Start());
+    Frame().setGeometry(QRect(60, 70, 700, 500));
+    QApplication::processEvents();
+    const QRect placed = Frame().normalGeometry().isValid() ? Frame().normalGeometry() : Frame().geometry();
+    const QByteArray bars = Frame().saveState();
+    Stop();
+    const std::string registry = Registry();
+    EXPECT_NE(registry.find("[Frame]"), std::string::npos) << registry;
+    EXPECT_NE(registry.find("[BarSettings\\Normal]"), std::string::npos) << registry;
+
+    ASSERT_TRUE(Start());
+    const QRect again = Frame().normalGeometry().isValid() ? Frame().normalGeometry() : Frame().geometry();
+    EXPECT_EQ(again.size(), placed.size());
+    EXPECT_EQ(again.topLeft(), placed.topLeft());
+    EXPECT_EQ(Frame().saveState(), bars);
+}
+
+TEST_F(ShellTest, TheCubeOfAProjectIsDrawnInView1) {
+    ASSERT_TRUE(Start());
+    const QImage empty = GrabView(0);
+    ASSERT_FALSE(empty.isNull());
+    const QPoint centre(empty.width() / 2, empty.height() / 2);
+    const QRgb background = empty.pixel(centre);
+    EXPECT_EQ(empty.pixel(5, 5), background);
+
+    AddCube();
+    const std::string project = home + "/cube.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    prompter.answers = {4};
+    ASSERT_TRUE(app->OnFileNew());
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(project.c_str())));
+
+    const QImage drawn = GrabView(0);
+    ASSERT_EQ(drawn.size(), empty.size());
+    EXPECT_NE(drawn.pixel(centre), background);
+    // The cube is small in the middle: the corners keep the background.
+    EXPECT_EQ(drawn.pixel(5, 5), background);
+    EXPECT_EQ(drawn.pixel(drawn.width() - 5, drawn.height() - 5), background);
+}
+
+TEST_F(ShellTest, TheMainMenuIsBuiltAndKeysInAViewActAsAccelerators) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> menus;
+    for (QAction* action : Frame().menuBar()->actions())
+        menus.push_back(action->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Marker", "&Camera", "&Scene",
+                                               "&Ruler", "Ma&terial", "&Window", "&Help"}));
+
+    QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().GetSceneView(0)->GetWnd());
+    ASSERT_NE(view, nullptr);
+    view->activateWindow();
+    view->setFocus();
+    CgdSplitter& splitter = *Frame().GetSplitter();
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(splitter.IsFourPanes());
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(splitter.IsSinglePane());
+
+    const std::string project = home + "/keys.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    AddCube();
+    ASSERT_TRUE(Doc().IsModified());
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_NE(ReadFile(project).find("<MESH"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The program itself, run as the user runs it: a script that opens, saves
+// and quits ends with 0 and leaves the saved project; a bad script line ends
+// it with 2 and is named; without an X display it says so and ends with 1.
+#include "pfXvfbTest.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// build/tests/<this program> beside build/bin/Tessaform.
+std::string ProgramPath() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "Tessaform").string();
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path().toStdString();
+        ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = home + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    Outcome Start(const QStringList& args, bool withDisplay = true) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(home));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+        env.insert("XDG_STATE_HOME", QString::fromStdString(home + "/state"));
+        env.insert("TMPDIR", QString::fromStdString(home));
+        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+        env.remove("QT_QPA_PLATFORM");
+        // A sanitized program leaves out what Qt, X and Mesa keep to the end,
+        // as the tests do.
+        const fs::path suppressions =
+            fs::read_symlink("/proc/self/exe").parent_path() / fs::path(TF_LSAN_SUPPRESSIONS).filename();
+        if (fs::exists(suppressions))
+            env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
+        if (!withDisplay) {
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+        }
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QString::fromStdString(ProgramPath()), args);
+        Outcome run;
+        // Generous: a loaded machine draws slowly on the software renderer.
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            run.errors = "did not end";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        run.errors = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    QTemporaryDir dir;
+    std::string home;
+};
+
+TEST_F(ProgramTest, AScriptThatOpensSavesAndQuitsEndsWithZero) {
+    TF_REQUIRE_DISPLAY();
+    // A first run writes an empty project to open.
+    const std::string first = home + "/first.qvi";
+    Outcome made = Start(
+        {"--no-splash", "--script", QString::fromStdString(Write("make.txt", "save " + first + "\nquit\n"))});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    ASSERT_TRUE(fs::exists(first));
+
+    const std::string copy = home + "/copy.qvml";
+    const std::string shot = home + "/view1.png";
+    const std::string script = "# open, look, save a copy, quit\n"
+                               "open " +
+                               first +
+                               "\n"
+                               "tab 4\n"
+                               "command 810\n"
+                               "shot 1 " +
+                               shot +
+                               "\n"
+                               "save " +
+                               copy +
+                               "\n"
+                               "quit\n";
+    Outcome run = Start({"--script", QString::fromStdString(Write("script.txt", script))});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    // Saved under the project extension.
+    EXPECT_TRUE(fs::exists(home + "/copy.qvi"));
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_GT(fs::file_size(shot), 0u);
+    // The settings of the run are in the user's folder.
+    EXPECT_TRUE(fs::exists(home + "/config/Quarvel/Tessaform 4.0/registry.ini"));
+    EXPECT_TRUE(fs::exists(home + "/config/Quarvel/Tessaform 4.0/Tessaform.ini"));
+}
+
+TEST_F(ProgramTest, ABadScriptLineEndsWithTwoAndIsNamed) {
+    TF_REQUIRE_DISPLAY();
+    struct Case {
+        const char* script;
+        const char* named;
+    } cases[] = {
+        {"tab 3\nfly away\nquit\n", "line 2 \"fly away\""},
+        {"tab 9\n", "line 1 \"tab 9\""},
+        {"click 5 1 1\n", "line 1 \"click 5 1 1\""},
+        {"ok\nquit\n", "line 1 \"ok\": no dialog is open"},
+        {"shot 1 /nonexistent-folder/x.png\nquit\n", "line 1"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = Start({"--script", QString::fromStdString(Write("bad.txt", c.script))});
+        EXPECT_EQ(run.exitCode, 2) << c.script << run.errors;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsWithOne) {
+    Outcome run = Start({"--no-splash"}, false);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no X display"), std::string::npos) << run.errors;
+    // Arguments it does not take end it with 2 before anything else.
+    run = Start({"--frobnicate"}, false);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--frobnicate"), std::string::npos) << run.errors;
+}
+
+} // namespace

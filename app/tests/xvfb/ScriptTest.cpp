@@ -1,0 +1,106 @@
+// Script lines in the running program with its own prompter: a question
+// that a line opens is answered by the lines after it, answers can be given
+// ahead, and the save-changes question of quit can keep the window open.
+#include "ShellTestSupport.h"
+
+#include "app/CtfScriptRunner.h"
+
+#include <QTimer>
+
+using namespace shelltest;
+
+namespace {
+
+class ScriptTest : public ShellTest {
+protected:
+    // The application with its own message-box prompter.
+    bool StartWithPrompter() {
+        CqvMessagePrompter::SetInstance(nullptr);
+        app = std::make_unique<CtfApp>(CqvApplication::ParseVersion("4.0.2.15269"));
+        // The start-up may warn about the message file beside the test program.
+        app->GetPrompter().Answer(1);
+        if (!app->InitInstance())
+            return false;
+        app->GetPrompter().ClearAhead();
+        return QTest::qWaitForWindowExposed(app->GetFrame());
+    }
+    // Runs the lines in the main loop until they are done or the program
+    // quits; the loop's exit code, or -1 when the lines ended first.
+    int RunScript(const std::string& text) {
+        CtfScriptRunner runner(*app);
+        std::string error;
+        EXPECT_TRUE(runner.Parse(text, error)) << error;
+        runner.Start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&runner] {
+            if (runner.IsFinished() && QApplication::activeModalWidget() == nullptr)
+                QApplication::exit(-1);
+        });
+        poll.start(100);
+        // A safety net far above what the lines need.
+        QTimer::singleShot(60000, [] { QApplication::exit(-3); });
+        return QApplication::exec();
+    }
+};
+
+TEST_F(ScriptTest, QuitAsksToSaveAndTheNextLinesAnswer) {
+    ASSERT_TRUE(StartWithPrompter());
+    AddCube();
+    // The question opens; the line after it cancels: the window stays.
+    EXPECT_EQ(RunScript("quit\ncancel\n"), -1);
+    ASSERT_NE(app->GetFrame(), nullptr);
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(Doc().IsModified());
+    ASSERT_FALSE(app->GetPrompter().GetTexts().empty());
+    EXPECT_EQ(app->GetPrompter().GetTexts().back(), "Save changes to Untitled?");
+
+    // An answer given ahead: No, and the window closes without saving.
+    EXPECT_EQ(RunScript("answer 4\nquit\n"), 0);
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(ScriptTest, AnAnswerGivenWhileTheQuestionShowsIsTaken) {
+    ASSERT_TRUE(StartWithPrompter());
+    const std::string project = home + "/kept.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    AddCube();
+    // Yes saves under the document's name, then the window closes.
+    EXPECT_EQ(RunScript("quit\nanswer 3\n"), 0);
+    EXPECT_NE(ReadFile(project).find("<MESH"), std::string::npos);
+}
+
+TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
+    CtfApp unused(CqvApplication::ParseVersion("4.0"));
+    CtfScriptRunner runner(unused);
+    std::string error;
+    struct Case {
+        const char* text;
+        bool good;
+    } cases[] = {
+        {"open /x y.qvi\nsave\nsave /a b.qvi\ncommand 810\nkey Ctrl+S\nclick 1 10 20\ntab 6\n"
+         "answer 7\nok\ncancel\nshot 4 /tmp/a.png\nquit\n  # note\n\n",
+         true},
+        {"open\n", false},
+        {"command 0\n", false},
+        {"command x\n", false},
+        {"key Ctrl+Frob\n", false},
+        {"click 1 10\n", false},
+        {"tab 0\n", false},
+        {"answer 8\n", false},
+        {"ok now\n", false},
+        {"shot 1\n", false},
+        {"Quit\n", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runner.Parse(c.text, error), c.good) << c.text << error;
+        if (!c.good) {
+            EXPECT_EQ(error.rfind("line 1 ", 0), 0u) << error;
+        }
+    }
+    ASSERT_TRUE(runner.Parse(cases[0].text, error));
+    ASSERT_EQ(runner.GetLines().size(), 12u);
+    EXPECT_EQ(runner.GetLines()[0].rest, "/x y.qvi");
+    EXPECT_EQ(runner.GetLines()[11].number, 12);
+}
+
+} // namespace

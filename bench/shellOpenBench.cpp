@@ -1,0 +1,170 @@
+// A project of about a million faces opened in the running main window, until
+// View 1 has finished its first paint of it and the next idle pass is done,
+// beside CqvKernel::LoadDocument of the same file alone, in the same run. The
+// counter ratio is open / load (aim: at most 1.5). Needs an X display (run it
+// under Xvfb: DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 build/bench/shellOpenBench).
+#include "app/CMainFrame.h"
+#include "app/CtfApp.h"
+#include "app/CtfDoc.h"
+#include "app/CtfScene.h"
+#include "app/CtfSceneView.h"
+#include "database/CqvDatabase.h"
+#include "kernel/CqvPreferencesKernel.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "platform/qt/CpfQtBackend.h"
+#include "scene/CsgMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGrid = 708; // 2 * 707^2 = 999,698 triangles
+
+// A grid of triangles in the plane z = 0, in front of the views' camera.
+CsgMesh* MakeGrid() {
+    auto* mesh = new CsgMesh;
+    CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+    std::vector<CqvVertex*> v;
+    v.reserve(static_cast<std::size_t>(kGrid) * kGrid);
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i)
+            v.push_back(
+                api.AddVertex(CqvVect3<double>(-2 + 4.0 * i / (kGrid - 1), -2 + 4.0 * j / (kGrid - 1), 0)));
+    for (int j = 0; j + 1 < kGrid; ++j)
+        for (int i = 0; i + 1 < kGrid; ++i) {
+            CqvVertex* a = v[static_cast<std::size_t>(j * kGrid + i)];
+            CqvVertex* b = v[static_cast<std::size_t>(j * kGrid + i + 1)];
+            CqvVertex* c = v[static_cast<std::size_t>((j + 1) * kGrid + i + 1)];
+            CqvVertex* d = v[static_cast<std::size_t>((j + 1) * kGrid + i)];
+            CqvCollection<CqvVertex*> t1, t2;
+            t1.Add(a), t1.Add(b), t1.Add(c);
+            t2.Add(a), t2.Add(c), t2.Add(d);
+            api.AddFace(t1);
+            api.AddFace(t2);
+        }
+    mesh->SetGeometryChanged();
+    return mesh;
+}
+
+// The program's application with its window, under its own home; the
+// project written once.
+struct Shell {
+    fs::path home;
+    std::string project;
+    std::unique_ptr<CtfApp> app;
+    bool ok = false;
+
+    Shell() {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            return;
+        std::string pattern = (fs::temp_directory_path() / "tfshellbench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        home = pattern;
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        CpfQtBackend::EnsureApplication();
+        app = std::make_unique<CtfApp>();
+        CtfApp::Options options;
+        app->SetOptions(options);
+        // The warning about a message file missing beside the benchmark.
+        app->GetPrompter().Answer(1);
+        if (!app->InitInstance())
+            return;
+        app->GetPrompter().ClearAhead();
+        project = (home / "grid.qvi").string();
+        app->GetDoc()->GetKernel().InsertEntity(MakeGrid(), false, false, -1);
+        ok = app->GetDoc()->DoSave(CqvString(project.c_str()));
+        app->GetDoc()->OnNewDocument();
+    }
+    ~Shell() {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+};
+
+Shell& TheShell() {
+    static Shell shell;
+    return shell;
+}
+
+void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
+    Shell& shell = TheShell();
+    if (!shell.ok) {
+        state.SkipWithError("needs an X display with OpenGL (run under Xvfb)");
+        return;
+    }
+    CtfApp& app = *shell.app;
+    CtfSceneView* view = app.GetFrame()->GetSceneView(0);
+    double loadSeconds = 0, openSeconds = 0;
+    for (auto _ : state) {
+        // The file alone, in a kernel of its own.
+        double load = 0;
+        {
+            CtfkKernel kernel(&CqvPreferencesKernel::GetInstance());
+            CtfScene scene(kernel.CqvKernel::GetDatabase());
+            kernel.SetDocumentScene(&scene);
+            const auto start = Clock::now();
+            const bool loaded = kernel.LoadDocument(CqvString(shell.project.c_str()));
+            load = std::chrono::duration<double>(Clock::now() - start).count();
+            if (!loaded)
+                state.SkipWithError("the project did not load");
+            kernel.SetDocumentScene(nullptr);
+        }
+
+        // The program: open, View 1's next finished paint, one idle pass.
+        const int paints = view->GetPaintCount();
+        const auto start = Clock::now();
+        if (!app.OpenDocumentFile(CqvString(shell.project.c_str())))
+            state.SkipWithError("the program did not open the project");
+        view->Invalidate();
+        // The idle pass paints what waits; the loop's own events in between.
+        QElapsedTimer guard;
+        guard.start();
+        CpfQtBackend& backend = CpfQtBackend::GetInstance();
+        while (view->GetPaintCount() == paints && guard.elapsed() < 60000) {
+            QApplication::processEvents();
+            backend.RunIdle();
+        }
+        QApplication::processEvents();
+        backend.RunIdle();
+        if (view->GetPaintCount() == paints)
+            state.SkipWithError("View 1 did not paint");
+        const double open = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(open);
+        loadSeconds += load;
+        openSeconds += open;
+
+        state.PauseTiming();
+        app.GetDoc()->OnNewDocument();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = 1000.0 * loadSeconds / n;
+    state.counters["open_ms"] = 1000.0 * openSeconds / n;
+    state.counters["ratio"] = loadSeconds > 0 ? openSeconds / loadSeconds : 0.0;
+}
+BENCHMARK(BM_OpenInMainWindowBesideLoadDocument)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
