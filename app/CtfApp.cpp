@@ -61,6 +61,11 @@ public:
                    : nullptr;
     }
     CsgWorldSpace* GetWorldSpace() override { return nullptr; }
+    // The tools' edits go through the document's scene kernel, so they undo.
+    CsgKernel* GetSceneKernel() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? static_cast<CtfkTessaformKernel&>(doc->GetKernel()).GetSceneKernel() : nullptr;
+    }
     CsgTransformed* GetHoveredElement() override {
         CtfDoc* doc = GetDocument();
         return doc ? doc->GetScene()->GetHoveredObject() : nullptr;

@@ -1,7 +1,5 @@
-// The tool controller of the document: the framework's dispatcher until the
-// application's own controller exists.
+// The tool controller of the document: the application's controller, which
+// makes the 3D views' tools by class name and routes their events.
 #pragma once
 
-#include "toolkit/CqvToolController.h"
-
-using CtfToolController = CqvToolController;
+#include "tools/CtfToolController.h"
