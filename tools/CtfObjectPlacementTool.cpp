@@ -258,6 +258,12 @@ void CtfObjectPlacementTool::ApplyStepConstraint(CsgDrawContext& context) {
         break;
     case 3: {
         m_snap.ClearCandidates();
+        // The uniform sphere's fourth point is anywhere off the base plane;
+        // every other fourth point is a height on the base normal.
+        if (m_kind == kSphere && GetScaleMode() != ScaleMode::Free) {
+            m_snap.SetFacingPlaneAt(context, GetPoint(2));
+            break;
+        }
         const Vect n = Normalised(
             Normalised(GetPoint(1) - GetPoint(0)).Cross(Normalised(GetPoint(2) - GetPoint(1))));
         if (Length(n) > kTiny) {
@@ -326,8 +332,8 @@ void CtfObjectPlacementTool::OnMouseMove(const CqvToolEvent& event) {
     m_snapMesh = found ? dynamic_cast<CsgMesh*>(m_snap.hitEntity) : nullptr;
 
     if (m_step >= 1 && m_step <= 3) {
-        if (!IsBoxLike(m_preview.get()))
-            m_preview.reset();
+        // The builders replace what they are given; a build that cannot be
+        // made keeps the last preview.
         if (!IsThirdPointValid() || !IsFourthPointValid() || CoincidesWithPrevious())
             m_ready = false;
     }
@@ -375,7 +381,8 @@ void CtfObjectPlacementTool::OnButtonUp(const CqvToolEvent& event) {
         CtfWorkingPlaneTool::OnButtonUp(event);
         return;
     }
-    if (m_step > -1 && m_step < m_pointsNeeded && m_ready) {
+    const int finish = PointsToFinish();
+    if (m_step > -1 && m_step < finish && m_ready) {
         ++m_step;
         const int id = m_snap.hitEntity != nullptr ? m_snap.hitEntity->GetId() : -1;
         m_points[static_cast<std::size_t>(m_step - 1)] =
@@ -384,7 +391,7 @@ void CtfObjectPlacementTool::OnButtonUp(const CqvToolEvent& event) {
         m_ready = false;
         if (!m_snap.HasLockedPlane())
             m_snap.ClearCandidates();
-        if (m_step >= m_pointsNeeded) {
+        if (m_step >= finish) {
             m_preview = BuildPrimitive(std::move(m_preview), false, Vect(), nullptr);
             m_snap.Reset();
             m_snap.ClearResult();
@@ -392,7 +399,7 @@ void CtfObjectPlacementTool::OnButtonUp(const CqvToolEvent& event) {
             RedrawAllViews();
         }
     }
-    if (m_step >= m_pointsNeeded) {
+    if (m_step >= finish) {
         m_snap.Reset();
         m_snap.ClearCandidates();
     }

@@ -66,6 +66,9 @@ public:
     // The object of a file, or null.
     virtual std::unique_ptr<CsgTransformed> LoadObject(CqvString path);
 
+    // Clicks that end the placement; a scale mode may end it earlier.
+    virtual int PointsToFinish() const { return m_pointsNeeded; }
+
     void ResetPlacement();
     bool IsThirdPointValid() const;
     bool IsFourthPointValid() const;

@@ -11,7 +11,9 @@
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
+#include "foundation/CqvMatrix33.h"
 #include "toolkit/CqvToolEvent.h"
+#include "tools/CtfTool.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +55,21 @@ protected:
         Placement().SetNoScale(false);
     }
 
+    // The camera at distance d from the target, from the direction of
+    // azimuth az and elevation el (degrees), z up on screen.
+    void LookAt(const Vect& target, double az, double el, double d) {
+        const double a = az * M_PI / 180.0, e = el * M_PI / 180.0;
+        const Vect back(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e));
+        const Vect side = Vect(0, 0, 1).Cross(back);
+        const Vect x = side * (1.0 / std::sqrt(side.Dot(side)));
+        const Vect y = back.Cross(x);
+        const CqvMatrix33 r(x.x, y.x, back.x, x.y, y.y, back.y, x.z, y.z, back.z);
+        double angles[3];
+        EulerAnglesFromRotation(r, angles);
+        camera.GetTransformParams().SetRotation(Vect(angles[0], angles[1], angles[2]));
+        camera.GetTransformParams().SetTranslation(target + back * d);
+        camera.OnPropertyChanged(15000000);
+    }
     CtfkToolProperties& Placement() { return *texts.GetToolProperties(kCtfkToolPrimitivesObjectPlacement); }
     void SetScaleMode(int mode) {
         Placement().SetNoScale(mode == 0);
@@ -62,8 +79,8 @@ protected:
     // A mesh with one vertex at each point: a small triangle facing the
     // camera on each, so that the point is a vertex the clicks snap onto.
     CsgMesh* AddReference(std::initializer_list<Vect> points) {
-        const Vect x = camera.LocalToWorldVector(Vect(1, 0, 0)) * 0.3;
-        const Vect y = camera.LocalToWorldVector(Vect(0, 1, 0)) * 0.3;
+        const Vect x = camera.LocalToWorldVector(Vect(1, 0, 0)) * 0.05;
+        const Vect y = camera.LocalToWorldVector(Vect(0, 1, 0)) * 0.05;
         auto* mesh = new CsgMesh;
         CqvTopoMeshAPI api(&mesh->GetTopoMesh());
         for (const Vect& p : points) {
