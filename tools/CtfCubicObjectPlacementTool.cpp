@@ -38,10 +38,14 @@ std::unique_ptr<CsgTransformed> CtfCubicObjectPlacementTool::BuildPrimitive(std:
     if (m_step == 0) {
         object = std::make_unique<CsgCube>(1.0f, m_segments, m_segments, m_segments);
         CsgTransformParams& p = object->GetTransformParams();
-        if (m_kind == kImported)
-            p.SetScaling(m_objectBoxMax);
         const bool atCursor = m_cursor.x != 0 || m_cursor.y != 0;
         p.SetTranslation(atCursor ? m_currentPoint + m_defaultOffset : m_currentPoint);
+        // Without scaling the box takes the imported object's own size.
+        if (m_kind == kImported) {
+            const Vect size = m_objectBoxMax - m_objectBoxMin;
+            ScaleAtAnchor(*object, Vect(size.x > 1e-10 ? size.x : 1.0, size.y > 1e-10 ? size.y : 1.0,
+                                        size.z > 1e-10 ? size.z : 1.0));
+        }
         OrientBox(*object, point, context);
         if (GetScaleMode() != ScaleMode::None) {
             const double s = 2.0 * PixelSize(context, point, 50);

@@ -26,6 +26,7 @@ void CtfPlanarBaseObjectPlacement::NotifyBoxTransform(CsgTransformed& object) {
     object.OnPropertyChanged(Csg3DPrimitive::kTransformId);
     const CsgTransformParams& p = object.GetTransformParams();
     ApplyBoxTransform(p.GetTranslation(), p.GetRotation(), p.GetScaling(), p.GetRotationPivot());
+    FollowBox(object);
 }
 
 double CtfPlanarBaseObjectPlacement::UnitScale() {

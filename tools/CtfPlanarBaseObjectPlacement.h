@@ -26,6 +26,8 @@ protected:
     // The primitive's own up axis: y for the box, z for the rectangle.
     virtual Vect UpAxis() const { return Vect(0.0, 1.0, 0.0); }
     void NotifyBoxTransform(CsgTransformed& object);
+    // Makes what follows the box follow it; the box's whole transform.
+    virtual void FollowBox(const CsgTransformed&) {}
     // 1 / the world space's reference distance when that is below 1, else 1.
     static double UnitScale();
     // Scaling at the anchor, the pivots put back afterwards.
