@@ -19,8 +19,8 @@ CtfCircleBaseObjectPlacement::CtfCircleBaseObjectPlacement() {
     m_segments = 16;
 }
 
-void CtfCircleBaseObjectPlacement::ComputeCircle(Vect& centre, double& radius, bool usePoint, const Vect& point,
-                                                 int mode) const {
+void CtfCircleBaseObjectPlacement::ComputeCircle(Vect& centre, double& radius, bool usePoint,
+                                                 const Vect& point, int mode) const {
     radius = 1.0;
     const Vect& p0 = GetPoint(0);
     switch (mode) {
@@ -83,7 +83,8 @@ CtfCircleBaseObjectPlacement::Vect CtfCircleBaseObjectPlacement::Across(const Ve
     return Normalised(a - n * n.Dot(a));
 }
 
-void CtfCircleBaseObjectPlacement::SetFrame(CsgTransformed& object, const Vect& x, const Vect& y, const Vect& z) {
+void CtfCircleBaseObjectPlacement::SetFrame(CsgTransformed& object, const Vect& x, const Vect& y,
+                                            const Vect& z) {
     const CqvMatrix33 r(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
     double angles[3] = {0.0, 0.0, 0.0};
     EulerAnglesFromRotation(r, angles);

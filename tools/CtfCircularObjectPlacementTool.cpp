@@ -1,13 +1,23 @@
 #include "tools/CtfCircularObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgCircle.h"
 #include "tools/tfSnapGeometry.h"
 #include "tools/tfToolHost.h"
 
 using namespace tfsnap;
 
+namespace {
+
+const bool g_CtfCircularObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfCircularObjectPlacementTool>(
+        "CtfCircularObjectPlacementTool");
+
+} // namespace
+
 CtfCircularObjectPlacementTool::CtfCircularObjectPlacementTool() {
+    (void)g_CtfCircularObjectPlacementToolRegistered;
     m_pointsNeeded = 3;
 }
 
@@ -20,8 +30,9 @@ void CtfCircularObjectPlacementTool::BeginPlacement(std::unique_ptr<CsgTransform
     CtfObjectPlacementTool::BeginPlacement(std::move(object));
 }
 
-std::unique_ptr<CsgTransformed> CtfCircularObjectPlacementTool::BuildPrimitive(
-    std::unique_ptr<CsgTransformed> object, bool preview, const Vect& point, CsgDrawContext* context) {
+std::unique_ptr<CsgTransformed>
+CtfCircularObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object, bool preview,
+                                               const Vect& point, CsgDrawContext* context) {
     if (m_step == -1)
         return nullptr;
     Vect centre;

@@ -1,6 +1,7 @@
 #include "tools/CtfCubicObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgCube.h"
 #include "scene/CsgDrawContext.h"
 #include "tools/tfSnapGeometry.h"
@@ -10,7 +11,16 @@
 
 using namespace tfsnap;
 
+namespace {
+
+const bool g_CtfCubicObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfCubicObjectPlacementTool>(
+        "CtfCubicObjectPlacementTool");
+
+} // namespace
+
 CtfCubicObjectPlacementTool::CtfCubicObjectPlacementTool() {
+    (void)g_CtfCubicObjectPlacementToolRegistered;
     m_pointsNeeded = 4;
     ResetPlacement();
 }
@@ -30,9 +40,9 @@ void CtfCubicObjectPlacementTool::BeginPlacement(std::unique_ptr<CsgTransformed>
     CtfObjectPlacementTool::BeginPlacement(std::move(object));
 }
 
-std::unique_ptr<CsgTransformed> CtfCubicObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object,
-                                                                            bool preview, const Vect& point,
-                                                                            CsgDrawContext* context) {
+std::unique_ptr<CsgTransformed>
+CtfCubicObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object, bool preview,
+                                            const Vect& point, CsgDrawContext* context) {
     if (m_step == -1)
         return object;
     if (m_step == 0) {

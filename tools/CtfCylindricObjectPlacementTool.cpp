@@ -1,6 +1,7 @@
 #include "tools/CtfCylindricObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgCylinder.h"
 #include "tools/tfSnapGeometry.h"
 #include "tools/tfToolHost.h"
@@ -9,7 +10,16 @@
 
 using namespace tfsnap;
 
+namespace {
+
+const bool g_CtfCylindricObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfCylindricObjectPlacementTool>(
+        "CtfCylindricObjectPlacementTool");
+
+} // namespace
+
 CtfCylindricObjectPlacementTool::CtfCylindricObjectPlacementTool() {
+    (void)g_CtfCylindricObjectPlacementToolRegistered;
     m_pointsNeeded = 4;
 }
 
@@ -26,8 +36,8 @@ void CtfCylindricObjectPlacementTool::BeginPlacement(std::unique_ptr<CsgTransfor
     CtfObjectPlacementTool::BeginPlacement(std::move(object));
 }
 
-void CtfCylindricObjectPlacementTool::ComputeCylinder(Vect& centre, double& radius, double& height, bool usePoint,
-                                                      const Vect& point) {
+void CtfCylindricObjectPlacementTool::ComputeCylinder(Vect& centre, double& radius, double& height,
+                                                      bool usePoint, const Vect& point) {
     radius = height = 1.0;
     switch (m_step) {
     case 0:
@@ -53,8 +63,9 @@ void CtfCylindricObjectPlacementTool::ComputeCylinder(Vect& centre, double& radi
     }
 }
 
-std::unique_ptr<CsgTransformed> CtfCylindricObjectPlacementTool::BuildPrimitive(
-    std::unique_ptr<CsgTransformed> object, bool preview, const Vect& point, CsgDrawContext* context) {
+std::unique_ptr<CsgTransformed>
+CtfCylindricObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object, bool preview,
+                                                const Vect& point, CsgDrawContext* context) {
     if (m_step == -1)
         return nullptr;
     Vect centre;
@@ -89,8 +100,8 @@ std::unique_ptr<CsgTransformed> CtfCylindricObjectPlacementTool::BuildPrimitive(
     const Vect x = Across(n, m_step >= 1 ? GetPoint(0) - centre : Vect(1.0, 0.0, 0.0));
     // A body below the base is built the right way up, below it: the
     // lengths stay positive and the normals outwards.
-    auto cylinder = std::make_unique<CsgCylinder>(static_cast<float>(radius), static_cast<float>(std::fabs(height)),
-                                                  360.0f, m_segments, 1, 1);
+    auto cylinder = std::make_unique<CsgCylinder>(
+        static_cast<float>(radius), static_cast<float>(std::fabs(height)), 360.0f, m_segments, 1, 1);
     if (oriented)
         SetFrame(*cylinder, x, n, x.Cross(n));
     cylinder->GetTransformParams().SetTranslation(centre + n * (0.5 * height));

@@ -3,6 +3,7 @@
 #include "foundation/CqvMatrix4.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CqvmlParser.h"
@@ -77,7 +78,16 @@ bool Finite(const Vect& v) {
 
 } // namespace
 
+namespace {
+
+const bool g_CtfImportedObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfImportedObjectPlacementTool>(
+        "CtfImportedObjectPlacementTool");
+
+} // namespace
+
 CtfImportedObjectPlacementTool::CtfImportedObjectPlacementTool() {
+    (void)g_CtfImportedObjectPlacementToolRegistered;
     m_pointsNeeded = 4;
     ResetPlacement();
 }

@@ -2,11 +2,11 @@
 
 #include "foundation/CqvMatrix33.h"
 #include "foundation/CqvMessageServer.h"
-#include "toolkit/CqvEventDescription.h"
 #include "foundation/CqvQuaternion.h"
 #include "kernel/CtfkToolProperties.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgCube.h"
 #include "scene/CsgCylinder.h"
@@ -14,6 +14,7 @@
 #include "scene/CsgKernel.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgPlane.h"
+#include "toolkit/CqvEventDescription.h"
 #include "toolkit/CqvToolEvent.h"
 #include "toolkit/CqvView.h"
 #include "tools/Ctf3DView_Itf.h"
@@ -45,7 +46,8 @@ constexpr double kReadyPixels = 25.0;
 constexpr double kTiny = 1e-10;
 
 bool IsBoxLike(const CsgTransformed* object) {
-    return dynamic_cast<const CsgCube*>(object) != nullptr || dynamic_cast<const CsgPlane*>(object) != nullptr;
+    return dynamic_cast<const CsgCube*>(object) != nullptr ||
+           dynamic_cast<const CsgPlane*>(object) != nullptr;
 }
 
 // The scaling flipped along z about the object's origin; the pivot stays.
@@ -77,7 +79,15 @@ void TurnNormalsOutwards(CsgTransformed& object) {
 
 } // namespace
 
+namespace {
+
+const bool g_CtfObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfObjectPlacementTool>("CtfObjectPlacementTool");
+
+} // namespace
+
 CtfObjectPlacementTool::CtfObjectPlacementTool() {
+    (void)g_CtfObjectPlacementToolRegistered;
     SetPropertiesIndex(kCtfkToolPrimitivesObjectPlacement);
     SetDrawsWhenInactive(true);
     SetDrawsInAllPanes(true);
@@ -145,8 +155,8 @@ void CtfObjectPlacementTool::BeginPlacement(std::unique_ptr<CsgTransformed> obje
     // Half the preview's extents: its own point -offset is the corner the
     // first click anchors.
     if (m_preview != nullptr && MeshBounds(*m_preview, min, max))
-        m_defaultOffset = Vect(0.5 * (max.x - min.x), 0.5 * (max.x - min.x),
-                               static_cast<float>(-0.5 * (max.z - min.z)));
+        m_defaultOffset =
+            Vect(0.5 * (max.x - min.x), 0.5 * (max.x - min.x), static_cast<float>(-0.5 * (max.z - min.z)));
     m_currentPoint = m_defaultOffset;
     UpdateStatus();
 }
@@ -264,8 +274,8 @@ void CtfObjectPlacementTool::ApplyStepConstraint(CsgDrawContext& context) {
             m_snap.SetFacingPlaneAt(context, GetPoint(2));
             break;
         }
-        const Vect n = Normalised(
-            Normalised(GetPoint(1) - GetPoint(0)).Cross(Normalised(GetPoint(2) - GetPoint(1))));
+        const Vect n =
+            Normalised(Normalised(GetPoint(1) - GetPoint(0)).Cross(Normalised(GetPoint(2) - GetPoint(1))));
         if (Length(n) > kTiny) {
             m_snap.lockedLines.assign(1, CqvLine3D(GetPoint(2), n));
             m_snap.lockPoint = GetPoint(2);
@@ -438,7 +448,8 @@ void CtfObjectPlacementTool::Validate(CsgDrawContext* context) {
         if (s.x * s.y * s.z < 0.0)
             FlipZAboutOrigin(m_preview->GetTransformParams());
     }
-    std::unique_ptr<CsgTransformed> result = BuildPrimitive(std::move(m_preview), true, m_currentPoint, context);
+    std::unique_ptr<CsgTransformed> result =
+        BuildPrimitive(std::move(m_preview), true, m_currentPoint, context);
     if (m_objectToPlace == nullptr && result != nullptr) {
         if (m_kind == kCylinder)
             TurnNormalsOutwards(*result);
@@ -563,7 +574,8 @@ void CtfObjectPlacementTool::UpdateStatus() {
         break;
     }
     case 3:
-        ids = m_kind == kSphere ? std::vector<std::int32_t>{8000118, 8000119} : std::vector<std::int32_t>{8000118};
+        ids = m_kind == kSphere ? std::vector<std::int32_t>{8000118, 8000119}
+                                : std::vector<std::int32_t>{8000118};
         break;
     default:
         break;

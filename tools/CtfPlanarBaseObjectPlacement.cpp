@@ -64,7 +64,8 @@ CtfPlanarBaseObjectPlacement::Vect CtfPlanarBaseObjectPlacement::MoveAlongOwn(co
     return m_preview->LocalToWorld(m_preview->WorldToLocal(world) + own);
 }
 
-void CtfPlanarBaseObjectPlacement::OrientBox(CsgTransformed& object, const Vect& point, CsgDrawContext* context) {
+void CtfPlanarBaseObjectPlacement::OrientBox(CsgTransformed& object, const Vect& point,
+                                             CsgDrawContext* context) {
     const Vect up = UpAxis();
     switch (m_step) {
     case 0: {

@@ -1,10 +1,20 @@
 #include "tools/CtfPlanarObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgPlane.h"
 #include "tools/tfToolHost.h"
 
+namespace {
+
+const bool g_CtfPlanarObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfPlanarObjectPlacementTool>(
+        "CtfPlanarObjectPlacementTool");
+
+} // namespace
+
 CtfPlanarObjectPlacementTool::CtfPlanarObjectPlacementTool() {
+    (void)g_CtfPlanarObjectPlacementToolRegistered;
     m_pointsNeeded = 3;
     ResetPlacement();
 }
@@ -18,9 +28,9 @@ void CtfPlanarObjectPlacementTool::BeginPlacement(std::unique_ptr<CsgTransformed
     CtfObjectPlacementTool::BeginPlacement(std::move(object));
 }
 
-std::unique_ptr<CsgTransformed> CtfPlanarObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object,
-                                                                             bool preview, const Vect& point,
-                                                                             CsgDrawContext* context) {
+std::unique_ptr<CsgTransformed>
+CtfPlanarObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object, bool preview,
+                                             const Vect& point, CsgDrawContext* context) {
     if (m_step < 0)
         return object;
     if (m_step == 0) {

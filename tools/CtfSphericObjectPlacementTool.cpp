@@ -1,6 +1,7 @@
 #include "tools/CtfSphericObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgSphere.h"
 #include "tools/tfSnapGeometry.h"
 #include "tools/tfToolHost.h"
@@ -15,7 +16,16 @@ constexpr double kTiny = 1e-10;
 
 } // namespace
 
+namespace {
+
+const bool g_CtfSphericObjectPlacementToolRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfSphericObjectPlacementTool>(
+        "CtfSphericObjectPlacementTool");
+
+} // namespace
+
 CtfSphericObjectPlacementTool::CtfSphericObjectPlacementTool() {
+    (void)g_CtfSphericObjectPlacementToolRegistered;
     m_pointsNeeded = 4;
 }
 
@@ -53,8 +63,9 @@ bool CtfSphericObjectPlacementTool::ComputeSphere(Vect& centre, double& radius, 
     return std::isfinite(radius);
 }
 
-std::unique_ptr<CsgTransformed> CtfSphericObjectPlacementTool::BuildPrimitive(
-    std::unique_ptr<CsgTransformed> object, bool preview, const Vect& point, CsgDrawContext* context) {
+std::unique_ptr<CsgTransformed>
+CtfSphericObjectPlacementTool::BuildPrimitive(std::unique_ptr<CsgTransformed> object, bool preview,
+                                              const Vect& point, CsgDrawContext* context) {
     if (m_step == -1)
         return nullptr;
     const ScaleMode mode = GetScaleMode();

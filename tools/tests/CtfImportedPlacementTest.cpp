@@ -68,8 +68,10 @@ TEST(ImportedObjectLoad, FuzzSeedsReplay) {
         const char* name;
         int expected; // faces, or the refusal; never broken
     };
-    const Case cases[] = {{"three-objects.qvml", 3}, {"no-project.qvml", kToolsFuzzRefused},
-                          {"meshless.qvml", 1},      {"truncated.qvml", kToolsFuzzRefused},
+    const Case cases[] = {{"three-objects.qvml", 3},
+                          {"no-project.qvml", kToolsFuzzRefused},
+                          {"meshless.qvml", 1},
+                          {"truncated.qvml", kToolsFuzzRefused},
                           {"bad-indices.qvml", -3}};
     for (const Case& c : cases) {
         std::ifstream in(Seed(c.name), std::ios::binary);

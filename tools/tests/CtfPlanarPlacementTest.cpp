@@ -4,10 +4,15 @@
 #include "PlacementToolHarness.h"
 
 #include "../../mesh/tests/MeshInvariants.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgCube.h"
 #include "scene/CsgPlane.h"
+#include "tools/CtfCircularObjectPlacementTool.h"
 #include "tools/CtfCubicObjectPlacementTool.h"
+#include "tools/CtfCylindricObjectPlacementTool.h"
+#include "tools/CtfImportedObjectPlacementTool.h"
 #include "tools/CtfPlanarObjectPlacementTool.h"
+#include "tools/CtfSphericObjectPlacementTool.h"
 
 namespace {
 
@@ -216,6 +221,91 @@ TEST_F(PlanarPlacementTest, ThreeClicksAddOneRectangle) {
     tool->BeginPlacement(nullptr);
     view->Key(VK_SUBTRACT);
     EXPECT_EQ(tool->GetSegments(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using toolstest::PlacementFixture;
+using Vect = CqvVect3<double>;
+
+class PlacementLifecycleTest : public PlacementFixture {
+protected:
+    const Vect p0{0, 0, 0}, p1{2, 0, 0}, p2{2, 2, 0};
+};
+
+TEST_F(PlacementLifecycleTest, ADoubleClickEndsThePlacementWithTheDoubleClickedPoint) {
+    AddReference({p0, p1, p2});
+    auto* tool = Start<CtfCubicObjectPlacementTool>();
+    tool->BeginPlacement(nullptr);
+    ClickAt(p0);
+    ClickAt(p1);
+    const CqvPoint at = Pixel(p2);
+    view->Move(at.x + 1, at.y);
+    view->Move(at.x, at.y);
+    view->Press(at.x, at.y);
+    view->Release(at.x, at.y);
+    view->DoubleClick(at.x, at.y);
+    EXPECT_EQ(tool->GetStep(), -1);
+    EXPECT_EQ(tool->GetPreview(), nullptr);
+    EXPECT_EQ(Actions().GetUndoCount(), 1);
+    std::vector<CsgMesh*> added = Added();
+    ASSERT_EQ(added.size(), 1u);
+    Vect min, max;
+    WorldBounds(*added[0], min, max);
+    // Length and width from the clicks; the height still the length's.
+    toolstest::ExpectNear(min, Vect(0, 0, 0), 1e-6);
+    toolstest::ExpectNear(max, Vect(2, 2, 2), 1e-6);
+}
+
+TEST_F(PlacementLifecycleTest, EnterWhileRefusedAndDeactivationAddNothing) {
+    AddReference({p0, p1, p2});
+    auto* tool = Start<CtfCubicObjectPlacementTool>();
+    tool->BeginPlacement(nullptr);
+    ClickAt(p0);
+    ASSERT_FALSE(tool->IsReady());
+    view->Key(VK_RETURN);
+    EXPECT_EQ(tool->GetStep(), 1);
+    EXPECT_EQ(Actions().GetUndoCount(), 0);
+    tool->Deactivate();
+    EXPECT_EQ(tool->GetPreview(), nullptr);
+    EXPECT_EQ(tool->GetStep(), -1);
+    tool->Activate();
+    EXPECT_EQ(tool->GetStep(), -1);
+    EXPECT_EQ(texts.instruction, Tag(8000106));
+    EXPECT_TRUE(Added().empty());
+}
+
+TEST_F(PlacementLifecycleTest, ThePreviewIsDrawnInTheToolColour) {
+    texts.colours["TF-ToolColor"] = {0, 255, 0};
+    auto* tool = Start<CtfPlanarObjectPlacementTool>();
+    tool->BeginPlacement(nullptr);
+    view->Move(100, 100);
+    ASSERT_NE(tool->GetPreview(), nullptr);
+    Render(*tool);
+    int green = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const CqvColor c = ReadPixel(x, y);
+            green += c.green > 200 && c.red < 30 && c.blue < 30 ? 1 : 0;
+        }
+    EXPECT_GT(green, 20);
+}
+
+TEST(PlacementRegistry, TheSevenToolClassesAreCreatedByName) {
+    for (const char* name :
+         {"CtfObjectPlacementTool", "CtfSphericObjectPlacementTool", "CtfCylindricObjectPlacementTool",
+          "CtfCubicObjectPlacementTool", "CtfPlanarObjectPlacementTool", "CtfCircularObjectPlacementTool",
+          "CtfImportedObjectPlacementTool"}) {
+        std::unique_ptr<CqvTool> tool(CpfClassRegistry<CqvTool>::GetInstance().Create(name));
+        ASSERT_NE(tool, nullptr) << name;
+        EXPECT_STREQ(tool->GetClassName(), name);
+        auto* placement = dynamic_cast<CtfObjectPlacementTool*>(tool.get());
+        ASSERT_NE(placement, nullptr);
+        EXPECT_EQ(placement->GetStep(), -1);
+        EXPECT_EQ(placement->GetPropertiesIndex(), kCtfkToolPrimitivesObjectPlacement);
+    }
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 
 #include "ModelingToolHarness.h"
 
+#include "foundation/CqvMatrix33.h"
 #include "foundation/CqvMessageServer.h"
 #include "kernel/CqvActionManager.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "foundation/CqvMatrix33.h"
 #include "toolkit/CqvToolEvent.h"
 #include "tools/CtfTool.h"
 
