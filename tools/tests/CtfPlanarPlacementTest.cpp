@@ -259,6 +259,23 @@ TEST_F(PlacementLifecycleTest, ADoubleClickEndsThePlacementWithTheDoubleClickedP
     toolstest::ExpectNear(max, Vect(2, 2, 2), 1e-6);
 }
 
+TEST_F(PlacementLifecycleTest, APointOnThePreviousDefiningPointIsRefused) {
+    AddReference({p0, p1, p2});
+    auto* tool = Start<CtfCubicObjectPlacementTool>();
+    tool->BeginPlacement(nullptr);
+    ClickAt(p0);
+    ClickAt(p1);
+    view->Key(VK_BACK);
+    ASSERT_EQ(tool->GetStep(), 1);
+    // Far from the last click, but on point 0 again: a zero-length edge.
+    ClickAt(p0);
+    EXPECT_EQ(tool->GetStep(), 1);
+    EXPECT_FALSE(tool->IsReady());
+    EXPECT_EQ(CursorAt(*tool, p0), CtfObjectPlacementTool::kRefusedCursor);
+    ClickAt(p2);
+    EXPECT_EQ(tool->GetStep(), 2);
+}
+
 TEST_F(PlacementLifecycleTest, EnterWhileRefusedAndDeactivationAddNothing) {
     AddReference({p0, p1, p2});
     auto* tool = Start<CtfCubicObjectPlacementTool>();
