@@ -276,6 +276,35 @@ TEST_F(PlacementLifecycleTest, APointOnThePreviousDefiningPointIsRefused) {
     EXPECT_EQ(tool->GetStep(), 2);
 }
 
+TEST_F(PlacementLifecycleTest, TabLocksAnAxisThroughTheLastPointAndTheRecordReachesThePreview) {
+    AddReference({p0, p1, p2});
+    auto* tool = Start<CtfCubicObjectPlacementTool>();
+    tool->BeginPlacement(nullptr);
+    ClickAt(p0);
+    ASSERT_EQ(tool->GetStep(), 1);
+    EXPECT_FALSE(tool->GetSnap().HasLockedCandidates());
+    view->Key(VK_TAB);
+    ASSERT_TRUE(tool->GetSnap().HasLockedCandidates());
+    ASSERT_EQ(tool->GetSnap().lockedLines.size(), 1u);
+    const Vect& origin = tool->GetSnap().lockedLines[0].origin;
+    const Vect& d = tool->GetSnap().lockedLines[0].direction;
+    // The line passes through point 0.
+    const Vect off = p0 - origin;
+    const Vect across = off - d * (off.Dot(d) / d.Dot(d));
+    EXPECT_LT(across.Dot(across), 1e-18);
+
+    // Shift drops the working plane.
+    Placement().SetPlaneMode(CtfWorkingPlaneTool::kModeXOY);
+    view->Key(VK_SHIFT);
+    EXPECT_EQ(Placement().GetPlaneMode(), CtfWorkingPlaneTool::kModeNone);
+
+    Placement().SetPrimitiveType(5);
+    tool->OnToolPropertiesChanged();
+    const auto* preview = dynamic_cast<const Csg3DPrimitive*>(tool->GetPreview());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetXSubdivisions(), 5);
+}
+
 TEST_F(PlacementLifecycleTest, EnterWhileRefusedAndDeactivationAddNothing) {
     AddReference({p0, p1, p2});
     auto* tool = Start<CtfCubicObjectPlacementTool>();
