@@ -7,6 +7,8 @@
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
 #include "foundation/CqvMessageServer.h"
+#include "kernel/CqvPreferences.h"
+#include "shots/CshotKernel.h"
 #include "toolkit/CbnImageBrowser.h"
 #include "toolkit/CqvMessagePrompter.h"
 
@@ -72,6 +74,12 @@ void CtfLoadImageWizard::AddImages() {
 }
 
 void CtfLoadImageWizard::AddFiles(const std::vector<CqvString>& files) {
+    CshotKernel& shots = kernel;
+    const CqvPreferences* preferences = shots.GetPreferences();
+    double focal = 0.0;
+    if (!files.empty() && preferences && preferences->GetPWUseExifFocal() &&
+        shots.ReadExifCameraData(files.front(), focal))
+        focalText.Format("%g", focal);
     if (strip->AddImages(files) && UpdateImageSize()) {
         FillCameraList();
         return;

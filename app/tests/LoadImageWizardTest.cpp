@@ -7,9 +7,11 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvMessagePrompter.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -197,4 +199,23 @@ TEST_F(LoadImageWizardTest, APartlyRefusedAddWarnsAndTakesTheStripsSize) {
     EXPECT_EQ(wizard.GetStrip().GetIds().size(), 1u);
     EXPECT_EQ(wizard.GetImageWidth(), 60);
     EXPECT_EQ(wizard.GetImageHeight(), 40);
+}
+
+TEST_F(LoadImageWizardTest, TheFirstPhotographsExifFocalFillsTheFocalField) {
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(Qt::gray);
+    const std::string jpeg = folder.path().toStdString() + "/exif.jpg";
+    ASSERT_TRUE(picture.save(QString::fromStdString(jpeg), "JPG"));
+    const std::string command =
+        "exiftool -q -overwrite_original -FocalLengthIn35mmFormat=28 -FocalLength=5 '" + jpeg + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    doc.preferences.GetPreferences().SetPWUseExifFocal(true);
+    CtfLoadImageWizard wizard(doc.kernel, load);
+    wizard.AddFiles({CqvString(jpeg.c_str())});
+    EXPECT_EQ(wizard.GetFocalText(), CqvString("28"));
+
+    doc.preferences.GetPreferences().SetPWUseExifFocal(false);
+    CtfLoadImageWizard off(doc.kernel, load);
+    off.AddFiles({CqvString(jpeg.c_str())});
+    EXPECT_EQ(off.GetFocalText(), CqvString("35"));
 }
