@@ -10,6 +10,7 @@
 #include "kernel/CqvPreferences.h"
 #include "shots/CshotKernel.h"
 #include "toolkit/CbnImageBrowser.h"
+#include "toolkit/CbnImportFileDialog.h"
 #include "toolkit/CqvMessagePrompter.h"
 
 #include <cstdlib>
@@ -89,6 +90,23 @@ void CtfLoadImageWizard::AddFiles(const std::vector<CqvString>& files) {
     if (UpdateImageSize())
         FillCameraList();
     ShowMessage(8002012);
+}
+
+void CtfLoadImageWizard::ImportCamera() {
+    CbnImportFileDialog dialog(nullptr, Catalogue(8002014, "Import Dialog"));
+    if (dialog.DoModal() == 1)
+        ImportCameraFile(dialog.GetPathName());
+    FillCameraList();
+}
+
+bool CtfLoadImageWizard::ImportCameraFile(const CqvString& path) {
+    const std::unique_ptr<CqvCameraDevice> device(kernel.CqvKernel::GetDatabase()->ImportCameraDevice(path));
+    if (!device)
+        return false;
+    cameraName = device->GetName();
+    focalText.Format("%g", device->GetFocalLength());
+    sameZoom = true;
+    return true;
 }
 
 void CtfLoadImageWizard::RemoveSelectedImages() {

@@ -62,6 +62,12 @@ public:
     // The strip's common size; false, unchanged, when its images differ.
     bool UpdateImageSize();
 
+    // Runs the import dialog and shows the camera of the chosen file.
+    void ImportCamera();
+    // The name and focal length of the file's camera, the zoom box ticked;
+    // nothing is added to the document. False when the file has no camera.
+    bool ImportCameraFile(const CqvString& path);
+
     // True ends the wizard with OK.
     bool OnOK();
     std::int32_t CreateCameraDevice();

@@ -219,3 +219,29 @@ TEST_F(LoadImageWizardTest, TheFirstPhotographsExifFocalFillsTheFocalField) {
     off.AddFiles({CqvString(jpeg.c_str())});
     EXPECT_EQ(off.GetFocalText(), CqvString("35"));
 }
+
+TEST_F(LoadImageWizardTest, AnImportedCameraFillsNameAndFocalAndAddsNoDevice) {
+    const std::string file = folder.path().toStdString() + "/camera.qvml";
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<QVML v=\"1.2.2\">\n"
+                           "<CINF n=\"first\" fovx=\"30\"/>\n"
+                           "<CINF i=\"3\" n=\"Nikon D70\" fovx=\"60\" sw=\"3008\" sh=\"2000\"/>\n</QVML>\n";
+    std::unique_ptr<CqvCameraDevice> expected(doc.Db().ImportCameraDevice(CqvString(file.c_str())));
+    ASSERT_NE(expected, nullptr);
+    CqvString focal;
+    focal.Format("%g", expected->GetFocalLength());
+
+    CtfLoadImageWizard wizard(doc.kernel, load);
+    const std::size_t devices = DeviceCount();
+    EXPECT_TRUE(wizard.ImportCameraFile(CqvString(file.c_str())));
+    EXPECT_EQ(wizard.GetCameraName(), CqvString("Nikon D70"));
+    EXPECT_EQ(wizard.GetFocalText(), focal);
+    EXPECT_TRUE(wizard.GetSameZoom());
+    EXPECT_EQ(wizard.GetMode(), CtfLoadImageWizard::kModeNewCamera);
+    EXPECT_EQ(DeviceCount(), devices);
+
+    // A file without a camera changes nothing.
+    const std::string empty = folder.path().toStdString() + "/none.qvml";
+    std::ofstream(empty) << "<?xml version=\"1.0\"?>\n<QVML v=\"1.2.2\">\n</QVML>\n";
+    EXPECT_FALSE(wizard.ImportCameraFile(CqvString(empty.c_str())));
+    EXPECT_EQ(wizard.GetCameraName(), CqvString("Nikon D70"));
+}
