@@ -257,6 +257,8 @@ public:
     // The first camera device of a project file, judged by its own version;
     // the caller owns it. Null when there is none or the file is broken.
     CqvCameraDevice* ReadCameraDeviceFile(const CqvString& path);
+    // The camera of a QVML file for the load-images wizard: not added here.
+    CqvCameraDevice* ImportCameraDevice(const CqvString& path) { return ReadCameraDeviceFile(path); }
     bool ResolveReferencedFile(CqvCheckFileHandler& handler, const CqvString& currentProjectPath,
                                const CqvString& recordedProjectPath, const CqvString& reference);
 
