@@ -2,7 +2,7 @@
 // snap manipulator, owned here and filed in the document's database as
 // scene objects (never saved, never removed when the document is emptied),
 // so that the scene draws and picks them. The application scene holds one;
-// the pin manipulator and the camera gizmo are attached when built.
+// it also owns the pin manipulator; the camera gizmo is attached when built.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ class CtfManipScale;
 class CtfManipTransformGeneral;
 class CtfManipTranslate;
 class CtfSnapManip;
+class CtfTRSlockManip;
 
 class CtfSceneManipulators {
 public:
@@ -28,7 +29,7 @@ public:
     CtfManipRotate& GetRotateManip() { return *m_rotate; }
     CtfManipScale& GetScaleManip() { return *m_scale; }
     CtfSnapManip& GetSnapManip() { return *m_snap; }
-    // Null until built elsewhere and attached; not owned.
+    // The own pin manipulator unless another was attached (not owned).
     CtfManip* GetTRSLockManip() const { return m_pin; }
     void SetTRSLockManip(CtfManip* pin) { m_pin = pin; }
     CqvTool* GetGizmo() const { return m_gizmo; }
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<CtfManipRotate> m_rotate;
     std::unique_ptr<CtfManipScale> m_scale;
     std::unique_ptr<CtfSnapManip> m_snap;
+    std::unique_ptr<CtfTRSlockManip> m_ownPin;
     CtfManip* m_pin = nullptr;
     CqvTool* m_gizmo = nullptr;
 };

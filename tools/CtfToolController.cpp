@@ -15,6 +15,7 @@
 #include "tools/CtfManipScale.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfSceneManipulators.h"
+#include "tools/CtfTRSlockManip.h"
 #include "tools/CtfSelectionTool_Itf.h"
 #include "tools/CtfSnapManip.h"
 #include "tools/CtfToolHost_Itf.h"
@@ -372,8 +373,12 @@ CqvTool* CtfToolController::PickManipulator(const CqvToolEvent& event) {
 
 void CtfToolController::OnButtonDown(const CqvToolEvent& event) {
     constexpr std::uint32_t kModifiers = CqvToolEvent::kCtrl | CqvToolEvent::kShift | CqvToolEvent::kAlt;
-    if (IsShown(kPin) && (event.GetFlags() & kModifiers) == 0)
-        Manip(kPin)->OnButtonDown(event);
+    if (IsShown(kPin) && (event.GetFlags() & kModifiers) == 0) {
+        if (auto* pin = dynamic_cast<CtfTRSlockManip*>(Manip(kPin)))
+            pin->CommitIfMissed(event);
+        else
+            Manip(kPin)->OnButtonDown(event);
+    }
     ShowStatusTexts();
     CqvToolController::OnButtonDown(event);
 }
