@@ -15,6 +15,7 @@
 #include "tools/CtfManipScale.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfSceneManipulators.h"
+#include "tools/CtfCameronutManip.h"
 #include "tools/CtfTRSlockManip.h"
 #include "tools/CtfSelectionTool_Itf.h"
 #include "tools/CtfSnapManip.h"
@@ -315,6 +316,13 @@ void CtfToolController::ActivateTool(const std::string& className) {
 }
 
 std::int32_t CtfToolController::GetCursor(const CqvToolEvent& event) {
+    CtfSceneManipulators* manipulators = m_manipulators != nullptr ? m_manipulators : GetSceneManipulators();
+    CtfCameronutManip* gizmo = manipulators != nullptr ? manipulators->GetCameronut() : nullptr;
+    if (gizmo != nullptr && gizmo->IsVisible()) {
+        const std::int32_t own = gizmo->GetCursor(event);
+        if (own >= 0)
+            return own;
+    }
     const std::int32_t cursor = CqvToolController::GetCursor(event);
     if (cursor >= 0)
         return cursor;
