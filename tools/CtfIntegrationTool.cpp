@@ -320,6 +320,9 @@ void CtfIntegrationTool::UpdateGroupTransform(Ctf3DView_Itf* view) {
 }
 
 void CtfIntegrationTool::Activate() {
+    // Activated again without leaving: the group in hand is baked first.
+    if (m_modelGroup != nullptr)
+        Deactivate();
     ClearPairs();
     if (CtfkToolProperties* record = GetToolProperties(kIntegrationIndex)) {
         record->SetScale(1.0);

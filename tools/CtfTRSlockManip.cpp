@@ -98,6 +98,8 @@ bool CtfTRSlockManip::CanScale() const {
 }
 
 CtfTRSlockManip::Vect CtfTRSlockManip::CollectTargets(bool atPivot) {
+    // A re-collect in the middle of a sequence keeps what was pinned.
+    Commit();
     CtfManipTransformGeneral::CollectTargets(atPivot);
     // The map runs in pointer order: the object of lowest id is the one
     // every run picks.

@@ -238,3 +238,22 @@ TEST_F(PinManipTest, TheObjectOfLowestIdIsPinnedAndDeactivationCommits) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace maniptest;
+
+TEST_F(PinManipTest, ReactivationInTheMiddleOfASequenceCommitsWhatWasPinned) {
+    const CsgTransformParams before(moving->GetTransformParams());
+    FirstPin();
+    const CsgTransformParams placed(moving->GetTransformParams());
+    // The controller switches the shown manipulator on again on scene news.
+    controller->ReactivateShownManipulator();
+    EXPECT_EQ(pin->GetLevel(), 1);
+    EXPECT_TRUE(moving->GetTransformParams() == placed);
+    ASSERT_EQ(Actions().GetUndoCount(), 1);
+    Actions().Undo(1, false);
+    EXPECT_TRUE(moving->GetTransformParams() == before);
+}
+
+} // namespace
