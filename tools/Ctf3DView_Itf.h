@@ -27,4 +27,9 @@ public:
     // The scene objects inside a window rectangle; false when none.
     virtual bool GetObjectsInRect(const CqvRect& rect, CqvCollection<CsgTransformed*>& objects) = 0;
     virtual void Redraw() = 0;
+    // Looking through a camera and the lock to it; views without cameras
+    // ignore them.
+    virtual void LookThrough(CsgCamera*) {}
+    virtual void LockView() {}
+    virtual void UnlockView() {}
 };

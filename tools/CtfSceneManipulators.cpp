@@ -1,19 +1,26 @@
 #include "tools/CtfSceneManipulators.h"
 
 #include "database/CqvDatabase.h"
+#include "tools/CtfCameronutManip.h"
+#include "tools/CtfCameronutMaterial.h"
 #include "tools/CtfManipRotate.h"
 #include "tools/CtfManipScale.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfSnapManip.h"
+#include "tools/CtfTRSlockManip.h"
 
 CtfSceneManipulators::CtfSceneManipulators(CqvDatabase* database)
     : m_database(database), m_translate(std::make_unique<CtfManipTranslate>()),
       m_rotate(std::make_unique<CtfManipRotate>()), m_scale(std::make_unique<CtfManipScale>()),
-      m_snap(std::make_unique<CtfSnapManip>()) {
+      m_snap(std::make_unique<CtfSnapManip>()), m_ownPin(std::make_unique<CtfTRSlockManip>()),
+      m_ownGizmo(std::make_unique<CtfCameronutManip>()), m_gizmoMaterial(std::make_unique<CtfCameronutMaterial>()) {
+    m_pin = m_ownPin.get();
+    m_gizmo = m_ownGizmo.get();
     if (m_database == nullptr)
         return;
     for (CtfManip* manip : {static_cast<CtfManip*>(m_translate.get()), static_cast<CtfManip*>(m_rotate.get()),
-                            static_cast<CtfManip*>(m_scale.get()), static_cast<CtfManip*>(m_snap.get())})
+                            static_cast<CtfManip*>(m_scale.get()), static_cast<CtfManip*>(m_snap.get()),
+                            static_cast<CtfManip*>(m_ownPin.get()), static_cast<CtfManip*>(m_ownGizmo.get())})
         m_database->AddEntity(manip, false);
 }
 
@@ -21,9 +28,14 @@ CtfSceneManipulators::~CtfSceneManipulators() {
     if (m_database == nullptr)
         return;
     for (CtfManip* manip : {static_cast<CtfManip*>(m_translate.get()), static_cast<CtfManip*>(m_rotate.get()),
-                            static_cast<CtfManip*>(m_scale.get()), static_cast<CtfManip*>(m_snap.get())})
+                            static_cast<CtfManip*>(m_scale.get()), static_cast<CtfManip*>(m_snap.get()),
+                            static_cast<CtfManip*>(m_ownPin.get()), static_cast<CtfManip*>(m_ownGizmo.get())})
         if (m_database->GetEntity(manip->GetId()) == manip)
             m_database->RemoveEntity(manip->GetId(), false);
+}
+
+CtfCameronutManip* CtfSceneManipulators::GetCameronut() const {
+    return dynamic_cast<CtfCameronutManip*>(m_gizmo);
 }
 
 CtfManipTransformGeneral* CtfSceneManipulators::GetShownTransformManip() const {

@@ -15,6 +15,8 @@
 #include "tools/CtfManipScale.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfSceneManipulators.h"
+#include "tools/CtfCameronutManip.h"
+#include "tools/CtfTRSlockManip.h"
 #include "tools/CtfSelectionTool_Itf.h"
 #include "tools/CtfSnapManip.h"
 #include "tools/CtfToolHost_Itf.h"
@@ -314,6 +316,13 @@ void CtfToolController::ActivateTool(const std::string& className) {
 }
 
 std::int32_t CtfToolController::GetCursor(const CqvToolEvent& event) {
+    CtfSceneManipulators* manipulators = m_manipulators != nullptr ? m_manipulators : GetSceneManipulators();
+    CtfCameronutManip* gizmo = manipulators != nullptr ? manipulators->GetCameronut() : nullptr;
+    if (gizmo != nullptr && gizmo->IsVisible()) {
+        const std::int32_t own = gizmo->GetCursor(event);
+        if (own >= 0)
+            return own;
+    }
     const std::int32_t cursor = CqvToolController::GetCursor(event);
     if (cursor >= 0)
         return cursor;
@@ -372,8 +381,12 @@ CqvTool* CtfToolController::PickManipulator(const CqvToolEvent& event) {
 
 void CtfToolController::OnButtonDown(const CqvToolEvent& event) {
     constexpr std::uint32_t kModifiers = CqvToolEvent::kCtrl | CqvToolEvent::kShift | CqvToolEvent::kAlt;
-    if (IsShown(kPin) && (event.GetFlags() & kModifiers) == 0)
-        Manip(kPin)->OnButtonDown(event);
+    if (IsShown(kPin) && (event.GetFlags() & kModifiers) == 0) {
+        if (auto* pin = dynamic_cast<CtfTRSlockManip*>(Manip(kPin)))
+            pin->CommitIfMissed(event);
+        else
+            Manip(kPin)->OnButtonDown(event);
+    }
     ShowStatusTexts();
     CqvToolController::OnButtonDown(event);
 }

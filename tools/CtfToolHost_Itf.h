@@ -7,6 +7,7 @@
 
 #include "foundation/CqvString.h"
 
+class CqvLocatorKernel;
 class CsgKernel;
 class CsgScene;
 class CsgTransformed;
@@ -35,6 +36,8 @@ public:
     // The document's scene kernel, through which the tools' edits become
     // undoable; null without a document.
     virtual CsgKernel* GetSceneKernel() { return nullptr; }
+    // The document's locator kernel (markers); null without a document.
+    virtual CqvLocatorKernel* GetLocatorKernel() { return nullptr; }
     // A colour preference as red, green, blue; false leaves rgb as it was.
     virtual bool GetColorPreference(const char* name, unsigned char rgb[3]) = 0;
 };

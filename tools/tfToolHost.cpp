@@ -25,6 +25,10 @@ CsgKernel* GetSceneKernel() {
     return g_toolHost != nullptr ? g_toolHost->GetSceneKernel() : nullptr;
 }
 
+CqvLocatorKernel* GetLocatorKernel() {
+    return g_toolHost != nullptr ? g_toolHost->GetLocatorKernel() : nullptr;
+}
+
 Ctf3DView_Itf* GetActive3DView() {
     return g_toolHost != nullptr ? g_toolHost->GetActive3DView() : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/CqvString.h"
 
+class CqvLocatorKernel;
 class CsgKernel;
 class CsgScene;
 class CsgWorldSpace;
@@ -18,6 +19,7 @@ CtfToolHost_Itf* CtfGetToolHost();
 
 CsgScene* GetScene();
 CsgKernel* GetSceneKernel();
+CqvLocatorKernel* GetLocatorKernel();
 Ctf3DView_Itf* GetActive3DView();
 void RedrawAllViews();
 void SetAssistantTexts(const CqvString& instruction, const CqvString& keys);

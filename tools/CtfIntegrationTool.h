@@ -1,0 +1,104 @@
+// Integrates 3D objects into the calibrated scene: the objects selected when
+// the tool starts become one temporary group, drawn by the tool, that is
+// placed on screen by three drag icons (move, scale, rotate) or by up to
+// three point pairs, each joining a vertex of the objects to a target point
+// of the scene. Leaving the tool bakes the placement into the meshes'
+// vertices as one undoable step.
+#pragma once
+
+#include "foundation/CqvPoint.h"
+#include "scene/CsgIntersectionElement.h"
+#include "scene/CsgTransformParams.h"
+#include "tools/CtfTool.h"
+
+#include <memory>
+#include <vector>
+
+class CsgDrawContext;
+class CsgGroup;
+class CsgMesh;
+class Ctf3DView_Itf;
+
+class CtfIntegrationTool : public CtfTool {
+public:
+    using Vect = CqvVect3<double>;
+
+    static constexpr int kApply = 1;
+    static constexpr int kReset = 2;
+
+    CtfIntegrationTool();
+    ~CtfIntegrationTool() override;
+
+    const char* GetClassName() const override { return "CtfIntegrationTool"; }
+
+    void OnToolPropertiesChanged() override;
+    void OnToolPropertyChanged(int propertyId) override;
+    void OnButtonDown(const CqvToolEvent& event) override;
+    void OnButtonUp(const CqvToolEvent& event) override;
+    void OnMouseMove(const CqvToolEvent& event) override;
+    void OnMouseDrag(const CqvToolEvent& event) override;
+    void OnKeyDown(const CqvToolEvent& event) override;
+    void Activate() override;
+    void Deactivate() override;
+    void DrawInView(CqvView* view) override;
+
+    void ClearPairs();
+    // The source is a vertex of a mesh of the group (by index); its target
+    // a snapped point or an image point of a shot.
+    void AddSourcePoint(const CsgIntersectionElement& snap);
+    void AddTargetPoint(const CsgIntersectionElement& snap);
+    void RemoveCurrentPair();
+    int FindPairNear(const CqvToolEvent& event);
+    bool PickModelPoint(const CqvToolEvent& event);
+    bool SnapTarget(const CqvToolEvent& event);
+    bool PickIcon(const CsgDrawContext& context, const CqvPoint& point);
+    void UpdateGroupTransform(Ctf3DView_Itf* view);
+    void PlaceAtAnchor(Ctf3DView_Itf* view, CsgTransformParams& transform);
+    void ApplyOrientation(CsgTransformParams& transform);
+    void AlignFromPairs(Ctf3DView_Itf* view, CsgTransformParams& transform);
+    void BakeGroup();
+
+    CsgGroup* GetModelGroup() const { return m_modelGroup.get(); }
+    void SetPickedMesh(CsgMesh* mesh) { m_pickedMesh = mesh; }
+    int GetPairCount() const { return static_cast<int>(m_sourcePoints.size()); }
+    int GetCurrentPair() const { return m_currentPair; }
+    bool IsUsingPairs() const { return m_usePairs; }
+    double GetModelSize() const { return m_modelSize; }
+    const Vect& GetReferencePoint() const { return m_referencePoint; }
+    int GetHoveredIcon() const { return m_hoveredIcon; }
+    const CqvPoint& GetAnchor() const { return m_anchor; }
+
+private:
+    void UpdateTarget(bool snapped, const CqvToolEvent& event);
+    // A source in the group's space, through its mesh's own transform.
+    Vect SourceInGroup(int i) const;
+    Vect SourceInWorld(int i) const;
+    void DrawIcons(CsgDrawContext& context);
+    void Redraw();
+
+    std::vector<CsgIntersectionElement> m_sourcePoints;
+    std::vector<CsgMesh*> m_sourceMeshes;
+    int m_sourceCursor = 0;
+    std::vector<CsgIntersectionElement> m_targetPoints;
+    int m_targetCursor = 0;
+    int m_currentPair = 0;
+    std::unique_ptr<CsgGroup> m_modelGroup;
+    CsgMesh* m_pickedMesh = nullptr;
+    bool m_pointDragging = false;
+    bool m_iconDragging = false;
+    bool m_usePairs = true;
+    double m_viewFraction = 0.25;
+    double m_modelSize = 1.0;
+    CsgTransformParams m_savedTransform;
+    Vect m_referencePoint{0.0, 0.0, 0.0};
+    Vect m_referencePointInGroup{0.0, 0.0, 0.0};
+    CqvPoint m_anchor{0, 0};
+    int m_hoveredIcon = -1;
+    double m_scaleAtPress = 1.0;
+    double m_headingAtPress = 0.0;
+    double m_tiltAtPress = 0.0;
+    CqvPoint m_anchorAtPress{0, 0};
+    CqvPoint m_pressPoint{0, 0};
+    double m_heading = 0.0;
+    double m_tilt = 0.0;
+};
