@@ -103,6 +103,15 @@ TEST_F(CrashReportTest, WithNothingToRescueOnlyTheFailureIsShown) {
     EXPECT_FALSE(fs::exists(RescueFile()));
 }
 
+TEST_F(CrashReportTest, ARescueSaveThatFailsIsNotAnnounced) {
+    // A folder where the rescue file should go: nothing can be written there.
+    WriteFile(RescueFile() + "/keep", "x");
+    EXPECT_EXIT(RunAndFail([this] { AddCube(); }, ThrowRuntimeError), ::testing::ExitedWithCode(255),
+                "Tessaform internal error\\. Aborting\\.\n");
+    EXPECT_EQ(ReadFile(RescueFile() + "/keep"), "x");
+    EXPECT_NE(ReadFile(StateFolder() + "/crash.log").find("internal error"), std::string::npos);
+}
+
 TEST_F(CrashReportTest, AThrowInsideAModalDialogsLoopIsReportedTheSame) {
     const auto modal = [] {
         QDialog dialog;
