@@ -11,6 +11,7 @@
 #include "platform/files/CpfIniFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,8 +53,12 @@ bool MakePrivateFolders(const std::string& folder) {
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
+    // The last folder must be ours and no link (the fallback may lie in a
+    // shared temporary folder), and nobody else's to read.
     struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
 std::string FolderOf(const std::string& path) {

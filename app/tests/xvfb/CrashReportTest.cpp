@@ -71,6 +71,9 @@ void ThrowRuntimeError() {
 }
 
 TEST_F(CrashReportTest, AnExceptionInAHandlerSavesTheProjectAndEndsWith255) {
+    // A rescue folder that others could read is made private first.
+    fs::create_directories(StateFolder());
+    fs::permissions(StateFolder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EXIT(RunAndFail([this] { AddCube(); }, ThrowRuntimeError), ::testing::ExitedWithCode(255),
                 "Tessaform internal error\\. Aborting\\. Saving current project to .*/state/tessaform/"
                 "rescue\\.qvi\\.");
