@@ -1,13 +1,23 @@
 #include "app/CqvApplication.h"
 
+#include "app/CtfDoc.h"
+#include "app/tfMessages.h"
+#include "toolkit/CqvMessagePrompter.h"
+
 #include "foundation/CqvFileSpec.h"
 #include "foundation/PathUtils.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/qvMessageText.h"
 #include "platform/files/CpfIniFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <new>
 
 namespace {
 
@@ -29,6 +39,49 @@ std::string RecentKey(int n) {
 }
 
 constexpr const char* kRecentSection = "Recent File List";
+
+bool g_outOfMemory = false;
+
+// Every missing folder of the path, the new ones private to the user.
+bool MakePrivateFolders(const std::string& folder) {
+    if (folder.empty())
+        return false;
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/')
+            continue;
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    // The last folder must be ours and no link (the fallback may lie in a
+    // shared temporary folder), and nobody else's to read.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+void AppendCrashLog(const std::string& folder, const CqvApplication::Version& version,
+                    const std::string& sentence) {
+    if (!MakePrivateFolders(folder))
+        return;
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc) != nullptr)
+        std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::FILE* log = std::fopen((folder + "/crash.log").c_str(), "a");
+    if (log == nullptr)
+        return;
+    std::fprintf(log, "%s %d.%d.%d.%d %s\n", when, version[0], version[1], version[2], version[3],
+                 sentence.c_str());
+    std::fclose(log);
+}
 
 } // namespace
 
@@ -199,4 +252,39 @@ void CqvApplication::AddToRecentFileList(const CqvString& path) {
     std::string error;
     if (!profile.Write(GetProfilePath(), &error))
         std::fprintf(stderr, "Tessaform: cannot write the settings file: %s\n", error.c_str());
+}
+
+void CqvApplication::OnAllocationFailure() {
+    g_outOfMemory = true;
+    throw std::bad_alloc();
+}
+
+bool CqvApplication::IsOutOfMemory() {
+    return g_outOfMemory;
+}
+
+CqvString CqvApplication::ReportFailure(CtfDoc* document) {
+    CqvString text = tfFormatMessage(g_outOfMemory ? kMsgOutOfMemory : kMsgInternalError, {GetApplicationName()});
+    const std::string sentence = text.ToCharString();
+    const std::string rescue = m_rescuePath.ToCharString();
+    if (document != nullptr && !rescue.empty() && MakePrivateFolders(FolderOf(rescue))) {
+        bool saved = false;
+        // The document may be half-changed by whatever failed; a save that
+        // fails in turn only loses the sentence that would name it.
+        try {
+            saved = document->SaveTo(m_rescuePath);
+        } catch (...) {
+            saved = false;
+        }
+        if (saved) {
+            text += CqvString(" ");
+            text += tfFormatMessage(kMsgSavingRescueProject, {m_rescuePath});
+        }
+    }
+    if (!rescue.empty())
+        AppendCrashLog(FolderOf(rescue), m_version, sentence);
+    std::fprintf(stderr, "%s\n", text.ToCharString());
+    std::fflush(stderr);
+    CqvMessagePrompter::GetInstance()->Prompt(text, 0, -1);
+    return text;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CtfDoc;
 class CqvPreferences;
 class CqvPreferencesKernel;
 class QWidget;
@@ -59,6 +60,17 @@ public:
     // "major.minor.release.build" (fewer parts allowed, the rest 0); four
     // zeros for text that is not that.
     static Version ParseVersion(const char* text);
+
+    // The process's allocation-failure handler: sets the out-of-memory flag
+    // (never cleared) and throws std::bad_alloc.
+    [[noreturn]] static void OnAllocationFailure();
+    static bool IsOutOfMemory();
+    // The crash report: the first sentence (out of memory, else internal
+    // error); with a document and a rescue path the document is saved there
+    // first (folder of mode 0700), and only a save that succeeded is named.
+    // One line goes to crash.log beside the rescue file and the text to the
+    // standard error; then the prompter shows it. Answers the text shown.
+    CqvString ReportFailure(CtfDoc* document);
 
     const CqvString& GetPreferencesPath() const { return m_preferencesPath; }
     const CqvString& GetRescuePath() const { return m_rescuePath; }

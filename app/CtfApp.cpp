@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #ifndef TF_PROGRAM_VERSION
 #define TF_PROGRAM_VERSION ""
@@ -299,20 +300,50 @@ bool CtfApp::InitInstance() {
 int CtfApp::Run() {
     if (!m_frame)
         return m_exitCode != 0 ? m_exitCode : 1;
-    try {
-        return QApplication::exec();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Tessaform: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "Tessaform: internal error\n");
+    // Failed allocations of objects and of raw memory alike reach the handler
+    // (glibc's malloc answers null to its callers, which check it).
+    std::set_new_handler(&CqvApplication::OnAllocationFailure);
+    CpfQtBackend::SetFailureHandler([this] { OnFailure(); });
+    return QApplication::exec();
+}
+
+CtfDoc* CtfApp::GetDocumentToRescue() const {
+    CtfDoc* doc = m_document.get();
+    // An untitled document that was never changed holds nothing to lose, and
+    // saving it would only overwrite the rescue file of an earlier crash.
+    if (doc == nullptr || (doc->GetPathName().IsEmpty() && !doc->IsModified()))
+        return nullptr;
+    return doc;
+}
+
+void CtfApp::OnFailure() {
+    static bool reporting = false;
+    // A second failure while the report runs (its prompt has a loop of its
+    // own) ends the process at once.
+    if (!reporting) {
+        reporting = true;
+        if (const std::exception_ptr failure = std::current_exception()) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "Tessaform: %s\n", e.what());
+            } catch (...) {
+            }
+        }
+        try {
+            ReportFailure(GetDocumentToRescue());
+        } catch (...) {
+        }
     }
-    return 3;
+    std::fflush(nullptr);
+    std::_Exit(-1);
 }
 
 int CtfApp::ExitInstance() {
     if (!m_started)
         return m_exitCode;
     m_started = false;
+    CpfQtBackend::SetFailureHandler(nullptr);
     m_script.reset();
     if (m_frame) {
         m_frame->SetScene(nullptr);

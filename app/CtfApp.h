@@ -47,8 +47,14 @@ public:
     void SetOptions(const Options& options) { m_options = options; }
     // The start-up; false ends the program before any window shows.
     bool InitInstance() override;
-    // The main loop, until the main frame closes; the exit code.
+    // The main loop, until the main frame closes; the exit code. An
+    // exception that leaves an event handler of any loop, or a failed
+    // allocation, ends in the crash report and the exit code -1 (255), with
+    // no ExitInstance.
     int Run();
+    // The document the crash report saves: null when there is none or it is
+    // untitled and unchanged.
+    CtfDoc* GetDocumentToRescue() const;
     int ExitInstance() override;
 
     QWidget* GetMainWindow() const override;
@@ -90,6 +96,7 @@ protected:
     bool PlatformPreTranslateMessage(MSG& msg) override;
 
 private:
+    [[noreturn]] void OnFailure();
     CqvString ChooseSavePath(const CqvString& proposed);
 
     Options m_options;

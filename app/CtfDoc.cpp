@@ -141,6 +141,11 @@ bool CtfDoc::SaveProject(const CqvString& path) {
     return saved;
 }
 
+bool CtfDoc::SaveTo(const CqvString& path) {
+    RecordProducer();
+    return m_kernel.SaveDocumentTo(path);
+}
+
 bool CtfDoc::OnSaveDocument(const CqvString& chosen) {
     CqvString drive, folder, base, extension;
     SplitPath(chosen, drive, folder, base, extension);

@@ -28,6 +28,9 @@ public:
     virtual bool OpenProject(const CqvString& path);
     // Saves the document under the path; true when it was written.
     virtual bool SaveProject(const CqvString& path);
+    // A copy of the document under the path (the rescue file): name,
+    // modified flag, history and the recent files stay as they are.
+    bool SaveTo(const CqvString& path);
     // Empties the document and resets tools, scene and workflow.
     virtual void ResetDocument();
     // The kernel's document name becomes the path and the title.

@@ -25,6 +25,24 @@
 
 namespace {
 
+CpfQtBackend::FailureHandler g_failureHandler;
+
+// Qt lets no exception cross its event loop, so one that leaves an event
+// handler (in the main loop or a modal one) stops here and goes to the
+// failure handler. Without a handler it travels on as before.
+class CpfQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            CpfQtBackend::HandleFailure();
+            return true;
+        }
+    }
+};
+
 // pfEnsureGuiApp makes our widget application once the backend is linked in.
 const bool g_factoryRegistered = [] {
     pfSetGuiAppFactory(&CpfQtBackend::EnsureApplication);
@@ -102,7 +120,7 @@ void CpfQtBackend::EnsureApplication() {
     static int argc = 1;
     static char name[] = "tessaform";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = new CpfQtApplication(argc, argv);
     (void)app;
     // Before anything draws with OpenGL.
     CpfQtGLWindows::Install();
@@ -290,8 +308,24 @@ void CpfQtBackend::Sync() {
     m_syncing = false;
 }
 
+void CpfQtBackend::SetFailureHandler(FailureHandler handler) {
+    g_failureHandler = std::move(handler);
+}
+
+void CpfQtBackend::HandleFailure() {
+    if (!g_failureHandler)
+        throw;
+    g_failureHandler();
+}
+
 void CpfQtBackend::OnAboutToBlock() {
-    RunIdle();
+    // The idle pass runs from the event dispatcher, outside any event.
+    try {
+        RunIdle();
+    } catch (...) {
+        m_inIdle = false;
+        HandleFailure();
+    }
 }
 
 void CpfQtBackend::RunIdle() {

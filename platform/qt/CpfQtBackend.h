@@ -27,6 +27,15 @@ public:
     // Makes the widget application object, unless the process has one.
     static void EnsureApplication();
 
+    // Called inside the catch when an exception leaves an event handler of
+    // any event loop or the idle pass (std::current_exception is the one that
+    // left); it is meant to end the process. Without a handler (null) the
+    // exception travels on.
+    using FailureHandler = std::function<void()>;
+    static void SetFailureHandler(FailureHandler handler);
+    // Only from inside a catch block.
+    static void HandleFailure();
+
     // Connects the idle pass and the context-menu service. Stop undoes
     // Start and lets go of every widget.
     void Start();

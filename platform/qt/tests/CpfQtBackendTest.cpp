@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -517,3 +518,48 @@ TEST_F(QtBackendTest, ToolTipsMasksAndWaitCursor) {
 }
 
 } // namespace
+
+// An exception that leaves a handler stops in the application object and
+// goes to the failure handler, whichever road the handler was reached by: a
+// Qt event, a window's input message, a window timer of the idle pass.
+TEST_F(QtBackendTest, ExceptionsLeavingHandlersReachTheFailureHandler) {
+    class Thrower : public CpfWndTarget {
+    public:
+        bool OnWndMsg(UINT message, WPARAM, LPARAM, LRESULT*) override {
+            if (message == WM_TIMER)
+                throw std::runtime_error("timer");
+            if (message == WM_LBUTTONDOWN)
+                throw std::runtime_error("click");
+            return false;
+        }
+    } thrower;
+    auto wnd = std::make_unique<CpfWnd>(nullptr, 1, 0, RECT{0, 0, 60, 40}, &thrower);
+    QWidget* widget = backend.Realise(wnd.get());
+    ASSERT_NE(widget, nullptr);
+    widget->show();
+
+    std::vector<std::string> caught;
+    CpfQtBackend::SetFailureHandler([&caught] {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            caught.emplace_back(e.what());
+        }
+    });
+    QTimer::singleShot(0, [] { throw std::runtime_error("event"); });
+    QApplication::processEvents();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    CpfTimers::GetInstance().SetTimer(wnd.get(), 7, 10);
+    // The loop goes on after a handler that returns.
+    QEventLoop loop;
+    QTimer::singleShot(150, &loop, &QEventLoop::quit);
+    loop.exec();
+    CpfTimers::GetInstance().KillTimer(wnd.get(), 7);
+    CpfQtBackend::SetFailureHandler(nullptr);
+    wnd.reset();
+
+    ASSERT_GE(caught.size(), 3u);
+    EXPECT_EQ(caught[0], "event");
+    EXPECT_EQ(caught[1], "click");
+    EXPECT_EQ(caught[2], "timer");
+}
