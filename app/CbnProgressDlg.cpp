@@ -91,8 +91,9 @@ CqvString CbnProgressDlg::FormatTime(double milliseconds) {
     if (!(seconds >= 0.0))
         seconds = 0.0;
     const long long whole = seconds > 9.0e15 ? 0 : static_cast<long long>(seconds);
+    // Hours go on past a day: a long run reads "25:01:01", never a small time.
     char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (whole / 3600) % 24, (whole / 60) % 60, whole % 60);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 3600, (whole / 60) % 60, whole % 60);
     return CqvString(text);
 }
 

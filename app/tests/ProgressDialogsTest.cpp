@@ -64,12 +64,12 @@ std::string Text(const CqvString& text) {
 
 } // namespace
 
-TEST_F(ProgressDialogsTest, TimeTextsWrapTheHours) {
+TEST_F(ProgressDialogsTest, TimeTextsCountHoursPastADay) {
     struct Case {
         double ms;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"}, {999, "00:00:00"}, {61000, "00:01:01"}, {(25 * 3600 + 61) * 1000.0 + 500, "01:01:01"},
+        {0, "00:00:00"}, {999, "00:00:00"}, {61000, "00:01:01"}, {(25 * 3600 + 61) * 1000.0 + 500, "25:01:01"},
         {-5, "00:00:00"},
     };
     for (const Case& c : cases)
@@ -97,7 +97,7 @@ TEST_F(ProgressDialogsTest, ClockTextsChangeAtMostOnceASecond) {
     EXPECT_EQ(Text(dialog.GetElapsedText()), "00:00:01");
     progress.now = (25 * 3600 + 61) * 1000.0;
     progress.IsContinuing();
-    EXPECT_EQ(Text(dialog.GetElapsedText()), "01:01:01");
+    EXPECT_EQ(Text(dialog.GetElapsedText()), "25:01:01");
     dialog.Close();
 }
 
