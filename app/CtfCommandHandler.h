@@ -5,6 +5,7 @@
 // implements the panel accessors.
 #pragma once
 
+#include "app/CqvFileWatcher.h"
 #include "toolkit/CbnCommandWidget.h"
 
 #include <cstdint>
@@ -48,6 +49,9 @@ public:
 
     void CommandHook() override {}
 
+    // Watches the texture files handed to the outside image editor.
+    CqvFileWatcher& GetFileWatcher() { return m_fileWatcher; }
+
     virtual QWidget* GetFrameWnd() = 0;
     // The widget hosted by the workflow bar; null until that bar exists.
     virtual CgdWidget* GetWorkflowBar() = 0;
@@ -73,6 +77,8 @@ protected:
     virtual void SelectWorkflowTab(int) {}
 
 private:
+    CqvFileWatcher m_fileWatcher;
+
     bool UpdateCommand(std::int32_t commandId, std::int32_t value) override;
 };
 
