@@ -80,10 +80,6 @@ protected:
         CqvMainFrame::SetDialogMakers([this] { return std::make_unique<RecordingFileDialog>(script); },
                                       [this] { return std::make_unique<RecordingBrowser>(script); });
     }
-    void TearDown() override {
-        CqvMainFrame::SetDialogMakers(nullptr, nullptr);
-        ShellTest::TearDown();
-    }
     DialogScript script;
 };
 
