@@ -143,12 +143,10 @@ CtfSceneView* CMainFrame::GetActiveSceneView() const {
     return dynamic_cast<CtfSceneView*>(GetActiveView());
 }
 
-void CMainFrame::SetWorkflowStep(int step, bool) {
-    if (CtfDoc* doc = GetDocument())
-        doc->SetWorkflowStep(step);
-}
-
 bool CMainFrame::OnCommand(UINT id) {
+    // A registered command stops here, whether or not anyone served it.
+    if (CtfCommandHandler::OnCmdMsg(id, kCommand, nullptr, nullptr))
+        return true;
     return CtkSplitFrame::OnCommand(id);
 }
 
@@ -158,6 +156,8 @@ bool CMainFrame::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
         cmdUI.Enable(true);
         return true;
     }
+    if (CtfCommandHandler::OnCmdMsg(cmdUI.GetId(), kUpdateCmdUI, &cmdUI, nullptr))
+        return true;
     return CtkSplitFrame::OnUpdateCmdUI(cmdUI);
 }
 

@@ -63,8 +63,10 @@ public:
     CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
     QWidget* GetParentFrame() override { return nullptr; }
     CgdSplitter* GetSplitter() override { return &CtkSplitFrame::GetSplitter(); }
-    void SetWorkflowStep(int step, bool updateTabs) override;
+    void SetWorkflowStep(int step, bool updateTabs) { CtfCommandHandler::SetWorkflowStep(this, step, updateTabs); }
 
+    // The frame's command route; the handler's table comes first.
+    using CtkSplitFrame::OnCmdMsg;
     bool OnCommand(UINT id) override;
     bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override;
 

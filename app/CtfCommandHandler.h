@@ -1,6 +1,15 @@
-// The program's command handler as the rest of the program reaches it: the
-// main frame's panels and the workflow step. The main frame implements it.
+// The program's command handler: it owns the command table of the menus, the
+// accelerators and the tool bars (each command id with its data id and
+// value), routes those commands to the data server, and gives the rest of the
+// program the main frame's panels and the workflow step. The main frame
+// implements the panel accessors.
 #pragma once
+
+#include "app/CqvFileWatcher.h"
+#include "toolkit/CbnCommandWidget.h"
+
+#include <cstdint>
+#include <span>
 
 class CgdSplitter;
 class CgdWidget;
@@ -8,9 +17,40 @@ class CtkControlBar;
 class CtkWndBar;
 class QWidget;
 
-class CtfCommandHandler {
+class CtfCommandHandler : public CbnCommandWidget {
 public:
-    virtual ~CtfCommandHandler() = default;
+    struct CommandRow {
+        std::int32_t command;
+        std::int32_t target;
+        std::int32_t value; // -1 for a plain command
+    };
+
+    // Registers the command table once.
+    CtfCommandHandler();
+    ~CtfCommandHandler() override;
+
+    // The rows registered, in registration order.
+    static std::span<const CommandRow> CommandTable();
+
+    // Attaches the handler to the application's widget server (when there is
+    // one) and registers the table.
+    virtual void RegisterCommands();
+
+    // Runs a registered command: the execute hook sees the command's target
+    // and value, and when it answers false the value goes to the target
+    // through the data server. An update asks UpdateCommandState, then the
+    // data server. Every registered id is consumed; others answer false.
+    bool OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+    // True when the handler ran the command itself. Called with the target.
+    bool ExecuteCommand(std::int32_t target, std::int32_t value) override;
+    // True when the handler set the command's state itself.
+    virtual bool UpdateCommandState(std::int32_t target, std::int32_t value);
+
+    void CommandHook() override {}
+
+    // Watches the texture files handed to the outside image editor.
+    CqvFileWatcher& GetFileWatcher() { return m_fileWatcher; }
 
     virtual QWidget* GetFrameWnd() = 0;
     // The widget hosted by the workflow bar; null until that bar exists.
@@ -24,10 +64,27 @@ public:
     virtual QWidget* GetParentFrame() = 0;
     virtual CgdSplitter* GetSplitter() = 0;
 
-    // The document's workflow step (1 to 6); with updateTabs the workflow
-    // bar follows.
-    virtual void SetWorkflowStep(int step, bool updateTabs) = 0;
+    // The document's workflow step (1 photographing .. 6 exporting); 1 without a document.
+    static int GetWorkflowStep();
+    // Sets the document's step (outside 1..6: 1) and the selection mode that
+    // step works in (2: locators; 5: objects unless objects or faces); with
+    // updateTabs the workflow bar follows and the views redraw. Nothing for a
+    // null handler.
+    static void SetWorkflowStep(CtfCommandHandler* handler, int step, bool updateTabs);
+
+protected:
+    // The workflow bar's tab of the step becomes current; nothing until the bar exists.
+    virtual void SelectWorkflowTab(int) {}
+
+private:
+    CqvFileWatcher m_fileWatcher;
+
+    bool UpdateCommand(std::int32_t commandId, std::int32_t value) override;
 };
 
 // The main frame's command handler, null when there is none.
 CtfCommandHandler* GetCommandHandler();
+// The document's workflow step.
+inline int GetWorkflowStep() {
+    return CtfCommandHandler::GetWorkflowStep();
+}

@@ -15,6 +15,8 @@
 #include "database/CqvDatabase.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/CsgMesh.h"
+#include "toolkit/CbnFileDialog.h"
+#include "toolkit/CbnImageBrowser.h"
 #include "toolkit/CqvMessagePrompter.h"
 
 #include <QApplication>
@@ -86,10 +88,14 @@ protected:
         fs::create_directories(home + "/tmp");
         CpfQtBackend::EnsureApplication();
         CqvMessagePrompter::SetInstance(&prompter);
+        // The frame's own dialogs answer Cancel unless a test scripts them.
+        CqvMainFrame::SetDialogMakers([] { return std::make_unique<CbnFileDialog>(); },
+                                      [] { return std::make_unique<CbnImageBrowser>(true); });
     }
     void TearDown() override {
         Stop();
         CqvMessagePrompter::SetInstance(nullptr);
+        CqvMainFrame::SetDialogMakers(nullptr, nullptr);
         QApplication::processEvents();
         for (const auto& [name, value] : saved) {
             if (value)
