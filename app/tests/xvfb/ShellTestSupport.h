@@ -91,11 +91,13 @@ protected:
         // The frame's own dialogs answer Cancel unless a test scripts them.
         CqvMainFrame::SetDialogMakers([] { return std::make_unique<CbnFileDialog>(); },
                                       [] { return std::make_unique<CbnImageBrowser>(true); });
+        CbnFileDialog::SetRunner([](CbnFileDialog&, QFileDialog&) { return false; });
     }
     void TearDown() override {
         Stop();
         CqvMessagePrompter::SetInstance(nullptr);
         CqvMainFrame::SetDialogMakers(nullptr, nullptr);
+        CbnFileDialog::SetRunner(nullptr);
         QApplication::processEvents();
         for (const auto& [name, value] : saved) {
             if (value)
