@@ -52,32 +52,9 @@ void RegisterNavigationTools() {
     }
 }
 
-class ViewPane : public CqvPane, public HarnessView {
+class ViewPane : public toolstest::HarnessPaneView<300, 200> {
 public:
-    using HarnessView::HarnessView;
-    void GetClientRect(CqvRect& rect) const override { rect = CqvRect(0, 0, 300, 200); }
-    void GetClientArea(CqvRect& rect) const override { rect = CqvRect(0, 0, 300, 200); }
-    void Invalidate() override {}
-    void InvalidateRect(const CqvRect&) override {}
-    void ValidateRect(const CqvRect&) override {}
-    void RedrawNow(const CqvRect*) override {}
-    void GetCursorPos(CqvPoint&) const override {}
-    CqvPane* PaneFromScreenPoint(CqvPoint) override { return this; }
-    void ClientToScreen(CqvPoint&) const override {}
-    void ScreenToClient(CqvPoint&) const override {}
-    void ScrollBy(CqvPoint) override {}
-    void SetScrollArea(const CqvRect&, std::int32_t) override {}
-    void GetScrollOrigin(CqvPoint& p) const override { p = CqvPoint(0, 0); }
-    void ScrollTo(CqvPoint) override {}
-    void SetScrollPositions(CqvPoint) override {}
-    void SetFocus() override {}
-    void SetRect(const CqvRect&, bool) override {}
-    void MoveTo(std::int32_t, std::int32_t, bool) override {}
-    void GetPositionInParent(CqvPoint& p) const override { p = CqvPoint(0, 0); }
-    void SetCursor(std::int32_t) override {}
-    CqvPane* GetParentPane() const override { return nullptr; }
-    void SetTimer(std::uint32_t, std::uint32_t) override {}
-    void KillTimer(std::uint32_t) override {}
+    using HarnessPaneView::HarnessPaneView;
 
     void LookThrough(CsgCamera* camera) override { lookedThrough = camera; }
     void LockView() override { ++locks; }

@@ -21,6 +21,7 @@
 #include "tools/Ctf3DView_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
+#include "toolkit/CqvPane.h"
 
 namespace toolstest {
 
@@ -155,6 +156,37 @@ protected:
 
 private:
     CtfToolHost_Itf* m_previous = nullptr;
+};
+
+// A harness view that is also a pane of Width x Height pixels, doing nothing as
+// a window; for tools and manipulators that reach their view as a pane.
+template <int Width, int Height>
+class HarnessPaneView : public CqvPane, public HarnessView {
+public:
+    using HarnessView::HarnessView;
+    void GetClientRect(CqvRect& rect) const override { rect = CqvRect(0, 0, Width, Height); }
+    void GetClientArea(CqvRect& rect) const override { rect = CqvRect(0, 0, Width, Height); }
+    void Invalidate() override {}
+    void InvalidateRect(const CqvRect&) override {}
+    void ValidateRect(const CqvRect&) override {}
+    void RedrawNow(const CqvRect*) override {}
+    void GetCursorPos(CqvPoint&) const override {}
+    CqvPane* PaneFromScreenPoint(CqvPoint) override { return this; }
+    void ClientToScreen(CqvPoint&) const override {}
+    void ScreenToClient(CqvPoint&) const override {}
+    void ScrollBy(CqvPoint) override {}
+    void SetScrollArea(const CqvRect&, std::int32_t) override {}
+    void GetScrollOrigin(CqvPoint& p) const override { p = CqvPoint(0, 0); }
+    void ScrollTo(CqvPoint) override {}
+    void SetScrollPositions(CqvPoint) override {}
+    void SetFocus() override {}
+    void SetRect(const CqvRect&, bool) override {}
+    void MoveTo(std::int32_t, std::int32_t, bool) override {}
+    void GetPositionInParent(CqvPoint& p) const override { p = CqvPoint(0, 0); }
+    void SetCursor(std::int32_t) override {}
+    CqvPane* GetParentPane() const override { return nullptr; }
+    void SetTimer(std::uint32_t, std::uint32_t) override {}
+    void KillTimer(std::uint32_t) override {}
 };
 
 } // namespace toolstest
