@@ -81,7 +81,7 @@ CqvMessagePrompterWidget::CqvMessagePrompterWidget(int icon, int buttons, int de
     : iconKind(icon), buttonSet(buttons), answer(defaultAnswer), message(text), picture(pictureId),
       rememberable(rememberable) {}
 
-std::vector<CqvMessagePrompterWidget::ButtonSpec> CqvMessagePrompterWidget::ButtonsOf(int buttons) {
+std::vector<CqvMessagePrompterWidget::ButtonKind> CqvMessagePrompterWidget::ButtonsOf(int buttons) {
     switch (buttons) {
     case CqvMessagePrompter::kButtonsOk:
         return {{0, CqvMessagePrompter::kAnswerOk}};
@@ -174,8 +174,8 @@ void CqvMessagePrompterWidget::CreateContent() {
         label->SetRect(CqvRect(56, labelTop, 56 + column, labelTop + height), false);
     }
 
-    const std::vector<ButtonSpec> specs = ButtonsOf(buttonSet);
-    const int count = specs.empty() ? 1 : static_cast<int>(specs.size());
+    const std::vector<ButtonKind> kinds = ButtonsOf(buttonSet);
+    const int count = kinds.empty() ? 1 : static_cast<int>(kinds.size());
     const int buttonsTop = height + 30;
     const int rowWidth = count * buttonWidth + (count - 1) * gap;
     const int width = std::max(56 + 320 + gap, rowWidth + 2 * gap);
@@ -194,13 +194,13 @@ void CqvMessagePrompterWidget::CreateContent() {
     SetSize(width, contentHeight, false);
 
     int x = gap + (width - rowWidth) / 2;
-    for (const ButtonSpec& spec : specs) {
+    for (const ButtonKind& kind : kinds) {
         auto* button = new CgdButton;
-        if (!button->Create(this, ButtonLabel(spec.answer),
-                            CqvRect(x, buttonsTop, x + buttonWidth, buttonsTop + buttonHeight), spec.controlId)) {
+        if (!button->Create(this, ButtonLabel(kind.answer),
+                            CqvRect(x, buttonsTop, x + buttonWidth, buttonsTop + buttonHeight), kind.controlId)) {
             delete button;
-        } else if (spec.answer == answer) {
-            SetDefaultButton(spec.controlId);
+        } else if (kind.answer == answer) {
+            SetDefaultButton(kind.controlId);
             button->SetFocus();
         }
         x += buttonWidth + gap;
@@ -229,9 +229,9 @@ void CqvMessagePrompterWidget::OnChildEvent(int childId, int code, int x, int y,
                 doNotAskAgain = box->IsChecked() != 0;
             return;
         }
-        for (const ButtonSpec& spec : ButtonsOf(buttonSet)) {
-            if (spec.controlId == childId) {
-                answer = spec.answer;
+        for (const ButtonKind& kind : ButtonsOf(buttonSet)) {
+            if (kind.controlId == childId) {
+                answer = kind.answer;
                 OnOk();
                 return;
             }

@@ -38,11 +38,11 @@ public:
     CqvSize GetContentSize() const { return contentSize; }
 
     // The buttons of a set in their order: control id and answer.
-    struct ButtonSpec {
+    struct ButtonKind {
         int controlId;
         int answer;
     };
-    static std::vector<ButtonSpec> ButtonsOf(int buttons);
+    static std::vector<ButtonKind> ButtonsOf(int buttons);
     // The answer of a window closed without a button.
     static int ClosedAnswer(int buttons);
     // The control id of the set's Escape button, -1 when none.
