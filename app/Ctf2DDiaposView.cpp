@@ -10,6 +10,7 @@
 #include "database/CqvShot.h"
 #include "image/CqvImage.h"
 #include "kernel/CqvKernel.h"
+#include "kernel/CqvShotNotifier.h"
 #include "platform/win/pfSystemMetrics.h"
 #include "scene/CsgFileTextureExtracted.h"
 #include "scene/CsgTexturableColorMaterial.h"
@@ -247,6 +248,30 @@ void Ctf2DDiaposView::UpdateArea(const CqvRect& rect) {
         else
             picked.erase(id);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+void Ctf2DDiaposView::Notify(CqvNotifier& notifier) {
+    if (notifier.GetClassId() != kShotClass || notifier.GetSubId() != kShotSequenceChanged) {
+        CqvImageStripView::Notify(notifier);
+        return;
+    }
+    // The base would rebuild at the preferences' thumbnail size and take it
+    // as the cell size.
+    if (const auto* shots = dynamic_cast<const CqvShotNotifier*>(&notifier)) {
+        const std::set<std::int32_t> ids = shots->GetIds();
+        for (std::int32_t id : ids)
+            if (CqvThumbnail* thumbnail = GetThumbnail(id)) {
+                thumbnail->ReleaseImage();
+                MakeThumbnailImage(thumbnail, id);
+            }
+    }
+    if (autoArrange)
+        ArrangeThumbnails();
+    if (GetWnd())
+        Invalidate();
 }
 
 // ---------------------------------------------------------------------------

@@ -81,6 +81,10 @@ public:
     void UpdateArea(const CqvRect& rect) override;
     void PickInRect(const CqvRect& rect) { UpdateArea(rect); }
 
+    // A shot's new frame is rebuilt through this strip's own loading, so the
+    // cells keep this strip's sizes; everything else goes to the base.
+    void Notify(CqvNotifier& notifier) override;
+
     void OnPaintPrepare() override;
     void PaintContent(Cqv2DDraw* draw) override;
     void Paint(Cqv2DDraw* draw) override;

@@ -402,6 +402,16 @@ TEST_F(ShotStripToolTest, ANewShotIsShownAndTheStripLaidOutAgain) {
     EXPECT_EQ(RectOf(added), (Box{8, 116, 108, 216}));
 }
 
+TEST_F(ShotStripToolTest, ANewFrameOfAShotKeepsTheStripsSizes) {
+    CqvShotNotifier notifier(4, Id(1));
+    CqvPublisher::Publish(notifier);
+    EXPECT_EQ(strip->GetCellSize(), 100);
+    ASSERT_NE(strip->GetThumbnail(Id(1)), nullptr);
+    ASSERT_NE(strip->GetThumbnail(Id(1))->GetImage(), nullptr);
+    EXPECT_EQ(strip->GetThumbnail(Id(1))->GetImage()->GetWidth(), 86);
+    EXPECT_EQ(RectOf(Id(1)), (Box{116, 8, 216, 108}));
+}
+
 TEST_F(ShotStripToolTest, TheCalibratedStripListsTheShotsCalibratedWhenItWasMade) {
     for (std::int32_t id : {Id(0), Id(2)}) {
         CqvShot* shot = Database()->GetShot(id);
