@@ -25,9 +25,9 @@ public:
     // The wait cursor around the rebuilding of every thumbnail.
     void BeginLongOperation() override;
     void EndLongOperation() override;
-    // The strip's mouse events go to its own controller.
+    // The strip's mouse events go to its own controller, which
+    // GetToolController therefore answers.
     CqvTool* GetTool() override;
-    CqvToolController* GetShotsToolController() const { return controller; }
     // Nothing is painted without an open document.
     void PaintIfDocument(Cqv2DDraw* draw) override;
     // A camera is accepted; dropping it changes nothing.

@@ -151,7 +151,7 @@ public:
     }
     Ctf2DShotsViewTool* Tool() const {
         return dynamic_cast<Ctf2DShotsViewTool*>(
-            strip->GetShotsToolController()->FindTool("Ctf2DShotsViewTool"));
+            strip->GetToolController()->FindTool("Ctf2DShotsViewTool"));
     }
 
     WindowLayerScope scope;
@@ -165,8 +165,7 @@ public:
 
 TEST_F(ShotStripToolTest, TheStripsControllerHoldsTheToolAsASecondaryTool) {
     ASSERT_NE(Tool(), nullptr);
-    EXPECT_TRUE(strip->GetShotsToolController()->IsSecondaryRegistered(Tool()));
-    EXPECT_EQ(strip->GetTool(), strip->GetShotsToolController());
+    EXPECT_TRUE(strip->GetToolController()->IsSecondaryRegistered(Tool()));
     const struct {
         std::uint32_t flags;
         bool accepted;

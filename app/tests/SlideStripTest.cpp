@@ -261,6 +261,19 @@ TEST_F(SlideStripTest, TextureShotsAreTheShotsUsedForTextures) {
     EXPECT_EQ(RectOf(c), (Box{116, 8, 216, 108}));
 }
 
+TEST_F(SlideStripTest, AShotWithoutPhotographOrUnknownGetsNoCell) {
+    a = AddShot("a", 640, 480, kRed);
+    b = Database()->AddShot(new CqvShot, false);
+    c = AddShot("c", 640, 480, kBlue);
+    Ctf2DShotsView& s = Make(330, 200);
+    s.AddAllThumbnails();
+    s.AddThumbnail(c + 1000);
+    EXPECT_NE(s.GetThumbnail(a), nullptr);
+    EXPECT_EQ(s.GetThumbnail(b), nullptr);
+    EXPECT_EQ(s.GetThumbnail(c + 1000), nullptr);
+    EXPECT_EQ(RectOf(c), (Box{116, 8, 216, 108}));
+}
+
 TEST_F(SlideStripTest, TheMaterialStripFollowsTheSelectedMaterialsExtractedTexture) {
     ThreeShots();
     CqvCollection<CqvShot*> shots;
