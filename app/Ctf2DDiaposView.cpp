@@ -296,11 +296,12 @@ bool Ctf2DDiaposView::FollowSelectedMaterial() {
         selected.push_back(*it.GetCurrent());
     if (selected.size() != 1)
         return false;
-    auto* material = dynamic_cast<CsgTexturableColorMaterial*>(kernel->GetDatabase()->GetEntity(selected.front()));
+    auto* material =
+        dynamic_cast<CsgTexturableColorMaterial*>(kernel->GetDatabase()->GetEntity(selected.front()));
     if (!material || !material->GetTexturableColor().IsTextured()) {
         picked.clear();
-    } else if (const auto* texture =
-                   dynamic_cast<const CsgFileTextureExtracted*>(material->GetTexturableColor().GetTexture())) {
+    } else if (const auto* texture = dynamic_cast<const CsgFileTextureExtracted*>(
+                   material->GetTexturableColor().GetTexture())) {
         const std::set<int> ids = texture->GetShotIds();
         picked = std::set<std::int32_t>(ids.begin(), ids.end());
     }
@@ -343,8 +344,8 @@ void Ctf2DDiaposView::Paint(Cqv2DDraw* draw) {
         const CqvColor shadow(Darkened(fill.red, shadowDarkening), Darkened(fill.green, shadowDarkening),
                               Darkened(fill.blue, shadowDarkening));
         draw->SetBrush(CqvBrush(Packed(shadow)));
-        draw->FillRoundRect(CqvRect(cell.left + shadowOffset, cell.top + shadowOffset, cell.right + shadowOffset,
-                                    cell.bottom + shadowOffset),
+        draw->FillRoundRect(CqvRect(cell.left + shadowOffset, cell.top + shadowOffset,
+                                    cell.right + shadowOffset, cell.bottom + shadowOffset),
                             12, 12);
         draw->SetBrush(CqvBrush(Packed(fill)));
         draw->SetPen(CqvPen(1, Packed(highlighted ? highlight : borderColor)));

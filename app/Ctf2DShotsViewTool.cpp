@@ -159,7 +159,8 @@ void Ctf2DShotsViewTool::OnButtonUp(const CqvToolEvent& event) {
 
 void Ctf2DShotsViewTool::OnDoubleClick(const CqvToolEvent& event) {
     Ctf2DShotsView* strip = StripOf(event);
-    if (!strip || strip->GetSelectionMode() != Ctf2DDiaposView::kSingleSelection || !strip->IsCameraDragEnabled())
+    if (!strip || strip->GetSelectionMode() != Ctf2DDiaposView::kSingleSelection ||
+        !strip->IsCameraDragEnabled())
         return;
     const std::int32_t shotId = ShotUnder(strip, event);
     if (shotId <= 0)

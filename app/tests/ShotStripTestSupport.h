@@ -118,7 +118,9 @@ public:
 
     // Paints the strip and answers its pixel.
     void Paint() { strip->RedrawNow(nullptr); }
-    QRgb At(int x, int y) const { return CpfWindowSurface::ImageOf(strip->GetWnd())->pixel(x, y) & 0xFFFFFFu; }
+    QRgb At(int x, int y) const {
+        return CpfWindowSurface::ImageOf(strip->GetWnd())->pixel(x, y) & 0xFFFFFFu;
+    }
 
     ClfLookAndFeelHandler looks;
     std::string folder;

@@ -5,9 +5,9 @@
 // answers to load failures, drops and the calibrated-shots strip.
 #include "ShotStripTestSupport.h"
 
+#include "app/CqvShotsViewSelectionChangeNotifier.h"
 #include "app/Ctf2DCalibratedShotsView.h"
 #include "app/Ctf2DShotsViewTool.h"
-#include "app/CqvShotsViewSelectionChangeNotifier.h"
 #include "app/CtfkLoadAbortedNotifier.h"
 
 #include "toolkit/CqvDragEvent.h"
@@ -19,8 +19,8 @@
 #include "kernel/CqvShotNotifier.h"
 #include "kernel/CqvSubscriber.h"
 #include "scene/CsgCamera.h"
-#include "tools/CtfToolHost_Itf.h"
 #include "tools/Ctf3DView_Itf.h"
+#include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
 
 using namespace shotstrip;
@@ -114,8 +114,8 @@ public:
         // Cameras of the first two shots only.
         for (int i = 0; i < 2; ++i) {
             auto* camera = new CsgCamera;
-            camera->AttachToShot(CqvString("shot.ppm"), -1, 1, -1, 1, ids[static_cast<std::size_t>(i)], 640, 480,
-                                 nullptr);
+            camera->AttachToShot(CqvString("shot.ppm"), -1, 1, -1, 1, ids[static_cast<std::size_t>(i)], 640,
+                                 480, nullptr);
             Database()->AddEntity(camera, false);
             cameras.push_back(camera);
         }
@@ -150,8 +150,7 @@ public:
         Release(p);
     }
     Ctf2DShotsViewTool* Tool() const {
-        return dynamic_cast<Ctf2DShotsViewTool*>(
-            strip->GetToolController()->FindTool("Ctf2DShotsViewTool"));
+        return dynamic_cast<Ctf2DShotsViewTool*>(strip->GetToolController()->FindTool("Ctf2DShotsViewTool"));
     }
 
     WindowLayerScope scope;
