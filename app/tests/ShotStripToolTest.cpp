@@ -271,6 +271,23 @@ TEST_F(ShotStripToolTest, RubberBandsPickOrWithCtrlRemoveTheCellsTheyMeet) {
     }
 }
 
+TEST_F(ShotStripToolTest, TheBandIsDrawnOverTheStripWhileItIsTracked) {
+    strip->SetSelectionMode(2);
+    Paint();
+    const QRgb back = At(275, 300);
+    ASSERT_EQ(back, Rgb(CqvColor(220, 220, 220)));
+    Press(CqvPoint(250, 300));
+    DragTo(CqvPoint(280, 330));
+    DragTo(CqvPoint(300, 350));
+    // White drawn by exclusive-or over the background, on the outline only.
+    EXPECT_EQ(At(275, 300), back ^ 0xFFFFFFu);
+    EXPECT_EQ(At(250, 325), back ^ 0xFFFFFFu);
+    EXPECT_EQ(At(275, 325), back);
+    Release(CqvPoint(300, 350));
+    EXPECT_EQ(At(275, 300), back);
+    EXPECT_TRUE(Picked().empty());
+}
+
 TEST_F(ShotStripToolTest, NoSelectionModeOnlyEmptiesThePicks) {
     strip->SetSelectionMode(0);
     strip->SetPickedShots({Id(1)});
