@@ -1,0 +1,5 @@
+#include "app/Ctf2DTextureMaterialView.h"
+
+Ctf2DTextureMaterialView::Ctf2DTextureMaterialView() = default;
+
+Ctf2DTextureMaterialView::~Ctf2DTextureMaterialView() = default;
