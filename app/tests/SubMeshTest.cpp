@@ -149,6 +149,10 @@ struct SmallCase {
     int faces;
 };
 
+void PrintTo(const SmallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SmallMeshes : public ::testing::TestWithParam<SmallCase> {};
 
 TEST_P(SmallMeshes, OneStepGivesTheKnownQuadsAndPoints) {
@@ -320,6 +324,10 @@ struct CreaseCase {
     P middle; // where the middle vertex goes
 };
 
+void PrintTo(const CreaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SubMeshCreases : public ::testing::TestWithParam<CreaseCase> {};
 
 TEST_P(SubMeshCreases, RebuildSmoothsListedCreasesLikeBorders) {
@@ -351,14 +359,23 @@ TEST_P(SubMeshCreases, RebuildSmoothsListedCreasesLikeBorders) {
         const bool crease =
             std::find(c.creaseEdgeEnds.begin(), c.creaseEdgeEnds.end(), end) != c.creaseEdgeEnds.end();
         const P mid = (P(1, 1, 1) + At(source.GetVertex(end))) * 0.5;
-        std::vector<double> heights;
+        std::vector<CqvVertex*> found;
         for (int i = 0; i < result->GetVertexCount(); ++i) {
             const P p = At(result->GetVertex(i));
             if (std::hypot(p.x - mid.x, p.y - mid.y) < 1e-9)
-                heights.push_back(p.z);
+                found.push_back(result->GetVertex(i));
         }
-        ASSERT_EQ(heights.size(), 1u) << "edge point towards " << end;
-        EXPECT_NEAR(heights[0], crease ? 0.5 : 1.0 / 3.0, 1e-12) << "edge point towards " << end;
+        ASSERT_EQ(found.size(), 1u) << "edge point towards " << end;
+        EXPECT_NEAR(found[0]->z, crease ? 0.5 : 1.0 / 3.0, 1e-12) << "edge point towards " << end;
+        // The split edge hands its crease flag to its new vertex and both
+        // halves, so a further step keeps the crease.
+        const CqvEdge* inner = FindEdgeBetween(result->GetVertex(4), found[0]);
+        const CqvEdge* outer = FindEdgeBetween(found[0], result->GetVertex(end));
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(found[0]->reservedFlag, crease) << end;
+        EXPECT_EQ(inner->reservedFlag, crease) << end;
+        EXPECT_EQ(outer->reservedFlag, crease) << end;
     }
 }
 
@@ -376,5 +393,205 @@ INSTANTIATE_TEST_SUITE_P(
         CreaseCase{"threeEdges", {3, 5, 7}, false, P(1, 1, 1)},
         CreaseCase{"fourEdges", {1, 3, 5, 7}, false, P(1, 1, 1)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+TEST(SubMesh, SelectedFaceGivesSelectedQuadsWithItsMaterialIds) {
+    CsgMesh source;
+    Build(source, {P(0, 0, 0), P(1, 0, 0), P(2, 0, 0), P(0, 1, 0), P(1, 1, 0), P(2, 1, 0)},
+          {{0, 1, 4, 3}, {1, 2, 5, 4}});
+    source.GetFace(0)->AddMaterialId(3);
+    source.GetFace(0)->AddMaterialId(7);
+    source.GetFace(1)->AddMaterialId(5);
+    source.SetFaceSelected(0, true);
+    CsgSubMesh sub(source);
+    sub.Smooth();
+    CsgMesh* result = sub.GetSmoothResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetFaceCount(), 8);
+    int selected = 0;
+    for (int i = 0; i < result->GetFaceCount(); ++i) {
+        const CqvFace* f = result->GetFace(i);
+        const bool left = f->GetCentroid().x < 1.0;
+        EXPECT_EQ(f->selected, left) << "quad " << i;
+        EXPECT_EQ(f->HasMaterialId(3), left) << "quad " << i;
+        EXPECT_EQ(f->HasMaterialId(7), left) << "quad " << i;
+        EXPECT_EQ(f->HasMaterialId(5), !left) << "quad " << i;
+        EXPECT_EQ(f->materialIds.GetCount(), left ? 2 : 1) << "quad " << i;
+        selected += f->selected ? 1 : 0;
+    }
+    EXPECT_EQ(selected, 4);
+}
+
+// Fails the chosen edge split of a step.
+class FailingSplits : public CsgSubMesh {
+public:
+    using CsgSubMesh::CsgSubMesh;
+    CqvEdge* SplitEdgeInHalf(CqvEdge* edge) override {
+        if (calls++ == failAt)
+            return nullptr;
+        return CsgSubMesh::SplitEdgeInHalf(edge);
+    }
+    int failAt = -1;
+    int calls = 0;
+};
+
+class SubMeshSplitFailure : public ::testing::TestWithParam<int> {};
+
+TEST_P(SubMeshSplitFailure, LeavesTheResultAsBeforeTheStep) {
+    CsgMesh source;
+    BuildCubeOfTwo(source);
+    source.GetFace(2)->AddMaterialId(4);
+    source.SetFaceSelected(2, true);
+    FailingSplits sub(source);
+    CsgMesh* before = sub.GetSmoothResult();
+    ASSERT_NE(before, nullptr);
+    const std::string signature = MeshSignature(before->GetTopoMesh());
+    sub.failAt = GetParam();
+    EXPECT_FALSE(sub.SubdivideOnce());
+    EXPECT_EQ(sub.GetSmoothResult(), before);
+    EXPECT_EQ(MeshSignature(before->GetTopoMesh()), signature);
+    EXPECT_TRUE(CheckMeshInvariants(before->GetTopoMesh()));
+    EXPECT_EQ(sub.GetSmoothFaceCount(), 6);
+    // The next step runs in full from the unchanged result.
+    sub.failAt = -1;
+    EXPECT_TRUE(sub.SubdivideOnce());
+    EXPECT_EQ(sub.GetSmoothFaceCount(), 24);
+    EXPECT_TRUE(HasExactlyThePoints(*sub.GetSmoothResult(), CubePoints(), 1e-12));
+}
+
+// The first, a middle and the last of the cube's twelve edges.
+INSTANTIATE_TEST_SUITE_P(SubMesh, SubMeshSplitFailure, ::testing::Values(0, 5, 11));
+
+TEST(SubMesh, NoResultMeansNothingToSmooth) {
+    CsgSubMesh empty;
+    EXPECT_EQ(empty.GetSmoothResult(), nullptr);
+    EXPECT_FALSE(empty.SubdivideOnce());
+    empty.Smooth();
+    empty.Rebuild();
+    EXPECT_EQ(empty.GetSmoothResult(), nullptr);
+    EXPECT_EQ(empty.GetSmoothFaceCount(), 0);
+    EXPECT_EQ(empty.GetLevelCount(), 1);
+    EXPECT_FALSE(empty.SplitFaceIntoQuads(nullptr));
+    EXPECT_EQ(empty.SplitEdgeInHalf(nullptr), nullptr);
+}
+
+TEST(SubMesh, CopiesPlacementAndMeshButNotTheSourceGroup) {
+    auto group = std::make_unique<CsgGroup>();
+    CsgMesh source;
+    BuildSquare(source);
+    source.GetTransformParams().SetTranslation(CsgTransformed::Vect(1, 2, 3));
+    group->AddChild(&source);
+    ASSERT_EQ(source.GetParent(), group.get());
+    auto sub = std::make_unique<CsgSubMesh>(source);
+    sub->Smooth();
+    EXPECT_EQ(sub->GetTransformParams().GetTranslation().y, 2.0);
+    EXPECT_EQ(sub->GetParent(), nullptr);
+    ASSERT_NE(sub->GetSmoothResult(), nullptr);
+    EXPECT_EQ(sub->GetSmoothResult()->GetParent(), nullptr);
+    EXPECT_EQ(group->GetChildCount(), 1);
+    // The cage is a copy: editing the source leaves it.
+    source.GetVertex(0)->x = 9;
+    EXPECT_EQ(sub->GetVertex(0)->x, 0.0);
+    // Neither the object nor its result reaches the group once it is gone.
+    group->RemoveAllChildren();
+    group.reset();
+    sub.reset();
+}
+
+TEST(SubMesh, SmoothingASmoothObjectStartsFromItsCage) {
+    CsgMesh source;
+    BuildCubeOfTwo(source);
+    CsgSubMesh first(source);
+    first.Smooth();
+    ASSERT_EQ(first.GetSmoothFaceCount(), 24);
+    CsgSubMesh second(static_cast<CsgMesh&>(first));
+    second.Smooth();
+    EXPECT_EQ(second.GetSmoothFaceCount(), 24);
+    EXPECT_TRUE(HasExactlyThePoints(*second.GetSmoothResult(), CubePoints(), 1e-12));
+    // A further Smooth subdivides the current result once more.
+    first.Smooth();
+    EXPECT_EQ(first.GetSmoothFaceCount(), 96);
+    EXPECT_TRUE(CheckMeshInvariants(first.GetSmoothResult()->GetTopoMesh()));
+    // CopySmoothResult takes the other's result as it stands.
+    second.CopySmoothResult(first);
+    EXPECT_EQ(second.GetSmoothFaceCount(), 96);
+    EXPECT_EQ(MeshSignature(second.GetSmoothResult()->GetTopoMesh()),
+              MeshSignature(first.GetSmoothResult()->GetTopoMesh()));
+}
+
+TEST(SubMesh, CreaseListsFollowTheSelection) {
+    CsgMesh source;
+    BuildTent(source);
+    CsgSubMesh sub(source);
+    CqvEdge* e = sub.GetEdge(0);
+    ASSERT_NE(e, nullptr);
+    sub.SetEdgeSelected(0, true);
+    sub.AddAllCreaseEdges();
+    sub.AddSelectedCreaseEdges();
+    sub.AddSelectedCreaseEdges();
+    const int all = sub.GetEdgeCount();
+    EXPECT_EQ(sub.GetCreaseEdges().GetCount(), all + 2);
+    // Removing once takes out every occurrence, and only those.
+    sub.RemoveSelectedCreaseEdges();
+    EXPECT_EQ(sub.GetCreaseEdges().GetCount(), all - 1);
+    for (int i = 0; i < sub.GetCreaseEdges().GetCount(); ++i)
+        EXPECT_NE(sub.GetCreaseEdges()[i], e);
+
+    sub.ClearCreases();
+    sub.SetEdgeSelected(0, false);
+    sub.SetFaceSelected(3, true);
+    sub.AddSelectedFaceCreaseEdges();
+    CqvCollection<CqvEdge*> sides;
+    sub.GetFace(3)->GetEdges(sides);
+    ASSERT_EQ(sub.GetCreaseEdges().GetCount(), sides.GetCount());
+    for (int i = 0; i < sides.GetCount(); ++i)
+        EXPECT_EQ(sub.GetCreaseEdges()[i], sides[i]);
+    EXPECT_EQ(sub.GetCreaseFaces().GetCount(), 0);
+    sub.GetCreaseFaces().Add(sub.GetFace(3));
+    sub.GetCreaseFaces().Add(sub.GetFace(1));
+    sub.GetCreaseFaces().Add(sub.GetFace(3));
+    sub.RemoveSelectedCreaseFaces();
+    ASSERT_EQ(sub.GetCreaseFaces().GetCount(), 1);
+    EXPECT_EQ(sub.GetCreaseFaces()[0], sub.GetFace(1));
+
+    sub.SetVertexSelected(4, true);
+    sub.AddSelectedCreaseVertices();
+    sub.AddSelectedCreaseVertices();
+    sub.GetCreaseVertices().Add(sub.GetVertex(0));
+    sub.RemoveSelectedCreaseVertices();
+    ASSERT_EQ(sub.GetCreaseVertices().GetCount(), 1);
+    EXPECT_EQ(sub.GetCreaseVertices()[0], sub.GetVertex(0));
+
+    sub.ClearCreases();
+    EXPECT_EQ(sub.GetCreaseEdges().GetCount() + sub.GetCreaseVertices().GetCount() +
+                  sub.GetCreaseFaces().GetCount(),
+              0);
+}
+
+TEST(SubMesh, RebuildSkipsCreasesDeletedFromTheCageAndDropsOldFlags) {
+    CsgMesh source;
+    BuildTent(source);
+    CsgSubMesh sub(source);
+    CqvVertex* middle = sub.GetVertex(4);
+    CqvEdge* right = FindEdgeBetween(middle, sub.GetVertex(5));
+    CqvEdge* left = FindEdgeBetween(middle, sub.GetVertex(3));
+    sub.GetCreaseEdges().Add(left);
+    sub.GetCreaseEdges().Add(right);
+    sub.Rebuild();
+    EXPECT_TRUE(right->reservedFlag);
+    // The right crease leaves the list, the left one leaves the cage.
+    sub.SetEdgeSelected(sub.IndexOfEdge(right), true);
+    sub.RemoveSelectedCreaseEdges();
+    sub.DeleteFace(sub.GetFace(0));
+    sub.DeleteFace(sub.GetFace(1));
+    ASSERT_EQ(sub.IndexOfEdge(left), -1);
+    sub.Rebuild();
+    EXPECT_FALSE(right->reservedFlag);
+    CsgMesh* result = sub.GetSmoothResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(CheckMeshInvariants(result->GetTopoMesh(), {true, true}));
+    for (int i = 0; i < result->GetEdgeCount(); ++i)
+        EXPECT_FALSE(result->GetEdge(i)->reservedFlag) << i;
+}
 
 } // namespace
