@@ -106,9 +106,26 @@ void SetColour(const unsigned char bgr[3]) {
     glColor3ub(bgr[2], bgr[1], bgr[0]);
 }
 
-// The colour, enable, depth, polygon, line and point state of OpenGL.
-constexpr GLbitfield kSavedState =
-    GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT;
+// Keeps the colour, enable, depth, polygon, line and point state of OpenGL
+// for its lifetime. The current colour is put back by hand as well: after
+// drawing from colour arrays some drivers leave it out of the attribute pop.
+class SavedGLState {
+public:
+    SavedGLState() {
+        glGetFloatv(GL_CURRENT_COLOR, m_colour);
+        glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_LINE_BIT |
+                     GL_POINT_BIT);
+    }
+    ~SavedGLState() {
+        glPopAttrib();
+        glColor4fv(m_colour);
+    }
+    SavedGLState(const SavedGLState&) = delete;
+    SavedGLState& operator=(const SavedGLState&) = delete;
+
+private:
+    GLfloat m_colour[4] = {};
+};
 
 } // namespace
 
@@ -302,21 +319,21 @@ void CsgSubMesh::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
         cage.SetBackFaceCulling(context.GetBackFaceCulling());
         cage.SetUseAlpha(context.GetUseAlpha());
         cage.SetAlphaLevel(context.GetAlphaLevel());
-        glPushAttrib(kSavedState);
+        const SavedGLState saved;
         unsigned char wire[3];
         CsgDrawContext::GetWireframeColor(wire);
         SetColour(wire);
         CsgMesh::DrawLocal(cage, material);
+        // A crease lies on a cage edge drawn just before at the same depth.
+        glDepthFunc(GL_LEQUAL);
         DrawCreases();
-        glPopAttrib();
     }
     if (m_result) {
-        glPushAttrib(kSavedState);
+        const SavedGLState saved;
         unsigned char colour[3];
         CsgDrawContext::GetDefaultColor(colour);
         SetColour(colour);
         m_result->DrawLocal(context, material);
-        glPopAttrib();
     }
 }
 

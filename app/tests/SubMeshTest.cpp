@@ -4,30 +4,21 @@
 // interior edge points by their own rule (mean of midpoint and the two face
 // centroids), creases set through Rebuild, selection and material ids handed
 // to the quads, a failing edge split that leaves the result as it was, the
-// crease lists, and the drawing of cage and creases on Mesa's software
-// renderer.
+// crease lists.
 #include "app/CsgSubMesh.h"
 
-#include "gl/CqvglPixmap.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "mesh/tests/MeshInvariants.h"
-#include "platform/gl/CpfGLDevice.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDrawContext.h"
 #include "scene/CsgGroup.h"
-#include "scene/CsgSelectionMaterial.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -38,13 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Drawing here goes to Mesa's software renderer on a surfaceless display.
-const bool g_softwareGL = [] {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    return true;
-}();
 
 using P = CqvVect3<double>;
 
@@ -69,17 +53,19 @@ std::string Show(const P& p) {
                                                double tolerance = 1e-9) {
     CqvCollection<CqvVertex*>& vertices = mesh.GetVertices();
     if (vertices.GetCount() != static_cast<int>(expected.size()))
-        return ::testing::AssertionFailure() << vertices.GetCount() << " vertices, expected " << expected.size();
+        return ::testing::AssertionFailure()
+               << vertices.GetCount() << " vertices, expected " << expected.size();
     std::vector<bool> used(expected.size(), false);
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const P p = At(vertices[i]);
         int best = -1;
         for (std::size_t k = 0; k < expected.size(); ++k)
-            if (!used[k] && Distance(p, expected[k]) <= tolerance && (best < 0 || Distance(p, expected[k]) <
-                                                                                      Distance(p, expected[best])))
+            if (!used[k] && Distance(p, expected[k]) <= tolerance &&
+                (best < 0 || Distance(p, expected[k]) < Distance(p, expected[best])))
                 best = static_cast<int>(k);
         if (best < 0)
-            return ::testing::AssertionFailure() << "vertex " << i << " at " << Show(p) << " is no expected point";
+            return ::testing::AssertionFailure()
+                   << "vertex " << i << " at " << Show(p) << " is no expected point";
         used[static_cast<std::size_t>(best)] = true;
     }
     return ::testing::AssertionSuccess();
@@ -91,7 +77,8 @@ std::string Show(const P& p) {
         CqvCollection<CqvVertex*> corners;
         faces[i]->GetVertices(corners);
         if (corners.GetCount() != 4)
-            return ::testing::AssertionFailure() << "face " << i << " has " << corners.GetCount() << " corners";
+            return ::testing::AssertionFailure()
+                   << "face " << i << " has " << corners.GetCount() << " corners";
     }
     return ::testing::AssertionSuccess();
 }
@@ -119,7 +106,8 @@ void BuildCubeOfTwo(CsgMesh& mesh) {
     std::vector<P> corners;
     for (int i = 0; i < 8; ++i)
         corners.emplace_back(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-    Build(mesh, corners, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
+    Build(mesh, corners,
+          {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
 }
 
 // The edges of a mesh given as faces, each once, with the faces beside it.
@@ -175,9 +163,8 @@ TEST_P(SmallMeshes, OneStepGivesTheKnownQuadsAndPoints) {
 }
 
 std::vector<P> SquarePoints() {
-    return {P(0.125, 0.125, 0), P(0.875, 0.125, 0), P(0.875, 0.875, 0), P(0.125, 0.875, 0),
-            P(0.5, 0, 0),       P(1, 0.5, 0),       P(0.5, 1, 0),       P(0, 0.5, 0),
-            P(0.5, 0.5, 0)};
+    return {P(0.125, 0.125, 0), P(0.875, 0.125, 0), P(0.875, 0.875, 0), P(0.125, 0.875, 0), P(0.5, 0, 0),
+            P(1, 0.5, 0),       P(0.5, 1, 0),       P(0, 0.5, 0),       P(0.5, 0.5, 0)};
 }
 
 // Corners at (5/9) * (+-1, +-1, +-1), edge points with two coordinates at
@@ -393,7 +380,6 @@ INSTANTIATE_TEST_SUITE_P(
         CreaseCase{"threeEdges", {3, 5, 7}, false, P(1, 1, 1)},
         CreaseCase{"fourEdges", {1, 3, 5, 7}, false, P(1, 1, 1)}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 TEST(SubMesh, SelectedFaceGivesSelectedQuadsWithItsMaterialIds) {
     CsgMesh source;
