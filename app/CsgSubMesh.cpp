@@ -256,6 +256,8 @@ CqvEdge* CsgSubMesh::SplitEdgeInHalf(CqvEdge* edge) {
     // them.
     mesh.AppendVertex(CommonVertex(edge, half));
     mesh.AppendEdge(half);
+    if (m_working == nullptr)
+        target->SetGeometryChanged();
     return half;
 }
 
@@ -304,6 +306,8 @@ bool CsgSubMesh::SplitFaceIntoQuads(CqvFace* face) {
     }
     if (!mesh.IsListed(centre))
         delete centre;
+    if (m_working == nullptr)
+        target->SetGeometryChanged();
     return complete;
 }
 

@@ -580,4 +580,26 @@ TEST(SubMesh, RebuildSkipsCreasesDeletedFromTheCageAndDropsOldFlags) {
         EXPECT_FALSE(result->GetEdge(i)->reservedFlag) << i;
 }
 
+TEST(SubMesh, VerticesWithoutFacesKeepTheirPlace) {
+    CsgMesh source;
+    BuildSquare(source);
+    CqvTopoMeshAPI api(&source.GetTopoMesh());
+    ASSERT_NE(api.AddVertex(5, 5, 5), nullptr);
+    CqvVertex* a = api.AddVertex(3, 0, 0);
+    CqvVertex* b = api.AddVertex(4, 1, 0);
+    ASSERT_NE(api.AddEdge(a, b), nullptr);
+    ASSERT_EQ(source.GetVertexCount(), 7);
+    CsgSubMesh sub(source);
+    sub.Smooth();
+    CsgMesh* result = sub.GetSmoothResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(CheckMeshInvariants(result->GetTopoMesh(), {true, true}));
+    // The square as alone; the lone vertex and the ends of the faceless
+    // edge where they were, the edge split at its middle.
+    std::vector<P> expected = SquarePoints();
+    expected.insert(expected.end(), {P(5, 5, 5), P(3, 0, 0), P(4, 1, 0), P(3.5, 0.5, 0)});
+    EXPECT_TRUE(HasExactlyThePoints(*result, expected, 1e-12));
+    EXPECT_EQ(result->GetFaceCount(), 4);
+}
+
 } // namespace
