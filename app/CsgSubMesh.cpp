@@ -249,6 +249,10 @@ CqvEdge* CsgSubMesh::SplitEdgeInHalf(CqvEdge* edge) {
     if (edge == nullptr || target == nullptr || edge->halfEdge == nullptr)
         return nullptr;
     CqvTopoMesh& mesh = target->GetTopoMesh();
+    // Only the result's own edges: another mesh's would leave its new
+    // vertex listed here.
+    if (!mesh.IsListed(edge))
+        return nullptr;
     CqvEdge* half = edge->Split(0.5f, &mesh.UVRecords());
     if (half == nullptr)
         return nullptr;

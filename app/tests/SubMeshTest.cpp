@@ -461,6 +461,35 @@ TEST(SubMesh, NoResultMeansNothingToSmooth) {
     EXPECT_EQ(empty.SplitEdgeInHalf(nullptr), nullptr);
 }
 
+TEST(SubMesh, SplitsOnlyElementsOfTheResult) {
+    CsgMesh source;
+    BuildSquare(source);
+    CsgSubMesh sub(source);
+    CsgMesh* result = sub.GetSmoothResult();
+    ASSERT_NE(result, nullptr);
+    const std::string before = MeshSignature(result->GetTopoMesh());
+    // The cage's own edge and face are not the result's.
+    EXPECT_EQ(sub.SplitEdgeInHalf(sub.GetEdge(0)), nullptr);
+    EXPECT_FALSE(sub.SplitFaceIntoQuads(sub.GetFace(0)));
+    EXPECT_EQ(MeshSignature(result->GetTopoMesh()), before);
+    EXPECT_EQ(sub.GetEdgeCount(), 4);
+    // The result's edge splits at its middle, the new vertex and edge listed.
+    CqvEdge* half = sub.SplitEdgeInHalf(result->GetEdge(0));
+    ASSERT_NE(half, nullptr);
+    EXPECT_TRUE(CheckMeshInvariants(result->GetTopoMesh()));
+    EXPECT_EQ(result->GetEdgeCount(), 5);
+    EXPECT_NE(result->IndexOfEdge(half), -1);
+    const CqvVertex* middle = CommonVertex(result->GetEdge(0), half);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_NE(result->IndexOfVertex(middle), -1);
+    CqvVertex *a = nullptr, *b = nullptr;
+    result->GetEdge(0)->GetVertices(a, b);
+    CqvVertex *c = nullptr, *d = nullptr;
+    half->GetVertices(c, d);
+    const P far = At(a == middle ? b : a), other = At(c == middle ? d : c);
+    EXPECT_LT(Distance(At(middle), (far + other) * 0.5), 1e-12);
+}
+
 TEST(SubMesh, CopiesPlacementAndMeshButNotTheSourceGroup) {
     auto group = std::make_unique<CsgGroup>();
     CsgMesh source;
