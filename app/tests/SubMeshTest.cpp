@@ -597,9 +597,15 @@ TEST(SubMesh, RebuildSkipsCreasesDeletedFromTheCageAndDropsOldFlags) {
     // The right crease leaves the list, the left one leaves the cage.
     sub.SetEdgeSelected(sub.IndexOfEdge(right), true);
     sub.RemoveSelectedCreaseEdges();
+    // Both faces along the left crease go, and the edge with them (it is
+    // not read again: the list keeps a pointer to freed memory).
     sub.DeleteFace(sub.GetFace(0));
     sub.DeleteFace(sub.GetFace(1));
-    ASSERT_EQ(sub.IndexOfEdge(left), -1);
+    for (int i = 0; i < sub.GetEdgeCount(); ++i) {
+        CqvVertex *a = nullptr, *b = nullptr;
+        sub.GetEdge(i)->GetVertices(a, b);
+        ASSERT_FALSE(a->x + b->x == 1 && a->y == 1 && b->y == 1) << "the left crease is still there";
+    }
     sub.Rebuild();
     EXPECT_FALSE(right->reservedFlag);
     CsgMesh* result = sub.GetSmoothResult();
