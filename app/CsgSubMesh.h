@@ -40,10 +40,12 @@ public:
     // result or a split fails.
     bool SubdivideOnce();
     // Replaces a face of the result by quads on its loop and its centroid;
-    // false for a null face or a quad that cannot be built.
+    // false for a null face, one not of the result, or a quad that cannot be
+    // built.
     bool SplitFaceIntoQuads(CqvFace* face);
-    // The second half of the result's edge split at its middle; null for a
-    // null edge or one that cannot be split.
+    // The second half of the result's edge split at its middle, the new
+    // vertex and edge listed in the result; null for a null edge, one not of
+    // the result, or one that cannot be split.
     virtual CqvEdge* SplitEdgeInHalf(CqvEdge* edge);
 
     // The cage as a wire frame with its creases while selected, then the
