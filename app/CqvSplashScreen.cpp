@@ -270,7 +270,12 @@ bool CqvSplashScreen::PreTranslateMessage(UINT message, WPARAM, LPARAM lParam) {
 bool CqvSplashScreen::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (PreTranslateMessage(message, wParam, lParam))
         return true;
-    if (message == WM_ACTIVATE)
-        Activate(pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE);
+    if (message == WM_ACTIVATE) {
+        const bool active = pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE;
+        Activate(active);
+        // Closed by the platform (Escape on a popup): the mouse goes back too.
+        if (!active && GetWnd() != nullptr && !GetWnd()->IsVisible())
+            Hide();
+    }
     return Cbn2DWnd::OnWndMsg(message, wParam, lParam, result);
 }

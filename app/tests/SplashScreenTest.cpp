@@ -208,6 +208,14 @@ TEST_F(SplashScreenTest, AboutBoxStaysUntilAClickInsideAndSwallowsOthers) {
     EXPECT_FALSE(about.IsShown());
     EXPECT_EQ(CpfWnd::GetCapture(), nullptr);
     EXPECT_FALSE(CpfTimers::GetInstance().HasTimer(about.GetWnd(), CqvSplashScreen::kScrollTimer));
+
+    // Shown again and then closed by the platform: the mouse is let go as well.
+    ASSERT_TRUE(about.Show(nullptr));
+    ASSERT_EQ(CpfWnd::GetCapture(), about.GetWnd());
+    about.GetWnd()->Show(false);
+    about.GetWnd()->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(CpfWnd::GetCapture(), nullptr);
+    EXPECT_FALSE(CpfTimers::GetInstance().HasTimer(about.GetWnd(), CqvSplashScreen::kScrollTimer));
 }
 
 TEST_F(SplashScreenTest, CreditsScrollUpThroughTheBandAndWrapAround) {
