@@ -1,11 +1,13 @@
 #include "app/CqvMainFrame.h"
 
 #include "app/CqvApplication.h"
+#include "app/CqvFormatOptionsDlg.h"
 #include "app/CqvPromptOverwriteFileNotifier.h"
 #include "app/CtfFileDialog.h"
 #include "app/tfMessages.h"
 #include "foundation/PathUtils.h"
 #include "kernel/CqvFileNotFoundNotifier.h"
+#include "kernel/CqvImageFormatSetupNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPreferencesNameChangedNotifier.h"
@@ -63,6 +65,7 @@ CqvMainFrame::CqvMainFrame() {
     Subscribe(CqvShotNotFoundNotifier::kClassId);
     Subscribe(CqvFileNotFoundNotifier::kClassId);
     Subscribe(CqvPromptOverwriteFileNotifier::kClassId);
+    Subscribe(CqvImageFormatSetupNotifier::kClassId);
     Subscribe(CqvPreferencesSaveImpossibleNotifier::kClassId, CqvPreferencesSaveImpossibleNotifier::kSubId);
     Subscribe(CqvPreferencesNameChangedNotifier::kClassId, CqvPreferencesNameChangedNotifier::kSubId);
 }
@@ -121,6 +124,13 @@ void CqvMainFrame::Notify(CqvNotifier& notifier) {
         file->SetFound(!found.IsEmpty());
         if (!found.IsEmpty())
             file->SetPath(found);
+    } else if (auto* format = dynamic_cast<CqvImageFormatSetupNotifier*>(&notifier)) {
+        // The dialog keeps its values in the preferences; its answer is not needed.
+        if (format->GetFormat() == 2)
+            CqvFormatOptionsDlg::RunJPEGOptions();
+        else if (std::unique_ptr<CqvFormatOptionsDlg> dialog =
+                     CqvFormatOptionsDlg::Make(format->GetFormat(), nullptr))
+            dialog->DoModal();
     } else if (auto* unsaved = dynamic_cast<CqvPreferencesSaveImpossibleNotifier*>(&notifier)) {
         CqvMessagePrompter::GetInstance()->Prompt(tfFormatMessage(kMsgPreferencesSaveError), 0, -1);
         std::unique_ptr<CbnFileDialog> dialog = MakeFileDialog();

@@ -3,7 +3,8 @@
 // whether a file may be overwritten gets Yes or No; a new preferences file
 // path goes into the profile, and when the preferences cannot be written the
 // user chooses another file; a missing image or file is looked for by the
-// user, and the folder where one was found answers for the next ones.
+// user, and the folder where one was found answers for the next ones; an
+// output format's options are asked with that format's options dialog.
 #pragma once
 
 #include "foundation/CqvString.h"

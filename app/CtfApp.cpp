@@ -1,11 +1,13 @@
 #include "app/CtfApp.h"
 
 #include "app/CMainFrame.h"
+#include "app/CqvSplashScreen.h"
 #include "app/CtfDoc.h"
 #include "app/CtfFileDialog.h"
 #include "app/CtfScriptRunner.h"
 #include "app/tfMessageFile.h"
 #include "app/tfMessages.h"
+#include "app/tfSplashPicture.h"
 #include "database/CqvDatabase.h"
 #include "foundation/CqvMessageServer.h"
 #include "foundation/PathUtils.h"
@@ -274,6 +276,14 @@ bool CtfApp::InitInstance() {
     UpdateFrameTitle();
 
     m_frame->ShowFrame();
+    tfSplashPicture::Register();
+    if (!m_options.noSplash) {
+        m_splash = std::make_unique<CqvSplashScreen>(false);
+        m_splash->SetBitmaps(tfSplashPicture::kResourceId);
+        m_splash->SetMode(0);
+        if (!m_splash->Show(m_frame.get()))
+            m_splash.reset();
+    }
     CpfQtBackend::GetInstance().RunIdle();
     m_document->GetScene()->RegisterSceneObjects(m_document->GetKernel());
 
@@ -345,6 +355,9 @@ int CtfApp::ExitInstance() {
     m_started = false;
     CpfQtBackend::SetFailureHandler(nullptr);
     m_script.reset();
+    // The popups go with the main frame.
+    m_about.reset();
+    m_splash.reset();
     if (m_frame) {
         m_frame->SetScene(nullptr);
         m_frame->SetCloseQuery(nullptr);
@@ -449,10 +462,20 @@ bool CtfApp::OnCommand(UINT id) {
         CloseMainWindow();
         return true;
     case kAboutCommand:
+        OnAppAbout();
         return true;
     default:
         return false;
     }
+}
+
+void CtfApp::OnAppAbout() {
+    // The last box is hidden by now (its capture takes every press until then).
+    m_about = std::make_unique<CqvSplashScreen>(true);
+    m_about->SetBitmaps(tfSplashPicture::kResourceId);
+    m_about->SetMode(0);
+    if (!m_about->Show(m_frame.get()))
+        m_about.reset();
 }
 
 bool CtfApp::OnUpdateCmdUI(CpfCmdUI& cmdUI) {

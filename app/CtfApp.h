@@ -14,6 +14,7 @@
 #include <vector>
 
 class CMainFrame;
+class CqvSplashScreen;
 class CtfDoc;
 class CtfScriptRunner;
 class CtfToolHost_Itf;
@@ -73,6 +74,11 @@ public:
     bool OpenDocumentFile(const CqvString& path);
     bool OnFileSave();
     bool OnFileSaveAs();
+    // The About box over the main window: a new one each time.
+    void OnAppAbout();
+    // The splash screen of the start-up and the last About box; null when none.
+    CqvSplashScreen* GetSplash() const { return m_splash.get(); }
+    CqvSplashScreen* GetAboutBox() const { return m_about.get(); }
     // The main window closes (asking to save first).
     void CloseMainWindow();
     // Files dropped on the main window open like File, Open.
@@ -105,6 +111,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CtfToolHost_Itf> m_toolHost;
     std::unique_ptr<CtfScriptRunner> m_script;
+    std::unique_ptr<CqvSplashScreen> m_splash;
+    std::unique_ptr<CqvSplashScreen> m_about;
     int m_exitCode = 0;
     bool m_started = false;
 };

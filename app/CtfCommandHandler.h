@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/CqvFileWatcher.h"
+#include "kernel/CqvSubscriber.h"
 #include "toolkit/CbnCommandWidget.h"
 
 #include <cstdint>
@@ -14,10 +15,12 @@
 class CgdSplitter;
 class CgdWidget;
 class CtkControlBar;
+class CqvFileUpdatedNotifier;
+class CsgFileTexture;
 class CtkWndBar;
 class QWidget;
 
-class CtfCommandHandler : public CbnCommandWidget {
+class CtfCommandHandler : public CbnCommandWidget, public CqvSubscriber {
 public:
     struct CommandRow {
         std::int32_t command;
@@ -25,7 +28,9 @@ public:
         std::int32_t value; // -1 for a plain command
     };
 
-    // Registers the command table once.
+    // Registers the command table once, then subscribes to the texture
+    // extraction's progress, changed textures, objects shown or hidden, and
+    // the watched files that changed.
     CtfCommandHandler();
     ~CtfCommandHandler() override;
 
@@ -48,6 +53,11 @@ public:
     virtual bool UpdateCommandState(std::int32_t target, std::int32_t value);
 
     void CommandHook() override {}
+
+    // Shown or hidden objects and a changed texture redraw the views; a
+    // changed file that a material uses as its texture asks whether to reload
+    // it. The extraction's progress belongs to the texture command that runs it.
+    void Notify(CqvNotifier& notifier) override;
 
     // Watches the texture files handed to the outside image editor.
     CqvFileWatcher& GetFileWatcher() { return m_fileWatcher; }
@@ -77,6 +87,9 @@ protected:
     virtual void SelectWorkflowTab(int) {}
 
 private:
+    void OnTextureChanged(CsgFileTexture* texture);
+    void OnFilesUpdated(const CqvFileUpdatedNotifier& files);
+
     CqvFileWatcher m_fileWatcher;
 
     bool UpdateCommand(std::int32_t commandId, std::int32_t value) override;

@@ -26,6 +26,7 @@
     X(kMsgHelpStartPage, 8000066)                                                                            \
     X(kMsgDefaultCameraDevice, 8000067)                                                                      \
     X(kMsgAboutVersion, 8000069)                                                                             \
+    X(kMsgFreeSoftwareNotice, 8000070)                                                                       \
     X(kMsgLoadPhotographsHelp, 8001067)                                                                      \
     X(kMsgLoadImagesKeys, 8001068)                                                                           \
     X(kMsgExportScene, 8001070)                                                                              \

@@ -112,6 +112,8 @@ protected:
         app = std::make_unique<CtfApp>(version);
         CtfApp::Options options;
         options.installPrompter = false;
+        // A splash over the views would stand in their screen pictures.
+        options.noSplash = noSplash;
         app->SetOptions(options);
         if (!app->InitInstance())
             return false;
@@ -164,6 +166,7 @@ protected:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved;
     RecordingPrompter prompter;
     std::unique_ptr<CtfApp> app;
+    bool noSplash = true;
 };
 
 } // namespace shelltest
