@@ -406,12 +406,17 @@ bool Ctf3DView::PickInRect(const CqvRect& rect, CqvCollection<CsgTransformed*>& 
 // ---- OpenGL ----
 
 LRESULT Ctf3DView::OnCreate() {
+    // The base attaches the area, which may size it at once.
+    m_width = m_height = -1;
     if (CbnGLView::OnCreate() == -1)
         return -1;
     RegisterDataIds();
     LoadBackgroundColor();
-    m_width = m_height = -1;
     Reset();
+    // The window has its size already; the area learns it as from a resize.
+    CqvRect client;
+    GetClientRect(client);
+    CqvglArea::Resize(client.Width(), client.Height());
     return 0;
 }
 

@@ -1,0 +1,300 @@
+// The 3D view on a real window under X: the cube where shot A projects it,
+// the marker glyphs pixel by pixel, the residual circles of the calibrating
+// step, the locators' names while the shot has no position, and the guiding
+// lines of the selected locator, which the magnifier of the marker tools
+// snaps onto (checked against epipolar lines computed by OpenCV).
+#include "app/Ctf3DView.h"
+
+#include "../ViewDocument.h"
+#include "pfXvfbTest.h"
+
+#include "platform/gl/CpfGLDevice.h"
+#include "platform/qt/CpfQtBackend.h"
+#include "platform/win/CpfInputState.h"
+#include "platform/win/CpfWnd.h"
+#include "toolkit/CqvToolController.h"
+#include "tools/CtfMagnifier.h"
+
+#include <EGL/eglext.h>
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using viewtest::V;
+using viewtest::Vect;
+
+constexpr int kWidth = 320, kHeight = 240;
+
+class Ctf3DViewScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TF_REQUIRE_DISPLAY();
+        CpfInputState::GetInstance().Reset();
+        backend.Start();
+        if (CpfGLDevice::GetPlatform() != EGL_PLATFORM_X11_KHR)
+            GTEST_SKIP() << "no EGL with desktop OpenGL on the X display here";
+        view.SetDocument(&doc.doc.scene, &doc.doc.kernel);
+        view.SetTool(&controller);
+        Ctf3DView::Host host;
+        host.workflowStep = [this] { return step; };
+        view.SetHost(host);
+        view.GetDrawContext()->SetDrawBackgroundImage(false);
+        ASSERT_TRUE(view.Create(nullptr, 1, 0, CqvRect(100, 100, 100 + kWidth, 100 + kHeight)));
+        widget = backend.Realise(view.GetWnd());
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+        QApplication::processEvents();
+        ASSERT_EQ(view.GetViewportWidth(), kWidth);
+        ASSERT_EQ(view.GetViewportHeight(), kHeight);
+    }
+    void TearDown() override {
+        view.DestroyWindow();
+        backend.Stop();
+        CpfWnd::ClearFocus();
+        CqvPane::SetMousePane(nullptr);
+        QApplication::processEvents();
+    }
+    QImage Paint() {
+        view.RedrawNow(nullptr);
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+    void LockTo(CsgCamera* camera) {
+        view.LookThrough(camera);
+        ASSERT_TRUE(view.LockView());
+    }
+    // The view pixel (x right, y down, fractional) of a shot-A image point.
+    QPointF Pixel(const CqvPoint2d& image) {
+        const CqvPoint2d v = view.GetDrawContext()->ImageToViewport(image);
+        return QPointF(v.x, kHeight - v.y);
+    }
+    QPointF PixelOf(const Vect& world) { return Pixel(view.GetCamera()->WorldToImage(world)); }
+    static bool Near(QRgb c, int r, int g, int b, int tolerance = 2) {
+        return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance &&
+               std::abs(qBlue(c) - b) <= tolerance;
+    }
+    // Pixels of a colour within a box (inclusive, clipped to the view).
+    static int Count(const QImage& image, int x0, int y0, int x1, int y1, int r, int g, int b) {
+        int n = 0;
+        for (int y = std::max(0, y0); y <= std::min(kHeight - 1, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(kWidth - 1, x1); ++x)
+                n += Near(image.pixel(x, y), r, g, b) ? 1 : 0;
+        return n;
+    }
+    // Samples of a ring around a point that show the colour (3 x 3 each).
+    static int RingHits(const QImage& image, QPointF centre, double radius, int r, int g, int b) {
+        int hits = 0;
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * M_PI / 8.0;
+            const int x = static_cast<int>(std::lround(centre.x() + radius * std::cos(a)));
+            const int y = static_cast<int>(std::lround(centre.y() + radius * std::sin(a)));
+            hits += Count(image, x - 1, y - 1, x + 1, y + 1, r, g, b) > 0 ? 1 : 0;
+        }
+        return hits;
+    }
+    void Select(std::initializer_list<int> which) {
+        doc.doc.main.ClearSelection();
+        for (int i : which)
+            doc.doc.main.AddToSelection(doc.locators[i]->GetId());
+    }
+
+    viewtest::PreferencesScope preferences;
+    viewtest::ViewDocument doc;
+    CqvToolController controller;
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    Ctf3DView view;
+    QWidget* widget = nullptr;
+    int step = 1;
+};
+
+TEST_F(Ctf3DViewScreenTest, LockedToShotAShowsTheCubeWhereAProjectsIt) {
+    // The shot's own camera maps the locators to the committed pixels.
+    for (int i = 0; i < epipolar::kLocatorCount; ++i) {
+        const CqvPoint2d a = doc.cameraA->WorldToImage(V(epipolar::kLocators[i]));
+        EXPECT_NEAR(a.x, epipolar::kMarkersA[i][0], 1e-6);
+        EXPECT_NEAR(a.y, epipolar::kMarkersA[i][1], 1e-6);
+    }
+    view.GetDrawContext()->SetDrawLocators(false);
+    LockTo(doc.cameraA);
+    const QImage image = Paint();
+    ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+    // Points on the faces A sees, and points of the shot beside the cube.
+    for (const Vect p : {Vect(1, 0.2, 0.3), Vect(1, -0.5, -0.5), Vect(0.2, 1, 0.4), Vect(-0.3, 0.5, 1)}) {
+        const QPointF at = PixelOf(p);
+        ASSERT_TRUE(at.x() > 2 && at.x() < kWidth - 3 && at.y() > 2 && at.y() < kHeight - 3);
+        EXPECT_FALSE(Near(image.pixel(at.toPoint()), 20, 40, 60)) << p.x << "," << p.y << "," << p.z;
+    }
+    for (const CqvPoint2d empty : {CqvPoint2d(600, 40), CqvPoint2d(600, 440), CqvPoint2d(330, 460)})
+        EXPECT_TRUE(Near(image.pixel(Pixel(empty).toPoint()), 20, 40, 60)) << empty.x << "," << empty.y;
+}
+
+// At each marker the outline glyph is black and the fill glyph is in the
+// marker colour, the selected locator's in the selected colour.
+TEST_F(Ctf3DViewScreenTest, MarkerGlyphsMatchTheirTables) {
+    LockTo(doc.cameraA);
+    Select({2});
+    const QImage image = Paint();
+    for (int i = 0; i < epipolar::kLocatorCount; ++i) {
+        const CqvPoint2d v = view.GetDrawContext()->ImageToViewport(
+            CqvPoint2d(epipolar::kMarkersA[i][0], epipolar::kMarkersA[i][1]));
+        const int x0 = static_cast<int>(std::floor(v.x + 0.375 - Ctf3DView::kGlyphOriginX));
+        const int y0 = static_cast<int>(std::floor(v.y - 0.375 - Ctf3DView::kGlyphOriginY));
+        const bool selected = i == 2;
+        for (int row = 0; row < Ctf3DView::kGlyphHeight; ++row)
+            for (int col = 0; col < Ctf3DView::kGlyphWidth; ++col) {
+                const int byte = 2 * row + col / 8, bit = 0x80 >> (col % 8);
+                const QRgb c = image.pixel(x0 + col, kHeight - 1 - (y0 + row));
+                if (Ctf3DView::kOutlineGlyph[byte] & bit) {
+                    EXPECT_TRUE(Near(c, 0, 0, 0)) << "outline " << i << " " << col << "," << row;
+                }
+                if (Ctf3DView::kFillGlyph[byte] & bit) {
+                    const int green = 255, red = selected ? 255 : 0;
+                    EXPECT_TRUE(Near(c, red, green, 0)) << "fill " << i << " " << col << "," << row;
+                }
+            }
+    }
+    // Without the locators option, or unlocked, no glyph.
+    const QPointF at = Pixel(CqvPoint2d(epipolar::kMarkersA[0][0], epipolar::kMarkersA[0][1]));
+    view.GetDrawContext()->SetDrawLocators(false);
+    QImage off = Paint();
+    EXPECT_EQ(Count(off, at.x() - 5, at.y() - 5, at.x() + 5, at.y() + 5, 0, 255, 0), 0);
+    view.GetDrawContext()->SetDrawLocators(true);
+    ASSERT_TRUE(view.UnlockView());
+    off = Paint();
+    EXPECT_EQ(Count(off, at.x() - 5, at.y() - 5, at.x() + 5, at.y() + 5, 0, 255, 0), 0);
+}
+
+// Residual circles, only in the calibrating step: t = (r - H) / (m - H) of
+// one eighth of the larger side; none below H, none at all when m = H.
+TEST_F(Ctf3DViewScreenTest, ResidualCirclesInTheCalibratingStep) {
+    LockTo(doc.cameraA);
+    view.GetDrawContext()->SetDrawLocatorLabels(false);
+    const double eighth = 0.125 * kWidth;
+    struct Row {
+        const char* what;
+        int step;
+        double residuals[4];
+        double radius0, radius1; // expected rings of locators 0 and 1 (0: none)
+    };
+    const Row rows[] = {
+        {"calibrating", 2, {6.0, 4.0, 1.0, 0.0}, eighth, eighth / 2},
+        {"not calibrating", 1, {6.0, 4.0, 1.0, 0.0}, 0.0, 0.0},
+        {"largest at the threshold", 2, {2.0, 2.0, 1.0, 0.0}, 0.0, 0.0},
+    };
+    for (const Row& row : rows) {
+        step = row.step;
+        for (int i = 0; i < 4; ++i)
+            doc.SetResidual(i, row.residuals[i]);
+        const QImage image = Paint();
+        const QPointF c0 = Pixel(CqvPoint2d(epipolar::kMarkersA[0][0], epipolar::kMarkersA[0][1]));
+        const QPointF c1 = Pixel(CqvPoint2d(epipolar::kMarkersA[1][0], epipolar::kMarkersA[1][1]));
+        const QPointF c2 = Pixel(CqvPoint2d(epipolar::kMarkersA[2][0], epipolar::kMarkersA[2][1]));
+        if (row.radius0 > 0.0) {
+            EXPECT_GE(RingHits(image, c0, row.radius0, 0, 255, 0), 14) << row.what;
+            EXPECT_GE(RingHits(image, c1, row.radius1, 0, 255, 0), 14) << row.what;
+            // Not the other way round.
+            EXPECT_LE(RingHits(image, c1, row.radius0, 0, 255, 0), 4) << row.what;
+        } else {
+            EXPECT_LE(RingHits(image, c0, eighth, 0, 255, 0), 2) << row.what;
+            EXPECT_LE(RingHits(image, c1, eighth / 2, 0, 255, 0), 2) << row.what;
+        }
+        // Below the threshold: no ring near the marker.
+        EXPECT_EQ(RingHits(image, c2, 10, 0, 255, 0), 0) << row.what;
+    }
+}
+
+TEST_F(Ctf3DViewScreenTest, NamesOnlyWhileTheShotHasNoPosition) {
+    view.GetDrawContext()->SetDrawLocatorLabels(false);
+    LockTo(doc.cameraA);
+    const QPointF at = Pixel(CqvPoint2d(epipolar::kMarkersA[1][0], epipolar::kMarkersA[1][1]));
+    const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
+    QImage image = Paint();
+    EXPECT_EQ(Count(image, x + 6, y - 14, x + 40, y + 4, 0, 255, 0), 0);
+    view.GetCamera()->SetPositioned(false);
+    image = Paint();
+    EXPECT_GT(Count(image, x + 6, y - 14, x + 40, y + 4, 0, 255, 0), 5); // "L1"
+}
+
+// The lines of sight of the selected locator: B's in a view locked to A,
+// A's own as well once unlocked, none recorded by a free view, none for two
+// selected locators.
+TEST_F(Ctf3DViewScreenTest, GuidingLinesOfTheSelectedLocator) {
+    LockTo(doc.cameraA);
+    Select({0});
+    QImage image = Paint();
+    GuidingLines lines = view.GetGuidingLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const Vect centreB = V(epipolar::kCentreB);
+    const Vect endB = doc.cameraB->ImageToWorld(CqvPoint2d(epipolar::kMarkersB[0][0], epipolar::kMarkersB[0][1]));
+    const Vect along = endB - centreB;
+    EXPECT_NEAR(lines[0].start.x, centreB.x, 1e-9);
+    EXPECT_NEAR(lines[0].start.y, centreB.y, 1e-9);
+    EXPECT_NEAR(lines[0].start.z, centreB.z, 1e-9);
+    EXPECT_NEAR(lines[0].direction.x, along.x, 1e-9);
+    EXPECT_NEAR(lines[0].direction.y, along.y, 1e-9);
+    EXPECT_NEAR(lines[0].direction.z, along.z, 1e-9);
+    const double d2 = lines[0].direction.Dot(lines[0].direction);
+    EXPECT_NEAR(lines[0].inverseDirection.Dot(lines[0].direction), 1.0, 1e-12);
+    EXPECT_NEAR(lines[0].inverseDirection.x, lines[0].direction.x / d2, 1e-12);
+    // B's line shows in the guiding-lines colour where A sees its middle.
+    const QPointF middle = PixelOf(lines[0].PointAt(0.5));
+    ASSERT_TRUE(middle.x() > 2 && middle.x() < kWidth - 3 && middle.y() > 2 && middle.y() < kHeight - 3);
+    const int mx = static_cast<int>(middle.x()), my = static_cast<int>(middle.y());
+    EXPECT_GT(Count(image, mx - 1, my - 1, mx + 1, my + 1, 255, 0, 255), 0);
+
+    // Unlocked the view's own camera adds its line (in the selected colour,
+    // its shot being the active view's).
+    ASSERT_TRUE(view.UnlockView());
+    Paint();
+    EXPECT_EQ(view.GetGuidingLines().size(), 2u);
+
+    // A free view draws but records nothing.
+    view.LookThrough(nullptr);
+    Paint();
+    EXPECT_TRUE(view.GetGuidingLines().empty());
+
+    // Two selected locators: no line at all.
+    LockTo(doc.cameraA);
+    Select({0, 1});
+    image = Paint();
+    EXPECT_TRUE(view.GetGuidingLines().empty());
+    EXPECT_EQ(Count(image, mx - 1, my - 1, mx + 1, my + 1, 255, 0, 255), 0);
+    // A selected object that is no locator: none either.
+    doc.doc.main.SelectOnly(doc.cube->GetId());
+    Paint();
+    EXPECT_TRUE(view.GetGuidingLines().empty());
+}
+
+// With distortion-free cameras the magnifier of a view locked to A snaps a
+// point onto the epipolar line of the marker in B, within half a pixel of
+// the line OpenCV computes.
+TEST_F(Ctf3DViewScreenTest, MagnifierSnapsOntoTheEpipolarLine) {
+    LockTo(doc.cameraA);
+    CsgDrawContext shotA(doc.cameraA);
+    for (int i = 0; i < epipolar::kLocatorCount; ++i) {
+        Select({i});
+        Paint();
+        const GuidingLines lines = view.GetGuidingLines();
+        ASSERT_EQ(lines.size(), 1u) << i;
+        CtfMagnifier magnifier;
+        magnifier.SetGuidingLines(lines, &shotA);
+        const double* l = epipolar::kEpilinesA[i];
+        // Six pixels off the line, beside the middle of the recorded part.
+        const CqvPoint2d middle = doc.cameraA->WorldToImage(lines[0].PointAt(0.5));
+        double x = middle.x + 6.0 * l[0], y = middle.y + 6.0 * l[1];
+        ASSERT_GT(std::fabs(l[0] * x + l[1] * y + l[2]), 5.0);
+        magnifier.SnapToGuidingLines(x, y);
+        EXPECT_LT(std::fabs(l[0] * x + l[1] * y + l[2]), 0.5) << i;
+        EXPECT_LT(std::hypot(x - middle.x, y - middle.y), 6.5) << i;
+    }
+}
+
+} // namespace
