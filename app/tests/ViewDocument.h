@@ -15,6 +15,8 @@
 #include "kernel/CqvPreferences.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "scene/CsgCamera.h"
+#include "scene/CsgDefaultMaterial.h"
+#include "scene/CsgManipulatorMaterial.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgShotCamEditor.h"
@@ -36,9 +38,14 @@ inline Vect V(const double p[3]) {
 class ViewDocument {
 public:
     ViewDocument() {
+        // The scene draws meshes once it has its default and manipulator
+        // materials.
+        Db().AddEntity(new CsgDefaultMaterial, false);
+        Db().AddEntity(new CsgManipulatorMaterial, false);
         cube = new CsgMesh;
         scenetest::BuildBox(cube->GetTopoMesh());
-        doc.kernel.InsertEntity(cube, false, false, -1);
+        cube->OnPropertyChanged(-1);
+        Db().AddEntity(cube, false);
         image = folder.WriteImage("shot.pgm", epipolar::kWidth, epipolar::kHeight);
         shotA = AddShot("A", V(epipolar::kCentreA), V(epipolar::kTargetA), cameraA);
         shotB = AddShot("B", V(epipolar::kCentreB), V(epipolar::kTargetB), cameraB);
@@ -65,7 +72,7 @@ public:
         CqvMarker marker(x, y);
         marker.residual = residual;
         std::int32_t id = locatorId;
-        EXPECT_TRUE(Db().GetMarkerDatabase().Add(marker, CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame, shot,
+        EXPECT_TRUE(Db().GetMarkerDatabase().Set(marker, CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame, shot,
                                                  id));
     }
     void SetResidual(int locator, double residual) {

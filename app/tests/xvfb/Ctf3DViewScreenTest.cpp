@@ -124,6 +124,7 @@ TEST_F(Ctf3DViewScreenTest, LockedToShotAShowsTheCubeWhereAProjectsIt) {
     }
     view.GetDrawContext()->SetDrawLocators(false);
     LockTo(doc.cameraA);
+    view.FitToView();
     const QImage image = Paint();
     ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
     // Points on the faces A sees, and points of the shot beside the cube.
@@ -244,8 +245,9 @@ TEST_F(Ctf3DViewScreenTest, GuidingLinesOfTheSelectedLocator) {
     const double d2 = lines[0].direction.Dot(lines[0].direction);
     EXPECT_NEAR(lines[0].inverseDirection.Dot(lines[0].direction), 1.0, 1e-12);
     EXPECT_NEAR(lines[0].inverseDirection.x, lines[0].direction.x / d2, 1e-12);
-    // B's line shows in the guiding-lines colour where A sees its middle.
-    const QPointF middle = PixelOf(lines[0].PointAt(0.5));
+    // B's line shows in the guiding-lines colour, here at a point between
+    // B and the locator.
+    const QPointF middle = PixelOf(centreB + (V(epipolar::kLocators[0]) - centreB) * 0.8);
     ASSERT_TRUE(middle.x() > 2 && middle.x() < kWidth - 3 && middle.y() > 2 && middle.y() < kHeight - 3);
     const int mx = static_cast<int>(middle.x()), my = static_cast<int>(middle.y());
     EXPECT_GT(Count(image, mx - 1, my - 1, mx + 1, my + 1, 255, 0, 255), 0);
