@@ -12,7 +12,12 @@
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
+#include "image/CqvColor.h"
+#include "image/CqvImageT.h"
+#include "platform/gfx/CpfWindowSurface.h"
+#include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvToolController.h"
+#include "toolkit/CqvToolEvent.h"
 #include "tools/CtfMagnifier.h"
 
 #include <EGL/eglext.h>
@@ -297,6 +302,53 @@ TEST_F(Ctf3DViewScreenTest, MagnifierSnapsOntoTheEpipolarLine) {
         EXPECT_LT(std::fabs(l[0] * x + l[1] * y + l[2]), 0.5) << i;
         EXPECT_LT(std::hypot(x - middle.x, y - middle.y), 6.5) << i;
     }
+}
+
+// The magnifier draws the records over the enlarged shot: every pixel it
+// paints in the guiding-lines colour lies on the epipolar line, and the line
+// crosses the whole display; the button release forgets the lines.
+TEST_F(Ctf3DViewScreenTest, MagnifierOverlayDrawsAlongTheEpipolarLine) {
+    LockTo(doc.cameraA);
+    Select({1});
+    Paint();
+    CsgDrawContext shotA(doc.cameraA);
+    ClfLookAndFeelHandler looks;
+    CqvImageT<CqvColor> photo(epipolar::kWidth, epipolar::kHeight, true);
+    const double zoom = 2.0;
+    const CqvPoint2d centre(epipolar::kMarkersA[1][0], epipolar::kMarkersA[1][1]);
+    CtfMagnifier magnifier;
+    ASSERT_TRUE(magnifier.CreateMagnifier(nullptr, CqvRect(0, 0, 120, 120), zoom, centre, &photo, false, "m"));
+    magnifier.HideCross();
+    magnifier.HideZoom();
+    magnifier.HidePosition();
+    magnifier.SetGuidingLines(view.GetGuidingLines(), &shotA);
+    magnifier.Redraw();
+    const QImage* shown = CpfWindowSurface::ImageOf(magnifier.GetWnd());
+    ASSERT_NE(shown, nullptr);
+    const CqvRect& source = magnifier.GetSourceRect();
+    const CqvRect& target = magnifier.GetTargetRect();
+    ASSERT_GT(target.Width(), 0);
+    const double* l = epipolar::kEpilinesA[1];
+    int columns = 0;
+    for (int x = 0; x < shown->width(); ++x) {
+        bool inColumn = false;
+        for (int y = 0; y < shown->height(); ++y) {
+            if ((shown->pixel(x, y) & 0xFFFFFFu) != 0xFF00FFu)
+                continue;
+            inColumn = true;
+            const double ix = source.left + (x + 0.5 - target.left) * source.Width() / target.Width();
+            const double iy = source.top + (y + 0.5 - target.top) * source.Height() / target.Height();
+            EXPECT_LT(std::fabs(l[0] * ix + l[1] * iy + l[2]), 1.5 / zoom + 0.5) << x << "," << y;
+        }
+        columns += inColumn ? 1 : 0;
+    }
+    EXPECT_GT(columns, shown->width() - 4);
+
+    // Released, the magnifier has no lines left to draw.
+    magnifier.OnButtonUp(CqvToolEvent(&magnifier, 0, CqvPoint(60, 60)));
+    EXPECT_TRUE(magnifier.GetGuidingLines().empty());
+    EXPECT_EQ(magnifier.GetGuidingContext(), nullptr);
+    magnifier.Close();
 }
 
 } // namespace
