@@ -384,4 +384,31 @@ TEST_F(Ctf3DViewTest, DroppedCamerasSelectTheirShotAndLockTheView) {
     EXPECT_FALSE(view.CanAcceptDrop(event));
 }
 
+// Focus going to a pane that is no 3D view hides the camera gizmo and
+// repaints every view; focus moving between 3D views keeps it.
+TEST_F(Ctf3DViewTest, LosingTheFocusToAnotherPaneHidesTheCameraGizmo) {
+    int hides = 0, repaints = 0;
+    bool shown = true;
+    Ctf3DView::Host host;
+    host.hideCameraGizmo = [&] {
+        ++hides;
+        const bool was = shown;
+        shown = false;
+        return was;
+    };
+    host.redrawAllViews = [&] { ++repaints; };
+    view.SetHost(host);
+    CountingView other;
+    view.OnLostFocus(&other);
+    EXPECT_EQ(hides, 0);
+    EXPECT_TRUE(shown);
+    view.OnLostFocus(nullptr);
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(repaints, 1);
+    // Already hidden: nothing to repaint.
+    view.OnLostFocus(nullptr);
+    EXPECT_EQ(hides, 2);
+    EXPECT_EQ(repaints, 1);
+}
+
 } // namespace

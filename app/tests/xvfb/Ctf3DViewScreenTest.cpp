@@ -12,6 +12,7 @@
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
+#include "gl/CqvglPort.h"
 #include "image/CqvColor.h"
 #include "image/CqvImageT.h"
 #include "platform/gfx/CpfWindowSurface.h"
@@ -349,6 +350,42 @@ TEST_F(Ctf3DViewScreenTest, MagnifierOverlayDrawsAlongTheEpipolarLine) {
     EXPECT_TRUE(magnifier.GetGuidingLines().empty());
     EXPECT_EQ(magnifier.GetGuidingContext(), nullptr);
     magnifier.Close();
+}
+
+// Every 3D view shares one context class and list space; the draw pass
+// colours the camera gizmo by the lock; a window rectangle picks the cube.
+TEST_F(Ctf3DViewScreenTest, SharedContextGizmoColourAndRectanglePick) {
+    CqvglPort::ContextClass* shared = CqvglPort::FindContextClass(CqvString(Ctf3DView::kContextClassName));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->listSpaceName, CqvString(Ctf3DView::kListSpaceName));
+    EXPECT_TRUE(shared->contexts.size() >= 1u);
+
+    std::vector<std::array<int, 3>> colours;
+    Ctf3DView::Host host;
+    host.setGizmoColor = [&](const unsigned char rgb[3]) { colours.push_back({rgb[0], rgb[1], rgb[2]}); };
+    view.SetHost(host);
+    LockTo(doc.cameraA);
+    Paint();
+    ASSERT_FALSE(colours.empty());
+    EXPECT_EQ(colours.back(), (std::array<int, 3>{228, 106, 47}));
+    ASSERT_TRUE(view.UnlockView());
+    Paint();
+    EXPECT_EQ(colours.back(), (std::array<int, 3>{60, 180, 255}));
+
+    ASSERT_TRUE(view.LockView());
+    view.FitToView();
+    Paint();
+    const QPointF c = PixelOf(Vect(1, 0, 0));
+    const int x = static_cast<int>(c.x()), y = static_cast<int>(c.y());
+    CqvCollection<CsgTransformed*> picked;
+    ASSERT_TRUE(view.PickInRect(CqvRect(x - 5, y - 5, x + 5, y + 5), picked));
+    bool cube = false;
+    for (int i = 0; i < picked.GetCount(); ++i)
+        cube = cube || picked[i] == doc.cube;
+    EXPECT_TRUE(cube);
+    CqvCollection<CsgTransformed*> none;
+    EXPECT_FALSE(view.PickInRect(CqvRect(2, kHeight - 12, 12, kHeight - 2), none));
+    EXPECT_EQ(none.GetCount(), 0);
 }
 
 } // namespace
