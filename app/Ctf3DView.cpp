@@ -25,6 +25,7 @@
 #include "scene/CsgShotCamEditor.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
+#include "scene/CtxExtractTextureData.h"
 #include "toolkit/CqvDragEvent.h"
 #include "toolkit/CqvDragObject.h"
 
@@ -680,8 +681,25 @@ void Ctf3DView::OnDrop(CqvElement* element) {
     auto* material = dynamic_cast<CsgTexturableColorMaterial*>(element);
     if (material == nullptr)
         return;
-    // Re-extracting a dropped texture needs the texture commands; the snap
-    // feedback goes either way.
+    if (m_kernel != nullptr && dynamic_cast<CsgFileTexture*>(material->GetTexturableColor().GetTexture()) &&
+        m_dropSnap.GetHitKind() == kEntityElementKind && m_dropSnap.GetHitEntity() != nullptr) {
+        auto* mesh = dynamic_cast<CsgMesh*>(m_kernel->FindEntity(m_dropSnap.GetHitEntity()->GetId()));
+        const int face = m_dropSnap.GetHitElementIndex();
+        if (mesh != nullptr && face >= 0 && face < mesh->GetFaces().GetCount()) {
+            // One undo step: the face takes the material (through the face
+            // selection the assignment works on), its texture is extracted
+            // again, and the face selection goes.
+            m_kernel->BeginActionGroup(CqvString("ReExtract Texture"));
+            m_kernel->NewFacesSelection(mesh, face);
+            const std::int32_t applied = m_kernel->ApplyMaterialToSelection(material);
+            auto* assigned = dynamic_cast<CsgMaterial*>(m_kernel->FindEntity(applied));
+            CtxExtractTextureData data;
+            if (assigned != nullptr && m_kernel->EstimateTextureExtraction(data, assigned))
+                m_kernel->ReExtractTexture(assigned, data, 1, 1);
+            m_kernel->ResetFacesSelection();
+            m_kernel->EndActionGroup();
+        }
+    }
     m_dropSnap.Reset();
     Invalidate();
 }

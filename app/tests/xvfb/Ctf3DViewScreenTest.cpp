@@ -13,6 +13,13 @@
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
 #include "gl/CqvglPort.h"
+#include "kernel/CqvActionManager.h"
+#include "mesh/CqvFace.h"
+#include "scene/CsgFileTexture.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "texture/CtxTextureCommands.h"
+#include "tools/CtfToolHost_Itf.h"
+#include "tools/tfToolHost.h"
 #include "image/CqvColor.h"
 #include "image/CqvImageT.h"
 #include "platform/gfx/CpfWindowSurface.h"
@@ -386,6 +393,81 @@ TEST_F(Ctf3DViewScreenTest, SharedContextGizmoColourAndRectanglePick) {
     CqvCollection<CsgTransformed*> none;
     EXPECT_FALSE(view.PickInRect(CqvRect(2, kHeight - 12, 12, kHeight - 2), none));
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+// The tools' host as far as the drop snap asks it: the scene.
+class SceneOnlyHost : public CtfToolHost_Itf {
+public:
+    explicit SceneOnlyHost(CsgScene* scene) : m_scene(scene) { m_previous = CtfInstallToolHost(this); }
+    ~SceneOnlyHost() override { CtfInstallToolHost(m_previous); }
+    CsgScene* GetScene() override { return m_scene; }
+    Ctf3DView_Itf* GetActive3DView() override { return nullptr; }
+    void RedrawAllViews() override {}
+    void SetAssistantTexts(const CqvString&, const CqvString&) override {}
+    void ShowPage(int) override {}
+    int GetWorkflowStep() override { return 5; }
+    int GetToolChoiceValue(int) override { return 0; }
+    CtfkToolData_Itf* GetToolData() override { return nullptr; }
+    CsgWorldSpace* GetWorldSpace() override { return nullptr; }
+    CsgTransformed* GetHoveredElement() override { return nullptr; }
+    int GetIntPreference(const char*, int def) override { return def; }
+    bool GetColorPreference(const char*, unsigned char[3]) override { return false; }
+
+private:
+    CsgScene* m_scene;
+    CtfToolHost_Itf* m_previous = nullptr;
+};
+
+// A file-textured material dropped over a face of the cube: the face takes
+// it in one undo step "ReExtract Texture", which one undo takes back; a
+// point over nothing refuses the drop.
+TEST_F(Ctf3DViewScreenTest, DroppedMaterialOverAFaceIsOneUndoStep) {
+    SceneOnlyHost host(&doc.doc.scene);
+    CsgKernel& kernel = doc.doc.kernel;
+    kernel.SetTextureCommands(std::make_unique<CtxTextureCommands>(kernel));
+    auto* texture = new CsgFileTexture;
+    texture->SetImage(new CsgFileTexture::Image(16, 16, true));
+    kernel.InsertEntity(texture, false, false, -1);
+    auto* material = new CsgTexturableColorMaterial;
+    material->SetTexture(texture);
+    kernel.InsertEntity(material, false, false, -1);
+    LockTo(doc.cameraA);
+    view.FitToView();
+    Paint();
+    auto screen = [&](const QPointF& p) {
+        CqvPoint q(static_cast<int>(p.x()), static_cast<int>(p.y()));
+        view.ClientToScreen(q);
+        return q;
+    };
+    CqvActionManager& actions = doc.doc.Actions();
+    const int undoBefore = actions.GetUndoCount();
+
+    EXPECT_FALSE(view.CanDrop(material, screen(Pixel(CqvPoint2d(600, 440)))));
+    ASSERT_TRUE(view.CanDrop(material, screen(PixelOf(Vect(1, 0.2, 0.3)))));
+    const int face = view.GetDropSnap().GetHitElementIndex();
+    ASSERT_GE(face, 0);
+    CqvFace* hit = doc.cube->GetFaces()[face];
+    ASSERT_TRUE(hit->HasNoMaterial());
+    view.OnDrop(material);
+    EXPECT_FALSE(hit->HasNoMaterial());
+    EXPECT_FALSE(hit->selected);
+    std::vector<CqvString> labels;
+    actions.ListUndoLabels(labels, -1);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), CqvString("ReExtract Texture"));
+    actions.UndoGroup(0, false);
+    EXPECT_TRUE(hit->HasNoMaterial());
+    EXPECT_EQ(actions.GetUndoCount(), undoBefore);
+    for (int i = 0; i < doc.cube->GetFaces().GetCount(); ++i)
+        EXPECT_TRUE(doc.cube->GetFaces()[i]->HasNoMaterial()) << i;
+
+    // A material without a file texture changes nothing.
+    auto* plain = new CsgTexturableColorMaterial;
+    kernel.InsertEntity(plain, false, false, -1);
+    ASSERT_TRUE(view.CanDrop(plain, screen(PixelOf(Vect(1, 0.2, 0.3)))));
+    view.OnDrop(plain);
+    EXPECT_TRUE(hit->HasNoMaterial());
+    EXPECT_EQ(actions.GetUndoCount(), undoBefore);
 }
 
 } // namespace
