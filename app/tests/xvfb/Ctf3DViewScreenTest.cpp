@@ -352,6 +352,26 @@ TEST_F(Ctf3DViewScreenTest, MagnifierOverlayDrawsAlongTheEpipolarLine) {
     }
     EXPECT_GT(columns, shown->width() - 4);
 
+    // With its snap option on, a pan lands on the line; off, it does not.
+    magnifier.SetSnapToGuidingLines(true);
+    magnifier.ScrollBy(CqvPoint(0, 14));
+    const CqvPoint2d snapped = magnifier.GetPoint();
+    EXPECT_LT(std::fabs(l[0] * snapped.x + l[1] * snapped.y + l[2]), 0.5);
+    magnifier.SetSnapToGuidingLines(false);
+    magnifier.ScrollBy(CqvPoint(0, 14));
+    const CqvPoint2d free = magnifier.GetPoint();
+    EXPECT_GT(std::fabs(l[0] * free.x + l[1] * free.y + l[2]), 3.0);
+
+    // An empty collection forgets the records and keeps the context.
+    magnifier.SetGuidingLines(GuidingLines(), nullptr);
+    EXPECT_TRUE(magnifier.GetGuidingLines().empty());
+    EXPECT_EQ(magnifier.GetGuidingContext(), &shotA);
+    double x = free.x, y = free.y;
+    magnifier.SnapToGuidingLines(x, y);
+    EXPECT_EQ(x, free.x);
+    EXPECT_EQ(y, free.y);
+    magnifier.SetGuidingLines(view.GetGuidingLines(), &shotA);
+
     // Released, the magnifier has no lines left to draw.
     magnifier.OnButtonUp(CqvToolEvent(&magnifier, 0, CqvPoint(60, 60)));
     EXPECT_TRUE(magnifier.GetGuidingLines().empty());
