@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CqvElement;
+
 class CqvDragObject {
 public:
     CqvDragObject() = default;
@@ -14,6 +16,11 @@ public:
     // Indexes outside 0 to 3 are ignored (read as -1).
     void SetCursorId(int index, std::int32_t id);
     std::int32_t GetCursorId(int index) const;
+
+    // The dragged document element (not owned); null when the drag carries
+    // none.
+    virtual CqvElement* GetElement() const { return nullptr; }
+    virtual void SetElement(CqvElement*) {}
 
 private:
     std::int32_t m_cursors[4] = {-1, -1, -1, -1};

@@ -18,6 +18,9 @@ public:
     void SetKind(std::int32_t kind) { m_kind = kind; }
     void* GetPayload() const { return m_payload; }
     void SetPayload(void* payload) { m_payload = payload; }
+    // An element drag keeps its element as the payload.
+    CqvElement* GetElement() const override { return static_cast<CqvElement*>(m_payload); }
+    void SetElement(CqvElement* element) override { m_payload = element; }
     std::int32_t GetValue() const { return m_value; }
     void SetValue(std::int32_t value) { m_value = value; }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvRect.h"
+#include "tools/CtfGuidingLine.h"
 
 class CsgCamera;
 class CsgDrawContext;
@@ -30,6 +31,11 @@ public:
     // Looking through a camera and the lock to it; views without cameras
     // ignore them.
     virtual void LookThrough(CsgCamera*) {}
-    virtual void LockView() {}
-    virtual void UnlockView() {}
+    // False when the view refuses (nothing looked through; an unpositioned
+    // shot camera cannot be left).
+    virtual bool LockView() { return false; }
+    virtual bool UnlockView() { return false; }
+    // The lines of sight of the selected locator's markers that the last
+    // draw pass recorded; the marker tools hand them to their magnifier.
+    virtual GuidingLines GetGuidingLines() const { return {}; }
 };

@@ -57,8 +57,8 @@ public:
     using HarnessPaneView::HarnessPaneView;
 
     void LookThrough(CsgCamera* camera) override { lookedThrough = camera; }
-    void LockView() override { ++locks; }
-    void UnlockView() override { ++unlocks; }
+    bool LockView() override { return ++locks > 0; }
+    bool UnlockView() override { return ++unlocks > 0; }
     CsgCamera* lookedThrough = nullptr;
     int locks = 0;
     int unlocks = 0;
