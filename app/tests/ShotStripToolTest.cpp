@@ -44,13 +44,15 @@ public:
         lookedThrough = camera;
         calls.push_back("LookThrough");
     }
-    void LockView() override {
+    bool LockView() override {
         locked = true;
         calls.push_back("LockView");
+        return true;
     }
-    void UnlockView() override {
+    bool UnlockView() override {
         locked = false;
         calls.push_back("UnlockView");
+        return true;
     }
 
     std::vector<std::string> calls;
