@@ -49,6 +49,22 @@ public:
         if (CtfDoc* doc = GetDocument())
             doc->GetScene()->RedrawAllViews();
     }
+    void InvalidateAllViews() override {
+        if (CtfDoc* doc = GetDocument())
+            doc->GetScene()->InvalidateAllViews();
+    }
+    CtfkKernel* GetKernel() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? &doc->GetKernel() : nullptr;
+    }
+    CqvDatabase* GetDatabase() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? doc->GetKernel().CqvKernel::GetDatabase() : nullptr;
+    }
+    CtfToolController* GetToolController() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? &doc->GetToolController() : nullptr;
+    }
     void SetAssistantTexts(const CqvString&, const CqvString&) override {}
     void ShowPage(int) override {}
     int GetWorkflowStep() override {
@@ -275,7 +291,8 @@ bool CtfApp::InitInstance() {
 
     m_frame->ShowFrame();
     CpfQtBackend::GetInstance().RunIdle();
-    m_document->GetScene()->RegisterSceneObjects(m_document->GetKernel());
+    m_document->GetScene()->RegisterSceneObjects(m_document->GetKernel(), &m_document->GetToolController());
+    m_document->GetScene()->ApplyDisplayPreferences();
 
     // Nothing of the start-up counts as a change of the document.
     m_document->GetKernel().ClearUndoHistory();
