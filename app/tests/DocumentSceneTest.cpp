@@ -4,7 +4,11 @@
 
 #include "../../kernel/tests/MainKernelSupport.h"
 
+#include "app/tfDocumentViews.h"
+#include "database/CqvShot.h"
 #include "image/CqvImageT.h"
+#include "kernel/Cqv3DPrefsChangeNotifier.h"
+#include "kernel/CqvElementRenamedNotifier.h"
 #include "kernel/CqvSgPrefsChangeNotifier.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "scene/CsgCameraMaterial.h"
@@ -15,6 +19,7 @@
 #include "scene/CsgMesh.h"
 #include "scene/CsgRuler.h"
 #include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CsgVerticesChangedNotifier.h"
 #include "scene/CsgWorldSpace.h"
 #include "tools/CtfCameronutManip.h"
 #include "tools/CtfManipRotate.h"
@@ -500,6 +505,90 @@ TEST(DocumentScene, TextureOperationsGoToTheShell) {
     doc.scene.ReloadTextures();
     EXPECT_EQ(doc.editorOpened, 1);
     EXPECT_EQ(doc.imagesReloaded, 1);
+}
+
+// A ruler that counts its re-centrings.
+class CountingRuler : public CsgRuler {
+public:
+    void UpdatePivot() override { ++recentred; }
+    int recentred = 0;
+};
+
+TEST(DocumentScene, NoticesRedrawRecolourAndRecentre) {
+    SettingsGuard guard;
+    Document doc(2);
+    auto* shot = new CqvShot;
+    const std::int32_t shotId = doc.Db().AddShot(shot, false);
+    auto* locator = MakeLocator(doc, V3(0, 0, 0));
+    doc.Db().AddEntity(locator, false);
+    auto redraws = [&doc] { return doc.views[0]->redraws + doc.views[1]->redraws; };
+
+    // A renamed shot redraws every view; another element nothing.
+    int before = redraws();
+    CqvElementRenamedNotifier other(locator->GetId());
+    CqvPublisher::Publish(other);
+    EXPECT_EQ(redraws(), before);
+    CqvElementRenamedNotifier renamed(shotId);
+    CqvPublisher::Publish(renamed);
+    EXPECT_EQ(redraws(), before + 2);
+    // Without an active view nothing either.
+    doc.activeView = -1;
+    before = redraws();
+    CqvPublisher::Publish(renamed);
+    EXPECT_EQ(redraws(), before);
+    doc.activeView = 0;
+
+    // 3D preferences: the shared colours read again.
+    CqvPreferencesKernel::GetInstance().GetPreferences().SetSelectedColor(CqvColor(1, 2, 250));
+    Cqv3DPrefsChangeNotifier prefs;
+    CqvPublisher::Publish(prefs);
+    unsigned char bgr[3];
+    CsgDrawContext::GetSelectionColor(bgr);
+    EXPECT_EQ(std::vector<int>(bgr, bgr + 3), (std::vector<int>{250, 2, 1}));
+
+    // Moved vertices: every ruler re-centres.
+    auto* ruler = new CountingRuler;
+    doc.Db().AddEntity(ruler, false);
+    CsgVerticesChangedNotifier moved;
+    CqvPublisher::Publish(moved);
+    EXPECT_EQ(ruler->recentred, 1);
+}
+
+TEST(DocumentScene, KernelAndRedrawsThroughTheHost) {
+    SettingsGuard guard;
+    {
+        Document doc(3);
+        EXPECT_EQ(GetKernel(), &doc.kernel);
+        InvalidateAllViews();
+        RedrawAllViews();
+        for (auto& view : doc.views)
+            EXPECT_EQ(view->redraws, 2);
+    }
+    EXPECT_EQ(GetKernel(), nullptr);
+    InvalidateAllViews();
+}
+
+TEST(DocumentScene, ActionGroupUndoesAsOneStep) {
+    SettingsGuard guard;
+    Document doc;
+    auto locators = [&doc] {
+        int n = 0;
+        for (auto it = doc.Db().GetEntityIterator(); !it.IsDone(); it.Next())
+            n += dynamic_cast<CsgLocator*>(it.GetCurrent()) != nullptr;
+        return n;
+    };
+    // Outside a group each add is a step of its own.
+    doc.SceneKernel().AddObject(MakeLocator(doc, V3(0, 0, 0)), false, false);
+    doc.SceneKernel().AddObject(MakeLocator(doc, V3(1, 0, 0)), false, false);
+    doc.kernel.UndoGroups(1);
+    EXPECT_EQ(locators(), 1);
+    doc.kernel.BeginActionGroup(CqvString("Two locators"));
+    doc.SceneKernel().AddObject(MakeLocator(doc, V3(2, 0, 0)), false, false);
+    doc.SceneKernel().AddObject(MakeLocator(doc, V3(3, 0, 0)), false, false);
+    doc.kernel.EndActionGroup();
+    EXPECT_EQ(locators(), 3);
+    doc.kernel.UndoGroups(1);
+    EXPECT_EQ(locators(), 1);
 }
 
 } // namespace
