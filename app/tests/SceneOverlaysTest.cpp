@@ -304,4 +304,31 @@ TEST_F(SceneOverlays, NoneInFaceIdDrawingOrOffscreenRenders) {
     }
 }
 
+// Some pixel of the colour in the rectangle (both ends in).
+bool AnyOf(int x0, int y0, int x1, int y1, const CqvColor& colour) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            unsigned char rgb[3] = {1, 2, 3};
+            glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+            if (Same(CqvColor(rgb[0], rgb[1], rgb[2]), colour))
+                return true;
+        }
+    return false;
+}
+
+TEST_F(SceneOverlays, CameraGizmoInTheLastGivenColour) {
+    // The gizmo's corner: the 20-pixel square at the lower right.
+    const CqvColor first(250, 120, 0), second(120, 0, 250);
+    doc.scene.SetGizmoColor(static_cast<std::int32_t>(Packed(first)));
+    Paint();
+    EXPECT_TRUE(AnyOf(kSize - 20, 0, kSize - 1, 19, first));
+    doc.scene.SetGizmoColor(static_cast<std::int32_t>(Packed(second)));
+    Paint();
+    EXPECT_FALSE(AnyOf(kSize - 20, 0, kSize - 1, 19, first));
+    EXPECT_TRUE(AnyOf(kSize - 20, 0, kSize - 1, 19, second));
+    context.SetRenderMode(3);
+    Paint();
+    EXPECT_FALSE(AnyOf(kSize - 20, 0, kSize - 1, 19, second));
+}
+
 } // namespace
