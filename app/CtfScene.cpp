@@ -63,7 +63,8 @@ void Bytes(const CqvColor& c, unsigned char bgr[3]) {
 }
 
 // Grows box by the box (centre, size), or starts it there.
-void Grow(CsgBoundingBox& box, bool& filled, const CsgTransformed::Vect& centre, const CsgTransformed::Vect& size) {
+void Grow(CsgBoundingBox& box, bool& filled, const CsgTransformed::Vect& centre,
+          const CsgTransformed::Vect& size) {
     const double c[3] = {centre.x, centre.y, centre.z};
     const double s[3] = {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
     double lo[3], hi[3];
@@ -288,10 +289,9 @@ void CtfScene::RegisterSceneObjects(CsgKernel& kernel, CtfToolController* tools)
     add(&GetSnapManip());
     if (tools != nullptr)
         tools->RegisterSceneManipulators(m_manipulators);
-    for (CqvEntity* material :
-         std::initializer_list<CqvEntity*>{&m_selectionMaterial, &m_wireframeMaterial, &m_locatorMaterial,
-                                           &m_cameraMaterial, &m_guidingLinesMaterial, &m_toolMaterial,
-                                           &m_defaultMaterial, &m_manipulatorMaterial})
+    for (CqvEntity* material : std::initializer_list<CqvEntity*>{
+             &m_selectionMaterial, &m_wireframeMaterial, &m_locatorMaterial, &m_cameraMaterial,
+             &m_guidingLinesMaterial, &m_toolMaterial, &m_defaultMaterial, &m_manipulatorMaterial})
         add(material);
 }
 
@@ -449,7 +449,8 @@ void CtfScene::OnNotify(CqvNotifier& notifier) {
     const std::int32_t classId = notifier.GetClassId();
     const std::int32_t subId = notifier.GetSubId();
     CqvDatabase* database = GetEntityMap();
-    if (classId == CqvDatabaseBeforeEmptyNotifier::kClassId && subId == CqvDatabaseBeforeEmptyNotifier::kSubId) {
+    if (classId == CqvDatabaseBeforeEmptyNotifier::kClassId &&
+        subId == CqvDatabaseBeforeEmptyNotifier::kSubId) {
         if (CtfTRSlockManip* pin = GetTRSLockManip())
             pin->SetTarget(nullptr);
         ReleaseBeforeEmpty();
@@ -560,23 +561,28 @@ bool CtfScene::HasSelectedMeshes() {
 }
 
 bool CtfScene::HasLocators() {
-    return AnyEntity(GetEntityMap(), false, [](CqvEntity* e) { return dynamic_cast<CsgLocator*>(e) != nullptr; });
+    return AnyEntity(GetEntityMap(), false,
+                     [](CqvEntity* e) { return dynamic_cast<CsgLocator*>(e) != nullptr; });
 }
 
 bool CtfScene::HasSelectedLocators() {
-    return AnyEntity(GetEntityMap(), true, [](CqvEntity* e) { return dynamic_cast<CsgLocator*>(e) != nullptr; });
+    return AnyEntity(GetEntityMap(), true,
+                     [](CqvEntity* e) { return dynamic_cast<CsgLocator*>(e) != nullptr; });
 }
 
 bool CtfScene::HasSelectedRulers() {
-    return AnyEntity(GetEntityMap(), true, [](CqvEntity* e) { return dynamic_cast<CsgRuler*>(e) != nullptr; });
+    return AnyEntity(GetEntityMap(), true,
+                     [](CqvEntity* e) { return dynamic_cast<CsgRuler*>(e) != nullptr; });
 }
 
 bool CtfScene::HasCameras() {
-    return AnyEntity(GetEntityMap(), false, [](CqvEntity* e) { return dynamic_cast<CsgCamera*>(e) != nullptr; });
+    return AnyEntity(GetEntityMap(), false,
+                     [](CqvEntity* e) { return dynamic_cast<CsgCamera*>(e) != nullptr; });
 }
 
 bool CtfScene::HasSelectedCameras() {
-    return AnyEntity(GetEntityMap(), true, [](CqvEntity* e) { return dynamic_cast<CsgCamera*>(e) != nullptr; });
+    return AnyEntity(GetEntityMap(), true,
+                     [](CqvEntity* e) { return dynamic_cast<CsgCamera*>(e) != nullptr; });
 }
 
 bool CtfScene::HasSelectedTexturedMaterial() {

@@ -93,7 +93,8 @@ void CtfScene::DrawConstraints(CsgDrawContext& context) {
 
     unsigned char selected[3], normal[3];
     CsgDrawContext::GetSelectionColor(selected);
-    const CqvColor constraintColour = CqvPreferencesKernel::GetInstance().GetPreferences().GetConstraintColor();
+    const CqvColor constraintColour =
+        CqvPreferencesKernel::GetInstance().GetPreferences().GetConstraintColor();
     normal[0] = constraintColour.blue;
     normal[1] = constraintColour.green;
     normal[2] = constraintColour.red;
@@ -135,7 +136,9 @@ void CtfScene::DrawConstraints(CsgDrawContext& context) {
         }
         case CqvPointConstraint::kSharedCoordinate: {
             const int axis = constraint->GetAxis();
-            const Vect d = axis == 1 ? Vect(1.0, 0.0, 0.0) : axis == 2 ? Vect(0.0, 1.0, 0.0) : Vect(0.0, 0.0, 1.0);
+            const Vect d = axis == 1   ? Vect(1.0, 0.0, 0.0)
+                           : axis == 2 ? Vect(0.0, 1.0, 0.0)
+                                       : Vect(0.0, 0.0, 1.0);
             const char* name = axis == 1 ? "X" : axis == 2 ? "Y" : "Z";
             for (int id : ids) {
                 Vect p;

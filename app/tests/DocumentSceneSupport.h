@@ -111,7 +111,8 @@ public:
     // The host.
     CsgScene* GetScene() override { return &scene; }
     Ctf3DView_Itf* GetActive3DView() override {
-        return activeView >= 0 && activeView < static_cast<int>(views.size()) ? views[activeView].get() : nullptr;
+        return activeView >= 0 && activeView < static_cast<int>(views.size()) ? views[activeView].get()
+                                                                              : nullptr;
     }
     void RedrawAllViews() override { scene.RedrawAllViews(); }
     void SetAssistantTexts(const CqvString&, const CqvString&) override {}

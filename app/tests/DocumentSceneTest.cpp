@@ -15,19 +15,19 @@
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgManip.h"
-#include "scene/CsgRemoveEntityNotifier.h"
 #include "scene/CsgMesh.h"
+#include "scene/CsgRemoveEntityNotifier.h"
 #include "scene/CsgRuler.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgVerticesChangedNotifier.h"
 #include "scene/CsgWorldSpace.h"
+#include "toolkit/CqvTool.h"
 #include "tools/CtfCameronutManip.h"
 #include "tools/CtfManipRotate.h"
 #include "tools/CtfManipScale.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfSnapManip.h"
 #include "tools/CtfTRSlockManip.h"
-#include "toolkit/CqvTool.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,10 +67,17 @@ void ExpectBox(const CsgBoundingBox& box, const V3& lo, const V3& hi) {
 
 // The answers of every question, in a fixed order.
 std::vector<bool> Answers(CtfScene& s) {
-    return {s.HasMeshes(),           s.HasSelectedMeshes(),         s.HasLocators(),
-            s.HasSelectedLocators(), s.HasSelectedRulers(),         s.HasCameras(),
-            s.HasSelectedCameras(),  s.CanLoadLeadingTexture(),     s.CanLoadSelectedTexture(),
-            s.HasSelectedTexturedMaterial(), s.HasSelectedUntexturedMaterial()};
+    return {s.HasMeshes(),
+            s.HasSelectedMeshes(),
+            s.HasLocators(),
+            s.HasSelectedLocators(),
+            s.HasSelectedRulers(),
+            s.HasCameras(),
+            s.HasSelectedCameras(),
+            s.CanLoadLeadingTexture(),
+            s.CanLoadSelectedTexture(),
+            s.HasSelectedTexturedMaterial(),
+            s.HasSelectedUntexturedMaterial()};
 }
 
 TEST(DocumentScene, EmptySceneAnswersFalseEverywhere) {
@@ -91,7 +98,8 @@ TEST(DocumentScene, QuestionsByKindAndSelection) {
     // What the scene holds, and the answers then (order of Answers).
     struct Case {
         const char* name;
-        int kind; // 0 mesh, 1 ruler, 2 locator, 3 camera, 4 untextured, 5 textured (image), 6 textured (no image)
+        int kind; // 0 mesh, 1 ruler, 2 locator, 3 camera, 4 untextured, 5 textured (image), 6 textured (no
+                  // image)
         bool selected;
         std::vector<bool> answers;
     };
@@ -368,7 +376,9 @@ TEST(DocumentScene, RemovingTheCoordinateSystemClearsTheKernelsReference) {
     // The reference goes before the object leaves the database.
     class Watch : public CqvSubscriber {
     public:
-        explicit Watch(Document& d) : doc(d) { Subscribe(CsgNotifier::kClassId, CsgRemoveEntityNotifier::kSubId); }
+        explicit Watch(Document& d) : doc(d) {
+            Subscribe(CsgNotifier::kClassId, CsgRemoveEntityNotifier::kSubId);
+        }
         void Notify(CqvNotifier&) override { spaceAtRemoval = doc.kernel.GetWorldSpace(); }
         Document& doc;
         CsgWorldSpace* spaceAtRemoval = reinterpret_cast<CsgWorldSpace*>(1);
@@ -395,14 +405,16 @@ TEST(DocumentScene, EmptyingDeletesUserMaterialsAndKeepsTheScenes) {
     // Under the address sanitizer a second delete of either would show.
     EXPECT_EQ(doc.Db().GetEntity(plainId), nullptr);
     EXPECT_FALSE(doc.Db().IsSelected(plainId));
-    EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetManipulatorMaterial()->GetId()), doc.scene.GetManipulatorMaterial());
+    EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetManipulatorMaterial()->GetId()),
+              doc.scene.GetManipulatorMaterial());
     EXPECT_EQ(Answers(doc.scene), std::vector<bool>(11, false));
 
     // Without a view the database alone deletes them as it empties.
     doc.activeView = -1;
     doc.Db().AddEntity(new CsgTexturableColorMaterial, false);
     doc.kernel.EmptyDocument();
-    EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetManipulatorMaterial()->GetId()), doc.scene.GetManipulatorMaterial());
+    EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetManipulatorMaterial()->GetId()),
+              doc.scene.GetManipulatorMaterial());
 }
 
 TEST(DocumentScene, ViewOptionsCopiedIntoTheOtherViews) {
