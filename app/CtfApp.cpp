@@ -9,11 +9,13 @@
 #include "database/CqvDatabase.h"
 #include "foundation/CqvMessageServer.h"
 #include "foundation/PathUtils.h"
+#include "kernel/CqvDataControl.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfResourceTable.h"
+#include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
 
@@ -90,6 +92,32 @@ public:
     int GetIntPreference(const char*, int def) override { return def; }
     bool GetColorPreference(const char*, unsigned char[3]) override { return false; }
 };
+
+// What the tool controller and the manipulators reach of the program: the
+// document scene's manipulators and the document's tool choices.
+class ManipHost : public CtfManipHost_Itf {
+public:
+    CtfSceneManipulators* GetSceneManipulators() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? &doc->GetScene()->GetSceneManipulators() : nullptr;
+    }
+    bool HasMainWindow() override {
+        CtfApp* app = CtfApp::GetTfApp();
+        return app != nullptr && app->GetFrame() != nullptr;
+    }
+    void SetToolChoice(std::int32_t dataId, std::int32_t value) override {
+        CtfDoc* doc = GetDocument();
+        if (doc == nullptr)
+            return;
+        CqvDataServer& server = doc->GetKernel();
+        CqvDataControl request;
+        request.Init(dataId, -1, value);
+        server.SetValue(request);
+        server.NotifyDataChanged(dataId, CqvDataControl::kAspectAll);
+    }
+};
+
+ManipHost g_manipHost;
 
 // Where the rescue file goes: the user's state folder.
 CqvString RescuePath() {
@@ -273,6 +301,7 @@ bool CtfApp::InitInstance() {
 
     m_toolHost = std::make_unique<ToolHost>();
     CtfInstallToolHost(m_toolHost.get());
+    CtfInstallManipHost(&g_manipHost);
     m_document = std::make_unique<CtfDoc>();
     m_document->SetSavePathChooser([this](const CqvString& proposed) { return ChooseSavePath(proposed); });
     m_document->SetTitleListener([this] { UpdateFrameTitle(); });
@@ -371,6 +400,7 @@ int CtfApp::ExitInstance() {
         m_frame.reset();
     }
     m_document.reset();
+    CtfInstallManipHost(nullptr);
     CtfInstallToolHost(nullptr);
     m_toolHost.reset();
     if (CqvMessagePrompter::GetInstance() == &m_prompter)
