@@ -8,6 +8,7 @@
 #include "database/CqvShot.h"
 #include "image/CqvImageT.h"
 #include "kernel/Cqv3DPrefsChangeNotifier.h"
+#include "kernel/CqvDatabaseBeforeEmptyNotifier.h"
 #include "kernel/CqvElementRenamedNotifier.h"
 #include "kernel/CqvSgPrefsChangeNotifier.h"
 #include "mesh/CqvTopoMeshAPI.h"
@@ -401,20 +402,40 @@ TEST(DocumentScene, EmptyingDeletesUserMaterialsAndKeepsTheScenes) {
     doc.Db().AddEntity(textured, false);
     doc.scene.SelectEntity(plain, false);
     const std::int32_t plainId = plain->GetId();
-    doc.kernel.EmptyDocument();
-    // Under the address sanitizer a second delete of either would show.
+    const std::int32_t texturedId = textured->GetId();
+    const std::int32_t textureId = texture->GetId();
+    CsgMesh* mesh = MakeMesh({V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)});
+    doc.Db().AddEntity(mesh, false);
+    doc.scene.GetTRSLockManip()->SetTarget(mesh);
+
+    // The notice alone: the user materials leave and go, unselected, the
+    // pin lets go of its mesh; the rest stays for the emptying.
+    CqvDatabaseBeforeEmptyNotifier before;
+    CqvPublisher::Publish(before);
     EXPECT_EQ(doc.Db().GetEntity(plainId), nullptr);
+    EXPECT_EQ(doc.Db().GetEntity(texturedId), nullptr);
     EXPECT_FALSE(doc.Db().IsSelected(plainId));
+    EXPECT_EQ(doc.Db().GetEntity(textureId), texture);
+    EXPECT_EQ(doc.scene.GetTRSLockManip()->GetPinTarget(), nullptr);
     EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetManipulatorMaterial()->GetId()),
               doc.scene.GetManipulatorMaterial());
-    EXPECT_EQ(Answers(doc.scene), std::vector<bool>(11, false));
 
-    // Without a view the database alone deletes them as it empties.
-    doc.activeView = -1;
+    // Emptying deletes each once (the address sanitizer sees a second
+    // delete) and keeps the scene's objects.
     doc.Db().AddEntity(new CsgTexturableColorMaterial, false);
     doc.kernel.EmptyDocument();
     EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetManipulatorMaterial()->GetId()),
               doc.scene.GetManipulatorMaterial());
+    EXPECT_EQ(Answers(doc.scene), std::vector<bool>(11, false));
+
+    // Without a view the notice deletes nothing; the database does as it empties.
+    doc.activeView = -1;
+    auto* kept = new CsgTexturableColorMaterial;
+    const std::int32_t keptId = doc.Db().AddEntity(kept, false);
+    CqvPublisher::Publish(before);
+    EXPECT_EQ(doc.Db().GetEntity(keptId), kept);
+    doc.kernel.EmptyDocument();
+    EXPECT_EQ(doc.Db().GetEntity(keptId), nullptr);
 }
 
 TEST(DocumentScene, ViewOptionsCopiedIntoTheOtherViews) {
