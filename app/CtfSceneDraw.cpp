@@ -38,11 +38,17 @@ void Colour(const unsigned char bgr[3]) {
     glColor3ub(bgr[2], bgr[1], bgr[0]);
 }
 
-void Label(CsgDrawContext& context, const Vect& at, const char* text) {
+// Text is drawn by calling one list per character from the current font's
+// first list: without a font the characters would name other lists.
+bool HasFont(const CsgDrawContext& context) {
     CoglPort* port = context.GetPort();
-    // Without a font of the port the characters would name other lists.
-    if (port == nullptr || !port->HasFont(port->GetCurrentFont()))
+    return port != nullptr && port->HasFont(port->GetCurrentFont());
+}
+
+void Label(CsgDrawContext& context, const Vect& at, const char* text) {
+    if (!HasFont(context))
         return;
+    CoglPort* port = context.GetPort();
     glRasterPos3d(at.x, at.y, at.z);
     port->DrawString(CqvString(text));
 }
@@ -64,7 +70,7 @@ void CtfScene::Draw(CsgDrawContext& context, bool) {
         return;
     DrawCameraGizmo(context);
     DrawConstraints(context);
-    if (CsgCamera* camera = context.GetCamera())
+    if (CsgCamera* camera = context.GetCamera(); camera && HasFont(context))
         camera->DrawNameLabel(context);
     DrawAxisTriad(context);
     if (CqvPreferencesKernel::GetInstance().GetPreferences().GetDrawAxis())

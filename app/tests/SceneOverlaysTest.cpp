@@ -274,6 +274,14 @@ TEST_F(SceneOverlays, SharedAxisArrowsAndSurveyCubeKeepTheirScreenSize) {
         EXPECT_NEAR(cube->first, qx - 7, 1.5);
         EXPECT_NEAR(cube->second, qx + 7, 1.5);
     }
+
+    // Without a font of the port no label, rather than other lists run in
+    // place of the characters; the arrow stays.
+    pixmap.SetCurrentFont(0);
+    Paint();
+    const auto [px, py] = At(V3(-3, 2, 0));
+    EXPECT_TRUE(Near(px + 10, py, kConstraintColour));
+    EXPECT_FALSE(AnyDrawn(px + 32, py, px + 60, py + 16));
 }
 
 TEST_F(SceneOverlays, NoneInFaceIdDrawingOrOffscreenRenders) {
