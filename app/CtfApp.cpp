@@ -11,11 +11,13 @@
 #include "database/CqvDatabase.h"
 #include "foundation/CqvMessageServer.h"
 #include "foundation/PathUtils.h"
+#include "kernel/CqvDataControl.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfResourceTable.h"
+#include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
 
@@ -51,6 +53,22 @@ public:
         if (CtfDoc* doc = GetDocument())
             doc->GetScene()->RedrawAllViews();
     }
+    void InvalidateAllViews() override {
+        if (CtfDoc* doc = GetDocument())
+            doc->GetScene()->InvalidateAllViews();
+    }
+    CtfkKernel* GetKernel() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? &doc->GetKernel() : nullptr;
+    }
+    CqvDatabase* GetDatabase() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? doc->GetKernel().CqvKernel::GetDatabase() : nullptr;
+    }
+    CtfToolController* GetToolController() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? &doc->GetToolController() : nullptr;
+    }
     void SetAssistantTexts(const CqvString&, const CqvString&) override {}
     void ShowPage(int) override {}
     int GetWorkflowStep() override {
@@ -76,6 +94,32 @@ public:
     int GetIntPreference(const char*, int def) override { return def; }
     bool GetColorPreference(const char*, unsigned char[3]) override { return false; }
 };
+
+// What the tool controller and the manipulators reach of the program: the
+// document scene's manipulators and the document's tool choices.
+class ManipHost : public CtfManipHost_Itf {
+public:
+    CtfSceneManipulators* GetSceneManipulators() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? &doc->GetScene()->GetSceneManipulators() : nullptr;
+    }
+    bool HasMainWindow() override {
+        CtfApp* app = CtfApp::GetTfApp();
+        return app != nullptr && app->GetFrame() != nullptr;
+    }
+    void SetToolChoice(std::int32_t dataId, std::int32_t value) override {
+        CtfDoc* doc = GetDocument();
+        if (doc == nullptr)
+            return;
+        CqvDataServer& server = doc->GetKernel();
+        CqvDataControl request;
+        request.Init(dataId, -1, value);
+        server.SetValue(request);
+        server.NotifyDataChanged(dataId, CqvDataControl::kAspectAll);
+    }
+};
+
+ManipHost g_manipHost;
 
 // Where the rescue file goes: the user's state folder.
 CqvString RescuePath() {
@@ -259,6 +303,7 @@ bool CtfApp::InitInstance() {
 
     m_toolHost = std::make_unique<ToolHost>();
     CtfInstallToolHost(m_toolHost.get());
+    CtfInstallManipHost(&g_manipHost);
     m_document = std::make_unique<CtfDoc>();
     m_document->SetSavePathChooser([this](const CqvString& proposed) { return ChooseSavePath(proposed); });
     m_document->SetTitleListener([this] { UpdateFrameTitle(); });
@@ -285,7 +330,8 @@ bool CtfApp::InitInstance() {
             m_splash.reset();
     }
     CpfQtBackend::GetInstance().RunIdle();
-    m_document->GetScene()->RegisterSceneObjects(m_document->GetKernel());
+    m_document->GetScene()->RegisterSceneObjects(m_document->GetKernel(), &m_document->GetToolController());
+    m_document->GetScene()->ApplyDisplayPreferences();
 
     // Nothing of the start-up counts as a change of the document.
     m_document->GetKernel().ClearUndoHistory();
@@ -367,6 +413,7 @@ int CtfApp::ExitInstance() {
         m_frame.reset();
     }
     m_document.reset();
+    CtfInstallManipHost(nullptr);
     CtfInstallToolHost(nullptr);
     m_toolHost.reset();
     if (CqvMessagePrompter::GetInstance() == &m_prompter)

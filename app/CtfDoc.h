@@ -81,8 +81,10 @@ private:
     void SetDefaultTitle();
 
     CtfkKernel m_kernel;
-    CtfToolController m_tools;
+    // The scene owns the manipulators that the tool controller registers:
+    // it outlives the controller.
     CtfScene m_scene;
+    CtfToolController m_tools;
     CqvString m_pathName;
     CqvString m_title;
     int m_workflowStep = 1;

@@ -1,20 +1,55 @@
-// The document's scene: the scene graph over the document's database, with
-// the view operations answered by the main frame's views. The frame hands
-// its views over when it has made them and takes them back before they go.
+// The document's scene: the scene graph over the document's database with
+// the application's manipulators and display materials, kept in step with the
+// preferences and the document's notices; the questions the commands ask
+// about the scene, the bounding boxes of the view commands and the overlays
+// drawn after the scene graph. The frame hands its views over when it has
+// made them and takes them back before they go; 3D views of the shell come
+// through the tools' host.
 #pragma once
 
+#include "scene/CsgBoundingBox.h"
+#include "scene/CsgCameraMaterial.h"
+#include "scene/CsgDefaultMaterial.h"
+#include "scene/CsgFaceNormalsMaterial.h"
+#include "scene/CsgGuidingLinesMaterial.h"
+#include "scene/CsgLocatorMaterial.h"
+#include "scene/CsgManipulatorMaterial.h"
 #include "scene/CsgScene.h"
+#include "scene/CsgSelectionMaterial.h"
+#include "scene/CsgToolMaterial.h"
+#include "scene/CsgWireframeMaterial.h"
+#include "tools/CtfSceneManipulators.h"
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
+class CqvPreferences;
+class CsgCamera;
 class CsgKernel;
+class CsgTransformed;
+class CtfCameronutManip;
+class CtfCameronutMaterial;
+class CtfManipRotate;
+class CtfManipScale;
+class CtfManipTranslate;
 class CtfSceneView;
+class CtfSnapManip;
+class CtfToolController;
+class CtfTRSlockManip;
 
 class CtfScene : public CsgScene {
 public:
-    using CsgScene::CsgScene;
-    // The display materials are the scene's: they leave the database and go.
+    // Data ids of the preferences the scene reads beside the named ones.
+    static constexpr std::int32_t kOriginAxesId = 2000081;
+    static constexpr std::int32_t kPointSizeId = 2000082;
+    static constexpr std::int32_t kLineWidthId = 2000083;
+    // The workflow step in which the constraints show.
+    static constexpr int kCalibrationStep = 2;
+
+    explicit CtfScene(CqvDatabase* database);
+    // The manipulators and display materials leave the database and go.
     ~CtfScene() override;
 
     // The views (not owned) and the question which one is active.
@@ -24,26 +59,116 @@ public:
     }
     const std::vector<CtfSceneView*>& GetViews() const { return m_views; }
 
-    // Once, at start-up: the display materials join the database as objects
-    // that an emptied document keeps and that are never written to a project.
-    void RegisterSceneObjects(CsgKernel& kernel);
+    // Once, at start-up: the manipulators, then (after the tool controller
+    // took the manipulators) the display materials join the database as
+    // objects that an emptied document keeps and a project never holds.
+    void RegisterSceneObjects(CsgKernel& kernel, CtfToolController* tools = nullptr);
+    // Every display preference onto its material or drawing setting.
+    void ApplyDisplayPreferences();
+    // The items of a scene-graph preference notice, in ascending order.
+    void ApplyChangedPreferences(const std::set<std::int32_t>& items);
+    // Every file texture is uploaded again at its next use.
+    void ReloadFileTextures();
 
-    CsgMaterial* GetSelectionMaterial() override { return m_selectionMaterial; }
-    CsgMaterial* GetManipulatorMaterial() override { return m_manipulatorMaterial; }
+    void OnNotify(CqvNotifier& notifier) override;
+
+    CtfTRSlockManip* GetTRSLockManip();
+    CtfCameronutManip* GetCameraGizmo() { return m_manipulators.GetCameronut(); }
+    CtfManipTranslate& GetTranslateManip() { return m_manipulators.GetTranslateManip(); }
+    CtfManipRotate& GetRotateManip() { return m_manipulators.GetRotateManip(); }
+    CtfManipScale& GetScaleManip() { return m_manipulators.GetScaleManip(); }
+    CtfSnapManip& GetSnapManip() { return m_manipulators.GetSnapManip(); }
+    CtfSceneManipulators& GetSceneManipulators() { return m_manipulators; }
+    void SetGizmoColor(std::int32_t rgb);
+
+    CsgDefaultMaterial& GetDefaultDisplayMaterial() { return m_defaultMaterial; }
+    CsgWireframeMaterial& GetWireframeMaterial() { return m_wireframeMaterial; }
+    CsgManipulatorMaterial& GetManipulatorDisplayMaterial() { return m_manipulatorMaterial; }
+    CsgLocatorMaterial& GetLocatorDisplayMaterial() { return m_locatorMaterial; }
+    CsgCameraMaterial& GetCameraDisplayMaterial() { return m_cameraMaterial; }
+    CsgToolMaterial& GetToolMaterial() { return m_toolMaterial; }
+    CsgGuidingLinesMaterial& GetGuidingLinesMaterial() { return m_guidingLinesMaterial; }
+    CtfCameronutMaterial& GetGizmoMaterial() { return m_manipulators.GetGizmoMaterial(); }
+
+    CsgMaterial* GetSelectionMaterial() override { return &m_selectionMaterial; }
+    CsgMaterial* GetManipulatorMaterial() override { return &m_manipulatorMaterial; }
+    CsgMaterial* GetFaceNormalsMaterial() override { return &m_faceNormalsMaterial; }
 
     CsgDrawContext* GetActiveDrawContext() override;
     void RedrawActiveView() override;
     void RedrawAllViews() override;
+    // Every view but the active one takes the active view's display options.
     void PropagateViewOptions() override;
+    // The coordinate system checked again; its tool, when active, starts over.
+    void RefreshSpaceTool() override;
+    void ResetSpaceTool() override;
+    void EditTexturesExternally() override;
+    void ReloadTextures() override;
+    // Every view invalidated, none repainted at once.
+    void InvalidateAllViews();
+
+    // Questions of the commands; all false on an empty scene.
+    bool HasMeshes();
+    bool HasSelectedMeshes();
+    bool HasLocators();
+    bool HasSelectedLocators();
+    bool HasSelectedRulers();
+    bool HasCameras();
+    bool HasSelectedCameras();
+    bool CanLoadLeadingTexture();
+    bool CanLoadSelectedTexture();
+    bool HasSelectedTexturedMaterial();
+    bool HasSelectedUntexturedMaterial();
+
+    // World-space boxes; true when some object contributed. The first point
+    // makes a box of size 1 around it.
+    bool GetSelectionBox(CsgBoundingBox& box);
+    bool GetSceneBox(CsgBoundingBox& box);
+    bool GetObjectsBox(CsgBoundingBox& box, const std::vector<CsgTransformed*>& objects);
+    // The scene's box with the camera's origin added; the answer is the
+    // scene's alone.
+    bool GetSceneBoxWithCamera(CsgBoundingBox& box, CsgCamera* camera);
+
+    // The paint of one view: the scene graph, then the overlays (none in
+    // face-id drawing or in the off-screen renders). The flag changes nothing.
+    void Draw(CsgDrawContext& context, bool flag);
+    void DrawCameraGizmo(CsgDrawContext& context);
+    void DrawConstraints(CsgDrawContext& context);
+    void DrawAxisTriad(CsgDrawContext& context);
+    void DrawOriginAxes(CsgDrawContext& context);
+
+    // Before the document empties: camera images and user materials go.
+    void ReleaseBeforeEmpty();
+    // The textures of entities about to leave the database.
+    void ReleaseRemovedObjects(const std::set<std::int32_t>& ids);
 
 private:
     // The frame's active view, else the first.
     CtfSceneView* ActiveView() const;
+    // Every view's draw context, the active one first; none twice.
+    std::vector<CsgDrawContext*> AllDrawContexts();
+    void ApplyPreferenceItem(std::int32_t item, const CqvPreferences& prefs);
+    void ReloadSharedColours();
+    void AddToBox(CsgBoundingBox& box, bool& filled, CsgTransformed* object, bool selectedVertices);
+    // The first entity among those given that is a textured colour material
+    // (saved ones only with savedOnly) decides.
+    bool CanLoadTextureOf(const std::vector<CqvEntity*>& entities, bool savedOnly);
+    std::vector<CqvEntity*> SelectedEntities();
+    bool IsActiveSpaceTool();
+
+    CtfSceneManipulators m_manipulators{nullptr};
+    CsgDefaultMaterial m_defaultMaterial;
+    CsgSelectionMaterial m_selectionMaterial;
+    CsgWireframeMaterial m_wireframeMaterial;
+    CsgManipulatorMaterial m_manipulatorMaterial;
+    CsgLocatorMaterial m_locatorMaterial;
+    CsgCameraMaterial m_cameraMaterial;
+    CsgToolMaterial m_toolMaterial;
+    CsgGuidingLinesMaterial m_guidingLinesMaterial;
+    CsgFaceNormalsMaterial m_faceNormalsMaterial;
 
     std::vector<CtfSceneView*> m_views;
     std::function<CtfSceneView*()> m_active;
-    CsgMaterial* m_selectionMaterial = nullptr;
-    CsgMaterial* m_manipulatorMaterial = nullptr;
+    CtfToolController* m_tools = nullptr;
     bool m_registered = false;
-    std::vector<CsgMaterial*> m_ownMaterials;
 };

@@ -1,6 +1,6 @@
 #include "app/CtfSceneView.h"
 
-#include "scene/CsgScene.h"
+#include "app/CtfScene.h"
 
 #include <GL/gl.h>
 
@@ -30,7 +30,10 @@ void CtfSceneView::OnDraw() {
     const double aspect = static_cast<double>(m_width) / m_height;
     m_camera.SetFrustum(-0.5 * aspect, 0.5 * aspect, -0.5, 0.5, 1.0, 1000.0);
     m_context.SetSize(m_width, m_height);
-    if (m_scene != nullptr)
+    // The document's scene adds its overlays.
+    if (auto* scene = dynamic_cast<CtfScene*>(m_scene))
+        scene->Draw(m_context, false);
+    else if (m_scene != nullptr)
         m_scene->Draw(m_context);
     ++m_paints;
 }

@@ -54,6 +54,11 @@ public:
     // the database; null takes both back.
     void SetDocumentScene(CsgScene* scene);
 
+    // A named undo group opened and closed through the application
+    // sub-kernel: what happens in between undoes as one step.
+    void BeginActionGroup(const CqvString& label) { CtfkTessaformKernel::BeginActionGroup(label); }
+    void EndActionGroup() { CtfkTessaformKernel::EndActionGroup(); }
+
     // Long computations ask the progress sub-kernel through these.
     bool IsContinuing() override { return CqvProgressKernel::IsContinuing(); }
     void Advance(std::int32_t n) override { CqvProgressKernel::Advance(n); }

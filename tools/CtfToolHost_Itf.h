@@ -1,18 +1,25 @@
 // What the application's tools reach of the program above them: the document's
 // scene, the active 3D view, redraws, the assistant panel, property pages,
 // the workflow step, tool-choice values, the tool-property records and the
-// scene's manipulators and hovered element. The application installs one host
+// scene's manipulators and hovered element; for the application's own parts
+// also the document's kernel, database, tool controller and 3D views and the
+// texture operations of the commands. The application installs one host
 // (CtfInstallToolHost); without one the free functions do nothing.
 #pragma once
 
 #include "foundation/CqvString.h"
 
+#include <vector>
+
+class CqvDatabase;
 class CqvLocatorKernel;
 class CsgKernel;
 class CsgScene;
 class CsgTransformed;
 class CsgWorldSpace;
+class CtfkKernel;
 class CtfkToolData_Itf;
+class CtfToolController;
 class Ctf3DView_Itf;
 
 class CtfToolHost_Itf {
@@ -40,4 +47,19 @@ public:
     virtual CqvLocatorKernel* GetLocatorKernel() { return nullptr; }
     // A colour preference as red, green, blue; false leaves rgb as it was.
     virtual bool GetColorPreference(const char* name, unsigned char rgb[3]) = 0;
+
+    // The open document's kernel, database and tool controller; null
+    // without a document.
+    virtual CtfkKernel* GetKernel() { return nullptr; }
+    virtual CqvDatabase* GetDatabase() { return nullptr; }
+    virtual CtfToolController* GetToolController() { return nullptr; }
+    // The 3D views visible in the frame's arrangement, the active one among
+    // them; empty without a main window.
+    virtual std::vector<Ctf3DView_Itf*> Get3DViews() { return {}; }
+    // Every visible 3D view to be repainted at its next paint.
+    virtual void InvalidateAllViews() {}
+    // The commands' texture operations: open the textures in the outside
+    // editor, load again the texture files changed outside.
+    virtual void OpenImagesInEditor() {}
+    virtual void ReloadModifiedImages() {}
 };

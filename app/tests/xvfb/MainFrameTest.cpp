@@ -3,6 +3,7 @@
 // run, and the cube of a project drawn in View 1.
 #include "ShellTestSupport.h"
 
+#include "kernel/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
 #include "toolkit/CgdSplitter.h"
 
@@ -82,6 +83,8 @@ TEST_F(ShellTest, PlacementAndBarsComeBackInASecondRun) {
 
 TEST_F(ShellTest, TheCubeOfAProjectIsDrawnInView1) {
     ASSERT_TRUE(Start());
+    // The axes at the world origin would cross the middle of the view.
+    CqvPreferencesKernel::GetInstance().GetPreferences().SetDrawAxis(false);
     const QImage empty = GrabView(0);
     ASSERT_FALSE(empty.isNull());
     const QPoint centre(empty.width() / 2, empty.height() / 2);

@@ -1,0 +1,13 @@
+#include "app/tfDocumentViews.h"
+
+#include "tools/CtfToolHost_Itf.h"
+
+CtfkKernel* GetKernel() {
+    CtfToolHost_Itf* host = CtfGetToolHost();
+    return host != nullptr ? host->GetKernel() : nullptr;
+}
+
+void InvalidateAllViews() {
+    if (CtfToolHost_Itf* host = CtfGetToolHost())
+        host->InvalidateAllViews();
+}
