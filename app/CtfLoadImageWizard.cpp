@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 namespace {
