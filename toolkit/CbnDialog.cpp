@@ -130,7 +130,10 @@ void CbnDialog::OnOK() {
 }
 
 void CbnDialog::IdleUpdate() {
-    for (CpfQtWndHost* host : findChildren<CpfQtWndHost*>())
-        if (CpfWnd* wnd = host->GetWnd(); wnd && wnd->GetPane())
-            wnd->GetPane()->OnIdleUpdate();
+    // The host has no meta-object of its own: a search by its Qt type would
+    // take every child widget for one.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (auto* host = dynamic_cast<CpfQtWndHost*>(child))
+            if (CpfWnd* wnd = host->GetWnd(); wnd && wnd->GetPane())
+                wnd->GetPane()->OnIdleUpdate();
 }

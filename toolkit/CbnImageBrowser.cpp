@@ -6,6 +6,8 @@
 #include "foundation/CqvMessageServer.h"
 #include "image/CqvImage.h"
 #include "image/CqvImageSequence.h"
+#include "image/CqvImageT.h"
+#include "image/qvConvert.h"
 #include "image/qvSequencePattern.h"
 
 #include <QCheckBox>
@@ -47,6 +49,35 @@ void FindRange(const CqvString& pattern, int number, int& first, int& last) {
         --first;
     for (int n = 0; n < kMaxScan && last < 2147483647 && Exists(FillNumberField(pattern, last + 1)); ++n)
         ++last;
+}
+
+// An 8-bit RGB copy of a frame, whatever its pixel type; null when none can
+// be made.
+std::unique_ptr<QImage> PreviewOf(const CqvImage& frame) {
+    CqvImage* copy = dynamic_cast<CqvImage*>(frame.Clone());
+    if (!copy)
+        return nullptr;
+    // Float grey has no rule into colour: it goes through 8-bit grey.
+    bool ok = ConvertImage(&copy, 2);
+    if (!ok)
+        ok = ConvertImage(&copy, 1) && ConvertImage(&copy, 2);
+    const std::unique_ptr<CqvImage> owned(copy);
+    const auto* colour = dynamic_cast<const CqvImageT<CqvColor>*>(copy);
+    if (!ok || !colour || colour->GetWidth() <= 0 || colour->GetHeight() <= 0)
+        return nullptr;
+    auto image = std::make_unique<QImage>(colour->GetWidth(), colour->GetHeight(), QImage::Format_RGB888);
+    if (image->isNull())
+        return nullptr;
+    for (int y = 0; y < colour->GetHeight(); ++y) {
+        const CqvColor* row = (*colour)[y];
+        uchar* out = image->scanLine(y);
+        for (int x = 0; x < colour->GetWidth(); ++x) {
+            *out++ = row[x].red;
+            *out++ = row[x].green;
+            *out++ = row[x].blue;
+        }
+    }
+    return image;
 }
 
 void SetLabel(QWidget* panel, int id, const CqvString& text) {
@@ -237,9 +268,12 @@ void CbnImageBrowser::UpdatePreview(const CqvString& path) {
         widthText = Number(sequence->GetWidth());
         heightText = Number(sequence->GetHeight());
         depthText = Number(frame->GetNumBitsPerChannel());
-        previewImage = std::make_unique<QImage>();
-        if (!movie)
+        // From the frame itself, so movies and every format the sequence reads show.
+        previewImage = PreviewOf(*frame);
+        if (!previewImage && !movie) {
+            previewImage = std::make_unique<QImage>();
             previewImage->load(tkToQString(imageFiles ? path : sequence->GetFrameFileName(sequence->GetFirstFrame())));
+        }
         sequence->UnlockFrame(sequence->GetFirstFrame());
     } else {
         widthText = heightText = depthText = framesText = CqvString();

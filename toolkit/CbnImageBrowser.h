@@ -44,6 +44,8 @@ public:
     CqvString GetDepthText() const { return depthText; }
     CqvString GetFramesText() const { return framesText; }
     bool HasPreviewImage() const;
+    // Null without a preview.
+    const QImage* GetPreviewImage() const { return previewImage.get(); }
     CqvString GetEndFrameText() const { return endFrameText; }
     int GetFirstFrame() const { return firstFrame; }
     int GetLastFrame() const { return lastFrame; }

@@ -5,8 +5,10 @@
 #include "toolkit/CgdExtendedStatic.h"
 #include "toolkit/CgdSeparator.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/CgdStaticString.h"
 #include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBrush.h"
+#include "toolkit/CqvBitmap.h"
+#include "toolkit/CqvBitmapInfo.h"
 #include "toolkit/CqvLabel.h"
 
 #include "image/CqvColor.h"
@@ -47,33 +49,30 @@ CqvString ButtonLabel(int answer) {
 
 } // namespace
 
-void CqvMessagePrompterIcon::PaintContent(Cqv2DDraw* draw) {
-    if (!draw)
-        return;
-    const CqvRect box(0, 0, 32, 32);
-    switch (iconKind) {
+int CqvMessagePrompterIcon::BitmapOf(int kind) {
+    switch (kind) {
     case CqvMessagePrompter::kIconError:
-        draw->SetBrush(CqvBrush(0xD02020u));
-        draw->FillEllipse(box);
-        draw->FillSolidRect(CqvRect(8, 14, 24, 18), CqvColor(255, 255, 255));
-        break;
-    case CqvMessagePrompter::kIconWarning: {
-        const CqvPoint triangle[3] = {CqvPoint(16, 1), CqvPoint(31, 30), CqvPoint(1, 30)};
-        draw->SetBrush(CqvBrush(0xF0D020u));
-        draw->FillPolygon(triangle, 3);
-        draw->FillSolidRect(CqvRect(15, 10, 18, 22), CqvColor(0, 0, 0));
-        draw->FillSolidRect(CqvRect(15, 24, 18, 27), CqvColor(0, 0, 0));
-        break;
-    }
+        return 21421;
+    case CqvMessagePrompter::kIconWarning:
+        return 21418;
     case CqvMessagePrompter::kIconInformation:
+        return 21419;
     case CqvMessagePrompter::kIconQuestion:
-        draw->SetBrush(CqvBrush(0x3060D0u));
-        draw->FillRoundRect(CqvRect(1, 1, 31, 25), 10, 10);
-        draw->DrawText(CqvString(iconKind == CqvMessagePrompter::kIconInformation ? "i" : "?"), 1, 1);
-        break;
+        return 21420;
     default:
-        break;
+        return -1;
     }
+}
+
+void CqvMessagePrompterIcon::PaintContent(Cqv2DDraw* draw) {
+    const int resource = BitmapOf(iconKind);
+    if (!draw || resource == -1)
+        return;
+    const CqvBitmap bitmap(resource, kTransparent, false);
+    if (bitmap.GetWidth() <= 0)
+        return;
+    draw->MoveTo(0, 0);
+    draw->DrawBitmapTransparent(bitmap, 0, 0);
 }
 
 CqvMessagePrompterWidget::CqvMessagePrompterWidget(int icon, int buttons, int defaultAnswer, const CqvString& text,
@@ -145,11 +144,23 @@ void CqvMessagePrompterWidget::CreateContent() {
     if (!icon->Create(this, CqvRect(12, 12, 44, 44), kIconId))
         delete icon;
 
-    const int column = 320;
+    int column = 320;
     int pictureWidth = 0, pictureHeight = 0;
-    // Pictures are bitmap resources, which this program does not carry: the
-    // text keeps its whole column.
-    (void)picture;
+    if (picture != -1) {
+        // A picture id without a bitmap shows nothing and leaves the column whole.
+        const CqvBitmap bitmap(picture, CqvMessagePrompterIcon::kTransparent, false);
+        if (bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0) {
+            pictureWidth = bitmap.GetWidth();
+            pictureHeight = bitmap.GetHeight();
+            column = 320 - pictureWidth - gap;
+            auto* shown = new CgdStaticString;
+            shown->SetPicture(CqvBitmapInfo(picture, CqvMessagePrompterIcon::kTransparent, pictureWidth, -1));
+            const int left = 56 + column + gap;
+            if (!shown->Create(this, CqvString(), CqvRect(left, 12, left + pictureWidth, 12 + pictureHeight),
+                               kPictureId))
+                delete shown;
+        }
+    }
 
     auto* label = new CgdExtendedStatic;
     int labelTop = 12;

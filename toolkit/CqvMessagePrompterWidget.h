@@ -6,11 +6,19 @@
 #include "toolkit/CgdModalWidget.h"
 #include "toolkit/CqvMessagePrompter.h"
 
+#include "image/CqvColor.h"
+
 #include <vector>
 
+// Draws the picture of its kind of prompt.
 class CqvMessagePrompterIcon : public CgdWidget {
 public:
+    // The pictures' transparent colour.
+    static inline const CqvColor kTransparent{255, 0, 255};
+
     explicit CqvMessagePrompterIcon(int kind) : iconKind(kind) {}
+    // The bitmap resource of a kind, -1 for a kind without one.
+    static int BitmapOf(int kind);
     const char* GetClassName() const override { return "CqvMessagePrompterIcon"; }
     int GetIconKind() const { return iconKind; }
     void PaintContent(Cqv2DDraw* draw) override;

@@ -202,6 +202,9 @@ TEST_F(LoadImageWizardTest, APartlyRefusedAddWarnsAndTakesTheStripsSize) {
 }
 
 TEST_F(LoadImageWizardTest, TheFirstPhotographsExifFocalFillsTheFocalField) {
+    // exiftool (Debian libimage-exiftool-perl) writes the photograph's EXIF.
+    if (std::system("exiftool -ver >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "exiftool is not installed";
     QImage picture(64, 48, QImage::Format_RGB888);
     picture.fill(Qt::gray);
     const std::string jpeg = folder.path().toStdString() + "/exif.jpg";

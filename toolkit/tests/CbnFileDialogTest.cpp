@@ -173,7 +173,13 @@ TEST_F(CbnFileDialogTest, PreviewTextsForAnImageASequenceAndAMovie) {
         format.biBitCount = 24;
         format.biSizeImage = 8 * 3 * 6;
         ASSERT_EQ(writer.SetFormat(&format), 0);
-        std::vector<unsigned char> bits(format.biSizeImage, 90);
+        // Every pixel blue 30, green 90, red 200 (bytes in DIB order).
+        std::vector<unsigned char> bits(format.biSizeImage);
+        for (std::size_t at = 0; at < bits.size(); at += 3) {
+            bits[at] = 30;
+            bits[at + 1] = 90;
+            bits[at + 2] = 200;
+        }
         for (int n = 0; n < 7; ++n)
             ASSERT_EQ(writer.WriteFrame(bits.data(), bits.size()), 0);
         ASSERT_EQ(writer.Close(), 0);
@@ -182,6 +188,12 @@ TEST_F(CbnFileDialogTest, PreviewTextsForAnImageASequenceAndAMovie) {
         EXPECT_EQ(movies.GetFramesText(), CqvString("7"));
         EXPECT_EQ(movies.GetWidthText(), CqvString("8"));
         EXPECT_EQ(movies.GetHeightText(), CqvString("6"));
+        // The first frame is the preview, in its own colours.
+        const QImage* shown = movies.GetPreviewImage();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), QSize(8, 6));
+        EXPECT_EQ(shown->pixel(3, 2) & 0xFFFFFFu, 0xC85A1Eu);
+        EXPECT_EQ(shown->pixel(7, 5) & 0xFFFFFFu, 0xC85A1Eu);
     }
     // Off: the texts empty, and the choice holds for the next browser.
     CbnImageBrowser::SetDisplayInfo(false);

@@ -1,3 +1,4 @@
+#include "LookTestSupport.h"
 #include "ToolkitTestSupport.h"
 
 #include "toolkit/CgdButton.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -150,6 +152,65 @@ TEST_F(CqvDialogPrompterTest, ContentIsSizedForItsTextAndButtons) {
     prompter.Prompt(longText.c_str(), 2, 99, -1, -1, 0, -1);
     EXPECT_GT(sixButtons.height, oneLine.height);
     EXPECT_EQ(sixButtons.width, oneLine.width);
+}
+
+TEST_F(CqvDialogPrompterTest, APictureNarrowsTheTextColumnAndStandsBesideIt) {
+    CqvDialogPrompter prompter(file);
+    RECT label{}, picture{};
+    bool pictureShown = false;
+    CqvDialogPrompter::SetShownHook([&](CqvMessagePrompterWidget& widget, CtkDialog&) {
+        label = widget.FindChild(CqvMessagePrompterWidget::kMessageId)->GetWnd()->GetRect();
+        pictureShown = widget.FindChild(CqvMessagePrompterWidget::kPictureId) != nullptr;
+        if (pictureShown)
+            picture = widget.FindChild(CqvMessagePrompterWidget::kPictureId)->GetWnd()->GetRect();
+        widget.OnCancel();
+    });
+    // A 32 x 32 picture: the column loses its width and a gap.
+    prompter.Prompt("Look", 2, 0, -1, 21419, 0, -1);
+    ASSERT_TRUE(pictureShown);
+    EXPECT_EQ(label.right - label.left, 320 - 32 - 7);
+    EXPECT_EQ(picture.left - label.left, 320 - 32);
+    EXPECT_EQ(picture.right - picture.left, 32);
+    EXPECT_EQ(picture.bottom - picture.top, 32);
+    // An id without a bitmap shows nothing and keeps the whole column.
+    prompter.Prompt("Look", 2, 0, -1, 123456, 0, -1);
+    EXPECT_FALSE(pictureShown);
+    EXPECT_EQ(label.right - label.left, 320);
+}
+
+TEST(CqvMessagePrompterIconTest, EachKindDrawsItsPictureWithoutTheTransparentColour) {
+    ClfLookAndFeelHandler looks;
+    const struct {
+        int kind;
+        QRgb centre;
+    } cases[] = {{CqvMessagePrompter::kIconError, 0xFFFFFFu},      // the cross
+                 {CqvMessagePrompter::kIconWarning, 0x000000u},    // the exclamation sign
+                 {CqvMessagePrompter::kIconInformation, 0x2060C0u}, // the "i"
+                 {CqvMessagePrompter::kIconQuestion, 0x2060C0u}};   // the question sign
+    std::set<std::vector<QRgb>> pictures;
+    for (const auto& c : cases) {
+        LookSurface surface(32, 32);
+        surface.image.fill(0xFF00FF00u); // green shows through where the picture is transparent
+        CqvMessagePrompterIcon icon(c.kind);
+        icon.PaintContent(&surface.draw);
+        EXPECT_EQ(surface.At(0, 0), 0x00FF00u) << c.kind;
+        EXPECT_EQ(surface.At(16, 16), c.centre) << c.kind;
+        std::vector<QRgb> pixels;
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                EXPECT_NE(surface.At(x, y), 0xFF00FFu) << c.kind << " at " << x << "," << y;
+                drawn += surface.At(x, y) != 0x00FF00u;
+                pixels.push_back(surface.At(x, y));
+            }
+        EXPECT_GT(drawn, 300) << c.kind; // a picture, not a speck
+        pictures.insert(pixels);
+    }
+    EXPECT_EQ(pictures.size(), 4u); // four different pictures
+    LookSurface none(32, 32);
+    CqvMessagePrompterIcon unknown(4);
+    unknown.PaintContent(&none.draw);
+    EXPECT_TRUE(none.Inked().empty());
 }
 
 TEST_F(CqvDialogPrompterTest, ShortFormIsAWarningWithTheSameAnswers) {

@@ -173,3 +173,15 @@ TEST_F(NativeDialogsTest, FolderChooserMakesEveryMissingLevel) {
     // An empty path makes nothing.
     EXPECT_FALSE(CPathDialog::MakeFolder(QString()));
 }
+
+TEST_F(NativeDialogsTest, TheIdlePassOfAShownDialogLeavesPlainControlsAlone) {
+    // Plain Qt controls are no hosts of window records; the idle pass of a
+    // dialog that stays up (a progress dialog during a long load) must not
+    // take them for one.
+    SettingsDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(dialog.isVisible());
+    QTest::qWait(3 * CbnDialog::kIdlePeriod);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.GetItem(1001), nullptr);
+}
