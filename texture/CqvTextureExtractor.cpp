@@ -551,6 +551,8 @@ std::vector<float> CqvTextureExtractor::WeightPlane() const {
 
 void CqvTextureExtractor::CacheGeometry() {
     m_geometry.clear();
+    m_cells.clear();
+    m_cellRanges.clear();
     m_geometry.reserve(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f = 0; f < m_faces.GetCount(); ++f)
         m_geometry.push_back(ComputeGeometry(f));
@@ -576,6 +578,85 @@ CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face)
     return g;
 }
 
+namespace {
+
+constexpr int kCellOffsetBits = 15;
+constexpr int kCellOffsetLimit = 1 << kCellOffsetBits;
+
+std::uint32_t PackCell(int cls, int di, int dj) {
+    return static_cast<std::uint32_t>(cls) | static_cast<std::uint32_t>(di) << 2 |
+           static_cast<std::uint32_t>(dj) << (2 + kCellOffsetBits);
+}
+
+} // namespace
+
+void CqvTextureExtractor::Batch::Resize(std::size_t n) {
+    if (at.size() >= n)
+        return;
+    at.resize(n);
+    i.resize(n);
+    j.resize(n);
+    a.resize(n);
+    b.resize(n);
+    p.resize(n);
+    q.resize(n);
+    flag.resize(n);
+    weight.resize(n);
+    colour.resize(n);
+}
+
+void CqvTextureExtractor::ReleaseCells() {
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_cellRanges.clear();
+    m_cellRanges.shrink_to_fit();
+    m_wideCells.clear();
+    m_batch = Batch();
+}
+
+const std::uint32_t* CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, std::size_t& count,
+                                                    bool& wide) {
+    if (m_cellRanges.size() != m_geometry.size())
+        m_cellRanges.assign(m_geometry.size(), CellRange());
+    CellRange& range = m_cellRanges[static_cast<std::size_t>(face)];
+    wide = false;
+    if (range.count >= 0) {
+        count = static_cast<std::size_t>(range.count);
+        return m_cells.data() + range.first;
+    }
+    const TexelBounds& box = g.bounds;
+    wide = box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit ||
+           m_cells.size() >= (std::size_t(1) << 31);
+    const std::size_t first = m_cells.size();
+    m_wideCells.clear();
+    RowClassifier classifier;
+    classifier.Start(g.x, g.y, box.minX, box.maxX);
+    for (int j = box.minY; j <= box.maxY; ++j) {
+        classifier.SetRow(j);
+        for (int i = box.minX; i <= box.maxX; ++i) {
+            const int cls = classifier.Classify(i);
+            if (cls < 0)
+                continue;
+            if (wide) {
+                m_wideCells.push_back(static_cast<std::uint32_t>(cls));
+                m_wideCells.push_back(static_cast<std::uint32_t>(i));
+                m_wideCells.push_back(static_cast<std::uint32_t>(j));
+            } else {
+                m_cells.push_back(PackCell(cls, i - box.minX, j - box.minY));
+            }
+        }
+    }
+    if (wide) {
+        // Too wide to pack: classified again at every visit.
+        count = m_wideCells.size() / 3;
+        return m_wideCells.data();
+    }
+    count = m_cells.size() - first;
+    range.first = static_cast<std::uint32_t>(first);
+    range.count = static_cast<std::int32_t>(count);
+    return m_cells.data() + first;
+}
+
 template <class FaceFilter, class TexelWeight>
 void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
                                    TexelWeight weightOf) {
@@ -585,8 +666,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         m_visibility->BeginShot(shot);
     // A new mark: texels marked by earlier passes count as not done.
     const std::uint32_t pass = ++m_pass;
-    RowClassifier classifier;
     bool locked = false, usable = true;
+    Batch& batch = m_batch;
     for (int f : faces) {
         if (step)
             Step();
@@ -595,45 +676,105 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
-        classifier.Start(g.x, g.y, g.bounds.minX, g.bounds.maxX);
-        for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
-            for (int i = g.bounds.minX; i <= g.bounds.maxX && usable; ++i) {
-                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                if (m_texels[at].pass == pass)
-                    continue;
-                classifier.SetRow(j);
-                const int cls = classifier.Classify(i);
-                double a, b;
-                if (cls < 0 || !GetSamplePoint(cls, i, j, g.x, g.y, a, b))
-                    continue;
-                const CqvVect3<double> p = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
-                CqvVect2<double> q;
-                if (!shot->Project(p, q, true))
-                    continue;
-                if (m_visibility && !m_visibility->IsVisible(p, m_faces[f], q))
-                    continue;
-                const float weight = weightOf(f, g, i, j, a, b, p);
-                if (distorted)
-                    shot->Project(p, q, false);
-                if (!locked) {
-                    shot->LockImage();
-                    locked = true;
-                    // Nothing to sample from this shot: pass over the rest.
-                    if (!shot->IsImageLocked()) {
-                        usable = false;
-                        break;
-                    }
-                }
-                CqvRGBA c = shot->SampleColor(q);
-                if (c[0] == 0 && c[1] == 0 && c[2] == 0)
-                    c[0] = c[1] = c[2] = 1;
-                Texel& texel = m_texels[at];
-                texel.sum0 += c[0] * weight;
-                texel.sum1 += c[1] * weight;
-                texel.sum2 += c[2] * weight;
-                texel.weight += weight;
-                texel.pass = pass;
+        // The face's texels in row order, each as ShotPass of old met it:
+        // not yet coloured in this pass, not outside, with a sample point.
+        std::size_t cellCount = 0;
+        bool wide = false;
+        const std::uint32_t* cells = FaceCells(f, g, cellCount, wide);
+        batch.Resize(cellCount);
+        int n = 0;
+        for (std::size_t c = 0; c < cellCount; ++c) {
+            int cls, i, j;
+            if (wide) {
+                cls = static_cast<int>(cells[3 * c]);
+                i = static_cast<int>(cells[3 * c + 1]);
+                j = static_cast<int>(cells[3 * c + 2]);
+            } else {
+                const std::uint32_t cell = cells[c];
+                cls = static_cast<int>(cell & 3u);
+                i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
+                j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
             }
+            const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
+            if (m_texels[at].pass == pass)
+                continue;
+            double a, b;
+            if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b))
+                continue;
+            batch.at[n] = static_cast<std::uint32_t>(at);
+            batch.i[n] = i;
+            batch.j[n] = j;
+            batch.a[n] = a;
+            batch.b[n] = b;
+            batch.p[n] = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
+            ++n;
+        }
+        if (n == 0)
+            continue;
+        shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
+        // Those that land inside the image, in order.
+        int inside = 0;
+        for (int k = 0; k < n; ++k)
+            if (batch.flag[k]) {
+                if (k != inside) {
+                    batch.at[inside] = batch.at[k];
+                    batch.i[inside] = batch.i[k];
+                    batch.j[inside] = batch.j[k];
+                    batch.a[inside] = batch.a[k];
+                    batch.b[inside] = batch.b[k];
+                    batch.p[inside] = batch.p[k];
+                    batch.q[inside] = batch.q[k];
+                }
+                ++inside;
+            }
+        if (inside == 0)
+            continue;
+        int seen = inside;
+        if (m_visibility) {
+            m_visibility->AreVisible(m_faces[f], batch.p.data(), batch.q.data(), inside, batch.flag.data());
+            seen = 0;
+            for (int k = 0; k < inside; ++k)
+                if (batch.flag[k]) {
+                    if (k != seen) {
+                        batch.at[seen] = batch.at[k];
+                        batch.i[seen] = batch.i[k];
+                        batch.j[seen] = batch.j[k];
+                        batch.a[seen] = batch.a[k];
+                        batch.b[seen] = batch.b[k];
+                        batch.p[seen] = batch.p[k];
+                        batch.q[seen] = batch.q[k];
+                    }
+                    ++seen;
+                }
+        }
+        if (seen == 0)
+            continue;
+        for (int k = 0; k < seen; ++k)
+            batch.weight[k] = weightOf(f, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
+        if (distorted)
+            shot->ProjectPoints(batch.p.data(), seen, false, batch.q.data(), batch.flag.data());
+        if (!locked) {
+            shot->LockImage();
+            locked = true;
+            // Nothing to sample from this shot: pass over the rest.
+            if (!shot->IsImageLocked()) {
+                usable = false;
+                continue;
+            }
+        }
+        shot->SampleColors(batch.q.data(), seen, batch.colour.data());
+        for (int k = 0; k < seen; ++k) {
+            CqvRGBA c = batch.colour[k];
+            if (c.blue == 0 && c.green == 0 && c.red == 0)
+                c.blue = c.green = c.red = 1;
+            const float weight = batch.weight[k];
+            Texel& texel = m_texels[batch.at[k]];
+            texel.sum0 += c.blue * weight;
+            texel.sum1 += c.green * weight;
+            texel.sum2 += c.red * weight;
+            texel.weight += weight;
+            texel.pass = pass;
+        }
     }
     if (locked)
         shot->UnlockImage();
@@ -747,6 +888,7 @@ int CqvTextureExtractor::ExtractBlended() {
         m_cornerEntries.clear();
         m_cornerCounts.clear();
         m_geometry.clear();
+        ReleaseCells();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
         release();
@@ -801,5 +943,6 @@ int CqvTextureExtractor::ExtractPerTexel() {
     }
     ReleasePlanes();
     m_geometry.clear();
+    ReleaseCells();
     return result;
 }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include "foundation/CqvCollection.h"
+#include "foundation/CqvVect2.h"
 #include "foundation/CqvVect3.h"
 #include "image/CqvImageT.h"
+#include "image/CqvRGBA.h"
 
 #include <array>
 #include <cstdint>
@@ -169,4 +171,35 @@ private:
     std::vector<Texel> m_texels;
     std::uint32_t m_pass = 0;
     std::vector<FaceGeometry> m_geometry;
+
+    // The texels of each face's bounds that are not outside it, classified
+    // at the face's first shot pass and read by every later one: packed
+    // class (2 bits), column and row offsets in the bounds (15 bits each).
+    std::vector<std::uint32_t> m_cells;
+    struct CellRange {
+        std::uint32_t first = 0;
+        std::int32_t count = -1; // -1: not classified yet
+    };
+    std::vector<CellRange> m_cellRanges;
+    // Cells of a face whose bounds are too wide to pack, for one visit:
+    // class, column, row.
+    std::vector<std::uint32_t> m_wideCells;
+    // The face's cells, count of them; wide when they come as triples.
+    const std::uint32_t* FaceCells(int face, const FaceGeometry& g, std::size_t& count, bool& wide);
+
+    // One face's candidate texels during a shot pass, side by side so that
+    // the shot and the visibility answer them in batches.
+    struct Batch {
+        std::vector<std::uint32_t> at;
+        std::vector<int> i, j;
+        std::vector<double> a, b;
+        std::vector<CqvVect3<double>> p;
+        std::vector<CqvVect2<double>> q;
+        std::vector<unsigned char> flag;
+        std::vector<float> weight;
+        std::vector<CqvRGBA> colour;
+        void Resize(std::size_t n);
+    };
+    Batch m_batch;
+    void ReleaseCells();
 };
