@@ -123,6 +123,9 @@ Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
 
     CtxTextureExtractor extractor;
     extractor.SetData(data);
+    // TF_BENCH_THREADS=n: the gathering on n threads (default: the extractor's).
+    if (const char* threads = std::getenv("TF_BENCH_THREADS"))
+        extractor.SetThreadCount(std::atoi(threads));
     extractor.SetShots(f.shotList);
     extractor.SetVisibility(&visibility);
     CtxSimpleMeshPartitioner partitioner(&f.mesh.object);
@@ -219,7 +222,8 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
     }
     state.counters["meanAbsDiff"] = count > 0 ? sum / count : -1.0;
 }
-BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The gathering may run on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 void ExtractUnfolded(benchmark::State& state) {
     Shared(); // the scene is built outside the measurement
@@ -239,7 +243,7 @@ void ExtractUnfoldedCpuIds(benchmark::State& state) {
     Counters(state, r);
     state.counters["renders"] = r.renders;
 }
-BENCHMARK(ExtractUnfoldedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExtractUnfoldedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 // Floor: every pixel of the decoded photographs read once, and the
 // textures of one projected extraction written as PNG.

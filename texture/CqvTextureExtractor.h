@@ -14,8 +14,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CqvTxFace3D_Itf;
@@ -67,6 +69,12 @@ public:
     void SetShotMode(int mode) { m_shotMode = mode; }
     int GetShotMode() const { return m_shotMode; }
     void SetAuxiliary(const CqvCollection<std::uint32_t>& list) { m_auxiliary = list; }
+    // Threads of a shot pass, used when the shot and the visibility answer
+    // batches concurrently; the image is the same for every count.
+    void SetThreadCount(int count) { m_threadCount = count > 0 ? count : 1; }
+    int GetThreadCount() const { return m_threadCount; }
+    // The processor's cores, at most 4.
+    static int GetDefaultThreadCount();
     // Forgets the image without freeing it and empties the shot and face lists.
     void Reset();
 
@@ -131,8 +139,14 @@ private:
     const FaceGeometry& GetGeometry(int face) const { return m_geometry[static_cast<std::size_t>(face)]; }
     int GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass);
     int GatherPerTexelPass(const std::vector<int>& faces);
-    // Runs a shot pass over faces, calling texelWeight(face index, geometry,
-    // i, j, a, b, p) for every visible texel; a weight below 0 leaves it.
+    // What a shot pass keeps of a face it accepts.
+    struct FaceWeights {
+        float w[3] = {0.0f, 0.0f, 0.0f};
+    };
+    // Runs a shot pass over faces: accept(face index, weights) says whether
+    // the pass takes the face and fills its weights; texelWeight(face
+    // index, weights, geometry, i, j, a, b, p), for every visible texel,
+    // may be called from several threads at once.
     template <class FaceFilter, class TexelWeight>
     void ShotPass(int shot, const std::vector<int>& faces, bool step, FaceFilter accept,
                   TexelWeight weightOf);
@@ -162,14 +176,23 @@ private:
     std::vector<int> m_cornerCounts;
     std::size_t m_cornerStride = 0;
     // One texel's sums and weight side by side (a gathered sample touches
-    // one cache line), and the shot pass that last coloured it, so that no
-    // done mask needs clearing between passes.
+    // one cache line). All bits 0 is the empty texel, so the plane comes
+    // zeroed from the allocator rather than written twice.
     struct Texel {
-        float weight = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
-        std::uint32_t pass = 0;
+        float weight, sum0, sum1, sum2;
     };
-    std::vector<Texel> m_texels;
-    std::uint32_t m_pass = 0;
+    struct FreeMemory {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<Texel[], FreeMemory> m_texels;
+    std::size_t m_texelCount = 0;
+    // Per texel the shot pass that last coloured it, so that no done mask
+    // needs clearing between passes; apart from the sums, so that the
+    // passes' tests stay within a small plane.
+    std::unique_ptr<std::uint16_t[], FreeMemory> m_marks;
+    std::uint16_t m_pass = 0;
+    // A new mark for a shot pass; the marks start again when they run out.
+    std::uint16_t NextPass();
     std::vector<FaceGeometry> m_geometry;
 
     // The texels of each face's bounds that are not outside it, classified
@@ -181,11 +204,18 @@ private:
         std::int32_t count = -1; // -1: not classified yet
     };
     std::vector<CellRange> m_cellRanges;
-    // Cells of a face whose bounds are too wide to pack, for one visit:
+    // Cells of faces whose bounds are too wide to pack, for one pass:
     // class, column, row.
     std::vector<std::uint32_t> m_wideCells;
-    // The face's cells, count of them; wide when they come as triples.
-    const std::uint32_t* FaceCells(int face, const FaceGeometry& g, std::size_t& count, bool& wide);
+    // A face a shot pass visits and where its cells are.
+    struct Visit {
+        int face = 0;
+        FaceWeights weights;
+        bool wide = false;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<Visit> m_visits;
+    void FaceCells(int face, const FaceGeometry& g, Visit& visit);
 
     // One face's candidate texels during a shot pass, side by side so that
     // the shot and the visibility answer them in batches.
@@ -199,7 +229,17 @@ private:
         std::vector<float> weight;
         std::vector<CqvRGBA> colour;
         void Resize(std::size_t n);
+        // Keeps the first n entries whose flag is set, in order; their count.
+        int Keep(int n);
     };
-    Batch m_batch;
+    // A worker's batch and the texels it colours in the current pass.
+    struct Worker {
+        Batch batch;
+        std::vector<std::uint32_t> at;
+        std::vector<float> weight;
+        std::vector<CqvVect2<double>> q;
+    };
+    std::vector<Worker> m_workers;
+    int m_threadCount = GetDefaultThreadCount();
     void ReleaseCells();
 };

@@ -36,6 +36,9 @@ public:
         for (int k = 0; k < n; ++k)
             inside[k] = Project(p[k], q[k], undistorted) ? 1 : 0;
     }
+    // Whether ProjectPoints and SampleColors may be called from several
+    // threads at once (while the image stays locked).
+    virtual bool AnswersBatchesConcurrently() const { return false; }
     // SampleColor at n positions; the alpha of out may be left unsampled.
     virtual void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const {
         for (int k = 0; k < n; ++k)

@@ -22,6 +22,9 @@ public:
         for (int k = 0; k < n; ++k)
             visible[k] = IsVisible(points[k], face, imagePositions[k]) ? 1 : 0;
     }
+    // Whether AreVisible may be called from several threads at once
+    // between BeginShot and EndShot.
+    virtual bool AnswersBatchesConcurrently() const { return false; }
     // Called before any IsVisible for the shot.
     virtual void BeginShot(CqvTxShot_Itf* shot) = 0;
     virtual void EndShot(CqvTxShot_Itf* shot) = 0;

@@ -369,13 +369,17 @@ const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const
     return frame != nullptr ? frame->At(x, y) : nullptr;
 }
 
+std::uint32_t CtxFaceIdVisibility::LookUpId(const CqvTxFace3D_Itf* face) const {
+    const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
+    const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
+    const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
+    return found != m_faceIds.end() ? found->second : 0;
+}
+
 std::uint32_t CtxFaceIdVisibility::IdOf(const CqvTxFace3D_Itf* face) {
     if (face != m_lastFace) {
-        const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
-        const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
-        const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
         m_lastFace = face;
-        m_lastId = found != m_faceIds.end() ? found->second : 0;
+        m_lastId = LookUpId(face);
     }
     return m_lastId;
 }
@@ -400,7 +404,8 @@ bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_I
 
 void CtxFaceIdVisibility::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>*,
                                      const CqvVect2<double>* positions, int n, unsigned char* visible) {
-    const std::uint32_t id = m_current != nullptr && face != nullptr ? IdOf(face) : 0;
+    // Several threads may ask at once: the remembered face is left alone.
+    const std::uint32_t id = m_current != nullptr && face != nullptr ? LookUpId(face) : 0;
     for (int k = 0; k < n; ++k)
         visible[k] = IdVisible(id, positions[k]) ? 1 : 0;
 }
