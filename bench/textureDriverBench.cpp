@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +99,19 @@ struct Result {
     // Face-id frames the processor drew (kept frames are not drawn again).
     int renders = 0;
     double keptBytes = 0;
+    // Process CPU and wall milliseconds of the steps: the patches with their
+    // visibility pass, the layouts, the colour gatherings.
+    double visibilityCpu = 0, layoutCpu = 0, gatherCpu = 0, gatherWall = 0;
+};
+
+// Process CPU and wall clocks in milliseconds.
+struct Clocks {
+    double cpu = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double CpuSince() const { return Clocks().cpu - cpu; }
+    double WallSince() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    }
 };
 
 // The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
@@ -133,19 +148,27 @@ Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
         partitioner.PartitionSimple(data.degreesPerTexture);
     else
         partitioner.PartitionGreedy(data.degreesPerTexture);
+    const Clocks patches;
     extractor.CreatePatches(&f.mesh.object, partitioner.GetPatches());
+    result.visibilityCpu += patches.CpuSince();
     for (int p = 0; p < partitioner.GetPatches().GetCount(); ++p) {
         if (partitioner.GetPatches()[p].GetCount() == 0)
             continue;
         extractor.ReleasePatch();
         int width = 0, height = 0, status = 0;
+        const Clocks layout;
         extractor.UnfoldPatch(&f.mesh.object, data, p, width, height, status);
+        result.layoutCpu += layout.CpuSince();
         if (status == -1)
             break;
         if (width <= 0 || height <= 0)
             continue;
         extractor.SetImage(new CqvImageT<CqvColor>(width, height, true));
-        if (extractor.GatherColours() != 0)
+        const Clocks gather;
+        const int gathered = extractor.GatherColours();
+        result.gatherCpu += gather.CpuSince();
+        result.gatherWall += gather.WallSince();
+        if (gathered != 0)
             break;
         result.textures.emplace_back(extractor.TakeImage());
         result.texels += static_cast<double>(width) * height;
@@ -181,6 +204,10 @@ void Counters(benchmark::State& state, const Result& r) {
     state.counters["faces"] = Shared().mesh.object.GetFaceCount();
     state.counters["patches"] = r.patches;
     state.counters["texels"] = r.texels;
+    state.counters["visibilityCpuMs"] = r.visibilityCpu;
+    state.counters["layoutCpuMs"] = r.layoutCpu;
+    state.counters["gatherCpuMs"] = r.gatherCpu;
+    state.counters["gatherWallMs"] = r.gatherWall;
 }
 
 void ExtractProjected(benchmark::State& state) {
