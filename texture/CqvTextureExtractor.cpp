@@ -726,124 +726,126 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     const int workers = concurrent ? m_threadCount : 1;
     if (static_cast<int>(m_workers.size()) < workers)
         m_workers.resize(static_cast<std::size_t>(workers));
-    const auto run = [&](auto&& job) {
-        if (workers == 1) {
-            job(0);
-            return;
-        }
-        std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(workers - 1));
-        for (int t = 1; t < workers; ++t)
-            threads.emplace_back(job, t);
-        job(0);
-        for (std::thread& thread : threads)
-            thread.join();
-    };
     constexpr int kBlockShift = 6;
     const unsigned rowBlocks = static_cast<unsigned>(workers);
 
-    // Which texels each face colours: those not yet coloured in this pass,
-    // not outside it, with a sample point, inside the image and visible.
-    run([&](int t) {
-        Worker& worker = m_workers[static_cast<std::size_t>(t)];
-        Batch& batch = worker.batch;
-        worker.at.clear();
-        worker.weight.clear();
-        worker.q.clear();
-        const auto mine = [&](int j) { return (static_cast<unsigned>(j) >> kBlockShift) % rowBlocks == static_cast<unsigned>(t); };
-        for (const Visit& visit : m_visits) {
-            const int f = visit.face;
-            const FaceGeometry& g = GetGeometry(f);
-            // Most faces lie within one block of rows: theirs or another worker's.
-            bool checkRows = false;
-            if (workers > 1) {
-                const int first = g.bounds.minY >> kBlockShift, last = g.bounds.maxY >> kBlockShift;
-                if (first == last && !mine(g.bounds.minY))
-                    continue;
-                checkRows = first != last;
-            }
-            const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
-            batch.Resize(visit.count);
-            int n = 0;
-            for (std::size_t c = 0; c < visit.count; ++c) {
-                int cls, i, j;
-                if (visit.wide) {
-                    cls = static_cast<int>(cells[3 * c]);
-                    i = static_cast<int>(cells[3 * c + 1]);
-                    j = static_cast<int>(cells[3 * c + 2]);
-                } else {
-                    const std::uint32_t cell = cells[c];
-                    cls = static_cast<int>(cell & 3u);
-                    i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
-                    j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
-                }
-                if (checkRows && !mine(j))
-                    continue;
-                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                if (m_marks[at] == pass)
-                    continue;
-                double a, b;
-                if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b))
-                    continue;
-                batch.at[n] = static_cast<std::uint32_t>(at);
-                batch.i[n] = i;
-                batch.j[n] = j;
-                batch.a[n] = a;
-                batch.b[n] = b;
-                batch.p[n] = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
-                ++n;
-            }
-            if (n == 0)
-                continue;
-            shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
-            int inside = batch.Keep(n);
-            if (inside > 0 && m_visibility) {
-                m_visibility->AreVisible(m_faces[f], batch.p.data(), batch.q.data(), inside, batch.flag.data());
-                inside = batch.Keep(inside);
-            }
-            if (inside == 0)
-                continue;
-            for (int k = 0; k < inside; ++k)
-                batch.weight[k] =
-                    weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
-            if (distorted)
-                shot->ProjectPoints(batch.p.data(), inside, false, batch.q.data(), batch.flag.data());
-            for (int k = 0; k < inside; ++k) {
-                m_marks[batch.at[k]] = pass;
-                worker.at.push_back(batch.at[k]);
-                worker.weight.push_back(batch.weight[k]);
-                worker.q.push_back(batch.q[k]);
-            }
+    // The texels of one visit that worker t colours (all rows for t < 0):
+    // not yet coloured in this pass, not outside the face, with a sample
+    // point, inside the image and visible; marked, with weights and image
+    // positions in the worker's batch. Their count.
+    const auto collect = [&](const Visit& visit, int t, Batch& batch) {
+        const int f = visit.face;
+        const FaceGeometry& g = GetGeometry(f);
+        const auto mine = [&](int j) {
+            return (static_cast<unsigned>(j) >> kBlockShift) % rowBlocks == static_cast<unsigned>(t);
+        };
+        // Most faces lie within one block of rows: theirs or another worker's.
+        bool checkRows = false;
+        if (t >= 0 && workers > 1) {
+            const int first = g.bounds.minY >> kBlockShift, last = g.bounds.maxY >> kBlockShift;
+            if (first == last && !mine(g.bounds.minY))
+                return 0;
+            checkRows = first != last;
         }
-    });
+        const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+        batch.Resize(visit.count);
+        int n = 0;
+        for (std::size_t c = 0; c < visit.count; ++c) {
+            int cls, i, j;
+            if (visit.wide) {
+                cls = static_cast<int>(cells[3 * c]);
+                i = static_cast<int>(cells[3 * c + 1]);
+                j = static_cast<int>(cells[3 * c + 2]);
+            } else {
+                const std::uint32_t cell = cells[c];
+                cls = static_cast<int>(cell & 3u);
+                i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
+                j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
+            }
+            if (checkRows && !mine(j))
+                continue;
+            const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
+            if (m_marks[at] == pass)
+                continue;
+            double a, b;
+            if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b))
+                continue;
+            batch.at[n] = static_cast<std::uint32_t>(at);
+            batch.i[n] = i;
+            batch.j[n] = j;
+            batch.a[n] = a;
+            batch.b[n] = b;
+            batch.p[n] = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
+            ++n;
+        }
+        if (n == 0)
+            return 0;
+        shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
+        int seen = batch.Keep(n);
+        if (seen > 0 && m_visibility) {
+            m_visibility->AreVisible(m_faces[f], batch.p.data(), batch.q.data(), seen, batch.flag.data());
+            seen = batch.Keep(seen);
+        }
+        if (seen == 0)
+            return 0;
+        for (int k = 0; k < seen; ++k) {
+            batch.weight[k] =
+                weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
+            m_marks[batch.at[k]] = pass;
+        }
+        if (distorted)
+            shot->ProjectPoints(batch.p.data(), seen, false, batch.q.data(), batch.flag.data());
+        return seen;
+    };
+    const auto colour = [&](Batch& batch, int n) {
+        shot->SampleColors(batch.q.data(), n, batch.colour.data());
+        for (int k = 0; k < n; ++k) {
+            CqvRGBA c = batch.colour[k];
+            if (c.blue == 0 && c.green == 0 && c.red == 0)
+                c.blue = c.green = c.red = 1;
+            const float weight = batch.weight[k];
+            Texel& texel = m_texels[batch.at[k]];
+            texel.sum0 += c.blue * weight;
+            texel.sum1 += c.green * weight;
+            texel.sum2 += c.red * weight;
+            texel.weight += weight;
+        }
+    };
 
-    bool any = false;
-    for (int t = 0; t < workers; ++t)
-        any = any || !m_workers[static_cast<std::size_t>(t)].at.empty();
-    // The photograph is locked only when a texel needs it; without one
-    // nothing of this shot is coloured.
-    bool locked = false;
-    if (any) {
+    // The photograph is locked at the first face with a texel to colour;
+    // the faces before it colour nothing. Without a photograph nothing of
+    // this shot is coloured.
+    std::size_t next = 0;
+    bool locked = false, usable = false;
+    for (; next < m_visits.size() && !locked; ++next) {
+        Batch& batch = m_workers[0].batch;
+        const int n = collect(m_visits[next], -1, batch);
+        if (n == 0)
+            continue;
         shot->LockImage();
         locked = true;
-        if (shot->IsImageLocked())
-            run([&](int t) {
-                Worker& worker = m_workers[static_cast<std::size_t>(t)];
-                std::vector<CqvRGBA>& colours = worker.batch.colour;
-                colours.resize(std::max(colours.size(), worker.q.size()));
-                shot->SampleColors(worker.q.data(), static_cast<int>(worker.q.size()), colours.data());
-                for (std::size_t k = 0; k < worker.at.size(); ++k) {
-                    CqvRGBA c = colours[k];
-                    if (c.blue == 0 && c.green == 0 && c.red == 0)
-                        c.blue = c.green = c.red = 1;
-                    const float weight = worker.weight[k];
-                    Texel& texel = m_texels[worker.at[k]];
-                    texel.sum0 += c.blue * weight;
-                    texel.sum1 += c.green * weight;
-                    texel.sum2 += c.red * weight;
-                    texel.weight += weight;
-                }
-            });
+        usable = shot->IsImageLocked();
+        if (usable)
+            colour(batch, n);
+    }
+    if (usable && next < m_visits.size()) {
+        const auto job = [&](int t) {
+            Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
+            for (std::size_t v = next; v < m_visits.size(); ++v)
+                if (const int n = collect(m_visits[v], t, batch); n > 0)
+                    colour(batch, n);
+        };
+        if (workers == 1) {
+            job(0);
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(static_cast<std::size_t>(workers - 1));
+            for (int t = 1; t < workers; ++t)
+                threads.emplace_back(job, t);
+            job(0);
+            for (std::thread& thread : threads)
+                thread.join();
+        }
     }
     if (locked)
         shot->UnlockImage();

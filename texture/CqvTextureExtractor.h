@@ -232,12 +232,9 @@ private:
         // Keeps the first n entries whose flag is set, in order; their count.
         int Keep(int n);
     };
-    // A worker's batch and the texels it colours in the current pass.
+    // A worker's batch.
     struct Worker {
         Batch batch;
-        std::vector<std::uint32_t> at;
-        std::vector<float> weight;
-        std::vector<CqvVect2<double>> q;
     };
     std::vector<Worker> m_workers;
     int m_threadCount = GetDefaultThreadCount();
