@@ -188,7 +188,8 @@ void ExtractTexture(benchmark::State& state) {
 // Mesa draws on several threads: the CPU time is the whole process's.
 BENCHMARK(ExtractTexture)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
-// The same command with the processor face-id frames, on one thread.
+// The same command with the processor face-id frames; the gathering may
+// run on several threads, so the CPU time is the whole process's.
 void ExtractTextureCpuIds(benchmark::State& state) {
     Document& d = Shared();
     std::int32_t result = 0;
@@ -197,7 +198,7 @@ void ExtractTextureCpuIds(benchmark::State& state) {
     Counters(state, result);
     d.Undo();
 }
-BENCHMARK(ExtractTextureCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExtractTextureCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 // Floor: every pixel of the decoded photographs read once, and the textures
 // of one extraction written as PNG.

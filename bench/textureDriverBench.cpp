@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +99,19 @@ struct Result {
     // Face-id frames the processor drew (kept frames are not drawn again).
     int renders = 0;
     double keptBytes = 0;
+    // Process CPU and wall milliseconds of the steps: the patches with their
+    // visibility pass, the layouts, the colour gatherings.
+    double visibilityCpu = 0, layoutCpu = 0, gatherCpu = 0, gatherWall = 0;
+};
+
+// Process CPU and wall clocks in milliseconds.
+struct Clocks {
+    double cpu = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double CpuSince() const { return Clocks().cpu - cpu; }
+    double WallSince() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+    }
 };
 
 // The face-id frames drawn by OpenGL (Mesa's software renderer) or on the CPU.
@@ -123,6 +138,9 @@ Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
 
     CtxTextureExtractor extractor;
     extractor.SetData(data);
+    // TF_BENCH_THREADS=n: the gathering on n threads (default: the extractor's).
+    if (const char* threads = std::getenv("TF_BENCH_THREADS"))
+        extractor.SetThreadCount(std::atoi(threads));
     extractor.SetShots(f.shotList);
     extractor.SetVisibility(&visibility);
     CtxSimpleMeshPartitioner partitioner(&f.mesh.object);
@@ -130,19 +148,27 @@ Result Extract(bool useUnfold, bool cpuIds = false, int shotMode = 0) {
         partitioner.PartitionSimple(data.degreesPerTexture);
     else
         partitioner.PartitionGreedy(data.degreesPerTexture);
+    const Clocks patches;
     extractor.CreatePatches(&f.mesh.object, partitioner.GetPatches());
+    result.visibilityCpu += patches.CpuSince();
     for (int p = 0; p < partitioner.GetPatches().GetCount(); ++p) {
         if (partitioner.GetPatches()[p].GetCount() == 0)
             continue;
         extractor.ReleasePatch();
         int width = 0, height = 0, status = 0;
+        const Clocks layout;
         extractor.UnfoldPatch(&f.mesh.object, data, p, width, height, status);
+        result.layoutCpu += layout.CpuSince();
         if (status == -1)
             break;
         if (width <= 0 || height <= 0)
             continue;
         extractor.SetImage(new CqvImageT<CqvColor>(width, height, true));
-        if (extractor.GatherColours() != 0)
+        const Clocks gather;
+        const int gathered = extractor.GatherColours();
+        result.gatherCpu += gather.CpuSince();
+        result.gatherWall += gather.WallSince();
+        if (gathered != 0)
             break;
         result.textures.emplace_back(extractor.TakeImage());
         result.texels += static_cast<double>(width) * height;
@@ -178,6 +204,10 @@ void Counters(benchmark::State& state, const Result& r) {
     state.counters["faces"] = Shared().mesh.object.GetFaceCount();
     state.counters["patches"] = r.patches;
     state.counters["texels"] = r.texels;
+    state.counters["visibilityCpuMs"] = r.visibilityCpu;
+    state.counters["layoutCpuMs"] = r.layoutCpu;
+    state.counters["gatherCpuMs"] = r.gatherCpu;
+    state.counters["gatherWallMs"] = r.gatherWall;
 }
 
 void ExtractProjected(benchmark::State& state) {
@@ -219,7 +249,8 @@ void ExtractProjectedCpuIds(benchmark::State& state) {
     }
     state.counters["meanAbsDiff"] = count > 0 ? sum / count : -1.0;
 }
-BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The gathering may run on several threads: the CPU time is the whole process's.
+BENCHMARK(ExtractProjectedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 void ExtractUnfolded(benchmark::State& state) {
     Shared(); // the scene is built outside the measurement
@@ -239,7 +270,7 @@ void ExtractUnfoldedCpuIds(benchmark::State& state) {
     Counters(state, r);
     state.counters["renders"] = r.renders;
 }
-BENCHMARK(ExtractUnfoldedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExtractUnfoldedCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
 
 // Floor: every pixel of the decoded photographs read once, and the
 // textures of one projected extraction written as PNG.

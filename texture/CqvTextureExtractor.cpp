@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -533,27 +535,50 @@ bool CqvTextureExtractor::PrepareImage() {
 
 void CqvTextureExtractor::ClearPlanes() {
     const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    m_texels.assign(n, Texel());
+    m_texels.reset(static_cast<Texel*>(std::calloc(n, sizeof(Texel))));
+    m_marks.reset(static_cast<std::uint16_t*>(std::calloc(n, sizeof(std::uint16_t))));
+    if (!m_texels || !m_marks)
+        throw std::bad_alloc();
+    m_texelCount = n;
     m_pass = 0;
 }
 
+std::uint16_t CqvTextureExtractor::NextPass() {
+    if (m_pass == 0xffff) {
+        std::fill_n(m_marks.get(), m_texelCount, std::uint16_t(0));
+        m_pass = 0;
+    }
+    return ++m_pass;
+}
+
 void CqvTextureExtractor::ReleasePlanes() {
-    m_texels.clear();
-    m_texels.shrink_to_fit();
+    m_texels.reset();
+    m_marks.reset();
+    m_texelCount = 0;
 }
 
 std::vector<float> CqvTextureExtractor::WeightPlane() const {
-    std::vector<float> weights(m_texels.size());
-    for (std::size_t at = 0; at < m_texels.size(); ++at)
+    std::vector<float> weights(m_texelCount);
+    for (std::size_t at = 0; at < m_texelCount; ++at)
         weights[at] = m_texels[at].weight;
     return weights;
 }
 
 void CqvTextureExtractor::CacheGeometry() {
     m_geometry.clear();
+    m_cells.clear();
+    m_cellRanges.clear();
     m_geometry.reserve(static_cast<std::size_t>(m_faces.GetCount()));
-    for (int f = 0; f < m_faces.GetCount(); ++f)
+    std::size_t texels = 0;
+    for (int f = 0; f < m_faces.GetCount(); ++f) {
         m_geometry.push_back(ComputeGeometry(f));
+        const TexelBounds& box = m_geometry.back().bounds;
+        if (m_geometry.back().usable)
+            texels += static_cast<std::size_t>(box.maxX - box.minX + 1) * static_cast<std::size_t>(box.maxY - box.minY + 1);
+    }
+    // Room for every face's cells at once: the list never moves, and the
+    // part the faces leave unused is never touched.
+    m_cells.reserve(std::min(texels, std::size_t(1) << 31));
 }
 
 CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face) const {
@@ -576,6 +601,93 @@ CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face)
     return g;
 }
 
+namespace {
+
+constexpr int kCellOffsetBits = 15;
+constexpr int kCellOffsetLimit = 1 << kCellOffsetBits;
+
+std::uint32_t PackCell(int cls, int di, int dj) {
+    return static_cast<std::uint32_t>(cls) | static_cast<std::uint32_t>(di) << 2 |
+           static_cast<std::uint32_t>(dj) << (2 + kCellOffsetBits);
+}
+
+} // namespace
+
+void CqvTextureExtractor::Batch::Resize(std::size_t n) {
+    if (at.size() >= n)
+        return;
+    at.resize(n);
+    i.resize(n);
+    j.resize(n);
+    a.resize(n);
+    b.resize(n);
+    p.resize(n);
+    q.resize(n);
+    flag.resize(n);
+    weight.resize(n);
+    colour.resize(n);
+}
+
+void CqvTextureExtractor::ReleaseCells() {
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_cellRanges.clear();
+    m_cellRanges.shrink_to_fit();
+    m_wideCells.clear();
+    m_wideCells.shrink_to_fit();
+    m_visits.clear();
+    m_visits.shrink_to_fit();
+    m_workers.clear();
+}
+
+void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visit) {
+    if (m_cellRanges.size() != m_geometry.size())
+        m_cellRanges.assign(m_geometry.size(), CellRange());
+    CellRange& range = m_cellRanges[static_cast<std::size_t>(face)];
+    visit.wide = false;
+    if (range.count >= 0) {
+        visit.first = range.first;
+        visit.count = static_cast<std::size_t>(range.count);
+        return;
+    }
+    const TexelBounds& box = g.bounds;
+    visit.wide = box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit ||
+                 m_cells.size() >= (std::size_t(1) << 31);
+    std::vector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
+    const std::size_t first = out.size();
+    RowClassifier classifier;
+    classifier.Start(g.x, g.y, box.minX, box.maxX);
+    for (int j = box.minY; j <= box.maxY; ++j) {
+        classifier.SetRow(j);
+        for (int i = box.minX; i <= box.maxX; ++i) {
+            const int cls = classifier.Classify(i);
+            if (cls < 0)
+                continue;
+            if (visit.wide) {
+                out.push_back(static_cast<std::uint32_t>(cls));
+                out.push_back(static_cast<std::uint32_t>(i));
+                out.push_back(static_cast<std::uint32_t>(j));
+            } else {
+                out.push_back(PackCell(cls, i - box.minX, j - box.minY));
+            }
+        }
+    }
+    visit.first = first;
+    if (visit.wide) {
+        // Too wide to pack: classified again at every pass.
+        visit.count = (out.size() - first) / 3;
+        return;
+    }
+    visit.count = out.size() - first;
+    range.first = static_cast<std::uint32_t>(first);
+    range.count = static_cast<std::int32_t>(visit.count);
+}
+
+int CqvTextureExtractor::GetDefaultThreadCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
 template <class FaceFilter, class TexelWeight>
 void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
                                    TexelWeight weightOf) {
@@ -584,56 +696,156 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     if (m_visibility)
         m_visibility->BeginShot(shot);
     // A new mark: texels marked by earlier passes count as not done.
-    const std::uint32_t pass = ++m_pass;
-    RowClassifier classifier;
-    bool locked = false, usable = true;
+    const std::uint16_t pass = NextPass();
+
+    // The faces of the pass, in order, with their cells classified.
+    m_wideCells.clear();
+    m_visits.clear();
     for (int f : faces) {
         if (step)
             Step();
-        if (!usable || !accept(f))
+        FaceWeights w;
+        if (!accept(f, w))
             continue;
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
-        classifier.Start(g.x, g.y, g.bounds.minX, g.bounds.maxX);
-        for (int j = g.bounds.minY; j <= g.bounds.maxY && usable; ++j)
-            for (int i = g.bounds.minX; i <= g.bounds.maxX && usable; ++i) {
-                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-                if (m_texels[at].pass == pass)
-                    continue;
-                classifier.SetRow(j);
-                const int cls = classifier.Classify(i);
-                double a, b;
-                if (cls < 0 || !GetSamplePoint(cls, i, j, g.x, g.y, a, b))
-                    continue;
-                const CqvVect3<double> p = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
-                CqvVect2<double> q;
-                if (!shot->Project(p, q, true))
-                    continue;
-                if (m_visibility && !m_visibility->IsVisible(p, m_faces[f], q))
-                    continue;
-                const float weight = weightOf(f, g, i, j, a, b, p);
-                if (distorted)
-                    shot->Project(p, q, false);
-                if (!locked) {
-                    shot->LockImage();
-                    locked = true;
-                    // Nothing to sample from this shot: pass over the rest.
-                    if (!shot->IsImageLocked()) {
-                        usable = false;
-                        break;
-                    }
-                }
-                CqvRGBA c = shot->SampleColor(q);
-                if (c[0] == 0 && c[1] == 0 && c[2] == 0)
-                    c[0] = c[1] = c[2] = 1;
-                Texel& texel = m_texels[at];
-                texel.sum0 += c[0] * weight;
-                texel.sum1 += c[1] * weight;
-                texel.sum2 += c[2] * weight;
-                texel.weight += weight;
-                texel.pass = pass;
+        Visit visit;
+        visit.face = f;
+        visit.weights = w;
+        FaceCells(f, g, visit);
+        if (visit.count > 0)
+            m_visits.push_back(visit);
+    }
+
+    // Texel rows go to workers in blocks; a worker walks every face in
+    // order over its own rows only, so each texel meets the faces in the
+    // same order whatever the number of workers, and the result is the same.
+    const bool concurrent = m_threadCount > 1 && shot->AnswersBatchesConcurrently() &&
+                            (!m_visibility || m_visibility->AnswersBatchesConcurrently());
+    const int workers = concurrent ? m_threadCount : 1;
+    if (static_cast<int>(m_workers.size()) < workers)
+        m_workers.resize(static_cast<std::size_t>(workers));
+    constexpr int kBlockShift = 6;
+    const unsigned rowBlocks = static_cast<unsigned>(workers);
+
+    // The texels of one visit that worker t colours (all rows for t < 0):
+    // not yet coloured in this pass, not outside the face, with a sample
+    // point, inside the image and visible; marked, with weights and image
+    // positions in the worker's batch. Their count.
+    const auto collect = [&](const Visit& visit, int t, Batch& batch) {
+        const int f = visit.face;
+        const FaceGeometry& g = GetGeometry(f);
+        const auto mine = [&](int j) {
+            return (static_cast<unsigned>(j) >> kBlockShift) % rowBlocks == static_cast<unsigned>(t);
+        };
+        // Most faces lie within one block of rows: theirs or another worker's.
+        bool checkRows = false;
+        if (t >= 0 && workers > 1) {
+            const int first = g.bounds.minY >> kBlockShift, last = g.bounds.maxY >> kBlockShift;
+            if (first == last && !mine(g.bounds.minY))
+                return 0;
+            checkRows = first != last;
+        }
+        const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+        batch.Resize(visit.count);
+        int n = 0;
+        for (std::size_t c = 0; c < visit.count; ++c) {
+            int cls, i, j;
+            if (visit.wide) {
+                cls = static_cast<int>(cells[3 * c]);
+                i = static_cast<int>(cells[3 * c + 1]);
+                j = static_cast<int>(cells[3 * c + 2]);
+            } else {
+                const std::uint32_t cell = cells[c];
+                cls = static_cast<int>(cell & 3u);
+                i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
+                j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
             }
+            if (checkRows && !mine(j))
+                continue;
+            const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
+            if (m_marks[at] == pass)
+                continue;
+            double a, b;
+            if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b))
+                continue;
+            batch.at[n] = static_cast<std::uint32_t>(at);
+            batch.i[n] = i;
+            batch.j[n] = j;
+            batch.a[n] = a;
+            batch.b[n] = b;
+            batch.p[n] = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
+            ++n;
+        }
+        if (n == 0)
+            return 0;
+        shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
+        int seen = batch.Keep(n);
+        if (seen > 0 && m_visibility) {
+            m_visibility->AreVisible(m_faces[f], batch.p.data(), batch.q.data(), seen, batch.flag.data());
+            seen = batch.Keep(seen);
+        }
+        if (seen == 0)
+            return 0;
+        for (int k = 0; k < seen; ++k) {
+            batch.weight[k] =
+                weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
+            m_marks[batch.at[k]] = pass;
+        }
+        if (distorted)
+            shot->ProjectPoints(batch.p.data(), seen, false, batch.q.data(), batch.flag.data());
+        return seen;
+    };
+    const auto colour = [&](Batch& batch, int n) {
+        shot->SampleColors(batch.q.data(), n, batch.colour.data());
+        for (int k = 0; k < n; ++k) {
+            CqvRGBA c = batch.colour[k];
+            if (c.blue == 0 && c.green == 0 && c.red == 0)
+                c.blue = c.green = c.red = 1;
+            const float weight = batch.weight[k];
+            Texel& texel = m_texels[batch.at[k]];
+            texel.sum0 += c.blue * weight;
+            texel.sum1 += c.green * weight;
+            texel.sum2 += c.red * weight;
+            texel.weight += weight;
+        }
+    };
+
+    // The photograph is locked at the first face with a texel to colour;
+    // the faces before it colour nothing. Without a photograph nothing of
+    // this shot is coloured.
+    std::size_t next = 0;
+    bool locked = false, usable = false;
+    for (; next < m_visits.size() && !locked; ++next) {
+        Batch& batch = m_workers[0].batch;
+        const int n = collect(m_visits[next], -1, batch);
+        if (n == 0)
+            continue;
+        shot->LockImage();
+        locked = true;
+        usable = shot->IsImageLocked();
+        if (usable)
+            colour(batch, n);
+    }
+    if (usable && next < m_visits.size()) {
+        const auto job = [&](int t) {
+            Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
+            for (std::size_t v = next; v < m_visits.size(); ++v)
+                if (const int n = collect(m_visits[v], t, batch); n > 0)
+                    colour(batch, n);
+        };
+        if (workers == 1) {
+            job(0);
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(static_cast<std::size_t>(workers - 1));
+            for (int t = 1; t < workers; ++t)
+                threads.emplace_back(job, t);
+            job(0);
+            for (std::thread& thread : threads)
+                thread.join();
+        }
     }
     if (locked)
         shot->UnlockImage();
@@ -641,13 +853,31 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         m_visibility->EndShot(shot);
 }
 
+int CqvTextureExtractor::Batch::Keep(int n) {
+    int kept = 0;
+    for (int k = 0; k < n; ++k)
+        if (flag[k]) {
+            if (k != kept) {
+                at[kept] = at[k];
+                i[kept] = i[k];
+                j[kept] = j[k];
+                a[kept] = a[k];
+                b[kept] = b[k];
+                p[kept] = p[k];
+                q[kept] = q[k];
+            }
+            ++kept;
+        }
+    return kept;
+}
+
 int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass) {
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         if (!ContinueOrCancel()) {
             return -1;
         }
-        float w[3] = {0, 0, 0};
-        const auto accept = [&](int f) {
+        const auto accept = [&](int f, FaceWeights& face) {
+            float* w = face.w;
             for (int k = 0; k < 3; ++k) {
                 const CornerWeights corner = Corner(f, k);
                 const int count = *corner.count;
@@ -665,10 +895,11 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
             const bool any = w[0] != 0.0f || w[1] != 0.0f || w[2] != 0.0f;
             return firstPass ? any : !any;
         };
-        const auto weightOf = [&](int, const FaceGeometry&, int, int, double a, double b,
-                                  const CqvVect3<double>&) {
+        const auto weightOf = [&](int, const FaceWeights& face, const FaceGeometry&, int, int, double a,
+                                  double b, const CqvVect3<double>&) {
             if (!firstPass)
                 return 1e-5f;
+            const float* w = face.w;
             return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
         };
         ShotPass(s, faces, firstPass, accept, weightOf);
@@ -693,8 +924,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         if (!ContinueOrCancel()) {
             return -1;
         }
-        const auto weightOf = [&](int f, const FaceGeometry& g, int i, int j, double a, double b,
-                                  const CqvVect3<double>& p) {
+        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double a,
+                                  double b, const CqvVect3<double>& p) {
             const TexelBounds& box = bounds[f];
             const std::size_t at = static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
                                    static_cast<std::size_t>(i - box.minX);
@@ -708,7 +939,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             return weight == 0.0f ? 0.01f : weight;
         };
         ShotPass(
-            s, faces, true, [](int) { return true; }, weightOf);
+            s, faces, true, [](int, FaceWeights&) { return true; }, weightOf);
     }
     return 0;
 }
@@ -747,6 +978,7 @@ int CqvTextureExtractor::ExtractBlended() {
         m_cornerEntries.clear();
         m_cornerCounts.clear();
         m_geometry.clear();
+        ReleaseCells();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
         release();
@@ -801,5 +1033,6 @@ int CqvTextureExtractor::ExtractPerTexel() {
     }
     ReleasePlanes();
     m_geometry.clear();
+    ReleaseCells();
     return result;
 }

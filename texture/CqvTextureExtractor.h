@@ -7,13 +7,17 @@
 #pragma once
 
 #include "foundation/CqvCollection.h"
+#include "foundation/CqvVect2.h"
 #include "foundation/CqvVect3.h"
 #include "image/CqvImageT.h"
+#include "image/CqvRGBA.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CqvTxFace3D_Itf;
@@ -65,6 +69,12 @@ public:
     void SetShotMode(int mode) { m_shotMode = mode; }
     int GetShotMode() const { return m_shotMode; }
     void SetAuxiliary(const CqvCollection<std::uint32_t>& list) { m_auxiliary = list; }
+    // Threads of a shot pass, used when the shot and the visibility answer
+    // batches concurrently; the image is the same for every count.
+    void SetThreadCount(int count) { m_threadCount = count > 0 ? count : 1; }
+    int GetThreadCount() const { return m_threadCount; }
+    // The processor's cores, at most 4.
+    static int GetDefaultThreadCount();
     // Forgets the image without freeing it and empties the shot and face lists.
     void Reset();
 
@@ -129,8 +139,14 @@ private:
     const FaceGeometry& GetGeometry(int face) const { return m_geometry[static_cast<std::size_t>(face)]; }
     int GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass);
     int GatherPerTexelPass(const std::vector<int>& faces);
-    // Runs a shot pass over faces, calling texelWeight(face index, geometry,
-    // i, j, a, b, p) for every visible texel; a weight below 0 leaves it.
+    // What a shot pass keeps of a face it accepts.
+    struct FaceWeights {
+        float w[3] = {0.0f, 0.0f, 0.0f};
+    };
+    // Runs a shot pass over faces: accept(face index, weights) says whether
+    // the pass takes the face and fills its weights; texelWeight(face
+    // index, weights, geometry, i, j, a, b, p), for every visible texel,
+    // may be called from several threads at once.
     template <class FaceFilter, class TexelWeight>
     void ShotPass(int shot, const std::vector<int>& faces, bool step, FaceFilter accept,
                   TexelWeight weightOf);
@@ -160,13 +176,67 @@ private:
     std::vector<int> m_cornerCounts;
     std::size_t m_cornerStride = 0;
     // One texel's sums and weight side by side (a gathered sample touches
-    // one cache line), and the shot pass that last coloured it, so that no
-    // done mask needs clearing between passes.
+    // one cache line). All bits 0 is the empty texel, so the plane comes
+    // zeroed from the allocator rather than written twice.
     struct Texel {
-        float weight = 0.0f, sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
-        std::uint32_t pass = 0;
+        float weight, sum0, sum1, sum2;
     };
-    std::vector<Texel> m_texels;
-    std::uint32_t m_pass = 0;
+    struct FreeMemory {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<Texel[], FreeMemory> m_texels;
+    std::size_t m_texelCount = 0;
+    // Per texel the shot pass that last coloured it, so that no done mask
+    // needs clearing between passes; apart from the sums, so that the
+    // passes' tests stay within a small plane.
+    std::unique_ptr<std::uint16_t[], FreeMemory> m_marks;
+    std::uint16_t m_pass = 0;
+    // A new mark for a shot pass; the marks start again when they run out.
+    std::uint16_t NextPass();
     std::vector<FaceGeometry> m_geometry;
+
+    // The texels of each face's bounds that are not outside it, classified
+    // at the face's first shot pass and read by every later one: packed
+    // class (2 bits), column and row offsets in the bounds (15 bits each).
+    std::vector<std::uint32_t> m_cells;
+    struct CellRange {
+        std::uint32_t first = 0;
+        std::int32_t count = -1; // -1: not classified yet
+    };
+    std::vector<CellRange> m_cellRanges;
+    // Cells of faces whose bounds are too wide to pack, for one pass:
+    // class, column, row.
+    std::vector<std::uint32_t> m_wideCells;
+    // A face a shot pass visits and where its cells are.
+    struct Visit {
+        int face = 0;
+        FaceWeights weights;
+        bool wide = false;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<Visit> m_visits;
+    void FaceCells(int face, const FaceGeometry& g, Visit& visit);
+
+    // One face's candidate texels during a shot pass, side by side so that
+    // the shot and the visibility answer them in batches.
+    struct Batch {
+        std::vector<std::uint32_t> at;
+        std::vector<int> i, j;
+        std::vector<double> a, b;
+        std::vector<CqvVect3<double>> p;
+        std::vector<CqvVect2<double>> q;
+        std::vector<unsigned char> flag;
+        std::vector<float> weight;
+        std::vector<CqvRGBA> colour;
+        void Resize(std::size_t n);
+        // Keeps the first n entries whose flag is set, in order; their count.
+        int Keep(int n);
+    };
+    // A worker's batch.
+    struct Worker {
+        Batch batch;
+    };
+    std::vector<Worker> m_workers;
+    int m_threadCount = GetDefaultThreadCount();
+    void ReleaseCells();
 };

@@ -27,4 +27,21 @@ public:
     // Whether the last LockImage left a photograph to sample: a shot without
     // a usable image locks nothing.
     virtual bool IsImageLocked() const = 0;
+
+    // Project of n points at once: q[k] and inside[k] as Project would
+    // write and answer them. A shot may answer the batch without a call per
+    // point; the results must be the same.
+    virtual void ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, CqvVect2<double>* q,
+                               unsigned char* inside) const {
+        for (int k = 0; k < n; ++k)
+            inside[k] = Project(p[k], q[k], undistorted) ? 1 : 0;
+    }
+    // Whether ProjectPoints and SampleColors may be called from several
+    // threads at once (while the image stays locked).
+    virtual bool AnswersBatchesConcurrently() const { return false; }
+    // SampleColor at n positions; the alpha of out may be left unsampled.
+    virtual void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const {
+        for (int k = 0; k < n; ++k)
+            out[k] = SampleColor(q[k]);
+    }
 };

@@ -16,6 +16,15 @@ public:
     virtual ~CqvTxVisibility_Itf() = default;
     virtual bool IsVisible(const CqvVect3<double>& point, const CqvTxFace3D_Itf* face,
                            const CqvVect2<double>& imagePosition) = 0;
+    // IsVisible of n points of one face, in order: visible[k] 1 or 0.
+    virtual void AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                            const CqvVect2<double>* imagePositions, int n, unsigned char* visible) {
+        for (int k = 0; k < n; ++k)
+            visible[k] = IsVisible(points[k], face, imagePositions[k]) ? 1 : 0;
+    }
+    // Whether AreVisible may be called from several threads at once
+    // between BeginShot and EndShot.
+    virtual bool AnswersBatchesConcurrently() const { return false; }
     // Called before any IsVisible for the shot.
     virtual void BeginShot(CqvTxShot_Itf* shot) = 0;
     virtual void EndShot(CqvTxShot_Itf* shot) = 0;

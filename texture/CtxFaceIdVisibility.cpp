@@ -369,26 +369,45 @@ const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const
     return frame != nullptr ? frame->At(x, y) : nullptr;
 }
 
-bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
-                                    const CqvVect2<double>& position) {
-    if (m_current == nullptr || face == nullptr)
-        return false;
+std::uint32_t CtxFaceIdVisibility::LookUpId(const CqvTxFace3D_Itf* face) const {
+    const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
+    const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
+    const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
+    return found != m_faceIds.end() ? found->second : 0;
+}
+
+std::uint32_t CtxFaceIdVisibility::IdOf(const CqvTxFace3D_Itf* face) {
     if (face != m_lastFace) {
-        const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
-        const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
-        const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
         m_lastFace = face;
-        m_lastId = found != m_faceIds.end() ? found->second : 0;
+        m_lastId = LookUpId(face);
     }
+    return m_lastId;
+}
+
+bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect2<double>& position) const {
     const double x = position.x, y = position.y;
-    if (m_lastId == 0 || !(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
+    if (id == 0 || !(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
         return false;
     const Frame* frame = m_currentFrame;
     const int px = static_cast<int>(x), py = static_cast<int>(y);
     if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
         return false;
-    const std::uint32_t id = m_lastId;
     return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });
+}
+
+bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
+                                    const CqvVect2<double>& position) {
+    if (m_current == nullptr || face == nullptr)
+        return false;
+    return IdVisible(IdOf(face), position);
+}
+
+void CtxFaceIdVisibility::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>*,
+                                     const CqvVect2<double>* positions, int n, unsigned char* visible) {
+    // Several threads may ask at once: the remembered face is left alone.
+    const std::uint32_t id = m_current != nullptr && face != nullptr ? LookUpId(face) : 0;
+    for (int k = 0; k < n; ++k)
+        visible[k] = IdVisible(id, positions[k]) ? 1 : 0;
 }
 
 void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {

@@ -43,6 +43,10 @@ public:
 
     bool IsVisible(const CqvVect3<double>& point, const CqvTxFace3D_Itf* face,
                    const CqvVect2<double>& imagePosition) override;
+    void AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                    const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
+    // AreVisible reads the current frame only.
+    bool AnswersBatchesConcurrently() const override { return true; }
     void BeginShot(CqvTxShot_Itf* shot) override;
     void EndShot(CqvTxShot_Itf* shot) override;
     void Prepare(const CqvCollection<std::uint32_t>&) override {}
@@ -109,6 +113,12 @@ private:
         std::vector<std::uint32_t> runs;
     };
     void Keep(CqvShot* shot, const Frame& frame);
+    // The id of a gathering face in the frames, 0 for none; remembered for
+    // the last face asked.
+    std::uint32_t IdOf(const CqvTxFace3D_Itf* face);
+    // The same without remembering it.
+    std::uint32_t LookUpId(const CqvTxFace3D_Itf* face) const;
+    bool IdVisible(std::uint32_t id, const CqvVect2<double>& position) const;
 
     // Released frames kept for their shot, and one spare frame whose memory
     // the next preparation reuses.

@@ -4,6 +4,7 @@
 #include "database/CqvShot.h"
 #include "image/CqvCacheManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,6 +90,26 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
     return q.x > 0.0 && q.x < m_imageWidth && q.y > 0.0 && q.y < m_imageHeight;
 }
 
+void CtxShot::ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, CqvVect2<double>* q,
+                            unsigned char* inside) const {
+    if (!undistorted && m_distorted) {
+        CqvTxShot_Itf::ProjectPoints(p, n, undistorted, q, inside);
+        return;
+    }
+    // Project's pinhole, term for term, without a call per point.
+    const CqvMatrix33 t = Transpose3x3(undistorted ? m_undistortedRotation : m_rotation);
+    const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
+    const double width = m_imageWidth, height = m_imageHeight;
+    for (int i = 0; i < n; ++i) {
+        const CqvVect3<double> v = t.Transform(p[i] - m_centre);
+        const double dx = v.x / v.z, dy = v.y / v.z;
+        const double x = k.a00 * dx + k.a01 * dy + k.a02, y = k.a10 * dx + k.a11 * dy + k.a12;
+        q[i].x = x;
+        q[i].y = y;
+        inside[i] = x > 0.0 && x < width && y > 0.0 && y < height ? 1 : 0;
+    }
+}
+
 CqvRGBA CtxShot::SampleColor(const CqvVect2<double>& q) const {
     const CqvImageT<CqvRGBA>* image = m_lockedImage;
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
@@ -106,6 +127,32 @@ CqvRGBA CtxShot::SampleColor(const CqvVect2<double>& q) const {
         out[k] = ToChannel(v);
     }
     return out;
+}
+
+void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const {
+    const CqvImageT<CqvRGBA>* image = m_lockedImage;
+    if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0) {
+        std::fill_n(out, n, CqvRGBA(0, 0, 0, 255));
+        return;
+    }
+    const int width = image->GetWidth(), height = image->GetHeight();
+    for (int i = 0; i < n; ++i) {
+        int c0, c1, r0, r1;
+        double fx, fy;
+        SampleAxis(q[i].x, width, c0, c1, fx);
+        SampleAxis(q[i].y, height, r0, r1, fy);
+        const CqvRGBA* row0 = (*image)[r0];
+        const CqvRGBA* row1 = (*image)[r1];
+        const double gx = 1.0 - fx, gy = 1.0 - fy;
+        // SampleColor's sums, channel by channel, in the same order.
+        const auto channel = [&](unsigned char CqvRGBA::*c) {
+            return ToChannel((gx * row0[c0].*c + fx * row0[c1].*c) * gy + (gx * row1[c0].*c + fx * row1[c1].*c) * fy);
+        };
+        out[i].blue = channel(&CqvRGBA::blue);
+        out[i].green = channel(&CqvRGBA::green);
+        out[i].red = channel(&CqvRGBA::red);
+        out[i].alpha = 255;
+    }
 }
 
 void CtxShot::LockImage() {

@@ -29,6 +29,11 @@ public:
     void LockImage() override;
     void UnlockImage() override;
     bool IsImageLocked() const override { return m_lockedImage != nullptr; }
+    void ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, CqvVect2<double>* q,
+                       unsigned char* inside) const override;
+    bool AnswersBatchesConcurrently() const override { return true; }
+    // Leaves alpha unsampled.
+    void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const override;
 
     CqvShot* GetShot() const { return m_shot; }
     const CqvImageT<CqvRGBA>* GetLockedImage() const { return m_lockedImage; }

@@ -449,6 +449,8 @@ int CtxTextureExtractor::GatherColours() {
     core.SetFaces(faces);
     core.SetVisibility(m_visibility);
     core.SetShotMode(m_data.shotMode);
+    if (m_threadCount > 0)
+        core.SetThreadCount(m_threadCount);
     const int result = m_data.shotMode == 2 ? core.ExtractPerTexel() : core.ExtractBlended();
     // The image stays ours; the core only forgets it.
     core.Reset();

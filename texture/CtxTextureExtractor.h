@@ -98,6 +98,8 @@ public:
     virtual int RenderImage() { return GatherColours(); }
     CqvCollection<CqvShot*> GetShots() const { return m_shots; }
     CsgMesh* GetObject() const { return m_object; }
+    // Threads of the colour gathering (its default: the processor's cores, at most 4).
+    void SetThreadCount(int count) { m_threadCount = count; }
     bool GetKeepCoordinates() const { return m_keepCoordinates; }
 
 private:
@@ -116,4 +118,5 @@ private:
     CsgVisibilityManager* m_visibility = nullptr;
     CtxExtractTextureData m_data;
     bool m_keepCoordinates = false;
+    int m_threadCount = 0; // 0: the core's default
 };

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -263,6 +267,67 @@ TEST(ExtractorCore, EachShotSamplesATexelOnceInEveryMode) {
         }
         // The rest of the texture stays black except for border filling.
         EXPECT_EQ((*image)[0][15].red, 0);
+    }
+}
+
+// Faces are classified once and their texels read by every shot; faces
+// whose bounds are too wide to keep so are classified at every visit. Both
+// reach each texel once per shot and colour it from its own sample point.
+TEST(ExtractorCore, NarrowAndVeryWideFacesReachEachTexelOncePerShot) {
+    Square square;
+    // A colour that changes within a texel's width even in the wide texture.
+    const auto colour = [](const CqvVect2<double>& q) {
+        return CqvRGBA(static_cast<unsigned char>(static_cast<long long>(q.x * 10007) % 200 + 20),
+                       static_cast<unsigned char>(static_cast<long long>(q.y * 10) % 200 + 20), 50, 255);
+    };
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{16, 16}, {70000, 6}}) {
+        // Each texel's expected colour, from the first face that reaches it.
+        std::map<std::pair<int, int>, CqvRGBA> expected;
+        for (const FakeFace* f : {&square.lower, &square.upper}) {
+            double x[3], y[3];
+            for (int k = 0; k < 3; ++k)
+                x[k] = width * f->coordinates[k].x, y[k] = height * f->coordinates[k].y;
+            X::TexelBounds b;
+            ASSERT_TRUE(X::GetTexelBounds(x, y, width, height, b));
+            for (int j = b.minY; j <= b.maxY; ++j)
+                for (int i = b.minX; i <= b.maxX; ++i) {
+                    double u, v;
+                    const int cls = X::ClassifyTexel(i, j, x, y);
+                    if (cls == -1 || expected.count({i, j}) != 0 || !X::GetSamplePoint(cls, i, j, x, y, u, v))
+                        continue;
+                    const CqvVect3<double> p =
+                        f->points[0] + (f->points[1] - f->points[0]) * u + (f->points[2] - f->points[0]) * v;
+                    expected[{i, j}] = colour(CqvVect2<double>(10 * p.x + 100, 10 * p.y + 100));
+                }
+        }
+        for (int mode : {1, 2}) {
+            FakeShot a(CqvVect3<double>(1, 1, 10), 100), b(CqvVect3<double>(3, 3, 8), 120);
+            a.colour = b.colour = colour;
+            CqvCollection<CqvTxShot_Itf*> shots;
+            shots.Add(&a);
+            shots.Add(&b);
+            FakeVisibility visibility;
+            X extractor;
+            extractor.SetShots(shots);
+            extractor.SetFaces(square.faces);
+            extractor.SetVisibility(&visibility);
+            extractor.SetSize(width, height);
+            extractor.SetShotMode(mode);
+            ASSERT_EQ(mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended(), 0);
+            std::unique_ptr<CqvImageT<CqvColor>> image(extractor.GetImage());
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(a.samples, static_cast<int>(expected.size())) << width << " " << mode;
+            EXPECT_EQ(b.samples, static_cast<int>(expected.size())) << width << " " << mode;
+            EXPECT_EQ(visibility.queries.size(), 2 * expected.size()) << width << " " << mode;
+            int wrong = 0;
+            for (const auto& [texel, c] : expected) {
+                const CqvColor got = (*image)[height - 1 - texel.second][texel.first];
+                wrong += std::abs(got.red - c.red) > 1 || std::abs(got.green - c.green) > 1 ||
+                         std::abs(got.blue - c.blue) > 1;
+            }
+            EXPECT_EQ(wrong, 0) << width << " " << mode;
+            EXPECT_EQ((*image)[0][width - 1].red, 0) << "beyond the faces' reach";
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -163,6 +165,48 @@ TEST(FaceIdVisibility, AnswersLikeAnIdBuffer) {
     EXPECT_EQ(visibility.GetBuffer(top), nullptr);
     EXPECT_FALSE(
         visibility.IsVisible(V3(0.5, 0.5, 1.0), patch.Faces()[0], CqvVect2<double>(x + 0.5, y + 0.5)));
+}
+
+// The batch question answers each position as the single one does, for a
+// face in the frame, one of another object and one the frames do not hold.
+TEST(FaceIdVisibility, BatchesAnswerAsSingleQuestionsDo) {
+    Scene scene;
+    CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
+    CqvTxUVPatch cube(&scene.front.object.GetTopoMesh()), strip(&scene.strip.object.GetTopoMesh());
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces(), false));
+    ASSERT_TRUE(strip.Build(scene.strip.object.GetFaces(), false));
+    std::vector<CqvVect2<double>> at;
+    for (double x = -4.5; x < kWidth + 4; x += 3.25)
+        for (double y = -4.5; y < kHeight + 4; y += 2.75)
+            at.emplace_back(x, y);
+    at.emplace_back(std::nan(""), 5.0);
+    at.emplace_back(5.0, 1e300);
+    const int n = static_cast<int>(at.size());
+    const std::vector<V3> points(at.size(), V3(0.5, 0.5, 1.0));
+    std::vector<unsigned char> seen(at.size());
+    for (const auto& shot : scene.shots) {
+        CtxShot ctx(shot.get());
+        // Before BeginShot no shot is current: nothing is visible.
+        visibility.AreVisible(cube.Faces()[0], points.data(), at.data(), n, seen.data());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 0);
+        visibility.BeginShot(&ctx);
+        int visible = 0;
+        for (const CqvTxUVPatch* patch : {&cube, &strip})
+            for (int f = 0; f < patch->Faces().GetCount(); ++f) {
+                const CqvTxFace2D* face = patch->Faces()[f];
+                visibility.AreVisible(face, points.data(), at.data(), n, seen.data());
+                for (int k = 0; k < n; ++k) {
+                    const bool one = visibility.IsVisible(points[k], face, at[k]);
+                    EXPECT_EQ(seen[k] != 0, one) << f << " at " << at[k].x << ", " << at[k].y;
+                    visible += one;
+                    if (patch == &strip) {
+                        EXPECT_FALSE(one) << "the strip is not in the frames";
+                    }
+                }
+            }
+        EXPECT_GT(visible, 0);
+        visibility.EndShot(&ctx);
+    }
 }
 
 // Every pixel's face, to compare two frames of one shot.

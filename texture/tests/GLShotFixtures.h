@@ -164,6 +164,8 @@ public:
             return false;
         return IsFaceVisible(m_current, face2D->GetFace(), static_cast<int>(x), static_cast<int>(y));
     }
+    // IsVisible reads the rendering only.
+    bool AnswersBatchesConcurrently() const override { return true; }
     void BeginShot(CqvTxShot_Itf* shot) override {
         auto* ctx = dynamic_cast<CtxShot*>(shot);
         m_current = ctx != nullptr ? ctx->GetShot() : nullptr;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,64 @@ TEST(TextureShot, SamplesBilinearlyAndRounds) {
     }
     shot.UnlockImage();
     EXPECT_FALSE(shot.IsImageLocked());
+}
+
+// The batch forms are the single-point ones without a call per point: the
+// same bits, inside and outside the image, with and without distortion.
+TEST(TextureShot, BatchesAnswerAsSinglePointsDo) {
+    TempFolder folder;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> around(-3.0, 3.0);
+    for (const double k : {0.0, 0.08}) {
+        CqvShot document;
+        ASSERT_TRUE(MakeShot(document, folder, "b.ppm", Photo(64, 48),
+                             Camera(CqvVect3<double>(4.0, -3.0, 2.5), 60, 1.1, 33, 25, k), 2));
+        CtxShot shot(&document);
+        std::vector<CqvVect3<double>> points;
+        for (int n = 0; n < 200; ++n)
+            points.emplace_back(0.2 + around(random), -0.1 + around(random), 0.3 + around(random));
+        points.emplace_back(4.0, -3.0, 2.5); // the camera centre itself
+        const int n = static_cast<int>(points.size());
+        for (const bool undistorted : {true, false}) {
+            std::vector<CqvVect2<double>> q(points.size());
+            std::vector<unsigned char> inside(points.size());
+            shot.ProjectPoints(points.data(), n, undistorted, q.data(), inside.data());
+            int in = 0;
+            for (int i = 0; i < n; ++i) {
+                CqvVect2<double> one;
+                const bool oneInside = shot.Project(points[i], one, undistorted);
+                EXPECT_EQ(inside[i] != 0, oneInside) << i;
+                // Bitwise: NaN at the centre compares through its bits.
+                EXPECT_EQ(std::memcmp(&q[i].x, &one.x, sizeof(double)), 0) << i;
+                EXPECT_EQ(std::memcmp(&q[i].y, &one.y, sizeof(double)), 0) << i;
+                in += oneInside;
+            }
+            EXPECT_GT(in, 10);
+            EXPECT_LT(in, n);
+        }
+        // Positions on pixel centres and corners, between them, before and
+        // beyond every border, and far away.
+        std::vector<CqvVect2<double>> at;
+        for (double x = -2.0; x <= 66.0; x += 0.75)
+            for (double y = -1.5; y <= 50.0; y += 1.25)
+                at.emplace_back(x, y);
+        at.emplace_back(1e12, -1e12);
+        const int m = static_cast<int>(at.size());
+        std::vector<CqvRGBA> colours(at.size());
+        shot.SampleColors(at.data(), m, colours.data());
+        for (const CqvRGBA& c : colours)
+            EXPECT_TRUE(c.red == 0 && c.green == 0 && c.blue == 0) << "nothing locked: black";
+        shot.LockImage();
+        ASSERT_TRUE(shot.IsImageLocked());
+        shot.SampleColors(at.data(), m, colours.data());
+        for (int i = 0; i < m; ++i) {
+            const CqvRGBA one = shot.SampleColor(at[i]);
+            EXPECT_EQ(colours[i].red, one.red) << at[i].x << ", " << at[i].y;
+            EXPECT_EQ(colours[i].green, one.green) << at[i].x << ", " << at[i].y;
+            EXPECT_EQ(colours[i].blue, one.blue) << at[i].x << ", " << at[i].y;
+        }
+        shot.UnlockImage();
+    }
 }
 
 // The lock count of id, read by unlocking and locking again.
