@@ -18,6 +18,53 @@ function(tf_qt_test_without_paths)
   endif()
 endfunction()
 
+# Precompiled headers (TF_PCH): each library's sources are compiled with a
+# header of the standard library headers that at least half of them reach
+# (directly or through the project's headers, scripts/pch-candidates.py), made
+# once per library with its own flags, which GCC needs to match. Qt and Eigen
+# stay out: no library has them in half its sources. The header is forced in
+# before every source, so a source that forgets an include still compiles with
+# it: a TF_PCH=OFF build shows that. Decided when the folder's CMakeLists.txt
+# is done, so that sources a folder adds or replaces count; a library with
+# fewer than four sources goes without (making the header costs more than it
+# saves). Like the test programs' header (cmake/TfTestTargets.cmake), it is made
+# through scripts/pch-checksum.sh, so that ccache hits the compiles using it.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+set(tf_pch_min_share 0.5)
+
+function(tf_folder_pch target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(cpp)
+  foreach(source ${sources})
+    if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
+      list(APPEND cpp ${source})
+    endif()
+  endforeach()
+  list(LENGTH cpp count)
+  if(count LESS 4)
+    return()
+  endif()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/pch-candidates.py --cmake
+                          ${tf_pch_min_share} ${cpp}
+                  OUTPUT_VARIABLE headers RESULT_VARIABLE failed ERROR_VARIABLE error)
+  if(failed)
+    message(WARNING "${target}: no precompiled header (${error})")
+    return()
+  endif()
+  if(NOT headers)
+    return()
+  endif()
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:<")
+  list(TRANSFORM headers APPEND ">>")
+  target_precompile_headers(${target} PRIVATE ${headers})
+  if(tf_ccache_base)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "bash;${PROJECT_SOURCE_DIR}/scripts/pch-checksum.sh;${tf_ccache_base};${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
 function(tf_folder_library)
   cmake_parse_arguments(TF "" "NAME" "SUBDIRS;DEPS;INCLUDES;TEST_DEPS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
@@ -34,6 +81,9 @@ function(tf_folder_library)
     add_library(${TF_NAME} STATIC ${sources})
     target_include_directories(${TF_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${TF_INCLUDES})
     target_link_libraries(${TF_NAME} PUBLIC ${TF_DEPS} PRIVATE tf_warnings)
+    if(TF_PCH AND Python3_Interpreter_FOUND)
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL tf_folder_pch [[${TF_NAME}]])")
+    endif()
   else()
     add_library(${TF_NAME} INTERFACE)
     target_include_directories(${TF_NAME} INTERFACE ${PROJECT_SOURCE_DIR} ${TF_INCLUDES})

@@ -25,6 +25,9 @@ public:
     bool Import(const CqvString* path);
 
 protected:
+    // Uses the box's whole transform, not its components: the box turns and
+    // scales about its anchor corner through pivot compensations, so its
+    // translation alone says nothing of where the corner is.
     void FollowBox(const CsgTransformed& box) override;
 
 private:

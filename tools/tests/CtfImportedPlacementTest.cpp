@@ -8,6 +8,7 @@
 #include "tools/CtfImportedObjectPlacementTool.h"
 #include "tools/fuzz/ImportFuzzEntry.h"
 
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -115,6 +116,89 @@ TEST_F(ImportedPlacementTest, TheObjectFollowsTheBoxAndIsAddedInsteadOfIt) {
     ExpectNear(max, Vect(2, 2, 3), 1e-6);
     Actions().Undo(1, false);
     EXPECT_TRUE(Added().empty());
+}
+
+// The object's own box is fitted to the drawn box: its own x runs along the
+// first edge, its own y up the height and its own -z across the second edge,
+// whatever its placement before; each scale mode sizes the box as for the
+// plain box tool, the no-scale box having the object's own size.
+TEST_F(ImportedPlacementTest, TheObjectFillsTheDrawnBoxInEveryScaleMode) {
+    // First edge along +y (3 long), second edge towards -x (2 wide), and a
+    // height point 1.5 above or below the base.
+    const Vect p0(0, 0, 0), p1(0, 3, 0), p2(-2, 3, 0), up(-2, 3, 1.5), down(-2, 3, -1.5);
+    // Own box x 1..2, y -1..1, z -2..2: size (1, 2, 4). The corners
+    // a (x min, y min, z max), b (x max, y min, z max), c (x max, y min,
+    // z min) and d (x min, y max, z max) go to p0, the first edge's end, the
+    // second edge's end and the top above p0.
+    const Vect a(1, -1, 2), b(2, -1, 2), c(2, -1, -2), d(1, 1, 2);
+    struct Case {
+        const char* name;
+        int mode; // 0 no scale, 1 uniform, 2 free
+        bool flat; // the object has no extent along its own y
+        Vect fourth;
+        Vect min, max;
+        // Where a, b, c and d land; unchecked for a flat or a mirrored box.
+        std::array<Vect, 4> corners;
+    };
+    const Case cases[] = {
+        {"free", 2, false, up, {-2, 0, 0}, {0, 3, 1.5}, {{{0, 0, 0}, {0, 3, 0}, {-2, 3, 0}, {0, 0, 1.5}}}},
+        {"uniform", 1, false, up, {-3, 0, 0}, {0, 3, 3}, {{{0, 0, 0}, {0, 3, 0}, {-3, 3, 0}, {0, 0, 3}}}},
+        {"no scale", 0, false, up, {-4, 0, 0}, {0, 1, 2}, {{{0, 0, 0}, {0, 1, 0}, {-4, 1, 0}, {0, 0, 2}}}},
+        // Below the base the added object is not mirrored.
+        {"free below", 2, false, down, {-2, 0, -1.5}, {0, 3, 0}, {}},
+        {"uniform below", 1, false, down, {-3, 0, -3}, {0, 3, 0}, {}},
+        // Without height the object stays flat, half-way up the box.
+        {"flat", 2, true, up, {-2, 0, 0.75}, {0, 3, 0.75}, {}},
+    };
+    AddReference({p0, p1, p2, up, down});
+    auto* tool = Start<CtfImportedObjectPlacementTool>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetScaleMode(k.mode);
+        const Vect y(0, k.flat ? 0.0 : 1.0, 0);
+        std::unique_ptr<CsgMesh> object =
+            Triangles({{{Vect(a.x, -y.y, a.z), Vect(b.x, -y.y, b.z), Vect(c.x, -y.y, c.z)}},
+                       {{Vect(a.x, -y.y, a.z), Vect(d.x, y.y, d.z), Vect(b.x, -y.y, b.z)}}});
+        // Where the object stood before does not matter.
+        object->GetTransformParams().SetTranslation(Vect(5, 5, 5));
+        object->GetTransformParams().SetRotation(Vect(0.3, 0.2, 0.1));
+        tool->BeginPlacement(std::move(object));
+        for (const Vect& p : {p0, p1, p2})
+            ClickAt(p);
+        // While the height is being chosen the object fills the preview box.
+        MoveTo(up);
+        auto* preview = dynamic_cast<CsgMesh*>(const_cast<CsgTransformed*>(tool->GetPreview()));
+        auto* placing = dynamic_cast<CsgMesh*>(const_cast<CsgTransformed*>(tool->GetObjectToPlace()));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(placing, nullptr);
+        Vect boxMin, boxMax, min, max;
+        WorldBounds(*preview, boxMin, boxMax);
+        WorldBounds(*placing, min, max);
+        if (k.flat) {
+            boxMin.z = boxMax.z = 0.5 * (boxMin.z + boxMax.z);
+        }
+        ExpectNear(min, boxMin, 1e-6);
+        ExpectNear(max, boxMax, 1e-6);
+
+        ClickAt(k.fourth);
+        view->Move(0, 0);
+        ASSERT_EQ(tool->GetStep(), -1);
+        std::vector<CsgMesh*> added = Added();
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(dynamic_cast<CsgCube*>(added[0]), nullptr);
+        const Vect s = added[0]->GetTransformParams().GetScaling();
+        EXPECT_GT(s.x * s.y * s.z, 0.0);
+        WorldBounds(*added[0], min, max);
+        ExpectNear(min, k.min, 1e-6);
+        ExpectNear(max, k.max, 1e-6);
+        if (!k.flat && k.fourth.z > 0) {
+            const Vect own[4] = {a, b, c, d};
+            for (int i = 0; i < 4; ++i)
+                ExpectNear(added[0]->LocalToWorld(own[i]), k.corners[static_cast<std::size_t>(i)], 1e-6);
+        }
+        Actions().Undo(1, false);
+        ASSERT_TRUE(Added().empty());
+    }
 }
 
 TEST_F(ImportedPlacementTest, ACancelledDialogOrAFileWithoutProjectAddsNothing) {

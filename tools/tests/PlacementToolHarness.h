@@ -15,7 +15,10 @@
 #include "toolkit/CqvToolEvent.h"
 #include "tools/CtfTool.h"
 
+#include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toolstest {
@@ -96,6 +99,32 @@ protected:
     void ClickAt(const Vect& p) {
         const CqvPoint px = Pixel(p);
         view->Click(px.x, px.y);
+    }
+    void MoveTo(const Vect& p) {
+        const CqvPoint px = Pixel(p);
+        view->Move(px.x, px.y);
+    }
+    // A mesh of the given triangles, not in the document.
+    static std::unique_ptr<CsgMesh> Triangles(std::initializer_list<std::array<Vect, 3>> faces) {
+        auto mesh = std::make_unique<CsgMesh>();
+        CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+        std::vector<std::pair<Vect, CqvVertex*>> made;
+        for (const auto& face : faces) {
+            CqvCollection<CqvVertex*> chain;
+            for (const Vect& p : face) {
+                CqvVertex* v = nullptr;
+                for (const auto& [q, w] : made)
+                    if (q.x == p.x && q.y == p.y && q.z == p.z)
+                        v = w;
+                if (v == nullptr) {
+                    v = api.AddVertex(p);
+                    made.emplace_back(p, v);
+                }
+                chain.Add(v);
+            }
+            api.AddFace(chain);
+        }
+        return mesh;
     }
     // The meshes added besides the reference.
     std::vector<CsgMesh*> Added() {
