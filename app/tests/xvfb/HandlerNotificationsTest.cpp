@@ -95,7 +95,7 @@ TEST_F(HandlerNotificationsTest, AChangedTextureGoesToTheCardAgainAndViewsRedraw
     ASSERT_TRUE(Start());
     CsgTexturableColorMaterial* material = TexturedMaterial("Floor_TX", 90);
     CsgFileTexture* texture = TextureOf(material);
-    CpfWnd* view = Frame().GetSceneView(0)->GetWnd();
+    CpfWnd* view = Frame().Get3DView(0)->GetWnd();
     ASSERT_NE(view, nullptr);
 
     texture->SetNeedsUpload(false);
