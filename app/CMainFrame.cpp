@@ -2,7 +2,9 @@
 
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
-#include "app/CtfSceneView.h"
+#include "app/CtfView.h"
+#include "app/CtfkTessaformKernel.h"
+#include "tools/CtfCameronutManip.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfResourceTable.h"
@@ -38,7 +40,7 @@ CMainFrame::CMainFrame(const std::string& profilePath) : CtkSplitFrame(profilePa
 CMainFrame::~CMainFrame() {
     if (g_frame == this)
         g_frame = nullptr;
-    for (CtfSceneView*& view : m_views) {
+    for (CtfView*& view : m_views) {
         delete view;
         view = nullptr;
     }
@@ -55,12 +57,11 @@ bool CMainFrame::OnCreateClient() {
     splitter.SetDefaultColumnSplitRatio(0.5);
     splitter.SetDefaultRowSplitRatio(0.5);
     for (int i = 0; i < 4; ++i) {
-        auto* view = new CtfSceneView;
+        auto* view = new CtfView;
         if (!view->Create(splitter.GetWnd(), kViewIds[i], 5, CqvRect(0, 0, 50, 50))) {
             delete view;
             return false;
         }
-        view->SetName(CqvString(kViewNames[i]));
         m_views[static_cast<std::size_t>(i)] = view;
     }
     splitter.SetTopLeftPane(m_views[0]);
@@ -129,18 +130,49 @@ void CMainFrame::BuildMenuBar() {
             fill(menuBar()->addMenu(ToQString(item.text)), item.items);
 }
 
-void CMainFrame::SetScene(CtfScene* scene) {
-    for (CtfSceneView* view : m_views)
-        if (view)
-            view->SetScene(scene);
-    if (scene != nullptr) {
-        std::vector<CtfSceneView*> views(m_views.begin(), m_views.end());
-        scene->SetViews(views, [this] { return GetActiveSceneView(); });
+void CMainFrame::SetDocument(CtfDoc* doc) {
+    CtfScene* scene = doc ? doc->GetScene() : nullptr;
+    CsgKernel* kernel = doc ? static_cast<CtfkTessaformKernel&>(doc->GetKernel()).GetSceneKernel() : nullptr;
+    Ctf3DView::Host host;
+    if (doc != nullptr) {
+        host.activeView = [this] { return GetActive3DView(); };
+        host.workflowStep = [doc] { return doc->GetWorkflowStep(); };
+        host.selectionBox = [scene](CsgBoundingBox& box) { return scene->GetSelectionBox(box); };
+        host.drawScene = [scene](CsgDrawContext& context) { scene->Draw(context, false); };
+        host.setGizmoColor = [scene](const unsigned char rgb[3]) {
+            scene->SetGizmoColor(static_cast<std::int32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+        };
+        host.hideCameraGizmo = [scene] {
+            CtfCameronutManip* gizmo = scene->GetCameraGizmo();
+            if (gizmo == nullptr || !gizmo->IsVisible())
+                return false;
+            gizmo->SetVisible(false);
+            return true;
+        };
+        host.redrawAllViews = [scene] { scene->RedrawAllViews(); };
     }
+    for (CtfView* view : m_views) {
+        if (view == nullptr)
+            continue;
+        view->SetDocument(scene, kernel);
+        view->SetTool(doc ? &doc->GetToolController() : nullptr);
+        view->SetHost(host);
+        view->Invalidate();
+    }
+    if (scene != nullptr)
+        scene->SetViews(Get3DViews(), [this] { return GetActive3DView(); });
 }
 
-CtfSceneView* CMainFrame::GetActiveSceneView() const {
-    return dynamic_cast<CtfSceneView*>(GetActiveView());
+Ctf3DView* CMainFrame::GetActive3DView() const {
+    return dynamic_cast<Ctf3DView*>(GetActiveView());
+}
+
+std::vector<Ctf3DView*> CMainFrame::Get3DViews() const {
+    std::vector<Ctf3DView*> views;
+    for (CtfView* view : m_views)
+        if (view != nullptr)
+            views.push_back(view);
+    return views;
 }
 
 bool CMainFrame::OnCommand(UINT id) {
@@ -179,9 +211,7 @@ void CMainFrame::DestroyFrame() {
     if (!IsFullScreen())
         WritePlacement();
     CqvPreferencesKernel::GetInstance().SaveFile();
-    for (CtfSceneView* view : m_views)
-        if (view)
-            view->SetScene(nullptr);
+    SetDocument(nullptr);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

@@ -1,4 +1,4 @@
-// The main window: a split frame whose client holds four scene views ("View
+// The main window: a split frame whose client holds four 3D views ("View
 // 1" alone at first, the four-view arrangement remembered), a status bar and
 // the main menu; it is the program's command handler and answers the
 // kernels' questions. Its placement and bars are kept in the profile.
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-class CtfSceneView;
-class CtfScene;
+class Ctf3DView;
+class CtfDoc;
+class CtfView;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
@@ -31,10 +32,13 @@ public:
 
     // Makes the views, the bars and the menu; false when the frame cannot be made.
     bool Create();
-    // The views draw this scene (null: none).
-    void SetScene(CtfScene* scene);
-    CtfSceneView* GetSceneView(int index) const { return m_views[static_cast<std::size_t>(index)]; }
-    CtfSceneView* GetActiveSceneView() const;
+    // The views show this document, its scene drawn and its tools at work
+    // in them (null: none).
+    void SetDocument(CtfDoc* doc);
+    CtfView* Get3DView(int index) const { return m_views[static_cast<std::size_t>(index)]; }
+    // The pane that has the focus, else the one that had it last.
+    Ctf3DView* GetActive3DView() const;
+    std::vector<Ctf3DView*> Get3DViews() const;
 
     // Asked before the window closes (the save-changes question); false keeps it open.
     void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
@@ -83,7 +87,7 @@ protected:
 private:
     void BuildMenuBar();
 
-    std::array<CtfSceneView*, 4> m_views{};
+    std::array<CtfView*, 4> m_views{};
     QStatusBar* m_statusBar = nullptr;
     std::function<bool()> m_closeQuery;
     std::function<void()> m_closed;

@@ -485,6 +485,7 @@ void Ctf3DView::OnDraw() {
     DrawGuidingLines();
     DrawMarkerOverlay();
     m_dropSnap.DrawFeedback(*m_drawContext);
+    ++m_paints;
 }
 
 void Ctf3DView::OnBeforeDetach() {

@@ -145,6 +145,8 @@ public:
         return PickInRect(rect, objects);
     }
     void Redraw() override { RedrawNow(nullptr); }
+    // Paints that drew the document since the view was made.
+    int GetPaintCount() const { return m_paints; }
 
 protected:
     LRESULT OnCreate() override;
@@ -178,6 +180,7 @@ private:
     GuidingLines m_guidingLines;
     CtfSnapEvent m_dropSnap;
     std::int32_t m_font = 0;
+    int m_paints = 0;
 
     static std::array<float, 4> s_background;
 };

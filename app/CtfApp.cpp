@@ -1,6 +1,7 @@
 #include "app/CtfApp.h"
 
 #include "app/CMainFrame.h"
+#include "app/Ctf3DView.h"
 #include "app/CqvSplashScreen.h"
 #include "app/CtfDoc.h"
 #include "app/CtfFileDialog.h"
@@ -40,6 +41,10 @@ namespace {
 
 CtfApp* g_tfApp = nullptr;
 
+CMainFrame* Frame() {
+    return g_tfApp != nullptr ? g_tfApp->GetFrame() : nullptr;
+}
+
 // What the tools reach of the program.
 class ToolHost : public CtfToolHost_Itf {
 public:
@@ -47,8 +52,18 @@ public:
         CtfDoc* doc = GetDocument();
         return doc ? doc->GetScene() : nullptr;
     }
-    // No 3D view of the tools' kind yet.
-    Ctf3DView_Itf* GetActive3DView() override { return nullptr; }
+    // The main frame's panes.
+    Ctf3DView_Itf* GetActive3DView() override {
+        CMainFrame* frame = Frame();
+        return frame ? frame->GetActive3DView() : nullptr;
+    }
+    std::vector<Ctf3DView_Itf*> Get3DViews() override {
+        std::vector<Ctf3DView_Itf*> views;
+        if (CMainFrame* frame = Frame())
+            for (Ctf3DView* view : frame->Get3DViews())
+                views.push_back(view);
+        return views;
+    }
     void RedrawAllViews() override {
         if (CtfDoc* doc = GetDocument())
             doc->GetScene()->RedrawAllViews();
@@ -313,7 +328,7 @@ bool CtfApp::InitInstance() {
         return false;
     }
     m_frame->SetApplicationTarget(this);
-    m_frame->SetScene(m_document->GetScene());
+    m_frame->SetDocument(m_document.get());
     m_frame->SetCloseQuery([this] { return !m_document || m_document->SaveModified(); });
     m_frame->SetClosedListener([this] { QApplication::exit(m_exitCode); });
     m_frame->SetDropListener([this](const std::vector<CqvString>& paths) { OnDropFiles(paths); });
@@ -405,7 +420,7 @@ int CtfApp::ExitInstance() {
     m_about.reset();
     m_splash.reset();
     if (m_frame) {
-        m_frame->SetScene(nullptr);
+        m_frame->SetDocument(nullptr);
         m_frame->SetCloseQuery(nullptr);
         m_frame->SetClosedListener(nullptr);
         m_frame->DestroyFrame();

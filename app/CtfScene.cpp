@@ -1,6 +1,7 @@
 #include "app/CtfScene.h"
 
-#include "app/CtfSceneView.h"
+#include "app/Ctf3DView.h"
+#include "platform/win/CpfWnd.h"
 #include "app/CtfkKernel.h"
 #include "app/tfDocumentViews.h"
 #include "database/CqvDatabase.h"
@@ -135,9 +136,9 @@ void CtfScene::SetGizmoColor(std::int32_t rgb) {
 
 // --- Views -----------------------------------------------------------------
 
-CtfSceneView* CtfScene::ActiveView() const {
+Ctf3DView* CtfScene::ActiveView() const {
     if (m_active)
-        if (CtfSceneView* view = m_active())
+        if (Ctf3DView* view = m_active())
             return view;
     return m_views.empty() ? nullptr : m_views.front();
 }
@@ -146,8 +147,8 @@ CsgDrawContext* CtfScene::GetActiveDrawContext() {
     if (Ctf3DView_Itf* view = GetActive3DView())
         if (CsgDrawContext* context = view->GetDrawContext())
             return context;
-    CtfSceneView* view = ActiveView();
-    return view ? &view->GetDrawContext() : nullptr;
+    Ctf3DView* view = ActiveView();
+    return view ? view->GetDrawContext() : nullptr;
 }
 
 std::vector<CsgDrawContext*> CtfScene::AllDrawContexts() {
@@ -161,9 +162,9 @@ std::vector<CsgDrawContext*> CtfScene::AllDrawContexts() {
         for (Ctf3DView_Itf* view : host->Get3DViews())
             if (view != nullptr)
                 add(view->GetDrawContext());
-    for (CtfSceneView* view : m_views)
+    for (Ctf3DView* view : m_views)
         if (view != nullptr)
-            add(&view->GetDrawContext());
+            add(view->GetDrawContext());
     return contexts;
 }
 
@@ -172,24 +173,47 @@ void CtfScene::RedrawActiveView() {
         view->Redraw();
         return;
     }
-    if (CtfSceneView* view = ActiveView(); view && view->GetWnd())
-        view->Invalidate();
+    if (Ctf3DView* view = ActiveView(); view && view->GetWnd())
+        view->RedrawNow(nullptr);
 }
 
+namespace {
+
+bool Shown(Ctf3DView* view) {
+    return view != nullptr && view->GetWnd() != nullptr && view->GetWnd()->IsVisible();
+}
+
+} // namespace
+
 void CtfScene::RedrawAllViews() {
-    // The frame's panes repaint at their next paint: the active one as well.
-    InvalidateAllViews();
+    Ctf3DView* active = ActiveView();
+    for (Ctf3DView* view : m_views)
+        if (view != active && Shown(view))
+            view->Invalidate();
+    // Views of the tools' host outside the frame offer only a repaint.
+    if (CtfToolHost_Itf* host = CtfGetToolHost())
+        for (Ctf3DView_Itf* view : host->Get3DViews())
+            if (view != nullptr && !IsFrameView(view))
+                view->Redraw();
+    if (Shown(active))
+        active->RedrawNow(nullptr);
 }
 
 void CtfScene::InvalidateAllViews() {
-    // The shell's 3D views offer only a repaint.
     if (CtfToolHost_Itf* host = CtfGetToolHost())
         for (Ctf3DView_Itf* view : host->Get3DViews())
-            if (view != nullptr)
+            if (view != nullptr && !IsFrameView(view))
                 view->Redraw();
-    for (CtfSceneView* view : m_views)
-        if (view && view->GetWnd())
+    for (Ctf3DView* view : m_views)
+        if (Shown(view))
             view->Invalidate();
+}
+
+bool CtfScene::IsFrameView(Ctf3DView_Itf* view) const {
+    for (Ctf3DView* own : m_views)
+        if (own != nullptr && static_cast<Ctf3DView_Itf*>(own) == view)
+            return true;
+    return false;
 }
 
 void CtfScene::PropagateViewOptions() {

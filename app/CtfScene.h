@@ -31,10 +31,11 @@ class CsgKernel;
 class CsgTransformed;
 class CtfCameronutManip;
 class CtfCameronutMaterial;
+class Ctf3DView;
+class Ctf3DView_Itf;
 class CtfManipRotate;
 class CtfManipScale;
 class CtfManipTranslate;
-class CtfSceneView;
 class CtfSnapManip;
 class CtfToolController;
 class CtfTRSlockManip;
@@ -52,12 +53,12 @@ public:
     // The manipulators and display materials leave the database and go.
     ~CtfScene() override;
 
-    // The views (not owned) and the question which one is active.
-    void SetViews(const std::vector<CtfSceneView*>& views, std::function<CtfSceneView*()> active) {
+    // The frame's 3D views (not owned) and the question which one is active.
+    void SetViews(const std::vector<Ctf3DView*>& views, std::function<Ctf3DView*()> active) {
         m_views = views;
         m_active = std::move(active);
     }
-    const std::vector<CtfSceneView*>& GetViews() const { return m_views; }
+    const std::vector<Ctf3DView*>& GetViews() const { return m_views; }
 
     // Once, at start-up: the manipulators, then (after the tool controller
     // took the manipulators) the display materials join the database as
@@ -96,6 +97,7 @@ public:
 
     CsgDrawContext* GetActiveDrawContext() override;
     void RedrawActiveView() override;
+    // The active view repainted at once, the other shown views invalidated.
     void RedrawAllViews() override;
     // Every view but the active one takes the active view's display options.
     void PropagateViewOptions() override;
@@ -104,7 +106,7 @@ public:
     void ResetSpaceTool() override;
     void EditTexturesExternally() override;
     void ReloadTextures() override;
-    // Every view invalidated, none repainted at once.
+    // Every shown view invalidated, none repainted at once.
     void InvalidateAllViews();
 
     // Questions of the commands; all false on an empty scene.
@@ -144,7 +146,9 @@ public:
 
 private:
     // The frame's active view, else the first.
-    CtfSceneView* ActiveView() const;
+    Ctf3DView* ActiveView() const;
+    // One of the frame's views, as the tools' host hands it over.
+    bool IsFrameView(Ctf3DView_Itf* view) const;
     // Every view's draw context, the active one first; none twice.
     std::vector<CsgDrawContext*> AllDrawContexts();
     void ApplyPreferenceItem(std::int32_t item, const CqvPreferences& prefs);
@@ -167,8 +171,8 @@ private:
     CsgGuidingLinesMaterial m_guidingLinesMaterial;
     CsgFaceNormalsMaterial m_faceNormalsMaterial;
 
-    std::vector<CtfSceneView*> m_views;
-    std::function<CtfSceneView*()> m_active;
+    std::vector<Ctf3DView*> m_views;
+    std::function<Ctf3DView*()> m_active;
     CtfToolController* m_tools = nullptr;
     bool m_registered = false;
 };

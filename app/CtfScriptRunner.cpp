@@ -3,7 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CtfApp.h"
 #include "app/CtfDoc.h"
-#include "app/CtfSceneView.h"
+#include "app/CtfView.h"
 #include "platform/qt/CpfQtBackend.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ QWidget* ViewWidget(CtfApp& app, int number) {
     CMainFrame* frame = app.GetFrame();
     if (frame == nullptr)
         return nullptr;
-    CtfSceneView* view = frame->GetSceneView(number - 1);
+    CtfView* view = frame->Get3DView(number - 1);
     if (view == nullptr || view->GetWnd() == nullptr)
         return nullptr;
     QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
@@ -259,7 +259,7 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         ToInt(line.args[0], number);
         const std::string path = line.rest.substr(line.rest.find_first_of(" \t") + 1);
         QWidget* widget = ViewWidget(m_app, number);
-        CtfSceneView* view = frame ? frame->GetSceneView(number - 1) : nullptr;
+        CtfView* view = frame ? frame->Get3DView(number - 1) : nullptr;
         if (widget == nullptr || view == nullptr)
             return (error = "the view is not shown"), false;
         view->RedrawNow(nullptr);

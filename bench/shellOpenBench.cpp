@@ -7,7 +7,7 @@
 #include "app/CtfApp.h"
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
-#include "app/CtfSceneView.h"
+#include "app/CtfView.h"
 #include "database/CqvDatabase.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "mesh/CqvTopoMeshAPI.h"
@@ -113,7 +113,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         return;
     }
     CtfApp& app = *shell.app;
-    CtfSceneView* view = app.GetFrame()->GetSceneView(0);
+    CtfView* view = app.GetFrame()->Get3DView(0);
     double loadSeconds = 0, openSeconds = 0;
     for (auto _ : state) {
         // The file alone, in a kernel of its own.

@@ -91,6 +91,9 @@ bool CqvglPort::Attach(CpfGLDevice* device, const char* className) {
             return false;
         }
         context->Retain();
+        // Whichever port lets the shared context go last takes it out of its
+        // list space, not only the port that made it.
+        if (cls->namedListSpace) m_listSpaceName = cls->listSpaceName;
     } else {
         if (!cls->pixelFormat.IsValid()) {
             int index = 0;

@@ -233,6 +233,29 @@ TEST(CqvglPortTest, SharedContextClassUsesOneContextAndKeepsIt) {
     EXPECT_NE(CqvglPort::FindContextClass("TestPortShared"), nullptr);
 }
 
+// The port that made a shared context may go first: the list space goes
+// with the last port, and a later port makes a fresh context that works.
+TEST(CqvglPortTest, SharedContextLeavesItsListSpaceWithTheLastPort) {
+    TF_REQUIRE_GL();
+    ClassGuard g{"TestPortSharedSpace"};
+    CqvglPort::ContextClassParams params;
+    params.shareContext = true;
+    params.listSpaceName = "TestPortSharedLists";
+    ASSERT_TRUE(CqvglPort::RegisterContextClass("TestPortSharedSpace", params));
+    for (int round = 0; round < 2; ++round) {
+        CqvglPixmap maker, sharer;
+        ASSERT_TRUE(maker.Attach(8, 8, "TestPortSharedSpace")) << round;
+        ASSERT_TRUE(sharer.Attach(8, 8, "TestPortSharedSpace")) << round;
+        EXPECT_EQ(maker.GetGLContext(), sharer.GetGLContext());
+        maker.Detach();
+        EXPECT_NE(CqvglPort::FindListSpace("TestPortSharedLists"), nullptr) << round;
+        ASSERT_TRUE(sharer.MakeCurrent()) << round;
+        sharer.Detach();
+        EXPECT_EQ(CqvglPort::FindListSpace("TestPortSharedLists"), nullptr) << round;
+        EXPECT_TRUE(CqvglPort::FindContextClass("TestPortSharedSpace")->contexts.empty()) << round;
+    }
+}
+
 TEST(CqvglPortTest, PrivateClassesNeverShareLists) {
     TF_REQUIRE_GL();
     CqvglPixmap first, second;

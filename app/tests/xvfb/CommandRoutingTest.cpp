@@ -33,7 +33,7 @@ protected:
         ShellTest::TearDown();
     }
     QWidget* FocusView() {
-        QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().GetSceneView(0)->GetWnd());
+        QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().Get3DView(0)->GetWnd());
         view->activateWindow();
         view->setFocus();
         return view;

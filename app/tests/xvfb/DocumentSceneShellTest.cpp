@@ -3,11 +3,12 @@
 // the program's hosts.
 #include "ShellTestSupport.h"
 
-#include "app/CtfSceneView.h"
+#include "app/CtfView.h"
 #include "app/tfDocumentViews.h"
 #include "database/CqvDatabase.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvPreferencesKernel.h"
+#include "scene/CsgDrawContext.h"
 #include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfToolController.h"
@@ -30,8 +31,8 @@ TEST_F(DocumentSceneShell, StartUpRegistersTheSceneObjectsAndAppliesThePreferenc
     EXPECT_EQ(GetKernel(), &Doc().GetKernel());
     // The pick size of the active view follows the snapping tolerance.
     const int tolerance = CqvPreferencesKernel::GetInstance().GetPreferences().GetSnappingTolerance();
-    ASSERT_NE(Frame().GetActiveSceneView(), nullptr);
-    EXPECT_EQ(Frame().GetActiveSceneView()->GetDrawContext().GetPickSize(), tolerance);
+    ASSERT_NE(Frame().GetActive3DView(), nullptr);
+    EXPECT_EQ(Frame().GetActive3DView()->GetDrawContext()->GetPickSize(), tolerance);
 
     ASSERT_TRUE(app->OnFileNew());
     EXPECT_EQ(db.GetEntity(scene.GetTranslateManip().GetId()), &scene.GetTranslateManip());

@@ -95,22 +95,31 @@ TEST_F(HandlerNotificationsTest, AChangedTextureGoesToTheCardAgainAndViewsRedraw
     ASSERT_TRUE(Start());
     CsgTexturableColorMaterial* material = TexturedMaterial("Floor_TX", 90);
     CsgFileTexture* texture = TextureOf(material);
-    CpfWnd* view = Frame().GetSceneView(0)->GetWnd();
-    ASSERT_NE(view, nullptr);
+    // Four views: the active one repaints at once, the others wait for their paint.
+    ASSERT_TRUE(Frame().OnCmdMsg(CtkSplitFrame::kToggleSingleViewCommand));
+    QApplication::processEvents();
+    CtfView* active = Frame().Get3DView(0);
+    ASSERT_EQ(Frame().GetActive3DView(), active);
+    CpfWnd* other = Frame().Get3DView(1)->GetWnd();
+    ASSERT_NE(other, nullptr);
 
     texture->SetNeedsUpload(false);
-    CpfWindowSurface::UpdateWindow(view);
-    ASSERT_TRUE(CpfWindowSurface::GetUpdateRegion(view).isEmpty());
+    CpfWindowSurface::UpdateWindow(other);
+    ASSERT_TRUE(CpfWindowSurface::GetUpdateRegion(other).isEmpty());
+    int paints = active->GetPaintCount();
     CtxTextureChangedNotifier changed(texture);
     CqvPublisher::Publish(changed);
     EXPECT_TRUE(texture->NeedsUpload());
-    EXPECT_FALSE(CpfWindowSurface::GetUpdateRegion(view).isEmpty());
+    EXPECT_GT(active->GetPaintCount(), paints);
+    EXPECT_FALSE(CpfWindowSurface::GetUpdateRegion(other).isEmpty());
 
-    CpfWindowSurface::UpdateWindow(view);
-    ASSERT_TRUE(CpfWindowSurface::GetUpdateRegion(view).isEmpty());
+    CpfWindowSurface::UpdateWindow(other);
+    ASSERT_TRUE(CpfWindowSurface::GetUpdateRegion(other).isEmpty());
+    paints = active->GetPaintCount();
     CsgShowHideTransformedNotifier shown;
     CqvPublisher::Publish(shown);
-    EXPECT_FALSE(CpfWindowSurface::GetUpdateRegion(view).isEmpty());
+    EXPECT_GT(active->GetPaintCount(), paints);
+    EXPECT_FALSE(CpfWindowSurface::GetUpdateRegion(other).isEmpty());
 }
 
 } // namespace

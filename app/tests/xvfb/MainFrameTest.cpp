@@ -19,16 +19,17 @@ TEST_F(ShellTest, TheFirstRunShowsView1AloneWithTheFourViewsRemembered) {
     CgdSplitter& splitter = *Frame().GetSplitter();
     EXPECT_TRUE(splitter.IsSinglePane());
     EXPECT_EQ(splitter.GetPreviousLayout(), CgdSplitter::kFourPanes);
-    ASSERT_NE(Frame().GetActiveSceneView(), nullptr);
-    EXPECT_EQ(Frame().GetActiveSceneView(), Frame().GetSceneView(0));
-    const char* names[] = {"View 1", "View2", "View3", "View4"};
+    ASSERT_NE(Frame().GetActive3DView(), nullptr);
+    EXPECT_EQ(Frame().GetActive3DView(), Frame().Get3DView(0));
     for (int i = 0; i < 4; ++i) {
-        CtfSceneView* view = Frame().GetSceneView(i);
+        CtfView* view = Frame().Get3DView(i);
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(std::string(view->GetName().ToCharString()), names[i]);
         EXPECT_EQ(view->GetScene(), Doc().GetScene());
     }
-    EXPECT_EQ(splitter.GetTopLeftPane(), Frame().GetSceneView(0));
+    EXPECT_EQ(splitter.GetTopLeftPane(), Frame().Get3DView(0));
+    EXPECT_EQ(splitter.GetTopRightPane(), Frame().Get3DView(1));
+    EXPECT_EQ(splitter.GetBottomLeftPane(), Frame().Get3DView(2));
+    EXPECT_EQ(splitter.GetBottomRightPane(), Frame().Get3DView(3));
     EXPECT_EQ(GetCommandHandler(), static_cast<CtfCommandHandler*>(&Frame()));
     EXPECT_EQ(GetDocument(), &Doc());
     ASSERT_NE(Frame().GetStatusBar(), nullptr);
@@ -114,7 +115,7 @@ TEST_F(ShellTest, TheMainMenuIsBuiltAndKeysInAViewActAsAccelerators) {
     EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Marker", "&Camera", "&Scene",
                                                "&Ruler", "Ma&terial", "&Window", "&Help"}));
 
-    QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().GetSceneView(0)->GetWnd());
+    QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().Get3DView(0)->GetWnd());
     ASSERT_NE(view, nullptr);
     view->activateWindow();
     view->setFocus();

@@ -11,7 +11,7 @@
 #include "app/CMainFrame.h"
 #include "app/CtfApp.h"
 #include "app/CtfDoc.h"
-#include "app/CtfSceneView.h"
+#include "app/CtfView.h"
 #include "database/CqvDatabase.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/CsgMesh.h"
@@ -149,7 +149,7 @@ protected:
 
     // View 1's picture as it is on the screen.
     QImage GrabView(int index) {
-        CtfSceneView* view = Frame().GetSceneView(index);
+        CtfView* view = Frame().Get3DView(index);
         QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
         if (widget == nullptr)
             return QImage();
