@@ -20,6 +20,8 @@
 #include "scene/CsgWorldSpace.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -241,6 +243,292 @@ TEST(PanoramaShots, APanoramaWithoutImageGivesNoCube) {
     shot->SetType(CqvShot::kSpherical);
     doc.Db().AddShot(shot, true);
     EXPECT_EQ(doc.scene.ConvertPanoramaToCube(shot), nullptr);
+}
+
+// The notices a load publishes: added entities and message prompts.
+class Listener : public CqvSubscriber {
+public:
+    Listener() {
+        Subscribe(CsgNotifier::kClassId, CsgAddEntityNotifier::kSubId);
+        Subscribe(CqvMessagePromptNotifier::kClassId);
+    }
+    void Notify(CqvNotifier& notifier) override {
+        if (auto* added = dynamic_cast<CsgAddEntityNotifier*>(&notifier))
+            additions.push_back(added->GetIds());
+        else if (auto* prompt = dynamic_cast<CqvMessagePromptNotifier*>(&notifier))
+            prompts.push_back(prompt->GetMessage().ToCharString());
+    }
+    std::vector<std::set<int>> additions;
+    std::vector<std::string> prompts;
+};
+
+// Answers the frame choice as scripted.
+class ScriptedChooser : public CtfFrameChooser_Itf {
+public:
+    bool ChooseFrames(const std::map<int, CqvString>& frames, std::vector<int>& chosen) override {
+        offered = frames;
+        chosen = answer;
+        return ok;
+    }
+    std::map<int, CqvString> offered;
+    std::vector<int> answer;
+    bool ok = true;
+};
+
+// Saves the document as the project of the folder.
+std::string Save(Document& doc, const TempFolder& folder) {
+    const std::string path = folder / "project.qvi";
+    doc.kernel.SetDocumentName(CqvString(path));
+    EXPECT_TRUE(doc.kernel.SaveDocument());
+    return path;
+}
+
+std::vector<CsgLocator*> LocatorObjects(Document& doc) {
+    std::vector<CsgLocator*> out;
+    for (auto it = doc.Db().GetEntityIterator(); !it.IsDone(); it.Next())
+        if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
+            out.push_back(locator);
+    return out;
+}
+
+TEST(DocumentLoad, LocatorsBecomeObjectsAndTheReferencesNameThem) {
+    TempFolder folder;
+    std::string path;
+    std::int32_t ids[3] = {};
+    {
+        Document doc;
+        for (int k = 0; k < 3; ++k) {
+            auto* locator = new CqvLocator;
+            locator->SetName(CqvString(("L" + std::to_string(k)).c_str()));
+            locator->m_hasPosition = k != 1;
+            locator->m_x = k + 1.0;
+            locator->m_y = 2.0;
+            locator->m_z = -1.0;
+            ids[k] = doc.Db().AddLocator(locator, true);
+        }
+        auto* space = new CsgWorldSpace;
+        space->m_origin = ids[2] + 100; // a locator the project does not hold
+        space->m_firstAxisPoints[0] = ids[0];
+        space->m_firstAxisPoints[1] = ids[1];
+        space->m_firstAxisPoints[2] = -1;
+        space->m_secondAxisPoints[0] = ids[0];
+        space->m_secondAxisPoints[1] = ids[2];
+        space->m_secondAxisPoints[2] = -1;
+        space->m_firstAxisDirection = 1;
+        space->m_secondAxisDirection = 2;
+        doc.Db().AddEntity(space, true);
+        auto* angle = new CqvPointConstraint(CqvPointConstraint::kRightAngle);
+        for (std::int32_t id : ids)
+            angle->AddLocatorId(id);
+        doc.Db().AddGeometricConstraint(angle, true);
+        path = Save(doc, folder);
+    }
+    Document doc;
+    Listener listener;
+    ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
+
+    const std::vector<CsgLocator*> objects = LocatorObjects(doc);
+    ASSERT_EQ(objects.size(), 3u);
+    std::set<int> objectIds;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(objects[k]->GetLocatorId(), ids[k]);
+        EXPECT_EQ(objects[k]->GetName(), CqvString(("L" + std::to_string(k)).c_str()));
+        const CsgTransformed::Vect at = objects[k]->GetTransformParams().GetTranslation();
+        EXPECT_DOUBLE_EQ(at.x, k == 1 ? 0.0 : k + 1.0);
+        EXPECT_DOUBLE_EQ(at.z, k == 1 ? 0.0 : -1.0);
+        EXPECT_EQ(doc.scene.FindLocatorObjectId(ids[k]), objects[k]->GetId());
+        objectIds.insert(objects[k]->GetId());
+    }
+    EXPECT_EQ(doc.scene.FindLocatorObjectId(-1), -1);
+    ASSERT_EQ(listener.additions.size(), 1u);
+    EXPECT_EQ(listener.additions[0], objectIds);
+
+    CsgWorldSpace* space = doc.kernel.GetWorldSpace();
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->m_origin, -1);
+    EXPECT_EQ(space->m_firstAxisPoints[0], objects[0]->GetId());
+    EXPECT_EQ(space->m_firstAxisPoints[1], objects[1]->GetId());
+    EXPECT_EQ(space->m_secondAxisPoints[1], objects[2]->GetId());
+    EXPECT_EQ(space->m_firstAxisPoints[2], -1);
+
+    std::vector<std::vector<int>> lists;
+    for (auto it = doc.Db().GetGeometricConstraintIterator(); !it.IsDone(); it.Next())
+        if (auto* constraint = dynamic_cast<CqvPointConstraint*>(it.GetCurrent()))
+            lists.push_back(constraint->GetLocatorIds());
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0], (std::vector<int>{objects[0]->GetId(), objects[1]->GetId(), objects[2]->GetId()}));
+}
+
+TEST(DocumentLoad, OnlyPointConstraintsOfKindsOneToFourAreRenamed) {
+    Document doc;
+    auto* locator = new CqvLocator;
+    const std::int32_t id = doc.Db().AddLocator(locator, true);
+    auto* object = new CsgLocator(&doc.Db());
+    object->SetLocatorId(id);
+    const std::int32_t objectId = doc.Db().AddEntity(object, true);
+    const int otherLocator = id + 7;
+    for (int kind : {0, 1, 2, 3, 4, 5}) {
+        auto* constraint = new CqvPointConstraint(kind);
+        constraint->AddLocatorId(id);
+        constraint->AddLocatorId(otherLocator);
+        doc.Db().AddGeometricConstraint(constraint, true);
+    }
+    doc.scene.RemapPointConstraints();
+    for (auto it = doc.Db().GetGeometricConstraintIterator(); !it.IsDone(); it.Next()) {
+        auto* constraint = dynamic_cast<CqvPointConstraint*>(it.GetCurrent());
+        ASSERT_NE(constraint, nullptr);
+        const bool renamed = constraint->GetKind() >= 1 && constraint->GetKind() <= 4;
+        const std::vector<int> expected =
+            renamed ? std::vector<int>{objectId, -1} : std::vector<int>{id, otherLocator};
+        EXPECT_EQ(constraint->GetLocatorIds(), expected) << constraint->GetKind();
+    }
+}
+
+// A project with a movie shot of frames 10 to 20 by 5, and two still shots.
+std::string SaveMovieProject(const TempFolder& folder) {
+    Document doc;
+    for (int n : {10, 15, 20})
+        EXPECT_TRUE(mktest::WriteImage(folder / ("mov" + std::to_string(n) + ".png"), 6, 4));
+    auto* movie = new CqvShot;
+    EXPECT_TRUE(movie->LoadImageSequence(CqvString(folder / "mov*.png"), CqvShot::kPlane, 10, 20, 5));
+    movie->CreateCameraFrames();
+    CqvCameraParameters p;
+    p.m_focal = 777.0;
+    movie->GetCamera().SetParameters(p, 15);
+    movie->GetCamera().SetCameraDeviceId(0);
+    movie->SetName(CqvString("movie"));
+    doc.Db().AddShot(movie, true);
+
+    EXPECT_TRUE(mktest::WriteImage(folder / "still.png", 6, 4));
+    auto* still = new CqvShot;
+    EXPECT_TRUE(still->SetImage(CqvString(folder / "still.png"), CqvShot::kPlane));
+    still->CreateCameraFrames();
+    still->GetCamera().SetCalibrated(true, -1);
+    still->SetName(CqvString("still.png"));
+    doc.Db().AddShot(still, true);
+    return Save(doc, folder);
+}
+
+TEST(DocumentLoad, AChosenMovieFrameBecomesAStillShotWithItsCamera) {
+    TempFolder folder;
+    const std::string path = SaveMovieProject(folder);
+    Document doc;
+    ScriptedChooser chooser;
+    chooser.answer = {15};
+    doc.scene.SetFrameChooser(&chooser);
+    Listener listener;
+    ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
+
+    std::vector<int> offered;
+    for (const auto& [n, name] : chooser.offered) {
+        offered.push_back(n);
+        EXPECT_TRUE(EndsWith(name, "mov" + std::to_string(n) + ".png"));
+    }
+    EXPECT_EQ(offered, (std::vector<int>{10, 15, 20}));
+    const std::vector<CqvShot*> shots = Shots(doc);
+    ASSERT_EQ(shots.size(), 3u);
+    CqvShot* frame = shots[2];
+    EXPECT_TRUE(EndsWith(frame->GetImagePath(), "mov15.png"));
+    CqvCameraParameters p;
+    ASSERT_TRUE(frame->GetCamera().GetParameters(p, -1));
+    EXPECT_DOUBLE_EQ(p.m_focal, 777.0);
+    EXPECT_TRUE(frame->GetCamera().IsCalibrated());
+    EXPECT_TRUE(frame->IsUsedForTextures());
+    // The still shot and the new one have their cameras, made in the walk.
+    CsgCamera* stillCamera = FindShotCamera(shots[1]->GetId(), &doc.Db());
+    CsgCamera* frameCamera = FindShotCamera(frame->GetId(), &doc.Db());
+    ASSERT_NE(stillCamera, nullptr);
+    ASSERT_NE(frameCamera, nullptr);
+    EXPECT_TRUE(stillCamera->IsPositioned());
+    EXPECT_EQ(FindShotCamera(shots[0]->GetId(), &doc.Db()), nullptr);
+    ASSERT_FALSE(listener.additions.empty());
+    EXPECT_EQ(listener.additions.back(), (std::set<int>{stillCamera->GetId(), frameCamera->GetId()}));
+
+    // Run again, nothing gets a second camera.
+    const int entities = doc.EntityCount();
+    chooser.ok = false;
+    doc.scene.ProcessLoadedShots(false);
+    EXPECT_EQ(doc.EntityCount(), entities);
+}
+
+TEST(DocumentLoad, ACancelledFrameChoiceLeavesTheMovieAsLoaded) {
+    TempFolder folder;
+    const std::string path = SaveMovieProject(folder);
+    for (bool bound : {true, false}) {
+        SCOPED_TRACE(bound);
+        Document doc;
+        ScriptedChooser chooser;
+        chooser.answer = {15};
+        chooser.ok = false;
+        if (bound)
+            doc.scene.SetFrameChooser(&chooser);
+        ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
+        EXPECT_EQ(Shots(doc).size(), 2u);
+        EXPECT_EQ(chooser.offered.size(), bound ? 3u : 0u);
+    }
+}
+
+TEST(DocumentLoad, AStillShotWithoutImageSizeGetsAFreeCameraAndKeepsItsFlag) {
+    Document doc;
+    auto* shot = new CqvShot;
+    shot->SetType(CqvShot::kPlane);
+    shot->SetUsedForTextures(false);
+    shot->SetName(CqvString("lost.png"));
+    doc.Db().AddShot(shot, true);
+    doc.scene.ProcessLoadedShots(true);
+    int cameras = 0;
+    for (auto it = doc.Db().GetEntityIterator(); !it.IsDone(); it.Next())
+        if (auto* camera = dynamic_cast<CsgCamera*>(it.GetCurrent()); camera && camera->GetName() == CqvString("lost"))
+            ++cameras;
+    EXPECT_EQ(cameras, 1);
+    EXPECT_FALSE(shot->IsUsedForTextures());
+    EXPECT_TRUE(shot->GetCamera().HasFrame(shot->GetFirstFrame()));
+}
+
+TEST(DocumentLoad, APanoramaBecomesSixShotsAndOneUndoBringsItBack) {
+    TempFolder folder;
+    std::string path;
+    {
+        Document doc;
+        AddPanorama(doc, folder, "hall", CqvShot::kSpherical);
+        path = Save(doc, folder);
+    }
+    Document doc;
+    Listener listener;
+    ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
+    std::vector<CqvShot*> shots = Shots(doc);
+    ASSERT_EQ(shots.size(), 6u);
+    for (CqvShot* shot : shots) {
+        EXPECT_EQ(shot->GetType(), CqvShot::kPlane);
+        EXPECT_NE(FindShotCamera(shot->GetId(), &doc.Db()), nullptr);
+    }
+    EXPECT_TRUE(EndsWith(shots[2]->GetImagePath(), "hall_b.png"));
+    EXPECT_TRUE(listener.prompts.empty());
+    doc.kernel.UndoGroups(1);
+    shots = Shots(doc);
+    ASSERT_EQ(shots.size(), 7u);
+    EXPECT_EQ(shots[0]->GetType(), CqvShot::kSpherical);
+}
+
+TEST(DocumentLoad, APanoramaThatCannotBeConvertedStaysAndIsNamed) {
+    TempFolder folder;
+    std::string path;
+    {
+        Document doc;
+        // Face names longer than a file name may be: no face can be written.
+        AddPanorama(doc, folder, "hall" + std::string(250, 'x'), CqvShot::kSpherical);
+        path = Save(doc, folder);
+    }
+    Document doc;
+    Listener listener;
+    ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
+    const std::vector<CqvShot*> shots = Shots(doc);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->GetType(), CqvShot::kSpherical);
+    ASSERT_EQ(listener.prompts.size(), 1u);
+    EXPECT_NE(listener.prompts[0].find("hall"), std::string::npos);
+    EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"pano.png", "project.qvi"}));
 }
 
 } // namespace
