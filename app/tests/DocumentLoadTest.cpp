@@ -19,6 +19,7 @@
 #include "scene/CsgShotCamEditor.h"
 #include "scene/CsgWorldSpace.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -529,6 +530,85 @@ TEST(DocumentLoad, APanoramaThatCannotBeConvertedStaysAndIsNamed) {
     ASSERT_EQ(listener.prompts.size(), 1u);
     EXPECT_NE(listener.prompts[0].find("hall"), std::string::npos);
     EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"pano.png", "project.qvi"}));
+}
+
+// Coloured spots of an equirectangular panorama seen through the face shots:
+// each lands on its colour in the face that sees it, which ties the faces'
+// rotations to the reprojection that made their images.
+TEST(DocumentLoad, PanoramaSpotsLandOnTheirColourInTheFaceShots) {
+    constexpr int W = 256, H = 128;
+    const double R = W / (2 * 3.14159265358979);
+    struct Spot {
+        int x, y;
+        CqvColor colour;
+    };
+    // Pixel offsets from the front's column W / 8 and the middle row.
+    const Spot spots[] = {
+        {W / 8 + 10, H / 2 + 5, {}},  {W / 8 + W / 4 - 8, H / 2 - 10, {}}, {W / 8 + W / 2 + 5, H / 2 + 12, {}},
+        {W / 8 + 3 * W / 4 + 12, H / 2 - 4, {}}, {W / 8 + 20, 10, {}}, {W / 8 + W / 2 - 15, H - 10, {}},
+    };
+    CqvImageT<CqvColor> image(W, H, true);
+    std::vector<CqvColor> colours;
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        CqvColor c;
+        c.red = static_cast<unsigned char>(40 + 40 * i);
+        c.green = static_cast<unsigned char>(250 - 35 * i);
+        c.blue = static_cast<unsigned char>(i % 2 ? 200 : 30);
+        colours.push_back(c);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                image[spots[i].y + dy][(spots[i].x + dx + W) % W] = c;
+    }
+    TempFolder folder;
+    Document doc;
+    doc.Db().SetName(CqvString(folder / "project.qvi"));
+    CqvPNGSaver saver;
+    ASSERT_TRUE(saver.Save(image, CqvString(folder / "spots.png")));
+    auto* panorama = new CqvShot;
+    ASSERT_TRUE(panorama->SetImage(CqvString(folder / "spots.png"), CqvShot::kSpherical));
+    panorama->CreateCameraFrames();
+    CqvCameraParameters p;
+    p.m_rotation = kCubeRotation;
+    panorama->GetCamera().SetParameters(p, -1);
+    panorama->SetName(CqvString("spots"));
+    doc.Db().AddShot(panorama, true);
+    doc.scene.ProcessLoadedShots(false);
+    const std::vector<CqvShot*> faces = Shots(doc);
+    ASSERT_EQ(faces.size(), 6u);
+
+    for (std::size_t i = 0; i < std::size(spots); ++i) {
+        SCOPED_TRACE(i);
+        // The spot's direction in the panorama camera (x right, y down, z
+        // ahead), then in the world.
+        const double a = (spots[i].x - W / 8.0) / R;
+        const double e = (spots[i].y - H / 2.0) / R;
+        const double d[3] = {std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a)};
+        double X[3];
+        for (int c = 0; c < 3; ++c)
+            X[c] = kCubeRotation[c] * d[0] + kCubeRotation[3 + c] * d[1] + kCubeRotation[6 + c] * d[2];
+        int seen = 0;
+        for (std::size_t k = 0; k < faces.size(); ++k) {
+            CqvCameraParameters f;
+            ASSERT_TRUE(faces[k]->GetCamera().GetParameters(f, -1));
+            double cam[3];
+            for (int r = 0; r < 3; ++r)
+                cam[r] = f.m_rotation[3 * r] * X[0] + f.m_rotation[3 * r + 1] * X[1] + f.m_rotation[3 * r + 2] * X[2];
+            if (cam[2] <= 0)
+                continue;
+            const double col = f.m_focal * cam[0] / cam[2] + f.m_principalX;
+            const double row = f.m_focal * cam[1] / cam[2] + f.m_principalY;
+            if (col < 2 || row < 2 || col > faces[k]->GetImageWidth() - 3 || row > faces[k]->GetImageHeight() - 3)
+                continue;
+            ++seen;
+            const auto* face = dynamic_cast<const CqvImageT<CqvColor>*>(faces[k]->GetImage(-1));
+            ASSERT_NE(face, nullptr);
+            const CqvColor got = (*face)(static_cast<int>(std::lround(col)), static_cast<int>(std::lround(row)));
+            EXPECT_NEAR(got.red, colours[i].red, 12) << "face " << k << " at " << col << ", " << row;
+            EXPECT_NEAR(got.green, colours[i].green, 12) << "face " << k;
+            EXPECT_NEAR(got.blue, colours[i].blue, 12) << "face " << k;
+        }
+        EXPECT_GE(seen, 1);
+    }
 }
 
 } // namespace
