@@ -12,6 +12,7 @@
 #include "image/CqvImageSequence.h"
 #include "image/CqvImageT.h"
 #include "image/CqvPNGSaver.h"
+#include "image/qvSequencePattern.h"
 #include "kernel/qvMessageText.h"
 #include "shots/PanoramaToCube.h"
 
@@ -98,7 +99,10 @@ void CtfScene::SplitCubeShot(CqvShot* cube) {
         shot->SetFieldMode(cube->GetFieldMode());
         shot->SetConversionCode(cube->GetConversionCode());
         const int frame = cube->GetFirstFrame() + k * cube->GetFrameStep();
-        const CqvString file = sequence ? sequence->GetFrameFileName(frame) : cube->GetImagePath();
+        // A cube whose faces could not be read still names their files.
+        const CqvString file = sequence ? sequence->GetFrameFileName(frame)
+                                        : FormatFrameFileName(frame, cube->GetImagePath(), cube->GetFirstFrame(),
+                                                              cube->GetLastFrame(), cube->GetFrameStep());
         shot->SetImage(file, CqvShot::kPlane);
         // The cube's size holds also when a face file cannot be read.
         shot->SetImageSize(cube->GetImageWidth(), cube->GetImageHeight());

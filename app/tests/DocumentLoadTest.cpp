@@ -133,19 +133,29 @@ std::string WriteCubeFaces(const TempFolder& folder, const std::string& base, in
 }
 
 TEST(CubeShots, EachFaceShotShowsTheFileOfItsFrame) {
-    TempFolder folder;
-    Document doc;
-    const std::string pattern = WriteCubeFaces(folder, "room", 8, 8);
-    CqvShot* cube = AddCubeShot(doc, 8, pattern);
-    ASSERT_NE(cube->GetImageSequence(), nullptr);
-    doc.scene.SplitCubeShot(cube);
-    const std::vector<CqvShot*> shots = Shots(doc);
-    ASSERT_EQ(shots.size(), 7u);
-    const char* tails[6] = {"room_f.png", "room_l.png", "room_b.png", "room_r.png", "room_u.png", "room_d.png"};
-    for (int k = 0; k < 6; ++k) {
-        EXPECT_TRUE(EndsWith(shots[k + 1]->GetImagePath(), tails[k])) << shots[k + 1]->GetImagePath().ToCharString();
-        EXPECT_EQ(shots[k + 1]->GetImageWidth(), 8);
-        EXPECT_NE(shots[k + 1]->GetImage(-1), nullptr) << k;
+    // Faces on disk, and faces gone since the project was saved.
+    for (bool present : {true, false}) {
+        SCOPED_TRACE(present);
+        TempFolder folder;
+        Document doc;
+        const std::string pattern = WriteCubeFaces(folder, "room", 8, 8);
+        CqvShot* cube = AddCubeShot(doc, 8, pattern);
+        ASSERT_NE(cube->GetImageSequence(), nullptr);
+        if (!present) {
+            // As a project whose face files went missing loads it.
+            cube->LoadImageSequence(CqvString(folder / "gone_[flbrud].png"), CqvShot::kCube, 0, 5, 1);
+            ASSERT_EQ(cube->GetImageSequence(), nullptr);
+        }
+        doc.scene.SplitCubeShot(cube);
+        const std::vector<CqvShot*> shots = Shots(doc);
+        ASSERT_EQ(shots.size(), 7u);
+        const std::string base = present ? "room" : "gone";
+        for (int k = 0; k < 6; ++k) {
+            const std::string tail = base + "_" + "flbrud"[k] + ".png";
+            EXPECT_TRUE(EndsWith(shots[k + 1]->GetImagePath(), tail)) << shots[k + 1]->GetImagePath().ToCharString();
+            EXPECT_EQ(shots[k + 1]->GetImageWidth(), 8);
+            EXPECT_EQ(shots[k + 1]->GetImage(-1) != nullptr, present) << k;
+        }
     }
 }
 
