@@ -100,9 +100,10 @@ void CtfScene::SplitCubeShot(CqvShot* cube) {
         shot->SetConversionCode(cube->GetConversionCode());
         const int frame = cube->GetFirstFrame() + k * cube->GetFrameStep();
         // A cube whose faces could not be read still names their files.
-        const CqvString file = sequence ? sequence->GetFrameFileName(frame)
-                                        : FormatFrameFileName(frame, cube->GetImagePath(), cube->GetFirstFrame(),
-                                                              cube->GetLastFrame(), cube->GetFrameStep());
+        const CqvString file = sequence
+                                   ? sequence->GetFrameFileName(frame)
+                                   : FormatFrameFileName(frame, cube->GetImagePath(), cube->GetFirstFrame(),
+                                                         cube->GetLastFrame(), cube->GetFrameStep());
         shot->SetImage(file, CqvShot::kPlane);
         // The cube's size holds also when a face file cannot be read.
         shot->SetImageSize(cube->GetImageWidth(), cube->GetImageHeight());

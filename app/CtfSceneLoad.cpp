@@ -76,7 +76,8 @@ CsgLocator* CtfScene::FindLocatorObject(std::int32_t locatorId) {
     if (database == nullptr || locatorId == -1)
         return nullptr;
     for (auto it = database->GetEntityIterator(); !it.IsDone(); it.Next())
-        if (auto* object = dynamic_cast<CsgLocator*>(it.GetCurrent()); object && object->GetLocatorId() == locatorId)
+        if (auto* object = dynamic_cast<CsgLocator*>(it.GetCurrent());
+            object && object->GetLocatorId() == locatorId)
             return object;
     return nullptr;
 }

@@ -21,16 +21,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using scenedoc::Document;
 using mktest::TempFolder;
+using scenedoc::Document;
 
 std::vector<CqvShot*> Shots(Document& doc) {
     std::vector<CqvShot*> shots;
@@ -83,8 +83,9 @@ TEST(CubeShots, ACubeOf1024PixelFacesGivesSixNinetyDegreeShotsInOneUndoStep) {
     ASSERT_EQ(shots.size(), 7u);
     ASSERT_EQ(DeviceCount(doc), devices + 1);
     // Expected rows of each face: (row of the cube, sign).
-    const int rows[6][3][2] = {{{0, 1}, {1, 1}, {2, 1}},  {{2, 1}, {1, 1}, {0, -1}}, {{0, -1}, {1, 1}, {2, -1}},
-                               {{2, -1}, {1, 1}, {0, 1}}, {{0, 1}, {2, 1}, {1, -1}}, {{0, 1}, {2, -1}, {1, 1}}};
+    const int rows[6][3][2] = {{{0, 1}, {1, 1}, {2, 1}},   {{2, 1}, {1, 1}, {0, -1}},
+                               {{0, -1}, {1, 1}, {2, -1}}, {{2, -1}, {1, 1}, {0, 1}},
+                               {{0, 1}, {2, 1}, {1, -1}},  {{0, 1}, {2, -1}, {1, 1}}};
     const std::int32_t device = shots[1]->GetCamera().GetCameraDeviceId();
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
@@ -96,7 +97,8 @@ TEST(CubeShots, ACubeOf1024PixelFacesGivesSixNinetyDegreeShotsInOneUndoStep) {
         EXPECT_EQ(face->GetType(), CqvShot::kPlane);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
-                EXPECT_DOUBLE_EQ(p.m_rotation[3 * r + c], rows[k][r][1] * kCubeRotation[3 * rows[k][r][0] + c]);
+                EXPECT_DOUBLE_EQ(p.m_rotation[3 * r + c],
+                                 rows[k][r][1] * kCubeRotation[3 * rows[k][r][0] + c]);
         EXPECT_EQ(p.m_position.x, 1.0);
         EXPECT_EQ(p.m_position.z, 3.0);
         bool calibrated = false;
@@ -152,7 +154,8 @@ TEST(CubeShots, EachFaceShotShowsTheFileOfItsFrame) {
         const std::string base = present ? "room" : "gone";
         for (int k = 0; k < 6; ++k) {
             const std::string tail = base + "_" + "flbrud"[k] + ".png";
-            EXPECT_TRUE(EndsWith(shots[k + 1]->GetImagePath(), tail)) << shots[k + 1]->GetImagePath().ToCharString();
+            EXPECT_TRUE(EndsWith(shots[k + 1]->GetImagePath(), tail))
+                << shots[k + 1]->GetImagePath().ToCharString();
             EXPECT_EQ(shots[k + 1]->GetImageWidth(), 8);
             EXPECT_EQ(shots[k + 1]->GetImage(-1) != nullptr, present) << k;
         }
@@ -490,7 +493,8 @@ TEST(DocumentLoad, AStillShotWithoutImageSizeGetsAFreeCameraAndKeepsItsFlag) {
     doc.scene.ProcessLoadedShots(true);
     int cameras = 0;
     for (auto it = doc.Db().GetEntityIterator(); !it.IsDone(); it.Next())
-        if (auto* camera = dynamic_cast<CsgCamera*>(it.GetCurrent()); camera && camera->GetName() == CqvString("lost"))
+        if (auto* camera = dynamic_cast<CsgCamera*>(it.GetCurrent());
+            camera && camera->GetName() == CqvString("lost"))
             ++cameras;
     EXPECT_EQ(cameras, 1);
     EXPECT_FALSE(shot->IsUsedForTextures());
@@ -554,8 +558,12 @@ TEST(DocumentLoad, PanoramaSpotsLandOnTheirColourInTheFaceShots) {
     };
     // Pixel offsets from the front's column W / 8 and the middle row.
     const Spot spots[] = {
-        {W / 8 + 10, H / 2 + 5, {}},  {W / 8 + W / 4 - 8, H / 2 - 10, {}}, {W / 8 + W / 2 + 5, H / 2 + 12, {}},
-        {W / 8 + 3 * W / 4 + 12, H / 2 - 4, {}}, {W / 8 + 20, 10, {}}, {W / 8 + W / 2 - 15, H - 10, {}},
+        {W / 8 + 10, H / 2 + 5, {}},
+        {W / 8 + W / 4 - 8, H / 2 - 10, {}},
+        {W / 8 + W / 2 + 5, H / 2 + 12, {}},
+        {W / 8 + 3 * W / 4 + 12, H / 2 - 4, {}},
+        {W / 8 + 20, 10, {}},
+        {W / 8 + W / 2 - 15, H - 10, {}},
     };
     CqvImageT<CqvColor> image(W, H, true);
     std::vector<CqvColor> colours;
@@ -602,17 +610,20 @@ TEST(DocumentLoad, PanoramaSpotsLandOnTheirColourInTheFaceShots) {
             ASSERT_TRUE(faces[k]->GetCamera().GetParameters(f, -1));
             double cam[3];
             for (int r = 0; r < 3; ++r)
-                cam[r] = f.m_rotation[3 * r] * X[0] + f.m_rotation[3 * r + 1] * X[1] + f.m_rotation[3 * r + 2] * X[2];
+                cam[r] = f.m_rotation[3 * r] * X[0] + f.m_rotation[3 * r + 1] * X[1] +
+                         f.m_rotation[3 * r + 2] * X[2];
             if (cam[2] <= 0)
                 continue;
             const double col = f.m_focal * cam[0] / cam[2] + f.m_principalX;
             const double row = f.m_focal * cam[1] / cam[2] + f.m_principalY;
-            if (col < 2 || row < 2 || col > faces[k]->GetImageWidth() - 3 || row > faces[k]->GetImageHeight() - 3)
+            if (col < 2 || row < 2 || col > faces[k]->GetImageWidth() - 3 ||
+                row > faces[k]->GetImageHeight() - 3)
                 continue;
             ++seen;
             const auto* face = dynamic_cast<const CqvImageT<CqvColor>*>(faces[k]->GetImage(-1));
             ASSERT_NE(face, nullptr);
-            const CqvColor got = (*face)(static_cast<int>(std::lround(col)), static_cast<int>(std::lround(row)));
+            const CqvColor got =
+                (*face)(static_cast<int>(std::lround(col)), static_cast<int>(std::lround(row)));
             EXPECT_NEAR(got.red, colours[i].red, 12) << "face " << k << " at " << col << ", " << row;
             EXPECT_NEAR(got.green, colours[i].green, 12) << "face " << k;
             EXPECT_NEAR(got.blue, colours[i].blue, 12) << "face " << k;
