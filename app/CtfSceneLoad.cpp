@@ -139,6 +139,7 @@ void CtfScene::ProcessLoadedShots(bool publish) {
         return;
     std::set<int> added;
     std::vector<CqvShot*> removal;
+    const int shotCount = database->GetShotIterator().GetCount();
     // Shots made on the way have higher ids and come later in the same walk.
     for (auto it = database->GetShotIterator(); !it.IsDone(); it.Next()) {
         CqvShot* shot = it.GetCurrent();
@@ -178,6 +179,10 @@ void CtfScene::ProcessLoadedShots(bool publish) {
     }
     if (!removal.empty())
         kernel->RemoveShots(removal);
+    // Converted shots differ from the file: the document must be saved to
+    // keep them, or the next load converts again.
+    if (!removal.empty() || database->GetShotIterator().GetCount() != shotCount)
+        database->SetChangedOnLoad(true);
     if (publish)
         PublishAdded(added);
 }

@@ -355,6 +355,8 @@ TEST(DocumentLoad, LocatorsBecomeObjectsAndTheReferencesNameThem) {
         objectIds.insert(objects[k]->GetId());
     }
     EXPECT_EQ(doc.scene.FindLocatorObjectId(-1), -1);
+    // Objects the file never stores leave the document unmodified.
+    EXPECT_FALSE(doc.Db().IsModified());
     ASSERT_EQ(listener.additions.size(), 1u);
     EXPECT_EQ(listener.additions[0], objectIds);
 
@@ -449,6 +451,7 @@ TEST(DocumentLoad, AChosenMovieFrameBecomesAStillShotWithItsCamera) {
     EXPECT_DOUBLE_EQ(p.m_focal, 777.0);
     EXPECT_TRUE(frame->GetCamera().IsCalibrated());
     EXPECT_TRUE(frame->IsUsedForTextures());
+    EXPECT_TRUE(doc.Db().IsModified());
     // The still shot and the new one have their cameras, made in the walk.
     CsgCamera* stillCamera = FindShotCamera(shots[1]->GetId(), &doc.Db());
     CsgCamera* frameCamera = FindShotCamera(frame->GetId(), &doc.Db());
@@ -480,6 +483,7 @@ TEST(DocumentLoad, ACancelledFrameChoiceLeavesTheMovieAsLoaded) {
         ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
         EXPECT_EQ(Shots(doc).size(), 2u);
         EXPECT_EQ(chooser.offered.size(), bound ? 3u : 0u);
+        EXPECT_FALSE(doc.Db().IsModified());
     }
 }
 
@@ -520,6 +524,8 @@ TEST(DocumentLoad, APanoramaBecomesSixShotsAndOneUndoBringsItBack) {
     }
     EXPECT_TRUE(EndsWith(shots[2]->GetImagePath(), "hall_b.png"));
     EXPECT_TRUE(listener.prompts.empty());
+    // The split is the project's new state, to be saved.
+    EXPECT_TRUE(doc.Db().IsModified());
     doc.kernel.UndoGroups(1);
     shots = Shots(doc);
     ASSERT_EQ(shots.size(), 7u);
