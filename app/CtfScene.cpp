@@ -479,8 +479,7 @@ void CtfScene::OnNotify(CqvNotifier& notifier) {
             pin->SetTarget(nullptr);
         ReleaseBeforeEmpty();
     } else if (classId == CqvDatabaseLoadedNotifier::kClassId && subId == CqvDatabaseLoadedNotifier::kSubId) {
-        // The load processing of the document's scene objects runs in the
-        // document's load; the views only need their next paint.
+        ProcessLoadedDocument();
         if (CsgDrawContext* context = GetActiveDrawContext())
             context->RequestRedraw();
     } else if (classId == CsgNotifier::kClassId && subId == CsgBeforeRemoveEntityNotifier::kSubId) {

@@ -22,10 +22,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
 class CqvPreferences;
+class CqvShot;
+class CsgLocator;
+class CtfFrameChooser_Itf;
 class CsgCamera;
 class CsgKernel;
 class CsgTransformed;
@@ -175,4 +179,37 @@ private:
     std::function<Ctf3DView*()> m_active;
     CtfToolController* m_tools = nullptr;
     bool m_registered = false;
+
+    // --- A freshly loaded project (CtfSceneLoad.cpp, CtfSceneCubeShots.cpp) ---
+public:
+    // The scene objects a project does not store, and every shot in the form
+    // the modelling views use; runs when the document was loaded.
+    void ProcessLoadedDocument();
+    // A locator object per database locator, announced together.
+    void CreateLocatorObjects();
+    // The first locator object of the database locator; null for none.
+    CsgLocator* FindLocatorObject(std::int32_t locatorId);
+    // Its id, -1 for none or for locator id -1.
+    std::int32_t FindLocatorObjectId(std::int32_t locatorId);
+    // The coordinate system found again, its points named by locator objects.
+    void RestoreWorldSpace();
+    // Point constraints name locator objects in place of database locators.
+    void RemapPointConstraints();
+    // Movie, cube and panoramic shots split; a camera object per still shot.
+    void ProcessLoadedShots(bool publish);
+    // The chosen frames of a movie shot become still shots; the movie stays.
+    void SplitMovieShot(CqvShot* movie);
+    // Six shots of 90 degrees around the cube's centre, one undo step.
+    void SplitCubeShot(CqvShot* cube);
+    // A cube shot over six PNG faces beside the project, not in the database;
+    // none (and no face file left) when the panorama cannot be converted.
+    std::unique_ptr<CqvShot> ConvertPanoramaToCube(CqvShot* panorama);
+    // Asks which frames of a movie become shots; without one, movies stay.
+    void SetFrameChooser(CtfFrameChooser_Itf* chooser) { m_frameChooser = chooser; }
+
+private:
+    // The camera object of a still shot, when a view exists and none is there.
+    void MakeShotCamera(CqvShot* shot, std::set<int>& added);
+
+    CtfFrameChooser_Itf* m_frameChooser = nullptr;
 };

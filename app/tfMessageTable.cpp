@@ -386,6 +386,7 @@ constexpr CtfBuiltinMessage kBuiltinMessages[] = {
     {8000067, "Camera Device"},
     {8000069, "Tessaform® version %s"},
     {8000070, "This program uses free software: see About for the credits."},
+    {8000075, "%s: the panorama could not be turned into cube faces beside the project; it is kept as it is."},
     {8000076, "SELECTION TOOL: Select objects and components."},
     {8000077, "MOVE,ROTATE,SCALE TOOLS: Click and drag the manipulator to transform the selected items (Tab to change the manipulator mode)."},
     {8000078, "EXTRUDE TOOL: Create extrusion from the selected faces."},

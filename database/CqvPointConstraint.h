@@ -9,6 +9,7 @@
 #include "foundation/CqvVect3.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CqvPointConstraint : public CqvGeometricConstraint {
@@ -40,6 +41,7 @@ public:
 
     const std::vector<int>& GetLocatorIds() const { return m_locatorIds; }
     void AddLocatorId(int id) { m_locatorIds.push_back(id); }
+    void SetLocatorIds(std::vector<int> ids) { m_locatorIds = std::move(ids); }
     bool HasLocator(int id) const;
 
     void SetSurveyPoint(double x, double y, double z) { m_surveyPoint = CqvVect3<double>(x, y, z); }
