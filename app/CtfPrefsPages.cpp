@@ -1,6 +1,7 @@
 #include "app/CtfPrefsPages.h"
 
 #include "app/CqvPrefsModalWidget.h"
+#include "app/tfListCombo.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "toolkit/CgdBrowserButton.h"
@@ -66,43 +67,6 @@ public:
 
 private:
     Row m_row;
-};
-
-// A drop-down whose rows come from a list id of the kernel and whose value
-// is the picked row's key, an integer.
-class ChoiceCombo : public CgdComboBox {
-public:
-    explicit ChoiceCombo(std::int32_t listId) : m_listId(listId) {}
-    void Refresh(std::uint32_t mask) override {
-        CgdWidget::Refresh(mask);
-        CqvDataControl* control = GetCurrentControl();
-        CgdComboBoxListCtrl* rows = GetList();
-        CqvWidgetServer* server = GetWidgetServer();
-        CqvDataServer* data = server ? server->GetDataServer() : nullptr;
-        if (!control || control->IsUnserved() || !rows || !data || !(mask & CqvDataControl::kAspectValue))
-            return;
-        CqvDataControl list;
-        list.Init(m_listId, -1, -1, GetContext());
-        data->GetValue(list);
-        rows->RemoveAll();
-        for (auto it = list.ItemsBegin(); it != list.ItemsEnd(); ++it)
-            rows->AddItem(new CgdListItem(it->first, list.GetItemString(it->first)));
-        rows->ClearSelection();
-        if (CgdListItem* row = rows->SelectById(control->GetInt()))
-            rows->SetCurrent(row);
-        RedrawNow(nullptr);
-    }
-    bool StoreValue() override {
-        CqvDataControl* control = GetCurrentControl();
-        auto* row = dynamic_cast<CgdListItem*>(GetSelectedItem());
-        if (!control || !row)
-            return false;
-        control->SetInt(row->GetId());
-        return true;
-    }
-
-private:
-    std::int32_t m_listId;
 };
 
 int Metric(int id, int fallback) {
@@ -295,7 +259,7 @@ void CtfPrefsPage::OnCreated() {
             break;
         }
         case Row::kChoice: {
-            auto* combo = new ChoiceCombo(row.listId);
+            auto* combo = new tfListCombo(row.listId, false);
             combo->Create(this, rect, row.childId);
             control = combo;
             break;
