@@ -2,6 +2,7 @@
 
 #include "app/CqtPrefsKernel.h"
 #include "app/CqvApplication.h"
+#include "app/CqvJPEGOptionsWidget.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvPreferencesKernel.h"
@@ -236,6 +237,8 @@ void CqvFormatOptionsDlg::SetJPEGOptionsRunner(JPEGOptionsRunner runner) {
 void CqvFormatOptionsDlg::RunJPEGOptions() {
     if (const JPEGOptionsRunner& runner = JPEGRunner())
         runner();
+    else
+        CqvJPEGOptionsWidget::Run(nullptr);
 }
 
 CqvQTOptionsDlg::CqvQTOptionsDlg(CpfWnd* parent)

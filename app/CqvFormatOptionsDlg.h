@@ -70,8 +70,8 @@ public:
     // 6 Shockwave 3D); null for JPEG and every other code.
     static std::unique_ptr<CqvFormatOptionsDlg> Make(int format, CpfWnd* parent);
 
-    // The JPEG options: a widget of the preferences dialogs, run through this
-    // hook once it is there; until then the code runs nothing.
+    // The JPEG options: the JPEG options window, unless a runner is set in
+    // its place (tests count the runs).
     using JPEGOptionsRunner = std::function<void()>;
     static void SetJPEGOptionsRunner(JPEGOptionsRunner runner);
     static void RunJPEGOptions();
