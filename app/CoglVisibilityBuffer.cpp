@@ -54,6 +54,8 @@ void DrawFaceIds(CtfScene* scene) {
         // Hidden meshes stand in the photographs all the same, so they occlude.
         if (!scene->GetIncludeHiddenMeshes() && !mesh->IsShown())
             continue;
+        if (!scene->GetAllMeshesOcclude() && !mesh->IsSelected())
+            continue;
         glPushMatrix();
         glMultMatrixd(sgToGLMatrix(mesh->GetWorldMatrix()).data());
         CglFlatDrawer drawer;

@@ -263,6 +263,33 @@ TEST(CoglVisibilityManager, NumbersFacesAcrossMeshesAndHidesBackAndCoveredFaces)
                     << "face " << f << " at " << x << ", " << y;
 }
 
+// With all meshes occluding, a plane in front hides the cube; limited to
+// the selected meshes, the unselected plane neither shows nor hides.
+TEST(CoglVisibilityManager, TheOccluderSwitchLimitsTheRenderingToSelectedMeshes) {
+    TF_REQUIRE_GL();
+    TempFolder folder;
+    Document doc;
+    CsgMesh* cube = AddMesh(doc, Box(V3(-1, -1, -1), V3(1, 1, 1)));
+    CsgMesh* plane = AddMesh(doc, {QuadZ(-3, -3, 3, 3, 2.5, true)});
+    cube->SetSelected(true);
+    CqvFace* front = cube->GetTopoMesh().Faces()[1];
+    CqvFace* cover = plane->GetTopoMesh().Faces()[0];
+    ASSERT_TRUE(doc.scene.GetAllMeshesOcclude());
+    struct Case {
+        bool all;
+        bool frontSeen, coverSeen;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, true, false}}) {
+        doc.scene.SetAllMeshesOcclude(c.all);
+        Shot s = MakeShot(folder, V3(0, 0, 6), V3(0, 0, 0), 60.0, 64, 48);
+        CoglVisibilityManager manager(&doc.scene);
+        ASSERT_TRUE(manager.CreateBuffer(s.shot.get(), 64, 48));
+        EXPECT_EQ(manager.IsFaceVisible(s.shot.get(), front, 32, 24), c.frontSeen) << c.all;
+        EXPECT_EQ(manager.IsFaceVisible(s.shot.get(), cover, 32, 24), c.coverSeen) << c.all;
+    }
+    doc.scene.SetAllMeshesOcclude(true);
+}
+
 // A face numbered 70000 is drawn in red 112, green 17, blue 1 and read back
 // as 70000: the 300 x 300 grid's face 70000 under the shot's centre.
 TEST(CoglVisibilityBuffer, LargeFaceNumbersSurviveTheColourCode) {
