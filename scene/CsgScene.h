@@ -74,6 +74,9 @@ public:
     void SetSelectionMode(std::int32_t mode);
     bool GetIncludeHiddenMeshes() const { return m_includeHiddenMeshes; }
     void SetIncludeHiddenMeshes(bool include) { m_includeHiddenMeshes = include; }
+    // Off: only the selected meshes hide faces in the shots' face-number renderings.
+    bool GetAllMeshesOcclude() const { return m_allMeshesOcclude; }
+    void SetAllMeshesOcclude(bool all) { m_allMeshesOcclude = all; }
 
     // Appends every entity whose selected flag is set, in id order.
     void GetSelectedEntities(CqvCollection<CqvEntity*>& out);
@@ -178,5 +181,6 @@ private:
     std::int32_t m_entityCountAtRebuild = 0;
     bool m_rebuildRequested = false;
     bool m_includeHiddenMeshes = true;
+    bool m_allMeshesOcclude = true;
     std::int32_t m_highlightedFaceGroup = -1;
 };

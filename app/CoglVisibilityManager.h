@@ -1,0 +1,65 @@
+// The OpenGL answer to texture extraction's visibility questions: it numbers
+// every face of the scene once, then keeps one off-screen face-number
+// rendering per shot being questioned.
+#pragma once
+
+#include "texture/CsgVisibilityManager.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CoglVisibilityBuffer;
+class CtfScene;
+
+class CoglVisibilityManager : public CsgVisibilityManager {
+public:
+    // Face numbers are 24-bit colours: above this many faces they would alias.
+    static constexpr std::int64_t kMaxFaces = 16777215;
+
+    explicit CoglVisibilityManager(CtfScene* scene);
+    ~CoglVisibilityManager() override;
+    CoglVisibilityManager(const CoglVisibilityManager&) = delete;
+    CoglVisibilityManager& operator=(const CoglVisibilityManager&) = delete;
+
+    // The extractor's questions, for the current shot.
+    bool IsVisible(const CqvVect3<double>& point, const CqvTxFace3D_Itf* face,
+                   const CqvVect2<double>& imagePosition) override;
+    void BeginShot(CqvTxShot_Itf* shot) override;
+    void EndShot(CqvTxShot_Itf* shot) override;
+    void Prepare(const CqvCollection<std::uint32_t>& auxiliary) override;
+
+    // The flag is not read. False when the shot already has a buffer, when the
+    // faces could not be numbered, or when the off-screen port cannot be made
+    // (that shot is then listed as failed).
+    bool PrepareShot(CqvShot* shot, int width, int height, int flag) override;
+    bool ReleaseShot(CqvShot* shot) override;
+    bool CreateBuffer(CqvShot* shot, int width, int height) { return PrepareShot(shot, width, height, 0); }
+    bool DeleteBuffer(CqvShot* shot) { return ReleaseShot(shot); }
+
+    bool IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int x, int y) override;
+    bool IsFaceVisibleInBuffer(int width, int height, CsgVisibilityBuffer* buffer, CqvFace* face, int x,
+                               int y) override;
+    bool IsFaceVisible(CqvShot* shot, CqvFace* face, int x, int y) override;
+    bool IsBackground(CqvShot* shot, int x, int y) override;
+    CsgVisibilityBuffer* GetBuffer(CqvShot* shot) override;
+
+    // False when the scene has too many faces to number: no question is served.
+    bool CanServe() const { return m_numbered; }
+    // Shots whose rendering could not be made, in the order they failed.
+    const std::vector<CqvShot*>& GetFailedShots() const { return m_failed; }
+    CqvShot* GetCurrentShot() const { return m_current; }
+
+private:
+    // Every face of every mesh gets its number from 1, meshes in entity-map
+    // order; nothing is numbered when the count exceeds kMaxFaces.
+    bool NumberFaces();
+    CoglVisibilityBuffer* Find(CqvShot* shot) const;
+    static bool Inside(CqvShot* shot, int x, int y);
+
+    CtfScene* m_scene;
+    std::map<std::uintptr_t, CoglVisibilityBuffer*> m_buffers;
+    CqvShot* m_current = nullptr;
+    bool m_numbered = false;
+    std::vector<CqvShot*> m_failed;
+};
