@@ -1,0 +1,352 @@
+#include "tools/CtfMarkerTool.h"
+
+#include "database/CqvCamera.h"
+#include "database/CqvDatabase.h"
+#include "database/CqvShot.h"
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvMessageServer.h"
+#include "image/CqvCacheManager.h"
+#include "image/CqvImage.h"
+#include "kernel/CtfkToolProperties.h"
+#include "platform/win/CpfClassRegistry.h"
+#include "scene/CsgDrawContext.h"
+#include "scene/CsgLocator.h"
+#include "scene/CsgScene.h"
+#include "scene/CsgShotCamEditor.h"
+#include "shots/CqvLocatorKernel.h"
+#include "toolkit/CqvPane.h"
+#include "toolkit/CqvToolEvent.h"
+#include "tools/Ctf3DView_Itf.h"
+#include "tools/CtfToolHost_Itf.h"
+#include "tools/tfToolHost.h"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+const bool g_markerRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfMarkerTool>("CtfMarkerTool");
+const bool g_calibRegistered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfCalibMarkerTool>("CtfCalibMarkerTool");
+
+constexpr int kLocatorPickMode = 9;
+constexpr std::int32_t kBackspaceKey = 1;
+
+Ctf3DView_Itf* ViewOf(const CqvToolEvent& event) {
+    auto* view = dynamic_cast<Ctf3DView_Itf*>(event.GetPane());
+    return view != nullptr && view->GetDrawContext() != nullptr ? view : nullptr;
+}
+
+CqvDatabase* Database() {
+    CsgScene* scene = GetScene();
+    return scene != nullptr ? scene->GetEntityMap() : nullptr;
+}
+
+// The shot the view looks through, -1 when its camera is not locked on one.
+std::int32_t ViewShotId(Ctf3DView_Itf* view) {
+    if (view == nullptr || view->GetDrawContext()->GetCamera() == nullptr)
+        return -1;
+    const CsgShotCamEditor editor(view->GetDrawContext()->GetCamera());
+    return editor.IsLocked() ? editor.GetShotId() : -1;
+}
+
+CqvShot* FindShot(std::int32_t shotId) {
+    CqvDatabase* db = Database();
+    return db != nullptr && shotId != -1 ? db->GetShot(shotId) : nullptr;
+}
+
+bool IsCalibratedShot(CqvShot* shot) {
+    return shot != nullptr && shot->GetCamera().IsCalibrated();
+}
+
+// Takes images out of the program's cache for the transfer and hands them
+// back on every way out.
+class CacheHold {
+public:
+    CacheHold() = default;
+    CacheHold(const CacheHold&) = delete;
+    CacheHold& operator=(const CacheHold&) = delete;
+    ~CacheHold() {
+        for (CqvImage* image : m_taken)
+            CqvCacheManager::GetLibraryCache().AddObject(image);
+    }
+    void Take(CqvImage* image) {
+        if (CqvCacheManager::GetLibraryCache().RemoveObject(image))
+            m_taken.push_back(image);
+    }
+
+private:
+    std::vector<CqvImage*> m_taken;
+};
+
+} // namespace
+
+CtfMarkerTool::CtfMarkerTool() {
+    (void)g_markerRegistered;
+    (void)g_calibRegistered;
+    SetPropertiesIndex(kPropertiesIndex);
+}
+
+CtfMarkerTool::~CtfMarkerTool() = default;
+
+CtfCalibMarkerTool::CtfCalibMarkerTool() {
+    SetPropertiesIndex(kPropertiesIndex);
+}
+
+CtfMarkerTool::ClickState CtfMarkerTool::GetClickState() const {
+    if (m_newLocator)
+        return ClickState::kNewLocator;
+    if (m_addMarker)
+        return ClickState::kAddMarker;
+    if (m_selectLocator)
+        return ClickState::kSelectLocator;
+    return ClickState::kNone;
+}
+
+bool CtfMarkerTool::AcceptsEvent(const CqvToolEvent& event) {
+    const std::uint32_t flags = event.GetFlags();
+    return (flags & CqvToolEvent::kLeft) != 0 && (flags & CqvToolEvent::kCtrl) != 0 &&
+           (flags & (CqvToolEvent::kShift | CqvToolEvent::kAlt)) == 0;
+}
+
+bool CtfMarkerTool::Automatching() {
+    if (CtfkToolProperties* record = GetToolProperties(GetPropertiesIndex()))
+        m_automatching = record->GetAutomatching();
+    return m_automatching;
+}
+
+std::int32_t CtfMarkerTool::InstructionId() {
+    if (!m_viewLocked)
+        return 8001007;
+    switch (GetClickState()) {
+    case ClickState::kNewLocator:
+        return Automatching() ? 8001005 : 8001002;
+    case ClickState::kAddMarker:
+        return 8001004;
+    case ClickState::kSelectLocator:
+        return 8001006;
+    case ClickState::kNone:
+        break;
+    }
+    return 8001000;
+}
+
+std::int32_t CtfCalibMarkerTool::InstructionId() {
+    if (GetClickState() == ClickState::kNewLocator)
+        return 8001003;
+    const std::int32_t id = CtfMarkerTool::InstructionId();
+    return id == 8001007 ? 8001000 : id;
+}
+
+void CtfMarkerTool::ShowAssistantTexts() {
+    m_instructionId = InstructionId();
+    const CqvMessageServer& messages = CqvMessageServer::GetInstance();
+    SetAssistantTexts(messages.GetMessage(m_instructionId), messages.GetMessage(kKeysText));
+}
+
+CsgLocator* CtfMarkerTool::UpdateSelectedLocator() {
+    m_targetLocator = nullptr;
+    CsgScene* scene = GetScene();
+    if (scene == nullptr)
+        return nullptr;
+    CqvCollection<CqvEntity*> selected;
+    scene->GetSelectedEntities(selected);
+    if (selected.GetCount() == 0)
+        return nullptr;
+    if (selected.GetCount() > 1) {
+        // The tool never works with more than one selected entity.
+        scene->DeselectEntities(selected, true);
+        scene->SelectEntity(selected[0], true);
+    }
+    m_targetLocator = dynamic_cast<CsgLocator*>(selected[0]);
+    return m_targetLocator;
+}
+
+void CtfMarkerTool::ClassifyClick(const CqvToolEvent& event) {
+    m_newLocator = m_addMarker = m_selectLocator = false;
+    m_targetLocator = nullptr;
+    if ((event.GetFlags() & CqvToolEvent::kCtrl) != 0) {
+        m_newLocator = true;
+        return;
+    }
+    CsgLocator* hovered = nullptr;
+    Ctf3DView_Itf* view = ViewOf(event);
+    if (CsgScene* scene = GetScene(); view != nullptr && scene != nullptr) {
+        CsgDrawContext& context = *view->GetDrawContext();
+        CsgTransformed* object = nullptr;
+        CqvVect3<double> hit;
+        if (scene->Pick(context.ToViewportPoint(event.GetPosition()), context, object, hit, kLocatorPickMode,
+                        nullptr))
+            hovered = dynamic_cast<CsgLocator*>(object);
+    }
+    if (CsgLocator* selected = UpdateSelectedLocator()) {
+        if (selected->GetMarkerInShot(ViewShotId(view)) == nullptr) {
+            m_addMarker = true;
+            return;
+        }
+        if (hovered == nullptr)
+            return;
+    } else if (hovered == nullptr) {
+        m_newLocator = true;
+        return;
+    }
+    m_selectLocator = true;
+    m_targetLocator = hovered;
+}
+
+std::int32_t CtfMarkerTool::GetCursor(const CqvToolEvent& event) {
+    Ctf3DView_Itf* view = ViewOf(event);
+    if (view == nullptr)
+        return -1;
+    const std::int32_t shotId = ViewShotId(view);
+    m_viewLocked = shotId != -1 && FindShot(shotId) != nullptr;
+    std::int32_t cursor = -1;
+    if (m_viewLocked) {
+        ClassifyClick(event);
+        if (m_newLocator)
+            cursor = kNewCursor;
+        else if (m_addMarker)
+            cursor = kAddCursor;
+        else if (m_selectLocator && m_targetLocator != nullptr &&
+                 m_targetLocator->GetMarkerInShot(shotId) != nullptr)
+            cursor = -1;
+        else
+            cursor = kNoneCursor;
+    }
+    ShowAssistantTexts();
+    return cursor;
+}
+
+void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
+    m_cancelled = false;
+    m_pressed = false;
+    Ctf3DView_Itf* view = ViewOf(event);
+    const std::int32_t shotId = ViewShotId(view);
+    m_viewLocked = shotId != -1 && FindShot(shotId) != nullptr;
+    if (!m_viewLocked) {
+        ShowAssistantTexts();
+        return;
+    }
+    ClassifyClick(event);
+    const CqvPoint2d image = view->GetDrawContext()->WindowToImage(event.GetPosition());
+    // A camera without an image window maps nowhere: nothing to place.
+    if (!std::isfinite(image.x) || !std::isfinite(image.y))
+        return;
+    m_pressPosition = CqvVect2<double>(image.x, image.y);
+    m_pressShot = shotId;
+    m_pressed = true;
+}
+
+void CtfMarkerTool::OnMouseDrag(const CqvToolEvent&) {}
+
+void CtfMarkerTool::OnButtonUp(const CqvToolEvent&) {
+    if (!m_pressed || m_cancelled) {
+        m_pressed = false;
+        return;
+    }
+    m_pressed = false;
+    CqvLocatorKernel* kernel = GetLocatorKernel();
+    CsgScene* scene = GetScene();
+    if (m_selectLocator && m_targetLocator != nullptr && scene != nullptr) {
+        CqvCollection<CqvEntity*> selected;
+        scene->GetSelectedEntities(selected);
+        scene->DeselectEntities(selected, true);
+        scene->SelectEntity(m_targetLocator, true);
+    } else if (kernel != nullptr && m_addMarker && m_targetLocator != nullptr) {
+        kernel->AddMarker(m_pressPosition, m_pressShot, m_targetLocator->GetId());
+    } else if (kernel != nullptr && m_newLocator) {
+        if (Automatching())
+            CreateMatchedLocator(m_pressPosition, m_pressShot);
+        else
+            CreateNewLocator(m_pressPosition, m_pressShot);
+    }
+    RedrawAllViews();
+    ShowAssistantTexts();
+    m_cancelled = true;
+}
+
+void CtfMarkerTool::OnKeyDown(const CqvToolEvent& event) {
+    CtfTool::OnKeyDown(event);
+    if (event.IsLogicalKey(kBackspaceKey)) {
+        CsgScene* scene = GetScene();
+        CqvLocatorKernel* kernel = GetLocatorKernel();
+        const std::int32_t shotId = ViewShotId(GetActive3DView());
+        if (scene != nullptr && kernel != nullptr && shotId != -1) {
+            CqvCollection<CqvEntity*> selected;
+            scene->GetSelectedEntities(selected);
+            CqvCollection<CsgLocator*> locators;
+            for (int i = 0; i < selected.GetCount(); ++i)
+                if (auto* locator = dynamic_cast<CsgLocator*>(selected[i]))
+                    locators.Add(locator);
+            if (locators.GetCount() > 0) {
+                kernel->DeleteMarkers(locators, shotId);
+                RedrawAllViews();
+            }
+        }
+    }
+    ShowAssistantTexts();
+}
+
+void CtfMarkerTool::Activate() {
+    m_newLocator = true;
+    m_addMarker = false;
+    m_selectLocator = false;
+    m_cancelled = false;
+    m_pressed = false;
+    if (CsgLocator* selected = UpdateSelectedLocator(); selected != nullptr && GetScene() != nullptr)
+        GetScene()->DeselectEntity(selected, true);
+    m_targetLocator = nullptr;
+    CtfTool::Activate();
+}
+
+void CtfMarkerTool::Deactivate() {
+    m_cancelled = true;
+    m_pressed = false;
+    CtfTool::Deactivate();
+}
+
+void CtfMarkerTool::CreateNewLocator(const CqvVect2<double>& position, std::int32_t shotId) {
+    if (CqvLocatorKernel* kernel = GetLocatorKernel())
+        kernel->AddLocatorWithMarker(position, shotId, false);
+}
+
+void CtfCalibMarkerTool::CreateNewLocator(const CqvVect2<double>& position, std::int32_t shotId) {
+    if (CqvLocatorKernel* kernel = GetLocatorKernel())
+        kernel->AddLocatorWithMarker(position, shotId, true);
+    ShowAssistantTexts();
+}
+
+void CtfMarkerTool::CreateMatchedLocator(const CqvVect2<double>& position, std::int32_t shotId) {
+    CqvLocatorKernel* kernel = GetLocatorKernel();
+    CqvShot* clicked = FindShot(shotId);
+    if (kernel == nullptr || !IsCalibratedShot(clicked))
+        return;
+    std::set<std::int32_t> shots;
+    if (CtfToolHost_Itf* host = CtfGetToolHost())
+        for (Ctf3DView_Itf* view : host->Get3DViews()) {
+            const std::int32_t id = view != nullptr && view->GetDrawContext() != nullptr ? ViewShotId(view) : -1;
+            if (id != -1 && IsCalibratedShot(FindShot(id)))
+                shots.insert(id);
+        }
+    CacheHold hold;
+    CqvMarkerTransfer::ShotMap records;
+    for (std::int32_t id : shots) {
+        CqvShot* shot = FindShot(id);
+        CqvImage* image = shot->GetImage(-1);
+        if (image == nullptr)
+            continue;
+        hold.Take(image);
+        CqvTransferShot record;
+        record.image = image;
+        if (shot->GetCamera().GetDisto1Camera(record.camera, -1))
+            records[id & 0xFFFFFF] = record;
+    }
+    if (records.size() < 2)
+        return;
+    CqvMarkerTransfer::MatchMap matches;
+    kernel->TransferMarkers(shotId & 0xFFFFFF, position, records, matches);
+    if (!matches.empty())
+        kernel->AddLocatorFromMarkers(position, shotId, matches);
+}

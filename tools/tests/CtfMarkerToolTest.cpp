@@ -1,0 +1,301 @@
+// The marker tools and the empty tool driven through the dispatcher of an
+// off-screen view whose camera looks through a calibrated shot of a real
+// document (locator, scene and main kernels with their undo history).
+#include <gtest/gtest.h>
+
+#include "../../shots/tests/LocatorKernelSupport.h"
+#include "ModelingToolHarness.h"
+#include "database/CqvMarker.h"
+#include "scene/CsgFreeCamEditor.h"
+#include "scene/CsgShotCamEditor.h"
+#include "tools/CtfEmptyTool.h"
+#include "toolkit/CqvToolEvent.h"
+#include "tools/CtfMarkerTool.h"
+
+#include <set>
+
+namespace {
+
+using toolstest::DispatchView;
+
+class LocatorHost : public toolstest::RecordingHost {
+public:
+    CsgKernel* GetSceneKernel() override { return sceneKernel; }
+    CqvLocatorKernel* GetLocatorKernel() override { return locators; }
+    void SetAssistantTexts(const CqvString& instruction, const CqvString& keys) override {
+        lastInstruction = instruction;
+        lastKeys = keys;
+        ++texts;
+    }
+    CsgKernel* sceneKernel = nullptr;
+    CqvLocatorKernel* locators = nullptr;
+    CqvString lastInstruction;
+    CqvString lastKeys;
+    int texts = 0;
+};
+
+class MarkerTools : public ::testing::Test {
+protected:
+    using Vect = CqvVect3<double>;
+
+    void SetUp() override {
+        if (!CpfGLDevice::IsAvailable())
+            GTEST_SKIP() << "no EGL display with desktop OpenGL here";
+        ASSERT_TRUE(pixmap.Attach(w, h, nullptr));
+        ASSERT_TRUE(pixmap.MakeCurrent());
+        CpfInputState::GetInstance().Reset();
+        shotA = doc.AddShot(Vect(0, 0, 0));
+        shotB = doc.AddShot(Vect(1, 0, 0));
+        context.SetSize(w, h);
+        context.SetPort(&pixmap);
+        context.SetPickSize(5);
+        LookThrough(shotA);
+        host.scene = &doc.scene;
+        host.sceneKernel = &doc.sceneKernel;
+        host.locators = &doc.locators;
+        view = std::make_unique<DispatchView>(&controller, context);
+        host.view = view.get();
+        m_previous = CtfInstallToolHost(&host);
+    }
+    void TearDown() override {
+        CpfInputState::GetInstance().Reset();
+        CqvPane::SetMousePane(nullptr);
+        CtfInstallToolHost(m_previous);
+    }
+    void LookThrough(std::int32_t shotId) {
+        CqvShot* shot = doc.Db().GetShot(shotId);
+        // The shots have no photograph: the image window that a photograph
+        // would give (focal 600 over 640 x 480) is set here.
+        camera.SetAspectRatio(4.0 / 3.0);
+        CsgShotCamEditor editor(&camera);
+        const double half = std::atan(240.0 / 600.0);
+        editor.UpdateFromShot(shot);
+        CsgFreeCamEditor(&camera).SetFieldOfView(2.0 * half * 180.0 / M_PI);
+        const double e = camera.GetFocalDistance() * std::tan(half);
+        camera.SetImageWindow(-4.0 / 3.0 * e, 4.0 / 3.0 * e, -e, e);
+        const CsgCamera::Window window = camera.GetImageWindow();
+        camera.AttachToShot("", window[0], window[1], window[2], window[3], shotId,
+                            shot->GetImageWidth(), shot->GetImageHeight(), nullptr);
+    }
+    template <class T> T* Start() {
+        auto* tool = new T;
+        controller.AddTool(tool);
+        controller.ActivateToolByClass(tool->GetClassName());
+        controller.TargetActiveTool();
+        return tool;
+    }
+    void CtrlClick(int x, int y) {
+        view->Move(x + 1, y);
+        view->Move(x, y);
+        view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(x, y));
+        view->wnd.SendMessage(WM_LBUTTONUP, MK_CONTROL, pfMakePointParam(x, y));
+    }
+    std::vector<CsgLocator*> Locators() {
+        std::vector<CsgLocator*> out;
+        CqvMapIterator<CqvEntity*> it = doc.Db().GetEntityIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            if (auto* l = dynamic_cast<CsgLocator*>(it.GetCurrent()))
+                out.push_back(l);
+        return out;
+    }
+    // The image position shot A gives to the world point on the pointer's
+    // ray at window pixel (x, y), found from the view's matrices alone.
+    CqvVect2<double> ImageOfPixel(int x, int y) {
+        const CqvMatrix4 vm = camera.GetInverseWorldMatrix();
+        const CqvMatrix4 pm = camera.GetProjectionMatrix();
+        Eigen::Matrix4d v, p;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                v(r, c) = vm(r, c);
+                p(r, c) = pm(r, c);
+            }
+        const Eigen::Matrix4d inverse = (p * v).inverse();
+        const double nx = 2.0 * x / w - 1.0, ny = 2.0 * (h - y) / h - 1.0;
+        const Eigen::Vector4d f = inverse * Eigen::Vector4d(nx, ny, 0.5, 1.0);
+        return doc.Project(shotA, Vect(f.x() / f.w(), f.y() / f.w(), f.z() / f.w()));
+    }
+
+    static constexpr int w = 200, h = 150;
+    CqvglPixmap pixmap;
+    lktest::Document doc;
+    std::int32_t shotA = -1;
+    std::int32_t shotB = -1;
+    CsgCamera camera;
+    CsgDrawContext context{&camera};
+    LocatorHost host;
+    CqvToolController controller;
+    std::unique_ptr<DispatchView> view;
+
+private:
+    CtfToolHost_Itf* m_previous = nullptr;
+};
+
+TEST_F(MarkerTools, CtrlClickCreatesALocatorWithItsMarkerAtTheClick) {
+    struct Case {
+        bool calibration;
+        int type;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 3}}) {
+        SCOPED_TRACE(c.calibration ? "calibration tool" : "marker tool");
+        CtfMarkerTool* tool =
+            c.calibration ? Start<CtfCalibMarkerTool>() : Start<CtfMarkerTool>();
+        // A locator selected and Ctrl held: still a new locator.
+        const std::int32_t other = doc.AddLocator(2, {shotB});
+        doc.scene.SelectEntity(doc.Db().GetEntity(other), false);
+        std::set<CsgLocator*> before;
+        for (CsgLocator* l : Locators())
+            before.insert(l);
+        CtrlClick(60, 40);
+        std::vector<CsgLocator*> made;
+        for (CsgLocator* l : Locators())
+            if (before.count(l) == 0)
+                made.push_back(l);
+        ASSERT_EQ(made.size(), 1u);
+        CsgLocator* created = made[0];
+        EXPECT_EQ(doc.Db().GetLocator(created->GetLocatorId())->m_type, c.type);
+        const CqvMarker* marker = created->GetMarkerInShot(shotA);
+        ASSERT_NE(marker, nullptr);
+        const CqvVect2<double> expected = ImageOfPixel(60, 40);
+        EXPECT_NEAR(marker->x, expected.x, 1.0);
+        EXPECT_NEAR(marker->y, expected.y, 1.0);
+        EXPECT_EQ(created->GetMarkerInShot(shotB), nullptr);
+        EXPECT_EQ(tool->GetInstructionId(), c.calibration ? 8001003 : 8001002);
+        controller.DeactivateActiveTool();
+    }
+}
+
+// State and modifiers: cursor, instruction and what a click does.
+TEST_F(MarkerTools, ClickStatesGiveCursorInstructionAndKernelCall) {
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    const std::int32_t here = doc.AddLocator(2, {shotA});
+    const std::int32_t elsewhere = doc.AddLocator(2, {shotB});
+    struct Case {
+        const char* name;
+        std::int32_t selected; // -1: none
+        std::uint32_t flags;
+        int cursor;
+        int instruction;
+        CtfMarkerTool::ClickState state;
+    };
+    using S = CtfMarkerTool::ClickState;
+    constexpr std::uint32_t ctrl = CqvToolEvent::kCtrl;
+    const Case cases[] = {
+        {"nothing selected", -1, 0, 201, 8001002, S::kNewLocator},
+        {"ctrl, locator selected", here, ctrl, 201, 8001002, S::kNewLocator},
+        {"selected without marker here", elsewhere, 0, 202, 8001004, S::kAddMarker},
+        {"selected with marker here, nothing hovered", here, 0, 200, 8001000, S::kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Db().ClearSelection();
+        if (c.selected != -1)
+            doc.scene.SelectEntity(doc.Db().GetEntity(c.selected), false);
+        const CqvToolEvent event(view.get(), c.flags, CqvPoint(150, 120));
+        EXPECT_EQ(tool->GetCursor(event), c.cursor);
+        EXPECT_EQ(tool->GetInstructionId(), c.instruction);
+        EXPECT_EQ(tool->GetClickState(), c.state);
+    }
+    // A plain click in state none does nothing.
+    doc.Db().ClearSelection();
+    doc.scene.SelectEntity(doc.Db().GetEntity(here), false);
+    const std::size_t before = Locators().size();
+    view->Click(150, 120);
+    EXPECT_EQ(Locators().size(), before);
+    EXPECT_EQ(doc.locators.GetLocator(elsewhere)->GetMarkerInShot(shotA), nullptr);
+    // Selected without a marker here: the click adds it there.
+    doc.Db().ClearSelection();
+    doc.scene.SelectEntity(doc.Db().GetEntity(elsewhere), false);
+    view->Click(150, 120);
+    EXPECT_EQ(Locators().size(), before);
+    const CqvMarker* added = doc.locators.GetLocator(elsewhere)->GetMarkerInShot(shotA);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NEAR(added->x, ImageOfPixel(150, 120).x, 1.0);
+    EXPECT_NEAR(added->y, ImageOfPixel(150, 120).y, 1.0);
+}
+
+TEST_F(MarkerTools, ClaimsOnlyCtrlWithoutShiftOrAlt) {
+    CtfMarkerTool tool;
+    struct Case {
+        std::uint32_t flags;
+        bool claimed;
+    };
+    using E = CqvToolEvent;
+    for (const Case c : {Case{E::kLeft | E::kCtrl, true}, Case{E::kLeft | E::kCtrl | E::kShift, false},
+                         Case{E::kLeft | E::kCtrl | E::kAlt, false}, Case{E::kLeft, false},
+                         Case{E::kCtrl, false}}) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(tool.AcceptsEvent(CqvToolEvent(view.get(), c.flags, CqvPoint(10, 10))), c.claimed);
+    }
+}
+
+TEST_F(MarkerTools, WithoutAShotNothingIsCreated) {
+    camera.SetLocked(false);
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    EXPECT_EQ(tool->GetCursor(CqvToolEvent(view.get(), 0, CqvPoint(50, 50))), -1);
+    EXPECT_EQ(tool->GetInstructionId(), 8001007);
+    CtrlClick(50, 50);
+    EXPECT_TRUE(Locators().empty());
+    EXPECT_EQ(tool->GetInstructionId(), 8001007);
+}
+
+TEST_F(MarkerTools, ActivationDeselectsAndDeactivationBeforeReleaseCancels) {
+    const std::int32_t locator = doc.AddLocator(2, {shotB});
+    doc.scene.SelectEntity(doc.Db().GetEntity(locator), false);
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    EXPECT_FALSE(doc.Db().IsSelected(locator));
+    EXPECT_EQ(tool->GetClickState(), CtfMarkerTool::ClickState::kNewLocator);
+    view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(30, 30));
+    tool->Deactivate();
+    tool->OnButtonUp(CqvToolEvent(view.get(), CqvToolEvent::kCtrl, CqvPoint(30, 30)));
+    EXPECT_EQ(Locators().size(), 1u);
+}
+
+TEST_F(MarkerTools, BackspaceDeletesMarkersOfTheActiveViewsShotOnly) {
+    const std::int32_t locator = doc.AddLocator(2, {shotA, shotB});
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    (void)tool;
+    doc.scene.SelectEntity(doc.Db().GetEntity(locator), false);
+    view->Key(VK_BACK);
+    CsgLocator* object = doc.locators.GetLocator(locator);
+    ASSERT_NE(object, nullptr) << "the locator stays";
+    EXPECT_EQ(object->GetMarkerInShot(shotA), nullptr);
+    EXPECT_NE(object->GetMarkerInShot(shotB), nullptr);
+    doc.main.UndoGroups(1);
+    EXPECT_NE(doc.locators.GetLocator(locator)->GetMarkerInShot(shotA), nullptr);
+}
+
+TEST_F(MarkerTools, EmptyToolChangesNothingAndShowsItsStepTexts) {
+    const std::int32_t locator = doc.AddLocator(2, {shotA});
+    auto* tool = Start<CtfEmptyTool>();
+    struct Case {
+        const char* instruction;
+        const char* keys;
+        std::int32_t help;
+        std::int32_t expectedHelp;
+    };
+    for (const Case c : {Case{"Export Scene", "...", 8001070, 8001070},
+                         Case{"Start by loading", "[Ctrl+L] : Load Images ...", -1, 8001067}}) {
+        SCOPED_TRACE(c.instruction);
+        tool->instructionText = c.instruction;
+        tool->keyHintsText = c.keys;
+        tool->helpMessageId = c.help;
+        controller.DeactivateActiveTool();
+        controller.ActivateToolByClass("CtfEmptyTool");
+        EXPECT_EQ(host.lastInstruction, CqvString(c.instruction));
+        EXPECT_EQ(host.lastKeys, CqvString(c.keys));
+        host.lastInstruction = "";
+        EXPECT_EQ(tool->GetHelpMessageId(), c.expectedHelp);
+        EXPECT_EQ(host.lastInstruction, CqvString(c.instruction));
+    }
+    const int steps = doc.main.GetUndoCount();
+    CtrlClick(40, 40);
+    view->Click(100, 75);
+    view->Press(10, 10);
+    view->Drag(60, 60);
+    view->Release(60, 60);
+    EXPECT_EQ(Locators().size(), 1u);
+    EXPECT_EQ(doc.main.GetUndoCount(), steps);
+    EXPECT_FALSE(doc.Db().IsSelected(locator));
+}
+
+} // namespace
