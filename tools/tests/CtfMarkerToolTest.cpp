@@ -8,6 +8,9 @@
 #include "database/CqvMarker.h"
 #include "scene/CsgFreeCamEditor.h"
 #include "scene/CsgShotCamEditor.h"
+#include "database/CqvPointConstraint.h"
+#include "database/CqvMapIterator.h"
+#include "tools/CtfCornerCalibMarkerTool.h"
 #include "tools/CtfEmptyTool.h"
 #include "toolkit/CqvToolEvent.h"
 #include "tools/CtfMarkerTool.h"
@@ -113,6 +116,29 @@ protected:
         const double nx = 2.0 * x / w - 1.0, ny = 2.0 * (h - y) / h - 1.0;
         const Eigen::Vector4d f = inverse * Eigen::Vector4d(nx, ny, 0.5, 1.0);
         return doc.Project(shotA, Vect(f.x() / f.w(), f.y() / f.w(), f.z() / f.w()));
+    }
+
+    // A locator with one marker in shot A at the image position.
+    std::int32_t LocatorAt(double x, double y) {
+        const std::int32_t entity = doc.AddLocator(2, {});
+        const int element = doc.locators.GetLocator(entity)->GetLocatorId();
+        doc.Db().GetMarkerDatabase().Set(CqvMarker(x, y), CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame,
+                                         shotA, element);
+        doc.Db().GetMarkerDatabase().Sort();
+        return entity;
+    }
+    // The window pixel where the view shows an image position of shot A.
+    CqvPoint PixelOfImage(double x, double y) {
+        const CqvPoint2d v = context.ImageToViewport(CqvPoint2d(x, y));
+        return CqvPoint(static_cast<int>(std::lround(v.x)), h - static_cast<int>(std::lround(v.y)));
+    }
+    std::vector<const CqvPointConstraint*> Constraints() {
+        std::vector<const CqvPointConstraint*> out;
+        CqvMapIterator<CqvGeometricConstraint*> it = doc.Db().GetGeometricConstraintIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            if (auto* c = dynamic_cast<const CqvPointConstraint*>(it.GetCurrent()))
+                out.push_back(c);
+        return out;
     }
 
     static constexpr int w = 200, h = 150;
@@ -296,6 +322,85 @@ TEST_F(MarkerTools, EmptyToolChangesNothingAndShowsItsStepTexts) {
     EXPECT_EQ(Locators().size(), 1u);
     EXPECT_EQ(doc.main.GetUndoCount(), steps);
     EXPECT_FALSE(doc.Db().IsSelected(locator));
+}
+
+// Corner clicks on the markers of A, B and C; the right arrow before the
+// second click changes the slot it fills.
+TEST_F(MarkerTools, CornerClicksMakeOneRightAngleConstraint) {
+    const std::int32_t a = LocatorAt(100, 100), b = LocatorAt(500, 100), c = LocatorAt(100, 380);
+    const CqvPoint pa = PixelOfImage(100, 100), pb = PixelOfImage(500, 100), pc = PixelOfImage(100, 380);
+    struct Case {
+        const char* name;
+        bool rightArrow;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{"plain", false, {c, a, b}}, {"right arrow", true, {b, a, c}}};
+    auto* tool = Start<CtfCornerCalibMarkerTool>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::size_t before = Constraints().size();
+        const int steps = doc.main.GetUndoCount();
+        view->Move(pa.x + 1, pa.y);
+        view->Move(pa.x, pa.y);
+        ASSERT_NE(tool->GetHoveredLocator(), nullptr);
+        EXPECT_EQ(tool->GetInstructionId(), 8001011);
+        view->Click(pa.x, pa.y);
+        EXPECT_EQ(tool->GetCornerLocatorIds()[1], a);
+        // The same marker again is refused.
+        view->Click(pa.x, pa.y);
+        EXPECT_EQ(tool->GetHoveredLocator(), nullptr);
+        EXPECT_EQ(tool->GetCornerLocatorIds(), (std::vector<int>{-1, a, -1}));
+        if (k.rightArrow)
+            view->Key(VK_RIGHT);
+        view->Click(pb.x, pb.y);
+        view->Click(pc.x, pc.y);
+        const std::vector<const CqvPointConstraint*> made = Constraints();
+        ASSERT_EQ(made.size(), before + 1);
+        const CqvPointConstraint* corner = made.back();
+        EXPECT_EQ(corner->GetKind(), CqvPointConstraint::kRightAngle);
+        // The database keeps names unique: a second corner gets a suffix.
+        EXPECT_EQ(corner->GetName().Left(11), CqvString("Right angle"));
+        EXPECT_DOUBLE_EQ(corner->GetAngle(), M_PI / 2);
+        EXPECT_EQ(corner->GetLocatorIds(), k.expected);
+        EXPECT_EQ(doc.main.GetUndoCount(), steps + 1);
+        EXPECT_EQ(tool->GetCornerLocatorIds(), (std::vector<int>{-1, -1, -1}));
+    }
+    doc.main.UndoGroups(1);
+    EXPECT_EQ(Constraints().size(), 1u);
+}
+
+TEST_F(MarkerTools, CornerBackspaceFreesTheLastSlot) {
+    LocatorAt(100, 100);
+    const std::int32_t b = LocatorAt(500, 100);
+    const CqvPoint pa = PixelOfImage(100, 100), pb = PixelOfImage(500, 100);
+    auto* tool = Start<CtfCornerCalibMarkerTool>();
+    view->Click(pa.x, pa.y);
+    view->Click(pb.x, pb.y);
+    EXPECT_EQ(tool->GetCornerLocatorIds()[2], b);
+    EXPECT_EQ(tool->GetCurrentSlot(), 0);
+    view->Key(VK_BACK);
+    EXPECT_EQ(tool->GetCornerLocatorIds()[2], -1);
+    EXPECT_EQ(tool->GetCurrentSlot(), 2);
+    view->Key(VK_BACK);
+    view->Key(VK_BACK);
+    EXPECT_EQ(tool->GetCornerLocatorIds(), (std::vector<int>{-1, -1, -1}));
+    EXPECT_EQ(tool->GetCurrentSlot(), 1);
+    EXPECT_TRUE(Constraints().empty());
+    // Leaving the tool drops an unfinished corner.
+    view->Click(pa.x, pa.y);
+    controller.DeactivateActiveTool();
+    EXPECT_EQ(tool->GetCornerLocatorIds(), (std::vector<int>{-1, -1, -1}));
+    EXPECT_TRUE(Constraints().empty());
+}
+
+TEST_F(MarkerTools, CornerOutsideAShotShowsNoShotText) {
+    camera.SetLocked(false);
+    auto* tool = Start<CtfCornerCalibMarkerTool>();
+    view->Move(20, 20);
+    EXPECT_EQ(tool->GetInstructionId(), 8001015);
+    camera.SetLocked(true);
+    view->Move(21, 20);
+    EXPECT_EQ(tool->GetInstructionId(), 8001010);
 }
 
 } // namespace
