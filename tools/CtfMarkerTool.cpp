@@ -10,6 +10,7 @@
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgDrawContext.h"
+#include "scene/CsgKernel.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgScene.h"
 #include "scene/CsgShotCamEditor.h"
@@ -230,39 +231,44 @@ void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
         return;
     }
     ClassifyClick(event);
-    const CqvPoint2d image = view->GetDrawContext()->WindowToImage(event.GetPosition());
-    // A camera without an image window maps nowhere: nothing to place.
-    if (!std::isfinite(image.x) || !std::isfinite(image.y))
+    if (m_newLocator || m_addMarker) {
+        // The marker goes where the button is released.
+        m_pressShot = shotId;
+        m_pressed = true;
         return;
-    m_pressPosition = CqvVect2<double>(image.x, image.y);
-    m_pressShot = shotId;
-    m_pressed = true;
+    }
+    // Any other state selects the target, as one undoable step.
+    if (m_targetLocator != nullptr && m_targetLocator->GetMarkerInShot(shotId) != nullptr)
+        if (CsgKernel* kernel = GetSceneKernel())
+            kernel->NewTransformedSelection(m_targetLocator);
 }
 
 void CtfMarkerTool::OnMouseDrag(const CqvToolEvent&) {}
 
-void CtfMarkerTool::OnButtonUp(const CqvToolEvent&) {
-    if (!m_pressed || m_cancelled) {
+void CtfMarkerTool::OnButtonUp(const CqvToolEvent& event) {
+    Ctf3DView_Itf* view = ViewOf(event);
+    if (view == nullptr || !m_pressed) {
         m_pressed = false;
         return;
     }
     m_pressed = false;
-    CqvLocatorKernel* kernel = GetLocatorKernel();
-    CsgScene* scene = GetScene();
-    if (m_selectLocator && m_targetLocator != nullptr && scene != nullptr) {
-        CqvCollection<CqvEntity*> selected;
-        scene->GetSelectedEntities(selected);
-        scene->DeselectEntities(selected, true);
-        scene->SelectEntity(m_targetLocator, true);
-    } else if (kernel != nullptr && m_addMarker && m_targetLocator != nullptr) {
-        kernel->AddMarker(m_pressPosition, m_pressShot, m_targetLocator->GetId());
-    } else if (kernel != nullptr && m_newLocator) {
-        if (Automatching())
-            CreateMatchedLocator(m_pressPosition, m_pressShot);
-        else
-            CreateNewLocator(m_pressPosition, m_pressShot);
+    const std::int32_t shotId = ViewShotId(view);
+    m_viewLocked = shotId != -1 && FindShot(shotId) != nullptr;
+    if (m_viewLocked && shotId == m_pressShot && !m_cancelled) {
+        const CqvPoint2d image = view->GetDrawContext()->WindowToImage(event.GetPosition());
+        // A camera without an image window maps nowhere: nothing to place.
+        CqvLocatorKernel* kernel = GetLocatorKernel();
+        if (kernel != nullptr && std::isfinite(image.x) && std::isfinite(image.y)) {
+            const CqvVect2<double> position(image.x, image.y);
+            if (m_addMarker && m_targetLocator != nullptr)
+                kernel->AddMarker(position, shotId, m_targetLocator->GetId());
+            else if (m_newLocator && Automatching())
+                CreateMatchedLocator(position, shotId);
+            else if (m_newLocator)
+                CreateNewLocator(position, shotId);
+            RedrawAllViews();
+        }
     }
-    RedrawAllViews();
     ShowAssistantTexts();
     m_cancelled = true;
 }

@@ -67,8 +67,7 @@ private:
     void ClassifyClick(const CqvToolEvent& event);
     CsgLocator* UpdateSelectedLocator();
 
-    // The press's image position and shot, kept until the release.
-    CqvVect2<double> m_pressPosition;
+    // The press's shot, kept until the release.
     std::int32_t m_pressShot = -1;
     bool m_pressed = false;
 };

@@ -239,6 +239,19 @@ TEST_F(MarkerTools, ClickStatesGiveCursorInstructionAndKernelCall) {
     EXPECT_NEAR(added->y, ImageOfPixel(150, 120).y, 1.0);
 }
 
+TEST_F(MarkerTools, WithoutMagnifierTheMarkerGoesWhereTheButtonIsReleased) {
+    Start<CtfMarkerTool>();
+    view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(60, 40));
+    view->wnd.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, pfMakePointParam(90, 70));
+    view->wnd.SendMessage(WM_LBUTTONUP, MK_CONTROL, pfMakePointParam(90, 70));
+    const std::vector<CsgLocator*> made = Locators();
+    ASSERT_EQ(made.size(), 1u);
+    const CqvMarker* marker = made[0]->GetMarkerInShot(shotA);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->x, ImageOfPixel(90, 70).x, 1.0);
+    EXPECT_NEAR(marker->y, ImageOfPixel(90, 70).y, 1.0);
+}
+
 TEST_F(MarkerTools, ClaimsOnlyCtrlWithoutShiftOrAlt) {
     CtfMarkerTool tool;
     struct Case {
@@ -391,6 +404,83 @@ TEST_F(MarkerTools, CornerBackspaceFreesTheLastSlot) {
     controller.DeactivateActiveTool();
     EXPECT_EQ(tool->GetCornerLocatorIds(), (std::vector<int>{-1, -1, -1}));
     EXPECT_TRUE(Constraints().empty());
+}
+
+TEST_F(MarkerTools, CornerStaysInTheViewOfItsFirstClick) {
+    const std::int32_t a = LocatorAt(100, 100);
+    LocatorAt(500, 100);
+    const CqvPoint pa = PixelOfImage(100, 100), pb = PixelOfImage(500, 100);
+    auto* tool = Start<CtfCornerCalibMarkerTool>();
+    CsgCamera otherCamera(camera);
+    CsgDrawContext otherContext(&otherCamera);
+    otherContext.SetSize(w, h);
+    otherContext.SetPort(&pixmap);
+    otherContext.SetPickSize(5);
+    DispatchView other(&controller, otherContext);
+    view->Click(pa.x, pa.y);
+    other.Move(pb.x + 1, pb.y);
+    other.Move(pb.x, pb.y);
+    EXPECT_EQ(tool->GetInstructionId(), 8001014);
+    other.Click(pb.x, pb.y);
+    EXPECT_EQ(tool->GetCornerLocatorIds(), (std::vector<int>{-1, a, -1}));
+    // The preview draws only in the first click's view: from the centre's
+    // marker to the pointer, in the tool colour.
+    host.colours["TF-ToolColor"] = {0, 255, 0};
+    view->Move(pa.x + 60, pa.y);
+    const CqvPoint mid(pa.x + 30, pa.y);
+    auto green = [&](const CqvPoint& p) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            unsigned char rgb[3] = {0, 0, 0};
+            glReadPixels(p.x, h - 1 - (p.y + dy), 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+            if (rgb[1] > 200 && rgb[0] < 50)
+                return true;
+        }
+        return false;
+    };
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    tool->DrawInView(&other);
+    glFinish();
+    EXPECT_FALSE(green(mid)) << "not in another view";
+    tool->DrawInView(view.get());
+    glFinish();
+    EXPECT_TRUE(green(mid));
+    EXPECT_FALSE(green(CqvPoint(mid.x, mid.y + 20)));
+}
+
+TEST_F(MarkerTools, CornerWithProgressiveCalibrationRunsInTheSameStep) {
+    LocatorAt(100, 100);
+    LocatorAt(500, 100);
+    LocatorAt(100, 380);
+    host.ints["TF-ProgressiveCalibration"] = 1;
+    auto* tool = Start<CtfCornerCalibMarkerTool>();
+    (void)tool;
+    const int steps = doc.main.GetUndoCount();
+    for (const CqvPoint& p : {PixelOfImage(100, 100), PixelOfImage(500, 100), PixelOfImage(100, 380)})
+        view->Click(p.x, p.y);
+    EXPECT_EQ(Constraints().size(), 1u);
+    EXPECT_EQ(doc.main.GetUndoCount(), steps + 1);
+    doc.main.UndoGroups(1);
+    EXPECT_TRUE(Constraints().empty());
+}
+
+TEST_F(MarkerTools, HoveringALocatorWithoutSelectionSelectsIt) {
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    const std::int32_t a = LocatorAt(100, 100);
+    const std::int32_t b = LocatorAt(500, 100);
+    const CqvPoint pa = PixelOfImage(100, 100);
+    EXPECT_EQ(tool->GetCursor(CqvToolEvent(view.get(), 0, pa)), -1);
+    EXPECT_EQ(tool->GetClickState(), CtfMarkerTool::ClickState::kSelectLocator);
+    EXPECT_EQ(tool->GetInstructionId(), 8001006);
+    const int steps = doc.main.GetUndoCount();
+    view->Click(pa.x, pa.y);
+    EXPECT_TRUE(doc.Db().IsSelected(a));
+    EXPECT_EQ(doc.main.GetUndoCount(), steps + 1) << "the selection is one undo step";
+    // Two selected entities: the tool keeps only the first.
+    doc.scene.SelectEntity(doc.Db().GetEntity(b), false);
+    tool->GetCursor(CqvToolEvent(view.get(), 0, CqvPoint(5, 5)));
+    EXPECT_NE(doc.Db().IsSelected(a), doc.Db().IsSelected(b));
 }
 
 TEST_F(MarkerTools, CornerOutsideAShotShowsNoShotText) {
