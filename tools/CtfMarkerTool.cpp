@@ -107,6 +107,10 @@ CtfMarkerTool::ClickState CtfMarkerTool::GetClickState() const {
 }
 
 bool CtfMarkerTool::AcceptsEvent(const CqvToolEvent& event) {
+    // Keys (Tab, Backspace, the snapping keys) stay with the tool, ahead of
+    // the default tool.
+    if (event.GetKeyCode() != 0)
+        return CtfTool::AcceptsEvent(event);
     const std::uint32_t flags = event.GetFlags();
     return (flags & CqvToolEvent::kLeft) != 0 && (flags & CqvToolEvent::kCtrl) != 0 &&
            (flags & (CqvToolEvent::kShift | CqvToolEvent::kAlt)) == 0;

@@ -265,6 +265,9 @@ TEST_F(MarkerTools, ClaimsOnlyCtrlWithoutShiftOrAlt) {
         SCOPED_TRACE(c.flags);
         EXPECT_EQ(tool.AcceptsEvent(CqvToolEvent(view.get(), c.flags, CqvPoint(10, 10))), c.claimed);
     }
+    // Keys stay with the tool, so that Tab and Backspace reach it ahead of
+    // the default tool.
+    EXPECT_TRUE(tool.AcceptsEvent(CqvToolEvent(view.get(), 0, VK_BACK, CqvPoint(10, 10))));
 }
 
 TEST_F(MarkerTools, WithoutAShotNothingIsCreated) {
