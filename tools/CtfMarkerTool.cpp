@@ -15,12 +15,14 @@
 #include "scene/CsgScene.h"
 #include "scene/CsgShotCamEditor.h"
 #include "shots/CqvLocatorKernel.h"
+#include "toolkit/CqvMagnifierTool.h"
 #include "toolkit/CqvPane.h"
 #include "toolkit/CqvToolEvent.h"
 #include "tools/Ctf3DView_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -224,7 +226,16 @@ std::int32_t CtfMarkerTool::GetCursor(const CqvToolEvent& event) {
     return cursor;
 }
 
+void CtfMarkerTool::CloseMagnifier() {
+    if (CqvMagnifierTool* pan = m_magnifier.GetPanTool())
+        pan->Deactivate();
+    if (m_magnifierOpen)
+        m_magnifier.DestroyWidget();
+    m_magnifierOpen = false;
+}
+
 void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
+    m_magnifierEnabled = GetIntPreference("TF-MagnifierEnable", 0) != 0;
     m_cancelled = false;
     m_pressed = false;
     Ctf3DView_Itf* view = ViewOf(event);
@@ -236,9 +247,11 @@ void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
     }
     ClassifyClick(event);
     if (m_newLocator || m_addMarker) {
-        // The marker goes where the button is released.
+        // Without the magnifier the marker goes where the button is released.
         m_pressShot = shotId;
         m_pressed = true;
+        if (m_magnifierEnabled)
+            OpenMagnifier(event, *view, shotId);
         return;
     }
     // Any other state selects the target, as one undoable step.
@@ -247,7 +260,40 @@ void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
             kernel->NewTransformedSelection(m_targetLocator);
 }
 
-void CtfMarkerTool::OnMouseDrag(const CqvToolEvent&) {}
+void CtfMarkerTool::OpenMagnifier(const CqvToolEvent& event, Ctf3DView_Itf& view, std::int32_t shotId) {
+    CloseMagnifier();
+    // A zoom below 1 would shrink the image; the size stays usable.
+    const double zoom = std::max(1, GetIntPreference("TF-MagnifierZoom", 4));
+    const int size = std::clamp(GetIntPreference("TF-MagnifierSize", 200), 32, 1024);
+    CqvPoint screen = event.GetPosition();
+    if (CqvPane* pane = event.GetPane())
+        pane->ClientToScreen(screen);
+    const int half = static_cast<int>(size * 0.5);
+    const CqvRect rect(screen.x - half, screen.y - half, screen.x + half, screen.y + half);
+    const CqvPoint2d centre = view.GetDrawContext()->WindowToImage(event.GetPosition());
+    CqvShot* shot = FindShot(shotId);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !m_magnifier.CreateMagnifier(nullptr, rect, zoom, centre, shot != nullptr ? shot->GetImage(-1) : nullptr,
+                                     false, "Magnifier"))
+        return;
+    m_magnifierOpen = true;
+    if (m_addMarker)
+        m_magnifier.SetGuidingLines(view.GetGuidingLines(), view.GetDrawContext());
+    else
+        m_magnifier.SetGuidingLines({}, nullptr);
+    // The magnifier's own drag tool takes the press and what follows.
+    m_magnifier.OnButtonDown(event);
+}
+
+void CtfMarkerTool::OnMouseDrag(const CqvToolEvent& event) {
+    if (!m_magnifierEnabled || !m_magnifierOpen || ViewOf(event) == nullptr)
+        return;
+    if ((event.GetFlags() & CqvToolEvent::kShift) != 0)
+        m_magnifier.UseAlternateCross(true);
+    else
+        m_magnifier.UseDefaultCross(true);
+    m_magnifier.OnMouseDrag(event);
+}
 
 void CtfMarkerTool::OnButtonUp(const CqvToolEvent& event) {
     Ctf3DView_Itf* view = ViewOf(event);
@@ -258,8 +304,22 @@ void CtfMarkerTool::OnButtonUp(const CqvToolEvent& event) {
     m_pressed = false;
     const std::int32_t shotId = ViewShotId(view);
     m_viewLocked = shotId != -1 && FindShot(shotId) != nullptr;
+    CqvPoint2d image = view->GetDrawContext()->WindowToImage(event.GetPosition());
+    if (m_magnifierEnabled) {
+        if (m_magnifierOpen)
+            m_magnifier.OnButtonUp(event);
+        // A magnifier that never opened places nothing.
+        if (!m_magnifierOpen)
+            m_cancelled = true;
+        image = m_magnifier.GetPoint();
+        CloseMagnifier();
+    }
+    if (CqvShot* shot = FindShot(shotId); shot != nullptr && shot->GetImageWidth() > 0 && shot->GetImageHeight() > 0) {
+        // The refined position never leaves the image.
+        image.x = std::clamp(image.x, 0.0, static_cast<double>(shot->GetImageWidth()));
+        image.y = std::clamp(image.y, 0.0, static_cast<double>(shot->GetImageHeight()));
+    }
     if (m_viewLocked && shotId == m_pressShot && !m_cancelled) {
-        const CqvPoint2d image = view->GetDrawContext()->WindowToImage(event.GetPosition());
         // A camera without an image window maps nowhere: nothing to place.
         CqvLocatorKernel* kernel = GetLocatorKernel();
         if (kernel != nullptr && std::isfinite(image.x) && std::isfinite(image.y)) {
@@ -314,6 +374,7 @@ void CtfMarkerTool::Activate() {
 void CtfMarkerTool::Deactivate() {
     m_cancelled = true;
     m_pressed = false;
+    CloseMagnifier();
     CtfTool::Deactivate();
 }
 

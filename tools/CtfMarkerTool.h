@@ -7,10 +7,12 @@
 #pragma once
 
 #include "foundation/CqvVect2.h"
+#include "tools/CtfMagnifier.h"
 #include "tools/CtfTool.h"
 
 class CsgLocator;
 class CqvShot;
+class Ctf3DView_Itf;
 
 class CtfMarkerTool : public CtfTool {
 public:
@@ -43,6 +45,8 @@ public:
     ClickState GetClickState() const;
     CsgLocator* GetTargetLocator() const { return m_targetLocator; }
     bool IsViewLocked() const { return m_viewLocked; }
+    CtfMagnifier& GetMagnifier() { return m_magnifier; }
+    bool IsMagnifierOpen() const { return m_magnifierOpen; }
     // The instruction shown last in the assistant panel.
     std::int32_t GetInstructionId() const { return m_instructionId; }
 
@@ -54,6 +58,12 @@ protected:
     // the views and makes one locator with all the markers.
     void CreateMatchedLocator(const CqvVect2<double>& position, std::int32_t shotId);
 
+    void CloseMagnifier();
+    void OpenMagnifier(const CqvToolEvent& event, Ctf3DView_Itf& view, std::int32_t shotId);
+
+    CtfMagnifier m_magnifier;
+    bool m_magnifierEnabled = false;
+    bool m_magnifierOpen = false;
     bool m_newLocator = true;
     bool m_addMarker = false;
     bool m_selectLocator = false;

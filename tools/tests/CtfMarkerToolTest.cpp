@@ -252,6 +252,57 @@ TEST_F(MarkerTools, WithoutMagnifierTheMarkerGoesWhereTheButtonIsReleased) {
     EXPECT_NEAR(marker->y, ImageOfPixel(90, 70).y, 1.0);
 }
 
+// The pointer is injected: the off-screen platform has none of its own.
+TEST_F(MarkerTools, MagnifierRefinesTheNewMarkerByAQuarterPixelAtZoomFour) {
+    host.ints["TF-MagnifierEnable"] = 1;
+    host.ints["TF-MagnifierZoom"] = 4;
+    host.ints["TF-MagnifierSize"] = 100;
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    const CqvPoint2d centre = context.WindowToImage(CqvPoint(60, 40));
+    view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(60, 40));
+    ASSERT_TRUE(tool->IsMagnifierOpen());
+    EXPECT_DOUBLE_EQ(tool->GetMagnifier().GetZoom(), 4.0);
+    EXPECT_TRUE(tool->GetMagnifier().GetGuidingLines().empty()) << "a new locator has no guide lines";
+    POINT pointer = CpfInputState::GetInstance().GetCursorPos();
+    pointer.x += 1;
+    CpfInputState::GetInstance().SetCursorPos(pointer);
+    view->wnd.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, pfMakePointParam(61, 40));
+    // The release lands elsewhere: the magnifier's point counts.
+    view->wnd.SendMessage(WM_LBUTTONUP, MK_CONTROL, pfMakePointParam(120, 90));
+    EXPECT_FALSE(tool->IsMagnifierOpen());
+    const std::vector<CsgLocator*> made = Locators();
+    ASSERT_EQ(made.size(), 1u);
+    const CqvMarker* marker = made[0]->GetMarkerInShot(shotA);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->x, centre.x + 0.25, 1e-9);
+    EXPECT_NEAR(marker->y, centre.y, 1e-9);
+
+    // Far to the left the point stops at the image's edge.
+    view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(5, 40));
+    for (int i = 0; i < 20; ++i) {
+        pointer = CpfInputState::GetInstance().GetCursorPos();
+        pointer.x -= 8;
+        CpfInputState::GetInstance().SetCursorPos(pointer);
+        // The window passes on only moves to a new position.
+        view->wnd.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, pfMakePointParam(6 + i % 2, 40));
+    }
+    view->wnd.SendMessage(WM_LBUTTONUP, MK_CONTROL, pfMakePointParam(5, 40));
+    ASSERT_EQ(Locators().size(), 2u);
+    bool atEdge = false;
+    for (CsgLocator* l : Locators())
+        if (const CqvMarker* m = l->GetMarkerInShot(shotA); m != nullptr && m->x == 0.0)
+            atEdge = true;
+    EXPECT_TRUE(atEdge);
+
+    // Leaving the tool between press and release places nothing.
+    view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(60, 40));
+    ASSERT_TRUE(tool->IsMagnifierOpen());
+    tool->Deactivate();
+    EXPECT_FALSE(tool->IsMagnifierOpen());
+    tool->OnButtonUp(CqvToolEvent(view.get(), CqvToolEvent::kCtrl, CqvPoint(60, 40)));
+    EXPECT_EQ(Locators().size(), 2u);
+}
+
 TEST_F(MarkerTools, ClaimsOnlyCtrlWithoutShiftOrAlt) {
     CtfMarkerTool tool;
     struct Case {
