@@ -37,6 +37,15 @@ public:
     int texts = 0;
 };
 
+// A shot view with one guide line to hand to the magnifier.
+class GuidedView : public DispatchView {
+public:
+    using DispatchView::DispatchView;
+    GuidingLines GetGuidingLines() const override {
+        return {GuidingLine::Make(CqvVect3<double>(0, 0, 5), CqvVect3<double>(1, 0, 0))};
+    }
+};
+
 class MarkerTools : public ::testing::Test {
 protected:
     using Vect = CqvVect3<double>;
@@ -56,7 +65,7 @@ protected:
         host.scene = &doc.scene;
         host.sceneKernel = &doc.sceneKernel;
         host.locators = &doc.locators;
-        view = std::make_unique<DispatchView>(&controller, context);
+        view = std::make_unique<GuidedView>(&controller, context);
         host.view = view.get();
         m_previous = CtfInstallToolHost(&host);
     }
@@ -294,13 +303,27 @@ TEST_F(MarkerTools, MagnifierRefinesTheNewMarkerByAQuarterPixelAtZoomFour) {
             atEdge = true;
     EXPECT_TRUE(atEdge);
 
+    // Adding a marker to the selected locator, the magnifier gets the
+    // view's guide lines.
+    const std::int32_t other = doc.AddLocator(2, {shotB});
+    doc.Db().ClearSelection();
+    doc.scene.SelectEntity(doc.Db().GetEntity(other), false);
+    view->Move(150, 100);
+    view->Press(150, 100);
+    ASSERT_TRUE(tool->IsMagnifierOpen());
+    ASSERT_EQ(tool->GetMagnifier().GetGuidingLines().size(), 1u);
+    EXPECT_EQ(tool->GetMagnifier().GetGuidingLines()[0].direction.x, 1.0);
+    view->Release(150, 100);
+    EXPECT_NE(doc.locators.GetLocator(other)->GetMarkerInShot(shotA), nullptr);
+    doc.Db().ClearSelection();
+
     // Leaving the tool between press and release places nothing.
     view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(60, 40));
     ASSERT_TRUE(tool->IsMagnifierOpen());
     tool->Deactivate();
     EXPECT_FALSE(tool->IsMagnifierOpen());
     tool->OnButtonUp(CqvToolEvent(view.get(), CqvToolEvent::kCtrl, CqvPoint(60, 40)));
-    EXPECT_EQ(Locators().size(), 2u);
+    EXPECT_EQ(Locators().size(), 3u);
 }
 
 TEST_F(MarkerTools, ClaimsOnlyCtrlWithoutShiftOrAlt) {
