@@ -12,6 +12,8 @@
 #include "database/CqvMapIterator.h"
 #include "tools/CtfCornerCalibMarkerTool.h"
 #include "tools/CtfEmptyTool.h"
+#include "tools/CtfMagnifierTool.h"
+#include "platform/win/CpfClassRegistry.h"
 #include "toolkit/CqvToolEvent.h"
 #include "tools/CtfMarkerTool.h"
 
@@ -324,6 +326,30 @@ TEST_F(MarkerTools, MagnifierRefinesTheNewMarkerByAQuarterPixelAtZoomFour) {
     EXPECT_FALSE(tool->IsMagnifierOpen());
     tool->OnButtonUp(CqvToolEvent(view.get(), CqvToolEvent::kCtrl, CqvPoint(60, 40)));
     EXPECT_EQ(Locators().size(), 3u);
+}
+
+TEST_F(MarkerTools, MagnifierToolOpensOnlyWithF11Held) {
+    CtfMagnifierTool tool;
+    EXPECT_FALSE(CpfClassRegistry<CqvTool>::GetInstance().IsRegistered("CtfMagnifierTool"));
+    using E = CqvToolEvent;
+    EXPECT_TRUE(tool.AcceptsEvent(E(view.get(), E::kLeft | E::kCtrl | E::kShift, CqvPoint(60, 40))));
+    EXPECT_FALSE(tool.AcceptsEvent(E(view.get(), E::kLeft | E::kCtrl, CqvPoint(60, 40))));
+    const E press(view.get(), E::kLeft | E::kCtrl | E::kShift, CqvPoint(60, 40));
+    tool.OnButtonDown(press);
+    EXPECT_FALSE(tool.IsMagnifierOpen());
+    CpfInputState::GetInstance().SetKeyDown(0x7A, true); // F11
+    camera.SetLocked(false);
+    tool.OnButtonDown(press);
+    EXPECT_FALSE(tool.IsMagnifierOpen()) << "only over a shot";
+    camera.SetLocked(true);
+    tool.OnButtonDown(press);
+    ASSERT_TRUE(tool.IsMagnifierOpen());
+    EXPECT_EQ(tool.GetMagnifier().GetGuidingLines().size(), 1u);
+    const CqvPoint2d centre = context.WindowToImage(CqvPoint(60, 40));
+    EXPECT_NEAR(tool.GetMagnifier().GetPoint().x, centre.x, 1e-9);
+    tool.OnButtonUp(E(view.get(), E::kCtrl | E::kShift, CqvPoint(60, 40)));
+    EXPECT_FALSE(tool.IsMagnifierOpen());
+    EXPECT_TRUE(Locators().empty());
 }
 
 TEST_F(MarkerTools, ClaimsOnlyCtrlWithoutShiftOrAlt) {
