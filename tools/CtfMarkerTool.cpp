@@ -204,6 +204,8 @@ void CtfMarkerTool::ClassifyClick(const CqvToolEvent& event) {
 }
 
 std::int32_t CtfMarkerTool::GetCursor(const CqvToolEvent& event) {
+    if (m_magnifierEnabled && m_magnifierOpen)
+        return m_magnifier.GetCursor(event);
     Ctf3DView_Itf* view = ViewOf(event);
     if (view == nullptr)
         return -1;

@@ -13,6 +13,7 @@
 #include "tools/CtfCornerCalibMarkerTool.h"
 #include "tools/CtfEmptyTool.h"
 #include "tools/CtfMagnifierTool.h"
+#include "toolkit/CqvMagnifierTool.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "toolkit/CqvToolEvent.h"
 #include "tools/CtfMarkerTool.h"
@@ -273,6 +274,8 @@ TEST_F(MarkerTools, MagnifierRefinesTheNewMarkerByAQuarterPixelAtZoomFour) {
     view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(60, 40));
     ASSERT_TRUE(tool->IsMagnifierOpen());
     EXPECT_DOUBLE_EQ(tool->GetMagnifier().GetZoom(), 4.0);
+    EXPECT_EQ(tool->GetCursor(CqvToolEvent(view.get(), CqvToolEvent::kCtrl, CqvPoint(60, 40))),
+              CqvMagnifierTool::kCursor);
     EXPECT_TRUE(tool->GetMagnifier().GetGuidingLines().empty()) << "a new locator has no guide lines";
     POINT pointer = CpfInputState::GetInstance().GetCursorPos();
     pointer.x += 1;
@@ -326,6 +329,14 @@ TEST_F(MarkerTools, MagnifierRefinesTheNewMarkerByAQuarterPixelAtZoomFour) {
     EXPECT_FALSE(tool->IsMagnifierOpen());
     tool->OnButtonUp(CqvToolEvent(view.get(), CqvToolEvent::kCtrl, CqvPoint(60, 40)));
     EXPECT_EQ(Locators().size(), 3u);
+
+    // A zoom below 1 from the preferences counts as 1.
+    host.ints["TF-MagnifierZoom"] = 0;
+    tool->Activate();
+    view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(70, 40));
+    ASSERT_TRUE(tool->IsMagnifierOpen());
+    EXPECT_DOUBLE_EQ(tool->GetMagnifier().GetZoom(), 1.0);
+    tool->Deactivate();
 }
 
 TEST_F(MarkerTools, MagnifierToolOpensOnlyWithF11Held) {
