@@ -332,6 +332,8 @@ TEST_F(MarkerTools, MagnifierRefinesTheNewMarkerByAQuarterPixelAtZoomFour) {
 
     // A zoom below 1 from the preferences counts as 1.
     host.ints["TF-MagnifierZoom"] = 0;
+    view->wnd.SendMessage(WM_LBUTTONUP, MK_CONTROL, pfMakePointParam(60, 40));
+    EXPECT_EQ(Locators().size(), 3u);
     tool->Activate();
     view->wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, pfMakePointParam(70, 40));
     ASSERT_TRUE(tool->IsMagnifierOpen());
