@@ -1,0 +1,18 @@
+#include "tools/CtfEmptyTool.h"
+
+#include "platform/win/CpfClassRegistry.h"
+#include "tools/tfToolHost.h"
+
+namespace {
+const bool g_registered = CpfClassRegistry<CqvTool>::GetInstance().Register<CtfEmptyTool>("CtfEmptyTool");
+} // namespace
+
+std::int32_t CtfEmptyTool::GetHelpMessageId() const {
+    (void)g_registered;
+    SetAssistantTexts(instructionText, keyHintsText);
+    return helpMessageId == -1 ? kDefaultHelpMessage : helpMessageId;
+}
+
+void CtfEmptyTool::ShowAssistantTexts() {
+    SetAssistantTexts(instructionText, keyHintsText);
+}
