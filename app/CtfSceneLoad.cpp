@@ -4,7 +4,7 @@
 #include "app/CtfScene.h"
 
 #include "app/CtfFrameChooser_Itf.h"
-#include "app/CtfSceneView.h"
+#include "app/Ctf3DView.h"
 #include "app/CtfkKernel.h"
 #include "app/tfDocumentViews.h"
 #include "database/CqvDatabase.h"
@@ -197,7 +197,7 @@ void CtfScene::MakeShotCamera(CqvShot* shot, std::set<int>& added) {
             if (view != nullptr && context == nullptr)
                 context = view->GetDrawContext();
     if (context == nullptr && !GetViews().empty() && GetViews().front() != nullptr)
-        context = &GetViews().front()->GetDrawContext();
+        context = GetViews().front()->GetDrawContext();
     if (database == nullptr || context == nullptr || FindShotCamera(shot->GetId(), database) != nullptr)
         return;
 
