@@ -2,6 +2,7 @@
 
 #include "app/CqtPrefsKernel.h"
 #include "app/CqvApplication.h"
+#include "app/CtfDialogRun.h"
 #include "app/CqvJPEGOptionsWidget.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataServer.h"
@@ -178,28 +179,7 @@ void CqvFormatOptionsDlg::SetShownHook(ShownHook hook) {
 }
 
 int CqvFormatOptionsDlg::DoModal() {
-    // The program binds its widgets to the application's widget server; until
-    // the start-up names one for every widget, the dialog names it for its own.
-    struct ServerScope {
-        CqvWidgetServer* previous = CgdWidgetGroup::GetServer();
-        ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(CqvApplication::GetApplication());
-        }
-        ~ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(nullptr);
-        }
-    } scope;
-    // Likewise the look that draws the labels and buttons.
-    std::unique_ptr<ClfLookAndFeelHandler> looks;
-    if (ClfLookAndFeelHandler::GetLookAndFeel() == nullptr)
-        looks = std::make_unique<ClfLookAndFeelHandler>();
-    // The controls start from the stored values, not from an earlier
-    // dialog's cancelled edits.
-    if (CqvWidgetServer* server = CgdWidgetGroup::GetServer())
-        if (CqvDataServer* data = server->GetDataServer(); data && data->HasCommandId(m_command))
-            data->ResetCommand(m_command);
+    CtfDialogRun run(m_command);
     auto* widget = new Widget(m_rows);
     // The dialog owns the widget.
     CtkDialog dialog(m_command, widget, CqvRect(0, 0, kDialogWidth, RowsHeight(m_rows) + kButtonsHeight), 0,

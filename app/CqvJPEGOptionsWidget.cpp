@@ -1,6 +1,7 @@
 #include "app/CqvJPEGOptionsWidget.h"
 
 #include "app/CqvApplication.h"
+#include "app/CtfDialogRun.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvPreferencesKernel.h"
@@ -174,28 +175,7 @@ void CqvJPEGOptionsWidget::SetShownHook(ShownHook hook) {
 }
 
 int CqvJPEGOptionsWidget::Run(CpfWnd* parent) {
-    // Without a widget server or a look named at start-up, the window names
-    // them for its own run.
-    struct ServerScope {
-        CqvWidgetServer* previous = CgdWidgetGroup::GetServer();
-        ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(CqvApplication::GetApplication());
-        }
-        ~ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(nullptr);
-        }
-    } scope;
-    std::unique_ptr<ClfLookAndFeelHandler> looks;
-    if (ClfLookAndFeelHandler::GetLookAndFeel() == nullptr)
-        looks = std::make_unique<ClfLookAndFeelHandler>();
-    // The controls start from the stored values, not an earlier run's
-    // cancelled edits.
-    if (CqvWidgetServer* server = CgdWidgetGroup::GetServer())
-        if (CqvDataServer* data = server->GetDataServer();
-            data && data->HasCommandId(CqvPreferencesKernel::kJPEGCommand))
-            data->ResetCommand(CqvPreferencesKernel::kJPEGCommand);
+    CtfDialogRun run(CqvPreferencesKernel::kJPEGCommand);
     auto* widget = new CqvJPEGOptionsWidget(true);
     CtkDialog dialog(CqvPreferencesKernel::kJPEGCommand, widget, CqvRect(0, 0, kDialogWidth, kDialogHeight), 0,
                      parent);

@@ -1,6 +1,7 @@
 #include "app/CqvPrefsModalWidget.h"
 
 #include "app/CqvApplication.h"
+#include "app/CtfDialogRun.h"
 #include "app/CtfPrefsPages.h"
 #include "app/tfMessages.h"
 #include "image/CqvColor.h"
@@ -251,28 +252,7 @@ void CqvPrefsModalWidget::SetLabelText(CgdExtendedStatic* label, std::int32_t me
 }
 
 int tfRunPreferencesDialog(CpfWnd* parent) {
-    // Without a widget server or a look named at start-up, the dialog names
-    // them for its own run.
-    struct ServerScope {
-        CqvWidgetServer* previous = CgdWidgetGroup::GetServer();
-        ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(CqvApplication::GetApplication());
-        }
-        ~ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(nullptr);
-        }
-    } scope;
-    std::unique_ptr<ClfLookAndFeelHandler> looks;
-    if (ClfLookAndFeelHandler::GetLookAndFeel() == nullptr)
-        looks = std::make_unique<ClfLookAndFeelHandler>();
-    // The pages start from the applied values, not from an earlier window's
-    // cancelled edits.
-    if (CqvWidgetServer* server = CgdWidgetGroup::GetServer())
-        if (CqvDataServer* data = server->GetDataServer();
-            data && data->HasCommandId(CqvPreferencesKernel::kAllCommand))
-            data->ResetCommand(CqvPreferencesKernel::kAllCommand);
+    CtfDialogRun run(CqvPreferencesKernel::kAllCommand);
     auto* host = new CqvPrefsModalWidget(CqvPreferencesKernel::kAllCommand);
     RegisterBanner();
     host->SetDefaultBanner(kBannerId);

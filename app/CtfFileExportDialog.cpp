@@ -1,6 +1,7 @@
 #include "app/CtfFileExportDialog.h"
 
 #include "app/CqvApplication.h"
+#include "app/CtfDialogRun.h"
 #include "app/tfListCombo.h"
 #include "app/tfMessages.h"
 #include "foundation/PathUtils.h"
@@ -123,20 +124,7 @@ void CtfFileExportDialog::SetShownHook(ShownHook hook) {
 }
 
 CqvString CtfFileExportDialog::Run(CqvIOKernel& io, CpfWnd* parent) {
-    struct ServerScope {
-        CqvWidgetServer* previous = CgdWidgetGroup::GetServer();
-        ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(CqvApplication::GetApplication());
-        }
-        ~ServerScope() {
-            if (previous == nullptr)
-                CgdWidgetGroup::SetServer(nullptr);
-        }
-    } scope;
-    std::unique_ptr<ClfLookAndFeelHandler> looks;
-    if (ClfLookAndFeelHandler::GetLookAndFeel() == nullptr)
-        looks = std::make_unique<ClfLookAndFeelHandler>();
+    CtfDialogRun run;
     auto* widget = new CtfFileExportDialog(io);
     CtkDialog dialog(-1, widget, CqvRect(0, 0, 360, 270), 0, parent);
     if (!dialog.DoModal(tfFormatMessage(8007020)))
