@@ -27,12 +27,6 @@ CqvJPEGOptionsWidget::ShownHook& Hook() {
     return hook;
 }
 
-int Metric(int id, int fallback) {
-    int value = fallback;
-    ClfLookAndFeelHandler::GetMetricIfKnown(id, value);
-    return value;
-}
-
 CqvRect ScreenRect(CgdWidget* widget) {
     if (widget == nullptr || widget->GetWnd() == nullptr)
         return CqvRect();
@@ -94,8 +88,8 @@ void CqvJPEGOptionsWidget::OnCreated() {
         AddDialogButton(kOkId);
     }
     const int width = GetSize().width;
-    const int row = Metric(42, 20);
-    const int gap = Metric(49, 7);
+    const int row = ClfLookAndFeelHandler::GetMetric(42, 20);
+    const int gap = ClfLookAndFeelHandler::GetMetric(49, 7);
     const int margin = 7;
     int y = margin;
     auto section = [&](std::int32_t titleId, int childId) {
@@ -131,7 +125,7 @@ void CqvJPEGOptionsWidget::OnCreated() {
     check(202006, 2000100, 9, 202013);
     section(215000, 10);
     m_label = new CgdExtendedStatic;
-    const int bottom = GetSize().height - 2 * gap - Metric(35, 23);
+    const int bottom = GetSize().height - 2 * gap - ClfLookAndFeelHandler::GetMetric(35, 23);
     m_label->Create(this, tfFormatMessage(215001), CqvRect(margin, y, width - margin, bottom > y ? bottom : y + 3 * row),
                     11);
     m_details.Init(m_label, 215001);

@@ -71,12 +71,6 @@ void RegisterBanner() {
     CpfResourceTable::AddBitmap(kBannerId, std::move(banner));
 }
 
-int Metric(int id, int fallback) {
-    int value = fallback;
-    ClfLookAndFeelHandler::GetMetricIfKnown(id, value);
-    return value;
-}
-
 } // namespace
 
 CqvPrefsModalWidget::CqvPrefsModalWidget(std::int32_t dataGroup) {
@@ -116,8 +110,8 @@ void CqvPrefsModalWidget::OnCreated() {
     const CqvSize size = GetSize();
     const int width = size.width;
     const int height = size.height;
-    const int gap = Metric(49, 7);
-    const int buttonHeight = Metric(35, 23);
+    const int gap = ClfLookAndFeelHandler::GetMetric(49, 7);
+    const int buttonHeight = ClfLookAndFeelHandler::GetMetric(35, 23);
 
     // The banner: the default one, or that of the last page that has its own.
     std::int32_t bannerId = m_defaultBanner;

@@ -27,12 +27,6 @@ CtfFileExportDialog::ShownHook& Hook() {
     return hook;
 }
 
-int Metric(int id, int fallback) {
-    int value = fallback;
-    ClfLookAndFeelHandler::GetMetricIfKnown(id, value);
-    return value;
-}
-
 class FixedLabel : public CgdStaticString {
 public:
     void UpdateValue() override {}
@@ -46,11 +40,11 @@ void CtfFileExportDialog::OnCreated() {
     AddDialogButton(kOkId);
     AddDialogButton(kCancelId);
     const int width = GetSize().width;
-    const int g = Metric(49, 7);
-    const int h = Metric(22, 20);
+    const int g = ClfLookAndFeelHandler::GetMetric(49, 7);
+    const int h = ClfLookAndFeelHandler::GetMetric(22, 20);
     const int a = width / 4;
     const int b = 3 * width / 5;
-    const int checkWidth = Metric(25, 100);
+    const int checkWidth = ClfLookAndFeelHandler::GetMetric(25, 100);
 
     auto* file = new CgdSeparator;
     file->Create(this, tfFormatMessage(8007026), CqvRect(g, 10, width - g, 30), 10);

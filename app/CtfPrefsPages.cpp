@@ -69,12 +69,6 @@ private:
     Row m_row;
 };
 
-int Metric(int id, int fallback) {
-    int value = fallback;
-    ClfLookAndFeelHandler::GetMetricIfKnown(id, value);
-    return value;
-}
-
 constexpr int kThird = -2;
 constexpr int kHalf = -3;
 constexpr int kMargin = -1;
@@ -196,10 +190,10 @@ CtfPrefsPage::~CtfPrefsPage() = default;
 void CtfPrefsPage::OnCreated() {
     CgdWidget::OnCreated();
     const int width = GetSize().width;
-    const int gap = Metric(49, 7);
-    const int rowHeight = Metric(22, 20);
-    const int buttonHeight = Metric(35, 23);
-    const int buttonWidth = Metric(36, 75);
+    const int gap = ClfLookAndFeelHandler::GetMetric(49, 7);
+    const int rowHeight = ClfLookAndFeelHandler::GetMetric(22, 20);
+    const int buttonHeight = ClfLookAndFeelHandler::GetMetric(35, 23);
+    const int buttonWidth = ClfLookAndFeelHandler::GetMetric(36, 75);
     auto place = [&](int left) {
         switch (left) {
         case kMargin:

@@ -33,6 +33,11 @@ public:
     // -1 for an id outside the table.
     static int GetMetric(int metricId);
     static bool GetMetricIfKnown(int metricId, int& value);
+    // The metric, or fallback where the look does not know it.
+    static int GetMetric(int metricId, int fallback) {
+        GetMetricIfKnown(metricId, fallback);
+        return fallback;
+    }
 
     static CqvColor Lighten(const CqvColor& c);
     static CqvColor Darken(const CqvColor& c);
