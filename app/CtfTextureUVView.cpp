@@ -211,6 +211,9 @@ void CtfTextureUVView::BuildFaceGroups() {
 
 void CtfTextureUVView::BuildGroupFaces() {
     m_faces.Clear();
+    // The records may have been replaced (an undo restores whole meshes).
+    m_hoveredUV = nullptr;
+    m_hoveredFace = nullptr;
     CsgScene* scene = GetScene();
     CsgKernel* kernel = SceneKernel();
     if (m_currentMesh == nullptr || m_material == nullptr || scene == nullptr || kernel == nullptr)
@@ -497,7 +500,7 @@ void CtfTextureUVView::OnMouseDrag(const CqvToolEvent& event) {
     const double w = ImageWidth(), h = ImageHeight();
 
     if ((flags & CqvToolEvent::kCtrl) && m_hoveredUV != nullptr && m_hoveredFace != nullptr &&
-        m_currentMesh != nullptr) {
+        m_currentMesh != nullptr && m_base.count(m_hoveredUV) != 0) {
         double x = 0, y = 0;
         EventToImage(event, event.GetPosition(), x, y);
         CqvVect3<double> before;

@@ -94,6 +94,19 @@ TEST_F(TextureUVViewTest, AReloadFindsTheSelectedMaterialItsMeshAndFrame) {
     EXPECT_EQ(v.HitTestFrame(x, y - 8), CtfTextureUVView::kOutside);
     EXPECT_EQ(v.HitTestFrame(x, y + 8), CtfTextureUVView::kInside);
 
+    // The cursors follow the part under the last move; Alt with Ctrl zooms.
+    struct {
+        double u, v;
+        std::int32_t cursor;
+    } cursors[] = {{0, 1, 259}, {1, 1, 260}, {1, 0, 259}, {0, 0, 260}, {0.5, 0.5, 253}, {0, 0.5, 261},
+                   {0.5, 1, 262}, {0.3, 0.7, 253}, {1.2, 0.5, 258}};
+    for (const auto& c : cursors) {
+        const CqvPoint at = ClientOf(v, c.u, c.v);
+        v.OnMouseMove(CqvToolEvent(&v, 0, at));
+        EXPECT_EQ(v.GetCursor(CqvToolEvent(&v, 0, at)), c.cursor) << c.u << ' ' << c.v;
+        EXPECT_EQ(v.GetCursor(CqvToolEvent(&v, CqvToolEvent::kAlt | CqvToolEvent::kCtrl, at)), 10006);
+    }
+
     // The two lists are told to refresh.
     bool told[4] = {false, false, false, false};
     for (const auto& [kind, id, mask] : d.doc.widgets.notices)
@@ -300,6 +313,7 @@ TEST_F(TextureUVViewTest, TheEmptyCasesShowAndChangeNothing) {
         CtfTextureUVView& v = Open();
         EXPECT_EQ(v.GetImage() != nullptr, c.image);
         EXPECT_EQ(v.GetCurrentMesh(), nullptr);
+        EXPECT_EQ(v.GetCursor(CqvToolEvent(&v, 0, CqvPoint(100, 100))), c.image ? 258 : -1);
         EXPECT_FALSE(v.HasFrame());
         const std::vector<Point> start = Points(*mesh);
         const int undo = UndoCount();
