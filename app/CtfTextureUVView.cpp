@@ -329,9 +329,9 @@ int CtfTextureUVView::HitTestFrame(double x, double y) const {
     const struct {
         int handle;
         double hx, hy;
-    } handles[] = {{kTopLeft, l, t},    {kTopRight, r, t},   {kBottomRight, r, b}, {kBottomLeft, l, b},
-                   {kCentre, mx, my},   {kLeftSide, l, my},  {kRightSide, r, my},  {kTopSide, mx, t},
-                   {kBottomSide, mx, b}};
+    } handles[] = {{kTopLeft, l, t},    {kTopRight, r, t}, {kBottomRight, r, b},
+                   {kBottomLeft, l, b}, {kCentre, mx, my}, {kLeftSide, l, my},
+                   {kRightSide, r, my}, {kTopSide, mx, t}, {kBottomSide, mx, b}};
     for (const auto& h : handles)
         if (std::hypot(x - h.hx, y - h.hy) < kHandleReach)
             return h.handle;
@@ -375,8 +375,9 @@ void CtfTextureUVView::DrawHandleFrame(Cqv2DDraw* draw) {
         const CqvPoint& z = corners[(i + 1) % 4];
         square(CqvPoint((a.x + z.x) / 2, (a.y + z.y) / 2), 3);
     }
-    const CqvPoint centre(static_cast<int>((corners[0].x + corners[1].x + corners[2].x + corners[3].x) * 0.25),
-                          static_cast<int>((corners[0].y + corners[1].y + corners[2].y + corners[3].y) * 0.25));
+    const CqvPoint centre(
+        static_cast<int>((corners[0].x + corners[1].x + corners[2].x + corners[3].x) * 0.25),
+        static_cast<int>((corners[0].y + corners[1].y + corners[2].y + corners[3].y) * 0.25));
     draw->DrawCircle(centre, 7);
     draw->MoveTo(centre.x - 7, centre.y);
     draw->LineTo(centre.x + 7, centre.y);

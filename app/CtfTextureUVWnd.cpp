@@ -37,7 +37,8 @@ CqvString Catalogue(std::int32_t id, const char* fallback) {
 }
 
 // Creates a child; null (and nothing kept) when its window cannot be made.
-template <class W> W* MakeChild(W* widget, CgdWidget* parent, const CqvString& name, const CqvRect& rect, int id) {
+template <class W>
+W* MakeChild(W* widget, CgdWidget* parent, const CqvString& name, const CqvRect& rect, int id) {
     if (!widget->Create(parent, name, rect, id)) {
         delete widget;
         return nullptr;
@@ -112,13 +113,15 @@ void CtfTextureUVWnd::CreateChildren() {
     };
 
     const CqvSize size = GetSize();
-    const CqvRect viewRect(5, 5, 5 + std::max(0, size.width - kWidthLeft), 5 + std::max(0, size.height - kHeightLeft));
+    const CqvRect viewRect(5, 5, 5 + std::max(0, size.width - kWidthLeft),
+                           5 + std::max(0, size.height - kHeightLeft));
     auto* area = new CtfTextureUVView;
     area->ModifyStyle(0, 0x10);
     view = MakeChild(area, this, CqvString(), viewRect, kViewId);
 
     if (CgdToolBarGroup* meshes = MakeGroup(this, 8007039, "Mapping Meshes", kMeshGroupId)) {
-        auto* mesh = new CtfMappingListCombo(kMappingMeshListId, Catalogue(8007041, "No Mapping Mesh"), false);
+        auto* mesh =
+            new CtfMappingListCombo(kMappingMeshListId, Catalogue(8007041, "No Mapping Mesh"), false);
         meshList = MakeChild(mesh, meshes, CqvString(), CqvRect(0, 0, 150, 20), kMeshListId);
         if (meshList != nullptr)
             meshList->BindData(kMappingMeshId, -1);

@@ -115,7 +115,8 @@ void ExpectMapped(const std::vector<Point>& before, const std::vector<Point>& af
 }
 
 inline void ExpectSame(const std::vector<Point>& a, const std::vector<Point>& b, double tolerance = 1e-12) {
-    ExpectMapped(a, b, [](const Point& p) { return p; }, tolerance);
+    ExpectMapped(
+        a, b, [](const Point& p) { return p; }, tolerance);
 }
 
 // The client pixel of a texture point in the view.

@@ -98,8 +98,8 @@ TEST_F(TextureUVViewTest, AReloadFindsTheSelectedMaterialItsMeshAndFrame) {
     struct {
         double u, v;
         std::int32_t cursor;
-    } cursors[] = {{0, 1, 259}, {1, 1, 260}, {1, 0, 259}, {0, 0, 260}, {0.5, 0.5, 253}, {0, 0.5, 261},
-                   {0.5, 1, 262}, {0.3, 0.7, 253}, {1.2, 0.5, 258}};
+    } cursors[] = {{0, 1, 259},   {1, 1, 260},   {1, 0, 259},     {0, 0, 260},    {0.5, 0.5, 253},
+                   {0, 0.5, 261}, {0.5, 1, 262}, {0.3, 0.7, 253}, {1.2, 0.5, 258}};
     for (const auto& c : cursors) {
         const CqvPoint at = ClientOf(v, c.u, c.v);
         v.OnMouseMove(CqvToolEvent(&v, 0, at));
@@ -125,16 +125,38 @@ TEST_F(TextureUVViewTest, FrameDragsAreOneUndoableStepEach) {
         std::uint32_t modifiers;
         std::function<Point(const Point&)> map;
     } cases[] = {
-        {"top-right corner to (2, 2)", 1, 1, 2, 2, 0, [](const Point& p) { return Point{2 * p.u, 2 * p.v, 0}; }},
-        {"corner unevenly", 1, 1, 3, 1.5, 0, [](const Point& p) { return Point{3 * p.u, 1.5 * p.v, 0}; }},
+        {"top-right corner to (2, 2)", 1, 1, 2, 2, 0,
+         [](const Point& p) {
+             return Point{2 * p.u, 2 * p.v, 0};
+         }},
+        {"corner unevenly", 1, 1, 3, 1.5, 0,
+         [](const Point& p) {
+             return Point{3 * p.u, 1.5 * p.v, 0};
+         }},
         {"corner with Shift", 1, 1, 3, 1.5, CqvToolEvent::kShift,
-         [](const Point& p) { return Point{3 * p.u, 3 * p.v, 0}; }},
+         [](const Point& p) {
+             return Point{3 * p.u, 3 * p.v, 0};
+         }},
         {"bottom-left corner", 0, 0, -1, 0.5, 0,
-         [](const Point& p) { return Point{1 + 2 * (p.u - 1), 1 + 0.5 * (p.v - 1), 0}; }},
-        {"right side", 1, 0.5, 1.5, 0.7, 0, [](const Point& p) { return Point{1.5 * p.u, p.v, 0}; }},
-        {"top side", 0.5, 1, 0.9, 0.5, 0, [](const Point& p) { return Point{p.u, 0.5 * p.v, 0}; }},
-        {"inside", 0.25, 0.75, 0.5, 0.5, 0, [](const Point& p) { return Point{p.u + 0.25, p.v - 0.25, 0}; }},
-        {"centre sign", 0.5, 0.5, 0.6, 0.7, 0, [](const Point& p) { return Point{p.u + 0.1, p.v + 0.2, 0}; }},
+         [](const Point& p) {
+             return Point{1 + 2 * (p.u - 1), 1 + 0.5 * (p.v - 1), 0};
+         }},
+        {"right side", 1, 0.5, 1.5, 0.7, 0,
+         [](const Point& p) {
+             return Point{1.5 * p.u, p.v, 0};
+         }},
+        {"top side", 0.5, 1, 0.9, 0.5, 0,
+         [](const Point& p) {
+             return Point{p.u, 0.5 * p.v, 0};
+         }},
+        {"inside", 0.25, 0.75, 0.5, 0.5, 0,
+         [](const Point& p) {
+             return Point{p.u + 0.25, p.v - 0.25, 0};
+         }},
+        {"centre sign", 0.5, 0.5, 0.6, 0.7, 0,
+         [](const Point& p) {
+             return Point{p.u + 0.1, p.v + 0.2, 0};
+         }},
         // 100 pixels down at zoom 4 is a quarter of the image.
         {"outside, 100 pixels down", 1.25, 0.5, 1.25, 0.25, 0,
          [](const Point& p) { return Turned(p, -kQuarter, 0.5, 0.5); }},
@@ -144,8 +166,8 @@ TEST_F(TextureUVViewTest, FrameDragsAreOneUndoableStepEach) {
         const int undo = UndoCount();
         const CqvPoint from = ClientOf(v, c.fromU, c.fromV);
         // Turns are measured in pixels, whatever the zoom.
-        const CqvPoint to = c.toU == c.fromU && c.toV < c.fromV ? CqvPoint(from.x, from.y + 100)
-                                                              : ClientOf(v, c.toU, c.toV);
+        const CqvPoint to =
+            c.toU == c.fromU && c.toV < c.fromV ? CqvPoint(from.x, from.y + 100) : ClientOf(v, c.toU, c.toV);
         Drag(v, from, to, c.modifiers);
         EXPECT_FALSE(v.IsDragging());
         ExpectMapped(start, Points(*mesh), c.map);
@@ -190,7 +212,9 @@ TEST_F(TextureUVViewTest, TypedScalesPreviewThenCommitOneStep) {
     Textured();
     CtfTextureUVView& v = Open();
     const std::vector<Point> start = Points(*mesh);
-    const auto doubled = [](const Point& p) { return Point{0.5 + 2 * (p.u - 0.5), 0.5 + 2 * (p.v - 0.5), 0}; };
+    const auto doubled = [](const Point& p) {
+        return Point{0.5 + 2 * (p.u - 0.5), 0.5 + 2 * (p.v - 0.5), 0};
+    };
 
     v.SetScale(2.0, true);
     ExpectMapped(start, Points(*mesh), doubled);
@@ -230,7 +254,8 @@ TEST_F(TextureUVViewTest, QuarterTurnsAndMirrorsOfTheLayout) {
     EXPECT_NEAR(turned.u, cu, 1e-12);
     EXPECT_NEAR(turned.v, cv + 1, 1e-12);
     v.SetRotation(90.0, false);
-    ExpectMapped(start, Points(*mesh), [&](const Point& p) { return Turned(p, std::numbers::pi / 2, cu, cv); });
+    ExpectMapped(start, Points(*mesh),
+                 [&](const Point& p) { return Turned(p, std::numbers::pi / 2, cu, cv); });
     EXPECT_EQ(UndoCount(), 1);
     d.Undo();
     ExpectSame(start, Points(*mesh));
@@ -243,8 +268,9 @@ TEST_F(TextureUVViewTest, QuarterTurnsAndMirrorsOfTheLayout) {
         v.FlipUVs(axis);
         for (const Point& p : Points(*mesh))
             EXPECT_DOUBLE_EQ(p.w, 1.0);
-        ExpectMapped(start, Points(*mesh),
-                     [axis](const Point& p) { return axis == 1 ? Point{p.u, 1 - p.v, 1} : Point{1 - p.u, p.v, 1}; });
+        ExpectMapped(start, Points(*mesh), [axis](const Point& p) {
+            return axis == 1 ? Point{p.u, 1 - p.v, 1} : Point{1 - p.u, p.v, 1};
+        });
         EXPECT_EQ(UndoCount(), undo + 1);
         v.FlipUVs(axis);
         ExpectSame(start, Points(*mesh));
@@ -403,8 +429,15 @@ TEST_F(TextureUVViewTest, TheFrameIsDrawnInExclusiveOrAndTheFacesInGreen) {
         if (!seen.insert(uv).second)
             continue;
         const double u = uv->u, w = uv->v;
-        uv->Set(u == 0 && w == 0 ? 0.5 : u == 1 && w == 0 ? 0.8 : u == 1 ? 0.5 : 0.2,
-                u == 0 && w == 0 ? 0.2 : u == 1 && w == 0 ? 0.5 : u == 1 ? 0.8 : 0.5, 0.0);
+        uv->Set(u == 0 && w == 0   ? 0.5
+                : u == 1 && w == 0 ? 0.8
+                : u == 1           ? 0.5
+                                   : 0.2,
+                u == 0 && w == 0   ? 0.2
+                : u == 1 && w == 0 ? 0.5
+                : u == 1           ? 0.8
+                                   : 0.5,
+                0.0);
     }
     CtfTextureUVView& v = Open();
     v.Redraw();
@@ -421,7 +454,8 @@ TEST_F(TextureUVViewTest, TheFrameIsDrawnInExclusiveOrAndTheFacesInGreen) {
     const QRgb green = 0x00FF00u;
     // The frame's sides, a quarter along: the image inverted.
     std::vector<CqvPoint> frameProbes, faceProbes;
-    for (const Point& p : {Point{0.35, 0.8, 0}, Point{0.35, 0.2, 0}, Point{0.2, 0.65, 0}, Point{0.8, 0.35, 0}})
+    for (const Point& p :
+         {Point{0.35, 0.8, 0}, Point{0.35, 0.2, 0}, Point{0.2, 0.65, 0}, Point{0.8, 0.35, 0}})
         frameProbes.push_back(ClientOf(v, p.u, p.v));
     for (const Point& p : {Point{0.65, 0.65, 0}, Point{0.35, 0.35, 0}, Point{0.65, 0.35, 0}})
         faceProbes.push_back(ClientOf(v, p.u, p.v));

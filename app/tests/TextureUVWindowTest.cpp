@@ -90,8 +90,8 @@ TEST_F(TextureUVWindowTest, ItBuildsItsChildrenAndFollowsTheSelectedMaterial) {
     ASSERT_NE(w.GetScaleField(), nullptr);
     for (int id : {CtfTextureUVWnd::kRotateImageRightId, CtfTextureUVWnd::kRotateImageLeftId})
         EXPECT_NE(Button(CtfTextureUVWnd::kImageGroupId, id), nullptr) << id;
-    for (int id : {CtfTextureUVWnd::kRotateUVRightId, CtfTextureUVWnd::kRotateUVLeftId, CtfTextureUVWnd::kFlipVId,
-                   CtfTextureUVWnd::kFlipUId})
+    for (int id : {CtfTextureUVWnd::kRotateUVRightId, CtfTextureUVWnd::kRotateUVLeftId,
+                   CtfTextureUVWnd::kFlipVId, CtfTextureUVWnd::kFlipUId})
         EXPECT_NE(Button(CtfTextureUVWnd::kUVGroupId, id), nullptr) << id;
     EXPECT_DOUBLE_EQ(w.GetScaleField()->GetValue(), 1.0);
     EXPECT_EQ(view->GetMaterial(), wall);
@@ -146,7 +146,9 @@ TEST_F(TextureUVWindowTest, AnUndoFromTheMainKernelRefreshesTheEditor) {
     EXPECT_DOUBLE_EQ(frame[1], 1.0);
     // So a following edit starts from the restored layout.
     view->SetScale(0.5, false);
-    ExpectMapped(start, Points(*mesh), [](const Point& p) { return Point{0.25 + 0.5 * p.u, 0.25 + 0.5 * p.v, 1}; });
+    ExpectMapped(start, Points(*mesh), [](const Point& p) {
+        return Point{0.25 + 0.5 * p.u, 0.25 + 0.5 * p.v, 1};
+    });
 
     // A redo is a UV change too.
     d.Undo();
@@ -203,11 +205,21 @@ TEST_F(TextureUVWindowTest, ButtonsTurnAndMirrorTheLayoutAndTheImage) {
         std::function<Point(const Point&)> map;
     } presses[] = {
         {CtfTextureUVWnd::kUVGroupId, CtfTextureUVWnd::kRotateUVRightId,
-         [](const Point& p) { return Point{0.5 - (p.v - 0.5), 0.5 + (p.u - 0.5), 1}; }},
+         [](const Point& p) {
+             return Point{0.5 - (p.v - 0.5), 0.5 + (p.u - 0.5), 1};
+         }},
         {CtfTextureUVWnd::kUVGroupId, CtfTextureUVWnd::kRotateUVLeftId,
-         [](const Point& p) { return Point{0.5 + (p.v - 0.5), 0.5 - (p.u - 0.5), 1}; }},
-        {CtfTextureUVWnd::kUVGroupId, CtfTextureUVWnd::kFlipVId, [](const Point& p) { return Point{p.u, 1 - p.v, 1}; }},
-        {CtfTextureUVWnd::kUVGroupId, CtfTextureUVWnd::kFlipUId, [](const Point& p) { return Point{1 - p.u, p.v, 1}; }},
+         [](const Point& p) {
+             return Point{0.5 + (p.v - 0.5), 0.5 - (p.u - 0.5), 1};
+         }},
+        {CtfTextureUVWnd::kUVGroupId, CtfTextureUVWnd::kFlipVId,
+         [](const Point& p) {
+             return Point{p.u, 1 - p.v, 1};
+         }},
+        {CtfTextureUVWnd::kUVGroupId, CtfTextureUVWnd::kFlipUId,
+         [](const Point& p) {
+             return Point{1 - p.u, p.v, 1};
+         }},
     };
     for (const auto& press : presses) {
         SCOPED_TRACE(press.id);
