@@ -122,6 +122,38 @@ TEST_F(TextureUVWindowTest, ItBuildsItsChildrenAndFollowsTheSelectedMaterial) {
     EXPECT_EQ(view->GetImage(), nullptr);
 }
 
+TEST_F(TextureUVWindowTest, ChoosingAFaceGroupShowsItsFaces) {
+    CsgTexturableColorMaterial* wall = d.AddMaterial(100, 100);
+    CsgMesh* mesh = d.AddGrid(wall, 2, 2);
+    // The last two faces in a second group of the material.
+    const int second = d.doc.scene.NewFaceGroupForMaterial(wall);
+    mesh->GetFaces()[2]->SetMaterialId(second);
+    mesh->GetFaces()[3]->SetMaterialId(second);
+    d.Select(wall);
+    CtfTextureUVWnd& w = Open();
+    CtfTextureUVView* view = w.GetView();
+    EXPECT_EQ(view->GetFaces().GetCount(), 2);
+    EXPECT_EQ(view->GetFaces()[0], mesh->GetFaces()[0]);
+    const int first = d.doc.kernel.GetMappingFaceGroupChoice();
+    EXPECT_EQ(Rows(w.GetFaceGroupList()),
+              "No Mapping Group;*" + std::to_string(first) + ";" + std::to_string(second) + ";");
+
+    CtfMappingListCombo* groups = w.GetFaceGroupList();
+    groups->SelectItem(groups->GetList()->GetItems().back());
+    w.OnChildEvent(CtfTextureUVWnd::kFaceGroupListId, 11, 0, 0, nullptr);
+    EXPECT_EQ(d.doc.kernel.GetMappingFaceGroupChoice(), second);
+    ASSERT_EQ(view->GetFaces().GetCount(), 2);
+    EXPECT_EQ(view->GetFaces()[0], mesh->GetFaces()[2]);
+    double frame[4];
+    view->GetFrame(frame);
+    EXPECT_DOUBLE_EQ(frame[2], 0.5);
+    EXPECT_DOUBLE_EQ(frame[3], 1.0);
+    // The first row is no choice: the kernel keeps the group.
+    groups->SelectItem(groups->GetList()->GetItems().front());
+    w.OnChildEvent(CtfTextureUVWnd::kFaceGroupListId, 11, 0, 0, nullptr);
+    EXPECT_EQ(d.doc.kernel.GetMappingFaceGroupChoice(), second);
+}
+
 TEST_F(TextureUVWindowTest, AnUndoFromTheMainKernelRefreshesTheEditor) {
     CsgTexturableColorMaterial* wall = d.AddMaterial(100, 100);
     CsgMesh* mesh = d.AddGrid(wall, 2, 2);
