@@ -70,8 +70,8 @@ CqvVect3<double> Times(const double m[3][3], const CqvVect3<double>& p) {
 }
 
 int Pixel(double value) {
-    // Far-off points are clamped so that no conversion overflows.
-    return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
+    // Far-off points are clamped so that no conversion, and no sum of four, overflows.
+    return static_cast<int>(std::lround(std::clamp(value, -1e8, 1e8)));
 }
 
 std::int32_t CursorOfHandle(int handle) {

@@ -241,6 +241,13 @@ TEST_F(TextureUVViewTest, TypedScalesPreviewThenCommitOneStep) {
     }
     d.Undo();
     ExpectSame(start, Points(*mesh));
+
+    // A layout scaled far beyond the image still paints.
+    for (int i = 0; i < 5; ++i)
+        v.SetScale(100.0, false);
+    v.GetFrame(frame);
+    EXPECT_GT(frame[1], 1e9);
+    v.Redraw();
 }
 
 TEST_F(TextureUVViewTest, QuarterTurnsAndMirrorsOfTheLayout) {
