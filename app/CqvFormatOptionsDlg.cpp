@@ -2,8 +2,8 @@
 
 #include "app/CqtPrefsKernel.h"
 #include "app/CqvApplication.h"
-#include "app/CtfDialogRun.h"
 #include "app/CqvJPEGOptionsWidget.h"
+#include "app/CtfDialogRun.h"
 #include "app/tfListCombo.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataServer.h"

@@ -39,7 +39,8 @@ public:
     }
 };
 
-template <class W> W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
+template <class W>
+W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
     if (!widget->Create(parent, text, rect, id)) {
         delete widget;
         return nullptr;
@@ -83,8 +84,8 @@ void CtfAssignTextureDialog::OnCreated() {
         }
     }
     m_picture = MakeChild(new CgdPicture, this, CqvString("MyLabel"), CqvRect(150, 10, 270, 130), kPictureId);
-    if (auto* share = MakeChild(new CgdCheckBox, this, tfFormatMessage(8007035), CqvRect(10, 150, 110, 170),
-                                kShareId))
+    if (auto* share =
+            MakeChild(new CgdCheckBox, this, tfFormatMessage(8007035), CqvRect(10, 150, 110, 170), kShareId))
         share->BindData(kShareTextureImageId, -1);
     if (auto* editor = MakeChild(new CgdCheckBox, this, tfFormatMessage(8007036), CqvRect(10, 170, 110, 190),
                                  kOpenEditorId))

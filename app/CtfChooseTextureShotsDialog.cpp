@@ -23,7 +23,8 @@ constexpr std::int32_t kSizeModeId = 15000529;
 constexpr std::int32_t kSizeModeListId = 15000530;
 constexpr std::int32_t kEstimatedSizeId = 15000531;
 
-template <class W> W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
+template <class W>
+W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
     if (!widget->Create(parent, text, rect, id)) {
         delete widget;
         return nullptr;
@@ -78,16 +79,19 @@ void CtfChooseTextureShotsDialog::OnCreated() {
           kUseHiddenObjectsId, -1);
     keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002022), CqvRect(10, 264, 235, 281), 1007));
     keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002023), CqvRect(25, 287, 57, 303), 1008));
-    bound(MakeChild(new tfListCombo(kSizeModeListId, true), this, CqvString(), CqvRect(145, 287, 205, 307), 1009),
+    bound(MakeChild(new tfListCombo(kSizeModeListId, true), this, CqvString(), CqvRect(145, 287, 205, 307),
+                    1009),
           kSizeModeId, -1);
     bound(MakeChild(new CgdStaticString, this, tfFormatMessage(8002024), CqvRect(25, 313, 126, 329), 1010),
           kCustomSideLabelId, -1);
-    bound(MakeChild(new CgdEditInteger, this, CqvString(), CqvRect(145, 313, 193, 333), 1011), kCustomSideId, -1);
+    bound(MakeChild(new CgdEditInteger, this, CqvString(), CqvRect(145, 313, 193, 333), 1011), kCustomSideId,
+          -1);
     bound(MakeChild(new CgdStaticString, this, tfFormatMessage(8002025), CqvRect(25, 339, 282, 355), 1012),
           kEstimatedSizeId, -1);
     MakeChild(new CgdSeparator, this, CqvString(), CqvRect(244, 264, 246, 381), 1013);
     keep(MakeChild(new CgdButton, this, CqvString("Select All"), CqvRect(10, 388, 124, 411), kSelectAllId));
-    keep(MakeChild(new CgdButton, this, CqvString("Unselect All"), CqvRect(129, 388, 243, 411), kUnselectAllId));
+    keep(MakeChild(new CgdButton, this, CqvString("Unselect All"), CqvRect(129, 388, 243, 411),
+                   kUnselectAllId));
 }
 
 void CtfChooseTextureShotsDialog::AfterCreate() {
@@ -131,5 +135,6 @@ bool CtfChooseTextureShotsDialog::Run(std::set<std::int32_t>& shots, const CqvSt
     const CqvString caption = materialName.IsEmpty()
                                   ? tfFormatMessage(15100015)
                                   : tfFormatMessage(15100014, {CqvMessageValue(materialName)});
-    return tfRunModalContent(new CtfChooseTextureShotsDialog(shots), 490, 466, caption, parent, kOptionsGroup);
+    return tfRunModalContent(new CtfChooseTextureShotsDialog(shots), 490, 466, caption, parent,
+                             kOptionsGroup);
 }

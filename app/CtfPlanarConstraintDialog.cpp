@@ -11,7 +11,8 @@
 
 namespace {
 
-template <class W> W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
+template <class W>
+W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
     if (!widget->Create(parent, text, rect, id)) {
         delete widget;
         return nullptr;
@@ -43,8 +44,8 @@ void CtfPlanarConstraintDialog::OnCreated() {
     }
     if (CgdToolBarGroup* again = MakeGroup(box, "", 14)) {
         MakeChild(new tfFixedLabel, again, tfFormatMessage(8007032), CqvRect(0, 0, 150, 27), 15);
-        m_recalibrateBox = MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27),
-                                     kRecalibrateBoxId);
+        m_recalibrateBox =
+            MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27), kRecalibrateBoxId);
         if (m_recalibrateBox)
             m_recalibrateBox->BindData(CqvLocatorKernel::kRecalibrateId, -1);
     }

@@ -15,7 +15,8 @@ namespace {
 // The selected locator's name, served by the scene-graph sub-kernel.
 constexpr std::int32_t kSelectionLabelId = 15000553;
 
-template <class W> W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
+template <class W>
+W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
     if (!widget->Create(parent, text, rect, id)) {
         delete widget;
         return nullptr;
@@ -58,8 +59,8 @@ void CtfSurveyPointDialog::OnCreated() {
     }
     if (CgdToolBarGroup* again = MakeGroup(box, "", 19)) {
         MakeChild(new tfFixedLabel, again, tfFormatMessage(8007032), CqvRect(0, 0, 150, 27), 20);
-        m_recalibrateBox = MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27),
-                                     kRecalibrateBoxId);
+        m_recalibrateBox =
+            MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27), kRecalibrateBoxId);
         if (m_recalibrateBox)
             m_recalibrateBox->BindData(CqvLocatorKernel::kRecalibrateId, -1);
     }

@@ -205,6 +205,7 @@ TEST_F(ExportDialogTest, TheBoxesAndTextureFormatsFollowTheFormatAndAFixedFeatur
     // cameras, markers, 3d models, locators, materials, texture format: a
     // feature the exporter does not offer, markers without cameras, and
     // materials and textures without 3d models are disabled.
-    EXPECT_EQ(enabled, (std::vector<std::string>{"111011", "101011", "101011", "101111", "101100", "101111"}));
+    EXPECT_EQ(enabled,
+              (std::vector<std::string>{"111011", "101011", "101011", "101111", "101100", "101111"}));
     EXPECT_EQ(textures, (std::vector<std::vector<std::string>>{{"png", "tga"}, {"jpg"}, {}, {"jpg"}}));
 }

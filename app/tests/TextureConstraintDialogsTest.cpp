@@ -12,8 +12,8 @@
 
 #include "foundation/CqvMessageServer.h"
 #include "kernel/CqvDataServer.h"
-#include "scene/CsgMesh.h"
 #include "scene/CsgFileTexture.h"
+#include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "shots/CqvLocatorKernel.h"
 #include "toolkit/CgdButton.h"
@@ -162,8 +162,8 @@ TEST_F(TextureConstraintDialogsTest, AssignTextureListsTheTexturedMaterialsWithA
             list->SelectById(1);
             dialog.OnChildEvent(CtfAssignTextureDialog::kListId, CgdListCtrl::kEventSelectionChanged, 0, 0,
                                 nullptr);
-            seen.plainKeepsPreview = dialog.GetChosenMaterial() == plain &&
-                                     dialog.GetPicture()->GetImage()->GetWidth() == 40;
+            seen.plainKeepsPreview =
+                dialog.GetChosenMaterial() == plain && dialog.GetPicture()->GetImage()->GetWidth() == 40;
             list->ClearSelection();
             list->SelectById(2);
             dialog.OnChildEvent(CtfAssignTextureDialog::kListId, 9, 0, 0, nullptr);
@@ -255,7 +255,8 @@ TEST_F(TextureConstraintDialogsTest, ChooseShotsPicksFromTheCalibratedShotsAndKe
     EXPECT_FALSE(hiddenBoxShown);
     // In order: strip, labels and options top to bottom, the two buttons. The
     // square side and its label start hidden and unserved (size type "Low").
-    EXPECT_EQ(states, (std::vector<std::string>{"11111111100111", std::string(14, '0'), std::string(14, '1')}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"11111111100111", std::string(14, '0'), std::string(14, '1')}));
     // Kept on OK: the next opening starts with the options switched off.
     EXPECT_TRUE(Ask(15000525).GetBool());
     std::string reopened;
@@ -296,7 +297,9 @@ TEST_F(TextureConstraintDialogsTest, ChooseShotsBindsTheSizeTypeAndCancelForgets
     // The options edited in a cancelled dialog go back to the stored ones on the next opening.
     std::intptr_t reopened = -1;
     Drive<CtfChooseTextureShotsDialog>(
-        [&](CtfChooseTextureShotsDialog&) { reopened = reinterpret_cast<std::intptr_t>(Ask(15000529).GetPointer()); },
+        [&](CtfChooseTextureShotsDialog&) {
+            reopened = reinterpret_cast<std::intptr_t>(Ask(15000529).GetPointer());
+        },
         false);
     CtfChooseTextureShotsDialog::Run(shots, CqvString(), nullptr);
     EXPECT_EQ(reopened, before);
@@ -312,11 +315,13 @@ TEST_F(TextureConstraintDialogsTest, PlanarAndSurveyDialogsReportReCalibrate) {
         std::vector<std::string> types;
         Drive<CtfPlanarConstraintDialog>(
             [&](CtfPlanarConstraintDialog& dialog) {
-                auto* type = dynamic_cast<CgdComboBox*>(Find(dialog, CtfPlanarConstraintDialog::kTypeComboId));
+                auto* type =
+                    dynamic_cast<CgdComboBox*>(Find(dialog, CtfPlanarConstraintDialog::kTypeComboId));
                 ASSERT_NE(type, nullptr);
                 for (CgdItem* item : type->GetList()->GetItems())
                     types.push_back(dynamic_cast<CgdListItem*>(item)->GetText().ToCharString());
-                auto* box = dynamic_cast<CgdCheckBox*>(Find(dialog, CtfPlanarConstraintDialog::kRecalibrateBoxId));
+                auto* box =
+                    dynamic_cast<CgdCheckBox*>(Find(dialog, CtfPlanarConstraintDialog::kRecalibrateBoxId));
                 ASSERT_NE(box, nullptr);
                 if ((box->IsChecked() != 0) != check)
                     box->Click();

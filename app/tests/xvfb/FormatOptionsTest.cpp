@@ -4,11 +4,11 @@
 // to the JPEG options runner.
 #include "ShellTestSupport.h"
 
+#include "app/CqtPrefsKernel.h"
 #include "app/CqvFormatOptionsDlg.h"
 #include "kernel/CqvImageFormatSetupNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
-#include "app/CqtPrefsKernel.h"
 #include "toolkit/CgdCheckBox.h"
 #include "toolkit/CgdComboBox.h"
 #include "toolkit/CgdComboBoxListCtrl.h"
@@ -228,7 +228,11 @@ TEST_F(FormatOptionsTest, MovieDialogsTakeTheCodecAndTheRenderQualitiesFromTheir
         false);
     std::pair<std::int32_t, std::int32_t> shown{-1, -1};
     Ask(
-        1, [&](Dlg::Widget& w) { shown = {ShownBy(w, still).picked, ShownBy(w, motion).picked}; }, false);
+        1,
+        [&](Dlg::Widget& w) {
+            shown = {ShownBy(w, still).picked, ShownBy(w, motion).picked};
+        },
+        false);
     EXPECT_EQ(shown, (std::pair<std::int32_t, std::int32_t>{3, 2}));
 }
 
