@@ -2,8 +2,9 @@
 
 #include "app/CqtPrefsKernel.h"
 #include "app/CqvApplication.h"
-#include "app/CtfDialogRun.h"
 #include "app/CqvJPEGOptionsWidget.h"
+#include "app/CtfDialogRun.h"
+#include "app/tfListCombo.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvPreferencesKernel.h"
@@ -137,6 +138,13 @@ void CqvFormatOptionsDlg::Widget::OnCreated() {
             remember(row.dataId, -1, edit);
             break;
         }
+        case Row::kList: {
+            auto* list = new tfListCombo(row.listId, true);
+            list->Create(this, CqvString(), control, id++);
+            list->BindData(row.dataId, -1);
+            remember(row.dataId, -1, list);
+            break;
+        }
         case Row::kDefaultButton: {
             auto* button = new CgdButton;
             button->Create(this, Text(row.labelId), CqvRect(kMargin, y + 2, kMargin + 90, y + 24), id++);
@@ -223,7 +231,11 @@ void CqvFormatOptionsDlg::RunJPEGOptions() {
 
 CqvQTOptionsDlg::CqvQTOptionsDlg(CpfWnd* parent)
     : CqvFormatOptionsDlg(CqtPrefsKernel::kQTVRSettingsCommand, 205000,
-                          {{Row::kSlider, 205009, CqtPrefsKernel::kQualityId, 0, 5, 205002, 205007}},
+                          {{.kind = Row::kList,
+                            .labelId = 205001,
+                            .dataId = CqtPrefsKernel::kCodecId,
+                            .listId = CqtPrefsKernel::kCodecListId},
+                           {Row::kSlider, 205009, CqtPrefsKernel::kQualityId, 0, 5, 205002, 205007}},
                           parent) {}
 
 CqvQTVROptionsDlg::CqvQTVROptionsDlg(CpfWnd* parent)
@@ -238,7 +250,16 @@ CqvQTVROptionsDlg::CqvQTVROptionsDlg(CpfWnd* parent)
                            {Row::kHeading, 201015, 0},
                            {Row::kReal, 201011, CqtPrefsKernel::kTiltMinimumId},
                            {Row::kReal, 201012, CqtPrefsKernel::kTiltDefaultId},
-                           {Row::kReal, 201013, CqtPrefsKernel::kTiltMaximumId}},
+                           {Row::kReal, 201013, CqtPrefsKernel::kTiltMaximumId},
+                           {Row::kHeading, 201023, 0},
+                           {.kind = Row::kList,
+                            .labelId = 201006,
+                            .dataId = CqtPrefsKernel::kRenderQualityStaticId,
+                            .listId = CqtPrefsKernel::kRenderQualityListId},
+                           {.kind = Row::kList,
+                            .labelId = 201005,
+                            .dataId = CqtPrefsKernel::kRenderQualityMotionId,
+                            .listId = CqtPrefsKernel::kRenderQualityListId}},
                           parent) {}
 
 CqvPNGOptionsDlg::CqvPNGOptionsDlg(CpfWnd* parent)

@@ -20,7 +20,7 @@ class CqvFormatOptionsDlg {
 public:
     // One line of a dialog: a heading, or a control bound to a value.
     struct Row {
-        enum Kind { kHeading, kCheck, kSlider, kChoice, kInteger, kReal, kDefaultButton };
+        enum Kind { kHeading, kCheck, kSlider, kChoice, kInteger, kReal, kDefaultButton, kList };
         Kind kind;
         std::int32_t labelId; // catalogue text of the label (0: none)
         std::int32_t dataId;  // the bound value, or the reset action of a default button
@@ -31,6 +31,9 @@ public:
         std::int32_t highLabelId = 0;
         // The buttons of a choice: value and catalogue text.
         std::vector<std::pair<int, std::int32_t>> choices = {};
+        // A drop-down's rows: a list id of the same values; the value is the
+        // picked row's key as a pointer.
+        std::int32_t listId = 0;
     };
 
     // The dialog's controls under an OK and a Cancel button.

@@ -14,20 +14,25 @@ void tfListCombo::Refresh(std::uint32_t mask) {
     CgdComboBoxListCtrl* rows = GetList();
     CqvWidgetServer* server = GetWidgetServer();
     CqvDataServer* data = server ? server->GetDataServer() : nullptr;
-    if (!control || control->IsUnserved() || !rows || !data || !(mask & CqvDataControl::kAspectValue))
+    if (!control || !rows || !data || !(mask & CqvDataControl::kAspectValue))
         return;
+    // An unserved value still takes the list: a sub-kernel that offers no
+    // choice empties it, and the drop-down must not keep the former rows.
     CqvDataControl list;
     list.Init(m_listId, -1, -1, GetContext());
     data->GetValue(list);
     rows->RemoveAll();
-    for (auto it = list.ItemsBegin(); it != list.ItemsEnd(); ++it)
-        rows->AddItem(new CgdListItem(it->first, list.GetItemString(it->first)));
+    if (!list.IsUnserved())
+        for (auto it = list.ItemsBegin(); it != list.ItemsEnd(); ++it)
+            rows->AddItem(new CgdListItem(it->first, list.GetItemString(it->first)));
     rows->ClearSelection();
-    const std::int32_t key = m_pointerValue
-                                 ? static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(control->GetPointer()))
-                                 : control->GetInt();
-    if (CgdListItem* row = rows->SelectById(key))
-        rows->SetCurrent(row);
+    if (!control->IsUnserved()) {
+        const std::int32_t key =
+            m_pointerValue ? static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(control->GetPointer()))
+                           : control->GetInt();
+        if (CgdListItem* row = rows->SelectById(key))
+            rows->SetCurrent(row);
+    }
     RedrawNow(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "toolkit/CqvWidgetServer.h"
 
 #include "image/CqvImage.h"
+#include "kernel/CqvDataControl.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 
@@ -366,6 +367,16 @@ bool CgdWidget::IsVisible() {
 
 bool CgdWidget::IsEnabled() {
     return GetWnd() && GetWnd()->IsEnabled();
+}
+
+void CgdWidget::Refresh(std::uint32_t mask) {
+    const CqvDataControl* control = GetCurrentControl();
+    if (!control)
+        return;
+    if (IsCommandData(control->GetId()) || Handles(control->GetId()))
+        CbnMultidataCommander::Refresh(mask);
+    else
+        CqvWidget::Refresh(mask);
 }
 
 void CgdWidget::Enable(bool on) {

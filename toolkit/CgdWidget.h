@@ -119,6 +119,10 @@ public:
     bool IsEnabled() override;
     void SetEnabled(bool on) override { Enable(on); }
     void SetVisible(bool on) override { ShowWidget(on); }
+    // A registered command's state through the command bridge, the handler's
+    // data ids through the handler; any other answer as a plain widget takes
+    // it: enabled and visible as answered, then the value.
+    void Refresh(std::uint32_t mask) override;
     void Enable(bool on);
     void ShowWidget(bool on);
     void CommandHook() override {}

@@ -12,6 +12,7 @@
 #include "toolkit/CgdComboBoxListCtrl.h"
 #include "toolkit/CgdEdit.h"
 #include "toolkit/CgdListItem.h"
+#include "toolkit/CgdWidget.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvWidgetServer.h"
 #include "toolkit/CtkDialog.h"
@@ -105,6 +106,15 @@ protected:
         }
         return shown;
     }
+    // Each of the five boxes and the texture formats: '1' enabled, '0' not.
+    static std::string Enabled(CtfFileExportDialog& widget) {
+        std::string shown;
+        for (int id = 17; id <= 22; ++id) {
+            CgdWidget* child = widget.FindChild(id);
+            shown += !child ? '?' : child->IsEnabled() ? '1' : '0';
+        }
+        return shown;
+    }
     static std::vector<std::string> Textures(CtfFileExportDialog& widget) {
         std::vector<std::string> rows;
         if (auto* combo = dynamic_cast<CgdComboBox*>(widget.FindChild(22)))
@@ -156,6 +166,7 @@ TEST_F(ExportDialogTest, TheTypedNameGetsTheExportersExtension) {
 
 TEST_F(ExportDialogTest, TheBoxesAndTextureFormatsFollowTheFormatAndAFixedFeatureStaysOn) {
     std::vector<std::string> boxes;
+    std::vector<std::string> enabled;
     std::vector<std::vector<std::string>> textures;
     std::string formats;
     Run(
@@ -166,22 +177,35 @@ TEST_F(ExportDialogTest, TheBoxesAndTextureFormatsFollowTheFormatAndAFixedFeatur
             };
             if (auto* combo = dynamic_cast<CgdComboBox*>(widget.FindChild(15)))
                 formats = std::to_string(combo->GetList()->GetItems().size());
+            const auto record = [&] {
+                boxes.push_back(Checked(widget));
+                enabled.push_back(Enabled(widget));
+            };
             PickFormat(widget, Position("Mesh"));
-            boxes.push_back(Checked(widget));
+            record();
             textures.push_back(Textures(widget));
             click(17); // cameras off: markers show unchecked
-            boxes.push_back(Checked(widget));
+            record();
             click(19); // 3d models fixed: stays on
-            boxes.push_back(Checked(widget));
+            record();
             PickFormat(widget, Position("Plan"));
-            boxes.push_back(Checked(widget));
+            record();
             textures.push_back(Textures(widget));
             click(19); // 3d models off: materials show unchecked
-            boxes.push_back(Checked(widget));
+            record();
+            textures.push_back(Textures(widget));
+            click(19); // and on again
+            record();
+            textures.push_back(Textures(widget));
         },
         false);
     EXPECT_EQ(formats, std::to_string(io.GetExporterCount()));
     // cameras, markers, 3d models, locators, materials
-    EXPECT_EQ(boxes, (std::vector<std::string>{"11101", "00101", "00101", "10111", "10010"}));
-    EXPECT_EQ(textures, (std::vector<std::vector<std::string>>{{"png", "tga"}, {"jpg"}}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"11101", "00101", "00101", "10111", "10010", "10111"}));
+    // cameras, markers, 3d models, locators, materials, texture format: a
+    // feature the exporter does not offer, markers without cameras, and
+    // materials and textures without 3d models are disabled.
+    EXPECT_EQ(enabled,
+              (std::vector<std::string>{"111011", "101011", "101011", "101111", "101100", "101111"}));
+    EXPECT_EQ(textures, (std::vector<std::vector<std::string>>{{"png", "tga"}, {"jpg"}, {}, {"jpg"}}));
 }

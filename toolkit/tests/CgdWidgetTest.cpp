@@ -1,6 +1,7 @@
 #include "toolkit/CgdWidget.h"
 #include "toolkit/CbnToolTip.h"
 #include "toolkit/CgdButton.h"
+#include "toolkit/CgdCheckBox.h"
 #include "toolkit/CgdScrollBar.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvToolEvent.h"
@@ -437,6 +438,74 @@ TEST_F(CgdWidgetTest, CommandStateReachesTheUpdateRecord) {
     server.RefreshWidget(&w, 0xffff);
     EXPECT_EQ(w.values, (std::vector<int>{17}));
     server.UnregisterWidget(&w);
+}
+
+// Answers one boolean id as a case prepares it; unserved when not registered.
+class StatePart : public CqvDataServerPart {
+public:
+    void RegisterIds() override { RegisterValueId(kValueData); }
+    void GetValue(CqvDataControl& r) override { answer(r); }
+    void SetValue(CqvDataControl&) override {}
+    std::function<void(CqvDataControl&)> answer = [](CqvDataControl& r) { r.SetBool(true); };
+};
+
+TEST_F(CgdWidgetTest, AnOwnerDrawnWidgetTakesTheAnsweredEnabledAndVisibleStates) {
+    using Answer = std::function<void(CqvDataControl&)>;
+    const Answer on = [](CqvDataControl& r) { r.SetBool(true); };
+    const Answer off = [](CqvDataControl& r) {
+        r.SetBool(false);
+        r.SetEnabled(false);
+    };
+    const Answer hidden = [](CqvDataControl& r) {
+        r.SetBool(true);
+        r.SetVisible(false);
+    };
+    const Answer shown = [](CqvDataControl& r) {
+        r.SetBool(true);
+        r.SetVisible(true);
+    };
+    struct Step {
+        const char* name;
+        std::int32_t dataId;
+        Answer answer;
+        std::uint32_t mask;
+        bool enabled, visible;
+        int checked;
+    } steps[] = {
+        {"disabled", kValueData, off, 31, false, true, 0},
+        {"enabled again", kValueData, on, 31, true, true, 1},
+        {"value only keeps the state", kValueData, off, CqvDataControl::kAspectValue, true, true, 0},
+        {"enabled only", kValueData, off, CqvDataControl::kAspectEnabled, false, true, 0},
+        {"hidden", kValueData, hidden, 31, true, false, 1},
+        // Visibility changes only when answered.
+        {"no visibility answered", kValueData, on, 31, true, false, 1},
+        {"shown", kValueData, shown, 31, true, true, 1},
+        {"unserved", kUnservedData, on, 31, false, true, 0},
+    };
+    StatePart part;
+    CqvDataServer dataServer;
+    dataServer.AddPart(&part);
+    CqvWidgetServer server;
+    server.SetDataServer(&dataServer);
+    CgdWidget parent;
+    ASSERT_TRUE(parent.Create(nullptr, CqvRect(0, 0, 200, 100), 1));
+    auto* box = new CgdCheckBox;
+    ASSERT_TRUE(box->Create(&parent, CqvString("Markers"), CqvRect(10, 10, 110, 30), 18));
+    for (const Step& step : steps) {
+        part.answer = step.answer;
+        server.RegisterWidget(box, -1, step.dataId, -1, -1, -1);
+        server.RefreshWidget(box, step.mask);
+        EXPECT_EQ(box->IsEnabled(), step.enabled) << step.name;
+        EXPECT_EQ(box->IsVisible(), step.visible) << step.name;
+        EXPECT_EQ(box->IsChecked(), step.checked) << step.name;
+    }
+    // A data notice takes the same road.
+    part.answer = off;
+    server.RegisterWidget(box, -1, kValueData, -1, -1, -1);
+    box->Enable(true);
+    server.RefreshValues(kValueData, 31);
+    EXPECT_FALSE(box->IsEnabled());
+    server.UnregisterWidget(box);
 }
 
 TEST_F(CgdWidgetTest, DialogItemsAreReplacedInPlace) {

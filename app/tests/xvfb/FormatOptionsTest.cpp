@@ -4,11 +4,15 @@
 // to the JPEG options runner.
 #include "ShellTestSupport.h"
 
+#include "app/CqtPrefsKernel.h"
 #include "app/CqvFormatOptionsDlg.h"
 #include "kernel/CqvImageFormatSetupNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
 #include "toolkit/CgdCheckBox.h"
+#include "toolkit/CgdComboBox.h"
+#include "toolkit/CgdComboBoxListCtrl.h"
+#include "toolkit/CgdListItem.h"
 #include "toolkit/CgdRadioButton.h"
 #include "toolkit/CgdSlider.h"
 #include "toolkit/CtkDialog.h"
@@ -151,6 +155,85 @@ TEST_F(FormatOptionsTest, MovieFormatsOpenTheirDialogsOthersNone) {
         EXPECT_EQ(jpegRuns, c.jpegRuns) << c.format;
         EXPECT_EQ(std::count(labels.begin(), labels.end(), "missing"), 0) << c.format;
     }
+}
+
+// The rows of a drop-down and the key of the row it shows (-1 none).
+struct Shown {
+    std::vector<std::string> rows;
+    std::int32_t picked = -1;
+};
+Shown ShownBy(Dlg::Widget& w, std::int32_t dataId) {
+    Shown shown;
+    auto* combo = dynamic_cast<CgdComboBox*>(w.FindControl(dataId));
+    if (!combo)
+        return shown;
+    for (CgdItem* item : combo->GetList()->GetItems())
+        if (auto* row = dynamic_cast<CgdListItem*>(item))
+            shown.rows.emplace_back(row->GetText().ToCharString());
+    if (auto* row = dynamic_cast<CgdListItem*>(combo->GetSelectedItem()))
+        shown.picked = row->GetId();
+    return shown;
+}
+void Pick(Dlg::Widget& w, std::int32_t dataId, std::int32_t key) {
+    auto* combo = dynamic_cast<CgdComboBox*>(w.FindControl(dataId));
+    ASSERT_NE(combo, nullptr) << dataId;
+    combo->GetList()->ClearSelection();
+    ASSERT_NE(combo->GetList()->SelectById(key), nullptr) << dataId << " " << key;
+    combo->SendToServer();
+}
+
+TEST_F(FormatOptionsTest, MovieDialogsTakeTheCodecAndTheRenderQualitiesFromTheirLists) {
+    ASSERT_TRUE(Start());
+    const std::int32_t codec = CqtPrefsKernel::kCodecId;
+    const std::int32_t still = CqtPrefsKernel::kRenderQualityStaticId;
+    const std::int32_t motion = CqtPrefsKernel::kRenderQualityMotionId;
+
+    // QuickTime: the default component, then the codecs found.
+    Shown first;
+    std::int32_t wanted = -1;
+    Ask(
+        0,
+        [&](Dlg::Widget& w) {
+            first = ShownBy(w, codec);
+            // "Default Component" stores Photo-JPEG, so a distinct codec is picked.
+            wanted = first.picked == 2 ? 3 : 2;
+            Pick(w, codec, wanted);
+        },
+        true);
+    EXPECT_EQ(first.rows, (std::vector<std::string>{"Default Component", "Photo - JPEG", "PNG", "None"}));
+    EXPECT_NE(first.picked, -1);
+    Shown again;
+    Ask(
+        0, [&](Dlg::Widget& w) { again = ShownBy(w, codec); }, false);
+    EXPECT_EQ(again.rows, first.rows);
+    EXPECT_EQ(again.picked, wanted);
+
+    // QTVR: both render qualities over the same two rows; OK keeps, Cancel forgets.
+    Shown before;
+    Ask(
+        1,
+        [&](Dlg::Widget& w) {
+            before = ShownBy(w, still);
+            Pick(w, still, 3);
+            Pick(w, motion, 2);
+        },
+        true);
+    EXPECT_EQ(before.rows, (std::vector<std::string>{"Normal (50%)", "High (75%)"}));
+    Ask(
+        1,
+        [&](Dlg::Widget& w) {
+            Pick(w, still, 2);
+            Pick(w, motion, 3);
+        },
+        false);
+    std::pair<std::int32_t, std::int32_t> shown{-1, -1};
+    Ask(
+        1,
+        [&](Dlg::Widget& w) {
+            shown = {ShownBy(w, still).picked, ShownBy(w, motion).picked};
+        },
+        false);
+    EXPECT_EQ(shown, (std::pair<std::int32_t, std::int32_t>{3, 2}));
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "app/CtfPlanarConstraintDialog.h"
+
+#include "app/tfFixedLabel.h"
+#include "app/tfListCombo.h"
+#include "app/tfMessages.h"
+#include "app/tfModalContent.h"
+#include "shots/CqvLocatorKernel.h"
+#include "toolkit/CgdCheckBox.h"
+#include "toolkit/CgdLayout.h"
+#include "toolkit/CgdToolBarGroup.h"
+
+namespace {
+
+template <class W>
+W* MakeChild(W* widget, CgdWidget* parent, const CqvString& text, const CqvRect& rect, int id) {
+    if (!widget->Create(parent, text, rect, id)) {
+        delete widget;
+        return nullptr;
+    }
+    return widget;
+}
+
+CgdToolBarGroup* MakeGroup(CgdWidget* parent, const char* title, int id) {
+    auto* group = new CgdToolBarGroup;
+    group->SetTitle(CqvString(title));
+    return MakeChild(group, parent, CqvString(), CqvRect(0, 0, 10, 10), id);
+}
+
+} // namespace
+
+void CtfPlanarConstraintDialog::OnCreated() {
+    CgdModalWidget::OnCreated();
+    AddDialogButton(kOkId);
+    AddDialogButton(kCancelId);
+    auto* box = new CgdWidget;
+    box->SetLayout(new CgdLayout(10, 5, 2, true, false));
+    if (!MakeChild(box, this, CqvString(), CqvRect(10, 10, 310, 90), 10))
+        return;
+    if (CgdToolBarGroup* position = MakeGroup(box, "Position", 11)) {
+        MakeChild(new tfFixedLabel, position, tfFormatMessage(8007030), CqvRect(0, 0, 60, 20), 12);
+        if (auto* type = MakeChild(new tfListCombo(CqvLocatorKernel::kShareAxisListId, true), position,
+                                   CqvString("ComboBox"), CqvRect(0, 0, 100, 20), kTypeComboId))
+            type->BindData(CqvLocatorKernel::kShareAxisId, -1);
+    }
+    if (CgdToolBarGroup* again = MakeGroup(box, "", 14)) {
+        MakeChild(new tfFixedLabel, again, tfFormatMessage(8007032), CqvRect(0, 0, 150, 27), 15);
+        m_recalibrateBox =
+            MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27), kRecalibrateBoxId);
+        if (m_recalibrateBox)
+            m_recalibrateBox->BindData(CqvLocatorKernel::kRecalibrateId, -1);
+    }
+    box->UpdateChildLayouts();
+    box->GetLayout()->Fit(0);
+}
+
+void CtfPlanarConstraintDialog::AfterCreate() {
+    CgdModalWidget::AfterCreate();
+    NotifyChange(0xffff, true, false);
+    RedrawNow(nullptr);
+    if (const auto* children = GetChildren())
+        for (const auto& entry : *children)
+            entry.second->RedrawNow(nullptr);
+}
+
+bool CtfPlanarConstraintDialog::CanOk() {
+    m_recalibrate = m_recalibrateBox && m_recalibrateBox->IsChecked() != 0;
+    return true;
+}
+
+bool CtfPlanarConstraintDialog::Run(CpfWnd* parent, bool& recalibrate) {
+    auto* content = new CtfPlanarConstraintDialog;
+    return tfRunModalContent(content, 330, 97, tfFormatMessage(8007028), parent, -1,
+                             [&] { recalibrate = content->GetRecalibrate(); });
+}
