@@ -304,6 +304,9 @@ bool CtfOpenGLRenderWnd::RenderSnapshot() {
 
     context.SetSize(width, height);
     CopyViewOptions(context, *m_view->GetDrawContext(), m_view->IsViewLocked());
+    // The material assignments are the scene's: when the view has drawn them
+    // up to date, a fresh context need not make them again.
+    context.SetRedrawNeeded(m_view->GetDrawContext()->IsRedrawNeeded());
     context.SetPort(render.GetPort());
     context.SetCamera(&camera);
     if (camera.IsLocked())

@@ -468,6 +468,7 @@ bool CtfRenderQTVRWnd::RenderMovie() {
     render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
     context.SetSize(width, height);
     CopyViewOptions(context, *m_view->GetDrawContext());
+    context.SetRedrawNeeded(m_view->GetDrawContext()->IsRedrawNeeded());
     context.SetPort(render.GetPort());
     CsgFreeCamEditor editor(&camera);
     editor.SetAspectRatio(static_cast<double>(width) / height);
