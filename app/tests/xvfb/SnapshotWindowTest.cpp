@@ -97,8 +97,13 @@ TEST_F(SnapshotWindowTest, JpegShowsTheViewsSceneWithoutItsOverlays) {
     ASSERT_GT(MeanDifference(bare, Screen()), 0.0) << "the view shows no overlay to leave out";
     ASSERT_GT(MeanDifference(bare, full), 0.0);
 
+    options.SetDrawNormals(false);
+    options.SetDrawGuidingLines(false);
+    const QImage before = Screen();
     const std::string path = Temp("snapshot.jpg");
     ASSERT_TRUE(Snapshot(path, width, height));
+    // The render borrowed the views' context: the view paints as before.
+    EXPECT_EQ(MeanDifference(Screen(), before), 0.0);
     const QImage jpeg(QString::fromStdString(path));
     ASSERT_EQ(jpeg.size(), QSize(width, height));
     EXPECT_LT(MeanDifference(jpeg, bare), 3.0);
