@@ -25,6 +25,7 @@
 #include "mesh/CqvVertex.h"
 #include "platform/files/pfFiles.h"
 #include "scene/CglSmoothDrawer.h"
+#include "scene/CsgBoundingBox.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgDrawContext.h"
@@ -142,7 +143,8 @@ void BM_SnapshotJpegWrite(benchmark::State& state) {
 }
 
 // The parts of the render: a port made and set up, and the scene drawn into
-// one port through the snapshot's options.
+// one port through the snapshot's options (argument 1: a fresh draw context
+// each time, as each render makes one).
 void BM_SnapshotPortSetup(benchmark::State& state) {
     if (!TheWorld().ok) {
         state.SkipWithError("no OpenGL");
@@ -176,7 +178,26 @@ void BM_SnapshotSceneDraw(benchmark::State& state) {
     CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
     for (auto _ : state) {
         render.Clear();
-        render.DrawScene(w.scene, context);
+        if (state.range(0) != 0) {
+            CsgDrawContext fresh(&camera);
+            fresh.SetSize(kWidth, kHeight);
+            fresh.SetDirectDrawing(true);
+            CtfOpenGLRenderWnd::CopyViewOptions(fresh, *w.view.GetDrawContext(), false);
+            fresh.SetRedrawNeeded(w.view.GetDrawContext()->IsRedrawNeeded());
+            render.DrawScene(w.scene, fresh);
+        } else {
+            render.DrawScene(w.scene, context);
+        }
+    }
+}
+
+// The depth range of the render comes from the scene's box with the camera.
+void BM_SnapshotSceneBox(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    CsgCamera camera(*w.view.GetCamera());
+    for (auto _ : state) {
+        CsgBoundingBox box;
+        benchmark::DoNotOptimize(w.scene.GetSceneBoxWithCamera(box, &camera));
     }
 }
 
@@ -235,7 +256,8 @@ void BM_BareDrawArraysWithReadBack(benchmark::State& state) {
 
 BENCHMARK(BM_RenderSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotJpegWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotSceneBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotPortSetup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SnapshotSceneDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotSceneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDrawArrays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDrawArraysWithReadBack)->Unit(benchmark::kMillisecond);
