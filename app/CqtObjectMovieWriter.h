@@ -83,6 +83,17 @@ public:
     void SetRows(int rows) { m_rows = rows; }
     void SetFormatVersion(int version) { m_formatVersion = version; }
 
+    // The names the object-movie render uses. Begin is BeginMovie, Write is
+    // Finish (which writes the file); the end of the frames is EndMovie.
+    int Begin() { return BeginMovie(); }
+    int Write() { return Finish(); }
+    void SetQuality(int index) { SetCodecQuality(index); }
+    void SetCodecManufacturer(std::uint32_t manufacturer) { SetCodecComponent(manufacturer); }
+    void SetPanStart(float pan) { SetStartPan(pan); }
+    void SetPanEnd(float pan) { SetEndPan(pan); }
+    void SetTiltTop(float tilt) { SetStartTilt(tilt); }
+    void SetTiltBottom(float tilt) { SetEndTilt(tilt); }
+
     int GetMovieType() const { return m_movieType; }
     int GetColumns() const { return m_columns; }
     int GetRows() const { return m_rows; }

@@ -123,6 +123,12 @@ public:
     // backup; the codec, render qualities, zooms and tiling stay as edited.
     virtual void RestoreBackup();
     virtual void SaveBackup();
+    // The names the render window uses.
+    void KeepSettingsCopy() { SaveBackup(); }
+    void RestoreSettingsCopy() { RestoreBackup(); }
+    int GetQuality() const { return GetCodecQuality(); }
+    int GetMotionQuality() const { return GetRenderQualityMotion(); }
+    int GetStaticQuality() const { return GetRenderQualityStatic(); }
 
     bool IsQuickTimeAvailable() const { return m_quickTimeAvailable; }
     const SCodecSlot& GetMovieCodec() const { return m_movieCodec; }

@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils python3 python3-numpy python3-ezdxf assimp-utils view3dscene pngcheck ffmpeg libquicktime-dev
   # Qhull's programs: the tests' reference for the Delaunay tetrahedralization and its hull
   qhull-bin
+  # ImageMagick's identify: the tests read the JPEG quality of the snapshots with it
+  imagemagick
   # reference values of committed test fixtures (the scripts under calibration/tests/data);
   # the test suite itself reads only the committed output
   python3-opencv

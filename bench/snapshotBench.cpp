@@ -1,0 +1,263 @@
+// The snapshot of a view over one mesh of about a million triangles at
+// 1600 x 1200 on Mesa: the whole render (port, state, scene draw from the
+// arrays the mesh cached, read-back) with its JPEG write, the JPEG write
+// alone, and the floor: a bare glDrawArrays of the same interleaved array in
+// the same state into a port of the same size, with and without reading
+// the pixels back. Run with LIBGL_ALWAYS_SOFTWARE=1.
+#include <GL/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Ctf3DView.h"
+#include "app/CtfOffscreenRender.h"
+#include "app/CtfOpenGLRenderWnd.h"
+#include "app/CtfScene.h"
+#include "app/CtfkKernel.h"
+#include "database/CqvDatabase.h"
+#include "gl/CqvglPixmap.h"
+#include "image/CqvJPGSaver.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvVertex.h"
+#include "platform/files/pfFiles.h"
+#include "scene/CglSmoothDrawer.h"
+#include "scene/CsgBoundingBox.h"
+#include "scene/CsgCamera.h"
+#include "scene/CsgDefaultMaterial.h"
+#include "scene/CsgDrawContext.h"
+#include "scene/CsgManipulatorMaterial.h"
+#include "scene/CsgMaterial.h"
+#include "scene/CsgMesh.h"
+
+namespace {
+
+constexpr int kWidth = 1600, kHeight = 1200;
+
+struct SnapshotWorld {
+    CtfkKernel kernel{nullptr};
+    CtfScene scene{kernel.CqvKernel::GetDatabase()};
+    Ctf3DView view;
+    CsgMesh* mesh = nullptr;
+    std::string path;
+    bool ok = false;
+
+    SnapshotWorld() {
+        kernel.SetDocumentScene(&scene);
+        view.SetDocument(&scene, &kernel);
+        CqvDatabase& db = *kernel.CqvKernel::GetDatabase();
+        db.AddEntity(new CsgDefaultMaterial, false);
+        db.AddEntity(new CsgManipulatorMaterial, false);
+        mesh = new CsgMesh;
+        const int n = 708; // 707 x 707 quads, two triangles each: about 1 M
+        CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+        std::vector<CqvVertex*> v;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                v.push_back(
+                    api.AddVertex(CqvVect3<double>(-4 + 8.0 * i / (n - 1), -4 + 8.0 * j / (n - 1), 0)));
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                CqvVertex* a = v[j * n + i];
+                CqvVertex* b = v[j * n + i + 1];
+                CqvVertex* c = v[(j + 1) * n + i + 1];
+                CqvVertex* d = v[(j + 1) * n + i];
+                CqvCollection<CqvVertex*> t1, t2;
+                t1.Add(a), t1.Add(b), t1.Add(c);
+                t2.Add(a), t2.Add(c), t2.Add(d);
+                api.AddFace(t1);
+                api.AddFace(t2);
+            }
+        mesh->SetGeometryChanged();
+        db.AddEntity(mesh, false);
+        std::string folder;
+        if (!pf::GetTempPath(folder))
+            return;
+        path = folder + "tf-snapshot-bench.jpg";
+        kernel.SetSnapshotFileName(CqvString(path));
+        kernel.SetSnapshotWidth(kWidth);
+        kernel.SetSnapshotHeight(kHeight);
+        CtfOpenGLRenderWnd window;
+        window.SetSource(&view, &scene, &kernel);
+        // The first render builds the mesh's arrays, as the view's first paint does.
+        ok = window.RenderSnapshot();
+        // As after the view's own first paint: the scene's material
+        // assignments are up to date.
+        view.GetDrawContext()->SetRedrawNeeded(false);
+    }
+    ~SnapshotWorld() {
+        if (!path.empty())
+            std::remove(path.c_str());
+        kernel.SetDocumentScene(nullptr);
+    }
+};
+
+SnapshotWorld& TheWorld() {
+    static SnapshotWorld world;
+    return world;
+}
+
+void BM_RenderSnapshot(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    CtfOpenGLRenderWnd window;
+    window.SetSource(&w.view, &w.scene, &w.kernel);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.RenderSnapshot());
+}
+
+void BM_SnapshotJpegWrite(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    CtfOffscreenRender render;
+    if (!render.Prepare(kWidth, kHeight)) {
+        state.SkipWithError("no port");
+        return;
+    }
+    render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
+    // The picture the snapshot writes: the mesh as the view shows it.
+    CsgCamera camera(*w.view.GetCamera());
+    camera.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
+    CsgDrawContext context(&camera);
+    context.SetSize(kWidth, kHeight);
+    context.SetDirectDrawing(true);
+    CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
+    render.DrawScene(w.scene, context);
+    const CqvImageT<CqvColor>* image = render.Grab();
+    if (image == nullptr) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    CqvJPGSaver saver;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CtfOffscreenRender::WriteJPEGReplacing(*image, CqvString(w.path), saver));
+}
+
+// The parts of the render: a port made and set up, and the scene drawn into
+// one port through the snapshot's options (argument 1: a fresh draw context
+// each time, as each render makes one).
+void BM_SnapshotPortSetup(benchmark::State& state) {
+    if (!TheWorld().ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    for (auto _ : state) {
+        CtfOffscreenRender render;
+        benchmark::DoNotOptimize(render.Prepare(kWidth, kHeight));
+        render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
+        glFinish();
+    }
+}
+
+void BM_SnapshotSceneDraw(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    CtfOffscreenRender render;
+    if (!render.Prepare(kWidth, kHeight)) {
+        state.SkipWithError("no port");
+        return;
+    }
+    render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
+    CsgCamera camera(*w.view.GetCamera());
+    camera.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
+    CsgDrawContext context(&camera);
+    context.SetSize(kWidth, kHeight);
+    context.SetDirectDrawing(true);
+    CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
+    for (auto _ : state) {
+        render.Clear();
+        if (state.range(0) != 0) {
+            CsgDrawContext fresh(&camera);
+            fresh.SetSize(kWidth, kHeight);
+            fresh.SetDirectDrawing(true);
+            CtfOpenGLRenderWnd::CopyViewOptions(fresh, *w.view.GetDrawContext(), false);
+            fresh.SetRedrawNeeded(w.view.GetDrawContext()->IsRedrawNeeded());
+            render.DrawScene(w.scene, fresh);
+        } else {
+            render.DrawScene(w.scene, context);
+        }
+    }
+}
+
+// The depth range of the render comes from the scene's box with the camera.
+void BM_SnapshotSceneBox(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    CsgCamera camera(*w.view.GetCamera());
+    for (auto _ : state) {
+        CsgBoundingBox box;
+        benchmark::DoNotOptimize(w.scene.GetSceneBoxWithCamera(box, &camera));
+    }
+}
+
+// The floor: the mesh's cached array drawn bare in the paint's state.
+void BareDraw(benchmark::State& state, bool readBack) {
+    SnapshotWorld& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    CtfOffscreenRender render;
+    if (!render.Prepare(kWidth, kHeight)) {
+        state.SkipWithError("no port");
+        return;
+    }
+    render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
+    CsgCamera camera(*w.view.GetCamera());
+    camera.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
+    CsgDrawContext context(&camera);
+    context.SetSize(kWidth, kHeight);
+    context.SetPort(render.GetPort());
+    CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
+    camera.LoadMatrices();
+    CglSmoothDrawer& drawer = w.mesh->GetDefaultFacesDrawer();
+    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / 8);
+    CsgMaterial* material = w.scene.GetDefaultMaterial();
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    w.scene.ApplyViewState(context);
+    glEnable(GL_NORMALIZE);
+    material->Begin(context);
+    material->Apply(context);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glInterleavedArrays(GL_T2F_N3F_V3F, 0, drawer.GetArray());
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        glFinish();
+        if (readBack)
+            benchmark::DoNotOptimize(render.Grab());
+    }
+    material->End(context);
+    glPopAttrib();
+}
+
+void BM_BareDrawArrays(benchmark::State& state) {
+    BareDraw(state, false);
+}
+
+void BM_BareDrawArraysWithReadBack(benchmark::State& state) {
+    BareDraw(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_RenderSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotJpegWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotSceneBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotPortSetup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotSceneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDrawArrays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDrawArraysWithReadBack)->Unit(benchmark::kMillisecond);
