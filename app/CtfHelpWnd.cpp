@@ -9,6 +9,9 @@ CtfHelpWnd::CtfHelpWnd(QMainWindow* parentFrame, const CqvString& title) : CtkWn
     ctrl->CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, nullptr, CqvString(), CqvRect(0, 0, 500, 50),
                          kBarId);
     Create(parentFrame, ctrl, title, kBarId);
+    // The panel's first size; the frame's layout keeps it from then on.
+    if (widget() != nullptr)
+        widget()->setMinimumHeight(50);
     resize(500, 50);
 }
 
