@@ -1,5 +1,8 @@
 #include "app/CtfDisplayCtrl.h"
 
+#include "app/CtfCommandHandler.h"
+#include "app/CtfDoc.h"
+#include "scene/CsgDrawContext.h"
 #include "platform/win/CpfResourceTable.h"
 #include "toolkit/CbnToolTip.h"
 #include "toolkit/CgdBitmapCheckBox.h"
@@ -122,6 +125,32 @@ void CtfDisplayCtrl::OnCreated() {
     CgdWidget::OnCreated();
 }
 
+void CtfDisplayCtrl::OnIdleUpdate() {
+    CtfDoc* doc = GetDocument();
+    CsgDrawContext* active = doc != nullptr ? doc->GetScene()->GetActiveDrawContext() : nullptr;
+    // The options whose change alters what the controls show or allow.
+    std::uint32_t options = 0;
+    if (active != nullptr) {
+        const bool bits[] = {active->GetUseAlpha(),         active->GetDraw3dObjects(),
+                             active->GetDrawLocators(),     active->GetDrawTextures(),
+                             active->GetBackFaceCulling(),  active->GetDrawNormals(),
+                             active->GetDrawSmartEdges(),   active->GetDrawLocatorLabels(),
+                             active->GetDrawBackgroundImage(), active->GetDrawCameras(),
+                             active->GetDrawGuidingLines(), CsgDrawContext::GetApplyToAllViews(),
+                             CsgDrawContext::GetPickNearest()};
+        for (bool bit : bits)
+            options = options << 1 | (bit ? 1u : 0u);
+        options = options << 8 | static_cast<std::uint32_t>(active->GetAlphaLevel() & 0xFF);
+        options = options << 2 | static_cast<std::uint32_t>(active->GetDrawingMode() & 3);
+    }
+    if (active == m_shownContext && options == m_shownOptions)
+        return;
+    m_shownContext = active;
+    m_shownOptions = options;
+    if (CtfCommandHandler* handler = GetCommandHandler())
+        handler->RefreshDisplayPanel();
+}
+
 CgdWidget* CtfDisplayCtrl::FindControl(int childId) const {
     if (CgdWidget* direct = FindChild(childId))
         return direct;
@@ -193,6 +222,8 @@ void CtfDisplayCtrl::CreateChildren() {
             radio->BindData(kDrawingModeId, r.index);
         }
         modes->UpdateLayout();
+        if (CgdLayout* pair = modes->GetLayout())
+            pair->FlowToWidth();
     }
     spacer(row1, 4);
     bitmapBox(row1, kTexture, 1, 8000135, 15000581);
@@ -204,7 +235,7 @@ void CtfDisplayCtrl::CreateChildren() {
         transparency->BindData(15000570, -1);
     }
     auto* level = new CgdEditInteger;
-    if (Made(level, level->Create(row1, CqvString("Level"), CqvRect(0, 0, 40, 26), kLevel)) != nullptr) {
+    if (Made(level, level->Create(row1, CqvString(), CqvRect(0, 0, 40, 26), kLevel)) != nullptr) {
         level->SetRange(0, 100);
         level->SetStep(1);
         tip(level, 8000136);

@@ -5,6 +5,8 @@
 
 #include "toolkit/CgdWidget.h"
 
+#include <cstdint>
+
 class CtfDisplayCtrl : public CgdWidget {
 public:
     // The children's ids, in the order they are made.
@@ -35,6 +37,9 @@ public:
     const char* GetClassName() const override { return "CtfDisplayCtrl"; }
 
     void OnCreated() override;
+    // A new active view (or none), or options changed since the last idle
+    // pass: every control reads its value again.
+    void OnIdleUpdate() override;
     // Makes the children once; the window must exist.
     void CreateChildren();
 
@@ -46,4 +51,6 @@ public:
 
 private:
     bool m_built = false;
+    const void* m_shownContext = nullptr;
+    std::uint32_t m_shownOptions = 0;
 };
