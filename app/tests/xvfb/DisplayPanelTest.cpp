@@ -33,6 +33,7 @@ protected:
         // The button asks where the pointer is when it is released.
         QCursor::setPos(widget->mapToGlobal(at));
         QTest::mouseMove(widget, at);
+        QTest::qWait(30);
         Settle();
         QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
         QApplication::processEvents();

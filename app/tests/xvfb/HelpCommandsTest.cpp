@@ -178,9 +178,11 @@ TEST_F(HelpCommandsTest, EachNavigationToolIsFoundByItsClass) {
     const std::pair<int, const char*> commands[] = {
         {32909, "CtfPanTool"}, {32910, "CtfOrbitTool"}, {32911, "CtfDollyTool"},
         {32912, "CtfRollTool"}, {32984, "CtfZoomTool"}};
-    for (const auto& [command, name] : commands)
-        if (tools.FindTool(name) == nullptr)
+    for (const auto& [command, name] : commands) {
+        if (tools.FindTool(name) == nullptr) {
             ASSERT_TRUE(tools.AddSecondaryTool(new NavigationTool(name))) << name;
+        }
+    }
     for (const auto& [command, name] : commands) {
         EXPECT_TRUE(GetCommandHandler()->UseNavigationTool(name)) << name;
         EXPECT_TRUE(tools.IsTarget(name)) << name;
