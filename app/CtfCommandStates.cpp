@@ -135,7 +135,8 @@ bool HasSelectedExtractedTexture(CqvDatabase& db) {
         if (entity == nullptr || !entity->TestFlag(CqvEntity::kDocumentContent) || !entity->IsSelected())
             continue;
         if (CsgTexturableColorMaterial* material = TexturedMaterial(entity))
-            if (dynamic_cast<CsgFileTextureExtracted*>(material->GetTexturableColor().GetTexture()) != nullptr)
+            if (dynamic_cast<CsgFileTextureExtracted*>(material->GetTexturableColor().GetTexture()) !=
+                nullptr)
                 return true;
     }
     return false;
@@ -299,7 +300,8 @@ bool CtfCommandHandler::UpdateCommandState(std::int32_t target, std::int32_t val
         return true;
     case 32881: {
         const CsgCamera* through = view->GetLookedThroughCamera();
-        return enable(!c.shotView && looksThrough && through != nullptr && through->IsLocked() && !c.viewLocked);
+        return enable(!c.shotView && looksThrough && through != nullptr && through->IsLocked() &&
+                      !c.viewLocked);
     }
     case 32836:
     case 32907:
@@ -307,9 +309,11 @@ bool CtfCommandHandler::UpdateCommandState(std::int32_t target, std::int32_t val
         return enable(c.viewLocked && ownCameraLocked);
     case 32837:
     case 32838:
-        return enable(c.shotView ? c.selLocator : c.selMesh || c.selLocator || (c.selCamera && !c.viewLocked));
+        return enable(c.shotView ? c.selLocator
+                                 : c.selMesh || c.selLocator || (c.selCamera && !c.viewLocked));
     case 32839:
-        return enable(c.shotView ? c.hasLocator : c.hasMesh || c.hasLocator || (c.hasCamera && !c.viewLocked));
+        return enable(c.shotView ? c.hasLocator
+                                 : c.hasMesh || c.hasLocator || (c.hasCamera && !c.viewLocked));
     case 32854:
         return enable(c.hasMesh || c.hasLocator || c.hasCamera);
     case 32953:

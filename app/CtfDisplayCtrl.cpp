@@ -2,8 +2,8 @@
 
 #include "app/CtfCommandHandler.h"
 #include "app/CtfDoc.h"
-#include "scene/CsgDrawContext.h"
 #include "platform/win/CpfResourceTable.h"
+#include "scene/CsgDrawContext.h"
 #include "toolkit/CbnToolTip.h"
 #include "toolkit/CgdBitmapCheckBox.h"
 #include "toolkit/CgdBitmapRadioButton.h"
@@ -50,7 +50,8 @@ bool GlyphPixel(int image, int x, int y) {
     case 4: // back-face culling: half a box
         return frame && x <= 12;
     case 5: // face normals: a face and its normal
-        return (y == 18 && x >= 3 && x <= 20) || (x == 12 && y >= 4 && y <= 18) || (y == 5 && std::abs(cx) <= 2);
+        return (y == 18 && x >= 3 && x <= 20) || (x == 12 && y >= 4 && y <= 18) ||
+               (y == 5 && std::abs(cx) <= 2);
     case 6: // smart edges: a thick outline
         return (x >= 4 && x <= 19 && y >= 4 && y <= 19) && !(x >= 7 && x <= 16 && y >= 7 && y <= 16);
     case 7: // locators: a cross
@@ -131,12 +132,18 @@ void CtfDisplayCtrl::OnIdleUpdate() {
     // The options whose change alters what the controls show or allow.
     std::uint32_t options = 0;
     if (active != nullptr) {
-        const bool bits[] = {active->GetUseAlpha(),         active->GetDraw3dObjects(),
-                             active->GetDrawLocators(),     active->GetDrawTextures(),
-                             active->GetBackFaceCulling(),  active->GetDrawNormals(),
-                             active->GetDrawSmartEdges(),   active->GetDrawLocatorLabels(),
-                             active->GetDrawBackgroundImage(), active->GetDrawCameras(),
-                             active->GetDrawGuidingLines(), CsgDrawContext::GetApplyToAllViews(),
+        const bool bits[] = {active->GetUseAlpha(),
+                             active->GetDraw3dObjects(),
+                             active->GetDrawLocators(),
+                             active->GetDrawTextures(),
+                             active->GetBackFaceCulling(),
+                             active->GetDrawNormals(),
+                             active->GetDrawSmartEdges(),
+                             active->GetDrawLocatorLabels(),
+                             active->GetDrawBackgroundImage(),
+                             active->GetDrawCameras(),
+                             active->GetDrawGuidingLines(),
+                             CsgDrawContext::GetApplyToAllViews(),
                              CsgDrawContext::GetPickNearest()};
         for (bool bit : bits)
             options = options << 1 | (bit ? 1u : 0u);

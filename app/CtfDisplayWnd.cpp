@@ -6,8 +6,8 @@
 
 namespace {
 // Gripper, top alignment, bottom border, fly-by prompts, dynamic size.
-constexpr std::uint32_t kStyle = 0x400000 | 0x2000 | CtkControlBar::kBorderBottom | CtkControlBar::kFlyBy |
-                                 CtkControlBar::kSizeDynamic;
+constexpr std::uint32_t kStyle =
+    0x400000 | 0x2000 | CtkControlBar::kBorderBottom | CtkControlBar::kFlyBy | CtkControlBar::kSizeDynamic;
 } // namespace
 
 CtfDisplayWnd::CtfDisplayWnd(QMainWindow* parentFrame, const CqvString& title) : CtkControlBar(parentFrame) {

@@ -1,8 +1,8 @@
 #include "app/CtfDoc.h"
 
 #include "app/CqvApplication.h"
-#include "app/CtfCommandHandler.h"
 #include "app/CqvPromptOverwriteFileNotifier.h"
+#include "app/CtfCommandHandler.h"
 #include "app/tfMessages.h"
 #include "database/CqvDatabase.h"
 #include "foundation/PathUtils.h"

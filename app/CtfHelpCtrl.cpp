@@ -85,10 +85,11 @@ void CtfHelpCtrl::PaintContent(Cqv2DDraw* draw) {
     rect.bottom -= margin;
     // The lines start below the help text, the key hints first.
     const int step = lineHeight + lineSpacing;
-    int below = name.IsEmpty() ? 0 : LayOutText(draw, name, CqvRect(rect.left, 0, rect.right, lineHeight),
-                                                lineSpacing, false, CqvColor(0, 0, 0))
-                                             .height +
-                                         lineSpacing;
+    int below = name.IsEmpty() ? 0
+                               : LayOutText(draw, name, CqvRect(rect.left, 0, rect.right, lineHeight),
+                                            lineSpacing, false, CqvColor(0, 0, 0))
+                                         .height +
+                                     lineSpacing;
     if (name.IsEmpty())
         below = step;
     ApplyFont(draw);

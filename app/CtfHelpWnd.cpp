@@ -6,8 +6,8 @@
 
 CtfHelpWnd::CtfHelpWnd(QMainWindow* parentFrame, const CqvString& title) : CtkWndBar(parentFrame) {
     auto* ctrl = new CtfHelpCtrl;
-    ctrl->CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, nullptr, CqvString(), CqvRect(0, 0, 500, 50),
-                         kBarId);
+    ctrl->CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, nullptr, CqvString(),
+                         CqvRect(0, 0, 500, 50), kBarId);
     Create(parentFrame, ctrl, title, kBarId);
     // The panel's first size; the frame's layout keeps it from then on.
     if (widget() != nullptr)

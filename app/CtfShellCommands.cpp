@@ -131,8 +131,9 @@ void CtfCommandHandler::CheckForUpdates() {
     CqvString product, system, language;
     app->GetPlatformInfo(product, system, language);
     const CqvString address = tfFormatMessage(
-        kUpdateAddressMessage, {product, static_cast<std::int64_t>(version[0]), static_cast<std::int64_t>(version[1]),
-                                static_cast<std::int64_t>(version[2]), static_cast<std::int64_t>(version[3]), system});
+        kUpdateAddressMessage,
+        {product, static_cast<std::int64_t>(version[0]), static_cast<std::int64_t>(version[1]),
+         static_cast<std::int64_t>(version[2]), static_cast<std::int64_t>(version[3]), system});
     OpenWebAddress(address);
 }
 

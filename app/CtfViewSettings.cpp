@@ -38,16 +38,26 @@ struct BoolOption {
     Setter set;
 };
 const BoolOption kBoolOptions[] = {
-    {"DrawTextures", &CsgDrawContext::GetDrawTextures, [](CsgDrawContext& c, bool on) { c.SetDrawTextures(on); }},
-    {"DrawLocators", &CsgDrawContext::GetDrawLocators, [](CsgDrawContext& c, bool on) { c.SetDrawLocators(on); }},
-    {"DrawLocatorLabels", &CsgDrawContext::GetDrawLocatorLabels, [](CsgDrawContext& c, bool on) { c.SetDrawLocatorLabels(on); }},
-    {"Draw3dObjects", &CsgDrawContext::GetDraw3dObjects, [](CsgDrawContext& c, bool on) { c.SetDraw3dObjects(on); }},
-    {"DrawCameras", &CsgDrawContext::GetDrawCameras, [](CsgDrawContext& c, bool on) { c.SetDrawCameras(on); }},
-    {"DrawGuidingLines", &CsgDrawContext::GetDrawGuidingLines, [](CsgDrawContext& c, bool on) { c.SetDrawGuidingLines(on); }},
-    {"DrawBackgroundImage", &CsgDrawContext::GetDrawBackgroundImage, [](CsgDrawContext& c, bool on) { c.SetDrawBackgroundImage(on); }},
-    {"DrawNormals", &CsgDrawContext::GetDrawNormals, [](CsgDrawContext& c, bool on) { c.SetDrawNormals(on); }},
-    {"DrawSmartEdges", &CsgDrawContext::GetDrawSmartEdges, [](CsgDrawContext& c, bool on) { c.SetDrawSmartEdges(on); }},
-    {"BackFaceCulling", &CsgDrawContext::GetBackFaceCulling, [](CsgDrawContext& c, bool on) { c.SetBackFaceCulling(on); }},
+    {"DrawTextures", &CsgDrawContext::GetDrawTextures,
+     [](CsgDrawContext& c, bool on) { c.SetDrawTextures(on); }},
+    {"DrawLocators", &CsgDrawContext::GetDrawLocators,
+     [](CsgDrawContext& c, bool on) { c.SetDrawLocators(on); }},
+    {"DrawLocatorLabels", &CsgDrawContext::GetDrawLocatorLabels,
+     [](CsgDrawContext& c, bool on) { c.SetDrawLocatorLabels(on); }},
+    {"Draw3dObjects", &CsgDrawContext::GetDraw3dObjects,
+     [](CsgDrawContext& c, bool on) { c.SetDraw3dObjects(on); }},
+    {"DrawCameras", &CsgDrawContext::GetDrawCameras,
+     [](CsgDrawContext& c, bool on) { c.SetDrawCameras(on); }},
+    {"DrawGuidingLines", &CsgDrawContext::GetDrawGuidingLines,
+     [](CsgDrawContext& c, bool on) { c.SetDrawGuidingLines(on); }},
+    {"DrawBackgroundImage", &CsgDrawContext::GetDrawBackgroundImage,
+     [](CsgDrawContext& c, bool on) { c.SetDrawBackgroundImage(on); }},
+    {"DrawNormals", &CsgDrawContext::GetDrawNormals,
+     [](CsgDrawContext& c, bool on) { c.SetDrawNormals(on); }},
+    {"DrawSmartEdges", &CsgDrawContext::GetDrawSmartEdges,
+     [](CsgDrawContext& c, bool on) { c.SetDrawSmartEdges(on); }},
+    {"BackFaceCulling", &CsgDrawContext::GetBackFaceCulling,
+     [](CsgDrawContext& c, bool on) { c.SetBackFaceCulling(on); }},
     {"UseAlpha", &CsgDrawContext::GetUseAlpha, [](CsgDrawContext& c, bool on) { c.SetUseAlpha(on); }},
 };
 
@@ -100,7 +110,8 @@ bool CtfCommandHandler::StoreViewSettings(CtfDoc* doc) {
     CqvDocumentPreferences& prefs = db->GetDocumentPreferences();
     prefs.Clear();
     const int step = doc->GetWorkflowStep();
-    prefs.SetString(kStepKey, CqvString(step >= 1 && step <= 6 ? kStepWords[static_cast<std::size_t>(step - 1)] : ""));
+    prefs.SetString(kStepKey,
+                    CqvString(step >= 1 && step <= 6 ? kStepWords[static_cast<std::size_t>(step - 1)] : ""));
     CgdSplitter* splitter = GetSplitter();
     if (splitter != nullptr) {
         const char* layout = splitter->IsSinglePane()   ? "SinglePane"

@@ -12,7 +12,8 @@ public:
     static constexpr std::int32_t kSubId = 50;
 
     CtfWorkFlowCtrlNotifier(bool hasShots, bool hasModel, bool calibrated)
-        : CqvNotifier(kClassId, kSubId), m_hasShots(hasShots), m_hasModel(hasModel), m_calibrated(calibrated) {}
+        : CqvNotifier(kClassId, kSubId), m_hasShots(hasShots), m_hasModel(hasModel),
+          m_calibrated(calibrated) {}
 
     bool HasShots() const { return m_hasShots; }
     bool HasModel() const { return m_hasModel; }

@@ -37,8 +37,9 @@ protected:
     }
     void Activate(const char* name, std::int32_t helpId) {
         CtfToolController& tools = Doc().GetToolController();
-        if (tools.FindTool(name) == nullptr)
+        if (tools.FindTool(name) == nullptr) {
             ASSERT_TRUE(tools.AddTool(new HelpTool(name, helpId)));
+        }
         ASSERT_TRUE(tools.ActivateToolByClass(name));
     }
     static std::string Text(const CqvString& text) { return std::string(text.ToCharString()); }

@@ -20,7 +20,7 @@ using namespace paneltest;
 namespace {
 
 constexpr int kStates = 10;
-const char* const kStateNames[kStates] = {"empty",     "one mesh",  "two meshes", "world space", "photo",
+const char* const kStateNames[kStates] = {"empty",    "one mesh",   "two meshes", "world space", "photo",
                                           "panorama", "calibrated", "shot view",  "texture",     "no view"};
 
 class WorkflowWatch : public CqvSubscriber {
@@ -53,7 +53,8 @@ const Row kRows[] = {
     {{32878}, "Dr Dr Er Dr Dr Dr Dr Dr Dr -"},
     {{32879, 32880}, "D D E D D D D D D -"},
     {{32809}, "D D D D D D D D E -"},
-    {{32812, 32846, 10230, 32847, 32882, 32890, 32932, 32933, 32971, 32985, 32909, 32910, 32911, 32912, 32984},
+    {{32812, 32846, 10230, 32847, 32882, 32890, 32932, 32933, 32971, 32985, 32909, 32910, 32911, 32912,
+      32984},
      "E E E E E E E E E -"},
     {{32813}, "D D D D D D D D D -"},
     {{32814, 1121, 32816, 32955, 32958}, "D D D D D D D D E -"},
@@ -93,8 +94,8 @@ const Row kRows[] = {
     {{32776}, "D D D D D D E D D -"},
     {{32808}, "D E E D D D E D D -"},
     // Bookmarks.
-    {{32924, 32919, 32921, 32922, 32923, 32925, 32926, 32927, 32928, 32929, 32896, 32930, 32931, 32899, 32900,
-      32901, 32902, 32903, 32904, 32905},
+    {{32924, 32919, 32921, 32922, 32923, 32925, 32926, 32927, 32928, 32929,
+      32896, 32930, 32931, 32899, 32900, 32901, 32902, 32903, 32904, 32905},
      "E E E E E E E E E -"},
     // Selection kinds, Esc, undo, redo, hide and the other data commands.
     {{10250, 10251, 10252, 10253, 32962, 10254, 32876, 57643, 57644, 32821, 32951}, "- - - - - - - - - -"},
@@ -204,9 +205,11 @@ TEST_F(CommandStatesTest, EveryRegisteredCommandFollowsTheRulesInEachState) {
         for (int id : row.commands)
             EXPECT_TRUE(expected.emplace(id, tokens).second) << id << " twice";
     }
-    for (const CtfCommandHandler::CommandRow& row : CtfCommandHandler::CommandTable())
-        if (kPanelCommands.count(row.command) == 0)
+    for (const CtfCommandHandler::CommandRow& row : CtfCommandHandler::CommandTable()) {
+        if (kPanelCommands.count(row.command) == 0) {
             EXPECT_EQ(expected.count(row.command), 1u) << row.command << " has no row";
+        }
+    }
 
     WorkflowWatch watch;
     const std::array<const char*, kStates> kWorkflow = {"---", "-m-", "-m-", "-m-", "sm-",
@@ -219,7 +222,8 @@ TEST_F(CommandStatesTest, EveryRegisteredCommandFollowsTheRulesInEachState) {
         for (const auto& [id, tokens] : expected) {
             const std::string got = StateOf(id);
             if (got != tokens[static_cast<std::size_t>(state)])
-                wrong << " " << id << ":" << got << "(want " << tokens[static_cast<std::size_t>(state)] << ")";
+                wrong << " " << id << ":" << got << "(want " << tokens[static_cast<std::size_t>(state)]
+                      << ")";
         }
         EXPECT_EQ(wrong.str(), "") << kStateNames[state];
         EXPECT_EQ(watch.last, kWorkflow[static_cast<std::size_t>(state)]) << kStateNames[state];

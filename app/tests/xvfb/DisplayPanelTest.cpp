@@ -7,8 +7,8 @@
 #include "app/CtfDisplayWnd.h"
 #include "scene/CsgDrawContext.h"
 
-#include <QCursor>
 #include "toolkit/CgdButton.h"
+#include <QCursor>
 
 using namespace paneltest;
 

@@ -142,7 +142,8 @@ TEST_F(HelpCommandsTest, PreferencesShowTheirPagesInOrderGeneralFirst) {
     });
     EXPECT_TRUE(Frame().OnCmdMsg(32812));
     CtfPrefsPages::SetShownHook(nullptr);
-    EXPECT_EQ(pages, (std::vector<std::int32_t>{8005000, 8005100, 8005200, 8005150, 8005300, 8005400, 8005500}));
+    EXPECT_EQ(pages,
+              (std::vector<std::int32_t>{8005000, 8005100, 8005200, 8005150, 8005300, 8005400, 8005500}));
     EXPECT_EQ(shown, 8005000);
 }
 
@@ -175,9 +176,11 @@ TEST_F(HelpCommandsTest, UpdateAllViewsOnAnEmptyDocumentOnlyRepaints) {
 TEST_F(HelpCommandsTest, EachNavigationToolIsFoundByItsClass) {
     ASSERT_TRUE(Start());
     CtfToolController& tools = Doc().GetToolController();
-    const std::pair<int, const char*> commands[] = {
-        {32909, "CtfPanTool"}, {32910, "CtfOrbitTool"}, {32911, "CtfDollyTool"},
-        {32912, "CtfRollTool"}, {32984, "CtfZoomTool"}};
+    const std::pair<int, const char*> commands[] = {{32909, "CtfPanTool"},
+                                                    {32910, "CtfOrbitTool"},
+                                                    {32911, "CtfDollyTool"},
+                                                    {32912, "CtfRollTool"},
+                                                    {32984, "CtfZoomTool"}};
     for (const auto& [command, name] : commands) {
         if (tools.FindTool(name) == nullptr) {
             ASSERT_TRUE(tools.AddSecondaryTool(new NavigationTool(name))) << name;

@@ -52,8 +52,8 @@ protected:
     // check mark and "r" for a radio mark.
     std::string StateOf(int commandId) {
         CpfCmdUI ui(static_cast<UINT>(commandId));
-        Handler().CtfCommandHandler::OnCmdMsg(static_cast<UINT>(commandId), CbnCommandWidget::kUpdateCmdUI, &ui,
-                                              nullptr);
+        Handler().CtfCommandHandler::OnCmdMsg(static_cast<UINT>(commandId), CbnCommandWidget::kUpdateCmdUI,
+                                              &ui, nullptr);
         if (ui.HasText() && ui.GetText() == "server")
             return "-";
         std::string token = ui.IsEnabled() ? "E" : "D";
@@ -64,7 +64,9 @@ protected:
         return token;
     }
 
-    std::int32_t Insert(CqvEntity* entity) { return Doc().GetKernel().InsertEntity(entity, false, false, -1); }
+    std::int32_t Insert(CqvEntity* entity) {
+        return Doc().GetKernel().InsertEntity(entity, false, false, -1);
+    }
     CsgMesh* Cube() { return AddCube(); }
     CsgLocator* Locator() {
         auto* locator = new CsgLocator(&Db());
