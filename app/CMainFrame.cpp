@@ -38,6 +38,7 @@ CMainFrame::CMainFrame(const std::string& profilePath) : CtkSplitFrame(profilePa
 }
 
 CMainFrame::~CMainFrame() {
+    DestroyPanels();
     if (g_frame == this)
         g_frame = nullptr;
     for (CtfView*& view : m_views) {
@@ -89,6 +90,7 @@ bool CMainFrame::Create() {
     // The first run's size; a stored placement replaces it.
     resize(1024, 720);
     PreCreateWindow();
+    CreatePanels();
     LoadBarStates();
     SetMessageString(kIdlePrompt);
     return true;

@@ -14,6 +14,9 @@
 #include <vector>
 
 class Ctf3DView;
+class CtfDialogRun;
+class CtfDisplayWnd;
+class CtfHelpWnd;
 class CtfDoc;
 class CtfView;
 class QCloseEvent;
@@ -62,8 +65,8 @@ public:
     CgdWidget* GetWorkflowBar() override { return nullptr; }
     CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
     CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
-    CtkWndBar* GetAssistantBar() override { return nullptr; }
-    CtkWndBar* GetDisplayBar() override { return nullptr; }
+    CtkWndBar* GetAssistantBar() override;
+    CtkControlBar* GetDisplayBar() override;
     CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
     QWidget* GetParentFrame() override { return nullptr; }
     CgdSplitter* GetSplitter() override { return &CtkSplitFrame::GetSplitter(); }
@@ -86,6 +89,12 @@ protected:
 
 private:
     void BuildMenuBar();
+    // The Assistant and Display Properties panels (CMainFramePanels.cpp).
+    void CreatePanels();
+    void DestroyPanels();
+    CtfHelpWnd* m_assistant = nullptr;
+    CtfDisplayWnd* m_display = nullptr;
+    CtfDialogRun* m_panelRun = nullptr;
 
     std::array<CtfView*, 4> m_views{};
     QStatusBar* m_statusBar = nullptr;

@@ -84,7 +84,12 @@ public:
         CtfDoc* doc = GetDocument();
         return doc ? &doc->GetToolController() : nullptr;
     }
-    void SetAssistantTexts(const CqvString&, const CqvString&) override {}
+    void SetAssistantTexts(const CqvString& instruction, const CqvString& keys) override {
+        if (CtfCommandHandler* handler = GetCommandHandler()) {
+            handler->SetAssistantInstruction(instruction);
+            handler->SetAssistantKeyHints(keys);
+        }
+    }
     void ShowPage(int) override {}
     int GetWorkflowStep() override {
         CtfDoc* doc = GetDocument();

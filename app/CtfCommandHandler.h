@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 class CgdSplitter;
+class CtfDoc;
 class CgdWidget;
 class CtkControlBar;
 class CqvFileUpdatedNotifier;
@@ -68,7 +70,7 @@ public:
     virtual CtkWndBar* GetSceneBrowserBar() = 0;
     virtual CtkWndBar* GetToolPropertiesBar() = 0;
     virtual CtkWndBar* GetAssistantBar() = 0;
-    virtual CtkWndBar* GetDisplayBar() = 0;
+    virtual CtkControlBar* GetDisplayBar() = 0;
     virtual CtkWndBar* GetObjectPropertiesBar() = 0;
     // The window of the workflow bar's parent chain whose parent is the frame.
     virtual QWidget* GetParentFrame() = 0;
@@ -81,6 +83,30 @@ public:
     // updateTabs the workflow bar follows and the views redraw. Nothing for a
     // null handler.
     static void SetWorkflowStep(CtfCommandHandler* handler, int step, bool updateTabs);
+
+    // --- Panels, view settings in the project, help and preferences ---
+    // Runs the bodies of the help, preferences, view-option and panel
+    // commands; false for any other target.
+    bool ExecuteOwnCommand(std::int32_t target, std::int32_t value);
+    // The step, the pane arrangement and every shown view's camera, lock,
+    // focus and display options into the document's preferences, and back.
+    bool StoreViewSettings(CtfDoc* doc);
+    bool RestoreViewSettings(CtfDoc* doc);
+    // Every control of a shown Display panel reads its value again.
+    void RefreshDisplayPanel();
+    void ShowPreferences();
+    void OpenHelpContents();
+    void OpenTechCenter();
+    void CheckForUpdates();
+    // 0 by the selection, 1 by the pivots, 2 by the world axes; program-wide.
+    void AlignManipulators(int mode);
+    void UpdateAllViews();
+    // The navigation tool of that class takes the next interaction; false
+    // when the controller has none.
+    bool UseNavigationTool(const std::string& className);
+    // The Assistant's two lines; nothing without its bar.
+    void SetAssistantInstruction(const CqvString& text);
+    void SetAssistantKeyHints(const CqvString& text);
 
 protected:
     // The workflow bar's tab of the step becomes current; nothing until the bar exists.
@@ -97,6 +123,9 @@ private:
 
 // The main frame's command handler, null when there is none.
 CtfCommandHandler* GetCommandHandler();
+// The document-preferences key of a value of the view numbered from 1:
+// "TF-Viewport<number>_<name>".
+CqvString MakeViewportKey(int viewNumber, const char* valueName);
 // The document's workflow step.
 inline int GetWorkflowStep() {
     return CtfCommandHandler::GetWorkflowStep();

@@ -2,6 +2,7 @@
 
 #include "app/CqvApplication.h"
 #include "app/CqvPromptOverwriteFileNotifier.h"
+#include "app/CtfCommandHandler.h"
 #include "app/tfMessages.h"
 #include "database/CqvDatabase.h"
 #include "foundation/PathUtils.h"
@@ -115,6 +116,9 @@ bool CtfDoc::OpenProject(const CqvString& path) {
             app->AddToRecentFileList(path);
     }
     m_kernel.ClearUndoHistory();
+    if (loaded)
+        if (CtfCommandHandler* handler = GetCommandHandler())
+            handler->RestoreViewSettings(this);
     return loaded;
 }
 
@@ -134,6 +138,8 @@ bool CtfDoc::OnOpenDocument(const CqvString& path) {
 bool CtfDoc::SaveProject(const CqvString& path) {
     WaitCursor wait;
     RecordProducer();
+    if (CtfCommandHandler* handler = GetCommandHandler())
+        handler->StoreViewSettings(this);
     const bool saved = m_kernel.SaveDocumentAs(path);
     if (saved)
         if (CqvApplication* app = CqvApplication::GetApplication())

@@ -382,7 +382,7 @@ constexpr CtfBuiltinMessage kBuiltinMessages[] = {
     {8000063, "Loading Images to project..."},
     {8000064, "Load Images"},
     {8000065, "https://www.quarvel.com/support/"},
-    {8000066, "Help/start.htm"},
+    {8000066, "help/start.htm"},
     {8000067, "Camera Device"},
     {8000069, "Tessaform® version %s"},
     {8000070, "This program uses free software: see About for the credits."},

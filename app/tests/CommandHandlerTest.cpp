@@ -42,7 +42,7 @@ public:
     CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
     CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
     CtkWndBar* GetAssistantBar() override { return nullptr; }
-    CtkWndBar* GetDisplayBar() override { return nullptr; }
+    CtkControlBar* GetDisplayBar() override { return nullptr; }
     CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
     QWidget* GetParentFrame() override { return nullptr; }
     CgdSplitter* GetSplitter() override { return nullptr; }

@@ -102,9 +102,11 @@ TEST_F(ShellTest, TheCubeOfAProjectIsDrawnInView1) {
     const QImage drawn = GrabView(0);
     ASSERT_EQ(drawn.size(), empty.size());
     EXPECT_NE(drawn.pixel(centre), background);
-    // The cube is small in the middle: the corners keep the background.
+    // The cube is small in the middle: the corners keep what they showed
+    // without it (the camera gizmo's ring sits at the bottom right).
     EXPECT_EQ(drawn.pixel(5, 5), background);
-    EXPECT_EQ(drawn.pixel(drawn.width() - 5, drawn.height() - 5), background);
+    EXPECT_EQ(drawn.pixel(drawn.width() - 5, drawn.height() - 5),
+              empty.pixel(empty.width() - 5, empty.height() - 5));
 }
 
 TEST_F(ShellTest, TheMainMenuIsBuiltAndKeysInAViewActAsAccelerators) {

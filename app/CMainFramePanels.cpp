@@ -1,0 +1,36 @@
+// The main frame's Assistant and Display Properties panels. Their controls
+// bind to the application's data and are drawn by the look, so both stay
+// installed while the panels live.
+#include "app/CMainFrame.h"
+
+#include "app/CtfDialogRun.h"
+#include "app/CtfDisplayWnd.h"
+#include "app/CtfHelpWnd.h"
+
+void CMainFrame::CreatePanels() {
+    if (m_assistant != nullptr)
+        return;
+    m_panelRun = new CtfDialogRun;
+    m_display = new CtfDisplayWnd(this, CqvString("Display Properties"));
+    DockControlBar(m_display);
+    m_assistant = new CtfHelpWnd(this, CqvString("Assistant"));
+    m_assistant->setAllowedAreas(Qt::AllDockWidgetAreas);
+    DockPanel(m_assistant, Qt::TopDockWidgetArea);
+}
+
+void CMainFrame::DestroyPanels() {
+    delete m_assistant;
+    m_assistant = nullptr;
+    delete m_display;
+    m_display = nullptr;
+    delete m_panelRun;
+    m_panelRun = nullptr;
+}
+
+CtkWndBar* CMainFrame::GetAssistantBar() {
+    return m_assistant;
+}
+
+CtkControlBar* CMainFrame::GetDisplayBar() {
+    return m_display;
+}
