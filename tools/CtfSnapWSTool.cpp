@@ -123,6 +123,7 @@ CqvString CtfSnapWSTool::GetTipLabel(int tip) const {
 void CtfSnapWSTool::ClearAssignments() {
     m_tipOfFirstAxis = m_tipOfSecondAxis = -1;
     m_firstInnerHandle = m_secondInnerHandle = -1;
+    m_firstDegenerate = m_secondDegenerate = false;
 }
 
 void CtfSnapWSTool::NotifyButtons() {
@@ -204,6 +205,8 @@ void CtfSnapWSTool::LayoutFromWorldSpace() {
         Vect d;
         if (Unit(LocatorPosition(axes[a][0]) - base, d))
             m_handles[tip] = base + d * k;
+        else
+            (a == 0 ? m_firstDegenerate : m_secondDegenerate) = true;
         (a == 0 ? m_tipOfFirstAxis : m_tipOfSecondAxis) = tip;
     }
     UpdateGizmo();
@@ -220,11 +223,17 @@ void CtfSnapWSTool::UpdateGizmo() {
     const Vect o = m_handles[kOrigin];
     m_frameValid = false;
 
+    // An axis found without direction stays so until one of its handles
+    // moves again: its tip is laid out by default meanwhile.
     Vect d1, w, d2;
-    const bool first = m_tipOfFirstAxis != -1 && Unit(m_handles[m_tipOfFirstAxis] - m_firstBasePoint, d1);
-    const bool second = first && m_tipOfSecondAxis != -1 &&
-                        Unit(m_handles[m_tipOfSecondAxis] - m_secondBasePoint, w) &&
-                        Unit(d1.Cross(w).Cross(d1), d2);
+    if (m_tipOfFirstAxis != -1 && !m_firstDegenerate &&
+        !Unit(m_handles[m_tipOfFirstAxis] - m_firstBasePoint, d1))
+        m_firstDegenerate = true;
+    const bool first = m_tipOfFirstAxis != -1 && !m_firstDegenerate;
+    if (first && m_tipOfSecondAxis != -1 && !m_secondDegenerate &&
+        !(Unit(m_handles[m_tipOfSecondAxis] - m_secondBasePoint, w) && Unit(d1.Cross(w).Cross(d1), d2)))
+        m_secondDegenerate = true;
+    const bool second = first && m_tipOfSecondAxis != -1 && !m_secondDegenerate;
     if (first && second) {
         const int remaining = kTipX + kTipY + kTipZ - m_tipOfFirstAxis - m_tipOfSecondAxis;
         const double along = m_firstInnerHandle != -1 ? 2.0 * K / 3.0 : K;
@@ -234,19 +243,12 @@ void CtfSnapWSTool::UpdateGizmo() {
         const bool yThenX = m_tipOfFirstAxis == kTipY && m_tipOfSecondAxis == kTipX;
         m_handles[remaining] = o + d1.Cross(d2) * (yThenX ? -K : K);
         m_frameValid = UpdateWorldSpaceTransform(d1, d2);
+    } else if (first && m_tipOfSecondAxis != -1 && m_secondDegenerate) {
+        // Axes along one line: the first keeps its direction, the others
+        // their default places around it.
+        LayoutAroundFirstAxis(d1, K);
     } else if (first) {
-        Vect h = d1.Cross(Vect(0.0, 0.0, 1.0));
-        if (Length(h) < 0.1)
-            h = d1.Cross(Vect(0.0, 1.0, 0.0));
-        Vect e2, e3;
-        Unit(d1.Cross(h), e2);
-        Unit(d1.Cross(e2), e3);
-        const double along = m_firstInnerHandle != -1 ? 2.0 * K / 3.0 : K;
-        m_handles[m_tipOfFirstAxis] = m_firstBasePoint + d1 * along;
-        const int next = kTipX + (m_tipOfFirstAxis - kTipX + 1) % 3;
-        const int last = kTipX + (m_tipOfFirstAxis - kTipX + 2) % 3;
-        m_handles[next] = o + e2 * K;
-        m_handles[last] = o + e3 * K;
+        LayoutAroundFirstAxis(d1, K);
     } else if (m_tipOfSecondAxis == -1 || m_tipOfFirstAxis != -1) {
         // No usable axis: the default frame, also for an axis whose end lies
         // on its start.
@@ -267,6 +269,22 @@ void CtfSnapWSTool::UpdateGizmo() {
             m_handles[inner] = o + d * (K / 3.0);
         }
     }
+}
+
+void CtfSnapWSTool::LayoutAroundFirstAxis(const Vect& d1, double K) {
+    const Vect o = m_handles[kOrigin];
+    Vect h = d1.Cross(Vect(0.0, 0.0, 1.0));
+    if (Length(h) < 0.1)
+        h = d1.Cross(Vect(0.0, 1.0, 0.0));
+    Vect e2, e3;
+    Unit(d1.Cross(h), e2);
+    Unit(d1.Cross(e2), e3);
+    const double along = m_firstInnerHandle != -1 ? 2.0 * K / 3.0 : K;
+    m_handles[m_tipOfFirstAxis] = m_firstBasePoint + d1 * along;
+    const int next = kTipX + (m_tipOfFirstAxis - kTipX + 1) % 3;
+    const int last = kTipX + (m_tipOfFirstAxis - kTipX + 2) % 3;
+    m_handles[next] = o + e2 * K;
+    m_handles[last] = o + e3 * K;
 }
 
 bool CtfSnapWSTool::UpdateWorldSpaceTransform(const Vect& d1, const Vect& d2) {
@@ -368,9 +386,11 @@ void CtfSnapWSTool::MoveGrabbedHandle() {
         if (m_tipOfFirstAxis == -1 || m_tipOfFirstAxis == h) {
             m_handles[h] = m_snappedPoint;
             m_tipOfFirstAxis = h;
+            m_firstDegenerate = m_secondDegenerate = false;
         } else if (m_tipOfSecondAxis == -1 || m_tipOfSecondAxis == h) {
             m_handles[h] = m_snappedPoint;
             m_tipOfSecondAxis = h;
+            m_secondDegenerate = false;
         }
     } else if (h >= kInnerX && h <= kInnerZ) {
         if (m_firstInnerHandle == -1 || m_firstInnerHandle == h) {
@@ -378,11 +398,13 @@ void CtfSnapWSTool::MoveGrabbedHandle() {
             m_firstBasePoint = m_snappedPoint;
             m_tipOfFirstAxis = m_tipOfSecondAxis = m_secondInnerHandle = -1;
             m_firstInnerHandle = h;
+            m_firstDegenerate = m_secondDegenerate = false;
         } else if (m_secondInnerHandle == -1 || m_secondInnerHandle == h) {
             m_handles[h] = m_snappedPoint;
             m_secondBasePoint = m_snappedPoint;
             m_tipOfSecondAxis = -1;
             m_secondInnerHandle = h;
+            m_secondDegenerate = false;
         }
     }
 }

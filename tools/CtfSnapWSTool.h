@@ -75,6 +75,8 @@ private:
     // Writes the frame when both axes have a usable direction; false leaves
     // the transform as it was.
     bool UpdateWorldSpaceTransform(const Vect& d1, const Vect& d2);
+    // The tips around a lone first axis of direction d1.
+    void LayoutAroundFirstAxis(const Vect& d1, double K);
     void ClearAssignments();
     void NotifyButtons();
     void DrawGizmo(CsgDrawContext& context);
@@ -102,6 +104,10 @@ private:
     // The last gizmo update could write a frame (no axis of zero length, no
     // parallel axes).
     bool m_frameValid = false;
+    // An assigned axis found without a direction (its end on its start, or
+    // along the first axis).
+    bool m_firstDegenerate = false;
+    bool m_secondDegenerate = false;
     double m_axisLength = 1.0;
     std::int32_t m_instructionId = -1;
 };
