@@ -151,6 +151,24 @@ TEST_F(WorldSpaceTool, OriginDragClearsBothAxesAndATipOffLocatorsClearsItsAxis) 
     EXPECT_EQ(tool->GetInstructionId(), 8001039);
 }
 
+TEST_F(WorldSpaceTool, AnInnerHandleOnALocatorStartsTheFirstAxisThere) {
+    Tool* tool = StartTool();
+    DragHandle(*tool, Tool::kOrigin, kO);
+    DragHandle(*tool, Tool::kInnerX, kC);
+    EXPECT_EQ(space.m_firstAxisPoints[1], c);
+    DragHandle(*tool, Tool::kTipX, kA);
+    DragHandle(*tool, Tool::kTipZ, kB);
+    EXPECT_EQ(space.m_firstAxisPoints[0], a);
+    EXPECT_EQ(space.m_firstAxisPoints[1], c);
+    EXPECT_EQ(space.m_secondAxisPoints[0], b);
+    ASSERT_TRUE(space.IsOrientationDefined());
+    const Vect d1 = Unit(kA - kC);
+    ExpectNear(tool->GetHandle(Tool::kInnerX), kC, 1e-9);
+    ExpectNear(tool->GetHandle(Tool::kTipX), kC + d1 * (2.0 * tool->GetAxisLength() / 3.0), 1e-9);
+    ExpectNear(space.LocalToWorldVector(Vect(1.0, 0.0, 0.0)), d1, 1e-9);
+    EXPECT_EQ(tool->GetTipLabel(Tool::kTipX), CqvString("X lock1"));
+}
+
 TEST_F(WorldSpaceTool, AClickWithoutDragChangesNoId) {
     Tool* tool = StartTool();
     DragHandle(*tool, Tool::kOrigin, kO);
