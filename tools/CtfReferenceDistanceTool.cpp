@@ -25,8 +25,8 @@
 
 namespace {
 
-const bool g_registered = CpfClassRegistry<CqvTool>::GetInstance().Register<CtfReferenceDistanceTool>(
-    "CtfReferenceDistanceTool");
+const bool g_registered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfReferenceDistanceTool>("CtfReferenceDistanceTool");
 
 constexpr std::int32_t kBackspaceKey = 1;
 constexpr std::int32_t kEnterKey = 10;
@@ -161,11 +161,11 @@ bool CtfReferenceDistanceTool::SnapAt(const CqvToolEvent& event, Ctf3DView_Itf& 
     if (camera != nullptr && camera->IsLocked() && !camera->IsPositioned())
         return false;
     Vect out;
-    const bool found =
-        m_snap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, out, nullptr, nullptr, false);
+    const bool found = m_snap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, out, nullptr,
+                                          nullptr, false);
     m_currentPoint = m_snap.GetSnapPoint();
-    if (found && m_snap.GetHitKind() == CsgIntersectionElement::kLocator && m_snap.GetHitEntity() != nullptr &&
-        SceneLocator(m_snap.GetHitEntity()->GetId()) != nullptr) {
+    if (found && m_snap.GetHitKind() == CsgIntersectionElement::kLocator &&
+        m_snap.GetHitEntity() != nullptr && SceneLocator(m_snap.GetHitEntity()->GetId()) != nullptr) {
         m_onLocator = true;
         m_snappedLocator = m_snap.GetHitEntity()->GetId();
     }
@@ -333,7 +333,8 @@ void CtfReferenceDistanceTool::DrawInView(CqvView* view) {
         context->DrawArrow(a, b, context->GetWorldSizeOfPixels(a, 12), 3.0, true);
     Vect m = (a + b) * 0.5;
     const CsgCamera* camera = context->GetCamera();
-    const Vect v = camera != nullptr ? camera->LocalToWorldVector(Vect(0.0, 0.0, -1.0)) : Vect(0.0, 0.0, -1.0);
+    const Vect v =
+        camera != nullptr ? camera->LocalToWorldVector(Vect(0.0, 0.0, -1.0)) : Vect(0.0, 0.0, -1.0);
     const Vect side = d.Cross(v);
     const double sideLength = std::sqrt(side.Dot(side));
     if (sideLength > 1e-10)

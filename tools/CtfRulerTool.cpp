@@ -110,8 +110,8 @@ CtfRulerTool::~CtfRulerTool() {
 }
 
 CqvString CtfRulerTool::FormatLength(double metres) {
-    return CsgRuler::FormatMeasure(CsgDistanceRuler::ConvertLength(metres, CsgDrawContext::GetDistanceUnits()),
-                                   Decimals());
+    return CsgRuler::FormatMeasure(
+        CsgDistanceRuler::ConvertLength(metres, CsgDrawContext::GetDistanceUnits()), Decimals());
 }
 
 CqvString CtfRulerTool::FormatAngle(double radians) {
@@ -252,8 +252,8 @@ bool CtfRulerTool::SnapPoint(const CqvToolEvent& event, CsgDrawContext& context,
     if (record != nullptr && record->GetSnapAxis())
         m_snap.SetAxes(nullptr);
     Vect hit;
-    const bool found =
-        m_snap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, hit, nullptr, HeldRuler(), false);
+    const bool found = m_snap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, hit, nullptr,
+                                          HeldRuler(), false);
     out = m_snap.GetSnapPoint();
     return found;
 }
@@ -422,7 +422,8 @@ bool CtfRulerTool::IsOverAnyRuler(const CqvToolEvent& event) {
             continue;
         m_snap.targetMask = 3;
         Vect out;
-        if (m_snap.ComputeSnap(viewport, context, out, ruler, nullptr, false) && m_snap.GetHitEntity() == ruler)
+        if (m_snap.ComputeSnap(viewport, context, out, ruler, nullptr, false) &&
+            m_snap.GetHitEntity() == ruler)
             return true;
     }
     return false;

@@ -357,8 +357,8 @@ void CtfSnapWSTool::OnMouseDrag(const CqvToolEvent& event) {
     m_3DSnap.targetMask = Ctf3DSnapEvent::kLocators;
     m_3DSnap.centreMode = 1;
     Vect out;
-    const bool found =
-        m_3DSnap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, out, nullptr, nullptr, false);
+    const bool found = m_3DSnap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, out,
+                                            nullptr, nullptr, false);
     m_snappedPoint = out;
     if (found) {
         m_snappedOnLocator = true;
@@ -515,7 +515,8 @@ void CtfSnapWSTool::ShowAssistantTexts() {
             id = 8001040;
         } else {
             const Vect d = m_handles[kOrigin] - LocatorPosition(m_activationIds[0]);
-            if (ws.IsOrientationDefined() && SceneLocator(m_activationIds[0]) != nullptr && Length(d) <= 1e-10)
+            if (ws.IsOrientationDefined() && SceneLocator(m_activationIds[0]) != nullptr &&
+                Length(d) <= 1e-10)
                 id = 8001043;
         }
     }

@@ -27,12 +27,20 @@ TEST(RulerTexts, UnitsAndDecimals) {
     };
     const double right = M_PI / 2.0;
     const Row rows[] = {
-        {false, 0, 2, 1.5, "1500.00"},   {false, 1, 1, 0.25, "25.0"},    {false, 2, 3, 2.0, "2.000"},
-        {false, 3, 2, 1500.0, "1.50"},   {false, 4, 3, 1.0, "39.370"},   {false, 5, 0, 1.0, "3"},
-        {false, 6, 4, 1609.34, "1.0000"}, {false, 42, 2, 2.5, "2.50"},
+        {false, 0, 2, 1.5, "1500.00"},
+        {false, 1, 1, 0.25, "25.0"},
+        {false, 2, 3, 2.0, "2.000"},
+        {false, 3, 2, 1500.0, "1.50"},
+        {false, 4, 3, 1.0, "39.370"},
+        {false, 5, 0, 1.0, "3"},
+        {false, 6, 4, 1609.34, "1.0000"},
+        {false, 42, 2, 2.5, "2.50"},
         // The decimals come from a user-edited file: held to 0 to 5.
-        {false, 2, -4, 2.7, "3"},        {false, 2, 40, 1.0, "1.00000"},
-        {true, 9, 2, right, "100.00"},   {true, 8, 1, right, "90.0"},    {true, 7, 3, right, "1.571"},
+        {false, 2, -4, 2.7, "3"},
+        {false, 2, 40, 1.0, "1.00000"},
+        {true, 9, 2, right, "100.00"},
+        {true, 8, 1, right, "90.0"},
+        {true, 7, 3, right, "1.571"},
         {true, 3, 2, right, "1.57"},
     };
     const int units = CsgDrawContext::GetDistanceUnits();
@@ -44,7 +52,8 @@ TEST(RulerTexts, UnitsAndDecimals) {
             CsgDrawContext::SetAngleUnits(r.unit);
         else
             CsgDrawContext::SetDistanceUnits(r.unit);
-        const CqvString text = r.angle ? CtfRulerTool::FormatAngle(r.value) : CtfRulerTool::FormatLength(r.value);
+        const CqvString text =
+            r.angle ? CtfRulerTool::FormatAngle(r.value) : CtfRulerTool::FormatLength(r.value);
         EXPECT_EQ(text, CqvString(r.text)) << r.unit << " " << r.decimals;
     }
     CsgDrawContext::SetDistanceUnits(units);
@@ -139,8 +148,7 @@ TEST_F(RulerTool, ADistanceRulerBecomesOneUndoStepSelectedAndHeld) {
     EXPECT_TRUE(tool->IsEditing());
     EXPECT_FALSE(tool->IsCreating());
     EXPECT_EQ(tool->GetInstructionId(), 8001017);
-    EXPECT_EQ(host.lastInstruction,
-              CqvMessageServer::GetInstance().GetMessage(8001017));
+    EXPECT_EQ(host.lastInstruction, CqvMessageServer::GetInstance().GetMessage(8001017));
 
     // Its end dragged onto another locator: straight into the object.
     DragFromTo(kQ, kR);

@@ -52,7 +52,9 @@ protected:
                 return id;
         return -1;
     }
-    static bool Finite(const Vect& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool Finite(const Vect& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
 
     const Vect kO{0.0, 0.0, 0.0};
     const Vect kA{2.0, 0.5, 0.2};
@@ -94,9 +96,12 @@ TEST_F(WorldSpaceTool, TwoTipsOnLocatorsSetBothAxesTheirLabelsAndTheFrame) {
         EXPECT_EQ(space.m_secondAxisPoints[0], IdAt(k.secondEnd));
         EXPECT_TRUE(space.IsOrientationDefined());
         const std::string letters = "XYZ";
-        EXPECT_EQ(tool->GetTipLabel(k.firstTip), CqvString((letters.substr(firstLetter - 1, 1) + " lock1").c_str()));
-        EXPECT_EQ(tool->GetTipLabel(k.secondTip), CqvString((letters.substr(secondLetter - 1, 1) + " lock2").c_str()));
-        EXPECT_EQ(tool->GetTipLabel(k.remainingTip), CqvString(letters.substr(k.remainingTip - 1, 1).c_str()));
+        EXPECT_EQ(tool->GetTipLabel(k.firstTip),
+                  CqvString((letters.substr(firstLetter - 1, 1) + " lock1").c_str()));
+        EXPECT_EQ(tool->GetTipLabel(k.secondTip),
+                  CqvString((letters.substr(secondLetter - 1, 1) + " lock2").c_str()));
+        EXPECT_EQ(tool->GetTipLabel(k.remainingTip),
+                  CqvString(letters.substr(k.remainingTip - 1, 1).c_str()));
 
         const Vect d1 = Unit(k.firstEnd - kO);
         const Vect w = Unit(k.secondEnd - kO);
@@ -278,15 +283,16 @@ TEST_F(WorldSpaceTool, NothingHappensWithoutACoordinateSystem) {
 TEST(WorldSpaceEuler, AnglesRebuildTheRotation) {
     const double half = M_PI / 2.0;
     const double rows[][3] = {
-        {0.3, -0.4, 1.2},   {2.9, 0.1, -3.0},       {-1.0, half, 0.7},         {0.4, -half, -0.2},
-        {0.2, half - 1e-11, 0.5}, {1.1, -half + 1e-6, 2.0}, {0.0, 0.0, 0.0}, {3.1, 3.0, -3.1},
+        {0.3, -0.4, 1.2},         {2.9, 0.1, -3.0},         {-1.0, half, 0.7}, {0.4, -half, -0.2},
+        {0.2, half - 1e-11, 0.5}, {1.1, -half + 1e-6, 2.0}, {0.0, 0.0, 0.0},   {3.1, 3.0, -3.1},
     };
     for (const auto& r : rows) {
         const Eigen::Matrix3d m = (Eigen::AngleAxisd(r[2], Eigen::Vector3d::UnitZ()) *
                                    Eigen::AngleAxisd(r[1], Eigen::Vector3d::UnitY()) *
                                    Eigen::AngleAxisd(r[0], Eigen::Vector3d::UnitX()))
                                       .toRotationMatrix();
-        const CqvMatrix33 given(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), m(2, 0), m(2, 1), m(2, 2));
+        const CqvMatrix33 given(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), m(2, 0), m(2, 1),
+                                m(2, 2));
         const CtfTool::Vect e = CtfSnapWSTool::RotationToEuler(given);
         const Eigen::Matrix3d back = (Eigen::AngleAxisd(e.z, Eigen::Vector3d::UnitZ()) *
                                       Eigen::AngleAxisd(e.y, Eigen::Vector3d::UnitY()) *

@@ -150,7 +150,8 @@ protected:
 
     // The window pixel of a world point (y down).
     CqvPoint Pixel(const Vect& world) const {
-        const CqvPoint v = context.ProjectToWindow(CsgDrawContext::Homogeneous{world.x, world.y, world.z, 1.0});
+        const CqvPoint v =
+            context.ProjectToWindow(CsgDrawContext::Homogeneous{world.x, world.y, world.z, 1.0});
         return CqvPoint(v.x, h - v.y);
     }
     // Press at one world point, drag through a pixel beside it, release on another.
