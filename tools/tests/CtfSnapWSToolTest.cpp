@@ -174,6 +174,29 @@ TEST_F(WorldSpaceTool, AnInnerHandleOnALocatorStartsTheFirstAxisThere) {
     EXPECT_EQ(tool->GetTipLabel(Tool::kTipX), CqvString("X lock1"));
 }
 
+TEST_F(WorldSpaceTool, TheGizmoDrawsItsHandlesInTheAxisColours) {
+    Tool* tool = StartTool();
+    DragHandle(*tool, Tool::kOrigin, kO);
+    Render(*tool);
+    auto colourAt = [](const CqvPoint& at) {
+        unsigned char rgb[3] = {0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(at.x, h - 1 - at.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return std::array<int, 3>{rgb[0], rgb[1], rgb[2]};
+    };
+    const std::pair<int, std::array<int, 3>> handles[] = {
+        // The origin is still under the pointer: highlighted.
+        {Tool::kOrigin, {255, 255, 0}}, {Tool::kTipX, {255, 0, 0}},   {Tool::kTipY, {0, 255, 0}},
+        {Tool::kTipZ, {0, 0, 255}},     {Tool::kInnerX, {255, 0, 0}}, {Tool::kInnerZ, {0, 0, 255}},
+    };
+    EXPECT_EQ(tool->GetHoveredHandle(), Tool::kOrigin);
+    for (const auto& [handle, rgb] : handles) {
+        const std::array<int, 3> got = colourAt(Pixel(tool->GetHandle(handle)));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], rgb[i], 40) << handle << " channel " << i;
+    }
+}
+
 TEST_F(WorldSpaceTool, AClickWithoutDragChangesNoId) {
     Tool* tool = StartTool();
     DragHandle(*tool, Tool::kOrigin, kO);
