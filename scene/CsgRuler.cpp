@@ -3,6 +3,7 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -70,7 +71,7 @@ void CsgRuler::SetEndZ(double value) {
 CqvString CsgRuler::FormatMeasure(double value, int decimals) {
     // The decimals come from the preferences: given as a number, never
     // spliced into a format.
-    const int precision = decimals < 0 ? 0 : decimals;
+    const int precision = std::clamp(decimals, 0, 5);
     const int size = std::snprintf(nullptr, 0, "%.*f", precision, value);
     if (size < 0)
         return CqvString();

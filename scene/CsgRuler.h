@@ -38,8 +38,8 @@ public:
     void SetEndY(double value);
     void SetEndZ(double value);
 
-    // The label text of a measure: fixed point with the given decimals (none
-    // below 0), no unit.
+    // The label text of a measure: fixed point with the given decimals (held
+    // to 0 to 5), no unit.
     static CqvString FormatMeasure(double value, int decimals);
     // The measure as the label shows it, in the context's units and decimals.
     virtual CqvString GetLabelText() const { return CqvString(); }

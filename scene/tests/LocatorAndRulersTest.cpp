@@ -191,7 +191,8 @@ TEST(CsgDistanceRuler, LabelsInTheDisplayUnits) {
         const char* label;
     } cases[] = {{1.2345, 1, 2, "123.45"}, {1.0, 4, 2, "39.37"}, {1.0, 0, 0, "1000"},
                  {2500.0, 3, 3, "2.500"},  {1.0, 5, 1, "3.3"},   {1609.344, 6, 4, "1.0000"},
-                 {1.5, 2, 1, "1.5"},       {1.5, 17, 2, "1.50"}, {1.2345, 2, -3, "1"}};
+                 {1.5, 2, 1, "1.5"},       {1.5, 17, 2, "1.50"}, {1.2345, 2, -3, "1"},
+                 {1.0, 2, 1000000, "1.00000"}};
     for (const Case& c : cases)
         EXPECT_EQ(CsgRuler::FormatMeasure(CsgDistanceRuler::ConvertLength(c.length, c.unit), c.decimals),
                   CqvString(c.label))
