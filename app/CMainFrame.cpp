@@ -2,6 +2,8 @@
 
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
+#include "app/CtfToolPropWidget.h"
+#include "app/CtfToolPropWnd.h"
 #include "app/CtfView.h"
 #include "app/CtfkTessaformKernel.h"
 #include "tools/CtfCameronutManip.h"
@@ -86,6 +88,12 @@ bool CMainFrame::Create() {
     BuildMenuBar();
     if (!CreateFullScreenToolBar())
         return false;
+    // The tool property bar, docked at the top (or the bottom).
+    if (m_toolPropBar == nullptr) {
+        m_toolPropBar = new CtfToolPropWnd(this, CqvString("Properties"));
+        m_toolPropBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        DockControlBar(m_toolPropBar, Qt::TopToolBarArea);
+    }
     // The first run's size; a stored placement replaces it.
     resize(1024, 720);
     PreCreateWindow();
@@ -161,6 +169,15 @@ void CMainFrame::SetDocument(CtfDoc* doc) {
     }
     if (scene != nullptr)
         scene->SetViews(Get3DViews(), [this] { return GetActive3DView(); });
+}
+
+CtfToolPropWidget* CMainFrame::GetToolPropPanel() const {
+    return m_toolPropBar != nullptr ? m_toolPropBar->GetPanel() : nullptr;
+}
+
+void CMainFrame::ShowToolPage(int key) {
+    if (CtfToolPropWidget* panel = GetToolPropPanel())
+        panel->ShowPage(key);
 }
 
 Ctf3DView* CMainFrame::GetActive3DView() const {

@@ -15,6 +15,8 @@
 
 class Ctf3DView;
 class CtfDoc;
+class CtfToolPropWidget;
+class CtfToolPropWnd;
 class CtfView;
 class QCloseEvent;
 class QDragEnterEvent;
@@ -76,6 +78,12 @@ public:
 
     QStatusBar* GetStatusBar() const { return m_statusBar; }
 
+    // The docked "Properties" bar with the active tool's page.
+    CtfToolPropWnd* GetToolPropWnd() const { return m_toolPropBar; }
+    CtfToolPropWidget* GetToolPropPanel() const;
+    // Shows the page of that tool type (0: "No properties") in the bar.
+    void ShowToolPage(int key);
+
 protected:
     bool OnCreateClient() override;
     void OnEnterFullScreen() override;
@@ -89,6 +97,7 @@ private:
 
     std::array<CtfView*, 4> m_views{};
     QStatusBar* m_statusBar = nullptr;
+    CtfToolPropWnd* m_toolPropBar = nullptr;
     std::function<bool()> m_closeQuery;
     std::function<void()> m_closed;
     std::function<void(const std::vector<CqvString>&)> m_dropped;
