@@ -1,6 +1,8 @@
 #include "app/CsgEntityPages.h"
 
 #include "app/CsgSmallViews.h"
+#include "app/Ctf2DTextureMaterialView.h"
+#include "app/CtfDoc.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"
@@ -297,6 +299,50 @@ void CsgMaterialGeneralPage::OnBound() {
 
 CsgMaterialShotsPage::CsgMaterialShotsPage() : CtfEntityPage(151, {}) {
     HideItems(*this, {1125});
+}
+
+CsgMaterialShotsPage::~CsgMaterialShotsPage() {
+    if (m_stripHost != nullptr)
+        m_stripHost->SetWnd(nullptr);
+    if (m_strip != nullptr) {
+        m_strip->DestroyWidget();
+        delete m_strip;
+    }
+}
+
+void CsgMaterialShotsPage::OnBound() {
+    // The strip reads the shots of the program's document.
+    if (m_strip != nullptr || GetDocument() == nullptr)
+        return;
+    m_strip = new Ctf2DTextureMaterialView;
+    if (!m_strip->CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, nullptr, CqvString(),
+                                 CqvRect(0, 0, width(), height()), 1125)) {
+        delete m_strip;
+        m_strip = nullptr;
+        return;
+    }
+    m_strip->SetThumbnailSize(0);
+    m_strip->SetDisplayMode(1);
+    m_strip->SetSelectionMode(0);
+    m_strip->SetMaterialMode(true);
+    m_stripHost = new CpfQtWndHost(this);
+    m_stripHost->setGeometry(rect());
+    if (CpfQtBackend::GetInstance().IsStarted())
+        m_stripHost->SetWnd(m_strip->GetWnd());
+    m_stripHost->show();
+    m_strip->ShowTextureShots();
+    // The strip shows its picked shots only: those of the texture.
+    m_strip->PickAll();
+    m_strip->ArrangeThumbnails();
+}
+
+void CsgMaterialShotsPage::resizeEvent(QResizeEvent* e) {
+    CtfEntityPage::resizeEvent(e);
+    if (m_strip == nullptr)
+        return;
+    m_stripHost->setGeometry(rect());
+    m_strip->SetSize(width(), height(), false);
+    m_strip->ArrangeThumbnails();
 }
 
 CsgMeasuresDistancePage::CsgMeasuresDistancePage()

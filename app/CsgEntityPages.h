@@ -126,9 +126,23 @@ public:
 protected:
     void OnBound() override;
 };
+class Ctf2DTextureMaterialView;
+
+// The shots the material's texture may come from, in a strip filling the page.
 class CsgMaterialShotsPage : public CtfEntityPage {
 public:
     CsgMaterialShotsPage();
+    ~CsgMaterialShotsPage() override;
+    // Null until the page was bound with a program document open.
+    Ctf2DTextureMaterialView* GetStrip() const { return m_strip; }
+
+protected:
+    void OnBound() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    CpfQtWndHost* m_stripHost = nullptr;
+    Ctf2DTextureMaterialView* m_strip = nullptr;
 };
 class CsgMeasuresDistancePage : public CtfMeasurePage {
 public:

@@ -14,7 +14,9 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "database/CqvPointConstraint.h"
 #include "scene/CsgCube.h"
+#include "toolkit/CgdStaticString.h"
 #include "scene/CsgDistanceRuler.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgTexturableColorMaterial.h"
@@ -381,4 +383,63 @@ TEST_F(PropertySheetsTest, DistancePageFollowsTheAppliedUnit) {
     EXPECT_EQ(Edit(page, 1361)->text(), QString("feet"));
     EXPECT_EQ(Edit(page, 1366)->text(), QString("feet"));
     EXPECT_EQ(Edit(page, 1170)->text().toDouble(), 10.0);
+}
+
+TEST_F(PropertySheetsTest, AShareXConstraintShowsItsKindAndHidesItsValues) {
+    const struct {
+        int kind;
+        int axis;
+        const char* text;
+        bool values;
+        const char* name;
+    } rows[] = {{CqvPointConstraint::kSharedCoordinate, 1, "Share X", false, "Wall"},
+                {CqvPointConstraint::kSurveyPoint, 0, "Survey (X,Y,Z)", true, "Peg"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        auto* constraint = new CqvPointConstraint(row.kind);
+        if (row.axis != 0)
+            constraint->SetAxis(row.axis, 0.0);
+        constraint->SetName(row.name);
+        const std::int32_t id = doc.Db().AddGeometricConstraint(constraint, false);
+        doc.Db().ClearSelection();
+        doc.Db().AddToSelection(id);
+        auto sheet = CtfEntitySheets::Make(16);
+        CtfEntityPage* page = Show(*sheet, 0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Edit(page, 1367)->text(), QString(row.name));
+        EXPECT_EQ(Edit(page, 1373)->text(), QString(row.text));
+        EXPECT_TRUE(Edit(page, 1373)->isReadOnly());
+        for (int control : {1370, 1371, 1372})
+            EXPECT_EQ(Edit(page, control)->isVisible(), row.values) << control;
+    }
+}
+
+TEST_F(PropertySheetsTest, AMovedRulerRefreshesTheShownDistanceAndThePanelReadout) {
+    auto* ruler = Add(new CsgDistanceRuler);
+    ruler->SetPoints({0, 0, 0}, {2, 0, 0});
+    Select(ruler);
+    // A widget of the panel's ruler readout.
+    struct Readout : CgdStaticString {
+        void Refresh(std::uint32_t mask) override {
+            ++refreshes;
+            CgdStaticString::Refresh(mask);
+        }
+        int refreshes = 0;
+    } readout;
+    readout.BindData(8000040, -1);
+    auto sheet = CtfEntitySheets::Make(12);
+    CtfEntityPage* page = Show(*sheet, 0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Edit(page, 1170)->text().toDouble(), 2.0);
+
+    ruler->SetPoints({0, 0, 0}, {5, 0, 0});
+    CqvNotifier moved(1000013, 0);
+    CqvPublisher::Publish(moved);
+    EXPECT_EQ(Edit(page, 1170)->text().toDouble(), 5.0);
+    EXPECT_EQ(readout.refreshes, 1);
+    // A hidden page lets the notice go.
+    sheet->hide();
+    CqvPublisher::Publish(moved);
+    EXPECT_EQ(readout.refreshes, 1);
+    server.UnregisterWidget(&readout);
 }
