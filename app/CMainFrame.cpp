@@ -180,6 +180,21 @@ void CMainFrame::ShowToolPage(int key) {
         panel->ShowPage(key);
 }
 
+bool CMainFrame::OnToolPropertiesCommand(UINT id) {
+    if (id != kToolPropertiesCommand || m_toolPropBar == nullptr)
+        return false;
+    m_toolPropBar->ShowBar(!m_toolPropBar->isVisible());
+    return true;
+}
+
+bool CMainFrame::OnUpdateToolPropertiesCommand(CpfCmdUI& cmdUI) {
+    if (cmdUI.GetId() != kToolPropertiesCommand || m_toolPropBar == nullptr)
+        return false;
+    cmdUI.Enable(true);
+    cmdUI.SetCheck(m_toolPropBar->isVisible() ? 1 : 0);
+    return true;
+}
+
 Ctf3DView* CMainFrame::GetActive3DView() const {
     return dynamic_cast<Ctf3DView*>(GetActiveView());
 }
@@ -193,6 +208,8 @@ std::vector<Ctf3DView*> CMainFrame::Get3DViews() const {
 }
 
 bool CMainFrame::OnCommand(UINT id) {
+    if (OnToolPropertiesCommand(id))
+        return true;
     // A registered command stops here, whether or not anyone served it.
     if (CtfCommandHandler::OnCmdMsg(id, kCommand, nullptr, nullptr))
         return true;
@@ -201,6 +218,8 @@ bool CMainFrame::OnCommand(UINT id) {
 
 bool CMainFrame::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
     // Save and Save As stay enabled even without a change.
+    if (OnUpdateToolPropertiesCommand(cmdUI))
+        return true;
     if (cmdUI.GetId() == 57603 || cmdUI.GetId() == 57604) {
         cmdUI.Enable(true);
         return true;

@@ -83,6 +83,10 @@ public:
     CtfToolPropWidget* GetToolPropPanel() const;
     // Shows the page of that tool type (0: "No properties") in the bar.
     void ShowToolPage(int key);
+    // "T&ool Properties" shows and hides the bar, checked while it shows.
+    static constexpr UINT kToolPropertiesCommand = 32883;
+    bool OnToolPropertiesCommand(UINT id);
+    bool OnUpdateToolPropertiesCommand(CpfCmdUI& cmdUI);
 
 protected:
     bool OnCreateClient() override;

@@ -47,12 +47,13 @@ CgdLayout* BoxLayout() {
 
 template <class W> W* Make(CgdWidget* parent, W* widget, int id, int width, int height,
                           const CqvString& name = CqvString()) {
+    // The tool tip is made with the window; its text may follow.
+    widget->EnableToolTips();
     widget->Create(parent, name, CqvRect(0, 0, width, height), id);
     return widget;
 }
 
 void ToolTip(CgdWidget* widget, std::int32_t messageId) {
-    widget->EnableToolTips();
     if (CbnToolTip* tip = widget->GetToolTip())
         tip->SetTextById(messageId);
 }

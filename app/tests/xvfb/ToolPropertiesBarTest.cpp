@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/CtfToolPropWidget.h"
+#include "platform/win/CpfCmdUI.h"
 #include "app/CtfToolPropWnd.h"
 #include "tools/CtfCreateFaceTool.h"
 #include "tools/CtfEmptyTool.h"
@@ -41,6 +42,14 @@ TEST_F(ShellTest, ThePropertiesBarShowsThePageOfTheActivatedTool) {
 
     Doc().GetToolController().ActivateTool("CtfEmptyTool");
     EXPECT_EQ(panel->GetPage(), 0);
+    // "T&ool Properties" hides and shows the bar and is checked while it shows.
+    for (bool shown : {false, true}) {
+        EXPECT_TRUE(Frame().OnCmdMsg(CMainFrame::kToolPropertiesCommand));
+        EXPECT_EQ(bar->isVisible(), shown);
+        CpfCmdUI ui(CMainFrame::kToolPropertiesCommand);
+        EXPECT_TRUE(Frame().OnCmdUpdate(ui));
+        EXPECT_EQ(ui.GetCheck(), shown ? 1 : 0);
+    }
     bar->ShowBar(false);
     EXPECT_FALSE(bar->isVisible());
     bar->ShowBar(true);
