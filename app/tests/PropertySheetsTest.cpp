@@ -15,7 +15,9 @@
 #include "kernel/CqvPublisher.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "database/CqvPointConstraint.h"
+#include "scene/CsgCamera.h"
 #include "scene/CsgCube.h"
+#include "scene/CsgFileTexture.h"
 #include "toolkit/CgdStaticString.h"
 #include "scene/CsgDistanceRuler.h"
 #include "scene/CsgLocator.h"
@@ -35,6 +37,7 @@
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -274,6 +277,37 @@ TEST_F(PropertySheetsTest, PagesShowTheSelectedElement) {
     QWidget* thumbnail = materialPage->GetItem(1118);
     ASSERT_NE(thumbnail, nullptr);
     EXPECT_FALSE(thumbnail->isVisible());
+
+    // A view camera: its position only shows, its label edits.
+    auto* camera = Add(new CsgCamera);
+    camera->SetName("Overview");
+    Select(camera);
+    auto cameraSheet = CtfEntitySheets::Make(11);
+    CtfEntityPage* cameraPage = Show(*cameraSheet, 0);
+    ASSERT_NE(cameraPage, nullptr);
+    EXPECT_EQ(Edit(cameraPage, 1147)->text(), QString("Overview"));
+    EXPECT_FALSE(Edit(cameraPage, 1147)->isReadOnly());
+    for (int control = 1141; control <= 1146; ++control) {
+        EXPECT_TRUE(Edit(cameraPage, control)->isReadOnly()) << control;
+        EXPECT_FALSE(Edit(cameraPage, control)->text().isEmpty()) << control;
+    }
+
+    // A textured material: the thumbnail and the texture's size, no colour button.
+    auto* texture = Add(new CsgFileTexture);
+    texture->SetImage(new CsgFileTexture::Image(3, 2, true));
+    auto* textured = Add(new CsgTexturableColorMaterial);
+    textured->SetTexture(texture);
+    Select(textured);
+    auto texturedSheet = CtfEntitySheets::Make(9);
+    CtfEntityPage* texturedPage = Show(*texturedSheet, 0);
+    ASSERT_NE(texturedPage, nullptr);
+    EXPECT_FALSE(texturedPage->GetControl(1124)->isVisible());
+    EXPECT_TRUE(texturedPage->GetItem(1118)->isVisible());
+    auto* width = qobject_cast<QLabel*>(texturedPage->GetControl(1313));
+    auto* height = qobject_cast<QLabel*>(texturedPage->GetControl(1314));
+    ASSERT_TRUE(width && height);
+    EXPECT_EQ(width->text(), QString("Width: 3"));
+    EXPECT_EQ(height->text(), QString("Height: 2"));
 }
 
 TEST_F(PropertySheetsTest, RefusedEditsComeBackAndAcceptedOnesUndo) {
