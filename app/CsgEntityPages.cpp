@@ -3,6 +3,7 @@
 #include "app/CsgSmallViews.h"
 #include "app/Ctf2DTextureMaterialView.h"
 #include "app/CtfDoc.h"
+#include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"
@@ -42,6 +43,34 @@ private:
     bool m_readOnly;
 };
 
+// A list control whose rows come from a list id of their own: the kernels
+// answer the rows there, not with the value, so they are asked for and
+// joined to the value's answer before the control reads it.
+template <class Base> class ListFed : public Base {
+public:
+    void BeginRefresh() override {
+        Feed();
+        Base::BeginRefresh();
+    }
+    void UpdateValue() override {
+        Feed();
+        Base::UpdateValue();
+    }
+
+private:
+    void Feed() {
+        CqvDataControl* control = this->GetCurrentControl();
+        CqvWidgetServer* server = this->GetWidgetServer();
+        const std::int32_t listId = this->GetCommandId();
+        if (control == nullptr || server == nullptr || listId == -1 ||
+            (control->GetAnswerFlags() & CqvDataControl::kItemsAnswered) != 0)
+            return;
+        const CqvDataControl list = server->AskValue(listId, this->GetParameter());
+        for (auto it = list.ItemsBegin(); it != list.ItemsEnd(); ++it)
+            control->SetItemText(it->first, list.GetItemString(it->first));
+    }
+};
+
 QWidget* MakeWrapper(const B& b) {
     switch (b.kind) {
     case B::kString:
@@ -51,9 +80,9 @@ QWidget* MakeWrapper(const B& b) {
     case B::kInteger:
         return new FixedEdit<CbnIntegerEdit>(b.readOnly);
     case B::kCombo:
-        return new CbnComboBox;
+        return new ListFed<CbnComboBox>;
     case B::kList:
-        return new CbnListBox;
+        return new ListFed<CbnListBox>;
     case B::kCheck:
         return new CbnCheckBox;
     case B::kColor:

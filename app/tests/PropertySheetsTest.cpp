@@ -14,6 +14,7 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "database/CqvCameraDevice.h"
 #include "database/CqvPointConstraint.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgCube.h"
@@ -36,6 +37,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -476,4 +478,30 @@ TEST_F(PropertySheetsTest, AMovedRulerRefreshesTheShownDistanceAndThePanelReadou
     CqvPublisher::Publish(moved);
     EXPECT_EQ(readout.refreshes, 1);
     server.UnregisterWidget(&readout);
+}
+
+TEST_F(PropertySheetsTest, TheCameraDevicePagesShowTheSelectedDevice) {
+    auto* device = new CqvCameraDevice;
+    device->SetName("Reflex");
+    device->SetFilmBack(0, 36.0, 24.0);
+    device->SetFieldOfView(2, 40.0);
+    const std::int32_t id = doc.Db().AddCameraDevice(device, false);
+    doc.Db().ClearSelection();
+    doc.Db().AddToSelection(id);
+    auto sheet = CtfEntitySheets::Make(15);
+    CtfEntityPage* general = Show(*sheet, 0);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(Edit(general, 1065)->text(), QString("Reflex"));
+    auto* focal = qobject_cast<QComboBox*>(general->GetControl(1192));
+    ASSERT_NE(focal, nullptr);
+    ASSERT_EQ(focal->count(), 3);
+    EXPECT_EQ(focal->itemText(0), QString("Known"));
+    EXPECT_EQ(focal->itemText(2), QString("Constant"));
+    EXPECT_EQ(focal->currentIndex(), 2);
+    EXPECT_TRUE(Edit(general, 1193)->isReadOnly());
+    // The film back's principal-point group is not in use.
+    CtfEntityPage* filmBack = Show(*sheet, 1);
+    ASSERT_NE(filmBack, nullptr);
+    for (int control : {1199, 1200, 1201, 1195})
+        EXPECT_FALSE(filmBack->GetItem(control)->isVisible()) << control;
 }
