@@ -418,8 +418,6 @@ CqvCamDevFilmBackPage::CqvCamDevFilmBackPage()
     HideItems(*this, {1199, 1200, 1201, 1195, 1198});
 }
 
-void CqvCamDevFilmBackPage::OnBound() {}
-
 CqvCamDevScanPage::CqvCamDevScanPage()
     : CtfEntityPage(162, {{1321, B::kInteger, 4000030, -1, -1, true}, {1322, B::kInteger, 4000031, -1, -1, true}}) {}
 

@@ -167,9 +167,6 @@ public:
 class CqvCamDevFilmBackPage : public CtfEntityPage {
 public:
     CqvCamDevFilmBackPage();
-
-protected:
-    void OnBound() override;
 };
 class CqvCamDevScanPage : public CtfEntityPage {
 public:
