@@ -2,6 +2,8 @@
 
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
+#include "app/CtfToolPropWidget.h"
+#include "app/CtfToolPropWnd.h"
 #include "app/CtfView.h"
 #include "app/CtfkTessaformKernel.h"
 #include "tools/CtfCameronutManip.h"
@@ -87,6 +89,12 @@ bool CMainFrame::Create() {
     BuildMenuBar();
     if (!CreateFullScreenToolBar())
         return false;
+    // The tool property bar, docked at the top (or the bottom).
+    if (m_toolPropBar == nullptr) {
+        m_toolPropBar = new CtfToolPropWnd(this, CqvString("Properties"));
+        m_toolPropBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        DockControlBar(m_toolPropBar, Qt::TopToolBarArea);
+    }
     // The first run's size; a stored placement replaces it.
     resize(1024, 720);
     PreCreateWindow();
@@ -165,6 +173,30 @@ void CMainFrame::SetDocument(CtfDoc* doc) {
         scene->SetViews(Get3DViews(), [this] { return GetActive3DView(); });
 }
 
+CtfToolPropWidget* CMainFrame::GetToolPropPanel() const {
+    return m_toolPropBar != nullptr ? m_toolPropBar->GetPanel() : nullptr;
+}
+
+void CMainFrame::ShowToolPage(int key) {
+    if (CtfToolPropWidget* panel = GetToolPropPanel())
+        panel->ShowPage(key);
+}
+
+bool CMainFrame::OnToolPropertiesCommand(UINT id) {
+    if (id != kToolPropertiesCommand || m_toolPropBar == nullptr)
+        return false;
+    m_toolPropBar->ShowBar(!m_toolPropBar->isVisible());
+    return true;
+}
+
+bool CMainFrame::OnUpdateToolPropertiesCommand(CpfCmdUI& cmdUI) {
+    if (cmdUI.GetId() != kToolPropertiesCommand || m_toolPropBar == nullptr)
+        return false;
+    cmdUI.Enable(true);
+    cmdUI.SetCheck(m_toolPropBar->isVisible() ? 1 : 0);
+    return true;
+}
+
 Ctf3DView* CMainFrame::GetActive3DView() const {
     return dynamic_cast<Ctf3DView*>(GetActiveView());
 }
@@ -178,6 +210,8 @@ std::vector<Ctf3DView*> CMainFrame::Get3DViews() const {
 }
 
 bool CMainFrame::OnCommand(UINT id) {
+    if (OnToolPropertiesCommand(id))
+        return true;
     // A registered command stops here, whether or not anyone served it.
     if (CtfCommandHandler::OnCmdMsg(id, kCommand, nullptr, nullptr))
         return true;
@@ -186,6 +220,8 @@ bool CMainFrame::OnCommand(UINT id) {
 
 bool CMainFrame::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
     // Save and Save As stay enabled even without a change.
+    if (OnUpdateToolPropertiesCommand(cmdUI))
+        return true;
     if (cmdUI.GetId() == 57603 || cmdUI.GetId() == 57604) {
         cmdUI.Enable(true);
         return true;

@@ -18,6 +18,8 @@ class CtfDialogRun;
 class CtfDisplayWnd;
 class CtfHelpWnd;
 class CtfDoc;
+class CtfToolPropWidget;
+class CtfToolPropWnd;
 class CtfView;
 class QCloseEvent;
 class QDragEnterEvent;
@@ -79,6 +81,16 @@ public:
 
     QStatusBar* GetStatusBar() const { return m_statusBar; }
 
+    // The docked "Properties" bar with the active tool's page.
+    CtfToolPropWnd* GetToolPropWnd() const { return m_toolPropBar; }
+    CtfToolPropWidget* GetToolPropPanel() const;
+    // Shows the page of that tool type (0: "No properties") in the bar.
+    void ShowToolPage(int key);
+    // "T&ool Properties" shows and hides the bar, checked while it shows.
+    static constexpr UINT kToolPropertiesCommand = 32883;
+    bool OnToolPropertiesCommand(UINT id);
+    bool OnUpdateToolPropertiesCommand(CpfCmdUI& cmdUI);
+
 protected:
     bool OnCreateClient() override;
     void OnEnterFullScreen() override;
@@ -98,6 +110,7 @@ private:
 
     std::array<CtfView*, 4> m_views{};
     QStatusBar* m_statusBar = nullptr;
+    CtfToolPropWnd* m_toolPropBar = nullptr;
     std::function<bool()> m_closeQuery;
     std::function<void()> m_closed;
     std::function<void(const std::vector<CqvString>&)> m_dropped;

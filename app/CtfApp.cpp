@@ -90,7 +90,11 @@ public:
             handler->SetAssistantKeyHints(keys);
         }
     }
-    void ShowPage(int) override {}
+    // The tool property bar shows the page of the tool activated.
+    void ShowPage(int pageId) override {
+        if (CMainFrame* frame = Frame())
+            frame->ShowToolPage(pageId);
+    }
     int GetWorkflowStep() override {
         CtfDoc* doc = GetDocument();
         return doc ? doc->GetWorkflowStep() : 1;
