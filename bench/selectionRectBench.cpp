@@ -138,6 +138,10 @@ struct World {
         CtfInstallToolHost(host.get());
         pane = std::make_unique<BenchPane>(context);
         doc.scene.SetSelectionMode(CsgScene::kFaceMode);
+        // The mesh's drawing caches are built once, outside the figures.
+        CqvCollection<CsgTransformed*> objects;
+        CqvCollection<int> indices;
+        doc.scene.SelectInRect(CqvRect(0, 0, 1, 1), context, objects, 4, indices);
         ok = true;
     }
 };
@@ -231,6 +235,45 @@ void BM_RubberBandUndo(benchmark::State& state) {
     state.counters["left"] = left;
 }
 
+// The parts of the release beside the pick: the pivot snap at the release
+// point (made only while a transform manipulator is shown), and the new face selection of every face as one undo group.
+void BM_ReleaseSnap(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    Ctf3DSnapEvent snap;
+    for (auto _ : state) {
+        CqvVect3<double> out;
+        benchmark::DoNotOptimize(
+            snap.ComputeSnap(w.context.ToViewportPoint(kTo), w.context, out, nullptr, nullptr, false));
+    }
+}
+
+void BM_NewFacesSelection(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    CqvCollection<CsgMesh*> meshes;
+    CqvCollection<int> indices;
+    for (int i = 0; i < w.mesh->GetFaceCount(); ++i) {
+        meshes.Add(w.mesh);
+        indices.Add(i);
+    }
+    for (auto _ : state) {
+        w.tool.GetFacesTool().NewSelection(meshes, indices);
+        state.PauseTiming();
+        w.doc.main.UndoGroups(1);
+        w.doc.main.GetActionManager().Clear();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_ReleaseSnap)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NewFacesSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SceneSelectInRect)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RubberBandReleaseWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RubberBandUndo)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,7 @@
 
 #include "toolkit/CqvPane.h"
 #include "tools/CtfManipHost_Itf.h"
+#include "tools/CtfSceneManipulators.h"
 #include "tools/tfSelectionSupport.h"
 
 using namespace tfselect;
@@ -87,10 +88,14 @@ void CtfSelectionTool::OnButtonUp(const CqvToolEvent& event) {
     if (view == nullptr)
         return;
     CsgDrawContext& context = *view->GetDrawContext();
-    // The pivot sub-tool sees the release before the selection changes.
+    // The pivot sub-tool sees the release before the selection changes. Its
+    // snap only serves a shown transform manipulator; on a large mesh it
+    // costs as much as the selection itself, so it is skipped without one.
     Vect snapped;
     m_3DSnap.ClearSnap();
-    if (m_3DSnap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, snapped, nullptr, nullptr,
+    CtfSceneManipulators* manipulators = GetSceneManipulators();
+    if (manipulators != nullptr && manipulators->GetShownTransformManip() != nullptr &&
+        m_3DSnap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, snapped, nullptr, nullptr,
                              false))
         m_pivot.SnapPivotAndAxis(m_3DSnap, snapped, context);
     if (CtfTool* sub = GetActiveSubTool())
