@@ -126,8 +126,11 @@ void CtfEditLocatorTool::OnMouseDrag(const CqvToolEvent& event) {
         return;
     }
     if (!m_draggingMarker) {
-        if (!StartMarkerDrag(event))
+        // Away from a marker the drag is a selection rectangle.
+        if (!StartMarkerDrag(event)) {
+            CtfSelectLocatorTool::OnMouseDrag(event);
             return;
+        }
         m_draggingMarker = true;
     }
     if (MagnifierPreference() && m_magnifierOpen) {

@@ -212,7 +212,7 @@ TEST_F(LocatorSelection, EditLocatorClickSelectsAndDragMovesTheMarker) {
     CtfEditLocatorTool tool;
     Drive(&tool);
     const std::int32_t a = LocatorAt(100, 100, true);
-    LocatorAt(500, 100);
+    const std::int32_t b = LocatorAt(500, 100);
     doc.locators.Retriangulate(a);
     const Vect before = Locator(a)->GetTransformParams().GetTranslation();
     const CqvPoint pa = PixelOfImage(100, 100);
@@ -238,10 +238,12 @@ TEST_F(LocatorSelection, EditLocatorClickSelectsAndDragMovesTheMarker) {
     EXPECT_EQ(Locator(a)->GetMarkerInShot(shotA)->x, 100.0);
     // A drag that starts away from any marker moves nothing and selects by
     // rectangle.
-    const CqvPoint away(20, 20);
-    DragTo(away, CqvPoint(30, 30));
+    const CqvPoint pb = PixelOfImage(500, 100);
+    DragTo(CqvPoint(pb.x - 10, pb.y - 10), CqvPoint(pb.x + 10, pb.y + 10));
     EXPECT_EQ(Locator(a)->GetMarkerInShot(shotA)->x, 100.0);
+    EXPECT_EQ(Locator(b)->GetMarkerInShot(shotA)->x, 500.0);
     EXPECT_FALSE(Selected(a));
+    EXPECT_TRUE(Selected(b));
 }
 
 // The pointer is injected: the off-screen platform has none of its own.
