@@ -20,6 +20,7 @@
 #include "platform/win/CpfResourceTable.h"
 #include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
+#include "tools/tfSelectionTools.h"
 #include "tools/tfToolHost.h"
 
 #include <QApplication>
@@ -328,6 +329,8 @@ bool CtfApp::InitInstance() {
     m_toolHost = std::make_unique<ToolHost>();
     CtfInstallToolHost(m_toolHost.get());
     CtfInstallManipHost(&g_manipHost);
+    // Before the document's tool controller makes its tools.
+    CtfRegisterSelectionTools();
     m_document = std::make_unique<CtfDoc>();
     m_document->SetSavePathChooser([this](const CqvString& proposed) { return ChooseSavePath(proposed); });
     m_document->SetTitleListener([this] { UpdateFrameTitle(); });

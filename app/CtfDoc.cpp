@@ -9,6 +9,7 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
 #include "toolkit/CqvMessagePrompter.h"
+#include "tools/CtfSelectionTool.h"
 
 #include <sys/stat.h>
 
@@ -57,6 +58,13 @@ CtfDoc::CtfDoc()
         app->SetDataServer(&m_kernel);
     m_tools.SetDataServer(&m_kernel);
     m_kernel.SetDocumentScene(&m_scene);
+    // The selection-type commands reach the selection tool through the value.
+    static_cast<CtfkTessaformKernel&>(m_kernel).SetSelectionTypeHook([this](std::int32_t type) {
+        if (auto* selection = dynamic_cast<CtfSelectionTool*>(m_tools.FindTool("CtfSelectionTool"))) {
+            selection->SetSelectionType(type);
+            m_scene.RedrawAllViews();
+        }
+    });
     SetDefaultTitle();
     g_document = this;
 }

@@ -604,9 +604,14 @@ void CtfkTessaformKernel::SetToolValue(CqvDataControl& request, CtfkToolProperti
 void CtfkTessaformKernel::SetActionValue(CqvDataControl& request) {
     const std::int32_t param = request.GetParam();
     switch (request.GetId()) {
-    case kSelectionModeAction:
-        m_selectionMode = param;
+    case kSelectionModeAction: {
+        // The radio commands give their value as the item index.
+        const std::int32_t type = request.HasIndex() ? request.GetIndex() : param;
+        m_selectionMode = type;
+        if (m_selectionTypeHook)
+            m_selectionTypeHook(type);
         break;
+    }
     case kModellingToolAction:
         m_modellingTool = param;
         break;

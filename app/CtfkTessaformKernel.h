@@ -115,6 +115,9 @@ public:
     // What the application's scene does when the world space being defined
     // is applied or dropped; unset hooks do nothing.
     void SetWorldSpaceHooks(std::function<void()> apply, std::function<void()> cancel);
+    // What the document does when the selection type (8000056) is written:
+    // the selection tool follows it. Unset, the value is only stored.
+    void SetSelectionTypeHook(std::function<void(std::int32_t)> hook) { m_selectionTypeHook = std::move(hook); }
 
     // Tool-property records, one per tool type 1 to 18 but 14.
     CtfkToolProperties* GetToolProperties(int type) override;
@@ -190,4 +193,5 @@ private:
     std::int32_t m_workflowStep = 1;
     std::function<void()> m_applyWorldSpace;
     std::function<void()> m_cancelWorldSpace;
+    std::function<void(std::int32_t)> m_selectionTypeHook;
 };

@@ -156,6 +156,19 @@ void CtfPivotPlacementTool::LeavePivotMode() {
     RedrawAllViews();
 }
 
+void CtfPivotPlacementTool::SnapPivotAndAxis(const Ctf3DSnapEvent& snap, const Vect& snapPoint,
+                                             CsgDrawContext& context) {
+    CtfManipTransformGeneral* owner = FindOwner();
+    if (owner == nullptr || snap.hitEntity == nullptr)
+        return;
+    m_3DSnap.hitEntity = snap.hitEntity;
+    m_3DSnap.hit = snap.hit;
+    m_pivotSnapPoint = snapPoint;
+    SnapPivot(context);
+    if (m_pivotAxis.Dot(m_pivotAxis) > 0.0)
+        CtfManipTransformGeneral::SetReferenceDirection(m_pivotAxis);
+}
+
 void CtfPivotPlacementTool::OnKeyDown(const CqvToolEvent& event) {
     const bool shift = (event.GetFlags() & CqvToolEvent::kShift) != 0 || event.IsLogicalKey(kShiftKey);
     if (CtfManipTransformGeneral* owner = FindOwner()) {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class CsgDrawContext;
 class CsgTransformed;
 class CtfManipTransformGeneral;
 
@@ -52,6 +53,9 @@ public:
     void ApplyOrientation(int reference);
     void InitFromSelection();
     void LeavePivotMode();
+    // The selection tool's release: the pivot from that engine's last snap,
+    // and the shown manipulator takes the pivot axis.
+    void SnapPivotAndAxis(const Ctf3DSnapEvent& snap, const Vect& snapPoint, CsgDrawContext& context);
 
     const Vect& GetPivotAxis() const { return m_pivotAxis; }
     const Vect& GetPivotPosition() const { return m_pivotPosition; }

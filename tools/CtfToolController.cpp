@@ -422,7 +422,7 @@ void CtfToolController::OnKeyDown(const CqvToolEvent& event) {
         PrepareButtonDown(event);
         CqvTool* target = GetTarget();
         const bool calibrating = HasMainWindow() && WorkflowStep() == kCalibratingStep;
-        if (IsClass(target, "CtfMarkerTool")) {
+        if (IsClass(target, "CtfMarkerTool") || IsClass(target, "CtfCalibMarkerTool")) {
             ActivateTool("CtfEditLocatorTool");
             if (calibrating) {
                 SetToolChoice(kCalibrationChoiceId, 3);

@@ -177,6 +177,10 @@ TEST_F(ControllerTest, TabFromTheMarkerToolsSwitchesBetweenThemByWorkflowStep) {
     PressKey(Key(kTab));
     EXPECT_TRUE(controller->IsActiveTool("CtfCalibMarkerTool"));
     EXPECT_EQ(LastChoice(), std::make_pair(kCalibration, 1));
+    // From the calibration marker tool too.
+    PressKey(Key(kTab));
+    EXPECT_TRUE(controller->IsActiveTool("CtfEditLocatorTool"));
+    EXPECT_EQ(LastChoice(), std::make_pair(kCalibration, 3));
 
     host.step = 4;
     controller->ActivateTool("CtfMarkerTool");
