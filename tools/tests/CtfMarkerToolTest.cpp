@@ -874,7 +874,8 @@ TEST_F(MarkerAutomatching, NothingWithOneCalibratedShotAndNeverForTheCalibration
     doc.Db().GetShot(shotB)->GetCamera().GetParameters(p, 0);
     p.m_calibrated = false;
     doc.Db().GetShot(shotB)->GetCamera().SetParameters(p, 0);
-    Start<CtfMarkerTool>();
+    controller.ActivateToolByClass("CtfMarkerTool");
+    controller.TargetActiveTool();
     CtrlClick(kClickX, kClickY);
     EXPECT_TRUE(NewLocators().empty());
     controller.DeactivateActiveTool();
