@@ -112,6 +112,11 @@ public:
         CtfDoc* doc = GetDocument();
         return doc ? static_cast<CtfkTessaformKernel&>(doc->GetKernel()).GetSceneKernel() : nullptr;
     }
+    // The marker tools' edits of locators and markers.
+    CqvLocatorKernel* GetLocatorKernel() override {
+        CtfDoc* doc = GetDocument();
+        return doc ? static_cast<CtfkTessaformKernel&>(doc->GetKernel()).GetLocatorKernel() : nullptr;
+    }
     CsgTransformed* GetHoveredElement() override {
         CtfDoc* doc = GetDocument();
         return doc ? doc->GetScene()->GetHoveredObject() : nullptr;

@@ -28,6 +28,14 @@ inline double GreyOf(const CqvColor& p) {
     return 0.299 * p.red + 0.587 * p.green + 0.114 * p.blue;
 }
 
+// Truncation toward zero of a template sample's coordinate. A whole number
+// off by rounding noise (the similarity of two shots is often the identity up
+// to its last bits) counts as that number, not as the pixel before it.
+inline double TruncSample(double v) {
+    const double whole = std::round(v);
+    return std::fabs(v - whole) < 1e-9 * std::max(1.0, std::fabs(v)) ? whole : std::trunc(v);
+}
+
 // Zero-mean, unit-norm values of a width x height block, statistics in
 // single precision.
 template <class Image>
@@ -269,8 +277,8 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
         for (int i = 0; i < size; ++i) {
             const double u = i - kTemplateHalf;
             const double v = j - kTemplateHalf;
-            const double sx = std::trunc(cx + a * u - b * v);
-            const double sy = std::trunc(cy + b * u + a * v);
+            const double sx = TruncSample(cx + a * u - b * v);
+            const double sy = TruncSample(cy + b * u + a * v);
             if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9))
                 return;
             unsigned char grey = 0;

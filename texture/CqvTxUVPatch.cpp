@@ -39,6 +39,27 @@ double NewellLength(const std::vector<CqvVect3<double>>& p) {
     return std::sqrt(n.Dot(n));
 }
 
+// Tesselates a polygon of more than three corners for the patch; false when
+// it stays one face (the tesselation failed or named a corner it lacks).
+bool TesselateCorners(CqvTesselator2& tess, const CqvVertex* const* corners, int n) {
+    tess.Clear();
+    for (int k = 0; k < n; ++k) {
+        CqvTesselatorVertex tv;
+        tv.x = corners[k]->x;
+        tv.y = corners[k]->y;
+        tv.z = corners[k]->z;
+        tv.data[0] = k;
+        tess.m_vertices.push_back(tv);
+    }
+    if (!tess.Tesselate())
+        return false;
+    bool indicesOk = !tess.m_triangles.empty();
+    for (const auto& t : tess.m_triangles)
+        for (int idx : t)
+            indicesOk = indicesOk && idx >= 0 && idx < n;
+    return indicesOk;
+}
+
 bool FaceUsable(const CqvFace* face) {
     CqvCollection<CqvVertex*> corners;
     face->GetVertices(corners);
@@ -207,6 +228,31 @@ bool CqvTxUVPatch::Build(const CqvCollection<CqvFace*>& faces, bool takeExisting
     return true;
 }
 
+int CqvTxUVPatch::CountFaces(const CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
+    if (!mesh)
+        return faces.GetCount() == 0 ? 0 : -1;
+    CqvTesselator2 tess;
+    std::vector<const CqvVertex*> vertices;
+    int count = 0;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvFace* f = faces[i];
+        if (!f || !f->halfEdge || !mesh->IsListed(f) || !FaceUsable(f))
+            return -1;
+        CqvCollection<CqvVertex*> corners;
+        f->GetVertices(corners);
+        const int n = corners.GetCount();
+        if (n <= 3) {
+            ++count;
+            continue;
+        }
+        vertices.assign(static_cast<std::size_t>(n), nullptr);
+        for (int k = 0; k < n; ++k)
+            vertices[static_cast<std::size_t>(k)] = corners[k];
+        count += TesselateCorners(tess, vertices.data(), n) ? static_cast<int>(tess.m_triangles.size()) : 1;
+    }
+    return count;
+}
+
 void CqvTxUVPatch::Triangulate() {
     const int count = m_faces.GetCount();
     CqvTesselator2 tess;
@@ -215,27 +261,15 @@ void CqvTxUVPatch::Triangulate() {
         const int n = face->points.GetCount();
         if (n <= 3)
             continue;
-        tess.Clear();
         std::vector<CqvTxPoint2D*> corner(face->points.GetCount());
+        std::vector<const CqvVertex*> vertices(corner.size());
         for (int k = 0; k < n; ++k) {
             corner[static_cast<std::size_t>(k)] = face->points[k];
-            const CqvVertex* vx = face->points[k]->GetVertex();
-            CqvTesselatorVertex tv;
-            tv.x = vx->x;
-            tv.y = vx->y;
-            tv.z = vx->z;
-            tv.data[0] = k;
-            tess.m_vertices.push_back(tv);
+            vertices[static_cast<std::size_t>(k)] = face->points[k]->GetVertex();
         }
-        if (!tess.Tesselate())
+        if (!TesselateCorners(tess, vertices.data(), n))
             continue;
         const auto& tris = tess.m_triangles;
-        bool indicesOk = !tris.empty();
-        for (const auto& t : tris)
-            for (int idx : t)
-                indicesOk = indicesOk && idx >= 0 && idx < n;
-        if (!indicesOk)
-            continue;
 
         for (int k = 0; k < face->points.GetCount(); ++k)
             face->points[k]->RemoveFace(face);

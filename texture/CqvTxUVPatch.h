@@ -22,6 +22,9 @@ public:
 
     // False, with the patch left empty, when a face is unusable.
     bool Build(const CqvCollection<CqvFace*>& faces, bool takeExistingCoordinates);
+    // The number of faces Build would make of the faces (polygons become
+    // their triangles), without building; -1 when Build would refuse them.
+    static int CountFaces(const CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces);
     void Triangulate();
     void UpdateWorldPositions();
 

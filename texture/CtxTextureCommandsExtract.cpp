@@ -280,10 +280,12 @@ bool CtxTextureCommands::EstimateTextureExtraction(CtxExtractTextureData& data, 
         for (int f = 0; f < faces.GetCount(); ++f)
             if (!(faces[f]->GetArea() > 0.0))
                 return false;
-        CqvTxUVPatch patch(&mesh->GetTopoMesh());
-        if (!patch.Build(faces, false))
+        // The patch's faces counted as its build would make them, without
+        // building it: the extraction builds it again anyway.
+        const int count = CqvTxUVPatch::CountFaces(&mesh->GetTopoMesh(), faces);
+        if (count < 0)
             return false;
-        data.faceCount += patch.Faces().GetCount();
+        data.faceCount += count;
         const long long pixels = static_cast<long long>(data.estimatedArea) + PixelEstimate(mesh, faces, shots);
         data.estimatedArea = static_cast<int>(std::min<long long>(pixels, 2147483647));
         return true;

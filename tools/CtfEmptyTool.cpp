@@ -1,6 +1,7 @@
 #include "tools/CtfEmptyTool.h"
 
 #include "platform/win/CpfClassRegistry.h"
+#include "tools/CtfManipHost_Itf.h"
 #include "tools/tfToolHost.h"
 
 namespace {
@@ -9,10 +10,13 @@ const bool g_registered = CpfClassRegistry<CqvTool>::GetInstance().Register<CtfE
 
 std::int32_t CtfEmptyTool::GetHelpMessageId() const {
     (void)g_registered;
-    SetAssistantTexts(instructionText, keyHintsText);
+    // The assistant panel belongs to the main window.
+    if (HasMainWindow())
+        SetAssistantTexts(instructionText, keyHintsText);
     return helpMessageId == -1 ? kDefaultHelpMessage : helpMessageId;
 }
 
 void CtfEmptyTool::ShowAssistantTexts() {
-    SetAssistantTexts(instructionText, keyHintsText);
+    if (HasMainWindow())
+        SetAssistantTexts(instructionText, keyHintsText);
 }

@@ -6,7 +6,10 @@
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvMessageServer.h"
 #include "image/CqvCacheManager.h"
+#include "image/CqvColor.h"
 #include "image/CqvImage.h"
+#include "image/CqvImageT.h"
+#include "image/CqvRGBA.h"
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/CsgDrawContext.h"
@@ -24,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -64,25 +69,37 @@ bool IsCalibratedShot(CqvShot* shot) {
     return shot != nullptr && shot->GetCamera().IsCalibrated();
 }
 
-// Takes images out of the program's cache for the transfer and hands them
-// back on every way out.
+// Pins images in the program's cache for the transfer (the cache may not
+// purge them meanwhile) and hands them back on every way out. An image the
+// cache does not hold is used as it is.
 class CacheHold {
 public:
     CacheHold() = default;
     CacheHold(const CacheHold&) = delete;
     CacheHold& operator=(const CacheHold&) = delete;
     ~CacheHold() {
-        for (CqvImage* image : m_taken)
-            CqvCacheManager::GetLibraryCache().AddObject(image);
+        for (int id : m_ids)
+            CqvCacheManager::GetLibraryCache().UnlockById(id);
     }
     void Take(CqvImage* image) {
-        if (CqvCacheManager::GetLibraryCache().RemoveObject(image))
-            m_taken.push_back(image);
+        CqvCacheManager& cache = CqvCacheManager::GetLibraryCache();
+        // AddObject of a held object only answers its id.
+        if (cache.LockObject(image))
+            m_ids.push_back(cache.AddObject(image));
     }
 
 private:
-    std::vector<CqvImage*> m_taken;
+    std::vector<int> m_ids;
 };
+
+// The transfer reads 8-bit grey and RGB pixels only: an RGBA photograph
+// gets an RGB copy, null when there is no memory for it.
+std::unique_ptr<CqvImage> RgbCopy(const CqvImage& image) {
+    auto copy = std::unique_ptr<CqvImageT<CqvColor>>(new (std::nothrow) CqvImageT<CqvColor>(image));
+    if (copy == nullptr || copy->GetData() == nullptr)
+        return nullptr;
+    return copy;
+}
 
 } // namespace
 
@@ -404,6 +421,7 @@ void CtfMarkerTool::CreateMatchedLocator(const CqvVect2<double>& position, std::
                 shots.insert(id);
         }
     CacheHold hold;
+    std::vector<std::unique_ptr<CqvImage>> copies;
     CqvMarkerTransfer::ShotMap records;
     for (std::int32_t id : shots) {
         CqvShot* shot = FindShot(id);
@@ -413,6 +431,12 @@ void CtfMarkerTool::CreateMatchedLocator(const CqvVect2<double>& position, std::
         hold.Take(image);
         CqvTransferShot record;
         record.image = image;
+        if (image->GetType() == CqvRGBA::kTypeCode) {
+            copies.push_back(RgbCopy(*image));
+            if (copies.back() == nullptr)
+                continue;
+            record.image = copies.back().get();
+        }
         if (shot->GetCamera().GetDisto1Camera(record.camera, -1))
             records[id & 0xFFFFFF] = record;
     }

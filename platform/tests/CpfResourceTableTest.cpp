@@ -6,7 +6,7 @@ TEST(CpfResourceTableTest, TheProgramsResourcesAreThere) {
     std::string error;
     EXPECT_TRUE(CpfResourceTable::Load(CpfResourceTable::BuiltInText(), &error)) << error;
 
-    for (int id : {10005, 10018, 10001, 812, 817, 10027, 10028, 10021, 10020, 10022, 804}) {
+    for (int id : {10005, 10018, 10001, 812, 817, 10027, 10028, 10021, 10020, 10022, 804, 200, 201, 202}) {
         const CpfResourcePicture* cursor = CpfResourceTable::FindCursor(id);
         ASSERT_NE(cursor, nullptr) << id;
         EXPECT_EQ(cursor->bgra.size(), std::size_t(cursor->width) * cursor->height * 4) << id;
@@ -18,6 +18,11 @@ TEST(CpfResourceTableTest, TheProgramsResourcesAreThere) {
     EXPECT_EQ(pointer->hotY, 0);
     EXPECT_EQ(pointer->bgra[3], 255);        // the tip is drawn
     EXPECT_EQ(pointer->bgra[4 * 11 + 3], 0); // the top right corner is transparent
+    // The marker cursors leave the aimed pixel free.
+    for (int id : {200, 201, 202}) {
+        const CpfResourcePicture* aim = CpfResourceTable::FindCursor(id);
+        EXPECT_EQ(aim->bgra[4 * (std::size_t(aim->hotY) * aim->width + aim->hotX) + 3], 0) << id;
+    }
 
     for (int id : {10024, 10025, 10026, 818})
         EXPECT_NE(CpfResourceTable::FindBitmap(id), nullptr) << id;

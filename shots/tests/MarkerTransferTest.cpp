@@ -290,6 +290,32 @@ TEST_F(MarkerTransferScene, NothingWithoutSharedLocatorsOrCurrentShot) {
     EXPECT_TRUE(out.empty());
 }
 
+// Markers whose fit is a hair below the identity (scale 1 + 1e-12 between
+// the shots) still give a template of the source's own pixels: the match is
+// exact, not a pixel off.
+TEST_F(MarkerTransferScene, NearIdentitySimilarityKeepsTheTemplateExact) {
+    CqvMarkerTransfer::ReferenceMarkers near;
+    CqvMarkerTransfer::ReferencePositions flat;
+    int id = 500;
+    for (double x = -0.3; x <= 0.31; x += 0.15)
+        for (double y = -0.2; y <= 0.21; y += 0.1, ++id) {
+            const CqvVect3<double> p(x, y, TexturedPlane::kDepth);
+            flat[id] = p;
+            near[1][id] = ProjectPoint(cameras[0], p);
+            const CqvVect2<double> q = ProjectPoint(cameras[1], p);
+            near[2][id] = CqvVect2<double>(q.x * (1.0 + 1e-12), q.y * (1.0 + 1e-12));
+        }
+    CqvMarkerTransfer transfer(nullptr);
+    CqvCandidateList list;
+    transfer.FindCandidates(1, 2, near, images[0], images[1], cameras[0], cameras[1], CqvVect2<double>(160.0, 120.0),
+                            list, 10, flat);
+    ASSERT_FALSE(list.empty());
+    const CqvVect2<double> truth = ProjectPoint(cameras[1], CqvVect3<double>(0.0, 0.0, TexturedPlane::kDepth));
+    EXPECT_EQ(list.front().x, std::lround(truth.x));
+    EXPECT_EQ(list.front().y, std::lround(truth.y));
+    EXPECT_LT(list.front().score, 1e-3f);
+}
+
 TEST_F(MarkerTransferScene, TemplateNearTheBorderGivesNoCandidates) {
     CqvMarkerTransfer transfer(nullptr);
     CqvCandidateList list;

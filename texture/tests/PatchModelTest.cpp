@@ -42,6 +42,8 @@ TEST_P(BuildTable, BuildsOrRefuses) {
     EXPECT_EQ(patch.Edges().GetCount(), c.edges);
     EXPECT_EQ(patch.Faces().GetCount(), c.faces2d);
     EXPECT_EQ(CheckInvariants(patch), "");
+    // Counting without building agrees with the build.
+    EXPECT_EQ(CqvTxUVPatch::CountFaces(&m.mesh, m.AllFaces()), c.built ? c.faces2d : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +118,9 @@ TEST(PatchBuild, RefusesFacesOfAnotherMesh) {
     withNull.Add(nullptr);
     EXPECT_FALSE(patch.Build(withNull, false));
     EXPECT_EQ(patch.Points().GetCount(), 0);
+    EXPECT_EQ(CqvTxUVPatch::CountFaces(&a.mesh, b.AllFaces()), -1);
+    EXPECT_EQ(CqvTxUVPatch::CountFaces(&a.mesh, withNull), -1);
+    EXPECT_EQ(CqvTxUVPatch::CountFaces(&a.mesh, a.AllFaces()), 2);
 }
 
 TEST(PatchBuild, WorldPositionsFollowTheTransformAndLocalAreaTheMesh) {

@@ -6,9 +6,18 @@
 #include "../../shots/tests/LocatorKernelSupport.h"
 #include "ModelingToolHarness.h"
 #include "database/CqvMarker.h"
+#include "database/CqvLocator.h"
+#include "image/CqvCacheManager.h"
+#include "image/CqvColor.h"
+#include "image/CqvImageSequence.h"
+#include "image/CqvImageT.h"
+#include "image/CqvPNGSaver.h"
+#include "image/CqvRGBA.h"
+#include "scene/tests/CameraFixtures.h"
 #include "scene/CsgFreeCamEditor.h"
 #include "scene/CsgShotCamEditor.h"
 #include "database/CqvPointConstraint.h"
+#include "scene/CsgCalibrator.h"
 #include "database/CqvMapIterator.h"
 #include "tools/CtfCornerCalibMarkerTool.h"
 #include "tools/CtfEmptyTool.h"
@@ -16,18 +25,27 @@
 #include "toolkit/CqvMagnifierTool.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "toolkit/CqvToolEvent.h"
+#include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfMarkerTool.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
 #include <set>
 
 namespace {
 
 using toolstest::DispatchView;
 
-class LocatorHost : public toolstest::RecordingHost {
+class LocatorHost : public toolstest::RecordingHost, public CtfManipHost_Itf {
 public:
     CsgKernel* GetSceneKernel() override { return sceneKernel; }
     CqvLocatorKernel* GetLocatorKernel() override { return locators; }
+    std::vector<Ctf3DView_Itf*> Get3DViews() override { return views; }
+    CtfSceneManipulators* GetSceneManipulators() override { return nullptr; }
+    bool HasMainWindow() override { return mainWindow; }
+    void SetToolChoice(std::int32_t, std::int32_t) override {}
     void SetAssistantTexts(const CqvString& instruction, const CqvString& keys) override {
         lastInstruction = instruction;
         lastKeys = keys;
@@ -38,6 +56,8 @@ public:
     CqvString lastInstruction;
     CqvString lastKeys;
     int texts = 0;
+    bool mainWindow = true;
+    std::vector<Ctf3DView_Itf*> views;
 };
 
 // A shot view with one guide line to hand to the magnifier.
@@ -47,6 +67,51 @@ public:
     GuidingLines GetGuidingLines() const override {
         return {GuidingLine::Make(CqvVect3<double>(0, 0, 5), CqvVect3<double>(1, 0, 0))};
     }
+};
+
+
+// A plane at z = 5 with a random texture, sampled bilinearly from a grid.
+class TexturedPlane {
+public:
+    static constexpr double kDepth = 5.0;
+    explicit TexturedPlane(unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> value(0.0, 255.0);
+        for (double& v : m_grid)
+            v = value(random);
+    }
+    double At(double x, double y) const {
+        const double gx = (x + 4.0) / kCell, gy = (y + 4.0) / kCell;
+        const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
+        const double fx = gx - ix, fy = gy - iy;
+        const auto g = [this](int i, int j) {
+            return m_grid[static_cast<std::size_t>(std::clamp(j, 0, kSize - 1) * kSize + std::clamp(i, 0, kSize - 1))];
+        };
+        return (1 - fx) * (1 - fy) * g(ix, iy) + fx * (1 - fy) * g(ix + 1, iy) + (1 - fx) * fy * g(ix, iy + 1) +
+               fx * fy * g(ix + 1, iy + 1);
+    }
+    // Where the camera's ray through an image point meets the plane.
+    static CqvVect3<double> Hit(const CqvDisto1Camera& camera, double x, double y) {
+        const CqvVect3<double> c = camera.GetCenter();
+        const CqvVect3<double> r = camera.GetRayDirection(CqvPoint2d(x, y));
+        const double t = (kDepth - c.z) / r.z;
+        return CqvVect3<double>(c.x + r.x * t, c.y + r.y * t, c.z + r.z * t);
+    }
+    CqvImageT<CqvColor> Render(const CqvDisto1Camera& camera, int width, int height) const {
+        CqvImageT<CqvColor> image(width, height, true);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const CqvVect3<double> p = Hit(camera, x, y);
+                const auto v = static_cast<unsigned char>(std::clamp(At(p.x, p.y), 0.0, 255.0));
+                image[y][x] = CqvColor(v, v, v);
+            }
+        return image;
+    }
+
+private:
+    static constexpr double kCell = 0.03;
+    static constexpr int kSize = 300;
+    std::vector<double> m_grid = std::vector<double>(kSize * kSize);
 };
 
 class MarkerTools : public ::testing::Test {
@@ -71,14 +136,16 @@ protected:
         view = std::make_unique<GuidedView>(&controller, context);
         host.view = view.get();
         m_previous = CtfInstallToolHost(&host);
+        m_previousManips = CtfInstallManipHost(&host);
     }
     void TearDown() override {
         CpfInputState::GetInstance().Reset();
         CqvPane::SetMousePane(nullptr);
+        CtfInstallManipHost(m_previousManips);
         CtfInstallToolHost(m_previous);
     }
-    void LookThrough(std::int32_t shotId) {
-        CqvShot* shot = doc.Db().GetShot(shotId);
+    void LookThrough(std::int32_t shotId) { LookThrough(camera, shotId); }
+    static void LookThrough(CsgCamera& camera, CqvShot* shot, std::int32_t shotId) {
         // The shots have no photograph: the image window that a photograph
         // would give (focal 600 over 640 x 480) is set here.
         camera.SetAspectRatio(4.0 / 3.0);
@@ -92,6 +159,7 @@ protected:
         camera.AttachToShot("", window[0], window[1], window[2], window[3], shotId,
                             shot->GetImageWidth(), shot->GetImageHeight(), nullptr);
     }
+    void LookThrough(CsgCamera& target, std::int32_t shotId) { LookThrough(target, doc.Db().GetShot(shotId), shotId); }
     template <class T> T* Start() {
         auto* tool = new T;
         controller.AddTool(tool);
@@ -144,6 +212,12 @@ protected:
         const CqvPoint2d v = context.ImageToViewport(CqvPoint2d(x, y));
         return CqvPoint(static_cast<int>(std::lround(v.x)), h - static_cast<int>(std::lround(v.y)));
     }
+    // Entries of the undo list: one per group.
+    std::size_t UndoGroups() {
+        std::vector<CqvString> labels;
+        doc.Actions().ListUndoLabels(labels, -1);
+        return labels.size();
+    }
     std::vector<const CqvPointConstraint*> Constraints() {
         std::vector<const CqvPointConstraint*> out;
         CqvMapIterator<CqvGeometricConstraint*> it = doc.Db().GetGeometricConstraintIterator();
@@ -166,6 +240,7 @@ protected:
 
 private:
     CtfToolHost_Itf* m_previous = nullptr;
+    CtfManipHost_Itf* m_previousManips = nullptr;
 };
 
 TEST_F(MarkerTools, CtrlClickCreatesALocatorWithItsMarkerAtTheClick) {
@@ -451,6 +526,14 @@ TEST_F(MarkerTools, EmptyToolChangesNothingAndShowsItsStepTexts) {
     EXPECT_EQ(Locators().size(), 1u);
     EXPECT_EQ(doc.main.GetUndoCount(), steps);
     EXPECT_FALSE(doc.Db().IsSelected(locator));
+
+    // Without a main window there is no assistant panel to write to.
+    host.mainWindow = false;
+    const int texts = host.texts;
+    controller.DeactivateActiveTool();
+    controller.ActivateToolByClass("CtfEmptyTool");
+    EXPECT_EQ(tool->GetHelpMessageId(), 8001067);
+    EXPECT_EQ(host.texts, texts);
 }
 
 // Corner clicks on the markers of A, B and C; the right arrow before the
@@ -565,20 +648,73 @@ TEST_F(MarkerTools, CornerStaysInTheViewOfItsFirstClick) {
     EXPECT_FALSE(green(CqvPoint(mid.x, mid.y + 20)));
 }
 
+// A calibration that records what it saw and moves one locator.
+class RecordingCalibrator : public CsgCalibrator {
+public:
+    struct Run {
+        std::size_t constraints;
+        bool useConstraints;
+    };
+    RecordingCalibrator(std::vector<Run>* runs, std::int32_t locator, std::int32_t shot)
+        : m_runs(runs), m_locator(locator), m_shot(shot) {}
+    void Calibrate(Points* points, Cameras*, Residuals* residuals, CydDQualityReport*, CqvDatabase* database,
+                   double, bool useConstraints) override {
+        std::size_t constraints = 0;
+        CqvMapIterator<CqvGeometricConstraint*> it = database->GetGeometricConstraintIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            ++constraints;
+        m_runs->push_back({constraints, useConstraints});
+        if (points != nullptr)
+            (*points)[m_locator] = CqvVect3<double>(1.0, 2.0, 3.0);
+        if (residuals != nullptr)
+            (*residuals)[m_locator][m_shot] = 0.5;
+    }
+
+private:
+    std::vector<Run>* m_runs;
+    std::int32_t m_locator;
+    std::int32_t m_shot;
+};
+
+// The third click adds the constraint and, with progressive calibration,
+// runs a calibration that sees it; both undo as one step.
 TEST_F(MarkerTools, CornerWithProgressiveCalibrationRunsInTheSameStep) {
-    LocatorAt(100, 100);
+    const std::int32_t a = LocatorAt(100, 100);
     LocatorAt(500, 100);
     LocatorAt(100, 380);
-    host.ints["TF-ProgressiveCalibration"] = 1;
+    // Enough computed locators for a calibration to run.
+    for (int i = 0; i < 8; ++i)
+        doc.AddLocator(3, {shotA, shotB});
+    std::vector<RecordingCalibrator::Run> runs;
+    doc.sceneKernel.SetCalibratorFactory(
+        [&runs, a, this] { return std::make_unique<RecordingCalibrator>(&runs, a, shotA); });
+    const CqvLocator* moved = doc.Db().GetLocator(doc.locators.GetLocator(a)->GetLocatorId());
     auto* tool = Start<CtfCornerCalibMarkerTool>();
     (void)tool;
-    const int steps = doc.main.GetUndoCount();
-    for (const CqvPoint& p : {PixelOfImage(100, 100), PixelOfImage(500, 100), PixelOfImage(100, 380)})
-        view->Click(p.x, p.y);
-    EXPECT_EQ(Constraints().size(), 1u);
-    EXPECT_EQ(doc.main.GetUndoCount(), steps + 1);
-    doc.main.UndoGroups(1);
-    EXPECT_TRUE(Constraints().empty());
+    const std::vector<CqvPoint> clicks = {PixelOfImage(100, 100), PixelOfImage(500, 100), PixelOfImage(100, 380)};
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "not progressive");
+        host.ints["TF-ProgressiveCalibration"] = progressive ? 1 : 0;
+        runs.clear();
+        const std::size_t groups = UndoGroups();
+        for (const CqvPoint& p : clicks)
+            view->Click(p.x, p.y);
+        EXPECT_EQ(Constraints().size(), 1u);
+        EXPECT_EQ(UndoGroups(), groups + 1);
+        if (progressive) {
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].constraints, 1u) << "the run sees the new corner";
+            EXPECT_TRUE(runs[0].useConstraints);
+            EXPECT_TRUE(moved->m_hasPosition);
+            EXPECT_DOUBLE_EQ(moved->m_z, 3.0);
+        } else {
+            EXPECT_TRUE(runs.empty());
+            EXPECT_FALSE(moved->m_hasPosition);
+        }
+        doc.main.UndoGroups(1);
+        EXPECT_TRUE(Constraints().empty());
+        EXPECT_FALSE(moved->m_hasPosition) << "the calibration undoes with the corner";
+    }
 }
 
 TEST_F(MarkerTools, HoveringALocatorWithoutSelectionSelectsIt) {
@@ -607,6 +743,155 @@ TEST_F(MarkerTools, CornerOutsideAShotShowsNoShotText) {
     camera.SetLocked(true);
     view->Move(21, 20);
     EXPECT_EQ(tool->GetInstructionId(), 8001010);
+}
+
+
+// Two calibrated shots of a textured plane, their photographs read from
+// files as the program reads them (the clicked one as RGBA), reference
+// locators with positions around the clicked feature, one view per shot.
+class MarkerAutomatching : public MarkerTools {
+protected:
+    void SetUp() override {
+        MarkerTools::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const TexturedPlane plane(11);
+        for (const std::int32_t id : {shotA, shotB}) {
+            CqvShot* shot = doc.Db().GetShot(id);
+            CqvDisto1Camera model;
+            ASSERT_TRUE(shot->GetCamera().GetDisto1Camera(model, -1));
+            const std::string path = folder.Path(id == shotA ? "a.png" : "b.png");
+            ASSERT_TRUE(CqvPNGSaver().Save(plane.Render(model, 640, 480), CqvString(path)));
+            // Shot A keeps RGBA pixels, as photographs with alpha do.
+            if (id == shotA)
+                shot->SetConversionCode(2);
+            ASSERT_TRUE(shot->SetImage(CqvString(path), CqvShot::kPlane));
+            cameras[id] = model;
+        }
+        CqvImage* imageA = doc.Db().GetShot(shotA)->GetImage(-1);
+        ASSERT_NE(imageA, nullptr);
+        ASSERT_EQ(imageA->GetType(), CqvRGBA::kTypeCode);
+
+        doc.Db().GetShot(shotA)->GetImageSequence()->UnlockFrame(0);
+        // Reference locators of the scene on two rings around the clicked
+        // feature, out of the pointer's pick radius. They lie on the plane:
+        // off it, the similarity between the shots' markers strays from the
+        // identity and the truncated template sampling shifts the match by
+        // a pixel.
+        const Vect centre = TexturedPlane::Hit(cameras[shotA], ImageOfPixel(kClickX, kClickY).x,
+                                               ImageOfPixel(kClickX, kClickY).y);
+        for (int n = 0; n < 16; ++n) {
+            const double angle = M_PI / 4.0 * n + (n < 8 ? 0.0 : M_PI / 8.0);
+            const double radius = n < 8 ? 0.5 : 0.7;
+            const Vect p(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle),
+                         TexturedPlane::kDepth);
+            const std::int32_t entity = doc.AddLocator(1, {});
+            const int element = doc.locators.GetLocator(entity)->GetLocatorId();
+            CqvLocator* locator = doc.Db().GetLocator(element);
+            locator->m_hasPosition = true;
+            locator->m_x = p.x;
+            locator->m_y = p.y;
+            locator->m_z = p.z;
+            for (const std::int32_t id : {shotA, shotB}) {
+                const CqvVect2<double> q = doc.Project(id, p);
+                doc.Db().GetMarkerDatabase().Set(CqvMarker(q.x, q.y), CsgLocator::kMarkerLayer,
+                                                 CsgLocator::kMarkerFrame, id, element);
+            }
+            references.insert(entity);
+        }
+        doc.Db().GetMarkerDatabase().Sort();
+        LookThrough(cameraB, shotB);
+        contextB.SetSize(w, h);
+        contextB.SetPort(&pixmap);
+        viewB = std::make_unique<DispatchView>(&controller, contextB);
+        host.views = {view.get(), viewB.get()};
+        host.records[CtfMarkerTool::kPropertiesIndex]->SetAutomatching(true);
+    }
+    void TearDown() override {
+        host.views.clear();
+        MarkerTools::TearDown();
+    }
+    std::vector<CsgLocator*> NewLocators() {
+        std::vector<CsgLocator*> out;
+        for (CsgLocator* l : Locators())
+            if (references.count(l->GetId()) == 0)
+                out.push_back(l);
+        return out;
+    }
+
+    static constexpr int kClickX = 96, kClickY = 72;
+    camera_fixtures::TempFolder folder;
+    std::map<std::int32_t, CqvDisto1Camera> cameras;
+    std::set<std::int32_t> references;
+    CsgCamera cameraB;
+    CsgDrawContext contextB{&cameraB};
+    std::unique_ptr<DispatchView> viewB;
+};
+
+TEST_F(MarkerAutomatching, NewMarkerIsPredictedInTheOtherCalibratedShot) {
+    CtfMarkerTool* tool = Start<CtfMarkerTool>();
+    EXPECT_EQ(tool->GetCursor(CqvToolEvent(view.get(), 0, CqvPoint(kClickX, kClickY))), 201);
+    EXPECT_EQ(tool->GetInstructionId(), 8001005);
+    CtrlClick(kClickX, kClickY);
+    const std::vector<CsgLocator*> made = NewLocators();
+    ASSERT_EQ(made.size(), 1u);
+    const CqvMarker* clicked = made[0]->GetMarkerInShot(shotA);
+    ASSERT_NE(clicked, nullptr);
+    const CqvVect2<double> expected = ImageOfPixel(kClickX, kClickY);
+    EXPECT_NEAR(clicked->x, expected.x, 1.0);
+    EXPECT_NEAR(clicked->y, expected.y, 1.0);
+    const CqvMarker* predicted = made[0]->GetMarkerInShot(shotB);
+    ASSERT_NE(predicted, nullptr);
+    const CqvVect2<double> truth =
+        doc.Project(shotB, TexturedPlane::Hit(cameras[shotA], clicked->x, clicked->y));
+    EXPECT_LT(std::hypot(predicted->x - truth.x, predicted->y - truth.y), 1.0)
+        << predicted->x << "," << predicted->y << " for " << truth.x << "," << truth.y;
+
+    // Every image went back to the cache: unpinned, it may be purged again.
+    CqvCacheManager& cache = CqvCacheManager::GetLibraryCache();
+    for (const std::int32_t id : {shotA, shotB}) {
+        CqvShot* shot = doc.Db().GetShot(id);
+        CqvImage* image = shot->GetImage(-1);
+        shot->GetImageSequence()->UnlockFrame(0);
+        ASSERT_TRUE(cache.LockObject(image));
+        const int cacheId = cache.AddObject(image);
+        cache.UnlockById(cacheId);
+        EXPECT_FALSE(cache.IsLocked(cacheId)) << "shot " << (id == shotA ? "A" : "B");
+    }
+}
+
+TEST_F(MarkerAutomatching, NothingWithOneCalibratedShotAndNeverForTheCalibrationTool) {
+    // Only shot A in the views: one camera record, nothing is created.
+    host.views = {view.get()};
+    Start<CtfMarkerTool>();
+    CtrlClick(kClickX, kClickY);
+    EXPECT_TRUE(NewLocators().empty());
+    controller.DeactivateActiveTool();
+
+    // Shot B shown but not calibrated: the same.
+    host.views = {view.get(), viewB.get()};
+    CqvCameraParameters p;
+    doc.Db().GetShot(shotB)->GetCamera().GetParameters(p, 0);
+    p.m_calibrated = false;
+    doc.Db().GetShot(shotB)->GetCamera().SetParameters(p, 0);
+    controller.ActivateToolByClass("CtfMarkerTool");
+    controller.TargetActiveTool();
+    CtrlClick(kClickX, kClickY);
+    EXPECT_TRUE(NewLocators().empty());
+    controller.DeactivateActiveTool();
+    p.m_calibrated = true;
+    doc.Db().GetShot(shotB)->GetCamera().SetParameters(p, 0);
+
+    // The calibration tool has no record: a plain computed locator in A.
+    CtfMarkerTool* calib = Start<CtfCalibMarkerTool>();
+    EXPECT_EQ(calib->GetCursor(CqvToolEvent(view.get(), 0, CqvPoint(kClickX, kClickY))), 201);
+    EXPECT_EQ(calib->GetInstructionId(), 8001003);
+    CtrlClick(kClickX, kClickY);
+    const std::vector<CsgLocator*> made = NewLocators();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(doc.Db().GetLocator(made[0]->GetLocatorId())->m_type, 3);
+    EXPECT_NE(made[0]->GetMarkerInShot(shotA), nullptr);
+    EXPECT_EQ(made[0]->GetMarkerInShot(shotB), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,129 @@
+// The marker tool in the running program: a view locked on a shot by a
+// dropped shot camera, Ctrl and the left button on its window make a
+// locator whose marker lies at the click, the view shows it there, and the
+// saved project keeps it.
+#include "ShellTestSupport.h"
+
+#include "../../../scene/tests/CameraFixtures.h"
+
+#include "database/CqvMarker.h"
+#include "database/CqvMapIterator.h"
+#include "scene/CsgCamera.h"
+#include "scene/CsgDrawContext.h"
+#include "scene/CsgLocator.h"
+#include "scene/CsgShotCamEditor.h"
+#include "toolkit/CqvDragEvent.h"
+#include "toolkit/CtkDragObject.h"
+#include "tools/CtfToolController.h"
+
+#include <QMouseEvent>
+
+using namespace shelltest;
+
+namespace {
+
+using Vect = CqvVect3<double>;
+
+std::vector<CsgLocator*> LocatorsOf(CqvDatabase& db) {
+    std::vector<CsgLocator*> out;
+    CqvMapIterator<CqvEntity*> it = db.GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
+            out.push_back(locator);
+    return out;
+}
+
+class MarkerPlacement : public ShellTest {
+protected:
+    // A calibrated shot of a plain image, its camera dropped on view 1.
+    CtfView* LockViewOnShot() {
+        CqvDatabase& db = Db();
+        const std::string image = folder.WriteImage("shot.pgm", 640, 480);
+        const Vect centre(0.0, -6.0, 2.0);
+        const CqvCameraParameters p = camera_fixtures::Parameters(
+            centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)), 800.0, 1.0, 320.0, 240.0, 0.0);
+        CqvShot* shot = camera_fixtures::ShotWithCamera(p).release();
+        EXPECT_TRUE(shot->SetImage(CqvString(image.c_str()), CqvShot::kPlane));
+        shotId = db.AddShot(shot, false);
+        auto* camera = new CsgCamera;
+        CsgShotCamEditor(camera).UpdateFromShotWithImage(nullptr, shot);
+        Doc().GetKernel().InsertEntity(camera, false, false, -1);
+        CtkDragObject object;
+        object.SetElement(camera);
+        CqvDragEvent event(nullptr, &object);
+        CtfView* pane = Frame().Get3DView(0);
+        pane->AcceptDrop(event);
+        return pane;
+    }
+    void CtrlClick(QWidget* widget, const QPoint& at) {
+        const QPointF local(at);
+        const QPointF global = widget->mapToGlobal(local);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::ControlModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::ControlModifier);
+        QApplication::sendEvent(widget, &move);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+        QApplication::processEvents();
+    }
+
+    camera_fixtures::TempFolder folder;
+    std::int32_t shotId = -1;
+};
+
+TEST_F(MarkerPlacement, CtrlClickInAShotViewPlacesAMarkerAtTheClick) {
+    ASSERT_TRUE(Start());
+    CtfView* view = LockViewOnShot();
+    ASSERT_TRUE(view->IsViewLocked());
+    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
+    ASSERT_NE(widget, nullptr);
+    Doc().GetToolController().ActivateTool("CtfMarkerTool");
+    ASSERT_NE(Doc().GetToolController().GetActiveTool(), nullptr);
+    ASSERT_STREQ(Doc().GetToolController().GetActiveTool()->GetClassName(), "CtfMarkerTool");
+
+    const QPoint click(widget->width() / 3, widget->height() / 2);
+    const QImage before = GrabView(0);
+    CtrlClick(widget, click);
+
+    const std::vector<CsgLocator*> made = LocatorsOf(Db());
+    ASSERT_EQ(made.size(), 1u);
+    const CqvMarker* marker = made[0]->GetMarkerInShot(shotId);
+    ASSERT_NE(marker, nullptr);
+    const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(click.x(), click.y()));
+    EXPECT_NEAR(marker->x, expected.x, 1.0);
+    EXPECT_NEAR(marker->y, expected.y, 1.0);
+    const double x = marker->x, y = marker->y;
+
+    // The view shows the new marker at the click, its name to the right, and
+    // nothing changes elsewhere.
+    const QImage after = GrabView(0);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(before.size(), after.size());
+    const QRect nearClick(click.x() - 8, click.y() - 8, 17, 17);
+    const QRect withName(click.x() - 10, click.y() - 24, 110, 36);
+    int atClick = 0, elsewhere = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                atClick += nearClick.contains(x, y);
+                elsewhere += !withName.contains(x, y);
+            }
+    EXPECT_GT(atClick, 0);
+    EXPECT_EQ(elsewhere, 0);
+
+    // The saved project keeps the locator and its marker.
+    const std::string path = home + "/marker.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(path.c_str())));
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(path.c_str())));
+    const std::vector<CsgLocator*> loaded = LocatorsOf(Db());
+    ASSERT_EQ(loaded.size(), 1u);
+    const CqvMarker* kept = loaded[0]->GetMarkerInShot(shotId);
+    ASSERT_NE(kept, nullptr);
+    // The project keeps marker positions to a hundredth of a pixel.
+    EXPECT_NEAR(kept->x, x, 0.005);
+    EXPECT_NEAR(kept->y, y, 0.005);
+}
+
+} // namespace
