@@ -39,7 +39,10 @@ function(tf_folder_pch target)
   foreach(source ${sources})
     if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
       get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
-      list(APPEND cpp ${source})
+      # Generated sources do not exist yet and keep their own settings.
+      if(EXISTS ${source})
+        list(APPEND cpp ${source})
+      endif()
     endif()
   endforeach()
   list(LENGTH cpp count)
@@ -62,6 +65,13 @@ function(tf_folder_pch target)
   if(tf_ccache_base)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
       "bash;${PROJECT_SOURCE_DIR}/scripts/pch-checksum.sh;${tf_ccache_base};${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+# The same for a library made outside tf_folder_library, once its sources are set.
+function(tf_library_pch target)
+  if(TF_PCH AND Python3_Interpreter_FOUND)
+    tf_folder_pch(${target})
   endif()
 endfunction()
 

@@ -6,14 +6,8 @@
 # type's level; the code under test is the product's either way.
 #
 # Unity builds (TF_TEST_UNITY): the sources of a test program are compiled a few
-# at a time as one translation unit, so the headers they share are parsed once
-# per group. scripts/unity-groups.py makes the groups such that no two sources
-# of one define the same name outside a function or class, so no source can see
-# another's helpers, and only sources with the same using-directives share one;
-# the macros a source defines are restored after it. The group files include
-# the sources by relative paths, so a clone in another folder compiles the same
-# text. Needs Universal Ctags (and python3); without it the sources are
-# compiled one by one.
+# at a time as one translation unit (cmake/TfUnity.cmake); without Universal
+# Ctags and python3 they are compiled one by one.
 #
 # Paths (tf_test_paths): definitions that carry an absolute path, such as
 # TF_TEST_DATA_DIR="<source>/scene/tests/data", would make every source's
@@ -32,129 +26,14 @@
 # links GoogleTest takes part. CMake adds
 # -Winvalid-pch, so a header that cannot be used is reported.
 
+include(TfUnity)
+
 set(tf_pch_std <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
                <functional> <limits> <map> <memory> <set> <sstream> <stdexcept> <string> <utility> <vector>)
 
-# The targets a target links, directly or through our own libraries.
-function(tf_link_closure target out)
-  set(seen ${${out}})
-  get_target_property(type ${target} TYPE)
-  set(links)
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    get_target_property(direct ${target} LINK_LIBRARIES)
-    if(direct)
-      list(APPEND links ${direct})
-    endif()
-  endif()
-  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
-  if(iface)
-    list(APPEND links ${iface})
-  endif()
-  foreach(link ${links})
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-    if(link IN_LIST seen)
-      continue()
-    endif()
-    if(NOT TARGET ${link})
-      # Imported targets of packages found in a folder are not seen here.
-      if(link MATCHES "::")
-        list(APPEND seen ${link})
-      endif()
-      continue()
-    endif()
-    list(APPEND seen ${link})
-    get_target_property(imported ${link} IMPORTED)
-    if(NOT imported)
-      tf_link_closure(${link} seen)
-    endif()
-  endforeach()
-  set(${out} ${seen} PARENT_SCOPE)
-endfunction()
-
-function(tf_collect_targets dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    tf_collect_targets(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 # Replaces the test sources of a target by group files of up to TF_TEST_UNITY_SIZE.
 function(tf_test_unity target)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set(cpp)
-  set(kept)
-  foreach(source ${sources})
-    if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
-      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
-      list(APPEND cpp ${source})
-    else()
-      list(APPEND kept ${source})
-    endif()
-  endforeach()
-  set(members ${cpp})
-  list(LENGTH cpp count)
-  if(count LESS 2)
-    return()
-  endif()
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/unity-groups.py
-                          ${TF_TEST_UNITY_SIZE} ${cpp}
-                  OUTPUT_VARIABLE lines RESULT_VARIABLE failed ERROR_VARIABLE error)
-  if(failed)
-    message(WARNING "${target}: no unity build (${error})")
-    return()
-  endif()
-  string(REPLACE "\n" ";" lines "${lines}")
-  set(unity_dir ${binary_dir}/${target}_unity)
-  set(groups)
-  set(headers)
-  foreach(line ${lines})
-    if(line MATCHES "^h\t(.+)$")
-      list(APPEND headers ${CMAKE_MATCH_1})
-      continue()
-    endif()
-    string(REGEX MATCH "^([0-9]+)\t([^\t]+)\t?(.*)$" matched "${line}")
-    if(NOT matched)
-      continue()
-    endif()
-    set(group ${CMAKE_MATCH_1})
-    set(source ${CMAKE_MATCH_2})
-    string(REPLACE "," ";" macros "${CMAKE_MATCH_3}")
-    file(RELATIVE_PATH relative ${unity_dir} ${source})
-    list(APPEND groups ${group})
-    list(APPEND members_${group} ${source})
-    # The macros a source defines end with it, as they would alone.
-    foreach(macro ${macros})
-      string(APPEND content_${group} "#pragma push_macro(\"${macro}\")\n")
-    endforeach()
-    string(APPEND content_${group} "#include \"${relative}\"\n")
-    foreach(macro ${macros})
-      string(APPEND content_${group} "#pragma pop_macro(\"${macro}\")\n")
-    endforeach()
-  endforeach()
-  list(REMOVE_DUPLICATES groups)
-  foreach(group ${groups})
-    list(LENGTH members_${group} size)
-    if(size LESS 2)
-      continue()
-    endif()
-    set(unity_source ${unity_dir}/unity_${group}.cpp)
-    file(CONFIGURE OUTPUT ${unity_source} CONTENT "// Test sources compiled as one unit.\n${content_${group}}")
-    # GCC takes the included sources for headers and warns that their test
-    # classes derive from fixtures in an unnamed namespace, which is only a
-    # fault where a header is compiled into more than one unit.
-    set_source_files_properties(${unity_source} TARGET_DIRECTORY ${target} PROPERTIES
-                                COMPILE_OPTIONS -Wno-subobject-linkage)
-    list(REMOVE_ITEM cpp ${members_${group}})
-    list(APPEND cpp ${unity_source})
-  endforeach()
-  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${cpp})
-  # A source or test header that gains a name may change the groups.
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${members} ${headers})
+  tf_unity(${target} ${TF_TEST_UNITY_SIZE} TEST)
 endfunction()
 
 # Moves the path definitions of a test program into a generated source.
@@ -209,15 +88,9 @@ function(tf_test_targets)
   separate_arguments(test_opt UNIX_COMMAND "${TF_TEST_OPT}")
   set(unity ${TF_TEST_UNITY})
   if(unity)
-    find_package(Python3 COMPONENTS Interpreter QUIET)
-    find_program(TF_CTAGS ctags)
-    set(ctags_version)
-    if(TF_CTAGS)
-      execute_process(COMMAND ${TF_CTAGS} --version OUTPUT_VARIABLE ctags_version ERROR_QUIET)
-    endif()
-    if(NOT Python3_Interpreter_FOUND OR NOT ctags_version MATCHES "Universal Ctags")
+    tf_unity_possible(unity)
+    if(NOT unity)
       message(STATUS "Test programs are built source by source: unity builds need python3 and Universal Ctags")
-      set(unity OFF)
     endif()
   endif()
   tf_collect_targets(${PROJECT_SOURCE_DIR} targets)

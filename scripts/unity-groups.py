@@ -18,7 +18,22 @@ it: a macro must not reach a later source that uses the name for something else.
 prints one line per source: the number of its group, a tab, the source, a tab
 and the macros it defines (comma-separated); then one line "h", a tab and a
 path for each test header read (the groups change when these change).
-Sources keep their order within a group. Needs Universal Ctags."""
+Sources keep their order within a group. Needs Universal Ctags.
+
+    unity-groups.py --product SIZE SOURCE...
+
+groups a library's own sources, where a clash is not only two sources defining
+one name: a file-local helper of one source could also join an overload set or
+a lookup in another source of its unit, or in a project header that source
+includes. So two sources share a group only if neither defines, at namespace
+scope, a name that the other's text or its project headers use. A function
+defined with external linkage counts only where the user does not already see
+its declaration in a project header (then it is the same function either way),
+and likewise for what the project headers that only one of them includes declare
+(a header's type can meet a library's type of the same name in the other).
+A source that defines a macro before one of its includes stays alone (the
+macro could change a header that another member included first), and so does
+one that includes a header the tree does not hold (a generated one). Same output."""
 import collections
 import json
 import os
@@ -50,13 +65,15 @@ def tags(paths):
         yield tag
 
 
-def resolve(including, name):
+def resolve(including, name, product=False):
     """The test header that an #include "name" in including reaches: beside it,
     or from a folder above it (the include paths are the source tree)."""
     folder = os.path.dirname(including)
     while True:
         candidate = os.path.normpath(os.path.join(folder, name))
         if os.path.isfile(candidate):
+            if product:
+                return candidate if candidate.endswith((".h", ".hpp")) else None
             return candidate if "/tests/" in candidate else None
         parent = os.path.dirname(folder)
         if parent == folder:
@@ -64,7 +81,147 @@ def resolve(including, name):
         folder = parent
 
 
+IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# Comments and include lines name nothing; literals are kept whole (their words
+# count as uses, which only keeps sources apart), so that a "//" or "/*" inside
+# one is not taken for a comment.
+LEXEMES = re.compile(r'R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\''
+                     r'|//[^\n]*|/\*.*?\*/|^[ \t]*#[ \t]*include[^\n]*', re.S | re.M)
+
+
+def code_words(text):
+    def keep(match):
+        lexeme = match.group(0)
+        return lexeme if lexeme[0] in "R\"'" else " "
+    return frozenset(IDENT.findall(LEXEMES.sub(keep, text)))
+DEFINE = re.compile(r"^\s*#\s*define\s+(\w+)", re.M)
+FORWARD = re.compile(r"\b(?:class|struct|union)\s+(\w+)\s*;")
+TYPES = ("class", "struct", "union")
+INCLUDE_ANY = re.compile(r"^\s*#\s*include\b", re.M)
+
+
+def product_main(size, sources):
+    text = {}
+
+    def read(path):
+        if path not in text:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text[path] = f.read()
+        return text[path]
+
+    includes = {}
+    unknown = set()  # files including a header not in the tree (a generated one)
+    pending = list(sources)
+    while pending:
+        path = pending.pop()
+        includes[path] = set()
+        for inc in INCLUDE.findall(read(path)):
+            h = resolve(path, inc, product=True)
+            if h:
+                includes[path].add(h)
+                if h not in includes:
+                    pending.append(h)
+            else:
+                unknown.add(path)
+    headers = sorted(set(includes) - set(sources))
+
+    def reach(path):
+        seen, todo = set(), [path]
+        while todo:
+            for h in includes.get(todo.pop(), ()):
+                if h not in seen:
+                    seen.add(h)
+                    todo.append(h)
+        return seen
+
+    reached = {s: reach(s) for s in sources}
+    tokens = {p: code_words(read(p)) for p in includes}
+    uses = {}
+    forward = {}  # classes a source sees declared ahead of their definition
+    for s in sources:
+        u = set(tokens[s])
+        f = set(FORWARD.findall(read(s)))
+        for h in reached[s]:
+            u |= tokens[h]
+            f.update(FORWARD.findall(read(h)))
+        uses[s] = u
+        forward[s] = f
+    names = {s: set() for s in sources}
+    external = {s: set() for s in sources}  # (name, scope) of external functions
+    declared = collections.defaultdict(set)  # (name, scope) -> headers naming it
+    macros = {s: set() for s in sources}
+    plain = {s: set() for s in sources}  # every other name a source defines
+    named = collections.defaultdict(set)  # header -> (name, scope) it defines
+    for tag in tags(sources + headers):
+        path, name = tag["path"], tag["name"]
+        scope = tag.get("scope", "")
+        if path in names:
+            names[path].add(name)
+            if tag["kind"] == "macro":
+                macros[path].add(name)
+            if (tag["kind"] == "function" and not tag.get("file")
+                    and not scope.startswith("__anon") and tag.get("scopeKind") in (None, "namespace")):
+                external[path].add((name, scope))
+            else:
+                plain[path].add(name)
+        else:
+            declared[(name, scope)].add(path)
+            named[path].add((name, scope, tag["kind"]))
+    # A header the tree does not hold declares what nobody can check.
+    alone = {s for s in sources if s in unknown or reached[s] & unknown}
+    for s in sources:
+        body = read(s)
+        last_include = max((m.start() for m in INCLUDE_ANY.finditer(body)), default=-1)
+        if any(m.start() < last_include for m in DEFINE.finditer(body)):
+            alone.add(s)
+    directives = {s: frozenset(ns.lstrip(":") for ns in USING.findall(read(s))) for s in sources}
+
+    def one_way(a, b):
+        # Could a name that a defines, or that a header only a includes
+        # declares, change what b's code means?
+        if plain[a] & uses[b]:
+            return True
+        for name, scope in external[a]:
+            if name in uses[b] and not (declared.get((name, scope), set()) & reached[b]):
+                return True
+        for h in reached[a] - reached[b]:
+            for name, scope, kind in named[h]:
+                if kind in TYPES and name in forward[b]:
+                    continue  # the same class, declared ahead in b
+                if name in uses[b] and not (declared[(name, scope)] & reached[b]):
+                    return True
+        return False
+
+    def clash(a, b):
+        return bool(names[a] & names[b]) or one_way(a, b) or one_way(b, a)
+
+    groups = []  # each: [members, using-directives]
+    result = {}
+    for s in sources:
+        chosen = None
+        if s not in alone:
+            for index, (members, used) in enumerate(groups):
+                if len(members) >= size or used != directives[s] or members[0] in alone:
+                    continue
+                if any(clash(s, t) for t in members):
+                    continue
+                chosen = index
+                break
+        if chosen is None:
+            chosen = len(groups)
+            groups.append(([], directives[s]))
+        groups[chosen][0].append(s)
+        result[s] = chosen
+    for s in sources:
+        print(f"{result[s]}\t{s}\t{','.join(sorted(macros[s]))}")
+    for h in headers:
+        print(f"h\t{h}")
+
+
 def main():
+    if sys.argv[1] == "--product":
+        product_main(int(sys.argv[2]), sys.argv[3:])
+        return
     size = int(sys.argv[1])
     sources = sys.argv[2:]
     headers = {os.path.join(d, f) for d in {os.path.dirname(s) for s in sources}

@@ -69,7 +69,10 @@ int CDwgImporter::importDrawing(CqvmlDocument* document, const CqvString& path) 
     }
     m_project->SetApplication("Dwg2Qvml");
     m_current = nullptr;
-    Log(std::string("Developed using ") + CpfDxfReader::kProductName + ", " + CpfDxfReader::kVersion);
+    // Appended, not added: GCC 12 takes "literal" + ... for an overflow here.
+    std::string developed = "Developed using ";
+    developed.append(CpfDxfReader::kProductName).append(", ").append(CpfDxfReader::kVersion);
+    Log(developed);
     int result = 0;
     try {
         const CpfDxfDrawing drawing = CpfDxfReader::ReadFile(std::string(path.ToCharString()));
@@ -92,7 +95,7 @@ void CDwgImporter::translateModelSpace(const CpfDxfDrawing& database) {
         const CpfDxfBlock& block = database.blocks[b];
         const bool model = static_cast<int>(b) == database.modelSpace;
         Log("Block Name: " + block.name);
-        Log(std::string("Is model space: ") + (model ? "1" : "0"));
+        Log(model ? "Is model space: 1" : "Is model space: 0");
         if (!model)
             continue;
 

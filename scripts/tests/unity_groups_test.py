@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""The library grouping of scripts/unity-groups.py (--product): sources whose
+names could change what another source means never share a unit; sources that
+only share the same entities do."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "unity-groups.py")
+
+HEADERS = {
+    "lib/Ext.h": "#pragma once\nvoid Ext(int);\n",
+    "lib/Entry.h": "#pragma once\nstruct Entry { int size; };\n",
+    "lib/Other.h": "#pragma once\nint Other();\n",
+}
+
+# name: (text, sources it must share a unit with, sources it must not)
+SOURCES = {
+    "DefinesExt.cpp": '#include "lib/Ext.h"\nvoid Ext(int) {}\n',
+    "CallsExtThroughHeader.cpp": '#include "lib/Ext.h"\nint a() { Ext(1); return 0; }\n',
+    "DeclaresExtItself.cpp": "void Ext(int);\nint b() { Ext(2); return 0; }\n",
+    "StaticClamp.cpp": "static int Clamp(int v) { return v; }\nint c() { return Clamp(1); }\n",
+    "UsesOtherClamp.cpp": '#include "lib/Other.h"\nint Clamp(double);\nint d() { return Clamp(1) + Other(); }\n',
+    "MacroBeforeInclude.cpp": '#define WANT_EXTRA 1\n#include "lib/Other.h"\nint e() { return WANT_EXTRA; }\n',
+    "IncludesEntry.cpp": '#include "lib/Entry.h"\nint f(const Entry& x) { return x.size; }\n',
+    "OtherEntry.cpp": "namespace sys { struct Entry { int n; }; }\nusing sys::Entry;\nint g(Entry e) { return e.n; }\n",
+    "ForwardEntry.cpp": '#include "lib/Other.h"\nstruct Entry;\nint h(const Entry*) { return Other(); }\n',
+    "UsingStd.cpp": "#include <vector>\nusing namespace std;\nint i() { return 0; }\n",
+    "IncludesGenerated.cpp": '#include "GeneratedParser.h"\nint j() { return 0; }\n',
+}
+
+TOGETHER = [
+    ("DefinesExt.cpp", "CallsExtThroughHeader.cpp"),
+    ("IncludesEntry.cpp", "ForwardEntry.cpp"),
+]
+APART = [
+    ("DefinesExt.cpp", "DeclaresExtItself.cpp"),
+    ("StaticClamp.cpp", "UsesOtherClamp.cpp"),
+    ("IncludesEntry.cpp", "OtherEntry.cpp"),
+    ("CallsExtThroughHeader.cpp", "UsingStd.cpp"),
+]
+ALONE = ["MacroBeforeInclude.cpp", "IncludesGenerated.cpp"]
+
+
+class ProductGroups(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        root = cls.tmp.name
+        for path, text in HEADERS.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        paths = []
+        for name, text in SOURCES.items():
+            path = os.path.join(root, "lib", name)
+            with open(path, "w") as f:
+                f.write(text)
+            paths.append(path)
+        out = subprocess.run([sys.executable, SCRIPT, "--product", "16"] + paths,
+                             check=True, capture_output=True, text=True).stdout
+        cls.group = {}
+        cls.macros = {}
+        for line in out.splitlines():
+            fields = line.split("\t")
+            if fields[0] != "h":
+                cls.group[os.path.basename(fields[1])] = fields[0]
+                cls.macros[os.path.basename(fields[1])] = fields[2] if len(fields) > 2 else ""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_every_source_is_placed(self):
+        self.assertEqual(set(self.group), set(SOURCES))
+
+    def test_same_entities_share_a_unit(self):
+        for a, b in TOGETHER:
+            with self.subTest(a=a, b=b):
+                self.assertEqual(self.group[a], self.group[b])
+
+    def test_names_that_could_change_a_meaning_keep_sources_apart(self):
+        for a, b in APART:
+            with self.subTest(a=a, b=b):
+                self.assertNotEqual(self.group[a], self.group[b])
+
+    def test_a_macro_before_an_include_keeps_its_source_alone(self):
+        for a in ALONE:
+            others = [s for s, g in self.group.items() if g == self.group[a] and s != a]
+            self.assertEqual(others, [], a)
+        self.assertEqual(self.macros["MacroBeforeInclude.cpp"], "WANT_EXTRA")
+
+    def test_groups_hold_at_most_the_size(self):
+        # Four independent sources in units of two.
+        paths = []
+        for n in range(4):
+            path = os.path.join(self.tmp.name, "lib", f"Plain{n}.cpp")
+            with open(path, "w") as f:
+                f.write(f"int plain{n}() {{ return {n}; }}\n")
+            paths.append(path)
+        out = subprocess.run([sys.executable, SCRIPT, "--product", "2"] + paths,
+                             check=True, capture_output=True, text=True).stdout
+        groups = [line.split("\t")[0] for line in out.splitlines() if not line.startswith("h\t")]
+        self.assertEqual(groups, ["0", "0", "1", "1"])
+
+
+if __name__ == "__main__":
+    unittest.main()
