@@ -54,6 +54,11 @@ protected:
         static_cast<CqvDataServer&>(Doc().GetKernel()).GetValue(request);
         return !request.IsUnserved() && request.IsEnabled();
     }
+    // Whether the control on screen takes input.
+    bool Shown(int id) {
+        QWidget* widget = QtOf(id);
+        return widget != nullptr && widget->isEnabled();
+    }
     CsgDrawContext& Active() { return *ActiveView()->GetDrawContext(); }
     // Types a level into the edit and confirms it.
     void TypeLevel(const char* text) {
@@ -105,6 +110,21 @@ TEST_F(DisplayPanelTest, TransparencyAndLevelFollowTheDrawingMode) {
     EXPECT_FALSE(Active().GetUseAlpha());
     EXPECT_TRUE(Enabled(Id::kTransparency));
     EXPECT_FALSE(Enabled(Id::kLevel));
+}
+
+TEST_F(DisplayPanelTest, TheControlsOnScreenGreyOutWithTheirRule) {
+    ClickOn(Id::kWireframe);
+    EXPECT_FALSE(Shown(Id::kTransparency));
+    EXPECT_FALSE(Shown(Id::kLevel));
+
+    ClickOn(Id::kSolid);
+    EXPECT_TRUE(Shown(Id::kTransparency));
+    if (!Active().GetUseAlpha())
+        ClickOn(Id::kTransparency);
+    EXPECT_TRUE(Shown(Id::kLevel));
+    ClickOn(Id::kTransparency);
+    EXPECT_TRUE(Shown(Id::kTransparency));
+    EXPECT_FALSE(Shown(Id::kLevel));
 }
 
 TEST_F(DisplayPanelTest, LevelZeroIsOpaqueAndLevelHundredFullyTransparent) {
