@@ -86,7 +86,11 @@ function(tf_unity target size kind)
   foreach(source ${sources})
     if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
       get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
-      set(own)
+      # CMake's own mark for a source that must be compiled alone.
+      get_source_file_property(own ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(NOT own)
+        set(own)
+      endif()
       if(kind STREQUAL "PRODUCT")
         foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
                          SKIP_PRECOMPILE_HEADERS GENERATED)
