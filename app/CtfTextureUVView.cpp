@@ -348,6 +348,11 @@ void CtfTextureUVView::SyncImage() {
         SetImage(held);
 }
 
+void CtfTextureUVView::SetDC(CpfDC* dc) {
+    SyncImage();
+    CqvImage2DView::SetDC(dc);
+}
+
 void CtfTextureUVView::DrawHandleFrame(Cqv2DDraw* draw) {
     double l = 0, t = 0, r = 0, b = 0;
     UVToPane(m_frame[0], m_frame[3], l, t);

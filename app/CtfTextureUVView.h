@@ -98,6 +98,9 @@ public:
     bool IsDragging() const { return m_dragging; }
 
     // The 2-D area and the tool.
+    // The texture's image can be replaced under the view (an undo of a turn),
+    // and the drawing set-up measures the image before any paint.
+    void SetDC(CpfDC* dc) override;
     void PaintContent(Cqv2DDraw* draw) override;
     void Paint(Cqv2DDraw* draw) override;
     using CqvImage2DView::Paint;
