@@ -432,7 +432,7 @@ void Ctf3DView::OnBeforeAttach() {
     SetContextClassName(kContextClassName);
 }
 
-void Ctf3DView::OnAttached() {
+void Ctf3DView::ApplyFixedGLState() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
     glClearDepth(1.0);
@@ -453,6 +453,10 @@ void Ctf3DView::OnAttached() {
     glEnable(GL_LIGHT0);
     glPopMatrix();
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
+
+void Ctf3DView::OnAttached() {
+    ApplyFixedGLState();
     m_font = AcquireFontLists(CqvString("Times"), 12);
     if (m_font != 0)
         SetCurrentFont(m_font);

@@ -30,6 +30,9 @@ class CsgScene;
 
 class Ctf3DView : public CbnGLView, public CqvSubscriber, public CtfToolView, public Ctf3DView_Itf {
 public:
+    // The views' fixed OpenGL state (blending, depth, lighting) on the current
+    // context; off-screen renders of a view take the same.
+    static void ApplyFixedGLState();
     using Vect = GuidingLine::Vect;
 
     // The one context class (and display-list space) of every 3D view.

@@ -110,26 +110,7 @@ void CtfOffscreenRender::InitGL(const std::array<float, 4>& clearColor) {
     if (!MakeCurrent())
         return;
     m_clear = clearColor;
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glClearDepth(1.0);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    const GLfloat specular[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    const GLfloat position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 120.0f);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-    glPopMatrix();
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    Ctf3DView::ApplyFixedGLState();
     if (m_font == 0) {
         m_font = m_port->AcquireFontLists(CqvString("Times"), 12);
         if (m_font != 0)
