@@ -101,6 +101,11 @@ public:
     // 0 by the selection, 1 by the pivots, 2 by the world axes; program-wide.
     void AlignManipulators(int mode);
     void UpdateAllViews();
+    // The scene's textures follow a texture or geometry change (unused
+    // materials purged) under the wait cursor; when anything changed the
+    // active view redraws.
+    void RefreshTexturedViews();
+    void UpdateSceneMaterials() { RefreshTexturedViews(); }
     // The navigation tool of that class takes the next interaction; false
     // when the controller has none.
     bool UseNavigationTool(const std::string& className);

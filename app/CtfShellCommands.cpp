@@ -12,6 +12,7 @@
 #include "app/CtfHelpCtrl.h"
 #include "app/CtfHelpWnd.h"
 #include "app/tfMessages.h"
+#include "platform/qt/CpfQtBackend.h"
 #include "database/CqvDatabase.h"
 #include "foundation/PathUtils.h"
 #include "scene/CglSmoothDrawer.h"
@@ -19,8 +20,11 @@
 #include "scene/CsgMesh.h"
 #include "toolkit/CbnLauncher.h"
 #include "toolkit/CgdSplitter.h"
+#include "scene/CsgDrawContext.h"
+#include "tools/Ctf3DView_Itf.h"
 #include "tools/CtfManipTranslate.h"
 #include "tools/CtfToolController.h"
+#include "tools/tfToolHost.h"
 
 #include <cctype>
 #include <string>
@@ -163,6 +167,19 @@ void CtfCommandHandler::UpdateAllViews() {
     }
     if (CtfScene* scene = doc->GetScene())
         scene->RedrawAllViews();
+}
+
+void CtfCommandHandler::RefreshTexturedViews() {
+    CtfDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    backend.BeginWaitCursor();
+    if (doc->GetKernel().RefreshTextures())
+        if (Ctf3DView_Itf* view = GetActive3DView())
+            if (CsgDrawContext* context = view->GetDrawContext())
+                context->RequestRedraw();
+    backend.EndWaitCursor();
 }
 
 bool CtfCommandHandler::UseNavigationTool(const std::string& className) {

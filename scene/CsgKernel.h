@@ -308,6 +308,7 @@ public:
     void GetUnusedMaterials(CqvCollection<CsgMaterial*>& out);
     void GetUnusedFaceGroups(CqvCollection<std::int32_t>& out);
     bool PurgeUnusedMaterials();
+    bool RefreshTextures() { return PurgeUnusedMaterials(); }
     // --- End of texture and material commands.
 
     // Calibration state.

@@ -7,6 +7,8 @@
 #include "app/CqvFileUpdatedNotifier.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/gfx/CpfWindowSurface.h"
+#include "platform/qt/CpfQtBackend.h"
+#include "scene/CsgDrawContext.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgShowHideTransformedNotifier.h"
 #include "scene/CsgTexturableColorMaterial.h"
@@ -120,6 +122,25 @@ TEST_F(HandlerNotificationsTest, AChangedTextureGoesToTheCardAgainAndViewsRedraw
     CqvPublisher::Publish(shown);
     EXPECT_GT(active->GetPaintCount(), paints);
     EXPECT_FALSE(CpfWindowSurface::GetUpdateRegion(other).isEmpty());
+}
+
+TEST_F(HandlerNotificationsTest, RefreshingTexturedViewsPurgesUnusedMaterialsAndRedrawsOnlyOnChange) {
+    ASSERT_TRUE(Start());
+    CsgTexturableColorMaterial* material = TexturedMaterial("Unused_TX", 60);
+    const std::int32_t id = material->GetId();
+    CsgDrawContext* context = Frame().GetActive3DView()->GetDrawContext();
+    ASSERT_NE(context, nullptr);
+
+    context->SetRedrawNeeded(false);
+    Frame().RefreshTexturedViews();
+    EXPECT_EQ(Doc().GetKernel().CsgKernel::FindEntity(id), nullptr);
+    EXPECT_TRUE(context->IsRedrawNeeded());
+    EXPECT_EQ(CpfQtBackend::GetInstance().GetWaitCursorCount(), 0);
+
+    // Nothing left to purge: no redraw is asked for.
+    context->SetRedrawNeeded(false);
+    Frame().UpdateSceneMaterials();
+    EXPECT_FALSE(context->IsRedrawNeeded());
 }
 
 } // namespace
