@@ -217,7 +217,9 @@ void CtfRenderQTVRWnd::OnCreated() {
     AddDialogButton(kCancelId);
     AddDialogButton(kOkId);
     const int w = GetSize().width;
-    int id = 0;
+    // Numbered above the fixed ids: a widget whose id a sibling holds is not
+    // adopted, so it would be neither found nor deleted.
+    int id = 100;
     auto explain = [&](std::int32_t textId, CgdWidget* widget) {
         // A field whose explanation has no text shows the general hint.
         m_details.AddZoneForWidget(HasText(textId) ? textId : kDefaultDetailsId, widget);

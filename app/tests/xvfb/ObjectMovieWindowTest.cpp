@@ -15,8 +15,10 @@
 #include "kernel/CqvSubscriber.h"
 #include "platform/win/CpfWnd.h"
 #include "scene/CsgFreeCamEditor.h"
+#include "toolkit/CgdCheckBox.h"
 #include "toolkit/CgdEditInteger.h"
 #include "toolkit/CgdExtendedStatic.h"
+#include "toolkit/CgdSeparator.h"
 #include "toolkit/CtkDialog.h"
 
 #include <QApplication>
@@ -215,6 +217,16 @@ TEST_F(ObjectMovieWindowTest, WindowWidensTheRangesAndCancelPutsThemBack) {
         EXPECT_EQ(text(), general);
         for (const auto& [rect, id] : zones)
             EXPECT_TRUE(id != 201030 && id != 201031 && id != 201032) << id;
+        // Every widget made is the window's own, also the last section's title
+        // made after the fixed-id fields.
+        bool sawLastSection = false;
+        for (const auto& [childId, child] : *window.GetChildren())
+            if (dynamic_cast<CgdSeparator*>(child) != nullptr &&
+                child->GetName().ToCharString() == std::string(tfFormatMessage(215000).ToCharString()))
+                sawLastSection = true;
+        EXPECT_TRUE(sawLastSection);
+        EXPECT_EQ(window.FindChild(CtfRenderQTVRWnd::kColumnsFieldId), window.GetColumnsField());
+        EXPECT_EQ(window.FindChild(CtfRenderQTVRWnd::kAutoplayBoxId), window.GetAutoplayBox());
         window.OnCancel();
     });
     Kernel().KeepSettingsCopy();
