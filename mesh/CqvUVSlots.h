@@ -24,7 +24,9 @@ public:
             value_type entry;
             const value_type* operator->() const { return &entry; }
         };
-        const_iterator(const CqvUVSlots* slots, int index) : m_slots(slots), m_index(index) {}
+        // Not "slots": Qt's headers define that word away, and this header
+        // is read after them in the program's sources.
+        const_iterator(const CqvUVSlots* owner, int index) : m_slots(owner), m_index(index) {}
         value_type operator*() const { return m_slots->At(m_index); }
         Arrow operator->() const { return Arrow{m_slots->At(m_index)}; }
         const_iterator& operator++() {
