@@ -2,6 +2,7 @@
 // kernel's mapping lists, the notices it follows (selection, texture, UV
 // changes, undo from the main kernel included), its buttons and scale field,
 // and the view's place when it is resized.
+#include "PictureCheck.h"
 #include "TextureUVTestSupport.h"
 
 #include "app/CtfMappingListCombo.h"
@@ -120,6 +121,13 @@ TEST_F(TextureUVWindowTest, ItBuildsItsChildrenAndFollowsTheSelectedMaterial) {
     SelectAndTell(shed);
     EXPECT_EQ(view->GetMaterial(), nullptr);
     EXPECT_EQ(view->GetImage(), nullptr);
+}
+
+TEST_F(TextureUVWindowTest, ItsButtonsShowTheirPicturesInEachLook) {
+    d.Select(d.AddMaterial(16, 16, "Wall"));
+    CtfTextureUVWnd& w = Open();
+    // Four cells in the normal, disabled and highlighted strips.
+    EXPECT_EQ(picturecheck::ExpectPictures(w), 12);
 }
 
 TEST_F(TextureUVWindowTest, ChoosingAFaceGroupShowsItsFaces) {

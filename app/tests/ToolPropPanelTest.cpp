@@ -2,6 +2,7 @@
 // pages it builds, the page each activated tool shows, the tool type its
 // widgets ask their values for, and the ranges its edits enforce.
 #include "DocumentSceneSupport.h"
+#include "PictureCheck.h"
 
 #include "app/CtfToolPropPages.h"
 #include "app/CtfToolPropWidget.h"
@@ -166,6 +167,11 @@ TEST_F(ToolPropPanelTest, StartsOnNoPropertiesWithEveryPageBuilt) {
     // A key without a page leaves the panel as it was.
     EXPECT_FALSE(panel.ShowPage(14));
     EXPECT_EQ(panel.GetPage(), 0);
+}
+
+TEST_F(ToolPropPanelTest, EveryButtonShowsAPictureOfItsStrip) {
+    // Page heads, snapping boxes, scale modes, selection-mode and primitive bars.
+    EXPECT_GT(picturecheck::ExpectPictures(panel), 20);
 }
 
 TEST_F(ToolPropPanelTest, ActivatingAToolShowsItsPage) {
