@@ -6,7 +6,11 @@
 #include "toolkit/CgdMargin.h"
 #include "toolkit/CgdTreeCtrl.h"
 
-CbnDataChooser::CbnDataChooser() : CgdSplitter(kStacked) {}
+CbnDataChooser::CbnDataChooser() : CgdSplitter(kStacked) {
+    // The tree and the sheets touch the chooser's edges, with a broad bar to drag between them.
+    SetPaneInset(0);
+    SetDividerThickness(8);
+}
 
 CbnDataChooser::~CbnDataChooser() = default;
 

@@ -199,6 +199,28 @@ TEST_F(PropertySheetsTest, ChooserWithoutContentForwardsNothing) {
     delete sheet;
 }
 
+TEST_F(PropertySheetsTest, ChooserStacksTreeAndSheetsAroundAnEightPixelBar) {
+    CbnDataChooser chooser;
+    ASSERT_TRUE(chooser.CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, nullptr, CqvString(),
+                                       CqvRect(0, 0, 200, 300), 1));
+    chooser.SetRowSplitRatio(0.5);
+    const auto rectOf = [&](int id) {
+        CgdWidget* pane = chooser.FindChild(id);
+        EXPECT_NE(pane, nullptr);
+        const RECT r = pane != nullptr && pane->GetWnd() != nullptr ? pane->GetWnd()->GetRect() : RECT{};
+        return r;
+    };
+    const RECT tree = rectOf(CbnDataChooser::kMarginId);
+    const RECT sheets = rectOf(CbnDataChooser::kSheetsId);
+    // No inset: the panes reach the chooser's sides and ends.
+    EXPECT_EQ(tree.left, 0);
+    EXPECT_EQ(tree.top, 0);
+    EXPECT_EQ(tree.right, 200);
+    EXPECT_EQ(sheets.left, 0);
+    EXPECT_EQ(sheets.bottom, 300);
+    EXPECT_EQ(sheets.top - tree.bottom, 8);
+}
+
 TEST_F(PropertySheetsTest, EachKindHasItsCaptionAndTabs) {
     using Strings = std::vector<std::string>;
     const struct {
