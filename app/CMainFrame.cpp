@@ -41,6 +41,7 @@ CMainFrame::CMainFrame(const std::string& profilePath) : CtkSplitFrame(profilePa
 
 CMainFrame::~CMainFrame() {
     DestroyPanels();
+    DestroyWorkflowBar();
     if (g_frame == this)
         g_frame = nullptr;
     for (CtfView*& view : m_views) {
@@ -88,6 +89,8 @@ bool CMainFrame::Create() {
     setStatusBar(m_statusBar);
     BuildMenuBar();
     if (!CreateFullScreenToolBar())
+        return false;
+    if (!CreateWorkflowBar())
         return false;
     // The tool property bar, docked at the top (or the bottom).
     if (m_toolPropBar == nullptr) {
