@@ -560,6 +560,18 @@ TEST_F(ToolChoiceTest, ThePhotographingChoicesOpenTheAdviceAndLoadChosenPhotogra
     EXPECT_EQ(titles[0], "Load Images");
     EXPECT_TRUE(multiple);
     EXPECT_EQ(ShotCount(), shotsBefore);
+
+    // Confirmed, the photographs chosen become shots.
+    const std::string photo = home + "/Photo A.jpg";
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString(photo), "JPEG"));
+    CbnFileDialog::SetRunner([&](CbnFileDialog&, QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(photo));
+        return true;
+    });
+    EXPECT_TRUE(photographing->SelectTool(1));
+    EXPECT_EQ(ShotCount(), shotsBefore + 1);
 }
 
 } // namespace
