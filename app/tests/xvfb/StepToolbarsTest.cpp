@@ -18,6 +18,8 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 
@@ -539,12 +541,27 @@ TEST_F(ToolChoiceTest, ThePhotographingChoicesOpenTheAdviceAndLoadChosenPhotogra
     std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     const std::string keptPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", (bin + ":" + keptPath).c_str(), 1);
+    auto waitForLines = [&](long count) {
+        std::string text = shelltest::ReadFile(opened);
+        for (int i = 0; i < 100 && std::count(text.begin(), text.end(), '\n') < count; ++i) {
+            QTest::qWait(20);
+            text = shelltest::ReadFile(opened);
+        }
+        return text;
+    };
     EXPECT_TRUE(photographing->SelectTool(0));
-    for (int i = 0; i < 100 && shelltest::ReadFile(opened).empty(); ++i)
-        QTest::qWait(20);
+    std::string pages = waitForLines(1);
+    EXPECT_NE(pages.find("/help/TakingPictures.htm\n"), std::string::npos) << pages;
+    // The button beside it is the help contents command, sent through the frame.
+    int adviceButton = -1;
+    for (const auto& [id, child] : *photographing->GetChildren())
+        if (photographing->GetCommand(id) == 10230)
+            adviceButton = id;
+    ASSERT_NE(adviceButton, -1);
+    photographing->OnChildEvent(adviceButton, CgdWidget::kEventClick, 0, 0, nullptr);
+    pages = waitForLines(2);
     setenv("PATH", keptPath.c_str(), 1);
-    const std::string page = shelltest::ReadFile(opened);
-    EXPECT_NE(page.find("/help/TakingPictures.htm\n"), std::string::npos) << page;
+    EXPECT_NE(pages.find("/help/start.htm\n"), std::string::npos) << pages;
 
     // Choice 1 asks for images; cancelled, nothing is loaded.
     std::vector<std::string> titles;
