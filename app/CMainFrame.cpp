@@ -237,11 +237,15 @@ bool CMainFrame::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
 void CMainFrame::OnEnterFullScreen() {
     if (m_statusBar)
         m_statusBar->hide();
+    if (m_workflowBar)
+        m_workflowBar->hide();
 }
 
 void CMainFrame::OnLeaveFullScreen() {
     if (m_statusBar)
         m_statusBar->show();
+    if (m_workflowBar)
+        m_workflowBar->show();
 }
 
 void CMainFrame::DestroyFrame() {

@@ -76,6 +76,24 @@ TEST_F(WorkflowBarTest, TheBarPlacesTabsSeparatorAndStandardToolbarForEachWidth)
     }
 }
 
+TEST_F(WorkflowBarTest, TheBarSitsAtTheTopAndGoesInFullScreen) {
+    ASSERT_TRUE(Start());
+    CtkControlBar* bar = Frame().GetWorkflowControlBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Frame().toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_EQ(bar->GetId(), 59433);
+    EXPECT_EQ(Frame().GetParentFrame(), bar);
+    EXPECT_FALSE(bar->isHidden());
+    // Docked, the bar spans the frame.
+    QApplication::processEvents();
+    EXPECT_GT(Bar()->GetSize().width, Frame().width() - 40);
+    EXPECT_EQ(Bar()->GetSize().height, 70);
+    EXPECT_TRUE(Frame().OnCmdMsg(815));
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(Frame().OnCmdMsg(815));
+    EXPECT_FALSE(bar->isHidden());
+}
+
 TEST_F(WorkflowBarTest, TheTabsFollowTheFlagsOfTheLastNotifier) {
     ASSERT_TRUE(Start());
     CtfWorkflowCtrl* tabs = Tabs();
