@@ -21,7 +21,8 @@ bool CMainFrame::CreateWorkflowBar() {
     // Docked, its width follows the frame's.
     bar->SetFitFrameWidth(true);
     bar->SetSavedSize(CqvSize(kWorkflowBarWidth, kWorkflowBarHeight));
-    if (!bar->Create(this, new CtfMainToolbar, CqvString("Workflow steps"), kWorkflowBarStyle, kWorkflowBarId)) {
+    if (!bar->Create(this, new CtfMainToolbar, CqvString("Workflow steps"), kWorkflowBarStyle,
+                     kWorkflowBarId)) {
         delete bar;
         return false;
     }

@@ -69,8 +69,8 @@ void CtfMainToolbar::LayoutChildren() {
     if (CtfWorkflowCtrl* workflow = GetWorkflowCtrl())
         workflow->SetWindowRect(CqvRect(client.left + m, client.top + m, right, client.bottom - m), true);
     if (separator != nullptr)
-        separator->SetWindowRect(CqvRect(right + s, client.top + m, right + s + separatorWidth, client.bottom - m),
-                                 true);
+        separator->SetWindowRect(
+            CqvRect(right + s, client.top + m, right + s + separatorWidth, client.bottom - m), true);
     if (CtfStandardToolbar* standard = GetStandardToolbar()) {
         const CqvSize size = standard->GetSize();
         const int left = client.right - m_standardWidth - m;

@@ -129,7 +129,8 @@ bool CtfModelingToolbarCtrl::SelectTool(int choice) {
         break;
     case 15:
         tfSelectManipulator(CtfToolController::kNone);
-        if (auto* cube = dynamic_cast<CtfCubicObjectPlacementTool*>(tfActivateTool("CtfCubicObjectPlacementTool")))
+        if (auto* cube =
+                dynamic_cast<CtfCubicObjectPlacementTool*>(tfActivateTool("CtfCubicObjectPlacementTool")))
             cube->BeginPlacement(nullptr);
         break;
     case 17:

@@ -67,7 +67,9 @@ const std::vector<Button> kBars[7] = {
      {57603, kStandard, 2, "Save", "Save the active document"},
      {57643, kStandard, 5, "Undo", "Undo the last action"},
      {57644, kStandard, 6, "Redo", "Redo the previously undone action"}},
-    {{32890, kPhoto, 3, "Add images to the project", ""}, kSep, {10230, kPhoto, 2, "Take quality photographs", ""}},
+    {{32890, kPhoto, 3, "Add images to the project", ""},
+     kSep,
+     {10230, kPhoto, 2, "Take quality photographs", ""}},
     {{10241, kCalib, 1, "Select Marker(s)", ""},
      {10240, kCalib, 0, "Place Marker", ""},
      {10245, kCalib, 5, "Place Corner", ""},
@@ -126,7 +128,8 @@ Probe ImageOf(int stripId, int maskId, int index) {
             const std::size_t at = (static_cast<std::size_t>(y) * strip->width + index * 24 + x) * 3;
             if (at + 2 >= mask->bgr.size() || at + 2 >= strip->bgr.size() || mask->bgr[at] < 128)
                 continue;
-            probe.pixels.emplace_back(QPoint(x, y), QColor(strip->bgr[at + 2], strip->bgr[at + 1], strip->bgr[at]));
+            probe.pixels.emplace_back(QPoint(x, y),
+                                      QColor(strip->bgr[at + 2], strip->bgr[at + 1], strip->bgr[at]));
         }
     return probe;
 }

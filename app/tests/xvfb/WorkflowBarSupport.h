@@ -23,14 +23,14 @@
 #include "toolkit/CgdTabCtrl.h"
 #include "toolkit/CgdTabCtrlButton.h"
 #include "toolkit/CgdWidgetSet.h"
-#include "tools/CtfEmptyTool.h"
 #include "toolkit/CtkControlBar.h"
+#include "tools/CtfEmptyTool.h"
 #include "tools/CtfManip.h"
 #include "tools/CtfManipRotate.h"
 #include "tools/CtfManipScale.h"
 #include "tools/CtfManipTranslate.h"
-#include "tools/CtfSnapManip.h"
 #include "tools/CtfSceneManipulators.h"
+#include "tools/CtfSnapManip.h"
 #include "tools/CtfToolController.h"
 
 #include <QColor>
@@ -43,10 +43,7 @@ class WorkflowBarTest : public shelltest::ShellTest {
 protected:
     CtfMainToolbar* Bar() { return Frame().GetMainToolbar(); }
     CtfWorkflowCtrl* Tabs() { return Bar() != nullptr ? Bar()->GetWorkflowCtrl() : nullptr; }
-    template <class T>
-    T* Step(int step) {
-        return dynamic_cast<T*>(Tabs()->GetStepToolbar(step));
-    }
+    template <class T> T* Step(int step) { return dynamic_cast<T*>(Tabs()->GetStepToolbar(step)); }
     CtfToolController& Tools() { return Doc().GetToolController(); }
     CtfkKernel& Kernel() { return Doc().GetKernel(); }
     CtfScene& Scene() { return *Doc().GetScene(); }

@@ -70,7 +70,8 @@ TEST_F(WorkflowBarTest, TheBarPlacesTabsSeparatorAndStandardToolbarForEachWidth)
         QApplication::processEvents();
         const int x = c.width - 2 * 8 - 5 - ws - wsep;
         EXPECT_EQ(Text(RectInParent(bar->GetWorkflowCtrl())), Text(CqvRect(5, 5, x, c.height - 5)));
-        EXPECT_EQ(Text(RectInParent(bar->GetSeparator())), Text(CqvRect(x + 8, 5, x + 8 + wsep, c.height - 5)));
+        EXPECT_EQ(Text(RectInParent(bar->GetSeparator())),
+                  Text(CqvRect(x + 8, 5, x + 8 + wsep, c.height - 5)));
         const int top = (c.height - hs) / 2;
         EXPECT_EQ(Text(RectInParent(standard)), Text(CqvRect(c.width - ws - 5, top, c.width - 5, top + hs)));
     }
@@ -139,11 +140,13 @@ TEST_F(WorkflowBarTest, AtStartUpTheFirstTabIsCurrentWithoutActivatingItsStep) {
     EXPECT_EQ(tabs->GetStepToolbar(7), nullptr);
     const char* titles[] = {"  Load Images  ", "  Calibration  ", "  Measuring  ",
                             "  Modeling  ",    "  Texturing  ",   "  Export  "};
-    const char* classes[] = {"CtfPhotographingToolbarCtrl", "CtfCalibratingToolbarCtrl", "CtfMeasuringToolbarCtrl",
-                             "CtfModelingToolbarCtrl",      "CtfTexturingToolbarCtrl",   "CtfExportingToolbarCtrl"};
+    const char* classes[] = {"CtfPhotographingToolbarCtrl", "CtfCalibratingToolbarCtrl",
+                             "CtfMeasuringToolbarCtrl",     "CtfModelingToolbarCtrl",
+                             "CtfTexturingToolbarCtrl",     "CtfExportingToolbarCtrl"};
     for (int step = 1; step <= 6; ++step) {
         ASSERT_NE(tabs->GetTabCtrl()->GetTabButton(step), nullptr);
-        EXPECT_EQ(std::string(tabs->GetTabCtrl()->GetTabButton(step)->GetName().ToCharString()), titles[step - 1]);
+        EXPECT_EQ(std::string(tabs->GetTabCtrl()->GetTabButton(step)->GetName().ToCharString()),
+                  titles[step - 1]);
         ASSERT_NE(tabs->GetStepToolbar(step), nullptr);
         EXPECT_STREQ(tabs->GetStepToolbar(step)->GetClassName(), classes[step - 1]);
         EXPECT_EQ(tabs->GetPageSet()->FindChild(step), tabs->GetStepToolbar(step));
@@ -170,8 +173,9 @@ TEST_F(WorkflowBarTest, AtStartUpTheFirstTabIsCurrentWithoutActivatingItsStep) {
     EXPECT_EQ(ActiveClass(), "CtfEmptyTool");
     CtfCommandHandler::SetWorkflowStep(GetCommandHandler(), 1, true);
     EXPECT_EQ(GetWorkflowStep(), 1);
-    EXPECT_EQ(Str(empty->instructionText),
-              "Start by loading at least two photographs of the same object (seen from different view points).");
+    EXPECT_EQ(
+        Str(empty->instructionText),
+        "Start by loading at least two photographs of the same object (seen from different view points).");
     EXPECT_EQ(Str(empty->keyHintsText), "[Ctrl+L] : Load Images ...");
     // The loading step leaves the help as the export step set it.
     EXPECT_EQ(empty->helpMessageId, 8001070);
@@ -186,7 +190,8 @@ TEST_F(WorkflowBarTest, MeasuringShowsTheRulersMeasurementsUntilTheNextTab) {
     unsigned char kept[3];
     CsgDrawContext::GetRulerColor(kept);
     CsgDrawContext::SetRulerColor(magenta);
-    auto* ruler = new CsgDistanceRuler(CsgTransformed::Vect(-1.0, 0.0, 0.0), CsgTransformed::Vect(1.0, 0.0, 0.0));
+    auto* ruler =
+        new CsgDistanceRuler(CsgTransformed::Vect(-1.0, 0.0, 0.0), CsgTransformed::Vect(1.0, 0.0, 0.0));
     Doc().GetKernel().InsertEntity(ruler, false, false, -1);
     Kernel().SetModellingTool(5);
 
