@@ -14,6 +14,13 @@ void CtfToolBarGenericCtrl::OnCreated() {
     }
 }
 
+void CtfToolBarGenericCtrl::OnSized(int width, int height) {
+    CgdToolBarCtrl::OnSized(width, height);
+    // Only the wrapping mode: the others size the bar from its buttons.
+    if (GetLayoutMode() == 2)
+        UpdateLayout();
+}
+
 CgdBitmapButton* CtfToolBarGenericCtrl::AddStripButton(CgdToolBarCtrl& bar, const CtfToolbarStrips& strips,
                                                        std::int32_t commandId, int imageIndex,
                                                        std::int32_t messageId) {

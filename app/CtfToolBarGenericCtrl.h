@@ -41,6 +41,8 @@ public:
     // The lead-in spacer, the margin and the spacing; each step's own
     // creation runs this first, then adds its buttons.
     void OnCreated() override;
+    // A bar that wraps to its page flows its buttons again in the new width.
+    void OnSized(int width, int height) override;
 
     // A picture button at the end of the bar: the strips' image of that
     // index in the normal, disabled and highlighted looks (the normal look

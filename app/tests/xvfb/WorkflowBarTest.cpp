@@ -77,6 +77,42 @@ TEST_F(WorkflowBarTest, TheBarPlacesTabsSeparatorAndStandardToolbarForEachWidth)
     }
 }
 
+// The tops of the bar's children that take part in its rows, in child order.
+std::vector<int> RowTops(CgdToolBarCtrl* bar) {
+    std::vector<int> tops;
+    for (const auto& [id, child] : *bar->GetChildren())
+        if (bar->GetCommand(id) != -1)
+            tops.push_back(RectInParent(child).top);
+    return tops;
+}
+
+TEST_F(WorkflowBarTest, EachStepToolbarFlowsItsButtonsInTheWidthOfItsPage) {
+    ASSERT_TRUE(Start());
+    CtfWorkflowCtrl* tabs = Tabs();
+    ASSERT_NE(tabs, nullptr);
+    Bar()->SetSize(900, 70, true);
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE(step);
+        tabs->SetCurrentTab(step);
+        CtfToolBarGenericCtrl* bar = tabs->GetStepToolbar(step);
+        // The page fills the tab widget's page area, and one row holds every button.
+        EXPECT_EQ(bar->GetSize().width, tabs->GetPageSet()->GetSize().width);
+        const std::vector<int> tops = RowTops(bar);
+        ASSERT_FALSE(tops.empty());
+        for (int top : tops)
+            EXPECT_EQ(top, tops.front());
+        // After the lead-in and the margin.
+        const CqvRect first = RectInParent(bar->FindChild(bar->GetChildren()->begin()->first));
+        EXPECT_EQ(first.left, 5);
+        EXPECT_EQ(first.right - first.left, 6);
+    }
+    // Narrower, the modelling step's buttons wrap to a second row.
+    Bar()->SetSize(360, 70, true);
+    tabs->SetCurrentTab(4);
+    const std::vector<int> tops = RowTops(tabs->GetStepToolbar(4));
+    EXPECT_GT(tops.back(), tops.front());
+}
+
 TEST_F(WorkflowBarTest, TheBarSitsAtTheTopAndGoesInFullScreen) {
     ASSERT_TRUE(Start());
     CtkControlBar* bar = Frame().GetWorkflowControlBar();
