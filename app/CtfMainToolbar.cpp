@@ -35,6 +35,8 @@ void CtfMainToolbar::OnCreated() {
         m_standardWidth = asked.width;
         m_standardHeight = asked.height;
         standard->SetSize(m_standardWidth, m_standardHeight, false);
+        // The buttons take the rows measured.
+        box->Flow(kStandardOfferedWidth, true);
     }
     LayoutChildren();
 }

@@ -57,6 +57,19 @@ TEST_F(WorkflowBarTest, TheBarPlacesTabsSeparatorAndStandardToolbarForEachWidth)
     EXPECT_EQ(asked.height, 1 + 2 * 28 + 1 + 1);
     EXPECT_EQ(standard->GetSize().width, asked.width);
     EXPECT_EQ(standard->GetSize().height, asked.height);
+    // New, Open and Save in the first row, Undo and Redo in the second, all inside.
+    std::vector<CqvRect> buttons;
+    for (const auto& [id, child] : *standard->GetChildren())
+        buttons.push_back(RectInParent(child));
+    ASSERT_EQ(buttons.size(), 5u);
+    for (const CqvRect& r : buttons) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, asked.width);
+        EXPECT_LE(r.bottom, asked.height);
+    }
+    EXPECT_EQ(buttons[2].top, buttons[0].top);
+    EXPECT_GT(buttons[3].top, buttons[0].top);
+    EXPECT_EQ(buttons[3].left, buttons[0].left);
 
     const int ws = bar->GetStandardWidth(), hs = bar->GetStandardHeight();
     const int wsep = bar->GetSeparator()->GetSize().width;
