@@ -148,6 +148,12 @@ TEST_F(WorkflowBarTest, TheTabsFollowTheFlagsOfTheLastNotifier) {
     ASSERT_TRUE(Start());
     CtfWorkflowCtrl* tabs = Tabs();
     ASSERT_NE(tabs, nullptr);
+    // The idle pass tells the tabs what the document holds: nothing, then a model.
+    CpfQtBackend::GetInstance().RunIdle();
+    EXPECT_EQ(EnabledTabs(), "100000");
+    AddCube();
+    CpfQtBackend::GetInstance().RunIdle();
+    EXPECT_EQ(EnabledTabs(), "100010");
     struct Case {
         bool shots, model, calibrated;
         const char* enabled; // tabs 1 to 6
