@@ -41,6 +41,7 @@ CMainFrame::CMainFrame(const std::string& profilePath) : CtkSplitFrame(profilePa
 
 CMainFrame::~CMainFrame() {
     DestroyPanels();
+    DestroyWorkflowBar();
     if (g_frame == this)
         g_frame = nullptr;
     for (CtfView*& view : m_views) {
@@ -88,6 +89,8 @@ bool CMainFrame::Create() {
     setStatusBar(m_statusBar);
     BuildMenuBar();
     if (!CreateFullScreenToolBar())
+        return false;
+    if (!CreateWorkflowBar())
         return false;
     // The tool property bar, docked at the top (or the bottom).
     if (m_toolPropBar == nullptr) {
@@ -234,11 +237,15 @@ bool CMainFrame::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
 void CMainFrame::OnEnterFullScreen() {
     if (m_statusBar)
         m_statusBar->hide();
+    if (m_workflowBar)
+        m_workflowBar->hide();
 }
 
 void CMainFrame::OnLeaveFullScreen() {
     if (m_statusBar)
         m_statusBar->show();
+    if (m_workflowBar)
+        m_workflowBar->show();
 }
 
 void CMainFrame::DestroyFrame() {

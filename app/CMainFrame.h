@@ -17,6 +17,7 @@ class Ctf3DView;
 class CtfDialogRun;
 class CtfDisplayWnd;
 class CtfHelpWnd;
+class CtfMainToolbar;
 class CtfDoc;
 class CtfToolPropWidget;
 class CtfToolPropWnd;
@@ -64,13 +65,13 @@ public:
 
     // CtfCommandHandler
     QWidget* GetFrameWnd() override { return this; }
-    CgdWidget* GetWorkflowBar() override { return nullptr; }
+    CgdWidget* GetWorkflowBar() override;
     CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
     CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
     CtkWndBar* GetAssistantBar() override;
     CtkControlBar* GetDisplayBar() override;
     CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
-    QWidget* GetParentFrame() override { return nullptr; }
+    QWidget* GetParentFrame() override;
     CgdSplitter* GetSplitter() override { return &CtkSplitFrame::GetSplitter(); }
     void SetWorkflowStep(int step, bool updateTabs) { CtfCommandHandler::SetWorkflowStep(this, step, updateTabs); }
 
@@ -80,6 +81,12 @@ public:
     bool OnUpdateCmdUI(CpfCmdUI& cmdUI) override;
 
     QStatusBar* GetStatusBar() const { return m_statusBar; }
+
+    // The docked "Workflow steps" bar and the tabs and toolbars it hosts
+    // (CMainFrameWorkflow.cpp); null until the frame is made.
+    static constexpr int kWorkflowBarId = 59433;
+    CtkControlBar* GetWorkflowControlBar() const { return m_workflowBar; }
+    CtfMainToolbar* GetMainToolbar() const;
 
     // The docked "Properties" bar with the active tool's page.
     CtfToolPropWnd* GetToolPropWnd() const { return m_toolPropBar; }
@@ -93,6 +100,7 @@ public:
 
 protected:
     bool OnCreateClient() override;
+    void SelectWorkflowTab(int step) override;
     void OnEnterFullScreen() override;
     void OnLeaveFullScreen() override;
     void closeEvent(QCloseEvent* e) override;
@@ -104,6 +112,9 @@ private:
     // The Assistant and Display Properties panels (CMainFramePanels.cpp).
     void CreatePanels();
     void DestroyPanels();
+    bool CreateWorkflowBar();
+    void DestroyWorkflowBar();
+    CtkControlBar* m_workflowBar = nullptr;
     CtfHelpWnd* m_assistant = nullptr;
     CtfDisplayWnd* m_display = nullptr;
     CtfDialogRun* m_panelRun = nullptr;

@@ -135,6 +135,11 @@ public:
     std::int32_t GetPrimitive() const { return m_primitive; }
     std::int32_t GetCalibrationTool() const { return m_calibrationTool; }
     std::int32_t GetTexturingTool() const { return m_texturingTool; }
+    // The step toolbars write their choices directly, without a change notice.
+    void SetSelectionKindValue(std::int32_t kind) { m_selectionMode = kind; }
+    void SetModellingTool(std::int32_t choice) { m_modellingTool = choice; }
+    void SetCalibrationTool(std::int32_t choice) { m_calibrationTool = choice; }
+    void SetTexturingTool(std::int32_t choice) { m_texturingTool = choice; }
 
     const CqvString& GetObjectMoviePath() const { return m_objectMoviePath; }
 

@@ -234,9 +234,15 @@ TEST_F(CommandStatesTest, PanelCommandsAreCheckedWhileTheirBarShows) {
     ASSERT_TRUE(Start());
     MarkDefaults();
     Reset();
-    // No such bars: enabled and unchecked.
-    for (int id : {32966, 32934})
-        EXPECT_EQ(StateOf(id), "E") << id;
+    // No such bar: enabled and unchecked.
+    EXPECT_EQ(StateOf(32966), "E");
+    // The workflow bar's mark follows its window.
+    ASSERT_NE(Frame().GetWorkflowBar(), nullptr);
+    EXPECT_EQ(StateOf(32934), "Ec");
+    Frame().GetWorkflowBar()->ShowWidget(false);
+    EXPECT_EQ(StateOf(32934), "E");
+    Frame().GetWorkflowBar()->ShowWidget(true);
+    EXPECT_EQ(StateOf(32934), "Ec");
     ASSERT_NE(Frame().GetAssistantBar(), nullptr);
     ASSERT_NE(Frame().GetDisplayBar(), nullptr);
     struct Case {

@@ -1,0 +1,72 @@
+#include "app/CtfPhotographingToolbarCtrl.h"
+
+#include "app/CtfkTessaformKernel.h"
+#include "app/tfMessages.h"
+#include "app/tfStepTools.h"
+#include "foundation/PathUtils.h"
+#include "toolkit/CbnImageBrowser.h"
+#include "toolkit/CbnLauncher.h"
+#include "tools/CtfEmptyTool.h"
+#include "tools/CtfToolController.h"
+#include "tools/tfToolHost.h"
+
+#include <vector>
+
+namespace {
+constexpr std::int32_t kInstructionMessage = 8001067;
+constexpr std::int32_t kKeyHintsMessage = 8001068;
+constexpr std::int32_t kLoadImagesTitle = 8000062;
+// The help folder beside the program is spelt in lower case.
+constexpr const char* kTakingPicturesPage = "help/TakingPictures.htm";
+} // namespace
+
+void CtfPhotographingToolbarCtrl::OnCreated() {
+    CtfToolBarGenericCtrl::OnCreated();
+    SetButtonSize(CqvSize(kButtonSize, kButtonSize));
+    AddStripButton(*this, kPhotographingStrips, 32890, 3, 8000013);
+    AddSeparator();
+    AddStripButton(*this, kPhotographingStrips, 10230, 2, 8000012);
+    if (CtfEmptyTool* empty = tfFindEmptyTool()) {
+        empty->keyHintsText = tfFormatMessage(kKeyHintsMessage);
+        empty->helpMessageId = kInstructionMessage;
+    }
+}
+
+void CtfPhotographingToolbarCtrl::OnStepActivated() {
+    ShowPage(0);
+    if (CtfEmptyTool* empty = tfFindEmptyTool()) {
+        empty->instructionText = tfFormatMessage(kInstructionMessage);
+        empty->keyHintsText = tfFormatMessage(kKeyHintsMessage);
+    }
+    tfSelectManipulator(CtfToolController::kNone);
+    tfActivateTool("CtfEmptyTool");
+}
+
+bool CtfPhotographingToolbarCtrl::SelectTool(int choice) {
+    if (choice == 0) {
+        CqvString page = GetProgramFolder();
+        if (!page.IsEmpty() && page[page.GetLength() - 1] != u'/')
+            page += CqvString("/");
+        page += CqvString(kTakingPicturesPage);
+        // A failed open is not reported.
+        CbnLauncher::Open(page, CqvString());
+        return true;
+    }
+    if (choice != 1)
+        return false;
+    CbnImageBrowser browser(true);
+    browser.SetTitle(tfFormatMessage(kLoadImagesTitle));
+    browser.SetFileName(CqvString());
+    browser.SetMultipleSelection(true);
+    if (!browser.DoModalOpen())
+        return false;
+    std::vector<CqvString> files;
+    browser.GetFileNames(files);
+    if (files.empty())
+        return false;
+    // The photographs become shots with a new camera device of their own.
+    if (CtfkTessaformKernel* kernel = tfStepKernel())
+        kernel->LoadImages(files, 0, nullptr, -1, CqvString("Camera Device"),
+                           CtfkTessaformKernel::kDefaultFieldOfView);
+    return true;
+}
