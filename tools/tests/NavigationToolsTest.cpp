@@ -5,6 +5,7 @@
 // limit, the dolly wheel, and stepping from shot camera to shot camera.
 #include "NavigationToolHarness.h"
 
+#include "platform/win/CpfResourceTable.h"
 #include "toolkit/CqvToolController.h"
 #include "tools/Ctf2DpanTool.h"
 #include "tools/CtfBookmarkTool.h"
@@ -148,6 +149,11 @@ TEST_F(RoutingTest, CursorsOfTheTools) {
         {"CtfOrbitTool", 10003}, {"CtfRollTool", 10004}, {"CtfZoomTool", 10006}};
     for (const auto& [name, cursor] : cursors)
         EXPECT_EQ(controller.GetSecondaryTools().at(name)->GetCursor(event), cursor) << name;
+    // Every one is a picture of the program's resources.
+    std::string error;
+    ASSERT_TRUE(CpfResourceTable::Load(CpfResourceTable::BuiltInText(), &error)) << error;
+    for (int id : {10001, 10002, 10003, 10004, 10006, 813})
+        EXPECT_NE(CpfResourceTable::FindCursor(id), nullptr) << id;
     CqvTool* snap = controller.GetSecondaryTools().at("CtfSnapOrbitTool");
     EXPECT_EQ(snap->GetCursor(event), 10003);
     LockTo(shots[0]);
