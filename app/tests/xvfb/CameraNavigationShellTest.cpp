@@ -13,6 +13,7 @@
 #include "toolkit/CqvDragEvent.h"
 #include "toolkit/CtkDragObject.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -75,6 +76,14 @@ protected:
         return pane;
     }
 
+    void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+        QApplication::processEvents();
+    }
+
     camera_fixtures::TempFolder folder;
 };
 
@@ -102,6 +111,28 @@ TEST_F(CameraNavigation, AnAltRightDragOfOneViewWidthReturnsTheCamera) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(after(r, c), before(r, c), 1e-9) << r << "," << c;
+}
+
+TEST_F(CameraNavigation, CtrlSixStoresTheViewAndSixBringsItBack) {
+    ASSERT_TRUE(Start());
+    CtfView* view = Frame().Get3DView(0);
+    QWidget* widget = WidgetOfView(view);
+    ASSERT_NE(widget, nullptr);
+    const CqvMatrix4 stored = view->GetCamera()->GetWorldMatrix();
+    const CsgCamera::Frustum frustum = view->GetCamera()->GetFrustum();
+    Key(widget, Qt::Key_6, Qt::ControlModifier);
+    const QPoint from(widget->width() / 4, widget->height() / 2);
+    Drag(widget, from, from + QPoint(widget->width() / 3, 20), 4, Qt::RightButton, Qt::AltModifier);
+    ASSERT_NE(view->GetCamera()->GetWorldMatrix()(0, 3), stored(0, 3));
+    // With Shift the digit is no bookmark key.
+    Key(widget, Qt::Key_6, Qt::ShiftModifier);
+    ASSERT_NE(view->GetCamera()->GetWorldMatrix()(0, 3), stored(0, 3));
+    Key(widget, Qt::Key_6, Qt::NoModifier);
+    const CqvMatrix4 back = view->GetCamera()->GetWorldMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(back(r, c), stored(r, c)) << r << "," << c;
+    EXPECT_EQ(view->GetCamera()->GetFrustum(), frustum);
 }
 
 TEST_F(CameraNavigation, AMiddleDragInAShotViewMovesThePhotographByTheDraggedPixels) {
