@@ -20,6 +20,7 @@
 #include "platform/win/CpfResourceTable.h"
 #include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
+#include "tools/tfNavigationTools.h"
 #include "tools/tfSelectionTools.h"
 #include "tools/tfToolHost.h"
 
@@ -336,6 +337,7 @@ bool CtfApp::InitInstance() {
     CtfInstallManipHost(&g_manipHost);
     // Before the document's tool controller makes its tools.
     CtfRegisterSelectionTools();
+    CtfRegisterNavigationTools();
     m_document = std::make_unique<CtfDoc>();
     m_document->SetSavePathChooser([this](const CqvString& proposed) { return ChooseSavePath(proposed); });
     m_document->SetTitleListener([this] { UpdateFrameTitle(); });

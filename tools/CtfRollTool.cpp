@@ -1,0 +1,28 @@
+#include "tools/CtfRollTool.h"
+
+#include "scene/CsgCamera.h"
+#include "scene/CsgFreeCamEditor.h"
+#include "toolkit/CqvToolEvent.h"
+#include "tools/Ctf3DView_Itf.h"
+#include "tools/tfNavigation.h"
+
+using namespace tfNavigation;
+
+bool CtfRollTool::AcceptsEvent(const CqvToolEvent& event) {
+    Ctf3DView_Itf* view = ViewOf(event);
+    UnlockFreeCameraView(view);
+    return IsFreeView(view) && OnlyButton(event, CqvToolEvent::kRight) &&
+           Has(event, CqvToolEvent::kAlt | CqvToolEvent::kShift) &&
+           HasNone(event, CqvToolEvent::kCtrl | CqvToolEvent::kFourth);
+}
+
+void CtfRollTool::OnMouseDrag(const CqvToolEvent& event) {
+    Ctf3DView_Itf* view = ViewOf(event);
+    CsgCamera* camera = view != nullptr ? view->GetWorkingCamera() : nullptr;
+    double w = 0.0, h = 0.0;
+    if (camera == nullptr || !PaneSize(event, w, h))
+        return;
+    const double angle = kTwoPi * (event.GetPreviousPosition().y - event.GetPosition().y) / h;
+    CsgFreeCamEditor(camera).Roll(angle);
+    view->Redraw();
+}
