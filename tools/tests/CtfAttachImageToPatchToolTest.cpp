@@ -189,14 +189,15 @@ TEST_F(AttachImageTest, ADragATurnAboutTheFirstAnchorAndTwoBackspacesReturnTheFi
     ASSERT_NE(tool->GetPreview(), nullptr);
     const CqvMatrix4 start = Placement(*tool);
 
-    // Anchor 0 at the centre, dragged by (30, -15) pixels: the plane follows.
-    view->Press(100, 100);
+    // Anchor 0 beside the centre, dragged by (26, -11) pixels: the plane follows.
+    view->Press(104, 96);
     ASSERT_EQ(tool->GetAnchors().size(), 1u);
     view->Drag(125, 100);
     view->Drag(130, 85);
     view->Release(130, 85);
     EXPECT_EQ(tool->GetState(), 1);
-    ExpectNear(tool->GetPreview()->GetTransformParams().GetTranslation(), OnFace(130, 85), 1e-9);
+    ExpectNear(tool->GetPreview()->GetTransformParams().GetTranslation(), OnFace(130, 85) - OnFace(104, 96),
+               1e-9);
     ExpectNear(tool->AnchorInWorld(0), OnFace(130, 85), 1e-9);
     const CqvMatrix4 moved = Placement(*tool);
 
