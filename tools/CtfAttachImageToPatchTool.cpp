@@ -49,8 +49,8 @@ constexpr int kHandlePixels = 5;
 constexpr int kPreviewGroup = 1;
 constexpr const char* kSelectionTool = "CtfSelectionTool";
 
-const bool g_registered = CpfClassRegistry<CqvTool>::GetInstance().Register<CtfAttachImageToPatchTool>(
-    "CtfAttachImageToPatchTool");
+const bool g_registered =
+    CpfClassRegistry<CqvTool>::GetInstance().Register<CtfAttachImageToPatchTool>("CtfAttachImageToPatchTool");
 
 double Length(const Vect& v) {
     return std::sqrt(v.Dot(v));
@@ -86,7 +86,8 @@ void WorldNormalAndCentroid(const CsgMesh& mesh, const CqvFace& face, Vect& norm
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Vect& p = points[i];
         const Vect& q = points[(i + 1) % points.size()];
-        normal = normal + Vect((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+        normal =
+            normal + Vect((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
         centroid = centroid + p;
     }
     if (!points.empty())
@@ -324,8 +325,8 @@ void CtfAttachImageToPatchTool::OnMouseDrag(const CqvToolEvent& event) {
         return;
     CsgDrawContext& context = *view->GetDrawContext();
     Vect s;
-    const bool snapped =
-        m_3DSnap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, s, nullptr, nullptr, false);
+    const bool snapped = m_3DSnap.ComputeSnap(context.ToViewportPoint(event.GetPosition()), context, s,
+                                              nullptr, nullptr, false);
     if (!snapped && !IntersectPatchPlane(event.GetPosition(), context, s))
         return;
     CsgTransformParams& placement = m_preview->GetTransformParams();
@@ -397,7 +398,8 @@ void CtfAttachImageToPatchTool::ApplyImage() {
         CqvHalfEdge* corner = FindFaceHalfEdgeFrom(m_targetFace, vertex);
         if (corner == nullptr)
             continue;
-        const Vect p = m_preview->WorldToLocal(m_targetMesh->LocalToWorld(Vect(vertex->x, vertex->y, vertex->z)));
+        const Vect p =
+            m_preview->WorldToLocal(m_targetMesh->LocalToWorld(Vect(vertex->x, vertex->y, vertex->z)));
         auto* uv = new CqvUV(Vect(p.x + 0.5, p.y + 0.5, 1.0));
         m_targetMesh->GetTopoMesh().AppendUVRecord(uv);
         corner->SetUV(0, uv);

@@ -151,7 +151,8 @@ TEST_F(AttachImageTest, EnterAtOnceMapsTheImageCentreOntoTheFaceOutsideTheUndoHi
     }
     EXPECT_NEAR(mean.x, 0.5, 1e-9);
     EXPECT_NEAR(mean.y, 0.5, 1e-9);
-    EXPECT_EQ(corners, (std::set<std::pair<double, double>>{{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.25}, {0.75, 0.75}}));
+    EXPECT_EQ(corners,
+              (std::set<std::pair<double, double>>{{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.25}, {0.75, 0.75}}));
 
     // One texture and one material more; the face draws with the material.
     std::set<int> added;
