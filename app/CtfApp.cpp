@@ -124,6 +124,10 @@ public:
     }
     int GetIntPreference(const char*, int def) override { return def; }
     bool GetColorPreference(const char*, unsigned char[3]) override { return false; }
+    void UpdateSceneMaterials() override {
+        if (CtfCommandHandler* handler = GetCommandHandler())
+            handler->UpdateSceneMaterials();
+    }
 };
 
 // What the tool controller and the manipulators reach of the program: the

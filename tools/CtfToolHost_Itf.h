@@ -62,4 +62,7 @@ public:
     // editor, load again the texture files changed outside.
     virtual void OpenImagesInEditor() {}
     virtual void ReloadModifiedImages() {}
+    // The commands' refresh of the scene's materials after a tool gave a
+    // face a new material.
+    virtual void UpdateSceneMaterials() {}
 };
