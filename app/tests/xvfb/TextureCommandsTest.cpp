@@ -697,6 +697,56 @@ TEST_F(ImageEditorTest, AMissingEditorAsksThenShowsThePreferencesOnce) {
                              {"1", Kernel().GetTextureFilePath(wall).ToCharString()}}));
 }
 
+TEST_F(ImageEditorTest, ResizingScalesEachChosenTextureAndReloadReadsTheFileBack) {
+    ASSERT_TRUE(Start());
+    CsgTexturableColorMaterial* wall = Textured("Wall");
+    CsgTexturableColorMaterial* roof = Textured("Roof");
+    for (CsgTexturableColorMaterial* m : {wall, roof}) {
+        auto* image = new CsgFileTexture::Image(40, 20, true);
+        *image = CqvColor(90, 20, 30);
+        TextureOf(m)->SetImage(image);
+    }
+    Kernel().SetTextureScaleFactor(50);
+    // The first question is answered OK, the second cancelled.
+    std::vector<bool> answers = {true, false};
+    const std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || answers.empty()) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        const bool ok = answers.front();
+        answers.erase(answers.begin());
+        if (ok)
+            dialog->accept();
+        else
+            dialog->reject();
+        if (!answers.empty())
+            QTimer::singleShot(20, answer);
+    };
+    QTimer::singleShot(0, answer);
+    SelectInOrder({wall, roof});
+    Frame().ResizeTexture();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(TextureOf(wall)->GetImage()->GetWidth(), 20);
+    EXPECT_EQ(TextureOf(roof)->GetImage()->GetWidth(), 40);
+    // Both went to their standard files first.
+    EXPECT_EQ(TextureOf(wall)->GetPath(), Kernel().GetTextureFilePath(wall));
+    EXPECT_EQ(TextureOf(roof)->GetPath(), Kernel().GetTextureFilePath(roof));
+    EXPECT_EQ(WaitCursors(), 0);
+
+    // An image edited outside comes back with Reload.
+    QImage edited(8, 4, QImage::Format_RGB32);
+    edited.fill(QColor(10, 200, 60));
+    ASSERT_TRUE(edited.save(QString::fromUtf8(TextureOf(roof)->GetPath().ToCharString()), "PNG"));
+    SelectInOrder({roof});
+    Frame().ReloadModifiedImage();
+    ASSERT_NE(TextureOf(roof)->GetImage(), nullptr);
+    EXPECT_EQ(TextureOf(roof)->GetImage()->GetWidth(), 8);
+    EXPECT_EQ((*TextureOf(roof)->GetImage())[0][0].green, 200);
+    EXPECT_EQ(WaitCursors(), 0);
+}
+
 // --- Assignment.
 
 class AssignmentTest : public TextureCommandsTest {
