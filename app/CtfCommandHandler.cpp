@@ -6,6 +6,7 @@
 #include "app/tfMessages.h"
 #include "database/CqvDatabase.h"
 #include "foundation/PathUtils.h"
+#include "kernel/CqvDatabaseEmptiedNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgShowHideTransformedNotifier.h"
@@ -214,6 +215,7 @@ CtfCommandHandler::CtfCommandHandler() {
     Subscribe(CtxTextureChangedNotifier::kClassId, CtxTextureChangedNotifier::kSubId);
     Subscribe(CtxTextureChangedNotifier::kClassId, CsgShowHideTransformedNotifier::kSubId);
     Subscribe(CqvFileUpdatedNotifier::kClassId);
+    Subscribe(CqvDatabaseEmptiedNotifier::kClassId, CqvDatabaseEmptiedNotifier::kSubId);
 }
 
 CtfCommandHandler::~CtfCommandHandler() {
@@ -266,6 +268,12 @@ void CtfCommandHandler::Notify(CqvNotifier& notifier) {
         OnTextureChanged(changed->GetTexture());
     } else if (auto* files = dynamic_cast<CqvFileUpdatedNotifier*>(&notifier)) {
         OnFilesUpdated(*files);
+    } else if (auto* progress = dynamic_cast<CtxFaceExtractedNotifier*>(&notifier)) {
+        OnExtractionProgress(*progress);
+    } else if (notifier.GetClassId() == CqvDatabaseEmptiedNotifier::kClassId &&
+               notifier.GetSubId() == CqvDatabaseEmptiedNotifier::kSubId) {
+        // The files watched belonged to the document that went.
+        m_fileWatcher.UnwatchAll();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/CbnCommandWidget.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -19,6 +20,8 @@ class CgdWidget;
 class CtkControlBar;
 class CqvFileUpdatedNotifier;
 class CsgFileTexture;
+class CtfTextureUVWnd;
+class CtxFaceExtractedNotifier;
 class CtkWndBar;
 class QWidget;
 
@@ -58,7 +61,8 @@ public:
 
     // Shown or hidden objects and a changed texture redraw the views; a
     // changed file that a material uses as its texture asks whether to reload
-    // it. The extraction's progress belongs to the texture command that runs it.
+    // it. The extraction's progress goes to OnExtractionProgress; an emptied
+    // document forgets the watched files.
     void Notify(CqvNotifier& notifier) override;
 
     // Watches the texture files handed to the outside image editor.
@@ -112,6 +116,40 @@ public:
     // The Assistant's two lines; nothing without its bar.
     void SetAssistantInstruction(const CqvString& text);
     void SetAssistantKeyHints(const CqvString& text);
+
+    // --- Texture commands and colour, image and texture assignment ---
+    // Textures from the shots onto the selected meshes, or faces, as one
+    // undo step with progress and cancel; nothing outside those two modes.
+    void ExtractTexture();
+    // The textures of the selected extracted materials again, from the shots
+    // each was taken from; a material on no face is skipped.
+    void ReExtractTexture();
+    // The selected file textures scaled, each after its own question, or all
+    // at once after one.
+    void ResizeTexture();
+    void ResizeAllTextures();
+    // The selected materials' texture files go to the outside image editor
+    // (preference "QV-ImageEditor"), each path its own argument, and are
+    // watched for changes.
+    void OpenImageInEditor();
+    void ReloadModifiedImage();
+    void AssignColor();
+    void AssignImage();
+    void AssignTexture();
+    // Opens the mapping editor, or closes it while it is open.
+    void ToggleMappingEditor();
+    CtfTextureUVWnd* GetMappingEditor() const { return m_mappingEditor.get(); }
+    // A progress notice of the texture extractor: progress steps, status
+    // texts, and the stop request once the user cancelled.
+    void OnExtractionProgress(CtxFaceExtractedNotifier& notifier);
+    // The last phase the extraction progress started; program-wide, from 0.
+    static int GetExtractionPhase();
+
+private:
+    struct MappingEditorDeleter {
+        void operator()(CtfTextureUVWnd* editor) const;
+    };
+    std::unique_ptr<CtfTextureUVWnd, MappingEditorDeleter> m_mappingEditor;
 
 protected:
     // The workflow bar's tab of the step becomes current; nothing until the bar exists.

@@ -1,5 +1,7 @@
 #include "gl/CoglPort.h"
 
+#include <set>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -36,8 +38,28 @@ int PowerOfTwoAtLeast(int n) {
 
 } // namespace
 
-CoglPort::CoglPort() = default;
-CoglPort::~CoglPort() = default;
+namespace {
+
+// The ports not yet destroyed: objects that kept a port (a texture bound in
+// a view that has since gone) ask before they touch it.
+std::set<const CoglPort*>& LivePorts() {
+    static std::set<const CoglPort*> ports;
+    return ports;
+}
+
+} // namespace
+
+CoglPort::CoglPort() {
+    LivePorts().insert(this);
+}
+
+CoglPort::~CoglPort() {
+    LivePorts().erase(this);
+}
+
+bool CoglPort::IsAlive(const CoglPort* port) {
+    return port != nullptr && LivePorts().count(port) != 0;
+}
 
 bool CoglPort::CreateFontLists(const CqvString&, int, int) { return false; }
 

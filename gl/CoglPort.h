@@ -20,6 +20,8 @@ class CoglPort {
 public:
     CoglPort();
     virtual ~CoglPort() = 0;
+    // Whether the port exists: false once it was destroyed.
+    static bool IsAlive(const CoglPort* port);
 
     virtual bool MakeCurrent() = 0;
     virtual bool IsCurrent() const = 0;

@@ -138,7 +138,8 @@ void CsgFileTexture::ReleaseFromContext(CsgDrawContext& context) {
 }
 
 void CsgFileTexture::ReleaseFromPort(CoglPort* port) {
-    if (port != nullptr) {
+    // A port that went (its view closed) took its textures with it.
+    if (CoglPort::IsAlive(port)) {
         port->MakeCurrent();
         while (m_cacheKey != 0 && port->HasTexture(m_cacheKey))
             port->ReleaseTexture(m_cacheKey);

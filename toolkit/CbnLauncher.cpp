@@ -49,3 +49,11 @@ bool CbnLauncher::OpenDocument(const CqvString& path) {
         return false;
     return Spawn("xdg-open", {std::string(path.ToCharString())});
 }
+
+bool CbnLauncher::OpenWith(const CqvString& program, const std::vector<CqvString>& arguments) {
+    std::vector<std::string> list;
+    list.reserve(arguments.size());
+    for (const CqvString& argument : arguments)
+        list.emplace_back(argument.ToCharString());
+    return Spawn(program.ToCharString(), list);
+}

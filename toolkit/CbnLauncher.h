@@ -5,6 +5,8 @@
 
 #include "foundation/CqvString.h"
 
+#include <vector>
+
 class CbnLauncher {
 public:
     // An empty program opens the target as a document; otherwise the program
@@ -13,4 +15,8 @@ public:
     static bool Open(const CqvString& target, const CqvString& program);
     // True when the opener started.
     static bool OpenDocument(const CqvString& path);
+    // The program (looked up on PATH unless it holds a slash) starts with
+    // each entry as one argument, none of them split or interpreted; true
+    // when it started.
+    static bool OpenWith(const CqvString& program, const std::vector<CqvString>& arguments);
 };

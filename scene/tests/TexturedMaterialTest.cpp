@@ -4,6 +4,7 @@
 
 #include "image/CqvPNGSaver.h"
 #include "gl/CoglListSpace.h"
+#include "gl/CqvglPixmap.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/PackedColor.h"
@@ -135,6 +136,28 @@ TEST_F(TexturedMaterial, ImageModulatedByTheColourAndAcquiredOnce) {
     EXPECT_FALSE(pixmap.HasTexture(key));
     EXPECT_EQ(texture.GetPort(), nullptr);
     EXPECT_EQ(texture.GetCacheKey(), 0u);
+}
+
+TEST_F(TexturedMaterial, APortThatWentIsNotTouchedWhenTheImageIsFreed) {
+    CsgFileTexture texture;
+    texture.SetImage(Quadrants());
+    {
+        // A second view, closed while the texture stays.
+        CqvglPixmap other;
+        ASSERT_TRUE(other.Attach(16, 16, nullptr));
+        ASSERT_TRUE(other.MakeCurrent());
+        context.SetPort(&other);
+        texture.Bind(context, GL_REPEAT, GL_LINEAR);
+        context.SetPort(&pixmap);
+        ASSERT_EQ(texture.GetPort(), &other);
+        EXPECT_TRUE(CoglPort::IsAlive(&other));
+    }
+    ASSERT_TRUE(pixmap.MakeCurrent());
+    texture.FreeImage();
+    EXPECT_EQ(texture.GetPort(), nullptr);
+    EXPECT_EQ(texture.GetCacheKey(), 0u);
+    EXPECT_TRUE(CoglPort::IsAlive(&pixmap));
+    EXPECT_FALSE(CoglPort::IsAlive(nullptr));
 }
 
 TEST_F(TexturedMaterial, NewImageShowsInsteadOfTheStaleFile) {

@@ -255,6 +255,23 @@ TEST(LauncherTest, TargetArrivesAsOneArgument) {
     EXPECT_FALSE(CbnLauncher::OpenDocument(CqvString("")));
 }
 
+TEST(LauncherTest, EachListEntryArrivesAsItsOwnArgument) {
+    RecordingProgram program;
+    const std::vector<std::string> arguments = {"/tmp/a b.png", "it's \"q\"; rm -rf x.png", "", "$HOME"};
+    std::vector<CqvString> list;
+    for (const std::string& a : arguments)
+        list.emplace_back(a.c_str());
+    EXPECT_TRUE(CbnLauncher::OpenWith(CqvString("tf-viewer"), list));
+    std::vector<std::string> expected = {"tf-viewer 4"};
+    expected.insert(expected.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(program.Wait(), expected);
+    // A path names the program itself.
+    EXPECT_TRUE(CbnLauncher::OpenWith(CqvString((program.dir / "tf-viewer").c_str()), {}));
+    EXPECT_EQ(program.Wait(), (std::vector<std::string>{"tf-viewer 0"}));
+    EXPECT_FALSE(CbnLauncher::OpenWith(CqvString("tf-no-such-program"), list));
+    EXPECT_FALSE(CbnLauncher::OpenWith(CqvString(""), list));
+}
+
 TEST(ColorPickerTest, BytesTravelBlueGreenRed) {
     CpfQtBackend::EnsureApplication();
     for (bool accept : {true, false}) {

@@ -14,6 +14,8 @@
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CtxTextureChangedNotifier.h"
 
+#include <map>
+
 using namespace shelltest;
 
 namespace {
@@ -81,6 +83,42 @@ TEST_F(HandlerNotificationsTest, AChangedTextureFileAsksToReloadIt) {
         EXPECT_EQ(RedOf(TextureOf(material)), c.reloaded ? 200 : 10);
         EXPECT_EQ(watcher.IsWatched(path), !c.reloaded);
     }
+}
+
+TEST_F(HandlerNotificationsTest, ARememberedAnswerSkipsTheQuestion) {
+    ASSERT_TRUE(Start());
+    // Answers Yes with "Do not ask again" ticked: a question with a prompt id
+    // shows once, then its answer stands for it.
+    struct Remembering : RecordingPrompter {
+        int Prompt(const CqvString& text, int buttonSet, int promptId) override {
+            ids.push_back(promptId);
+            if (promptId != -1 && remembered.count(promptId) != 0)
+                return remembered[promptId];
+            const int answer = RecordingPrompter::Prompt(text, buttonSet, promptId);
+            if (promptId != -1)
+                remembered[promptId] = answer;
+            return answer;
+        }
+        std::vector<int> ids;
+        std::map<int, int> remembered;
+    } remembering;
+    remembering.answers.push_back(3);
+    CqvMessagePrompter::SetInstance(&remembering);
+    CsgTexturableColorMaterial* material = TexturedMaterial("Door_TX", 150);
+    const CqvString path = PathOf(material);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* edited = new CsgFileTexture::Image(4, 2, true);
+        *edited = CqvColor(10, 20, 30);
+        TextureOf(material)->SetImage(edited);
+        CqvFileUpdatedNotifier files;
+        files.AddFile(path);
+        CqvPublisher::Publish(files);
+        EXPECT_EQ(RedOf(TextureOf(material)), 150);
+    }
+    EXPECT_EQ(remembering.texts.size(), 1u);
+    EXPECT_EQ(remembering.ids, (std::vector<int>{8000064, 8000064}));
+    CqvMessagePrompter::SetInstance(&prompter);
 }
 
 TEST_F(HandlerNotificationsTest, FilesNoMaterialUsesAskNothing) {
