@@ -100,11 +100,27 @@ bool IsRuler(const CsgMesh* mesh) {
 
 // Edits each mesh of the list in turn inside one undo group: edit answers
 // the mesh editor's result (0 for done). A refused edit puts its mesh back
-// and records nothing; the group is one undo step.
+// and records nothing; the group is one undo step. The copies of large
+// meshes take a while: the wait cursor shows.
 void EditMeshes(CtfDoc& doc, const std::vector<CsgMesh*>& meshes, const char* label,
                 const std::function<int(CsgMesh&)>& edit) {
+    if (meshes.empty())
+        return;
+    // Closed on every way out, a thrown allocation failure among them.
+    struct Scope {
+        CtfkKernel& kernel;
+        Scope(CtfkKernel& k, const char* label) : kernel(k) {
+            CpfQtBackend::GetInstance().BeginWaitCursor();
+            kernel.BeginActionGroup(CqvString(label));
+        }
+        ~Scope() {
+            kernel.EndActionGroup();
+            CpfQtBackend::GetInstance().EndWaitCursor();
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    } scope(doc.GetKernel(), label);
     CsgKernel& kernel = doc.GetKernel();
-    doc.GetKernel().BeginActionGroup(CqvString(label));
     for (CsgMesh* mesh : meshes) {
         auto action = std::make_unique<CtfMeshStatesAction>(mesh, label);
         if (edit(*mesh) != 0) {
@@ -114,7 +130,6 @@ void EditMeshes(CtfDoc& doc, const std::vector<CsgMesh*>& meshes, const char* la
         action->KeepEditedState();
         kernel.PerformAction(action.release(), false);
     }
-    doc.GetKernel().EndActionGroup();
 }
 
 void RedrawViews(CtfDoc& doc) {
