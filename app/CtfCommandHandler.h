@@ -117,6 +117,38 @@ public:
     void SetAssistantInstruction(const CqvString& text);
     void SetAssistantKeyHints(const CqvString& text);
 
+    // --- Mesh editing and face, edge and material selection commands ---
+    // Each works on the open document and does nothing without one.
+    void Duplicate();
+    void InvertFaceNormals();
+    void SharpenEdges();
+    void SoftenEdges();
+    // Sharp where the faces meet at the preferences' edge angle or more.
+    void AutoEdgeStyle();
+    // Objects mode: the selected meshes become one; faces mode: each
+    // selected mesh's selected faces merge.
+    void MergeFaces();
+    void GlueVertices();
+    // Unglue, bridge and the world conversion are one undo step each, kept
+    // as copies of the touched meshes before and after.
+    void UnglueVertices();
+    void BridgeFaces();
+    // Edits nothing: redraws when the first selected mesh has one selected face.
+    void Mirror();
+    // Every mesh but the rulers takes its transform into its vertices.
+    void ConvertToWorldCoordinates();
+    // The faces of the face group chosen in the scene browser, else of the
+    // selected materials, become the face selection.
+    void SelectAssignedFaces();
+    void SelectSameMaterial();
+    void RemoveTexturedFaces();
+    void SelectLinkedMaterial();
+    // The edge commands' ids (loop, same direction, same line); 0 without
+    // the selection tool, else 1.
+    int ExtendEdgeSelection(std::int32_t commandId);
+    // 0 objects, 1 faces, 2 edges, 3 vertices, 4 and 5 locators.
+    void SetSelectionKind(int kind);
+
     // --- Texture commands and colour, image and texture assignment ---
     // Textures from the shots onto the selected meshes, or faces, as one
     // undo step with progress and cancel; nothing outside those two modes.
