@@ -6,9 +6,12 @@
 #include "app/CsgSubMesh.h"
 #include "app/CtfScene.h"
 #include "database/CqvCameraDevice.h"
+#include "database/CqvPointConstraint.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgRuler.h"
 #include "scene/CsgSculptMesh.h"
+#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CsgWorldSpace.h"
 
 #include <functional>
 
@@ -259,6 +262,121 @@ TEST_F(SceneCommands, CreateMeshNeedsFourLocatorsWithADirection) {
 
         RunAndCheckHistory([&] { Frame().CreateMeshFromLocators(); }, c.meshes > 0);
         EXPECT_EQ(All<CsgSculptMesh>().size(), c.meshes);
+        Stop();
+    }
+}
+
+TEST_F(SceneCommands, DeleteTakesTheSelectionOfEachKindAsOneStep) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::function<void()> check;
+    };
+    CsgTexturableColorMaterial* material = nullptr;
+    std::int32_t shotId = 0;
+    const Case cases[] = {
+        {"a selected shot",
+         [&] {
+             LoadPhotos({"a.jpg", "b.jpg"});
+             shotId = Shots()[0]->GetId();
+             Db().Select(shotId);
+         },
+         [&] {
+             ASSERT_EQ(Shots().size(), 1u);
+             EXPECT_EQ(Shots()[0]->GetName(), CqvString("b.jpg"));
+             EXPECT_EQ(All<CsgCamera>().size(), 1u);
+         }},
+        {"a selected constraint",
+         [&] {
+             CsgLocator* locator = AddLocatorSeenBy(Vect(1, 2, 3), {});
+             auto* constraint = new CqvPointConstraint(4);
+             constraint->AddLocatorId(locator->GetId());
+             Db().Select(Db().AddGeometricConstraint(constraint, false));
+         },
+         [&] {
+             EXPECT_TRUE(Db().GetGeometricConstraintIterator().IsDone());
+             EXPECT_EQ(All<CsgLocator>().size(), 1u);
+         }},
+        {"a selected material",
+         [&] {
+             Cube(false);
+             material = new CsgTexturableColorMaterial;
+             material->SetName(CqvString("Paint"));
+             Kernel().InsertEntity(material, false, false, -1);
+             Db().Select(material->GetId());
+         },
+         [&] {
+             EXPECT_TRUE(All<CsgTexturableColorMaterial>().empty());
+             EXPECT_EQ(Meshes().size(), 1u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        c.setup();
+        RunAndCheckHistory([&] { Frame().DeleteSelection(); }, true);
+        c.check();
+        Stop();
+    }
+}
+
+TEST_F(SceneCommands, DeletingALocatorOfAConstraintAsksAndNoKeepsEverything) {
+    for (const int answer : {CqvMessagePrompter::kAnswerNo, CqvMessagePrompter::kAnswerYes}) {
+        SCOPED_TRACE(answer == CqvMessagePrompter::kAnswerYes ? "Yes" : "No");
+        ASSERT_TRUE(Start());
+        LoadPhotos({"a.jpg"});
+        CsgLocator* used = AddLocatorSeenBy(Vect(0, 0, 0), Shots());
+        CsgLocator* other = AddLocatorSeenBy(Vect(1, 0, 0), Shots());
+        auto* constraint = new CqvPointConstraint(4);
+        constraint->AddLocatorId(used->GetId());
+        Db().AddGeometricConstraint(constraint, false);
+        Mode(kObjects);
+        Db().Select(used->GetId());
+        Db().AddToSelection(other->GetId());
+        questions.answers = {answer};
+
+        RunAndCheckHistory([&] { Frame().DeleteSelection(); }, answer == CqvMessagePrompter::kAnswerYes);
+        // Asked once, for the whole deletion.
+        ASSERT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(questions.asked[0].text, "You are attempting to delete a locator that is used to define a "
+                                           "calibration constraint. This will delete the constraint(s). \n"
+                                           "Would you like to continue ?");
+        EXPECT_EQ(questions.asked[0].buttons, CqvMessagePrompter::kButtonsYesNo);
+        EXPECT_EQ(Db().GetGeometricConstraintIterator().IsDone(), answer == CqvMessagePrompter::kAnswerYes);
+        Stop();
+    }
+}
+
+TEST_F(SceneCommands, AWorldSpaceLocatorIsAskedAboutOnceAndYesResetsTheWorldSpace) {
+    for (const int answer : {CqvMessagePrompter::kAnswerNo, CqvMessagePrompter::kAnswerYes}) {
+        const bool yes = answer == CqvMessagePrompter::kAnswerYes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        ASSERT_TRUE(Start());
+        CsgWorldSpace* space = Kernel().CsgKernel::GetWorldSpace();
+        if (space == nullptr) {
+            space = new CsgWorldSpace;
+            Kernel().InsertEntity(space, false, false, -1);
+            Kernel().CsgKernel::SetWorldSpace(space);
+        }
+        CsgLocator* used = AddLocatorSeenBy(Vect(0, 0, 0), {});
+        space->m_origin = used->GetId();
+        // The same locator also holds a constraint: after the first answer
+        // nothing more is asked.
+        auto* constraint = new CqvPointConstraint(4);
+        constraint->AddLocatorId(used->GetId());
+        Db().AddGeometricConstraint(constraint, false);
+        Mode(kObjects);
+        Db().Select(used->GetId());
+        questions.answers = {answer};
+
+        Frame().DeleteSelection();
+        ASSERT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(questions.asked[0].text.rfind("You are attempting to delete a locator that is used to define your "
+                                                "World Space.",
+                                                0),
+                  0u);
+        EXPECT_EQ(space->m_origin, yes ? -1 : used->GetId());
+        EXPECT_EQ(Db().GetGeometricConstraintIterator().IsDone(), yes);
         Stop();
     }
 }
