@@ -21,8 +21,29 @@ namespace {
 
 constexpr int kVertices = 1, kEdges = 2, kFaces = 3, kObjects = 4;
 
+struct EditCase {
+    const char* name;
+    std::function<void()> setup;
+    std::function<void()> command;
+    bool changes;
+    std::function<void()> check;
+    // Selections are not saved: what undo gives back is checked here.
+    std::function<void()> afterUndo = nullptr;
+};
+
 class SceneCommands : public CommandTest {
 protected:
+    // Each case in a program of its own.
+    void RunCases(const std::vector<EditCase>& cases) {
+        for (const EditCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(Start());
+            c.setup();
+            RunAndCheckHistory(c.command, c.changes, c.afterUndo == nullptr, c.afterUndo);
+            c.check();
+            Stop();
+        }
+    }
     CsgMesh* Cube(bool selected) {
         CsgMesh* mesh = AddCube();
         if (selected)
@@ -78,21 +99,11 @@ protected:
     }
 };
 
-struct EditCase {
-    const char* name;
-    std::function<void()> setup;
-    std::function<void()> command;
-    bool changes;
-    std::function<void()> check;
-    // Selections are not saved: what undo gives back is checked here.
-    std::function<void()> afterUndo = nullptr;
-};
-
 } // namespace
 
-TEST_F(SceneCommands, EachCommandOnItsFixtureIsOneUndoStep) {
+TEST_F(SceneCommands, EachMeshEditOnItsFixtureIsOneUndoStep) {
     CsgMesh* kept = nullptr;
-    const EditCase cases[] = {
+    const std::vector<EditCase> cases = {
         {"merge two selected cubes", [&] {
              Cube(true);
              Cube(true);
@@ -154,6 +165,12 @@ TEST_F(SceneCommands, EachCommandOnItsFixtureIsOneUndoStep) {
              ASSERT_EQ(Meshes().size(), 1u);
              EXPECT_GT(Faces(Meshes()[0]), 6);
          }},
+    };
+    RunCases(cases);
+}
+
+TEST_F(SceneCommands, EachAdditionAndSelectionIsOneUndoStep) {
+    const std::vector<EditCase> cases = {
         {"smooth subdivide a selected cube", [&] { Cube(true); }, [&] { Frame().SmoothSubdivide(); }, true,
          [&] { EXPECT_EQ(All<CsgSubMesh>().size(), 1u); }},
         {"add a camera device", [] {}, [&] { Frame().AddCameraDevice(); }, true,
@@ -181,20 +198,45 @@ TEST_F(SceneCommands, EachCommandOnItsFixtureIsOneUndoStep) {
              for (CsgMesh* mesh : Meshes())
                  EXPECT_TRUE(mesh->IsSelected());
          }},
+        {"select all in objects mode",
+         [&] {
+             Cube(false);
+             Cube(false);
+             Mode(kObjects);
+         },
+         [&] { Frame().SelectAll(); }, true,
+         [&] {
+             for (CsgMesh* mesh : Meshes())
+                 EXPECT_TRUE(mesh->IsSelected());
+         },
+         [&] {
+             for (CsgMesh* mesh : Meshes())
+                 EXPECT_FALSE(mesh->IsSelected());
+         }},
+        // The components' flags are set directly, outside the history.
+        {"select all in faces mode",
+         [&] {
+             Cube(true);
+             Cube(false);
+             Mode(kFaces);
+         },
+         [&] { Frame().SelectAll(); }, false,
+         [&] {
+             const std::vector<CsgMesh*> meshes = Meshes();
+             ASSERT_EQ(meshes.size(), 2u);
+             CqvCollection<CqvFace*> first, second;
+             meshes[0]->GetSelectedFaces(first);
+             meshes[1]->GetSelectedFaces(second);
+             EXPECT_EQ(first.GetCount(), 6);
+             EXPECT_EQ(second.GetCount(), 0);
+         }},
         {"merge with nothing selected", [&] {
              Cube(false);
              Cube(false);
          }, [&] { Frame().MergeObjects(); }, false,
          [&] { EXPECT_EQ(Meshes().size(), 2u); }},
     };
-    for (const EditCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Start());
-        c.setup();
-        RunAndCheckHistory(c.command, c.changes, c.afterUndo == nullptr, c.afterUndo);
-        c.check();
-        Stop();
-    }
+    RunCases(cases);
 }
 
 TEST_F(SceneCommands, SubdivideInEdgesModeIgnoresTheLevel) {
