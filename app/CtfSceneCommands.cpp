@@ -3,8 +3,8 @@
 // undoable operations.
 #include "app/CtfCommandHandler.h"
 
-#include "app/Ctf3DView.h"
 #include "app/CsgSubMesh.h"
+#include "app/Ctf3DView.h"
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
 #include "app/CtfkKernel.h"
@@ -23,10 +23,10 @@
 #include "scene/CsgSculptMesh.h"
 #include "scene/CsgSelectionChangedNotifier.h"
 #include "scene/CsgWorldSpace.h"
+#include "toolkit/CqvMessagePrompter.h"
 #include "tools/CtfCameraTool.h"
 #include "tools/CtfToolController.h"
 #include "tools/tfToolHost.h"
-#include "toolkit/CqvMessagePrompter.h"
 
 #include <cmath>
 #include <memory>
@@ -96,9 +96,9 @@ CqvTool* FindTool(const char* className) {
 }
 
 bool AskYesNo(std::int32_t messageId) {
-    return CqvMessagePrompter::GetInstance()->Prompt(tfFormatMessage(messageId), CqvMessagePrompter::kIconQuestion,
-                                                     CqvMessagePrompter::kButtonsYesNo, -1, -1, 0,
-                                                     -1) == CqvMessagePrompter::kAnswerYes;
+    return CqvMessagePrompter::GetInstance()->Prompt(
+               tfFormatMessage(messageId), CqvMessagePrompter::kIconQuestion,
+               CqvMessagePrompter::kButtonsYesNo, -1, -1, 0, -1) == CqvMessagePrompter::kAnswerYes;
 }
 
 // Whether the selected locators of the list may go: a world space built on

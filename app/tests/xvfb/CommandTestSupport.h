@@ -69,8 +69,8 @@ protected:
         CqvImageT<CqvColor> image(width, height, true);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                image[y][x] = CqvColor(static_cast<unsigned char>(x * 3), static_cast<unsigned char>(y * 5),
-                                                90);
+                image[y][x] =
+                    CqvColor(static_cast<unsigned char>(x * 3), static_cast<unsigned char>(y * 5), 90);
         CqvJPGSaver saver;
         saver.m_quality = 90;
         EXPECT_TRUE(saver.Save(image, CqvString(path.c_str())));
@@ -115,8 +115,8 @@ protected:
         for (CqvShot* shot : shots) {
             CqvMarker marker(10.0, 10.0);
             std::int32_t locatorId = id;
-            EXPECT_TRUE(Db().GetMarkerDatabase().Set(marker, CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame,
-                                                     shot->GetId(), locatorId));
+            EXPECT_TRUE(Db().GetMarkerDatabase().Set(marker, CsgLocator::kMarkerLayer,
+                                                     CsgLocator::kMarkerFrame, shot->GetId(), locatorId));
         }
         return locator;
     }

@@ -104,22 +104,26 @@ protected:
 TEST_F(SceneCommands, EachMeshEditOnItsFixtureIsOneUndoStep) {
     CsgMesh* kept = nullptr;
     const std::vector<EditCase> cases = {
-        {"merge two selected cubes", [&] {
+        {"merge two selected cubes",
+         [&] {
              Cube(true);
              Cube(true);
-         }, [&] { Frame().MergeObjects(); }, true,
+         },
+         [&] { Frame().MergeObjects(); }, true,
          [&] {
              ASSERT_EQ(Meshes().size(), 1u);
              EXPECT_EQ(Faces(Meshes()[0]), 12);
          }},
-        {"merge a cube with a ruler", [&] {
+        {"merge a cube with a ruler",
+         [&] {
              Cube(true);
              auto* ruler = new CsgRuler;
              ruler->SetEndX(2.0);
              Kernel().InsertEntity(ruler, true, false, -1);
          },
          [&] { Frame().MergeObjects(); }, false, [&] { EXPECT_EQ(Meshes().size(), 1u); }},
-        {"delete one face in faces mode", [&] {
+        {"delete one face in faces mode",
+         [&] {
              Cube(true)->GetTopoMesh().SetFaceSelected(0, true);
              Mode(kFaces);
          },
@@ -128,12 +132,14 @@ TEST_F(SceneCommands, EachMeshEditOnItsFixtureIsOneUndoStep) {
              ASSERT_EQ(Meshes().size(), 1u);
              EXPECT_EQ(Faces(Meshes()[0]), 5);
          }},
-        {"delete in faces mode, a mesh without selected faces", [&] {
+        {"delete in faces mode, a mesh without selected faces",
+         [&] {
              Cube(true)->GetTopoMesh().SetVertexSelected(0, true);
              Mode(kFaces);
          },
          [&] { Frame().DeleteSelection(); }, true, [&] { EXPECT_TRUE(Meshes().empty()); }},
-        {"delete one vertex in vertices mode", [&] {
+        {"delete one vertex in vertices mode",
+         [&] {
              Cube(true)->GetTopoMesh().SetVertexSelected(0, true);
              Mode(kVertices);
          },
@@ -142,25 +148,29 @@ TEST_F(SceneCommands, EachMeshEditOnItsFixtureIsOneUndoStep) {
              ASSERT_EQ(Meshes().size(), 1u);
              EXPECT_EQ(Vertices(Meshes()[0]), 7);
          }},
-        {"delete a selected cube in objects mode", [&] {
+        {"delete a selected cube in objects mode",
+         [&] {
              kept = Cube(false);
              Cube(true);
              Mode(kObjects);
          },
-         [&] { Frame().DeleteSelection(); }, true,
-         [&] { EXPECT_EQ(Meshes(), std::vector<CsgMesh*>{kept}); }},
-        {"triangulate a selected cube", [&] {
+         [&] { Frame().DeleteSelection(); }, true, [&] { EXPECT_EQ(Meshes(), std::vector<CsgMesh*>{kept}); }},
+        {"triangulate a selected cube",
+         [&] {
              Cube(true);
              Mode(kObjects);
-         }, [&] { Frame().Triangulate(); }, true,
+         },
+         [&] { Frame().Triangulate(); }, true,
          [&] {
              ASSERT_EQ(Meshes().size(), 1u);
              EXPECT_EQ(Faces(Meshes()[0]), 12);
          }},
-        {"subdivide a selected cube", [&] {
+        {"subdivide a selected cube",
+         [&] {
              Cube(true);
              Mode(kObjects);
-         }, [&] { Frame().Subdivide(); }, true,
+         },
+         [&] { Frame().Subdivide(); }, true,
          [&] {
              ASSERT_EQ(Meshes().size(), 1u);
              EXPECT_GT(Faces(Meshes()[0]), 6);
@@ -184,7 +194,8 @@ TEST_F(SceneCommands, EachAdditionAndSelectionIsOneUndoStep) {
          [&] { EXPECT_EQ(All<CsgLocator>().size(), 1u); }},
         {"add a camera", [] {}, [&] { Frame().AddCamera(); }, true,
          [&] { EXPECT_EQ(All<CsgCamera>().size(), 1u); }},
-        {"unselect all in objects mode", [&] {
+        {"unselect all in objects mode",
+         [&] {
              Cube(true);
              Cube(true);
              Mode(kObjects);
@@ -230,11 +241,12 @@ TEST_F(SceneCommands, EachAdditionAndSelectionIsOneUndoStep) {
              EXPECT_EQ(first.GetCount(), 6);
              EXPECT_EQ(second.GetCount(), 0);
          }},
-        {"merge with nothing selected", [&] {
+        {"merge with nothing selected",
+         [&] {
              Cube(false);
              Cube(false);
-         }, [&] { Frame().MergeObjects(); }, false,
-         [&] { EXPECT_EQ(Meshes().size(), 2u); }},
+         },
+         [&] { Frame().MergeObjects(); }, false, [&] { EXPECT_EQ(Meshes().size(), 2u); }},
     };
     RunCases(cases);
 }
@@ -413,9 +425,10 @@ TEST_F(SceneCommands, AWorldSpaceLocatorIsAskedAboutOnceAndYesResetsTheWorldSpac
 
         Frame().DeleteSelection();
         ASSERT_EQ(questions.asked.size(), 1u);
-        EXPECT_EQ(questions.asked[0].text.rfind("You are attempting to delete a locator that is used to define your "
-                                                "World Space.",
-                                                0),
+        EXPECT_EQ(questions.asked[0].text.rfind(
+                      "You are attempting to delete a locator that is used to define your "
+                      "World Space.",
+                      0),
                   0u);
         EXPECT_EQ(space->m_origin, yes ? -1 : used->GetId());
         EXPECT_EQ(Db().GetGeometricConstraintIterator().IsDone(), yes);
