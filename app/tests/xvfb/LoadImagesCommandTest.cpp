@@ -261,3 +261,20 @@ TEST_F(LoadImagesCommand, YesRepeatsTheWizardNoMovesToCalibratingCancelChangesNo
     EXPECT_TRUE(Frame().GetSplitter()->IsFourPanes());
     EXPECT_EQ(GetWorkflowStep(), 2);
 }
+
+TEST_F(LoadImagesCommand, AFileThatIsNoPhotographTakesBackTheWholeLoad) {
+    ASSERT_TRUE(Start());
+    const int undoBefore = Kernel().GetUndoCount();
+    WriteFile(home + "/photos/c.jpg", "not a photograph");
+    CtfCommandHandler::LoadImagesRequest request;
+    request.paths = {CqvString((home + "/photos/c.jpg").c_str()), CqvString(Photo("a.jpg").c_str()),
+                     CqvString(Photo("b.jpg").c_str())};
+    Frame().LoadImages(request);
+    EXPECT_TRUE(Shots().empty());
+    EXPECT_EQ(Kernel().GetUndoCount(), undoBefore);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* dialog = dynamic_cast<CtfProgress1BarDlg*>(top)) {
+            EXPECT_FALSE(dialog->isVisible());
+        }
+    }
+}
