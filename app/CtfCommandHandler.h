@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class CgdSplitter;
 class CtfDoc;
@@ -116,6 +117,51 @@ public:
     // The Assistant's two lines; nothing without its bar.
     void SetAssistantInstruction(const CqvString& text);
     void SetAssistantKeyHints(const CqvString& text);
+
+    // --- Loading images, scene editing and view commands ---
+    // What a caller asks to load: the paths in its own order; the other
+    // fields go unchanged to the application kernel's image loader.
+    struct LoadImagesRequest {
+        std::vector<CqvString> paths;
+        int imageOption = 0;
+        std::int32_t cameraDevice = -1; // -1: a new device
+        CqvString deviceName = CqvString("Camera Device");
+        double fieldOfView = 49.1343;
+    };
+    // One shot per path, in the order of their 16-bit units, as one undo
+    // step, while a progress dialog shows; nothing for an empty list.
+    void LoadImages(LoadImagesRequest request);
+    // One pass of "Load Images": the wizard, then after OK with shots the
+    // views over them and the question; true when the wizard runs again.
+    bool RunLoadImagesWizard();
+    // The whole command: passes as long as one asks for another.
+    void RunLoadImagesCommand();
+    // The pane arrangement for the number of shots, and the views shown
+    // before it look through the shots' cameras in id order; a view that
+    // already looks through a shot keeps it.
+    void ShowShotsInViews();
+    void AddLocator();
+    void AddCamera();
+    void AddCameraDevice();
+    // Two or more selected meshes (rulers left out) become one.
+    void MergeObjects();
+    void SmoothSubdivide();
+    // Level 0 for the plain command, 1 to 3 for its level commands.
+    void Subdivide(int level = 0);
+    void SubdivideLevels(int level) { Subdivide(level); }
+    void Triangulate();
+    void SelectAll();
+    void UnselectAll();
+    // A surface through the selected locators seen in shots, with at least
+    // four of them.
+    void CreateMeshFromLocators();
+    void DeleteSelection();
+    void ToggleLockView();
+    void FitToView();
+    void LookAtSelected();
+    void FrameSelected();
+    void FrameAll();
+    void LockToNearestCamera();
 
     // --- Mesh editing and face, edge and material selection commands ---
     // Each works on the open document and does nothing without one.
