@@ -162,6 +162,9 @@ public:
     void FrameSelected();
     void FrameAll();
     void LockToNearestCamera();
+    // The snap-orbit tool steps the active view to the next or previous shot.
+    void NextShot();
+    void PreviousShot();
 
     // --- Mesh editing and face, edge and material selection commands ---
     // Each works on the open document and does nothing without one.

@@ -1,6 +1,7 @@
 #include "app/CtfPhotographingToolbarCtrl.h"
 
-#include "app/CtfkTessaformKernel.h"
+#include "app/CtfCommandHandler.h"
+
 #include "app/tfMessages.h"
 #include "app/tfStepTools.h"
 #include "foundation/PathUtils.h"
@@ -64,9 +65,12 @@ bool CtfPhotographingToolbarCtrl::SelectTool(int choice) {
     browser.GetFileNames(files);
     if (files.empty())
         return false;
-    // The photographs become shots with a new camera device of their own.
-    if (CtfkTessaformKernel* kernel = tfStepKernel())
-        kernel->LoadImages(files, 0, nullptr, -1, CqvString("Camera Device"),
-                           CtfkTessaformKernel::kDefaultFieldOfView);
+    // The photographs become shots with a new camera device of their own,
+    // loaded with the progress dialog like the wizard's.
+    if (CtfCommandHandler* handler = GetCommandHandler()) {
+        CtfCommandHandler::LoadImagesRequest request;
+        request.paths = std::move(files);
+        handler->LoadImages(std::move(request));
+    }
     return true;
 }

@@ -24,7 +24,10 @@
 #include "scene/CsgSelectionChangedNotifier.h"
 #include "scene/CsgWorldSpace.h"
 #include "toolkit/CqvMessagePrompter.h"
+#include "tools/CtfBookmarkTool.h"
 #include "tools/CtfCameraTool.h"
+#include "tools/CtfDollyTool.h"
+#include "tools/CtfSnapOrbitTool.h"
 #include "tools/CtfToolController.h"
 #include "tools/tfToolHost.h"
 
@@ -386,6 +389,9 @@ void CtfCommandHandler::DeleteSelection() {
     case kFaces: {
         if (meshes.GetCount() == 0 && wholeMeshes.GetCount() == 0)
             break;
+        // Component bookmarks of these meshes would name the wrong items afterwards.
+        if (auto* bookmarks = dynamic_cast<CtfBookmarkTool*>(FindTool("CtfBookmarkTool")))
+            bookmarks->ForgetMeshes(meshes);
         static const char* const kLabels[] = {"Delete vertex", "Delete edges", "Delete faces"};
         kernel->BeginActionGroup(CqvString(kLabels[mode - kVertices]));
         if (meshes.GetCount() > 0)
@@ -438,7 +444,9 @@ void CtfCommandHandler::LookAtSelected() {
     if (view == nullptr)
         return;
     view->CenterSelection();
-    // The dolly tool's reference distance follows once that tool exists.
+    if (auto* dolly = dynamic_cast<CtfDollyTool*>(FindTool("CtfDollyTool")))
+        if (const CsgCamera* camera = view->GetCamera())
+            dolly->SetResetDistance(camera->GetImagePlaneDistance());
 }
 
 void CtfCommandHandler::FrameSelected() {
@@ -455,6 +463,16 @@ void CtfCommandHandler::FrameAll() {
     CsgBoundingBox box;
     if (view != nullptr && scene != nullptr && scene->GetSceneBox(box))
         view->FrameBox(box, true);
+}
+
+void CtfCommandHandler::NextShot() {
+    if (auto* tool = dynamic_cast<CtfSnapOrbitTool*>(FindTool("CtfSnapOrbitTool")))
+        tool->NextShot();
+}
+
+void CtfCommandHandler::PreviousShot() {
+    if (auto* tool = dynamic_cast<CtfSnapOrbitTool*>(FindTool("CtfSnapOrbitTool")))
+        tool->PreviousShot();
 }
 
 void CtfCommandHandler::LockToNearestCamera() {

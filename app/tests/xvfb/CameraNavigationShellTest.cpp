@@ -181,3 +181,23 @@ TEST_F(CameraNavigation, AMiddleDragInAShotViewMovesThePhotographByTheDraggedPix
 }
 
 } // namespace
+
+TEST_F(CameraNavigation, NextAndPreviousShotStepTheActiveViewThroughTheShotCameras) {
+    ASSERT_TRUE(Start());
+    std::vector<CsgCamera*> cameras;
+    CtfView* view = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        view = LockViewOnShot();
+        cameras.push_back(view->GetLookedThroughCamera());
+    }
+    ASSERT_EQ(Frame().GetActive3DView(), view);
+    ASSERT_TRUE(view->IsViewLocked());
+    ASSERT_EQ(view->GetLookedThroughCamera(), cameras[2]);
+    // Forward wraps to the first; backward from there wraps to the last.
+    Frame().NextShot();
+    EXPECT_EQ(view->GetLookedThroughCamera(), cameras[0]);
+    Frame().PreviousShot();
+    EXPECT_EQ(view->GetLookedThroughCamera(), cameras[2]);
+    Frame().PreviousShot();
+    EXPECT_EQ(view->GetLookedThroughCamera(), cameras[1]);
+}

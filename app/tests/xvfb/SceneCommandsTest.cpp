@@ -12,6 +12,7 @@
 #include "scene/CsgSculptMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
+#include "tools/CtfBookmarkTool.h"
 
 #include <functional>
 
@@ -372,6 +373,21 @@ TEST_F(SceneCommands, DeleteTakesTheSelectionOfEachKindAsOneStep) {
         c.check();
         Stop();
     }
+}
+
+TEST_F(SceneCommands, DeletingFacesMakesTheBookmarksForgetTheirMesh) {
+    ASSERT_TRUE(Start());
+    auto* bookmarks = dynamic_cast<CtfBookmarkTool*>(Doc().GetToolController().FindTool("CtfBookmarkTool"));
+    ASSERT_NE(bookmarks, nullptr);
+    CsgMesh* mesh = Cube(true);
+    mesh->GetTopoMesh().SetFaceSelected(0, true);
+    Mode(kFaces);
+    bookmarks->StoreSelection(1);
+    ASSERT_EQ(bookmarks->GetSelectionBookmark(1)->faces.count(mesh->GetId()), 1u);
+    Frame().DeleteSelection();
+    EXPECT_EQ(Faces(mesh), 5);
+    // The face numbers no longer name the faces stored.
+    EXPECT_EQ(bookmarks->GetSelectionBookmark(1)->faces.count(mesh->GetId()), 0u);
 }
 
 TEST_F(SceneCommands, DeletingALocatorOfAConstraintAsksAndNoKeepsEverything) {

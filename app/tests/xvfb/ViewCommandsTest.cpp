@@ -8,6 +8,7 @@
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
 #include "toolkit/CgdSplitter.h"
+#include "tools/CtfDollyTool.h"
 
 #include <algorithm>
 
@@ -114,6 +115,8 @@ TEST_F(ViewCommands, AfterFrameSelectedTheSelectionLiesInsideView1) {
 TEST_F(ViewCommands, LookAtSelectedWithoutADollyToolStillCentresTheView) {
     ASSERT_TRUE(Start());
     Ctf3DView& view = View1();
+    // The program has one; without it the view still centres.
+    Doc().GetToolController().RemoveSecondaryTool("CtfDollyTool");
     ASSERT_EQ(Doc().GetToolController().FindTool("CtfDollyTool"), nullptr);
     FarCube();
     CsgBoundingBox box;
@@ -123,6 +126,19 @@ TEST_F(ViewCommands, LookAtSelectedWithoutADollyToolStillCentresTheView) {
     const CqvPoint2d centre = view.GetDrawContext()->Project({c.x, c.y, c.z, 1.0});
     EXPECT_NEAR(centre.x, view.GetWidth() / 2.0, 1.0);
     EXPECT_NEAR(centre.y, view.GetHeight() / 2.0, 1.0);
+}
+
+TEST_F(ViewCommands, LookAtSelectedGivesTheDollyTheViewsImagePlaneDistance) {
+    ASSERT_TRUE(Start());
+    Ctf3DView& view = View1();
+    auto* dolly = dynamic_cast<CtfDollyTool*>(Doc().GetToolController().FindTool("CtfDollyTool"));
+    ASSERT_NE(dolly, nullptr);
+    dolly->SetResetDistance(-1.0);
+    FarCube();
+    Frame().LookAtSelected();
+    ASSERT_NE(view.GetCamera(), nullptr);
+    EXPECT_EQ(dolly->GetResetDistance(), view.GetCamera()->GetImagePlaneDistance());
+    EXPECT_GT(dolly->GetResetDistance(), 0.0);
 }
 
 TEST_F(ViewCommands, LockViewTogglesAViewThatLooksThroughACamera) {
