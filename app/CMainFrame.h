@@ -17,6 +17,7 @@ class Ctf3DView;
 class CtfDialogRun;
 class CtfDisplayWnd;
 class CtfHelpWnd;
+class CtfSceneBrowserWnd;
 class CtfDoc;
 class CtfToolPropWidget;
 class CtfToolPropWnd;
@@ -65,7 +66,7 @@ public:
     // CtfCommandHandler
     QWidget* GetFrameWnd() override { return this; }
     CgdWidget* GetWorkflowBar() override { return nullptr; }
-    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
+    CtkWndBar* GetSceneBrowserBar() override;
     CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
     CtkWndBar* GetAssistantBar() override;
     CtkControlBar* GetDisplayBar() override;
@@ -107,6 +108,8 @@ private:
     CtfHelpWnd* m_assistant = nullptr;
     CtfDisplayWnd* m_display = nullptr;
     CtfDialogRun* m_panelRun = nullptr;
+    // The "Scene Browser" panel, docked on the left.
+    CtfSceneBrowserWnd* m_sceneBrowser = nullptr;
 
     std::array<CtfView*, 4> m_views{};
     QStatusBar* m_statusBar = nullptr;

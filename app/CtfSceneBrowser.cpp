@@ -29,9 +29,9 @@
 #include "scene/CsgSphere.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
+#include "toolkit/CgdTreeCtrl.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
-#include "toolkit/CgdTreeCtrl.h"
 
 #include <string>
 
@@ -282,8 +282,8 @@ void CtfSceneBrowser::UpdateCameraIcons() {
             item->SetIcon(178);
             continue;
         }
-        const double r = db->GetMarkerDatabase().GetMeanResidualOfShot(CsgLocator::kMarkerLayer,
-                                                                        CsgLocator::kMarkerFrame, shot->GetId());
+        const double r = db->GetMarkerDatabase().GetMeanResidualOfShot(
+            CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame, shot->GetId());
         static constexpr int kIcons[3] = {170, 172, 171};
         item->SetIcon(kIcons[ResidualBand(r)]);
     }
@@ -313,10 +313,10 @@ void CtfSceneBrowser::UpdateLocatorIcon(CtfSBEntityItem* item, bool calibration)
         icon = calibration ? 185 : 179;
     } else {
         CqvDatabase* db = locator->GetDatabase();
-        const double r = db != nullptr ? db->GetMarkerDatabase().GetMeanResidualOfLocator(
-                                             CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame,
-                                             locator->GetLocatorId())
-                                       : 0.0;
+        const double r =
+            db != nullptr ? db->GetMarkerDatabase().GetMeanResidualOfLocator(
+                                CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame, locator->GetLocatorId())
+                          : 0.0;
         static constexpr int kCalibrationIcons[3] = {187, 186, 188};
         static constexpr int kModelingIcons[3] = {184, 183, 182};
         icon = (calibration ? kCalibrationIcons : kModelingIcons)[ResidualBand(r)];
@@ -329,7 +329,8 @@ void CtfSceneBrowser::UpdateMaterialIcons() {
         return;
     for (CgdItem* child : Node(kMaterials)->GetItems()) {
         auto* item = As<CtfSBEntityItem>(child);
-        auto* material = item != nullptr ? dynamic_cast<CsgTexturableColorMaterial*>(item->GetEntity()) : nullptr;
+        auto* material =
+            item != nullptr ? dynamic_cast<CsgTexturableColorMaterial*>(item->GetEntity()) : nullptr;
         if (material == nullptr)
             continue;
         if (material->GetTexturableColor().IsTextured())
@@ -370,7 +371,8 @@ void CtfSceneBrowser::UpdateConstraintIcons() {
         return;
     for (CgdItem* child : Node(kConstraints)->GetItems()) {
         auto* item = As<CtfSBGeometricConstraintItem>(child);
-        auto* constraint = item != nullptr ? dynamic_cast<CqvPointConstraint*>(item->GetConstraint()) : nullptr;
+        auto* constraint =
+            item != nullptr ? dynamic_cast<CqvPointConstraint*>(item->GetConstraint()) : nullptr;
         if (constraint == nullptr)
             continue;
         int icon = -1;
@@ -400,7 +402,8 @@ void CtfSceneBrowser::SaveCategoryState() {
 void CtfSceneBrowser::ExpandGrownCategories() {
     for (int c = 0; c < kCategoryCount; ++c) {
         CtfSBItem* node = m_nodes[static_cast<std::size_t>(c)];
-        if (node != nullptr && static_cast<int>(node->GetItems().size()) > m_childCounts[static_cast<std::size_t>(c)]) {
+        if (node != nullptr &&
+            static_cast<int>(node->GetItems().size()) > m_childCounts[static_cast<std::size_t>(c)]) {
             node->Expand();
             m_expanded[static_cast<std::size_t>(c)] = true;
         }

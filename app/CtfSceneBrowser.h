@@ -108,9 +108,7 @@ private:
     void UnsubscribeFromSelection();
     void RepaintTree();
 
-    // Camera Devices, Locators, Calibration, Modeling, Calibration
-    // Constraints, Objects, Cameras, Materials, Measures of the last build,
-    // filed by category.
+    // The nine category nodes of the last build, filed by category.
     std::array<CtfSBItem*, kCategoryCount> m_nodes{};
     bool m_shotsViewShown = false;
     Ctf2DShotsView* m_shotsView = nullptr;
@@ -118,4 +116,5 @@ private:
     std::array<int, kCategoryCount> m_childCounts{};
     bool m_dividerPlaced = false;
     bool m_selectionMuted = false;
+    bool m_keepShots = false;
 };

@@ -3,8 +3,8 @@
 #include "app/CtfSceneBrowser.h"
 
 #include "app/CbnSheetContainer.h"
-#include "app/Ctf2DShotsView.h"
 #include "app/CsgEntitySheets.h"
+#include "app/Ctf2DShotsView.h"
 #include "app/CtfSBItem.h"
 #include "app/CtfTreeCtrl.h"
 #include "app/CtfkKernel.h"
@@ -31,10 +31,10 @@
 #include "scene/CsgUpdatePropertyNotifier.h"
 #include "scene/CsgWorldSpace.h"
 #include "shots/CqvLocatorNotifiers.h"
+#include "toolkit/CgdTreeCtrl.h"
 #include "tools/Ctf3DView_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
-#include "toolkit/CgdTreeCtrl.h"
 
 #include <vector>
 
@@ -120,8 +120,8 @@ void CtfSceneBrowser::CreateChildren() {
     if (m_shotsView == nullptr && GetSheetContainer() != nullptr) {
         m_shotsView = new Ctf2DShotsView;
         // A hidden child of the sheet container, moved over it when shown.
-        if (m_shotsView->CreateWidget(CgdWidget::kChild, GetSheetContainer(), CqvString(), CqvRect(0, 0, 200, 200),
-                                      1))
+        if (m_shotsView->CreateWidget(CgdWidget::kChild, GetSheetContainer(), CqvString(),
+                                      CqvRect(0, 0, 200, 200), 1))
             m_shotsView->SetCameraDrag(true);
         for (std::int32_t kind : kSheetKinds)
             AddSheet(kind, CtfEntitySheets::Make(kind).release());
@@ -188,8 +188,14 @@ void CtfSceneBrowser::Notify(CqvNotifier& notifier) {
         ShowSheetForCurrentItem();
         RepaintTree();
     } else if (is(kScene, CsgSelectionChangedNotifier::kSubId) || classId == kSelection) {
-        if (!m_selectionMuted)
-            SelectFromDocument();
+        if (m_selectionMuted)
+            return;
+        // A selection of shots made elsewhere (the shot strip, a camera
+        // dropped on a view) stays: only the shots of cameras follow the tree.
+        const auto* change = dynamic_cast<const CqvSelectionChangeNotifier*>(&notifier);
+        m_keepShots = change != nullptr && change->GetKindAfter() == 1;
+        SelectFromDocument();
+        m_keepShots = false;
     } else if (is(kScene, CsgCalibrationNotifier::kSubId)) {
         UpdateIcons();
         RepaintTree();
@@ -279,7 +285,8 @@ void CtfSceneBrowser::SelectFromDocument() {
     if (tree == nullptr || db == nullptr)
         return;
     UnsubscribeFromSelection();
-    kernel->ClearSelectionOfKind(1, false);
+    if (!m_keepShots)
+        kernel->ClearSelectionOfKind(1, false);
     tree->ClearSelection();
     tree->SetCurrent(nullptr);
     CsgWorldSpace* worldSpace = host->GetWorldSpace();

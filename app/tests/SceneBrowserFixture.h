@@ -71,7 +71,8 @@ inline Fixture Fill(CsgKernel& kernel, CqvDatabase& db, CsgScene& scene) {
     const auto marker = [&](double residual, std::int32_t shot, std::int32_t locator) {
         CqvMarker m(10.0, 20.0);
         m.residual = residual;
-        EXPECT_TRUE(db.GetMarkerDatabase().Add(m, CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame, shot, locator));
+        EXPECT_TRUE(
+            db.GetMarkerDatabase().Add(m, CsgLocator::kMarkerLayer, CsgLocator::kMarkerFrame, shot, locator));
     };
 
     f.worldSpace = new CsgWorldSpace;
@@ -85,8 +86,9 @@ inline Fixture Fill(CsgKernel& kernel, CqvDatabase& db, CsgScene& scene) {
         auto* camera = Named(new CsgCamera, cameraNames[i]);
         if (i < 4) {
             const Vect centre(0.0, -6.0, 2.0);
-            CqvCameraParameters p = camera_fixtures::Parameters(
-                centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)), 800.0, 1.0, 320.0, 240.0, 0.0);
+            CqvCameraParameters p =
+                camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)),
+                                            800.0, 1.0, 320.0, 240.0, 0.0);
             p.m_calibrated = i < 3;
             const std::int32_t shot = db.AddShot(camera_fixtures::ShotWithCamera(p).release(), false);
             f.shots.push_back(shot);
@@ -104,9 +106,9 @@ inline Fixture Fill(CsgKernel& kernel, CqvDatabase& db, CsgScene& scene) {
         double residual; // < 0: no marker
         bool hidden;
     } locators[] = {
-        {"C-low", 1, true, 0.5, false},  {"C-mid", 1, true, 2.0, false},  {"C-high", 1, true, 5.0, false},
-        {"C-none", 1, false, 0.5, false}, {"C-hidden", 1, true, 0.5, true}, {"M-low", 2, true, 0.5, false},
-        {"M-mid", 2, true, 2.0, false},   {"M-high", 2, true, 3.0, false},  {"M-none", 2, false, 0.5, false},
+        {"C-low", 1, true, 0.5, false},    {"C-mid", 1, true, 2.0, false},   {"C-high", 1, true, 5.0, false},
+        {"C-none", 1, false, 0.5, false},  {"C-hidden", 1, true, 0.5, true}, {"M-low", 2, true, 0.5, false},
+        {"M-mid", 2, true, 2.0, false},    {"M-high", 2, true, 3.0, false},  {"M-none", 2, false, 0.5, false},
         {"M-bare", 2, false, -1.0, false},
     };
     for (const auto& l : locators) {
@@ -132,7 +134,8 @@ inline Fixture Fill(CsgKernel& kernel, CqvDatabase& db, CsgScene& scene) {
         const char* name;
         int kind;
         int axis;
-    } constraints[] = {{"Corner", 1, 0}, {"Floor X", 3, 1}, {"Floor Y", 3, 2}, {"Floor Z", 3, 3}, {"Pin", 4, 0}};
+    } constraints[] = {
+        {"Corner", 1, 0}, {"Floor X", 3, 1}, {"Floor Y", 3, 2}, {"Floor Z", 3, 3}, {"Pin", 4, 0}};
     for (const auto& c : constraints) {
         auto* constraint = Named(new CqvPointConstraint(c.kind), c.name);
         if (c.axis != 0)

@@ -346,6 +346,13 @@ TEST_F(SceneBrowserTest, DocumentSelectionSelectsTheRowsAndShots) {
     EXPECT_TRUE(f.worldSpace->IsVisible());
     EXPECT_TRUE(Tree().GetSelection().empty());
     EXPECT_EQ(browser->GetShownSheetKind(), -1);
+    // A shot selected on its own elsewhere (the shot strip) stays selected;
+    // the next entity selection takes it away again.
+    doc.kernel.SelectOnly(f.shots[3]);
+    EXPECT_EQ(Selected(1), std::set<std::int32_t>{f.shots[3]});
+    doc.kernel.NewTransformedSelection(f.cube);
+    EXPECT_TRUE(Selected(1).empty());
+    EXPECT_EQ(TreeSelection(), std::set<std::string>{"Box"});
 }
 
 TEST_F(SceneBrowserTest, LoadedDocumentSelectsCamerasAndShowsTheStripAtItsStart) {
@@ -507,7 +514,8 @@ TEST_F(SceneBrowserTest, CamerasAndFileTexturedMaterialsAreDraggedOut) {
         tree.StartDrag(CqvToolEvent(&tree, CqvToolEvent::kLeft, from + CqvPoint(10, 0), from, from));
         EXPECT_EQ(tree.GetCurrent(), row);
         const auto* object = dynamic_cast<CtkDragObject*>(CqvDragManager::GetInstance().GetDragObject());
-        return CqvDragManager::GetInstance().IsDragging() && object != nullptr ? object->GetElement() : nullptr;
+        return CqvDragManager::GetInstance().IsDragging() && object != nullptr ? object->GetElement()
+                                                                               : nullptr;
     };
     EXPECT_EQ(drag(Row("Free")), f.cameras[4]);
     EXPECT_EQ(drag(Row("Front")), f.cameras[0]);
