@@ -11,12 +11,14 @@
 #include "app/CtfSceneBrowser.h"
 #include "app/CtfTreeCtrl.h"
 #include "foundation/CqvMessageServer.h"
+#include "kernel/Cqv2DPrefsChangeNotifier.h"
 #include "kernel/CqvDatabaseLoadedNotifier.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/pfPopupMenu.h"
+#include "scene/CsgShowHideTransformedNotifier.h"
 #include "toolkit/CgdSubItemT.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvDragEvent.h"
@@ -538,4 +540,39 @@ TEST_F(SceneBrowserTest, CamerasAndFileTexturedMaterialsAreDraggedOut) {
     EXPECT_FALSE(tree.CanAcceptDrop(nothing));
     tree.EnableDrag(false);
     EXPECT_FALSE(tree.CanAcceptDrop(event));
+}
+
+TEST_F(SceneBrowserTest, IconsFollowTheResidualBandsAndShownObjects) {
+    Make();
+    const auto icon = [&](const char* text) {
+        const std::string row = Describe(Row(text));
+        return row.substr(row.rfind(' ') + 1);
+    };
+    ASSERT_EQ(icon("Front"), "170");
+    ASSERT_EQ(icon("M-low"), "184m");
+    scenebrowser::SetResidualBands(0.1, 0.2);
+    Cqv2DPrefsChangeNotifier prefs;
+    CqvPublisher::Publish(prefs);
+    EXPECT_EQ(icon("Front"), "171");
+    EXPECT_EQ(icon("M-low"), "182m");
+    EXPECT_EQ(icon("C-low"), "188m");
+    f.cube->SetHideable(true);
+    f.cube->SetShown(false);
+    CsgShowHideTransformedNotifier shown;
+    CqvPublisher::Publish(shown);
+    EXPECT_EQ(icon("Box"), "231m");
+}
+
+TEST_F(SceneBrowserTest, NoticesChangeNothingBeforeTheWindowExists) {
+    CtfSceneBrowser unmade;
+    auto* cube = scenebrowser::Named(new CsgCube(1.0f, 1, 1, 1), "Late");
+    doc.kernel.InsertEntity(cube, false, false, -1);
+    doc.kernel.NewTransformedSelection(cube);
+    CqvDatabaseLoadedNotifier loaded;
+    CqvPublisher::Publish(loaded);
+    EXPECT_EQ(unmade.GetTree(), nullptr);
+    EXPECT_EQ(unmade.GetCategory(CtfSceneBrowser::kObjects), nullptr);
+    EXPECT_FALSE(unmade.IsShotsViewShown());
+    unmade.ShowSheet(0);
+    EXPECT_EQ(unmade.GetShownSheetKind(), -1);
 }
