@@ -576,3 +576,63 @@ TEST_F(SceneBrowserTest, NoticesChangeNothingBeforeTheWindowExists) {
     unmade.ShowSheet(0);
     EXPECT_EQ(unmade.GetShownSheetKind(), -1);
 }
+
+// The popup of each menu: its title, then each entry as "id text", "-" for a
+// separator and "[title: ...]" for a sub-menu.
+std::string MenuText(const CpfResourceMenuItem& popup) {
+    std::string out = popup.text + ":";
+    for (const CpfResourceMenuItem& item : popup.items) {
+        if (item.kind == CpfResourceMenuItem::kSeparator)
+            out += " -;";
+        else if (item.kind == CpfResourceMenuItem::kPopup)
+            out += " [" + MenuText(item) + "];";
+        else
+            out += " " + std::to_string(item.id) + " " + item.text + ";";
+    }
+    return out;
+}
+
+TEST(SceneBrowserMenus, EachMenuHoldsOnePopupWithTheTreesEntries) {
+    const struct {
+        int id;
+        const char* text;
+    } menus[] = {
+        {210,
+         "&SceneBrowser_Object: 32823 &Delete\tDelete; 32822 Dupli&cate\tCtrl+D; -; 32821 &Hide\tCtrl+H; "
+         "32951 Show &Only Selected\tCtrl+Shift+H;"},
+        {211,
+         "&SceneBrowser_Mat: 32823 &Delete\tDelete; -; 32813 &Re-Extract Texture; 32814 &Open Image in "
+         "Editor...; 32815 Re&load Modified Image; 32955 Edit Texture Mapping...; -; 32809 Select Assigned "
+         "&Faces;"},
+        {212,
+         "&SceneBrowser_General: 32820 &Import...; 32890 &Load Image...\tCtrl+L; [&Add Object: 10268 &Plane; "
+         "10269 &Cube; 10270 Cy&linder; 10271 &Sphere; 10272 C&ircle;]; 32871 Add Camera Device;"},
+        {213, "&SceneBrowser_Shot: 32823 &Delete\tDelete; -; 32890 &Load Image...\tCtrl+L;"},
+        {214,
+         "&SceneBrowser_Loc: 32948 Used for calibration; 32823 &Delete\tDelete; -; 32821 &Hide\tCtrl+H;"},
+        {215, "&SceneBrowser_Mes: 32823 &Delete\tDelete; -; 32821 &Hide\tCtrl+H;"},
+        {216, "&SceneBrowser_CamDev: 32823 &Delete\tDelete; -; 32871 Add Camera Device;"},
+        {264,
+         "Calib_Constraints: 32823 &Delete\tDelete; -; 32975 Define Survey Point...; 32981 Define Planar "
+         "Constraint...;"},
+        {268, "MappingGroup_: 32823 &Delete\tDelete; 32955 Edit Texture Mapping...; 32809 Select Assigned "
+              "&Faces;"},
+    };
+    for (const auto& m : menus) {
+        const CpfResourceMenu* menu = CpfResourceTable::FindMenu(m.id);
+        ASSERT_NE(menu, nullptr) << m.id;
+        ASSERT_EQ(menu->items.size(), 1u) << m.id;
+        // The table's tab escapes are real tabs once loaded.
+        EXPECT_EQ(MenuText(menu->items.front()), m.text) << m.id;
+    }
+    // The pictures: 16 by 16, the folders three side by side.
+    for (int id : {170, 171, 172, 178, 179, 182, 183, 184, 185, 186, 187, 188,
+                   189, 190, 191, 231, 232, 243, 244, 245, 246, 247, 248}) {
+        const CpfResourceBitmap* bitmap = CpfResourceTable::FindBitmap(id);
+        ASSERT_NE(bitmap, nullptr) << id;
+        EXPECT_EQ(bitmap->width, 16) << id;
+        EXPECT_EQ(bitmap->height, 16) << id;
+    }
+    ASSERT_NE(CpfResourceTable::FindBitmap(806), nullptr);
+    EXPECT_EQ(CpfResourceTable::FindBitmap(806)->width, 48);
+}
