@@ -18,6 +18,7 @@ class CtfDialogRun;
 class CtfDisplayWnd;
 class CtfHelpWnd;
 class CtfMainToolbar;
+class CtfSceneBrowserWnd;
 class CtfDoc;
 class CtfToolPropWidget;
 class CtfToolPropWnd;
@@ -66,7 +67,7 @@ public:
     // CtfCommandHandler
     QWidget* GetFrameWnd() override { return this; }
     CgdWidget* GetWorkflowBar() override;
-    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
+    CtkWndBar* GetSceneBrowserBar() override;
     CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
     CtkWndBar* GetAssistantBar() override;
     CtkControlBar* GetDisplayBar() override;
@@ -118,6 +119,8 @@ private:
     CtfHelpWnd* m_assistant = nullptr;
     CtfDisplayWnd* m_display = nullptr;
     CtfDialogRun* m_panelRun = nullptr;
+    // The "Scene Browser" panel, docked on the left.
+    CtfSceneBrowserWnd* m_sceneBrowser = nullptr;
 
     std::array<CtfView*, 4> m_views{};
     QStatusBar* m_statusBar = nullptr;

@@ -1,11 +1,12 @@
-// The main frame's Assistant and Display Properties panels. Their controls
-// bind to the application's data and are drawn by the look, so both stay
-// installed while the panels live.
+// The main frame's Assistant, Display Properties and Scene Browser panels.
+// The first two have controls that bind to the application's data and are
+// drawn by the look, so both stay installed while the panels live.
 #include "app/CMainFrame.h"
 
 #include "app/CtfDialogRun.h"
 #include "app/CtfDisplayWnd.h"
 #include "app/CtfHelpWnd.h"
+#include "app/CtfSceneBrowserWnd.h"
 
 void CMainFrame::CreatePanels() {
     if (m_assistant != nullptr)
@@ -16,15 +17,23 @@ void CMainFrame::CreatePanels() {
     m_assistant = new CtfHelpWnd(this, CqvString("Assistant"));
     m_assistant->setAllowedAreas(Qt::AllDockWidgetAreas);
     DockPanel(m_assistant, Qt::TopDockWidgetArea);
+    m_sceneBrowser = new CtfSceneBrowserWnd(this, CqvString("Scene Browser"));
+    DockPanel(m_sceneBrowser, Qt::LeftDockWidgetArea);
 }
 
 void CMainFrame::DestroyPanels() {
+    delete m_sceneBrowser;
+    m_sceneBrowser = nullptr;
     delete m_assistant;
     m_assistant = nullptr;
     delete m_display;
     m_display = nullptr;
     delete m_panelRun;
     m_panelRun = nullptr;
+}
+
+CtkWndBar* CMainFrame::GetSceneBrowserBar() {
+    return m_sceneBrowser;
 }
 
 CtkWndBar* CMainFrame::GetAssistantBar() {

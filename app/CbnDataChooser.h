@@ -46,6 +46,8 @@ public:
     // Forwarded to the sheet container (nothing, or -1, without one).
     void AddSheet(std::int32_t key, CbnPageContainer* sheet);
     std::int32_t GetCurrentKey() const;
+    // The kind of the sheet shown, -1 when none is.
+    std::int32_t GetShownSheetKind() const { return GetCurrentKey(); }
     void RefreshCurrentSheet();
 
     CgdTreeCtrl* GetTree() const { return m_tree; }

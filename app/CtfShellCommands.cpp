@@ -11,6 +11,7 @@
 #include "app/CtfDoc.h"
 #include "app/CtfHelpCtrl.h"
 #include "app/CtfHelpWnd.h"
+#include "app/CtfSceneBrowserWnd.h"
 #include "app/tfMessages.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "database/CqvDatabase.h"
@@ -93,6 +94,12 @@ bool CtfCommandHandler::ExecuteOwnCommand(std::int32_t target, std::int32_t) {
     case 32984:
         UseNavigationTool("CtfZoomTool");
         return true;
+    case 32787:
+        if (auto* browser = dynamic_cast<CtfSceneBrowserWnd*>(GetSceneBrowserBar())) {
+            browser->Show(browser->isHidden());
+            return true;
+        }
+        return false;
     case 32886:
         if (auto* help = dynamic_cast<CtfHelpWnd*>(GetAssistantBar())) {
             help->ShowPanel(help->isHidden());

@@ -1,0 +1,125 @@
+// The "Scene Browser" panel in the program's main frame on the screen:
+// docked on the left around the browser, command 32787 hiding and showing
+// it with the same tree, a free camera dragged from the tree onto a 3D view,
+// and a double click on a camera that locks the active view to it.
+#include "ShellTestSupport.h"
+
+#include "../SceneBrowserFixture.h"
+
+#include "app/Ctf3DView.h"
+#include "app/CtfSBItem.h"
+#include "app/CtfSceneBrowser.h"
+#include "app/CtfSceneBrowserWnd.h"
+#include "app/CtfTreeCtrl.h"
+#include "platform/win/pfWinTypes.h"
+#include "toolkit/CqvDragEvent.h"
+#include "toolkit/CqvDragManager.h"
+#include "toolkit/CqvToolEvent.h"
+#include "toolkit/CtkDragObject.h"
+
+#include <QMainWindow>
+
+namespace {
+
+class SceneBrowserPanelTest : public shelltest::ShellTest {
+protected:
+    void TearDown() override {
+        CqvDragManager::GetInstance().EndDrag();
+        ShellTest::TearDown();
+    }
+    CtfSceneBrowserWnd* Panel() { return dynamic_cast<CtfSceneBrowserWnd*>(Frame().GetSceneBrowserBar()); }
+    CtfSceneBrowser* Browser() { return Panel() != nullptr ? Panel()->GetBrowser() : nullptr; }
+    CgdTreeCtrl& Tree() { return *Browser()->GetTree(); }
+    scenebrowser::Fixture Fill() { return scenebrowser::Fill(Doc().GetKernel(), Db(), *Doc().GetScene()); }
+    CgdItem* Row(CtfSceneBrowser::Category category, const char* text) {
+        for (CgdItem* item : Browser()->GetCategory(category)->GetItems())
+            if (std::string(static_cast<CgdTreeItem*>(item)->GetText().ToCharString()) == text)
+                return item;
+        return nullptr;
+    }
+    // A point on the row in the tree's pane, the category opened first.
+    CqvPoint On(CgdItem* row) {
+        if (auto* parent = dynamic_cast<CgdAdvancedTreeItem*>(row->GetOwner()))
+            Tree().ExpandRow(parent);
+        Tree().RowAt(CqvPoint(0, 0));
+        const CqvRect& r = row->GetRect();
+        const CqvPoint scroll = Tree().GetScrollPosition();
+        return CqvPoint(r.left + 2 - scroll.x, (r.top + r.bottom) / 2 - scroll.y);
+    }
+    void Send(UINT message, WPARAM keys, CqvPoint p) {
+        Tree().GetWnd()->SendMessage(message, keys, pfMakePointParam(p.x, p.y));
+    }
+};
+
+TEST_F(SceneBrowserPanelTest, PanelDocksLeftAndCommandHidesAndShowsTheSameTree) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_NE(Browser(), nullptr);
+    EXPECT_EQ(Panel()->windowTitle().toStdString(), "Scene Browser");
+    EXPECT_EQ(Frame().dockWidgetArea(Panel()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(Panel()->GetId(), 59427);
+    const scenebrowser::Fixture f = Fill();
+    ASSERT_NE(Row(CtfSceneBrowser::kObjects, "Box"), nullptr);
+    Tree().ClearSelection();
+    Tree().Select(Row(CtfSceneBrowser::kObjects, "Box"));
+    Tree().OnSelectionChanged();
+    ASSERT_TRUE(f.cube->IsSelected());
+    ASSERT_FALSE(Panel()->isHidden());
+
+    CgdTreeCtrl* tree = &Tree();
+    EXPECT_TRUE(Frame().OnCmdMsg(32787));
+    EXPECT_TRUE(Panel()->isHidden());
+    // Notices still reach the hidden browser.
+    AddCube();
+    EXPECT_EQ(Browser()->GetCategory(CtfSceneBrowser::kObjects)->GetItems().size(), 5u);
+    EXPECT_TRUE(Frame().OnCmdMsg(32787));
+    EXPECT_FALSE(Panel()->isHidden());
+    EXPECT_EQ(&Tree(), tree);
+    ASSERT_EQ(Tree().GetSelectedCount(), 1);
+    EXPECT_EQ(Tree().GetSelection().front(), Row(CtfSceneBrowser::kObjects, "Box"));
+}
+
+TEST_F(SceneBrowserPanelTest, FreeCameraDraggedFromTheTreeLocksTheView) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Browser(), nullptr);
+    const scenebrowser::Fixture f = Fill();
+    CsgCamera* free = f.cameras[4];
+    CgdItem* row = Row(CtfSceneBrowser::kCameras, "Free");
+    ASSERT_NE(row, nullptr);
+    const CqvPoint at = On(row);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, at + CqvPoint(20, 0));
+    ASSERT_TRUE(CqvDragManager::GetInstance().IsDragging());
+    CqvDragObject* object = CqvDragManager::GetInstance().GetDragObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetElement(), free);
+
+    CqvDragEvent event(nullptr, object);
+    CtfView* pane = Frame().Get3DView(0);
+    ASSERT_TRUE(pane->CanAcceptDrop(event));
+    pane->AcceptDrop(event);
+    EXPECT_EQ(pane->GetLookedThroughCamera(), free);
+    EXPECT_TRUE(pane->IsViewLocked());
+    Send(WM_LBUTTONUP, 0, at + CqvPoint(20, 0));
+}
+
+TEST_F(SceneBrowserPanelTest, DoubleClickOnACameraLocksTheActiveView) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Browser(), nullptr);
+    const scenebrowser::Fixture f = Fill();
+    CgdItem* row = Row(CtfSceneBrowser::kCameras, "Free");
+    ASSERT_NE(row, nullptr);
+    const CqvPoint at = On(row);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Send(WM_LBUTTONUP, 0, at);
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    Send(WM_LBUTTONUP, 0, at);
+    Ctf3DView* view = Frame().GetActive3DView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetLookedThroughCamera(), f.cameras[4]);
+    EXPECT_TRUE(view->IsViewLocked());
+    EXPECT_TRUE(f.cameras[4]->IsSelected());
+    EXPECT_EQ(Browser()->GetShownSheetKind(), CtfSceneBrowser::kFreeCameraKind);
+}
+
+} // namespace
