@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/CqvFileWatcher.h"
+#include "foundation/CqvCollection.h"
 #include "kernel/CqvSubscriber.h"
 #include "toolkit/CbnCommandWidget.h"
 
@@ -19,6 +20,7 @@ class CgdWidget;
 class CtkControlBar;
 class CqvFileUpdatedNotifier;
 class CsgFileTexture;
+class CsgLocator;
 class CtkWndBar;
 class QWidget;
 
@@ -112,6 +114,33 @@ public:
     // The Assistant's two lines; nothing without its bar.
     void SetAssistantInstruction(const CqvString& text);
     void SetAssistantKeyHints(const CqvString& text);
+
+    // --- Import, export, locator, constraint and calibration commands ---
+    // The export dialog, the overwrite question, then the chosen converter;
+    // an existing file stays as it was unless the export succeeds.
+    void ExportScene();
+    // The file to import, the integration question, the import; the
+    // imported objects become the selection, and Yes moves to the modeling
+    // step with the integration tool.
+    void ImportScene();
+    // The whole calibration as one undo step, under the wait cursor.
+    void Calibrate();
+    // Each selected locator's usage switches between 3 (used for the
+    // calibration) and 2, as one undo step.
+    void ToggleUsedForCalibration();
+    // A constraint on the selected locators through its dialog, as one undo
+    // step with the calibration when the dialog asks for it.
+    void DefinePlanarConstraint();
+    void DefineSurveyPoint();
+    // Asks before the selected locators of the collection that the world
+    // space or a constraint uses are deleted; true when the deletion may go
+    // on, after the constraints on them were deleted. False changes nothing.
+    bool ConfirmLocatorDeletion(const CqvCollection<CsgLocator*>& locators);
+    // The selected locators' markers in the shot the active view is locked
+    // to, as one undo step; every view redraws.
+    void DeleteMarkersInView();
+    void DeleteSelectedLocatorMarkers() { DeleteMarkersInView(); }
+    void DeleteMarkersInActiveView() { DeleteMarkersInView(); }
 
 protected:
     // The workflow bar's tab of the step becomes current; nothing until the bar exists.
