@@ -102,7 +102,7 @@ private:
 };
 
 // The world space forgetting its points, undoable with the deletion that
-// asked for it: undo gives back its points and its placement.
+// asked for it: undo gives back its points, axis directions and placement.
 class CtfWorldSpaceResetAction : public CqvAction {
 public:
     CtfWorldSpaceResetAction(CqvDatabase& database, const CsgWorldSpace& worldSpace)
@@ -127,12 +127,14 @@ private:
         int origin;
         int first[3];
         int second[3];
+        int directions[2];
         int scale[2];
         CsgTransformParams transform;
         static Points Of(const CsgWorldSpace& w) {
             return {w.m_origin,
                     {w.m_firstAxisPoints[0], w.m_firstAxisPoints[1], w.m_firstAxisPoints[2]},
                     {w.m_secondAxisPoints[0], w.m_secondAxisPoints[1], w.m_secondAxisPoints[2]},
+                    {w.m_firstAxisDirection, w.m_secondAxisDirection},
                     {w.m_scalePoints[0], w.m_scalePoints[1]},
                     w.GetTransformParams()};
         }
@@ -140,6 +142,8 @@ private:
             w.m_origin = origin;
             std::copy(std::begin(first), std::end(first), w.m_firstAxisPoints);
             std::copy(std::begin(second), std::end(second), w.m_secondAxisPoints);
+            w.m_firstAxisDirection = directions[0];
+            w.m_secondAxisDirection = directions[1];
             std::copy(std::begin(scale), std::end(scale), w.m_scalePoints);
             w.GetTransformParams() = transform;
         }
