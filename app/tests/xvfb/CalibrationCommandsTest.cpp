@@ -16,6 +16,7 @@
 #include "database/CqvMarker.h"
 #include "database/CqvPointConstraint.h"
 #include "kernel/CqvDataControl.h"
+#include "scene/CsgCalibrator.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgShotCamEditor.h"
@@ -40,6 +41,36 @@ const std::string kWorldSpaceQuestion = "You are attempting to delete a locator 
 const std::string kConstraintQuestion =
     "You are attempting to delete a locator that is used to define a calibration constraint. This will delete "
     "the constraint(s). \nWould you like to continue ?";
+
+// A calibration run whose result is fixed: each locator of the document at a
+// known point, each shot's camera with a focal length of 900 pixels, and a
+// residual of 0.2 pixels for every marker.
+class FixedCalibrator : public CsgCalibrator {
+public:
+    void Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport*,
+                   CqvDatabase* database, double, bool) override {
+        if (points == nullptr || cameras == nullptr || residuals == nullptr || database == nullptr)
+            return;
+        int k = 0;
+        CqvMapIterator<CqvEntity*> it = database->GetEntityIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent())) {
+                (*points)[locator->GetId()] = Vect(0.5 * k, 0.25, -0.125 * k);
+                ++k;
+                CqvMapIterator<CqvShot*> shots = database->GetShotIterator();
+                for (shots.First(); !shots.IsDone(); shots.Next())
+                    if (locator->GetMarkerInShot(shots.GetCurrent()->GetId()) != nullptr)
+                        (*residuals)[locator->GetId()][shots.GetCurrent()->GetId()] = 0.2;
+            }
+        CqvMapIterator<CqvShot*> shots = database->GetShotIterator();
+        for (shots.First(); !shots.IsDone(); shots.Next()) {
+            CqvCameraParameters p;
+            shots.GetCurrent()->GetCamera().GetParameters(p, 0);
+            p.m_focal = 900.0;
+            (*cameras)[shots.GetCurrent()->GetId()] = p;
+        }
+    }
+};
 
 class CalibrationCommands : public ShellTest {
 protected:
@@ -177,6 +208,34 @@ protected:
     std::int32_t surveyId = -1;
     CsgWorldSpace* worldSpace = nullptr;
 };
+
+TEST_F(CalibrationCommands, CalibrateInstallsTheRunAsOneUndoStep) {
+    // Eight locators used for the calibration, each with a marker in every shot.
+    for (int j = 0; j < 2; ++j) {
+        const std::int32_t id = Kernel().AddLocator(Vect(1.0, 1.0, j));
+        for (int i = 0; i < 3; ++i)
+            Kernel().AddMarker(CqvVect2<double>(100.0 + 30.0 * j, 400.0 - 10.0 * i), shots[i], id);
+    }
+    CqvMapIterator<CqvEntity*> it = Db().GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
+            locator->GetLocator()->m_type = 3;
+    Kernel().ClearUndoHistory();
+    Kernel().SetCalibratorFactory([] { return std::make_unique<FixedCalibrator>(); });
+    Select({1});
+    prompter.answers = {1, 1, 1};
+    ExpectOneUndoStep([&] { Frame().Calibrate(); });
+    CqvCameraParameters p;
+    ASSERT_TRUE(Db().GetShot(shots[0])->GetCamera().GetParameters(p, 0));
+    EXPECT_DOUBLE_EQ(p.m_focal, 900.0);
+    const CqvLocator& second = *Locator(1)->GetLocator();
+    EXPECT_DOUBLE_EQ(second.m_x, 0.5);
+    EXPECT_DOUBLE_EQ(second.m_y, 0.25);
+    EXPECT_DOUBLE_EQ(second.m_z, -0.125);
+    // The selection stays as it was.
+    EXPECT_TRUE(Locator(1)->IsSelected());
+    Kernel().SetCalibratorFactory({});
+}
 
 TEST_F(CalibrationCommands, UsedForCalibrationSwitchesBetweenThreeAndTwoAsOneUndoStep) {
     Select({0, 1});
