@@ -236,6 +236,24 @@ TEST_F(ImportExportCommands, CancelledExportOrImportChangesNothing) {
     EXPECT_EQ(GetWorkflowStep(), step);
 }
 
+TEST_F(ImportExportCommands, ABrokenFileIsReportedAndChangesNothing) {
+    ASSERT_TRUE(Start());
+    AddCube();
+    const std::string path = home + "/library/broken.qvi";
+    WriteFile(path, "<QVML v=\"1.2.2\"><MESH i=\"1\"><broken");
+    const int step = GetWorkflowStep();
+    const std::string tool = ActiveToolName();
+    prompter.answers = {3, 1};
+    Import(path);
+    ASSERT_FALSE(prompter.texts.empty());
+    EXPECT_NE(prompter.texts.back().find("Cannot import the file :" + path), std::string::npos)
+        << prompter.texts.back();
+    EXPECT_EQ(Meshes().size(), 1u);
+    // Yes to the integration question does not lead into an empty integration.
+    EXPECT_EQ(GetWorkflowStep(), step);
+    EXPECT_EQ(ActiveToolName(), tool);
+}
+
 TEST_F(ImportExportCommands, NoToIntegrationImportsAndSelectsTheObjectsOnly) {
     ASSERT_TRUE(Start());
     const std::string path = PrepareImport();
