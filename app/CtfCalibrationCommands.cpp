@@ -191,8 +191,8 @@ void CtfCommandHandler::ToggleUsedForCalibration() {
     for (CsgLocator* locator : SelectedLocators(database))
         if (const CqvLocator* data = locator->GetLocator()) {
             before.emplace_back(locator->GetId(), data->m_type);
-            after.emplace_back(locator->GetId(),
-                               data->m_type == kUsedForCalibration ? kNotUsedForCalibration : kUsedForCalibration);
+            after.emplace_back(locator->GetId(), data->m_type == kUsedForCalibration ? kNotUsedForCalibration
+                                                                                     : kUsedForCalibration);
         }
     if (before.empty()) {
         // Nothing to switch; the views still hear of it as before.
@@ -200,8 +200,8 @@ void CtfCommandHandler::ToggleUsedForCalibration() {
         CqvPublisher::Publish(notifier);
         return;
     }
-    kernel->CtfkTessaformKernel::PerformAction(new CtfLocatorUsageAction(database, std::move(before), std::move(after)),
-                                     false);
+    kernel->CtfkTessaformKernel::PerformAction(
+        new CtfLocatorUsageAction(database, std::move(before), std::move(after)), false);
 }
 
 void CtfCommandHandler::DefinePlanarConstraint() {
@@ -218,7 +218,8 @@ void CtfCommandHandler::DefinePlanarConstraint() {
         return;
     auto* constraint = new CqvPointConstraint(CqvPointConstraint::kSharedCoordinate);
     constraint->SetName(tfFormatMessage(kPlanarTitle));
-    const auto type = reinterpret_cast<std::intptr_t>(kernel->AskValue(CqvLocatorKernel::kShareAxisId, 0).GetPointer());
+    const auto type =
+        reinterpret_cast<std::intptr_t>(kernel->AskValue(CqvLocatorKernel::kShareAxisId, 0).GetPointer());
     const int axis = type == 0 ? 1 : type == 1 ? 2 : 3;
     constraint->SetAxis(axis, kernel->AskValue(CqvLocatorKernel::kValue12Id, 0).GetDouble());
     for (CsgLocator* locator : locators)
@@ -266,7 +267,8 @@ bool CtfCommandHandler::ConfirmLocatorDeletion(const CqvCollection<CsgLocator*>&
             if (Ask(kWorldSpaceQuestion, CqvMessagePrompter::kButtonsYesNo) != CqvMessagePrompter::kAnswerYes)
                 return false;
             confirmed = true;
-            kernel.CtfkTessaformKernel::PerformAction(new CtfWorldSpaceResetAction(database, *worldSpace), false);
+            kernel.CtfkTessaformKernel::PerformAction(new CtfWorldSpaceResetAction(database, *worldSpace),
+                                                      false);
         }
         CqvMapIterator<CqvGeometricConstraint*> it = database.GetGeometricConstraintIterator();
         for (it.First(); !it.IsDone(); it.Next())

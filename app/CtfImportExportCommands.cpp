@@ -67,9 +67,9 @@ void CtfCommandHandler::ImportScene() {
     if (path.IsEmpty())
         return;
 
-    CqvMessagePromptNotifier question(tfFormatMessage(kIntegrateQuestion),
-                                      CqvMessagePromptNotifier::kIconQuestion,
-                                      CqvMessagePromptNotifier::kButtonsYesNo, CqvMessagePromptNotifier::kYes);
+    CqvMessagePromptNotifier question(
+        tfFormatMessage(kIntegrateQuestion), CqvMessagePromptNotifier::kIconQuestion,
+        CqvMessagePromptNotifier::kButtonsYesNo, CqvMessagePromptNotifier::kYes);
     question.SetRememberKey(kIntegrateQuestion);
     CqvPublisher::Publish(question);
 

@@ -36,11 +36,12 @@ namespace {
 
 using Vect = CqvVect3<double>;
 
-const std::string kWorldSpaceQuestion = "You are attempting to delete a locator that is used to define your World "
-                                        "Space. This will invalidate the World Space. \nWould you like to continue ?";
-const std::string kConstraintQuestion =
-    "You are attempting to delete a locator that is used to define a calibration constraint. This will delete "
-    "the constraint(s). \nWould you like to continue ?";
+const std::string kWorldSpaceQuestion =
+    "You are attempting to delete a locator that is used to define your World "
+    "Space. This will invalidate the World Space. \nWould you like to continue ?";
+const std::string kConstraintQuestion = "You are attempting to delete a locator that is used to define a "
+                                        "calibration constraint. This will delete "
+                                        "the constraint(s). \nWould you like to continue ?";
 
 // A calibration run whose result is fixed: each locator of the document at a
 // known point, each shot's camera with a focal length of 900 pixels, and a
@@ -93,8 +94,9 @@ protected:
         for (int i = 0; i < 3; ++i) {
             const double angle = 0.6 * (i - 1);
             const Vect centre(6.0 * std::sin(angle), -6.0 * std::cos(angle), 2.0);
-            const CqvCameraParameters p = camera_fixtures::Parameters(
-                centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)), 800.0, 1.0, 320.0, 240.0, 0.0);
+            const CqvCameraParameters p =
+                camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)),
+                                            800.0, 1.0, 320.0, 240.0, 0.0);
             std::unique_ptr<CqvShot> shot = camera_fixtures::ShotWithCamera(p);
             const std::string image = folder.WriteImage("shot" + std::to_string(i) + ".pgm", 640, 480);
             ASSERT_TRUE(shot->SetImage(CqvString(image.c_str()), CqvShot::kPlane));
@@ -280,7 +282,8 @@ TEST_F(CalibrationCommands, PlanarConstraintNeedsTwoLocatorsAndTakesTheDialogsVa
 
     // Share Y (the second entry) at 2.5 on locators 3 and 2, in id order.
     Select({3, 2});
-    SetValue(CqvLocatorKernel::kShareAxisId, [](CqvDataControl& r) { r.SetPointer(reinterpret_cast<void*>(1)); });
+    SetValue(CqvLocatorKernel::kShareAxisId,
+             [](CqvDataControl& r) { r.SetPointer(reinterpret_cast<void*>(1)); });
     SetValue(CqvLocatorKernel::kValue12Id, [](CqvDataControl& r) { r.SetDouble(2.5); });
     ExpectOneUndoStep([&] { Frame().DefinePlanarConstraint(); });
     EXPECT_EQ(shown, std::vector<std::string>{"CtfPlanarConstraintDialog"});
@@ -316,7 +319,8 @@ TEST_F(CalibrationCommands, SurveyPointNeedsExactlyOneLocator) {
     Select({1});
     const double position[3] = {1.5, -2.0, 0.25};
     for (int axis = 0; axis < 3; ++axis)
-        SetValue(CqvLocatorKernel::kSurveyXId + axis, [&](CqvDataControl& r) { r.SetDouble(position[axis]); });
+        SetValue(CqvLocatorKernel::kSurveyXId + axis,
+                 [&](CqvDataControl& r) { r.SetDouble(position[axis]); });
     ExpectOneUndoStep([&] { Frame().DefineSurveyPoint(); });
     EXPECT_EQ(shown, std::vector<std::string>{"CtfSurveyPointDialog"});
     const std::vector<CqvPointConstraint*> constraints = Constraints();
@@ -354,9 +358,20 @@ TEST_F(CalibrationCommands, LocatorDeletionAsksOnceAndKeepsEverythingWhenDecline
         {"constraint locator, No", {1}, {4}, false, {kConstraintQuestion}, 2, true},
         {"world-space locator, No", {3}, {4}, false, {kWorldSpaceQuestion}, 2, true},
         {"world-space locator, Yes", {3}, {3}, true, {kWorldSpaceQuestion}, 2, false},
-        {"world-space locator after a confirmed constraint locator", {0, 3}, {3}, true, {kConstraintQuestion}, 1,
+        {"world-space locator after a confirmed constraint locator",
+         {0, 3},
+         {3},
+         true,
+         {kConstraintQuestion},
+         1,
          true},
-        {"world-space locator, then a constraint locator", {3, 1}, {3}, true, {kWorldSpaceQuestion}, 1, false},
+        {"world-space locator, then a constraint locator",
+         {3, 1},
+         {3},
+         true,
+         {kWorldSpaceQuestion},
+         1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
