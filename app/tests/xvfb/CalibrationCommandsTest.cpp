@@ -378,6 +378,9 @@ TEST_F(CalibrationCommands, LocatorDeletionAsksOnceAndKeepsEverythingWhenDecline
         if (&c != cases) {
             // Each case on a document of its own.
             Db().SetModified(false);
+            // Emptying the document does not yet clear the scene kernel's
+            // world space, which the views would read after its deletion.
+            Kernel().CsgKernel::SetWorldSpace(nullptr);
             ASSERT_TRUE(Doc().OnNewDocument());
             Build();
         }
