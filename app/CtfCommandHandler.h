@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/CqvFileWatcher.h"
+#include "foundation/CqvCollection.h"
 #include "kernel/CqvSubscriber.h"
 #include "toolkit/CbnCommandWidget.h"
 
@@ -21,6 +22,8 @@ class CgdWidget;
 class CtkControlBar;
 class CqvFileUpdatedNotifier;
 class CsgFileTexture;
+class CsgLocator;
+
 class CtfTextureUVWnd;
 class CtxFaceExtractedNotifier;
 class CtkWndBar;
@@ -198,6 +201,33 @@ public:
     // 0 objects, 1 faces, 2 edges, 3 vertices, 4 and 5 locators.
     void SetSelectionKind(int kind);
 
+    // --- Import, export, locator, constraint and calibration commands ---
+    // The export dialog, the overwrite question, then the chosen converter;
+    // an existing file stays as it was unless the export succeeds.
+    void ExportScene();
+    // The file to import, the integration question, the import; the
+    // imported objects become the selection, and Yes moves to the modeling
+    // step with the integration tool.
+    void ImportScene();
+    // The whole calibration as one undo step, under the wait cursor.
+    void Calibrate();
+    // Each selected locator's usage switches between 3 (used for the
+    // calibration) and 2, as one undo step.
+    void ToggleUsedForCalibration();
+    // A constraint on the selected locators through its dialog, as one undo
+    // step with the calibration when the dialog asks for it.
+    void DefinePlanarConstraint();
+    void DefineSurveyPoint();
+    // Asks before the selected locators of the collection that the world
+    // space or a constraint uses are deleted; true when the deletion may go
+    // on, after the constraints on them were deleted. False changes nothing.
+    bool ConfirmLocatorDeletion(const CqvCollection<CsgLocator*>& locators);
+    // The selected locators' markers in the shot the active view is locked
+    // to, as one undo step; every view redraws.
+    void DeleteMarkersInView();
+    void DeleteSelectedLocatorMarkers() { DeleteMarkersInView(); }
+    void DeleteMarkersInActiveView() { DeleteMarkersInView(); }
+
     // --- Texture commands and colour, image and texture assignment ---
     // Textures from the shots onto the selected meshes, or faces, as one
     // undo step with progress and cancel; nothing outside those two modes.
@@ -231,7 +261,6 @@ private:
         void operator()(CtfTextureUVWnd* editor) const;
     };
     std::unique_ptr<CtfTextureUVWnd, MappingEditorDeleter> m_mappingEditor;
-
 protected:
     // The workflow bar's tab of the step becomes current; nothing until the bar exists.
     virtual void SelectWorkflowTab(int) {}

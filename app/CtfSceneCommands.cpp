@@ -98,47 +98,6 @@ CqvTool* FindTool(const char* className) {
     return doc != nullptr ? doc->GetToolController().FindTool(className) : nullptr;
 }
 
-bool AskYesNo(std::int32_t messageId) {
-    return CqvMessagePrompter::GetInstance()->Prompt(
-               tfFormatMessage(messageId), CqvMessagePrompter::kIconQuestion,
-               CqvMessagePrompter::kButtonsYesNo, -1, -1, 0, -1) == CqvMessagePrompter::kAnswerYes;
-}
-
-// Whether the selected locators of the list may go: a world space built on
-// one of them, or constraints that refer to them, are asked about once;
-// after a Yes those constraints are deleted (the world space forgets its
-// points when its own question was answered).
-bool ConfirmLocatorDeletion(CtfkKernel& kernel, const CqvCollection<CsgLocator*>& locators) {
-    CqvDatabase* database = kernel.CqvKernel::GetDatabase();
-    std::set<std::int32_t> constraints;
-    bool confirmed = false;
-    for (int i = 0; i < locators.GetCount(); ++i) {
-        CsgLocator* locator = locators[i];
-        if (locator == nullptr || !locator->IsSelected())
-            continue;
-        CsgWorldSpace* space = kernel.CsgKernel::GetWorldSpace();
-        if (!confirmed && space != nullptr && space->UsesPoint(locator->GetId())) {
-            if (!AskYesNo(kMsgDeleteWorldSpaceLocator))
-                return false;
-            confirmed = true;
-            space->Reset();
-        }
-        for (auto it = database->GetGeometricConstraintIterator(); !it.IsDone(); it.Next()) {
-            const auto* constraint = dynamic_cast<const CqvPointConstraint*>(it.GetCurrent());
-            if (constraint != nullptr && constraint->HasLocator(locator->GetId()))
-                constraints.insert(constraint->GetId());
-        }
-        if (!confirmed && !constraints.empty()) {
-            if (!AskYesNo(kMsgDeleteConstraintLocator))
-                return false;
-            confirmed = true;
-        }
-    }
-    for (std::int32_t id : constraints)
-        kernel.DeleteGeometricConstraint(id, true);
-    return true;
-}
-
 } // namespace
 
 void CtfCommandHandler::AddLocator() {
@@ -408,7 +367,7 @@ void CtfCommandHandler::DeleteSelection() {
         if (objects.GetCount() == 0 && locators.GetCount() == 0)
             break;
         kernel->BeginActionGroup(CqvString());
-        if (locators.GetCount() > 0 && ConfirmLocatorDeletion(*kernel, locators)) {
+        if (locators.GetCount() > 0 && ConfirmLocatorDeletion(locators)) {
             kernel->DeleteSelectedMarkers(locators);
         }
         if (objects.GetCount() > 0) {
