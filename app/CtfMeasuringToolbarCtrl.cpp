@@ -1,5 +1,6 @@
 #include "app/CtfMeasuringToolbarCtrl.h"
 
+#include "app/CtfSceneBrowser.h"
 #include "app/CtfkTessaformKernel.h"
 #include "app/tfStepTools.h"
 #include "scene/CsgDrawContext.h"
@@ -28,4 +29,6 @@ void CtfMeasuringToolbarCtrl::OnStepActivated() {
     // The measurements are a program-wide display flag, but only a view shows them.
     if (GetActive3DView() != nullptr)
         CsgDrawContext::SetShowRulers(true);
+    if (CtfSceneBrowser* browser = tfStepSceneBrowser())
+        browser->EnableMeasures();
 }

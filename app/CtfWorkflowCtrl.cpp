@@ -6,8 +6,10 @@
 #include "app/CtfMeasuringToolbarCtrl.h"
 #include "app/CtfModelingToolbarCtrl.h"
 #include "app/CtfPhotographingToolbarCtrl.h"
+#include "app/CtfSceneBrowser.h"
 #include "app/CtfTexturingToolbarCtrl.h"
 #include "app/CtfWorkFlowCtrlNotifier.h"
+#include "app/tfStepTools.h"
 #include "scene/CsgDrawContext.h"
 #include "tools/tfToolHost.h"
 
@@ -70,6 +72,10 @@ void CtfWorkflowCtrl::OnTabChanged(int oldTab, int newTab) {
     // The rulers' measurements belong to the measuring step alone.
     if (hadView)
         CsgDrawContext::SetShowRulers(false);
+    if (CtfSceneBrowser* browser = tfStepSceneBrowser()) {
+        browser->DisableMeasures();
+        browser->ShowSheet(-1);
+    }
     if (CtfToolBarGenericCtrl* bar = GetStepToolbar(newTab)) {
         CtfCommandHandler::SetWorkflowStep(handler, newTab, false);
         bar->OnStepActivated();

@@ -1,7 +1,9 @@
 #include "app/tfStepTools.h"
 
+#include "app/CtfCommandHandler.h"
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
+#include "app/CtfSceneBrowserWnd.h"
 #include "app/CtfkKernel.h"
 #include "tools/CtfEmptyTool.h"
 #include "tools/CtfToolController.h"
@@ -67,4 +69,10 @@ std::int32_t tfGetModellingChoice() {
 CtfEmptyTool* tfFindEmptyTool() {
     CtfToolController* tools = tfStepToolController();
     return tools != nullptr ? dynamic_cast<CtfEmptyTool*>(tools->FindTool("CtfEmptyTool")) : nullptr;
+}
+
+CtfSceneBrowser* tfStepSceneBrowser() {
+    CtfCommandHandler* handler = GetCommandHandler();
+    auto* panel = handler != nullptr ? dynamic_cast<CtfSceneBrowserWnd*>(handler->GetSceneBrowserBar()) : nullptr;
+    return panel != nullptr ? panel->GetBrowser() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CqvTool;
+class CtfSceneBrowser;
 class CtfEmptyTool;
 class CtfkTessaformKernel;
 class CtfToolController;
@@ -28,3 +29,5 @@ void tfSetSelectionKindValue(std::int32_t kind, bool notify);
 std::int32_t tfGetModellingChoice();
 // The document's empty tool, null when the controller has none.
 CtfEmptyTool* tfFindEmptyTool();
+// The main frame's scene browser, null until its panel exists.
+CtfSceneBrowser* tfStepSceneBrowser();

@@ -5,7 +5,10 @@
 // and the tool choices of the step toolbars.
 #include "WorkflowBarSupport.h"
 
+#include "app/CtfSBItem.h"
+#include "app/CtfSceneBrowser.h"
 #include "app/CtfWorkFlowCtrlNotifier.h"
+#include "app/tfStepTools.h"
 #include "kernel/CqvPublisher.h"
 #include "scene/CsgDistanceRuler.h"
 #include "scene/CsgDrawContext.h"
@@ -257,6 +260,11 @@ TEST_F(WorkflowBarTest, MeasuringShowsTheRulersMeasurementsUntilTheNextTab) {
     EXPECT_EQ(ActiveClass(), "CtfRulerTool");
     const int shown = RulerPixels(GrabView(0));
     EXPECT_GT(shown, 20);
+    CtfSceneBrowser* browser = tfStepSceneBrowser();
+    ASSERT_NE(browser, nullptr);
+    CtfSBItem* measures = browser->GetCategory(CtfSceneBrowser::kMeasures);
+    ASSERT_NE(measures, nullptr);
+    EXPECT_TRUE(measures->IsEnabled());
 
     CtfCommandHandler::SetWorkflowStep(GetCommandHandler(), 4, true);
     EXPECT_EQ(GetWorkflowStep(), 4);
@@ -264,6 +272,7 @@ TEST_F(WorkflowBarTest, MeasuringShowsTheRulersMeasurementsUntilTheNextTab) {
     EXPECT_EQ(Kernel().GetModellingTool(), 0);
     EXPECT_EQ(ActiveClass(), "CtfSelectionTool");
     EXPECT_EQ(RulerPixels(GrabView(0)), 0);
+    EXPECT_FALSE(browser->GetCategory(CtfSceneBrowser::kMeasures)->IsEnabled());
     CsgDrawContext::SetRulerColor(kept);
 }
 
