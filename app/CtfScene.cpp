@@ -477,6 +477,12 @@ void CtfScene::OnNotify(CqvNotifier& notifier) {
         subId == CqvDatabaseBeforeEmptyNotifier::kSubId) {
         if (CtfTRSlockManip* pin = GetTRSLockManip())
             pin->SetTarget(nullptr);
+        // A coordinate system among the entities goes with them; the views
+        // must not draw its guides from a freed object afterwards.
+        if (CsgKernel* kernel = GetSceneKernel())
+            if (CsgWorldSpace* space = kernel->GetWorldSpace();
+                space != nullptr && database != nullptr && database->GetEntity(space->GetId()) == space)
+                kernel->SetWorldSpace(nullptr);
         ReleaseBeforeEmpty();
     } else if (classId == CqvDatabaseLoadedNotifier::kClassId && subId == CqvDatabaseLoadedNotifier::kSubId) {
         ProcessLoadedDocument();

@@ -157,17 +157,30 @@ TEST_F(CameraNavigation, AMiddleDragInAShotViewMovesThePhotographByTheDraggedPix
     const CqvPoint2d imageAtTo = view->GetDrawContext()->WindowToImage(CqvPoint(to.x(), to.y()));
     EXPECT_NEAR(imageAtTo.x, imageAtFrom.x, 1e-6);
     EXPECT_NEAR(imageAtTo.y, imageAtFrom.y, 1e-6);
-    // On the screen, probes of the middle of the view moved by the drag.
-    int probes = 0, differing = 0;
-    for (int y = before.height() / 4; y < 3 * before.height() / 4; y += 7)
-        for (int x = before.width() / 4; x < 3 * before.width() / 4; x += 7) {
-            const int was = qGray(before.pixel(x, y));
-            const int is = qGray(after.pixel(x + shift.x(), y + shift.y()));
-            ++probes;
-            differing += std::abs(was - is) > 3;
-        }
+    // On the screen, the middle of the view moved by the drag: of the shifts
+    // near it, the dragged one matches the probes best, and closely. (The
+    // photograph's resampling may differ by a fraction of a pixel between two
+    // positions, so single probes are not compared exactly.)
+    int probes = 0;
+    const auto meanDifference = [&](int dx, int dy) {
+        long total = 0;
+        probes = 0;
+        for (int y = before.height() / 4; y < 3 * before.height() / 4; y += 7)
+            for (int x = before.width() / 4; x < 3 * before.width() / 4; x += 7) {
+                total += std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x + dx, y + dy)));
+                ++probes;
+            }
+        return static_cast<double>(total) / probes;
+    };
+    const double dragged = meanDifference(shift.x(), shift.y());
     EXPECT_GT(probes, 100);
-    EXPECT_EQ(differing, 0);
+    EXPECT_LT(dragged, 1.5);
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            if (dx == 0 && dy == 0)
+                continue;
+            EXPECT_GT(meanDifference(shift.x() + dx, shift.y() + dy), 2.0 * dragged + 1.0) << dx << ", " << dy;
+        }
     // The photograph did change on the screen, and the camera did not move.
     int changed = 0;
     for (int y = before.height() / 4; y < 3 * before.height() / 4; y += 7)

@@ -12,6 +12,7 @@
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgTexturableColorMaterial.h"
+#include "scene/CsgWorldSpace.h"
 
 using namespace shelltest;
 
@@ -201,6 +202,20 @@ TEST_F(ShellTest, ResetDeletesNoFileOutsideTheTextureFolder) {
     ASSERT_TRUE(app->OnFileNew());
     EXPECT_FALSE(fs::exists(ours));
     EXPECT_EQ(ReadFile(outside), "the user's picture");
+}
+
+TEST_F(ShellTest, NewLetsGoOfTheCoordinateSystemAndTheViewsStillPaint) {
+    ASSERT_TRUE(Start());
+    CtfkKernel& kernel = Doc().GetKernel();
+    auto* space = new CsgWorldSpace;
+    kernel.InsertEntity(space, false, false, -1);
+    kernel.CsgKernel::SetWorldSpace(space);
+    prompter.answers = {4}; // no saving, should it ask
+    ASSERT_TRUE(app->OnFileNew());
+    // The object went with the document: nothing may still point at it.
+    EXPECT_EQ(kernel.CsgKernel::GetWorldSpace(), nullptr);
+    Frame().Get3DView(0)->Redraw();
+    QApplication::processEvents();
 }
 
 } // namespace
