@@ -347,6 +347,23 @@ void CtfCommandHandler::OnExtractionProgress(CtxFaceExtractedNotifier& notifier)
     }
 }
 
+namespace {
+
+// The extraction's visibility buffers go, the views follow the new textures,
+// and the command's undo group closes, or is taken back after a cancel.
+void FinishExtraction(CtfCommandHandler& handler, CtfkKernel& kernel, CtxExtractTextureData& data,
+                      std::unique_ptr<CoglVisibilityManager>& visibility, bool cancelled) {
+    data.visibility = nullptr;
+    visibility.reset();
+    handler.RefreshTexturedViews();
+    if (cancelled)
+        kernel.CtfkTessaformKernel::AbortActionGroup();
+    else
+        kernel.EndActionGroup();
+}
+
+} // namespace
+
 void CtfCommandHandler::ExtractTexture() {
     CtfDoc* doc = GetDocument();
     if (doc == nullptr)
@@ -369,13 +386,7 @@ void CtfCommandHandler::ExtractTexture() {
         return;
     }
     RunTextureExtraction(*this, *doc, nullptr, data, cancelled, nullptr, 0);
-    data.visibility = nullptr;
-    visibility.reset();
-    RefreshTexturedViews();
-    if (cancelled)
-        kernel.CtfkTessaformKernel::AbortActionGroup();
-    else
-        kernel.EndActionGroup();
+    FinishExtraction(*this, kernel, data, visibility, cancelled);
 }
 
 void CtfCommandHandler::ReExtractTexture() {
@@ -408,13 +419,7 @@ void CtfCommandHandler::ReExtractTexture() {
         if (cancelled)
             break;
     }
-    data.visibility = nullptr;
-    visibility.reset();
-    RefreshTexturedViews();
-    if (cancelled)
-        kernel.CtfkTessaformKernel::AbortActionGroup();
-    else
-        kernel.EndActionGroup();
+    FinishExtraction(*this, kernel, data, visibility, cancelled);
 }
 
 void CtfCommandHandler::ResizeTexture() {
