@@ -6,6 +6,8 @@
 #include "app/CtfWorkflowCtrl.h"
 #include "toolkit/CtkControlBar.h"
 
+#include <QAction>
+
 namespace {
 // Gripper, top alignment, bottom border, fly-by prompts, dynamic size.
 constexpr std::uint32_t kWorkflowBarStyle =
@@ -27,6 +29,9 @@ bool CMainFrame::CreateWorkflowBar() {
         return false;
     }
     bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    // The steps cannot be closed from the bar's own menu (the frame's
+    // context menu here); the program still shows and hides it.
+    bar->toggleViewAction()->setEnabled(false);
     m_workflowBar = bar;
     DockControlBar(bar, Qt::TopToolBarArea);
     return true;

@@ -5,6 +5,8 @@
 // and the tool choices of the step toolbars.
 #include "WorkflowBarSupport.h"
 
+#include <QAction>
+
 #include "app/CtfSBItem.h"
 #include "app/CtfSceneBrowser.h"
 #include "app/CtfWorkFlowCtrlNotifier.h"
@@ -141,6 +143,8 @@ TEST_F(WorkflowBarTest, TheBarSitsAtTheTopAndGoesInFullScreen) {
     QApplication::processEvents();
     EXPECT_GT(Bar()->GetSize().width, Frame().width() - 40);
     EXPECT_EQ(Bar()->GetSize().height, 70);
+    // No "Close" for the user in the frame's menu of bars.
+    EXPECT_FALSE(bar->toggleViewAction()->isEnabled());
     EXPECT_TRUE(Frame().OnCmdMsg(815));
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(Frame().OnCmdMsg(815));
