@@ -5,7 +5,6 @@
 #include "app/tfMessages.h"
 #include "app/tfModalContent.h"
 #include "shots/CqvLocatorKernel.h"
-#include "toolkit/CgdCheckBox.h"
 #include "toolkit/CgdLayout.h"
 #include "toolkit/CgdToolBarGroup.h"
 
@@ -29,7 +28,7 @@ CgdToolBarGroup* MakeGroup(CgdWidget* parent, const char* title, int id) {
 } // namespace
 
 void CtfPlanarConstraintDialog::OnCreated() {
-    CgdModalWidget::OnCreated();
+    tfRecalibrateDialog::OnCreated();
     AddDialogButton(kOkId);
     AddDialogButton(kCancelId);
     auto* box = new CgdWidget;
@@ -42,29 +41,9 @@ void CtfPlanarConstraintDialog::OnCreated() {
                                    CqvString("ComboBox"), CqvRect(0, 0, 100, 20), kTypeComboId))
             type->BindData(CqvLocatorKernel::kShareAxisId, -1);
     }
-    if (CgdToolBarGroup* again = MakeGroup(box, "", 14)) {
-        MakeChild(new tfFixedLabel, again, tfFormatMessage(8007032), CqvRect(0, 0, 150, 27), 15);
-        m_recalibrateBox =
-            MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27), kRecalibrateBoxId);
-        if (m_recalibrateBox)
-            m_recalibrateBox->BindData(CqvLocatorKernel::kRecalibrateId, -1);
-    }
+    AddRecalibrateGroup(box, 14, kRecalibrateBoxId);
     box->UpdateChildLayouts();
     box->GetLayout()->Fit(0);
-}
-
-void CtfPlanarConstraintDialog::AfterCreate() {
-    CgdModalWidget::AfterCreate();
-    NotifyChange(0xffff, true, false);
-    RedrawNow(nullptr);
-    if (const auto* children = GetChildren())
-        for (const auto& entry : *children)
-            entry.second->RedrawNow(nullptr);
-}
-
-bool CtfPlanarConstraintDialog::CanOk() {
-    m_recalibrate = m_recalibrateBox && m_recalibrateBox->IsChecked() != 0;
-    return true;
 }
 
 bool CtfPlanarConstraintDialog::Run(CpfWnd* parent, bool& recalibrate) {

@@ -4,7 +4,6 @@
 #include "app/tfMessages.h"
 #include "app/tfModalContent.h"
 #include "shots/CqvLocatorKernel.h"
-#include "toolkit/CgdCheckBox.h"
 #include "toolkit/CgdEditDouble.h"
 #include "toolkit/CgdLayout.h"
 #include "toolkit/CgdStaticString.h"
@@ -33,7 +32,7 @@ CgdToolBarGroup* MakeGroup(CgdWidget* parent, const char* title, int id) {
 } // namespace
 
 void CtfSurveyPointDialog::OnCreated() {
-    CgdModalWidget::OnCreated();
+    tfRecalibrateDialog::OnCreated();
     AddDialogButton(kOkId);
     AddDialogButton(kCancelId);
     auto* box = new CgdWidget;
@@ -57,29 +56,9 @@ void CtfSurveyPointDialog::OnCreated() {
             edit->BindData(CqvLocatorKernel::kSurveyXId + axis, -1);
         }
     }
-    if (CgdToolBarGroup* again = MakeGroup(box, "", 19)) {
-        MakeChild(new tfFixedLabel, again, tfFormatMessage(8007032), CqvRect(0, 0, 150, 27), 20);
-        m_recalibrateBox =
-            MakeChild(new CgdCheckBox, again, CqvString(" "), CqvRect(0, 0, 150, 27), kRecalibrateBoxId);
-        if (m_recalibrateBox)
-            m_recalibrateBox->BindData(CqvLocatorKernel::kRecalibrateId, -1);
-    }
+    AddRecalibrateGroup(box, 19, kRecalibrateBoxId);
     box->UpdateChildLayouts();
     box->GetLayout()->Fit(0);
-}
-
-void CtfSurveyPointDialog::AfterCreate() {
-    CgdModalWidget::AfterCreate();
-    NotifyChange(0xffff, true, false);
-    RedrawNow(nullptr);
-    if (const auto* children = GetChildren())
-        for (const auto& entry : *children)
-            entry.second->RedrawNow(nullptr);
-}
-
-bool CtfSurveyPointDialog::CanOk() {
-    m_recalibrate = m_recalibrateBox && m_recalibrateBox->IsChecked() != 0;
-    return true;
 }
 
 bool CtfSurveyPointDialog::Run(CpfWnd* parent, bool& recalibrate) {
