@@ -1,6 +1,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
+#include "mesh/TopoHelpers.h"
 #include "scene/CglDefaultSubDrawer.h"
 #include "scene/CglFaceDrawer.h"
 #include "scene/CglFlatDrawer.h"
@@ -225,6 +226,89 @@ TEST(DrawersTest, SmoothDrawerCarriesTextureAndNormal) {
         EXPECT_FLOAT_EQ(std::abs(f[4]), 1.0f);
     }
     EXPECT_EQ(seenMapped, 1);
+}
+
+namespace {
+
+// What the smooth drawer emitted, the faces added one at a time (each face's
+// normal worked out where it is needed), as the reference for a build.
+std::vector<float> FaceByFace(CqvTopoMesh& mesh, CglSubDrawer* filter) {
+    CglSmoothDrawer drawer;
+    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    for (int i = 0; i < faces.GetCount(); ++i)
+        if (faces[i] != nullptr && (filter == nullptr || filter->Accept(faces[i])))
+            drawer.AddFace(faces[i]);
+    return std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+}
+
+std::vector<float> Built(CglSmoothDrawer& drawer, CqvTopoMesh& mesh, CglSubDrawer* filter) {
+    drawer.Reset();
+    drawer.Build(mesh, filter);
+    return std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+}
+
+} // namespace
+
+TEST(DrawersTest, SmoothBuildEmitsWhatFaceByFaceEmits) {
+    // A sheet folded up along x = 2, the fold sharp in its lower half and
+    // smooth in its upper half; quads and two triangles.
+    CqvTopoMesh mesh;
+    auto faces = BuildFaces(mesh,
+                            {{0, 0, 0},
+                             {1, 0, 0},
+                             {2, 0, 0},
+                             {3, 0, 1},
+                             {0, 1, 0},
+                             {1, 1, 0},
+                             {2, 1, 0},
+                             {3, 1, 1},
+                             {0, 2, 0},
+                             {1, 2, 0},
+                             {2, 2, 0},
+                             {3, 2, 1}},
+                            {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {4, 5, 9}, {4, 9, 8}, {5, 6, 10, 9}, {6, 7, 11, 10}});
+    FindEdgeBetween(mesh.Vertices()[2], mesh.Vertices()[6])->sharp = true;
+    faces[2]->AddMaterialId(5);
+    CglSmoothDrawer drawer;
+    CglDefaultSubDrawer byDefault;
+
+    const std::vector<float> all = Built(drawer, mesh, nullptr);
+    ASSERT_EQ(all.size(), std::size_t{(5 * 2 + 2) * 3 * 8});
+    EXPECT_EQ(all, FaceByFace(mesh, nullptr));
+    EXPECT_EQ(Built(drawer, mesh, &byDefault), FaceByFace(mesh, &byDefault));
+
+    // Corner (2, 0) of the flat face and of the raised face: the sharp fold
+    // keeps their normals apart; corner (2, 2) across the smooth half of the
+    // fold has one normal on both sides.
+    auto normalAt = [&](const std::vector<float>& array, int face, float x, float y) {
+        CglSmoothDrawer one;
+        one.AddFace(faces[static_cast<std::size_t>(face)]);
+        for (std::int64_t v = 0; v < one.GetUsedCount(); v += 8) {
+            const float* f = one.GetArray() + v;
+            if (f[5] == x && f[6] == y) {
+                // The same corner with the same normal in the built array.
+                bool found = false;
+                for (std::size_t w = 0; w < array.size(); w += 8)
+                    found = found || std::equal(f, f + 8, array.begin() + static_cast<std::ptrdiff_t>(w));
+                EXPECT_TRUE(found);
+                return std::vector<float>(f + 2, f + 5);
+            }
+        }
+        ADD_FAILURE() << "no corner at " << x << ", " << y;
+        return std::vector<float>{};
+    };
+    EXPECT_NE(normalAt(all, 1, 2, 0), normalAt(all, 2, 2, 0));
+    EXPECT_EQ(normalAt(all, 5, 2, 2), normalAt(all, 6, 2, 2));
+
+    // After an edit the next build sees the new shape: a corner moved, a
+    // face gone (a hole in the face list).
+    mesh.Vertices()[7]->z = 3;
+    ++mesh.stamp;
+    ASSERT_TRUE(mesh.DeleteFaceKeepVertices(faces[0]));
+    const std::vector<float> edited = Built(drawer, mesh, nullptr);
+    EXPECT_EQ(edited.size(), std::size_t{(4 * 2 + 2) * 3 * 8});
+    EXPECT_EQ(edited, FaceByFace(mesh, nullptr));
+    EXPECT_NE(edited, std::vector<float>(all.begin() + 2 * 3 * 8, all.end()));
 }
 
 TEST(DrawersTest, MaterialAndDefaultFilters) {
