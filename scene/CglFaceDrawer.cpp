@@ -4,6 +4,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
+#include "platform/memory/pfMemory.h"
 #include "scene/CglSubDrawer.h"
 
 #include <GL/gl.h>
@@ -171,17 +172,17 @@ void CglFaceDrawer::Grow(float*& array, std::int64_t& capacity, std::int64_t wan
     void* grown = std::realloc(array, static_cast<std::size_t>(wanted) * sizeof(float));
     if (grown == nullptr)
         throw std::bad_alloc();
+    // The part past the old capacity is not written yet: a large mesh's
+    // array faults in large pages, not in hundreds of thousands of small.
+    const std::int64_t kept = capacity;
     array = static_cast<float*>(grown);
     capacity = wanted;
+    if ((wanted - kept) * static_cast<std::int64_t>(sizeof(float)) >= kLargeArrayBytes)
+        pf::AdviseLargePages(array + kept, static_cast<std::size_t>(wanted - kept) * sizeof(float));
 }
 
 void CglFaceDrawer::MakeRoom(float*& array, std::int64_t used, std::int64_t& capacity, int count) {
     if (used + count <= capacity)
         return;
-    const std::int64_t wanted = capacity * 2;
-    void* grown = std::realloc(array, static_cast<std::size_t>(wanted) * sizeof(float));
-    if (grown == nullptr)
-        throw std::bad_alloc();
-    array = static_cast<float*>(grown);
-    capacity = wanted;
+    Grow(array, capacity, capacity * 2);
 }

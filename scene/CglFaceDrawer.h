@@ -60,6 +60,8 @@ protected:
     static void MakeRoom(float*& array, std::int64_t used, std::int64_t& capacity, int count);
     // Makes the capacity at least wanted floats, the same way.
     static void Grow(float*& array, std::int64_t& capacity, std::int64_t wanted);
+    // Growths of at least this many bytes ask for large pages.
+    static constexpr std::int64_t kLargeArrayBytes = std::int64_t{8} << 20;
 
 private:
     float* m_array = nullptr;

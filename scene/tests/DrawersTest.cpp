@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -178,6 +179,34 @@ TEST(DrawersTest, ArrayGrowsByDoublingAndResetKeepsIt) {
     EXPECT_TRUE(drawer.Build(mesh, nullptr));
     EXPECT_TRUE(drawer.Build(mesh, nullptr));
     EXPECT_EQ(drawer.GetUsedCount(), 198);
+}
+
+// A growth large enough to ask for large pages keeps what was written and
+// gives the room asked for.
+TEST(DrawersTest, LargeGrowthKeepsTheArray) {
+    struct Growing : CglFaceDrawer {
+        using CglFaceDrawer::Grow;
+        using CglFaceDrawer::kLargeArrayBytes;
+        using CglFaceDrawer::MakeRoom;
+    };
+    std::int64_t capacity = 1000;
+    float* array = static_cast<float*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(float)));
+    ASSERT_NE(array, nullptr);
+    for (std::int64_t i = 0; i < capacity; ++i)
+        array[i] = static_cast<float>(i);
+    const std::int64_t large = Growing::kLargeArrayBytes / static_cast<std::int64_t>(sizeof(float)) + 5;
+    Growing::Grow(array, capacity, large);
+    EXPECT_EQ(capacity, large);
+    Growing::MakeRoom(array, capacity - 1, capacity, 2);
+    EXPECT_EQ(capacity, 2 * large);
+    for (std::int64_t i = 1000; i < capacity; ++i)
+        array[i] = static_cast<float>(i % 1024);
+    bool kept = true;
+    for (std::int64_t i = 0; i < 1000; ++i)
+        kept = kept && array[i] == static_cast<float>(i);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(array[capacity - 1], static_cast<float>((capacity - 1) % 1024));
+    std::free(array);
 }
 
 TEST(DrawersTest, FlatDrawerCodesTheFaceIndexInTheColourBytes) {
