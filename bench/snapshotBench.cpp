@@ -4,6 +4,9 @@
 // alone, and the floor: a bare glDrawArrays of the same interleaved array in
 // the same state into a port of the same size, with and without reading
 // the pixels back. Run with LIBGL_ALWAYS_SOFTWARE=1.
+// The render runs twice: as the program meets it, with the views' shared
+// context (and its font) held between renders as a 3D view on screen holds
+// it, and with no view holding it, each render making the context anew.
 #include <GL/gl.h>
 
 #include <benchmark/benchmark.h>
@@ -100,12 +103,38 @@ SnapshotWorld& TheWorld() {
     return world;
 }
 
+// The world's view is never on screen: a one-pixel port of the views'
+// context class holds their context and font as a view on screen does.
+struct HeldViewContext {
+    CqvglPixmap port;
+    int font = 0;
+    HeldViewContext() {
+        if (CqvglPort::FindContextClass(CqvString(Ctf3DView::kContextClassName)) == nullptr) {
+            CqvglPort::ContextClassParams params;
+            params.listSpaceName = Ctf3DView::kListSpaceName;
+            params.shareContext = true;
+            CqvglPort::RegisterContextClass(Ctf3DView::kContextClassName, params);
+        }
+        if (port.Attach(1, 1, Ctf3DView::kContextClassName) && port.MakeCurrent())
+            font = port.AcquireFontLists(CqvString("Times"), 12);
+    }
+    ~HeldViewContext() {
+        if (font != 0 && port.MakeCurrent())
+            port.ReleaseFontLists(font);
+        port.Detach();
+    }
+};
+
+// Argument 1: the views' context held as by a view on screen; 0: not held.
 void BM_RenderSnapshot(benchmark::State& state) {
     SnapshotWorld& w = TheWorld();
     if (!w.ok) {
         state.SkipWithError("no OpenGL");
         return;
     }
+    std::unique_ptr<HeldViewContext> held;
+    if (state.range(0) != 0)
+        held = std::make_unique<HeldViewContext>();
     CtfOpenGLRenderWnd window;
     window.SetSource(&w.view, &w.scene, &w.kernel);
     for (auto _ : state)
@@ -254,7 +283,7 @@ void BM_BareDrawArraysWithReadBack(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RenderSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSnapshot)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotJpegWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotSceneBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotPortSetup)->Unit(benchmark::kMillisecond);

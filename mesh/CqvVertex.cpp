@@ -152,6 +152,11 @@ CqvVect3<double> CqvVertex::GetNormal() const {
 }
 
 CqvVect3<double> CqvVertex::GetSmoothNormal(const CqvFace* face) const {
+    return GetSmoothNormal(
+        face, [](void*, const CqvFace* f) { return f->GetNormal(); }, nullptr);
+}
+
+CqvVect3<double> CqvVertex::GetSmoothNormal(const CqvFace* face, FaceNormalFn faceNormal, void* context) const {
     CqvVect3<double> sum(0.0);
     if (!face || !face->halfEdge)
         return sum;
@@ -172,7 +177,7 @@ CqvVect3<double> CqvVertex::GetSmoothNormal(const CqvFace* face) const {
     bool stoppedSharpAtStart = false;
     CqvHalfEdge* h = r;
     for (;;) {
-        sum = sum + h->face->GetNormal();
+        sum = sum + faceNormal(context, h->face);
         CqvHalfEdge* p = h->previous;
         if (!p)
             break;
@@ -197,7 +202,7 @@ CqvVect3<double> CqvVertex::GetSmoothNormal(const CqvFace* face) const {
         h = h->twin->next;
         if (!h || !h->face)
             break;
-        sum = sum + h->face->GetNormal();
+        sum = sum + faceNormal(context, h->face);
         if (h == r)
             break;
     }

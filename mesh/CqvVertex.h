@@ -38,6 +38,10 @@ public:
     void GetFacesAround(CqvCollection<CqvFace*>& out) const;
     CqvVect3<double> GetNormal() const;
     CqvVect3<double> GetSmoothNormal(const CqvFace* face) const;
+    // The same with each face's normal given by faceNormal(context, face),
+    // for a caller that keeps the normals of many faces at hand.
+    using FaceNormalFn = CqvVect3<double> (*)(void* context, const CqvFace* face);
+    CqvVect3<double> GetSmoothNormal(const CqvFace* face, FaceNormalFn faceNormal, void* context) const;
 
     double x;
     double y;

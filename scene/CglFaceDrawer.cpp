@@ -4,6 +4,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
+#include "platform/memory/pfMemory.h"
 #include "scene/CglSubDrawer.h"
 
 #include <GL/gl.h>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 int CglFaceDrawer::FloatsPerVertex(unsigned format) {
     switch (format) {
@@ -50,20 +52,34 @@ void CglFaceDrawer::Reset() {
 bool CglFaceDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     bool result = true;
     CqvCollection<CqvFace*>& faces = mesh.Faces();
+    // The faces to draw first, then room for all their triangles at once:
+    // doubling a large array copies it and touches its memory twice over.
+    std::vector<CqvFace*> chosen;
+    chosen.reserve(static_cast<std::size_t>(faces.GetCount()));
     if (filter != nullptr) {
         filter->Begin(mesh);
         result = false;
         for (int i = 0; i < faces.GetCount(); ++i) {
             if (filter->Accept(faces[i])) {
-                AddFace(faces[i]);
+                chosen.push_back(faces[i]);
                 result = true;
             }
         }
-        filter->End(mesh);
     } else {
         for (int i = 0; i < faces.GetCount(); ++i)
-            AddFace(faces[i]);
+            chosen.push_back(faces[i]);
     }
+    std::int64_t corners = 0;
+    for (const CqvFace* face : chosen)
+        if (face != nullptr && face->sideCount > 2)
+            corners += 3 * static_cast<std::int64_t>(face->sideCount - 2);
+    const int floats = FloatsPerVertex(GetFormat());
+    if (m_array != nullptr && floats > 0)
+        Grow(m_array, m_capacity, m_used + (corners + 1) * floats);
+    for (CqvFace* face : chosen)
+        AddFace(face);
+    if (filter != nullptr)
+        filter->End(mesh);
     SetValid();
     return result;
 }
@@ -150,13 +166,23 @@ void CglFaceDrawer::AddTriangle(int a, int b, int c) {
     EmitVertex(c, m_array, m_used, m_capacity);
 }
 
-void CglFaceDrawer::MakeRoom(float*& array, std::int64_t used, std::int64_t& capacity, int count) {
-    if (used + count <= capacity)
+void CglFaceDrawer::Grow(float*& array, std::int64_t& capacity, std::int64_t wanted) {
+    if (wanted <= capacity)
         return;
-    const std::int64_t wanted = capacity * 2;
     void* grown = std::realloc(array, static_cast<std::size_t>(wanted) * sizeof(float));
     if (grown == nullptr)
         throw std::bad_alloc();
+    // The part past the old capacity is not written yet: a large mesh's
+    // array faults in large pages, not in hundreds of thousands of small.
+    const std::int64_t kept = capacity;
     array = static_cast<float*>(grown);
     capacity = wanted;
+    if ((wanted - kept) * static_cast<std::int64_t>(sizeof(float)) >= kLargeArrayBytes)
+        pf::AdviseLargePages(array + kept, static_cast<std::size_t>(wanted - kept) * sizeof(float));
+}
+
+void CglFaceDrawer::MakeRoom(float*& array, std::int64_t used, std::int64_t& capacity, int count) {
+    if (used + count <= capacity)
+        return;
+    Grow(array, capacity, capacity * 2);
 }

@@ -58,6 +58,10 @@ protected:
     // Doubles the array when the next count floats might not fit. A failed
     // growth throws std::bad_alloc and leaves the array whole.
     static void MakeRoom(float*& array, std::int64_t used, std::int64_t& capacity, int count);
+    // Makes the capacity at least wanted floats, the same way.
+    static void Grow(float*& array, std::int64_t& capacity, std::int64_t wanted);
+    // Growths of at least this many bytes ask for large pages.
+    static constexpr std::int64_t kLargeArrayBytes = std::int64_t{8} << 20;
 
 private:
     float* m_array = nullptr;

@@ -2,7 +2,13 @@
 // smooth normal on the face (not crossing sharp edges).
 #pragma once
 
+#include "foundation/CqvCollection.h"
+#include "foundation/CqvVect3.h"
 #include "scene/CglFaceDrawer.h"
+
+#include <vector>
+
+class CqvFace;
 
 class CglSmoothDrawer : public CglFaceDrawer {
 public:
@@ -11,8 +17,21 @@ public:
     static constexpr int kNormal = 0;
     static constexpr int kTexture = 3;
 
+    // Each face's normal is worked out once for the build, not again for
+    // every corner of every face around it; what is drawn is the same.
+    bool Build(CqvTopoMesh& mesh, CglSubDrawer* filter) override;
+
 protected:
     unsigned GetFormat() const override { return kFormatT2F_N3F_V3F; }
     void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) override;
     void EmitVertex(int index, float*& array, std::int64_t& used, std::int64_t& capacity) override;
+
+private:
+    static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
+
+    // While building: the mesh's face list and the normals found so far,
+    // by place in that list.
+    const CqvCollection<CqvFace*>* m_faces = nullptr;
+    std::vector<CqvVect3<double>> m_faceNormals;
+    std::vector<unsigned char> m_haveNormal;
 };

@@ -74,6 +74,31 @@ bool HasEnds(const CqvEdge* e) {
     return e != nullptr && e->halfEdge != nullptr && e->halfEdge->twin != nullptr;
 }
 
+// Which flags some vertex or edge of the mesh carries: the selection pass
+// draws by them, and tags the mesh for visibility only when one is drawn.
+struct Flagged {
+    bool vertices = false;
+    bool secondVertices = false;
+    bool edges = false;
+    bool secondEdges = false;
+};
+
+void FindFlaggedVertices(CqvTopoMesh& mesh, Flagged& flagged) {
+    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    for (int i = 0; i < vertices.GetCount() && !(flagged.vertices && flagged.secondVertices); ++i) {
+        flagged.vertices = flagged.vertices || vertices[i]->selected;
+        flagged.secondVertices = flagged.secondVertices || vertices[i]->secondarySelected;
+    }
+}
+
+void FindFlaggedEdges(CqvTopoMesh& mesh, Flagged& flagged) {
+    CqvCollection<CqvEdge*>& edges = mesh.Edges();
+    for (int i = 0; i < edges.GetCount() && !(flagged.edges && flagged.secondEdges); ++i) {
+        flagged.edges = flagged.edges || edges[i]->selected;
+        flagged.secondEdges = flagged.secondEdges || edges[i]->secondarySelected;
+    }
+}
+
 } // namespace
 
 std::uint64_t CsgMesh::NextDrawSerial() {
@@ -133,10 +158,35 @@ void CsgMesh::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
             drawAllEdges();
         }
         if (context.IsSelectionPass()) {
-            // Stale tags of an earlier operation would pass for visible.
-            UntagVisibleComponents();
-            if (cull)
+            // The visibility tags cost passes over every face, edge and
+            // vertex: they are made only when culling hides some of what
+            // this mode draws from the flags, and nothing flagged means
+            // nothing to draw.
+            Flagged flagged;
+            if (editMode == 1 || editMode == 2)
+                FindFlaggedVertices(m_mesh, flagged);
+            if (editMode == 2 || editMode == 3)
+                FindFlaggedEdges(m_mesh, flagged);
+            bool tagged = false;
+            switch (editMode) {
+            case 1:
+                tagged = selected || flagged.vertices || flagged.secondVertices;
+                break;
+            case 2:
+                tagged = flagged.vertices || flagged.edges || flagged.secondEdges;
+                break;
+            case 3:
+                tagged = flagged.edges || flagged.secondEdges;
+                break;
+            default:
+                break;
+            }
+            tagged = tagged && cull;
+            if (tagged) {
+                // Stale tags of an earlier operation would pass for visible.
+                UntagVisibleComponents();
                 TagVisibleComponents(context);
+            }
             if (selected && !wireframe) {
                 if (!smart)
                     glLineWidth(CsgDrawContext::GetLineWidth());
@@ -151,9 +201,11 @@ void CsgMesh::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
                 }
                 glPointSize(CsgDrawContext::GetSelectedPointSize());
                 Colour(selectedColour);
-                DrawVerticesWithFlag(true, cull);
+                if (flagged.vertices)
+                    DrawVerticesWithFlag(true, cull);
                 Colour(half);
-                DrawVerticesWithSecondFlag(true, cull);
+                if (flagged.secondVertices)
+                    DrawVerticesWithSecondFlag(true, cull);
                 break;
             case 2:
                 if (!selected && !wireframe) {
@@ -163,22 +215,27 @@ void CsgMesh::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
                 }
                 Colour(selectedColour);
                 glLineWidth(CsgDrawContext::GetThickLineWidth() * 1.5f);
-                DrawEdgesWithFlag(true, cull, smart);
+                if (flagged.edges)
+                    DrawEdgesWithFlag(true, cull, smart);
                 glPointSize(CsgDrawContext::GetPointSize() * 2.0f);
-                DrawVerticesWithFlag(true, cull);
+                if (flagged.vertices)
+                    DrawVerticesWithFlag(true, cull);
                 Colour(half);
-                DrawEdgesWithSecondFlag(context, true, cull, smart);
+                if (flagged.secondEdges)
+                    DrawEdgesWithSecondFlag(context, true, cull, smart);
                 break;
             case 3: {
                 glLineWidth(CsgDrawContext::GetThickLineWidth());
                 const unsigned char alpha = wireframe ? 200 : 100;
                 Colour(selectedColour, alpha);
                 DrawSelectedFaces();
-                DrawEdgesWithFlag(true, cull, smart);
+                if (flagged.edges)
+                    DrawEdgesWithFlag(true, cull, smart);
                 Colour(half, alpha);
                 DrawSecondFlagFaces();
                 Colour(half);
-                DrawEdgesWithSecondFlag(context, true, cull, smart);
+                if (flagged.secondEdges)
+                    DrawEdgesWithSecondFlag(context, true, cull, smart);
                 break;
             }
             case 6:
@@ -191,7 +248,8 @@ void CsgMesh::DrawLocal(CsgDrawContext& context, CsgMaterial* material) {
             default:
                 break;
             }
-            UntagVisibleComponents();
+            if (tagged)
+                UntagVisibleComponents();
         }
         glPopAttrib();
     } else if (dynamic_cast<CsgWireframeMaterial*>(material) != nullptr && wireframe) {

@@ -1,5 +1,6 @@
 #include "platform/memory/pfMemory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -37,6 +38,22 @@ std::uint64_t GetTotalPhysicalMemory() {
             total = limit;
     }
     return total;
+}
+
+void AdviseLargePages(void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // Only the whole large pages inside the block: the advice must not reach
+    // the memory around it.
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (begin + bytes) & ~(kLargePage - 1);
+    if (block != nullptr && end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 } // namespace pf

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 TEST(pfCounter, FrequencyIsSaneAndCounterMonotonic) {
     std::int64_t frequency = 0;
@@ -34,4 +35,27 @@ TEST(pfMemory, PhysicalMemoryIsAbove1GiBAndNotWrapped) {
     EXPECT_GT(bytes, std::uint64_t{1} << 30);
     // The machine's own page count is the upper bound; a cgroup limit only lowers it.
     EXPECT_LE(bytes, std::uint64_t(sysconf(_SC_PHYS_PAGES)) * std::uint64_t(sysconf(_SC_PAGE_SIZE)));
+}
+
+// The large-page advice is a hint only: whatever block it is given (none,
+// empty, small, not aligned, large), the block and the memory around it keep
+// their bytes and stay writable.
+TEST(pfMemory, LargePageAdviceKeepsTheBlockAndTheMemoryAroundIt) {
+    constexpr std::size_t kSize = std::size_t{12} << 20;
+    std::vector<unsigned char> buffer(kSize);
+    for (std::size_t i = 0; i < kSize; ++i)
+        buffer[i] = static_cast<unsigned char>(i * 31 + 7);
+    const struct {
+        std::size_t offset, bytes;
+    } cases[] = {{0, 0}, {100, 4096}, {(std::size_t{3} << 20) + 123, (std::size_t{6} << 20) + 7}, {0, kSize}};
+    pf::AdviseLargePages(nullptr, kSize);
+    for (const auto& c : cases) {
+        pf::AdviseLargePages(buffer.data() + c.offset, c.bytes);
+        for (std::size_t i = 0; i < kSize; ++i)
+            ASSERT_EQ(buffer[i], static_cast<unsigned char>(i * 31 + 7)) << c.offset << " " << i;
+    }
+    for (std::size_t i = 0; i < kSize; i += 4096)
+        buffer[i] = 1;
+    for (std::size_t i = 0; i < kSize; i += 4096)
+        ASSERT_EQ(buffer[i], 1);
 }

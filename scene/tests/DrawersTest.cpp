@@ -1,6 +1,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
+#include "mesh/TopoHelpers.h"
 #include "scene/CglDefaultSubDrawer.h"
 #include "scene/CglFaceDrawer.h"
 #include "scene/CglFlatDrawer.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -179,6 +181,34 @@ TEST(DrawersTest, ArrayGrowsByDoublingAndResetKeepsIt) {
     EXPECT_EQ(drawer.GetUsedCount(), 198);
 }
 
+// A growth large enough to ask for large pages keeps what was written and
+// gives the room asked for.
+TEST(DrawersTest, LargeGrowthKeepsTheArray) {
+    struct Growing : CglFaceDrawer {
+        using CglFaceDrawer::Grow;
+        using CglFaceDrawer::kLargeArrayBytes;
+        using CglFaceDrawer::MakeRoom;
+    };
+    std::int64_t capacity = 1000;
+    float* array = static_cast<float*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(float)));
+    ASSERT_NE(array, nullptr);
+    for (std::int64_t i = 0; i < capacity; ++i)
+        array[i] = static_cast<float>(i);
+    const std::int64_t large = Growing::kLargeArrayBytes / static_cast<std::int64_t>(sizeof(float)) + 5;
+    Growing::Grow(array, capacity, large);
+    EXPECT_EQ(capacity, large);
+    Growing::MakeRoom(array, capacity - 1, capacity, 2);
+    EXPECT_EQ(capacity, 2 * large);
+    for (std::int64_t i = 1000; i < capacity; ++i)
+        array[i] = static_cast<float>(i % 1024);
+    bool kept = true;
+    for (std::int64_t i = 0; i < 1000; ++i)
+        kept = kept && array[i] == static_cast<float>(i);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(array[capacity - 1], static_cast<float>((capacity - 1) % 1024));
+    std::free(array);
+}
+
 TEST(DrawersTest, FlatDrawerCodesTheFaceIndexInTheColourBytes) {
     CqvTopoMesh mesh;
     auto faces = BuildFaces(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
@@ -225,6 +255,89 @@ TEST(DrawersTest, SmoothDrawerCarriesTextureAndNormal) {
         EXPECT_FLOAT_EQ(std::abs(f[4]), 1.0f);
     }
     EXPECT_EQ(seenMapped, 1);
+}
+
+namespace {
+
+// What the smooth drawer emitted, the faces added one at a time (each face's
+// normal worked out where it is needed), as the reference for a build.
+std::vector<float> FaceByFace(CqvTopoMesh& mesh, CglSubDrawer* filter) {
+    CglSmoothDrawer drawer;
+    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    for (int i = 0; i < faces.GetCount(); ++i)
+        if (faces[i] != nullptr && (filter == nullptr || filter->Accept(faces[i])))
+            drawer.AddFace(faces[i]);
+    return std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+}
+
+std::vector<float> Built(CglSmoothDrawer& drawer, CqvTopoMesh& mesh, CglSubDrawer* filter) {
+    drawer.Reset();
+    drawer.Build(mesh, filter);
+    return std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+}
+
+} // namespace
+
+TEST(DrawersTest, SmoothBuildEmitsWhatFaceByFaceEmits) {
+    // A sheet folded up along x = 2, the fold sharp in its lower half and
+    // smooth in its upper half; quads and two triangles.
+    CqvTopoMesh mesh;
+    auto faces = BuildFaces(mesh,
+                            {{0, 0, 0},
+                             {1, 0, 0},
+                             {2, 0, 0},
+                             {3, 0, 1},
+                             {0, 1, 0},
+                             {1, 1, 0},
+                             {2, 1, 0},
+                             {3, 1, 1},
+                             {0, 2, 0},
+                             {1, 2, 0},
+                             {2, 2, 0},
+                             {3, 2, 1}},
+                            {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {4, 5, 9}, {4, 9, 8}, {5, 6, 10, 9}, {6, 7, 11, 10}});
+    FindEdgeBetween(mesh.Vertices()[2], mesh.Vertices()[6])->sharp = true;
+    faces[2]->AddMaterialId(5);
+    CglSmoothDrawer drawer;
+    CglDefaultSubDrawer byDefault;
+
+    const std::vector<float> all = Built(drawer, mesh, nullptr);
+    ASSERT_EQ(all.size(), std::size_t{(5 * 2 + 2) * 3 * 8});
+    EXPECT_EQ(all, FaceByFace(mesh, nullptr));
+    EXPECT_EQ(Built(drawer, mesh, &byDefault), FaceByFace(mesh, &byDefault));
+
+    // Corner (2, 0) of the flat face and of the raised face: the sharp fold
+    // keeps their normals apart; corner (2, 2) across the smooth half of the
+    // fold has one normal on both sides.
+    auto normalAt = [&](const std::vector<float>& array, int face, float x, float y) {
+        CglSmoothDrawer one;
+        one.AddFace(faces[static_cast<std::size_t>(face)]);
+        for (std::int64_t v = 0; v < one.GetUsedCount(); v += 8) {
+            const float* f = one.GetArray() + v;
+            if (f[5] == x && f[6] == y) {
+                // The same corner with the same normal in the built array.
+                bool found = false;
+                for (std::size_t w = 0; w < array.size(); w += 8)
+                    found = found || std::equal(f, f + 8, array.begin() + static_cast<std::ptrdiff_t>(w));
+                EXPECT_TRUE(found);
+                return std::vector<float>(f + 2, f + 5);
+            }
+        }
+        ADD_FAILURE() << "no corner at " << x << ", " << y;
+        return std::vector<float>{};
+    };
+    EXPECT_NE(normalAt(all, 1, 2, 0), normalAt(all, 2, 2, 0));
+    EXPECT_EQ(normalAt(all, 5, 2, 2), normalAt(all, 6, 2, 2));
+
+    // After an edit the next build sees the new shape: a corner moved, a
+    // face gone (a hole in the face list).
+    mesh.Vertices()[7]->z = 3;
+    ++mesh.stamp;
+    ASSERT_TRUE(mesh.DeleteFaceKeepVertices(faces[0]));
+    const std::vector<float> edited = Built(drawer, mesh, nullptr);
+    EXPECT_EQ(edited.size(), std::size_t{(4 * 2 + 2) * 3 * 8});
+    EXPECT_EQ(edited, FaceByFace(mesh, nullptr));
+    EXPECT_NE(edited, std::vector<float>(all.begin() + 2 * 3 * 8, all.end()));
 }
 
 TEST(DrawersTest, MaterialAndDefaultFilters) {

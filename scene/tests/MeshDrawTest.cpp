@@ -453,3 +453,132 @@ TEST_F(MeshDrawing, VertexEditModeShowsWhatTheSelectionAndCullingAllow) {
     for (int i = 0; i < cube.GetVertexCount(); ++i)
         EXPECT_NE(cube.GetVertex(i)->stamp, -3);
 }
+
+// The selection pass of each component mode over the cube seen face on: a
+// flagged element on the front face shows in its colour, one only on faces
+// turned away shows without culling alone, and a mesh with nothing flagged
+// shows neither colour (only the edge mode's wire). No visibility tags stay.
+TEST_F(MeshDrawing, ComponentModesShowTheFlaggedElementsWhereCullingAllows) {
+    unsigned char s[3], wire[3];
+    CsgDrawContext::GetSelectionColor(s);
+    CsgDrawContext::GetWireframeColor(wire);
+    const auto halved = [](unsigned char c) { return static_cast<unsigned char>(c * 0.5); };
+    const CqvColor selected(s[2], s[1], s[0]), half(halved(s[2]), halved(s[1]), halved(s[0])),
+        wired(wire[2], wire[1], wire[0]);
+    enum What { kNothing, kVertex, kSecondVertex, kEdge, kSecondEdge, kFace };
+    struct Case {
+        int mode;
+        What what;
+        bool front, cull;
+        CqvColor colour;
+        bool shown;
+    } cases[] = {
+        {1, kVertex, true, true, selected, true},       {1, kVertex, false, true, selected, false},
+        {1, kVertex, false, false, selected, true},     {1, kSecondVertex, true, true, half, true},
+        {1, kSecondVertex, false, true, half, false},   {1, kNothing, true, true, selected, false},
+        {2, kEdge, true, true, selected, true},         {2, kEdge, false, true, selected, false},
+        {2, kEdge, false, false, selected, true},       {2, kSecondEdge, true, true, half, true},
+        {2, kSecondEdge, false, true, half, false},     {2, kVertex, true, true, selected, true},
+        {2, kVertex, false, true, selected, false},     {2, kNothing, true, true, wired, true},
+        {3, kFace, true, true, selected, true},         {3, kFace, false, true, selected, false},
+        {3, kFace, false, false, selected, true},       {3, kEdge, true, true, selected, true},
+        {3, kEdge, false, true, selected, false},       {3, kSecondEdge, true, true, half, true},
+        {3, kNothing, true, true, selected, false},     {3, kNothing, false, false, selected, false},
+    };
+    // Front: on the face z = 1 that faces the camera; back: only on faces
+    // turned away.
+    const Vect frontVertex(-1, -1, 1), backVertex(1, 1, -1);
+    const Vect frontEdge[2] = {Vect(-1, -1, 1), Vect(-1, 1, 1)}, backEdge[2] = {Vect(1, 1, -1), Vect(-1, 1, -1)};
+    const int frontFace = 1, backFace = 0;
+    CsgSelectionMaterial selection;
+    context.SetDrawingMode(1, false);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        CsgMesh mesh;
+        scenetest::BuildBox(mesh.GetTopoMesh());
+        const auto at = [](const CqvVertex* v, const Vect& p) { return v->x == p.x && v->y == p.y && v->z == p.z; };
+        const auto vertexAt = [&](const Vect& p) {
+            for (int i = 0; i < mesh.GetVertexCount(); ++i)
+                if (at(mesh.GetVertex(i), p))
+                    return i;
+            return -1;
+        };
+        const auto edgeBetween = [&](const Vect ends[2]) {
+            for (int i = 0; i < mesh.GetEdgeCount(); ++i) {
+                CqvVertex *a = nullptr, *b = nullptr;
+                mesh.GetEdge(i)->GetVertices(a, b);
+                if ((at(a, ends[0]) && at(b, ends[1])) || (at(a, ends[1]) && at(b, ends[0])))
+                    return i;
+            }
+            return -1;
+        };
+        const Vect* ends = c.front ? frontEdge : backEdge;
+        Vect probe = (ends[0] + ends[1]) * 0.5;
+        switch (c.what) {
+        case kVertex:
+        case kSecondVertex: {
+            const int v = vertexAt(c.front ? frontVertex : backVertex);
+            ASSERT_GE(v, 0);
+            if (c.what == kVertex)
+                mesh.SetVertexSelected(v, true);
+            else
+                mesh.SetVertexSecondarySelected(v, true);
+            probe = c.front ? frontVertex : backVertex;
+            break;
+        }
+        case kEdge:
+        case kSecondEdge: {
+            const int e = edgeBetween(ends);
+            ASSERT_GE(e, 0);
+            if (c.what == kEdge)
+                mesh.SetEdgeSelected(e, true);
+            else
+                mesh.SetEdgeSecondarySelected(e, true);
+            break;
+        }
+        case kFace:
+            mesh.SetFaceSelected(c.front ? frontFace : backFace, true);
+            probe = Vect(0, 0, c.front ? 1 : -1);
+            break;
+        case kNothing:
+            break;
+        }
+        context.SetEditMode(c.mode);
+        context.SetBackFaceCulling(c.cull);
+        LoadCamera();
+        context.SetSelectionPass(true);
+        mesh.DrawLocal(context, &selection);
+        context.SetSelectionPass(false);
+        std::vector<unsigned char> rgb(3 * w * h);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        const auto count = [&](const CqvColor& colour, int x0, int y0, int x1, int y1) {
+            int found = 0;
+            for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y)
+                for (int x = std::max(x0, 0); x <= std::min(x1, w - 1); ++x) {
+                    const unsigned char* p = &rgb[static_cast<std::size_t>(3 * (y * w + x))];
+                    found += CqvColor(p[0], p[1], p[2]) == colour;
+                }
+            return found;
+        };
+        double x = 0, y = 0;
+        GluProject(probe, x, y);
+        const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+        const int near = count(c.colour, px - 2, py - 2, px + 2, py + 2);
+        if (c.shown)
+            EXPECT_GT(near, 0);
+        else
+            EXPECT_EQ(near, 0);
+        if (c.what == kNothing) {
+            EXPECT_EQ(count(selected, 0, 0, w - 1, h - 1), 0);
+            EXPECT_EQ(count(half, 0, 0, w - 1, h - 1), 0);
+        }
+        for (int i = 0; i < mesh.GetVertexCount(); ++i)
+            EXPECT_NE(mesh.GetVertex(i)->stamp, -3);
+        for (int i = 0; i < mesh.GetEdgeCount(); ++i)
+            EXPECT_NE(mesh.GetEdge(i)->stamp, -3);
+        for (int i = 0; i < mesh.GetFaceCount(); ++i)
+            EXPECT_NE(mesh.GetFace(i)->stamp, -3);
+    }
+}
