@@ -17,6 +17,7 @@
 #include "toolkit/CgdModalWidget.h"
 #include "toolkit/CtkDialog.h"
 #include "tools/CtfCameronutManip.h"
+#include "tools/CtfImportedObjectPlacementTool.h"
 #include "tools/CtfSelectionTool.h"
 #include "tools/CtfTool.h"
 
@@ -267,6 +268,37 @@ TEST_F(CommandDispatch, TheImportedObjectStartsInTheObjectsLibrary) {
     if (made)
         fs::remove(library);
     // Cancelled: nothing placed, nothing added.
+    EXPECT_EQ(MeshCount(), 0);
+}
+
+TEST_F(CommandDispatch, TheHouseOfTheObjectsLibraryIsReadyToPlace) {
+    // build/tests/<this program> beside build/bin and its library.
+    const fs::path house =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "Objects Library" / "house.qvi";
+    ASSERT_TRUE(fs::exists(house)) << house;
+    QTimer timer;
+    int tries = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (++tries > 300)
+                timer.stop();
+            return;
+        }
+        timer.stop();
+        dialog->selectFile(QString::fromStdString(house.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    timer.start(10);
+    EXPECT_EQ(Run(10282), (Requests{{8000058, 6}}));
+    timer.stop();
+    auto* tool = dynamic_cast<CtfImportedObjectPlacementTool*>(Tools().GetActiveTool());
+    ASSERT_NE(tool, nullptr);
+    const auto* mesh = dynamic_cast<const CsgMesh*>(tool->GetObjectToPlace());
+    ASSERT_NE(mesh, nullptr) << "the house is the object to place";
+    // The house's walls, floor, roof and door: 10 faces.
+    EXPECT_EQ(mesh->GetTopoMesh().GetFaceCount(), 10);
+    // Placed only by the clicks of the box.
     EXPECT_EQ(MeshCount(), 0);
 }
 
