@@ -415,6 +415,24 @@ TEST_F(CommandDispatch, AWorldSpaceWhoseCreationWasUndoneIsMadeAgain) {
     EXPECT_TRUE(again[0]->IsSelected());
 }
 
+TEST_F(CommandDispatch, AWorldSpaceBroughtBackByRedoIsTheOneToolNineteenUses) {
+    ActivateTool("CtfSelectionTool");
+    EXPECT_EQ(Run(32973), kNone);
+    ASSERT_EQ(WorldSpaces().size(), 1u);
+    ActivateTool("CtfSelectionTool");
+    Run(57643);
+    ASSERT_TRUE(WorldSpaces().empty());
+    ActivateTool("CtfSelectionTool");
+    Run(57644);
+    const std::vector<CsgWorldSpace*> back = WorldSpaces();
+    ASSERT_EQ(back.size(), 1u);
+
+    EXPECT_EQ(Run(32973), kNone);
+    EXPECT_EQ(WorldSpaces(), back) << "no second world space";
+    EXPECT_EQ(Kernel().CsgKernel::GetWorldSpace(), back[0]);
+    EXPECT_TRUE(back[0]->IsSelected());
+}
+
 TEST_F(CommandDispatch, AHeldWorldSpaceOutsideTheDatabaseCountsAsNone) {
     EXPECT_EQ(Run(32973), kNone);
     ASSERT_EQ(WorldSpaces().size(), 1u);
