@@ -405,8 +405,11 @@ TEST_F(CommandDispatch, AWorldSpaceWhoseCreationWasUndoneIsMadeAgain) {
     ActivateTool("CtfSelectionTool");
     EXPECT_EQ(Run(57643), (Requests{{1000012, -1}}));
     ASSERT_TRUE(WorldSpaces().empty());
-    // A new action drops the undone creation for good.
+    // A new action drops the undone creation for good; the world-space
+    // tool, drawn while inactive, must not reach for it.
     AddUndoableCube();
+    Frame().Get3DView(0)->RedrawNow(nullptr);
+    QApplication::processEvents();
 
     EXPECT_EQ(Run(32973), kNone);
     const std::vector<CsgWorldSpace*> again = WorldSpaces();
