@@ -381,7 +381,8 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
         }
 }
 
-void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out) const {
+void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out,
+                                               std::vector<int>* behind) const {
     const CqvTxFace3D_Itf* f = GetFace(face);
     const CqvVect3<double> p = f->GetVertexPosition(corner);
     const CqvVect3<double> nf = f->GetNormal();
@@ -397,7 +398,10 @@ void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeigh
         const CqvTxShot_Itf* shot = m_shots[s];
         const CqvVect3<double> d = shot->GetDirectionToCamera(p);
         if (!(d.Dot(nf) > 0.0)) {
-            std::cout << "Shot " << s << " is behind the current face" << std::endl;
+            if (behind != nullptr)
+                behind->push_back(s);
+            else
+                std::cout << "Shot " << s << " is behind the current face" << std::endl;
             continue;
         }
         const double dist = Length(d);
@@ -444,15 +448,41 @@ void CqvTextureExtractor::ComputeVertexShotWeights() {
     m_cornerStride = m_shotMode == 0 ? std::min<std::size_t>(shots, 1) : shots;
     m_cornerCounts.assign(corners, 0);
     m_cornerEntries.assign(corners * m_cornerStride, {0.0, 0});
-    std::vector<std::pair<double, int>> entries(shots);
-    for (int f = 0; f < m_faces.GetCount(); ++f)
-        for (int k = 0; k < 3; ++k) {
-            int count = 0;
-            ComputeCornerWeights(f, k, {entries.data(), &count});
-            const CornerWeights corner = Corner(f, k);
-            *corner.count = std::min(count, static_cast<int>(m_cornerStride));
-            std::copy_n(entries.begin(), *corner.count, corner.entries);
-        }
+    // Every corner asks every shot: workers take runs of faces, and the
+    // lines about shots seen from behind are written afterwards in order.
+    bool concurrent = m_threadCount > 1 && m_faces.GetCount() >= 256;
+    for (int s = 0; s < m_shots.GetCount() && concurrent; ++s)
+        concurrent = m_shots[s]->AnswersBatchesConcurrently();
+    const int workers = concurrent ? m_threadCount : 1;
+    // Per worker, in order: the shots behind its corners' faces.
+    std::vector<std::vector<int>> behind(static_cast<std::size_t>(workers));
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * (t + 1) / workers);
+        std::vector<std::pair<double, int>> entries(shots);
+        for (int f = first; f < last; ++f)
+            for (int k = 0; k < 3; ++k) {
+                int count = 0;
+                ComputeCornerWeights(f, k, {entries.data(), &count}, &behind[static_cast<std::size_t>(t)]);
+                const CornerWeights corner = Corner(f, k);
+                *corner.count = std::min(count, static_cast<int>(m_cornerStride));
+                std::copy_n(entries.begin(), *corner.count, corner.entries);
+            }
+    };
+    if (workers == 1) {
+        job(0);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(job, t);
+        job(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const std::vector<int>& shotsBehind : behind)
+        for (const int s : shotsBehind)
+            std::cout << "Shot " << s << " is behind the current face" << std::endl;
 }
 
 void CqvTextureExtractor::SharpenAllWeights(double sigma) {
