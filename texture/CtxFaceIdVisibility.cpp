@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -59,7 +60,12 @@ constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
-    : m_objects(objects), m_keptBudget(kDefaultKeptBudget) {}
+    : m_objects(objects), m_keptBudget(kDefaultKeptBudget),
+      m_threadCount(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) {}
+
+void CtxFaceIdVisibility::SetThreadCount(int count) {
+    m_threadCount = std::max(count, 1);
+}
 
 CtxFaceIdVisibility::~CtxFaceIdVisibility() = default;
 
@@ -119,6 +125,26 @@ void CtxFaceIdVisibility::Render(Frame& frame) {
     frame.faceList = &m_faceList;
     m_depth.assign(size, 0.0f);
     ++m_renders;
+    // Workers draw every triangle into their own blocks of rows: each pixel
+    // meets the triangles in the same order, so the frame is the same
+    // whatever the number of workers.
+    const int workers = std::clamp((frame.height + 15) >> 4, 1, m_threadCount);
+    if (workers <= 1) {
+        RenderRows(frame, 0, 1);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back([this, &frame, t, workers] { RenderRows(frame, t, workers); });
+    RenderRows(frame, 0, workers);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
+    constexpr int kBlockShift = 4;
+    const auto mine = [worker, workers](int y) { return (y >> kBlockShift) % workers == worker; };
     struct {
         double a00, a01, a02, a03, a10, a11, a12, a13, a20, a21, a22, a23;
     } const m{frame.view.m[0], frame.view.m[1], frame.view.m[2],  frame.view.m[3],
@@ -182,6 +208,8 @@ void CtxFaceIdVisibility::Render(Frame& frame) {
             const double za = iz[opposite[0]] * inverse, zb = iz[opposite[1]] * inverse,
                          zd = iz[opposite[2]] * inverse;
             for (int y = y0; y <= y1; ++y) {
+                if (!mine(y))
+                    continue;
                 double e0 = start[0] + ex[0] * (y - y0), e1 = start[1] + ex[1] * (y - y0),
                        e2 = start[2] + ex[2] * (y - y0);
                 const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

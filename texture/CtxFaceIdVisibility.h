@@ -57,6 +57,9 @@ public:
     // Bytes of released frames kept for later preparations.
     void SetKeptFrameBudget(std::size_t bytes);
     std::size_t GetKeptFrameBytes() const;
+    // Threads drawing a frame; the frame is the same for every count.
+    void SetThreadCount(int count);
+    int GetThreadCount() const { return m_threadCount; }
     // Frames drawn so far; a kept frame handed out again is not drawn.
     int GetRenderCount() const { return m_renders; }
 
@@ -91,6 +94,8 @@ private:
 
     void Gather();
     void Render(Frame& frame);
+    // Draws the rows of frame that fall to worker among workers.
+    void RenderRows(Frame& frame, int worker, int workers);
     Frame* Find(CqvShot* shot, int x, int y) const;
     View ViewOf(CqvShot* shot, int width, int height) const;
 
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<Frame> m_spare;
     std::size_t m_keptBudget;
     int m_renders = 0;
+    int m_threadCount;
     std::vector<CqvFace*> m_around;
     CqvShot* m_current = nullptr;
 };

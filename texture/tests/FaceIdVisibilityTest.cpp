@@ -272,4 +272,22 @@ TEST(FaceIdVisibility, KeptFramesAnswerAsDrawnOnes) {
     EXPECT_EQ(visibility.GetKeptFrameBytes(), 0u);
 }
 
+TEST(FaceIdVisibility, FramesAreTheSameForEveryThreadCount) {
+    Scene scene;
+    std::vector<std::vector<const CqvFace*>> one;
+    for (int threads : {1, 2, 3, 5}) {
+        CtxFaceIdVisibility visibility(scene.Objects());
+        visibility.SetThreadCount(threads);
+        for (std::size_t s = 0; s < scene.shots.size(); ++s) {
+            CqvShot* shot = scene.shots[s].get();
+            ASSERT_TRUE(visibility.PrepareShot(shot, kWidth, kHeight, 0));
+            if (threads == 1)
+                one.push_back(FacesOf(visibility, shot));
+            else
+                EXPECT_EQ(FacesOf(visibility, shot), one[s]) << threads << " threads, shot " << s;
+            EXPECT_TRUE(visibility.ReleaseShot(shot));
+        }
+    }
+}
+
 } // namespace
