@@ -342,31 +342,48 @@ double CtxTextureExtractor::ComputeOrientation(int& faceIndex) {
     for (int s = 0; s < m_shots.GetCount(); ++s)
         if (m_shots[s] != nullptr)
             cameras.push_back(MakeCamera(m_shots[s]));
+    // Each face's normal and centroid, the same for every shot.
+    struct FaceFrame {
+        V3 n, centroid;
+        double ln = 0.0;
+        bool usable = false;
+    };
+    const int faceCount = m_current->Faces().GetCount();
+    std::vector<FaceFrame> frames(static_cast<std::size_t>(faceCount));
+    for (int f = 0; f < faceCount; ++f) {
+        const CqvTxFace2D* face = m_current->Faces()[f];
+        const CqvFace* meshFace = face->GetFace();
+        if (meshFace == nullptr || face->points.GetCount() < 3)
+            continue;
+        // The triangle's own normal, in the object's space.
+        V3 corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const CqvVertex* v = face->points[k]->GetVertex();
+            corner[k] = v != nullptr ? V3(v->x, v->y, v->z) : V3(0.0);
+        }
+        FaceFrame& frame = frames[static_cast<std::size_t>(f)];
+        frame.n = (corner[1] - corner[0]).Cross(corner[2] - corner[0]);
+        frame.ln = Length(frame.n);
+        frame.centroid = meshFace->GetCentroid();
+        frame.usable = frame.ln > 0.0;
+    }
     for (const ShotCamera& shot : cameras) {
         if (!shot.usable)
             continue;
         const V3 centre = m_object != nullptr ? m_object->WorldToLocal(shot.centre) : shot.centre;
-        for (int f = 0; f < m_current->Faces().GetCount(); ++f) {
-            const CqvTxFace2D* face = m_current->Faces()[f];
-            const CqvFace* meshFace = face->GetFace();
-            if (meshFace == nullptr || face->points.GetCount() < 3)
+        for (int f = 0; f < faceCount; ++f) {
+            const FaceFrame& frame = frames[static_cast<std::size_t>(f)];
+            if (!frame.usable)
                 continue;
-            // The triangle's own normal, in the object's space.
-            V3 corner[3];
-            for (int k = 0; k < 3; ++k) {
-                const CqvVertex* v = face->points[k]->GetVertex();
-                corner[k] = v != nullptr ? V3(v->x, v->y, v->z) : V3(0.0);
-            }
-            const V3 n = (corner[1] - corner[0]).Cross(corner[2] - corner[0]);
-            const V3 d = centre - meshFace->GetCentroid();
-            const double ln = Length(n), ld = Length(d);
-            if (!(ln > 0.0) || !(ld > 0.0))
+            const V3 d = centre - frame.centroid;
+            const double ld = Length(d);
+            if (!(ld > 0.0))
                 continue;
-            const double c = n.Dot(d) / (ln * ld);
+            const double c = frame.n.Dot(d) / (frame.ln * ld);
             if (c > best) {
                 best = c;
                 winnerShot = &shot;
-                winnerFace = face;
+                winnerFace = m_current->Faces()[f];
                 faceIndex = f;
             }
         }
