@@ -360,11 +360,13 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     const Frame* frame = Find(shot, x, y);
     if (frame == nullptr || vertex == nullptr)
         return false;
-    m_around.clear();
-    vertex->GetFacesIntoVector(m_around);
+    // One list per thread: the questions may come from several at once.
+    thread_local std::vector<CqvFace*> around;
+    around.clear();
+    vertex->GetFacesIntoVector(around);
     return AnyInWindow(*frame, x, y, [&](std::uint32_t id) {
         const CqvFace* seen = frame->FaceOf(id);
-        return std::find(m_around.begin(), m_around.end(), seen) != m_around.end();
+        return std::find(around.begin(), around.end(), seen) != around.end();
     });
 }
 

@@ -47,6 +47,8 @@ public:
                     const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
     // AreVisible reads the current frame only.
     bool AnswersBatchesConcurrently() const override { return true; }
+    // The questions only read the prepared frames.
+    bool AnswersQuestionsConcurrently() const override { return true; }
     void BeginShot(CqvTxShot_Itf* shot) override;
     void EndShot(CqvTxShot_Itf* shot) override;
     void Prepare(const CqvCollection<std::uint32_t>&) override {}
@@ -133,6 +135,5 @@ private:
     std::size_t m_keptBudget;
     int m_renders = 0;
     int m_threadCount;
-    std::vector<CqvFace*> m_around;
     CqvShot* m_current = nullptr;
 };

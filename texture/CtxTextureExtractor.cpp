@@ -8,6 +8,7 @@
 #include "mesh/CqvVertex.h"
 #include "scene/CsgMesh.h"
 #include "scene/CtxFaceExtractedNotifier.h"
+#include "texture/CqvTextureExtractor.h"
 #include "texture/CqvTextureExtractorCB.h"
 #include "texture/CqvTxEdge2D.h"
 #include "texture/CqvTxEnergyUnfolderCB.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -212,6 +214,13 @@ void CtxTextureExtractor::ComputePatchVisibility() {
 
 // One rendering per shot answers every point and face of every patch.
 void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& patches) {
+    std::size_t items = 0;
+    for (int k = 0; k < patches.GetCount(); ++k)
+        if (patches[k] != nullptr)
+            items += static_cast<std::size_t>(patches[k]->Points().GetCount() + patches[k]->Faces().GetCount());
+    const int workers = m_visibility != nullptr && m_visibility->AnswersQuestionsConcurrently() && items >= 4096
+                            ? (m_threadCount > 0 ? m_threadCount : CqvTextureExtractor::GetDefaultThreadCount())
+                            : 1;
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         const ShotCamera shot = MakeCamera(m_shots[s]);
         if (shot.shot == nullptr)
@@ -227,33 +236,55 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
             const bool visible = inFront && m_visibility != nullptr && ask(PixelOf(q.x), PixelOf(q.y));
             return V3(p.x, p.y, visible ? 1.0 : 0.0);
         };
-        for (int k = 0; k < patches.GetCount(); ++k) {
-            CqvTxUVPatch* patch = patches[k];
-            if (patch == nullptr)
-                continue;
-            for (int i = 0; i < patch->Points().GetCount(); ++i) {
-                CqvTxPoint2D* point = patch->Points()[i];
-                CqvVertex* vertex = point->GetVertex();
-                if (point->shotProjections.empty())
-                    point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
-                point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
-                    return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
-                });
-            }
-            for (int i = 0; i < patch->Faces().GetCount(); ++i) {
-                CqvTxFace2D* face = patch->Faces()[i];
-                if (face->points.GetCount() < 3)
+        // Worker t of n answers its share of every patch's points and
+        // faces; each writes only its own points' and faces' projections.
+        const auto job = [&](int t, int n) {
+            const auto share = [t, n](int count, int& first, int& last) {
+                first = static_cast<int>(static_cast<long long>(count) * t / n);
+                last = static_cast<int>(static_cast<long long>(count) * (t + 1) / n);
+            };
+            for (int k = 0; k < patches.GetCount(); ++k) {
+                CqvTxUVPatch* patch = patches[k];
+                if (patch == nullptr)
                     continue;
-                const V3 centroid = (face->points[0]->GetWorld() + face->points[1]->GetWorld() +
-                                     face->points[2]->GetWorld()) *
-                                    (1.0 / 3.0);
-                CqvFace* meshFace = face->GetFace();
-                if (face->shotProjections.empty())
-                    face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
-                face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
-                    return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
-                });
+                int first, last;
+                share(patch->Points().GetCount(), first, last);
+                for (int i = first; i < last; ++i) {
+                    CqvTxPoint2D* point = patch->Points()[i];
+                    CqvVertex* vertex = point->GetVertex();
+                    if (point->shotProjections.empty())
+                        point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+                    point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
+                        return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
+                    });
+                }
+                share(patch->Faces().GetCount(), first, last);
+                for (int i = first; i < last; ++i) {
+                    CqvTxFace2D* face = patch->Faces()[i];
+                    if (face->points.GetCount() < 3)
+                        continue;
+                    const V3 centroid = (face->points[0]->GetWorld() + face->points[1]->GetWorld() +
+                                         face->points[2]->GetWorld()) *
+                                        (1.0 / 3.0);
+                    CqvFace* meshFace = face->GetFace();
+                    if (face->shotProjections.empty())
+                        face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+                    face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
+                        return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
+                    });
+                }
             }
+        };
+        if (workers <= 1) {
+            job(0, 1);
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(static_cast<std::size_t>(workers - 1));
+            for (int t = 1; t < workers; ++t)
+                threads.emplace_back(job, t, workers);
+            job(0, workers);
+            for (std::thread& thread : threads)
+                thread.join();
         }
         if (m_visibility != nullptr)
             m_visibility->ReleaseShot(shot.shot);
