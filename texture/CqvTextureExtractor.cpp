@@ -713,6 +713,68 @@ void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visi
     range.count = static_cast<std::int32_t>(visit.count);
 }
 
+void CqvTextureExtractor::ClassifyCells() {
+    const int faceCount = static_cast<int>(m_geometry.size());
+    m_cellRanges.assign(m_geometry.size(), CellRange());
+    if (faceCount == 0)
+        return;
+    const int workers = faceCount >= 256 ? m_threadCount : 1;
+    // Worker t classifies its run of faces into its own list; the lists
+    // are then appended in face order, as the faces' first passes would.
+    struct Run {
+        std::vector<std::uint32_t> cells;
+        std::vector<std::pair<int, std::int32_t>> counts; // face, cells
+    };
+    std::vector<Run> runs(static_cast<std::size_t>(workers));
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        Run& run = runs[static_cast<std::size_t>(t)];
+        RowClassifier classifier;
+        for (int f = first; f < last; ++f) {
+            const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
+            const TexelBounds& box = g.bounds;
+            if (!g.usable || box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit)
+                continue;
+            const std::size_t before = run.cells.size();
+            classifier.Start(g.x, g.y, box.minX, box.maxX);
+            for (int j = box.minY; j <= box.maxY; ++j) {
+                classifier.SetRow(j);
+                for (int i = box.minX; i <= box.maxX; ++i) {
+                    const int cls = classifier.Classify(i);
+                    if (cls >= 0)
+                        run.cells.push_back(PackCell(cls, i - box.minX, j - box.minY));
+                }
+            }
+            run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
+        }
+    };
+    if (workers == 1) {
+        job(0);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(job, t);
+        job(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const Run& run : runs) {
+        // Packed cells start below 2^31 and stay within the room reserved
+        // for every face; the rest are classified at their passes.
+        if (m_cells.size() + run.cells.size() >= (std::size_t(1) << 31) ||
+            m_cells.size() + run.cells.size() > m_cells.capacity())
+            break;
+        std::size_t at = m_cells.size();
+        m_cells.insert(m_cells.end(), run.cells.begin(), run.cells.end());
+        for (const auto& [face, count] : run.counts) {
+            m_cellRanges[static_cast<std::size_t>(face)] = {static_cast<std::uint32_t>(at), count};
+            at += static_cast<std::size_t>(count);
+        }
+    }
+}
+
 int CqvTextureExtractor::GetDefaultThreadCount() {
     const unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores, 1u, 4u));
@@ -994,6 +1056,7 @@ int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
     CacheGeometry();
+    ClassifyCells();
     ComputeVertexShotWeights();
     if (m_shotMode != 0)
         SharpenAllWeights(0.1);
@@ -1048,6 +1111,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     if (!PrepareImage())
         return 0;
     CacheGeometry();
+    ClassifyCells();
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
     ClearPlanes();

@@ -218,6 +218,9 @@ private:
     };
     std::vector<Visit> m_visits;
     void FaceCells(int face, const FaceGeometry& g, Visit& visit);
+    // Classifies the cells of every face narrow enough to pack, on the
+    // gathering's threads, before the first shot pass.
+    void ClassifyCells();
 
     // One face's candidate texels during a shot pass, side by side so that
     // the shot and the visibility answer them in batches.
