@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -69,8 +70,27 @@ void CtxFaceIdVisibility::SetThreadCount(int count) {
 
 CtxFaceIdVisibility::~CtxFaceIdVisibility() = default;
 
+std::size_t CtxFaceIdVisibility::SlotOf(const CqvFace* face) const {
+    std::size_t slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(face) >> 4) *
+                                                 std::uint64_t(0x9E3779B97F4A7C15) >> 20) &
+                       m_faceIdMask;
+    while (m_faceIds[slot].first != nullptr && m_faceIds[slot].first != face)
+        slot = (slot + 1) & m_faceIdMask;
+    return slot;
+}
+
 void CtxFaceIdVisibility::Gather() {
     m_gathered = true;
+    std::size_t faceCount = 0;
+    for (CsgMesh* object : m_objects)
+        if (object != nullptr)
+            faceCount += static_cast<std::size_t>(object->GetFaces().GetCount());
+    // At most half full.
+    std::size_t size = 16;
+    while (size < 2 * faceCount)
+        size *= 2;
+    m_faceIds.assign(size, {nullptr, 0});
+    m_faceIdMask = size - 1;
     std::vector<CqvVertex*> corners;
     for (CsgMesh* object : m_objects) {
         if (object == nullptr)
@@ -84,11 +104,12 @@ void CtxFaceIdVisibility::Gather() {
         for (int f = 0; f < faces.GetCount(); ++f) {
             corners.clear();
             faces[f]->GetVerticesInto(corners);
-            const auto [known, added] =
-                m_faceIds.emplace(faces[f], static_cast<std::uint32_t>(m_faceList.size() + 1));
-            if (added)
+            auto& entry = m_faceIds[SlotOf(faces[f])];
+            if (entry.first == nullptr) {
                 m_faceList.push_back(faces[f]);
-            const std::uint32_t id = known->second;
+                entry = {faces[f], static_cast<std::uint32_t>(m_faceList.size())};
+            }
+            const std::uint32_t id = entry.second;
             // A polygon is drawn as the fan of its first corner.
             for (std::size_t k = 2; k < corners.size(); ++k) {
                 Triangle tri{id, {}};
@@ -402,8 +423,7 @@ const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const
 std::uint32_t CtxFaceIdVisibility::LookUpId(const CqvTxFace3D_Itf* face) const {
     const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
     const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
-    const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
-    return found != m_faceIds.end() ? found->second : 0;
+    return meshFace != nullptr && !m_faceIds.empty() ? m_faceIds[SlotOf(meshFace)].second : 0;
 }
 
 std::uint32_t CtxFaceIdVisibility::IdOf(const CqvTxFace3D_Itf* face) {

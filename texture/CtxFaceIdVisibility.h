@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CsgMesh;
@@ -104,8 +104,12 @@ private:
     std::vector<CsgMesh*> m_objects;
     std::vector<Triangle> m_triangles;
     std::vector<const CqvFace*> m_faceList;
-    // Each face's id, the same for a face met twice.
-    std::unordered_map<const CqvFace*, std::uint32_t> m_faceIds;
+    // Each face's id, the same for a face met twice: open addressing over
+    // a power-of-two table, an empty slot holding no face. The gathering
+    // asks it once per face and shot on several threads.
+    std::vector<std::pair<const CqvFace*, std::uint32_t>> m_faceIds;
+    std::size_t m_faceIdMask = 0;
+    std::size_t SlotOf(const CqvFace* face) const;
     // The gathering asks texel after texel about one face: the last face
     // asked within the current shot and its id (0: no face of the frames).
     const CqvTxFace3D_Itf* m_lastFace = nullptr;
