@@ -565,8 +565,13 @@ bool CqvTextureExtractor::PrepareImage() {
 
 void CqvTextureExtractor::ClearPlanes() {
     const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    m_texels.reset(static_cast<Texel*>(std::calloc(n, sizeof(Texel))));
-    m_marks.reset(static_cast<std::uint16_t*>(std::calloc(n, sizeof(std::uint16_t))));
+    if (n > static_cast<std::size_t>(-1) / sizeof(Texel))
+        throw std::bad_alloc();
+    // Zeroed planes, from memory that faults in large pages where it can.
+    m_texels = std::unique_ptr<Texel[], FreeMemory>(static_cast<Texel*>(tx::AllocateLarge(n * sizeof(Texel))),
+                                                    FreeMemory{n * sizeof(Texel)});
+    m_marks = std::unique_ptr<std::uint16_t[], FreeMemory>(
+        static_cast<std::uint16_t*>(tx::AllocateLarge(n * sizeof(std::uint16_t))), FreeMemory{n * sizeof(std::uint16_t)});
     if (!m_texels || !m_marks)
         throw std::bad_alloc();
     m_texelCount = n;
@@ -683,7 +688,7 @@ void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visi
     const TexelBounds& box = g.bounds;
     visit.wide = box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit ||
                  m_cells.size() >= (std::size_t(1) << 31);
-    std::vector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
+    tx::LargeVector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
     const std::size_t first = out.size();
     RowClassifier classifier;
     classifier.Start(g.x, g.y, box.minX, box.maxX);
@@ -722,7 +727,7 @@ void CqvTextureExtractor::ClassifyCells() {
     // Worker t classifies its run of faces into its own list; the lists
     // are then appended in face order, as the faces' first passes would.
     struct Run {
-        std::vector<std::uint32_t> cells;
+        tx::LargeVector<std::uint32_t> cells;
         std::vector<std::pair<int, std::int32_t>> counts; // face, cells
     };
     std::vector<Run> runs(static_cast<std::size_t>(workers));

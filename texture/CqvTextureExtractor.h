@@ -11,6 +11,7 @@
 #include "foundation/CqvVect3.h"
 #include "image/CqvImageT.h"
 #include "image/CqvRGBA.h"
+#include "texture/TxLargeAllocator.h"
 
 #include <array>
 #include <cstdint>
@@ -184,7 +185,10 @@ private:
         float weight, sum0, sum1, sum2;
     };
     struct FreeMemory {
-        void operator()(void* p) const { std::free(p); }
+        FreeMemory() : bytes(0) {}
+        explicit FreeMemory(std::size_t size) : bytes(size) {}
+        void operator()(void* p) const { tx::FreeLarge(p, bytes); }
+        std::size_t bytes;
     };
     std::unique_ptr<Texel[], FreeMemory> m_texels;
     std::size_t m_texelCount = 0;
@@ -200,7 +204,7 @@ private:
     // The texels of each face's bounds that are not outside it, classified
     // at the face's first shot pass and read by every later one: packed
     // class (2 bits), column and row offsets in the bounds (15 bits each).
-    std::vector<std::uint32_t> m_cells;
+    tx::LargeVector<std::uint32_t> m_cells;
     struct CellRange {
         std::uint32_t first = 0;
         std::int32_t count = -1; // -1: not classified yet
@@ -208,7 +212,7 @@ private:
     std::vector<CellRange> m_cellRanges;
     // Cells of faces whose bounds are too wide to pack, for one pass:
     // class, column, row.
-    std::vector<std::uint32_t> m_wideCells;
+    tx::LargeVector<std::uint32_t> m_wideCells;
     // A face a shot pass visits and where its cells are.
     struct Visit {
         int face = 0;

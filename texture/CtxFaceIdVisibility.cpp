@@ -267,7 +267,7 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     frame->faceList = &m_faceList;
     const auto kept = m_kept.find(shot);
     if (kept != m_kept.end() && kept->second.view == view) {
-        const std::vector<std::uint32_t>& runs = kept->second.runs;
+        const auto& runs = kept->second.runs;
         frame->ids.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         std::uint32_t* out = frame->ids.data();
         for (std::size_t r = 0; r + 1 < runs.size(); r += 2)

@@ -15,6 +15,7 @@
 
 #include "texture/CsgVisibilityBuffer.h"
 #include "texture/CsgVisibilityManager.h"
+#include "texture/TxLargeAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +80,7 @@ public:
     public:
         int width = 0, height = 0;
         View view;
-        std::vector<std::uint32_t> ids;
+        tx::LargeVector<std::uint32_t> ids;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
             return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
@@ -116,12 +117,12 @@ private:
     const Frame* m_currentFrame = nullptr;
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
-    std::vector<float> m_depth;
+    tx::LargeVector<float> m_depth;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
     // A released frame as runs of (id, length) over its pixels in order.
     struct Kept {
         View view;
-        std::vector<std::uint32_t> runs;
+        tx::LargeVector<std::uint32_t> runs;
     };
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for
@@ -134,7 +135,7 @@ private:
     // Released frames kept for their shot, and one spare frame whose memory
     // the next preparation reuses.
     std::map<CqvShot*, Kept> m_kept;
-    std::vector<std::uint32_t> m_runs;
+    tx::LargeVector<std::uint32_t> m_runs;
     std::unique_ptr<Frame> m_spare;
     std::size_t m_keptBudget;
     int m_renders = 0;
