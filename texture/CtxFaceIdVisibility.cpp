@@ -142,9 +142,10 @@ CtxFaceIdVisibility::View CtxFaceIdVisibility::ViewOf(CqvShot* shot, int width, 
 
 void CtxFaceIdVisibility::Render(Frame& frame) {
     const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    frame.ids.assign(size, 0);
+    // Sized here, cleared by the workers row by row.
+    frame.ids.resize(size);
     frame.faceList = &m_faceList;
-    m_depth.assign(size, 0.0f);
+    m_depth.resize(size);
     ++m_renders;
     // Workers draw every triangle into their own blocks of rows: each pixel
     // meets the triangles in the same order, so the frame is the same
@@ -166,6 +167,12 @@ void CtxFaceIdVisibility::Render(Frame& frame) {
 void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
     constexpr int kBlockShift = 4;
     const auto mine = [worker, workers](int y) { return (y >> kBlockShift) % workers == worker; };
+    for (int y = 0; y < frame.height; ++y)
+        if (mine(y)) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+            std::fill_n(frame.ids.data() + row, frame.width, 0u);
+            std::fill_n(m_depth.data() + row, frame.width, 0.0f);
+        }
     struct {
         double a00, a01, a02, a03, a10, a11, a12, a13, a20, a21, a22, a23;
     } const m{frame.view.m[0], frame.view.m[1], frame.view.m[2],  frame.view.m[3],
