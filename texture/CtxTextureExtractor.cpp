@@ -102,6 +102,21 @@ bool IsVisibleIn(const TxShotMap<V3>& projections, int shot) {
     return found != projections.end() && found->second.z != 0.0;
 }
 
+// Runs job(t) for t in [0, workers), job(0) on the calling thread.
+template <class Job> void RunWorkers(int workers, const Job& job) {
+    if (workers <= 1) {
+        job(0);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(job, t);
+    job(0);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 void PublishProgress(int kind) {
     CtxFaceExtractedNotifier notifier(kind);
     CqvPublisher::Publish(notifier);
@@ -299,42 +314,53 @@ void CtxTextureExtractor::ChooseCornerShots() {
     for (int s = 0; s < m_shots.GetCount(); ++s)
         if (m_shots[s] != nullptr)
             cameras.push_back(MakeCamera(m_shots[s]));
-    for (int f = 0; f < m_current->Faces().GetCount(); ++f) {
-        CqvTxFace2D* face = m_current->Faces()[f];
-        double best[3] = {-1.7e308, -1.7e308, -1.7e308};
-        int chosen[3] = {-1, -1, -1};
-        const int corners = std::min(3, face->points.GetCount());
-        // The same for every shot, and dear: a smooth normal walks the vertex's faces.
-        V3 normals[3];
-        for (int k = 0; k < corners; ++k)
-            normals[k] = face->GetVertexNormal(k);
-        for (const ShotCamera& shot : cameras)
-            for (int k = 0; k < corners; ++k) {
-                const CqvTxPoint2D* point = face->points[k];
-                if (!IsVisibleIn(point->shotProjections, shot.id))
-                    continue;
-                const V3& n = normals[k];
-                const V3 d = shot.centre - point->GetWorld();
-                const double distance = Length(d);
-                if (!(distance > 0.0))
-                    continue;
-                const double score = n.Dot(d * (1.0 / distance)) * shot.focal / distance;
-                if (score > best[k]) {
-                    best[k] = score;
-                    chosen[k] = shot.id;
+    // Faces choose independently: workers take runs of them.
+    const int faceCount = m_current->Faces().GetCount();
+    const int workers =
+        faceCount >= 1024 ? (m_threadCount > 0 ? m_threadCount : CqvTextureExtractor::GetDefaultThreadCount())
+                          : 1;
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        for (int f = first; f < last; ++f) {
+            CqvTxFace2D* face = m_current->Faces()[f];
+            double best[3] = {-1.7e308, -1.7e308, -1.7e308};
+            int chosen[3] = {-1, -1, -1};
+            const int corners = std::min(3, face->points.GetCount());
+            // The same for every shot, and dear: a smooth normal walks the vertex's faces.
+            V3 normals[3];
+            for (int k = 0; k < corners; ++k)
+                normals[k] = face->GetVertexNormal(k);
+            for (const ShotCamera& shot : cameras)
+                for (int k = 0; k < corners; ++k) {
+                    const CqvTxPoint2D* point = face->points[k];
+                    if (!IsVisibleIn(point->shotProjections, shot.id))
+                        continue;
+                    const V3& n = normals[k];
+                    const V3 d = shot.centre - point->GetWorld();
+                    const double distance = Length(d);
+                    if (!(distance > 0.0))
+                        continue;
+                    const double score = n.Dot(d * (1.0 / distance)) * shot.focal / distance;
+                    if (score > best[k]) {
+                        best[k] = score;
+                        chosen[k] = shot.id;
+                    }
                 }
-            }
-        for (int k = 0; k < 3; ++k)
-            face->cornerShots[k] = chosen[k];
-    }
+            for (int k = 0; k < 3; ++k)
+                face->cornerShots[k] = chosen[k];
+        }
+    };
+    RunWorkers(workers, job);
 }
 
 void CtxTextureExtractor::ChoosePointShots() {
     if (m_current == nullptr)
         return;
+    std::vector<const CqvTxPoint2D*> neighbours;
     for (int i = 0; i < m_current->Points().GetCount(); ++i) {
         CqvTxPoint2D* point = m_current->Points()[i];
-        std::vector<const CqvTxPoint2D*> neighbours;
+        neighbours.clear();
         for (int e = 0; e < point->edges.GetCount(); ++e) {
             const CqvTxPoint2D* other = point->edges[e] ? point->edges[e]->GetOther(point) : nullptr;
             if (other != nullptr &&

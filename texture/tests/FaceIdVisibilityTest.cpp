@@ -300,11 +300,15 @@ TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {
     txtest::Grid(grid, 60, 60, 0.05);
     Scene::Place(grid, V3(-1.0, -1.0, 0.1));
     CqvCollection<CqvShot*> shots;
-    for (const auto& shot : scene.shots)
+    for (const auto& shot : scene.shots) {
+        // Shots are told apart by their ids.
+        shot->SetId(shots.GetCount() + 1);
         shots.Add(shot.get());
+    }
     CqvCollection<CqvCollection<CqvFace*>> lists;
     lists.Add(grid.object.GetFaces());
     std::vector<std::vector<TxShotMap<V3>>> points, faces;
+    std::vector<std::vector<int>> cornerShots;
     std::size_t seen = 0;
     for (int threads : {1, 4}) {
         CtxFaceIdVisibility visibility({&scene.front.object, &grid.object});
@@ -325,10 +329,20 @@ TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {
             for (const auto& [shot, projection] : patch->Faces()[i]->shotProjections)
                 seen += threads == 1 && projection.z != 0.0;
         }
+        // The corner shots chosen from these projections, also on threads.
+        int width = 0, height = 0, status = 0;
+        extractor.ExtractPatch(0, width, height, status);
+        cornerShots.emplace_back();
+        for (int i = 0; i < patch->Faces().GetCount(); ++i)
+            for (int k = 0; k < 3; ++k)
+                cornerShots.back().push_back(patch->Faces()[i]->cornerShots[k]);
     }
+    EXPECT_EQ(cornerShots[1], cornerShots[0]);
+    EXPECT_GT(std::count_if(cornerShots[0].begin(), cornerShots[0].end(), [](int s) { return s >= 0; }),
+              1000);
     // Some faces seen, some hidden by the cube or outside.
     EXPECT_GT(seen, 1000u);
-    EXPECT_LT(seen, 4 * 3600u);
+    EXPECT_LT(seen, 4 * faces[0].size());
     const auto same = [](const std::vector<TxShotMap<V3>>& a, const std::vector<TxShotMap<V3>>& b) {
         if (a.size() != b.size())
             return false;
