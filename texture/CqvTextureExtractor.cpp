@@ -571,7 +571,8 @@ void CqvTextureExtractor::ClearPlanes() {
     m_texels = std::unique_ptr<Texel[], FreeMemory>(static_cast<Texel*>(tx::AllocateLarge(n * sizeof(Texel))),
                                                     FreeMemory{n * sizeof(Texel)});
     m_marks = std::unique_ptr<std::uint16_t[], FreeMemory>(
-        static_cast<std::uint16_t*>(tx::AllocateLarge(n * sizeof(std::uint16_t))), FreeMemory{n * sizeof(std::uint16_t)});
+        static_cast<std::uint16_t*>(tx::AllocateLarge(n * sizeof(std::uint16_t))),
+        FreeMemory{n * sizeof(std::uint16_t)});
     if (!m_texels || !m_marks)
         throw std::bad_alloc();
     m_texelCount = n;
@@ -739,7 +740,8 @@ void CqvTextureExtractor::ClassifyCells() {
         for (int f = first; f < last; ++f) {
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
             const TexelBounds& box = g.bounds;
-            if (!g.usable || box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit)
+            if (!g.usable || box.maxX - box.minX >= kCellOffsetLimit ||
+                box.maxY - box.minY >= kCellOffsetLimit)
                 continue;
             const std::size_t before = run.cells.size();
             classifier.Start(g.x, g.y, box.minX, box.maxX);

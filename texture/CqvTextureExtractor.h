@@ -173,7 +173,8 @@ private:
     // Fills one corner's entries as ComputeVertexWeights fills a map. The
     // shots that see the face from behind are written to standard output,
     // or listed in behind when given.
-    void ComputeCornerWeights(int face, int corner, CornerWeights out, std::vector<int>* behind = nullptr) const;
+    void ComputeCornerWeights(int face, int corner, CornerWeights out,
+                              std::vector<int>* behind = nullptr) const;
 
     std::vector<std::pair<double, int>> m_cornerEntries;
     std::vector<int> m_cornerCounts;

@@ -71,9 +71,10 @@ void CtxFaceIdVisibility::SetThreadCount(int count) {
 CtxFaceIdVisibility::~CtxFaceIdVisibility() = default;
 
 std::size_t CtxFaceIdVisibility::SlotOf(const CqvFace* face) const {
-    std::size_t slot = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(face) >> 4) *
-                                                 std::uint64_t(0x9E3779B97F4A7C15) >> 20) &
-                       m_faceIdMask;
+    std::size_t slot =
+        static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(face) >> 4) * std::uint64_t(0x9E3779B97F4A7C15) >> 20) &
+        m_faceIdMask;
     while (m_faceIds[slot].first != nullptr && m_faceIds[slot].first != face)
         slot = (slot + 1) & m_faceIdMask;
     return slot;

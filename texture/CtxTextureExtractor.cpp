@@ -232,10 +232,12 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
     std::size_t items = 0;
     for (int k = 0; k < patches.GetCount(); ++k)
         if (patches[k] != nullptr)
-            items += static_cast<std::size_t>(patches[k]->Points().GetCount() + patches[k]->Faces().GetCount());
-    const int workers = m_visibility != nullptr && m_visibility->AnswersQuestionsConcurrently() && items >= 4096
-                            ? (m_threadCount > 0 ? m_threadCount : CqvTextureExtractor::GetDefaultThreadCount())
-                            : 1;
+            items +=
+                static_cast<std::size_t>(patches[k]->Points().GetCount() + patches[k]->Faces().GetCount());
+    const int workers =
+        m_visibility != nullptr && m_visibility->AnswersQuestionsConcurrently() && items >= 4096
+            ? (m_threadCount > 0 ? m_threadCount : CqvTextureExtractor::GetDefaultThreadCount())
+            : 1;
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         const ShotCamera shot = MakeCamera(m_shots[s]);
         if (shot.shot == nullptr)

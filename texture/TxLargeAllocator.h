@@ -37,7 +37,8 @@ inline void* AllocateLarge(std::size_t bytes) {
     if (bytes >= kLargeBlock) {
         const std::size_t size = MappedSize(bytes);
         // One huge page more, so that the block can start on a boundary.
-        void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped =
+            mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             return nullptr;
         char* first = static_cast<char*>(mapped);
@@ -45,7 +46,8 @@ inline void* AllocateLarge(std::size_t bytes) {
                                               kHugePage * kHugePage);
         if (start > first)
             munmap(first, static_cast<std::size_t>(start - first));
-        if (const std::size_t tail = static_cast<std::size_t>(first + size + kHugePage - (start + size)); tail > 0)
+        if (const std::size_t tail = static_cast<std::size_t>(first + size + kHugePage - (start + size));
+            tail > 0)
             munmap(start + size, tail);
         madvise(start, size, MADV_HUGEPAGE);
         return start;

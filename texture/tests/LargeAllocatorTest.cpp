@@ -11,8 +11,8 @@
 namespace {
 
 TEST(LargeAllocator, BlocksComeZeroedOnBothSidesOfTheMappedSize) {
-    for (const std::size_t bytes : {std::size_t(1), std::size_t(4096), tx::kLargeBlock - 1, tx::kLargeBlock,
-                                    3 * tx::kLargeBlock + 7}) {
+    for (const std::size_t bytes :
+         {std::size_t(1), std::size_t(4096), tx::kLargeBlock - 1, tx::kLargeBlock, 3 * tx::kLargeBlock + 7}) {
         auto* p = static_cast<unsigned char*>(tx::AllocateLarge(bytes));
         ASSERT_NE(p, nullptr) << bytes;
         EXPECT_TRUE(std::all_of(p, p + bytes, [](unsigned char c) { return c == 0; })) << bytes;
