@@ -163,6 +163,9 @@ bool CqvTxUVPatch::Build(const CqvCollection<CqvFace*>& faces, bool takeExisting
     for (int i = 0; i < vertices.GetCount(); ++i) {
         CqvVertex* vx = vertices[i];
         CqvTxPoint2D* p = new CqvTxPoint2D(vx->halfEdge);
+        // Room for the faces and edges around the vertex at once.
+        p->faces.Reserve(vx->halfEdges.GetCount());
+        p->edges.Reserve(vx->halfEdges.GetCount() + 1);
         p->index = m_points.GetCount();
         m_points.Add(p);
         pointOf[static_cast<std::size_t>(vx->meshSlot)] = p;
@@ -186,6 +189,7 @@ bool CqvTxUVPatch::Build(const CqvCollection<CqvFace*>& faces, bool takeExisting
         if (pa == nullptr || pb == nullptr)
             continue;
         CqvTxEdge2D* edge = new CqvTxEdge2D(e->halfEdge, pa, pb);
+        edge->faces.Reserve(2);
         pa->edges.Add(edge);
         pb->edges.Add(edge);
         m_edges.Add(edge);
