@@ -349,10 +349,19 @@ void CqvTextureExtractor::GetWeightDigits(double w, int& d1, int& d2) {
 
 void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vector<float>& weights,
                                       int radius, bool vertical) {
-    const int width = image.GetWidth(), height = image.GetHeight();
-    if (weights.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    const std::size_t texels =
+        static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    if (weights.size() < texels)
         return;
-    const auto w = [&](int i, int j) { return weights[static_cast<std::size_t>(j) * width + i]; };
+    FillBordersWith(
+        image, [&weights](std::size_t at) { return weights[at]; }, radius, vertical);
+}
+
+template <class Weight>
+void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius,
+                                          bool vertical) {
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const auto w = [&](int i, int j) { return weight(static_cast<std::size_t>(j) * width + i); };
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             if (w(i, j) != 0.0f)
@@ -593,11 +602,11 @@ void CqvTextureExtractor::ReleasePlanes() {
     m_texelCount = 0;
 }
 
-std::vector<float> CqvTextureExtractor::WeightPlane() const {
-    std::vector<float> weights(m_texelCount);
-    for (std::size_t at = 0; at < m_texelCount; ++at)
-        weights[at] = m_texels[at].weight;
-    return weights;
+void CqvTextureExtractor::FillTexelBorders() {
+    // The weights read in place from the texel plane.
+    const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
+    FillBordersWith(*m_image, weight, 2, true);
+    FillBordersWith(*m_image, weight, 2, false);
 }
 
 void CqvTextureExtractor::CacheGeometry() {
@@ -1107,9 +1116,7 @@ int CqvTextureExtractor::ExtractBlended() {
         }
     }
     Normalise();
-    const std::vector<float> weights = WeightPlane();
-    FillBorders(*m_image, weights, 2, true);
-    FillBorders(*m_image, weights, 2, false);
+    FillTexelBorders();
     release();
     return 0;
 }
@@ -1128,9 +1135,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     const int result = GatherPerTexelPass(all);
     if (result == 0) {
         Normalise();
-        const std::vector<float> weights = WeightPlane();
-        FillBorders(*m_image, weights, 2, true);
-        FillBorders(*m_image, weights, 2, false);
+        FillTexelBorders();
     }
     ReleasePlanes();
     m_geometry.clear();

@@ -132,7 +132,11 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    std::vector<float> WeightPlane() const;
+    // FillBorders on the image with the texel plane's weights.
+    void FillTexelBorders();
+    // FillBorders with the weight of texel j * width + i as weight(j * width + i).
+    template <class Weight>
+    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.
