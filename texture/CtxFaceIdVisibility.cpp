@@ -275,11 +275,7 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     frame->faceList = &m_faceList;
     const auto kept = m_kept.find(shot);
     if (kept != m_kept.end() && kept->second.view == view) {
-        const auto& runs = kept->second.runs;
-        frame->ids.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        std::uint32_t* out = frame->ids.data();
-        for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
-            out = std::fill_n(out, runs[r + 1], runs[r]);
+        Decode(kept->second, *frame);
     } else {
         if (kept != m_kept.end())
             m_kept.erase(kept);
@@ -291,27 +287,73 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     return true;
 }
 
+void CtxFaceIdVisibility::Decode(const Kept& kept, Frame& frame) const {
+    const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    frame.ids.resize(size);
+    const std::size_t blockPixels =
+        static_cast<std::size_t>(kDecodeRows) * static_cast<std::size_t>(frame.width);
+    const std::size_t blocks = kept.blocks.size() / 2;
+    const std::uint32_t* runs = kept.runs.data();
+    const std::size_t runCount = kept.runs.size();
+    const auto job = [&](int t, int workers) {
+        for (std::size_t b = static_cast<std::size_t>(t); b < blocks;
+             b += static_cast<std::size_t>(workers)) {
+            const std::size_t start = b * blockPixels, stop = std::min(size, start + blockPixels);
+            std::size_t r = kept.blocks[2 * b], skip = kept.blocks[2 * b + 1];
+            std::uint32_t* out = frame.ids.data() + start;
+            for (std::size_t left = stop - start; left > 0 && r + 1 < runCount; r += 2, skip = 0) {
+                const std::size_t n = std::min<std::size_t>(runs[r + 1] - skip, left);
+                out = std::fill_n(out, n, runs[r]);
+                left -= n;
+            }
+        }
+    };
+    const int workers =
+        static_cast<int>(std::clamp<std::size_t>(blocks, 1, static_cast<std::size_t>(m_threadCount)));
+    if (workers <= 1) {
+        job(0, 1);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(job, t, workers);
+    job(0, workers);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
     if (const auto kept = m_kept.find(shot); kept != m_kept.end() && kept->second.view == frame.view)
         return;
     m_runs.clear();
     // Coded frames of a mesh's faces take about one run per six pixels.
     m_runs.reserve(frame.ids.size() / 4);
+    m_blocks.clear();
     const std::uint32_t* ids = frame.ids.data();
     const std::size_t size = frame.ids.size();
+    const std::size_t blockPixels =
+        static_cast<std::size_t>(kDecodeRows) * static_cast<std::size_t>(frame.width);
+    std::size_t nextBlock = 0;
     for (std::size_t at = 0; at < size;) {
         std::size_t end = at + 1;
         while (end < size && ids[end] == ids[at])
             ++end;
+        for (; nextBlock < end; nextBlock += blockPixels) {
+            m_blocks.push_back(m_runs.size());
+            m_blocks.push_back(nextBlock - at);
+        }
         m_runs.push_back(ids[at]);
         m_runs.push_back(static_cast<std::uint32_t>(end - at));
         at = end;
     }
-    if (GetKeptFrameBytes() + m_runs.size() * sizeof(std::uint32_t) > m_keptBudget)
+    if (GetKeptFrameBytes() + m_runs.size() * sizeof(std::uint32_t) + m_blocks.size() * sizeof(std::size_t) >
+        m_keptBudget)
         return;
     Kept& kept = m_kept[shot];
     kept.view = frame.view;
     kept.runs.assign(m_runs.begin(), m_runs.end());
+    kept.blocks = m_blocks;
 }
 
 bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
@@ -336,7 +378,7 @@ void CtxFaceIdVisibility::SetKeptFrameBudget(std::size_t bytes) {
 std::size_t CtxFaceIdVisibility::GetKeptFrameBytes() const {
     std::size_t bytes = 0;
     for (const auto& [shot, kept] : m_kept)
-        bytes += kept.runs.size() * sizeof(std::uint32_t);
+        bytes += kept.runs.size() * sizeof(std::uint32_t) + kept.blocks.size() * sizeof(std::size_t);
     return bytes;
 }
 

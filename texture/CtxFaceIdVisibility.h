@@ -120,10 +120,16 @@ private:
     tx::LargeVector<float> m_depth;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
     // A released frame as runs of (id, length) over its pixels in order.
+    // Per block of kDecodeRows rows, the run holding the block's first
+    // pixel (its index in runs) and that pixel's place in the run, so
+    // that blocks decode on several threads.
+    static constexpr int kDecodeRows = 16;
     struct Kept {
         View view;
         tx::LargeVector<std::uint32_t> runs;
+        std::vector<std::size_t> blocks;
     };
+    void Decode(const Kept& kept, Frame& frame) const;
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for
     // the last face asked.
@@ -136,6 +142,7 @@ private:
     // the next preparation reuses.
     std::map<CqvShot*, Kept> m_kept;
     tx::LargeVector<std::uint32_t> m_runs;
+    std::vector<std::size_t> m_blocks;
     std::unique_ptr<Frame> m_spare;
     std::size_t m_keptBudget;
     int m_renders = 0;
