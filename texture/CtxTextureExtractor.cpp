@@ -269,8 +269,10 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
                 for (int i = first; i < last; ++i) {
                     CqvTxPoint2D* point = patch->Points()[i];
                     CqvVertex* vertex = point->GetVertex();
-                    if (point->shotProjections.empty())
+                    if (point->shotProjections.empty()) {
+                        point->shotProjections = TxShotMap<V3>(&m_projections);
                         point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+                    }
                     point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
                         return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
                     });
@@ -284,8 +286,10 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
                                          face->points[2]->GetWorld()) *
                                         (1.0 / 3.0);
                     CqvFace* meshFace = face->GetFace();
-                    if (face->shotProjections.empty())
+                    if (face->shotProjections.empty()) {
+                        face->shotProjections = TxShotMap<V3>(&m_projections);
                         face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+                    }
                     face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
                         return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
                     });
