@@ -613,12 +613,31 @@ void CqvTextureExtractor::CacheGeometry() {
     m_geometry.clear();
     m_cells.clear();
     m_cellRanges.clear();
-    m_geometry.reserve(static_cast<std::size_t>(m_faces.GetCount()));
+    const int faceCount = m_faces.GetCount();
+    m_geometry.resize(static_cast<std::size_t>(faceCount));
+    // Faces are independent: workers take runs of them.
+    const int workers = faceCount >= 256 ? m_threadCount : 1;
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        for (int f = first; f < last; ++f)
+            m_geometry[static_cast<std::size_t>(f)] = ComputeGeometry(f);
+    };
+    if (workers <= 1) {
+        job(0);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(job, t);
+        job(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
     std::size_t texels = 0;
-    for (int f = 0; f < m_faces.GetCount(); ++f) {
-        m_geometry.push_back(ComputeGeometry(f));
-        const TexelBounds& box = m_geometry.back().bounds;
-        if (m_geometry.back().usable)
+    for (const FaceGeometry& g : m_geometry) {
+        const TexelBounds& box = g.bounds;
+        if (g.usable)
             texels += static_cast<std::size_t>(box.maxX - box.minX + 1) * static_cast<std::size_t>(box.maxY - box.minY + 1);
     }
     // Room for every face's cells at once: the list never moves, and the
