@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -177,6 +178,25 @@ void Counters(benchmark::State& state, std::int32_t result) {
     state.counters["result"] = result;
 }
 
+// With TF_BENCH_DUMP set to a folder, the last run's textures go there as
+// raw RGB bytes, so that two builds can be compared texel for texel.
+void Dump(const char* name) {
+    const char* folder = std::getenv("TF_BENCH_DUMP");
+    if (folder == nullptr)
+        return;
+    const auto textures = Shared().Textures();
+    for (std::size_t t = 0; t < textures.size(); ++t) {
+        const auto& image = *textures[t];
+        std::ofstream out(std::filesystem::path(folder) / (std::string(name) + std::to_string(t) + ".rgb"),
+                          std::ios::binary);
+        out << image.GetWidth() << ' ' << image.GetHeight() << '\n';
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                for (int k = 0; k < 3; ++k)
+                    out.put(static_cast<char>(image[y][x][k]));
+    }
+}
+
 void ExtractTexture(benchmark::State& state) {
     Document& d = Shared();
     std::int32_t result = 0;
@@ -196,6 +216,7 @@ void ExtractTextureCpuIds(benchmark::State& state) {
     for (auto _ : state)
         result = d.Extract(true);
     Counters(state, result);
+    Dump("command-cpu");
     d.Undo();
 }
 BENCHMARK(ExtractTextureCpuIds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();

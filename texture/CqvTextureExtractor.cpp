@@ -349,10 +349,19 @@ void CqvTextureExtractor::GetWeightDigits(double w, int& d1, int& d2) {
 
 void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vector<float>& weights,
                                       int radius, bool vertical) {
-    const int width = image.GetWidth(), height = image.GetHeight();
-    if (weights.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    const std::size_t texels =
+        static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    if (weights.size() < texels)
         return;
-    const auto w = [&](int i, int j) { return weights[static_cast<std::size_t>(j) * width + i]; };
+    FillBordersWith(
+        image, [&weights](std::size_t at) { return weights[at]; }, radius, vertical);
+}
+
+template <class Weight>
+void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius,
+                                          bool vertical) {
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const auto w = [&](int i, int j) { return weight(static_cast<std::size_t>(j) * width + i); };
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             if (w(i, j) != 0.0f)
@@ -381,7 +390,8 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
         }
 }
 
-void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out) const {
+void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out,
+                                               std::vector<int>* behind) const {
     const CqvTxFace3D_Itf* f = GetFace(face);
     const CqvVect3<double> p = f->GetVertexPosition(corner);
     const CqvVect3<double> nf = f->GetNormal();
@@ -397,7 +407,10 @@ void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeigh
         const CqvTxShot_Itf* shot = m_shots[s];
         const CqvVect3<double> d = shot->GetDirectionToCamera(p);
         if (!(d.Dot(nf) > 0.0)) {
-            std::cout << "Shot " << s << " is behind the current face" << std::endl;
+            if (behind != nullptr)
+                behind->push_back(s);
+            else
+                std::cout << "Shot " << s << " is behind the current face" << std::endl;
             continue;
         }
         const double dist = Length(d);
@@ -444,15 +457,41 @@ void CqvTextureExtractor::ComputeVertexShotWeights() {
     m_cornerStride = m_shotMode == 0 ? std::min<std::size_t>(shots, 1) : shots;
     m_cornerCounts.assign(corners, 0);
     m_cornerEntries.assign(corners * m_cornerStride, {0.0, 0});
-    std::vector<std::pair<double, int>> entries(shots);
-    for (int f = 0; f < m_faces.GetCount(); ++f)
-        for (int k = 0; k < 3; ++k) {
-            int count = 0;
-            ComputeCornerWeights(f, k, {entries.data(), &count});
-            const CornerWeights corner = Corner(f, k);
-            *corner.count = std::min(count, static_cast<int>(m_cornerStride));
-            std::copy_n(entries.begin(), *corner.count, corner.entries);
-        }
+    // Every corner asks every shot: workers take runs of faces, and the
+    // lines about shots seen from behind are written afterwards in order.
+    bool concurrent = m_threadCount > 1 && m_faces.GetCount() >= 256;
+    for (int s = 0; s < m_shots.GetCount() && concurrent; ++s)
+        concurrent = m_shots[s]->AnswersBatchesConcurrently();
+    const int workers = concurrent ? m_threadCount : 1;
+    // Per worker, in order: the shots behind its corners' faces.
+    std::vector<std::vector<int>> behind(static_cast<std::size_t>(workers));
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * (t + 1) / workers);
+        std::vector<std::pair<double, int>> entries(shots);
+        for (int f = first; f < last; ++f)
+            for (int k = 0; k < 3; ++k) {
+                int count = 0;
+                ComputeCornerWeights(f, k, {entries.data(), &count}, &behind[static_cast<std::size_t>(t)]);
+                const CornerWeights corner = Corner(f, k);
+                *corner.count = std::min(count, static_cast<int>(m_cornerStride));
+                std::copy_n(entries.begin(), *corner.count, corner.entries);
+            }
+    };
+    if (workers == 1) {
+        job(0);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(job, t);
+        job(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const std::vector<int>& shotsBehind : behind)
+        for (const int s : shotsBehind)
+            std::cout << "Shot " << s << " is behind the current face" << std::endl;
 }
 
 void CqvTextureExtractor::SharpenAllWeights(double sigma) {
@@ -535,8 +574,14 @@ bool CqvTextureExtractor::PrepareImage() {
 
 void CqvTextureExtractor::ClearPlanes() {
     const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    m_texels.reset(static_cast<Texel*>(std::calloc(n, sizeof(Texel))));
-    m_marks.reset(static_cast<std::uint16_t*>(std::calloc(n, sizeof(std::uint16_t))));
+    if (n > static_cast<std::size_t>(-1) / sizeof(Texel))
+        throw std::bad_alloc();
+    // Zeroed planes, from memory that faults in large pages where it can.
+    m_texels = std::unique_ptr<Texel[], FreeMemory>(static_cast<Texel*>(tx::AllocateLarge(n * sizeof(Texel))),
+                                                    FreeMemory{n * sizeof(Texel)});
+    m_marks = std::unique_ptr<std::uint16_t[], FreeMemory>(
+        static_cast<std::uint16_t*>(tx::AllocateLarge(n * sizeof(std::uint16_t))),
+        FreeMemory{n * sizeof(std::uint16_t)});
     if (!m_texels || !m_marks)
         throw std::bad_alloc();
     m_texelCount = n;
@@ -557,23 +602,42 @@ void CqvTextureExtractor::ReleasePlanes() {
     m_texelCount = 0;
 }
 
-std::vector<float> CqvTextureExtractor::WeightPlane() const {
-    std::vector<float> weights(m_texelCount);
-    for (std::size_t at = 0; at < m_texelCount; ++at)
-        weights[at] = m_texels[at].weight;
-    return weights;
+void CqvTextureExtractor::FillTexelBorders() {
+    // The weights read in place from the texel plane.
+    const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
+    FillBordersWith(*m_image, weight, 2, true);
+    FillBordersWith(*m_image, weight, 2, false);
 }
 
 void CqvTextureExtractor::CacheGeometry() {
     m_geometry.clear();
     m_cells.clear();
     m_cellRanges.clear();
-    m_geometry.reserve(static_cast<std::size_t>(m_faces.GetCount()));
+    const int faceCount = m_faces.GetCount();
+    m_geometry.resize(static_cast<std::size_t>(faceCount));
+    // Faces are independent: workers take runs of them.
+    const int workers = faceCount >= 256 ? m_threadCount : 1;
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        for (int f = first; f < last; ++f)
+            m_geometry[static_cast<std::size_t>(f)] = ComputeGeometry(f);
+    };
+    if (workers <= 1) {
+        job(0);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(job, t);
+        job(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
     std::size_t texels = 0;
-    for (int f = 0; f < m_faces.GetCount(); ++f) {
-        m_geometry.push_back(ComputeGeometry(f));
-        const TexelBounds& box = m_geometry.back().bounds;
-        if (m_geometry.back().usable)
+    for (const FaceGeometry& g : m_geometry) {
+        const TexelBounds& box = g.bounds;
+        if (g.usable)
             texels += static_cast<std::size_t>(box.maxX - box.minX + 1) * static_cast<std::size_t>(box.maxY - box.minY + 1);
     }
     // Room for every face's cells at once: the list never moves, and the
@@ -653,7 +717,7 @@ void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visi
     const TexelBounds& box = g.bounds;
     visit.wide = box.maxX - box.minX >= kCellOffsetLimit || box.maxY - box.minY >= kCellOffsetLimit ||
                  m_cells.size() >= (std::size_t(1) << 31);
-    std::vector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
+    tx::LargeVector<std::uint32_t>& out = visit.wide ? m_wideCells : m_cells;
     const std::size_t first = out.size();
     RowClassifier classifier;
     classifier.Start(g.x, g.y, box.minX, box.maxX);
@@ -681,6 +745,69 @@ void CqvTextureExtractor::FaceCells(int face, const FaceGeometry& g, Visit& visi
     visit.count = out.size() - first;
     range.first = static_cast<std::uint32_t>(first);
     range.count = static_cast<std::int32_t>(visit.count);
+}
+
+void CqvTextureExtractor::ClassifyCells() {
+    const int faceCount = static_cast<int>(m_geometry.size());
+    m_cellRanges.assign(m_geometry.size(), CellRange());
+    if (faceCount == 0)
+        return;
+    const int workers = faceCount >= 256 ? m_threadCount : 1;
+    // Worker t classifies its run of faces into its own list; the lists
+    // are then appended in face order, as the faces' first passes would.
+    struct Run {
+        tx::LargeVector<std::uint32_t> cells;
+        std::vector<std::pair<int, std::int32_t>> counts; // face, cells
+    };
+    std::vector<Run> runs(static_cast<std::size_t>(workers));
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        Run& run = runs[static_cast<std::size_t>(t)];
+        RowClassifier classifier;
+        for (int f = first; f < last; ++f) {
+            const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
+            const TexelBounds& box = g.bounds;
+            if (!g.usable || box.maxX - box.minX >= kCellOffsetLimit ||
+                box.maxY - box.minY >= kCellOffsetLimit)
+                continue;
+            const std::size_t before = run.cells.size();
+            classifier.Start(g.x, g.y, box.minX, box.maxX);
+            for (int j = box.minY; j <= box.maxY; ++j) {
+                classifier.SetRow(j);
+                for (int i = box.minX; i <= box.maxX; ++i) {
+                    const int cls = classifier.Classify(i);
+                    if (cls >= 0)
+                        run.cells.push_back(PackCell(cls, i - box.minX, j - box.minY));
+                }
+            }
+            run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
+        }
+    };
+    if (workers == 1) {
+        job(0);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers - 1));
+        for (int t = 1; t < workers; ++t)
+            threads.emplace_back(job, t);
+        job(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const Run& run : runs) {
+        // Packed cells start below 2^31 and stay within the room reserved
+        // for every face; the rest are classified at their passes.
+        if (m_cells.size() + run.cells.size() >= (std::size_t(1) << 31) ||
+            m_cells.size() + run.cells.size() > m_cells.capacity())
+            break;
+        std::size_t at = m_cells.size();
+        m_cells.insert(m_cells.end(), run.cells.begin(), run.cells.end());
+        for (const auto& [face, count] : run.counts) {
+            m_cellRanges[static_cast<std::size_t>(face)] = {static_cast<std::uint32_t>(at), count};
+            at += static_cast<std::size_t>(count);
+        }
+    }
 }
 
 int CqvTextureExtractor::GetDefaultThreadCount() {
@@ -964,6 +1091,7 @@ int CqvTextureExtractor::ExtractBlended() {
     if (!PrepareImage())
         return 0;
     CacheGeometry();
+    ClassifyCells();
     ComputeVertexShotWeights();
     if (m_shotMode != 0)
         SharpenAllWeights(0.1);
@@ -1007,9 +1135,7 @@ int CqvTextureExtractor::ExtractBlended() {
         }
     }
     Normalise();
-    const std::vector<float> weights = WeightPlane();
-    FillBorders(*m_image, weights, 2, true);
-    FillBorders(*m_image, weights, 2, false);
+    FillTexelBorders();
     release();
     return 0;
 }
@@ -1018,6 +1144,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     if (!PrepareImage())
         return 0;
     CacheGeometry();
+    ClassifyCells();
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
     ClearPlanes();
@@ -1027,9 +1154,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     const int result = GatherPerTexelPass(all);
     if (result == 0) {
         Normalise();
-        const std::vector<float> weights = WeightPlane();
-        FillBorders(*m_image, weights, 2, true);
-        FillBorders(*m_image, weights, 2, false);
+        FillTexelBorders();
     }
     ReleasePlanes();
     m_geometry.clear();

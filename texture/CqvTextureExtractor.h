@@ -11,6 +11,7 @@
 #include "foundation/CqvVect3.h"
 #include "image/CqvImageT.h"
 #include "image/CqvRGBA.h"
+#include "texture/TxLargeAllocator.h"
 
 #include <array>
 #include <cstdint>
@@ -131,7 +132,11 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    std::vector<float> WeightPlane() const;
+    // FillBorders on the image with the texel plane's weights.
+    void FillTexelBorders();
+    // FillBorders with the weight of texel j * width + i as weight(j * width + i).
+    template <class Weight>
+    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.
@@ -169,8 +174,11 @@ private:
         int* count;
     };
     CornerWeights Corner(int face, int corner);
-    // Fills one corner's entries as ComputeVertexWeights fills a map.
-    void ComputeCornerWeights(int face, int corner, CornerWeights out) const;
+    // Fills one corner's entries as ComputeVertexWeights fills a map. The
+    // shots that see the face from behind are written to standard output,
+    // or listed in behind when given.
+    void ComputeCornerWeights(int face, int corner, CornerWeights out,
+                              std::vector<int>* behind = nullptr) const;
 
     std::vector<std::pair<double, int>> m_cornerEntries;
     std::vector<int> m_cornerCounts;
@@ -182,7 +190,10 @@ private:
         float weight, sum0, sum1, sum2;
     };
     struct FreeMemory {
-        void operator()(void* p) const { std::free(p); }
+        FreeMemory() : bytes(0) {}
+        explicit FreeMemory(std::size_t size) : bytes(size) {}
+        void operator()(void* p) const { tx::FreeLarge(p, bytes); }
+        std::size_t bytes;
     };
     std::unique_ptr<Texel[], FreeMemory> m_texels;
     std::size_t m_texelCount = 0;
@@ -198,7 +209,7 @@ private:
     // The texels of each face's bounds that are not outside it, classified
     // at the face's first shot pass and read by every later one: packed
     // class (2 bits), column and row offsets in the bounds (15 bits each).
-    std::vector<std::uint32_t> m_cells;
+    tx::LargeVector<std::uint32_t> m_cells;
     struct CellRange {
         std::uint32_t first = 0;
         std::int32_t count = -1; // -1: not classified yet
@@ -206,7 +217,7 @@ private:
     std::vector<CellRange> m_cellRanges;
     // Cells of faces whose bounds are too wide to pack, for one pass:
     // class, column, row.
-    std::vector<std::uint32_t> m_wideCells;
+    tx::LargeVector<std::uint32_t> m_wideCells;
     // A face a shot pass visits and where its cells are.
     struct Visit {
         int face = 0;
@@ -216,6 +227,9 @@ private:
     };
     std::vector<Visit> m_visits;
     void FaceCells(int face, const FaceGeometry& g, Visit& visit);
+    // Classifies the cells of every face narrow enough to pack, on the
+    // gathering's threads, before the first shot pass.
+    void ClassifyCells();
 
     // One face's candidate texels during a shot pass, side by side so that
     // the shot and the visibility answer them in batches.

@@ -37,7 +37,8 @@ public:
             inside[k] = Project(p[k], q[k], undistorted) ? 1 : 0;
     }
     // Whether ProjectPoints and SampleColors may be called from several
-    // threads at once (while the image stays locked).
+    // threads at once (while the image stays locked), and the questions
+    // about the camera (GetDirectionToCamera, GetFocal) at any time.
     virtual bool AnswersBatchesConcurrently() const { return false; }
     // SampleColor at n positions; the alpha of out may be left unsampled.
     virtual void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const {

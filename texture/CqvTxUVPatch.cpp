@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -150,19 +149,34 @@ bool CqvTxUVPatch::Build(const CqvCollection<CqvFace*>& faces, bool takeExisting
             return false;
     }
 
-    std::unordered_map<const CqvVertex*, CqvTxPoint2D*> pointOf;
+    // The patch's point and edge of a mesh vertex and edge, by the
+    // element's place in the mesh's list (every one found here is listed).
+    std::vector<CqvTxPoint2D*> pointOf(static_cast<std::size_t>(m_mesh->Vertices().GetCount()), nullptr);
+    const auto pointAt = [&pointOf](const CqvVertex* v) -> CqvTxPoint2D* {
+        return v != nullptr && v->meshSlot >= 0 && static_cast<std::size_t>(v->meshSlot) < pointOf.size()
+                   ? pointOf[static_cast<std::size_t>(v->meshSlot)]
+                   : nullptr;
+    };
     CqvCollection<CqvVertex*> vertices;
     m_mesh->GetVerticesOfFaces(faces, vertices);
     m_points.Reserve(vertices.GetCount());
     for (int i = 0; i < vertices.GetCount(); ++i) {
         CqvVertex* vx = vertices[i];
         CqvTxPoint2D* p = new CqvTxPoint2D(vx->halfEdge);
+        // Room for the faces and edges around the vertex at once.
+        p->faces.Reserve(vx->halfEdges.GetCount());
+        p->edges.Reserve(vx->halfEdges.GetCount() + 1);
         p->index = m_points.GetCount();
         m_points.Add(p);
-        pointOf[vx] = p;
+        pointOf[static_cast<std::size_t>(vx->meshSlot)] = p;
     }
 
-    std::unordered_map<const CqvEdge*, CqvTxEdge2D*> edgeOf;
+    std::vector<CqvTxEdge2D*> edgeOf(static_cast<std::size_t>(m_mesh->Edges().GetCount()), nullptr);
+    const auto edgeAt = [&edgeOf](const CqvEdge* e) -> CqvTxEdge2D* {
+        return e != nullptr && e->meshSlot >= 0 && static_cast<std::size_t>(e->meshSlot) < edgeOf.size()
+                   ? edgeOf[static_cast<std::size_t>(e->meshSlot)]
+                   : nullptr;
+    };
     CqvCollection<CqvEdge*> meshEdges;
     m_mesh->GetEdgesOfFaces(faces, meshEdges);
     m_edges.Reserve(meshEdges.GetCount());
@@ -170,36 +184,41 @@ bool CqvTxUVPatch::Build(const CqvCollection<CqvFace*>& faces, bool takeExisting
         CqvEdge* e = meshEdges[i];
         CqvVertex *a = nullptr, *b = nullptr;
         e->GetVertices(a, b);
-        const auto pa = pointOf.find(a);
-        const auto pb = pointOf.find(b);
-        if (pa == pointOf.end() || pb == pointOf.end())
+        CqvTxPoint2D* pa = pointAt(a);
+        CqvTxPoint2D* pb = pointAt(b);
+        if (pa == nullptr || pb == nullptr)
             continue;
-        CqvTxEdge2D* edge = new CqvTxEdge2D(e->halfEdge, pa->second, pb->second);
-        pa->second->edges.Add(edge);
-        pb->second->edges.Add(edge);
+        CqvTxEdge2D* edge = new CqvTxEdge2D(e->halfEdge, pa, pb);
+        edge->faces.Reserve(2);
+        pa->edges.Add(edge);
+        pb->edges.Add(edge);
         m_edges.Add(edge);
-        edgeOf[e] = edge;
+        edgeOf[static_cast<std::size_t>(e->meshSlot)] = edge;
     }
 
     m_faces.Reserve(faces.GetCount());
+    CqvCollection<CqvVertex*> corners;
+    CqvCollection<CqvEdge*> sides;
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvFace* f = faces[i];
         CqvTxFace2D* face = new CqvTxFace2D(f->halfEdge, this);
-        CqvCollection<CqvVertex*> corners;
+        corners.Clear();
         f->GetVertices(corners);
+        face->points.Reserve(corners.GetCount());
         for (int k = 0; k < corners.GetCount(); ++k) {
-            CqvTxPoint2D* p = pointOf[corners[k]];
+            CqvTxPoint2D* p = pointAt(corners[k]);
             face->points.Add(p);
             p->faces.Add(face);
         }
-        CqvCollection<CqvEdge*> sides;
+        sides.Clear();
         f->GetEdges(sides);
+        face->edges.Reserve(sides.GetCount());
         for (int k = 0; k < sides.GetCount(); ++k) {
-            const auto found = edgeOf.find(sides[k]);
-            if (found == edgeOf.end())
+            CqvTxEdge2D* edge = edgeAt(sides[k]);
+            if (edge == nullptr)
                 continue;
-            face->edges.Add(found->second);
-            found->second->faces.Add(face);
+            face->edges.Add(edge);
+            edge->faces.Add(face);
         }
         m_faces.Add(face);
     }

@@ -28,6 +28,9 @@ public:
     virtual bool IsBackground(CqvShot* shot, int x, int y) = 0;
     // Null when the shot is not prepared.
     virtual CsgVisibilityBuffer* GetBuffer(CqvShot* shot) = 0;
+    // Whether IsVertexVisible and IsFaceVisible may be asked from several
+    // threads at once while no shot is prepared or released.
+    virtual bool AnswersQuestionsConcurrently() const { return false; }
 
 protected:
     CsgVisibilityManager() = default;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -59,12 +61,37 @@ constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
-    : m_objects(objects), m_keptBudget(kDefaultKeptBudget) {}
+    : m_objects(objects), m_keptBudget(kDefaultKeptBudget),
+      m_threadCount(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) {}
+
+void CtxFaceIdVisibility::SetThreadCount(int count) {
+    m_threadCount = std::max(count, 1);
+}
 
 CtxFaceIdVisibility::~CtxFaceIdVisibility() = default;
 
+std::size_t CtxFaceIdVisibility::SlotOf(const CqvFace* face) const {
+    std::size_t slot =
+        static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(face) >> 4) * std::uint64_t(0x9E3779B97F4A7C15) >> 20) &
+        m_faceIdMask;
+    while (m_faceIds[slot].first != nullptr && m_faceIds[slot].first != face)
+        slot = (slot + 1) & m_faceIdMask;
+    return slot;
+}
+
 void CtxFaceIdVisibility::Gather() {
     m_gathered = true;
+    std::size_t faceCount = 0;
+    for (CsgMesh* object : m_objects)
+        if (object != nullptr)
+            faceCount += static_cast<std::size_t>(object->GetFaces().GetCount());
+    // At most half full.
+    std::size_t size = 16;
+    while (size < 2 * faceCount)
+        size *= 2;
+    m_faceIds.assign(size, {nullptr, 0});
+    m_faceIdMask = size - 1;
     std::vector<CqvVertex*> corners;
     for (CsgMesh* object : m_objects) {
         if (object == nullptr)
@@ -78,11 +105,12 @@ void CtxFaceIdVisibility::Gather() {
         for (int f = 0; f < faces.GetCount(); ++f) {
             corners.clear();
             faces[f]->GetVerticesInto(corners);
-            const auto [known, added] =
-                m_faceIds.emplace(faces[f], static_cast<std::uint32_t>(m_faceList.size() + 1));
-            if (added)
+            auto& entry = m_faceIds[SlotOf(faces[f])];
+            if (entry.first == nullptr) {
                 m_faceList.push_back(faces[f]);
-            const std::uint32_t id = known->second;
+                entry = {faces[f], static_cast<std::uint32_t>(m_faceList.size())};
+            }
+            const std::uint32_t id = entry.second;
             // A polygon is drawn as the fan of its first corner.
             for (std::size_t k = 2; k < corners.size(); ++k) {
                 Triangle tri{id, {}};
@@ -115,10 +143,37 @@ CtxFaceIdVisibility::View CtxFaceIdVisibility::ViewOf(CqvShot* shot, int width, 
 
 void CtxFaceIdVisibility::Render(Frame& frame) {
     const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    frame.ids.assign(size, 0);
+    // Sized here, cleared by the workers row by row.
+    frame.ids.resize(size);
     frame.faceList = &m_faceList;
-    m_depth.assign(size, 0.0f);
+    m_depth.resize(size);
     ++m_renders;
+    // Workers draw every triangle into their own blocks of rows: each pixel
+    // meets the triangles in the same order, so the frame is the same
+    // whatever the number of workers.
+    const int workers = std::clamp((frame.height + 15) >> 4, 1, m_threadCount);
+    if (workers <= 1) {
+        RenderRows(frame, 0, 1);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back([this, &frame, t, workers] { RenderRows(frame, t, workers); });
+    RenderRows(frame, 0, workers);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
+    constexpr int kBlockShift = 4;
+    const auto mine = [worker, workers](int y) { return (y >> kBlockShift) % workers == worker; };
+    for (int y = 0; y < frame.height; ++y)
+        if (mine(y)) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+            std::fill_n(frame.ids.data() + row, frame.width, 0u);
+            std::fill_n(m_depth.data() + row, frame.width, 0.0f);
+        }
     struct {
         double a00, a01, a02, a03, a10, a11, a12, a13, a20, a21, a22, a23;
     } const m{frame.view.m[0], frame.view.m[1], frame.view.m[2],  frame.view.m[3],
@@ -182,6 +237,8 @@ void CtxFaceIdVisibility::Render(Frame& frame) {
             const double za = iz[opposite[0]] * inverse, zb = iz[opposite[1]] * inverse,
                          zd = iz[opposite[2]] * inverse;
             for (int y = y0; y <= y1; ++y) {
+                if (!mine(y))
+                    continue;
                 double e0 = start[0] + ex[0] * (y - y0), e1 = start[1] + ex[1] * (y - y0),
                        e2 = start[2] + ex[2] * (y - y0);
                 const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -218,11 +275,7 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     frame->faceList = &m_faceList;
     const auto kept = m_kept.find(shot);
     if (kept != m_kept.end() && kept->second.view == view) {
-        const std::vector<std::uint32_t>& runs = kept->second.runs;
-        frame->ids.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        std::uint32_t* out = frame->ids.data();
-        for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
-            out = std::fill_n(out, runs[r + 1], runs[r]);
+        Decode(kept->second, *frame);
     } else {
         if (kept != m_kept.end())
             m_kept.erase(kept);
@@ -234,27 +287,73 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     return true;
 }
 
+void CtxFaceIdVisibility::Decode(const Kept& kept, Frame& frame) const {
+    const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    frame.ids.resize(size);
+    const std::size_t blockPixels =
+        static_cast<std::size_t>(kDecodeRows) * static_cast<std::size_t>(frame.width);
+    const std::size_t blocks = kept.blocks.size() / 2;
+    const std::uint32_t* runs = kept.runs.data();
+    const std::size_t runCount = kept.runs.size();
+    const auto job = [&](int t, int workers) {
+        for (std::size_t b = static_cast<std::size_t>(t); b < blocks;
+             b += static_cast<std::size_t>(workers)) {
+            const std::size_t start = b * blockPixels, stop = std::min(size, start + blockPixels);
+            std::size_t r = kept.blocks[2 * b], skip = kept.blocks[2 * b + 1];
+            std::uint32_t* out = frame.ids.data() + start;
+            for (std::size_t left = stop - start; left > 0 && r + 1 < runCount; r += 2, skip = 0) {
+                const std::size_t n = std::min<std::size_t>(runs[r + 1] - skip, left);
+                out = std::fill_n(out, n, runs[r]);
+                left -= n;
+            }
+        }
+    };
+    const int workers =
+        static_cast<int>(std::clamp<std::size_t>(blocks, 1, static_cast<std::size_t>(m_threadCount)));
+    if (workers <= 1) {
+        job(0, 1);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(job, t, workers);
+    job(0, workers);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
     if (const auto kept = m_kept.find(shot); kept != m_kept.end() && kept->second.view == frame.view)
         return;
     m_runs.clear();
     // Coded frames of a mesh's faces take about one run per six pixels.
     m_runs.reserve(frame.ids.size() / 4);
+    m_blocks.clear();
     const std::uint32_t* ids = frame.ids.data();
     const std::size_t size = frame.ids.size();
+    const std::size_t blockPixels =
+        static_cast<std::size_t>(kDecodeRows) * static_cast<std::size_t>(frame.width);
+    std::size_t nextBlock = 0;
     for (std::size_t at = 0; at < size;) {
         std::size_t end = at + 1;
         while (end < size && ids[end] == ids[at])
             ++end;
+        for (; nextBlock < end; nextBlock += blockPixels) {
+            m_blocks.push_back(m_runs.size());
+            m_blocks.push_back(nextBlock - at);
+        }
         m_runs.push_back(ids[at]);
         m_runs.push_back(static_cast<std::uint32_t>(end - at));
         at = end;
     }
-    if (GetKeptFrameBytes() + m_runs.size() * sizeof(std::uint32_t) > m_keptBudget)
+    if (GetKeptFrameBytes() + m_runs.size() * sizeof(std::uint32_t) + m_blocks.size() * sizeof(std::size_t) >
+        m_keptBudget)
         return;
     Kept& kept = m_kept[shot];
     kept.view = frame.view;
     kept.runs.assign(m_runs.begin(), m_runs.end());
+    kept.blocks = m_blocks;
 }
 
 bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
@@ -279,7 +378,7 @@ void CtxFaceIdVisibility::SetKeptFrameBudget(std::size_t bytes) {
 std::size_t CtxFaceIdVisibility::GetKeptFrameBytes() const {
     std::size_t bytes = 0;
     for (const auto& [shot, kept] : m_kept)
-        bytes += kept.runs.size() * sizeof(std::uint32_t);
+        bytes += kept.runs.size() * sizeof(std::uint32_t) + kept.blocks.size() * sizeof(std::size_t);
     return bytes;
 }
 
@@ -332,11 +431,13 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     const Frame* frame = Find(shot, x, y);
     if (frame == nullptr || vertex == nullptr)
         return false;
-    m_around.clear();
-    vertex->GetFacesIntoVector(m_around);
+    // One list per thread: the questions may come from several at once.
+    thread_local std::vector<CqvFace*> around;
+    around.clear();
+    vertex->GetFacesIntoVector(around);
     return AnyInWindow(*frame, x, y, [&](std::uint32_t id) {
         const CqvFace* seen = frame->FaceOf(id);
-        return std::find(m_around.begin(), m_around.end(), seen) != m_around.end();
+        return std::find(around.begin(), around.end(), seen) != around.end();
     });
 }
 
@@ -372,8 +473,7 @@ const CqvFace* CtxFaceIdVisibility::GetFaceAt(CqvShot* shot, int x, int y) const
 std::uint32_t CtxFaceIdVisibility::LookUpId(const CqvTxFace3D_Itf* face) const {
     const auto* face2D = dynamic_cast<const CqvTxFace2D*>(face);
     const CqvFace* meshFace = face2D != nullptr ? face2D->GetFace() : nullptr;
-    const auto found = meshFace != nullptr ? m_faceIds.find(meshFace) : m_faceIds.end();
-    return found != m_faceIds.end() ? found->second : 0;
+    return meshFace != nullptr && !m_faceIds.empty() ? m_faceIds[SlotOf(meshFace)].second : 0;
 }
 
 std::uint32_t CtxFaceIdVisibility::IdOf(const CqvTxFace3D_Itf* face) {

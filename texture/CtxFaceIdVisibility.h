@@ -15,12 +15,13 @@
 
 #include "texture/CsgVisibilityBuffer.h"
 #include "texture/CsgVisibilityManager.h"
+#include "texture/TxLargeAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CsgMesh;
@@ -47,6 +48,8 @@ public:
                     const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
     // AreVisible reads the current frame only.
     bool AnswersBatchesConcurrently() const override { return true; }
+    // The questions only read the prepared frames.
+    bool AnswersQuestionsConcurrently() const override { return true; }
     void BeginShot(CqvTxShot_Itf* shot) override;
     void EndShot(CqvTxShot_Itf* shot) override;
     void Prepare(const CqvCollection<std::uint32_t>&) override {}
@@ -57,6 +60,9 @@ public:
     // Bytes of released frames kept for later preparations.
     void SetKeptFrameBudget(std::size_t bytes);
     std::size_t GetKeptFrameBytes() const;
+    // Threads drawing a frame; the frame is the same for every count.
+    void SetThreadCount(int count);
+    int GetThreadCount() const { return m_threadCount; }
     // Frames drawn so far; a kept frame handed out again is not drawn.
     int GetRenderCount() const { return m_renders; }
 
@@ -74,7 +80,7 @@ public:
     public:
         int width = 0, height = 0;
         View view;
-        std::vector<std::uint32_t> ids;
+        tx::LargeVector<std::uint32_t> ids;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
             return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
@@ -91,27 +97,39 @@ private:
 
     void Gather();
     void Render(Frame& frame);
+    // Draws the rows of frame that fall to worker among workers.
+    void RenderRows(Frame& frame, int worker, int workers);
     Frame* Find(CqvShot* shot, int x, int y) const;
     View ViewOf(CqvShot* shot, int width, int height) const;
 
     std::vector<CsgMesh*> m_objects;
     std::vector<Triangle> m_triangles;
     std::vector<const CqvFace*> m_faceList;
-    // Each face's id, the same for a face met twice.
-    std::unordered_map<const CqvFace*, std::uint32_t> m_faceIds;
+    // Each face's id, the same for a face met twice: open addressing over
+    // a power-of-two table, an empty slot holding no face. The gathering
+    // asks it once per face and shot on several threads.
+    std::vector<std::pair<const CqvFace*, std::uint32_t>> m_faceIds;
+    std::size_t m_faceIdMask = 0;
+    std::size_t SlotOf(const CqvFace* face) const;
     // The gathering asks texel after texel about one face: the last face
     // asked within the current shot and its id (0: no face of the frames).
     const CqvTxFace3D_Itf* m_lastFace = nullptr;
     const Frame* m_currentFrame = nullptr;
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
-    std::vector<float> m_depth;
+    tx::LargeVector<float> m_depth;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
     // A released frame as runs of (id, length) over its pixels in order.
+    // Per block of kDecodeRows rows, the run holding the block's first
+    // pixel (its index in runs) and that pixel's place in the run, so
+    // that blocks decode on several threads.
+    static constexpr int kDecodeRows = 16;
     struct Kept {
         View view;
-        std::vector<std::uint32_t> runs;
+        tx::LargeVector<std::uint32_t> runs;
+        std::vector<std::size_t> blocks;
     };
+    void Decode(const Kept& kept, Frame& frame) const;
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for
     // the last face asked.
@@ -123,10 +141,11 @@ private:
     // Released frames kept for their shot, and one spare frame whose memory
     // the next preparation reuses.
     std::map<CqvShot*, Kept> m_kept;
-    std::vector<std::uint32_t> m_runs;
+    tx::LargeVector<std::uint32_t> m_runs;
+    std::vector<std::size_t> m_blocks;
     std::unique_ptr<Frame> m_spare;
     std::size_t m_keptBudget;
     int m_renders = 0;
-    std::vector<CqvFace*> m_around;
+    int m_threadCount;
     CqvShot* m_current = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "mesh/CqvVertex.h"
 #include "scene/CsgMesh.h"
 #include "scene/CtxFaceExtractedNotifier.h"
+#include "texture/CqvTextureExtractor.h"
 #include "texture/CqvTextureExtractorCB.h"
 #include "texture/CqvTxEdge2D.h"
 #include "texture/CqvTxEnergyUnfolderCB.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -98,6 +100,21 @@ double Length(const V3& v) {
 bool IsVisibleIn(const TxShotMap<V3>& projections, int shot) {
     const auto found = projections.find(shot);
     return found != projections.end() && found->second.z != 0.0;
+}
+
+// Runs job(t) for t in [0, workers), job(0) on the calling thread.
+template <class Job> void RunWorkers(int workers, const Job& job) {
+    if (workers <= 1) {
+        job(0);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers - 1));
+    for (int t = 1; t < workers; ++t)
+        threads.emplace_back(job, t);
+    job(0);
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 void PublishProgress(int kind) {
@@ -212,6 +229,15 @@ void CtxTextureExtractor::ComputePatchVisibility() {
 
 // One rendering per shot answers every point and face of every patch.
 void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& patches) {
+    std::size_t items = 0;
+    for (int k = 0; k < patches.GetCount(); ++k)
+        if (patches[k] != nullptr)
+            items +=
+                static_cast<std::size_t>(patches[k]->Points().GetCount() + patches[k]->Faces().GetCount());
+    const int workers =
+        m_visibility != nullptr && m_visibility->AnswersQuestionsConcurrently() && items >= 4096
+            ? (m_threadCount > 0 ? m_threadCount : CqvTextureExtractor::GetDefaultThreadCount())
+            : 1;
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         const ShotCamera shot = MakeCamera(m_shots[s]);
         if (shot.shot == nullptr)
@@ -227,33 +253,59 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
             const bool visible = inFront && m_visibility != nullptr && ask(PixelOf(q.x), PixelOf(q.y));
             return V3(p.x, p.y, visible ? 1.0 : 0.0);
         };
-        for (int k = 0; k < patches.GetCount(); ++k) {
-            CqvTxUVPatch* patch = patches[k];
-            if (patch == nullptr)
-                continue;
-            for (int i = 0; i < patch->Points().GetCount(); ++i) {
-                CqvTxPoint2D* point = patch->Points()[i];
-                CqvVertex* vertex = point->GetVertex();
-                if (point->shotProjections.empty())
-                    point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
-                point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
-                    return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
-                });
-            }
-            for (int i = 0; i < patch->Faces().GetCount(); ++i) {
-                CqvTxFace2D* face = patch->Faces()[i];
-                if (face->points.GetCount() < 3)
+        // Worker t of n answers its share of every patch's points and
+        // faces; each writes only its own points' and faces' projections.
+        const auto job = [&](int t, int n) {
+            const auto share = [t, n](int count, int& first, int& last) {
+                first = static_cast<int>(static_cast<long long>(count) * t / n);
+                last = static_cast<int>(static_cast<long long>(count) * (t + 1) / n);
+            };
+            for (int k = 0; k < patches.GetCount(); ++k) {
+                CqvTxUVPatch* patch = patches[k];
+                if (patch == nullptr)
                     continue;
-                const V3 centroid = (face->points[0]->GetWorld() + face->points[1]->GetWorld() +
-                                     face->points[2]->GetWorld()) *
-                                    (1.0 / 3.0);
-                CqvFace* meshFace = face->GetFace();
-                if (face->shotProjections.empty())
-                    face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
-                face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
-                    return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
-                });
+                int first, last;
+                share(patch->Points().GetCount(), first, last);
+                for (int i = first; i < last; ++i) {
+                    CqvTxPoint2D* point = patch->Points()[i];
+                    CqvVertex* vertex = point->GetVertex();
+                    if (point->shotProjections.empty()) {
+                        point->shotProjections = TxShotMap<V3>(&m_projections);
+                        point->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+                    }
+                    point->shotProjections[shot.id] = look(point->GetWorld(), [&](int x, int y) {
+                        return m_visibility->IsVertexVisible(shot.shot, vertex, x, y);
+                    });
+                }
+                share(patch->Faces().GetCount(), first, last);
+                for (int i = first; i < last; ++i) {
+                    CqvTxFace2D* face = patch->Faces()[i];
+                    if (face->points.GetCount() < 3)
+                        continue;
+                    const V3 centroid = (face->points[0]->GetWorld() + face->points[1]->GetWorld() +
+                                         face->points[2]->GetWorld()) *
+                                        (1.0 / 3.0);
+                    CqvFace* meshFace = face->GetFace();
+                    if (face->shotProjections.empty()) {
+                        face->shotProjections = TxShotMap<V3>(&m_projections);
+                        face->shotProjections.reserve(static_cast<std::size_t>(m_shots.GetCount()));
+                    }
+                    face->shotProjections[shot.id] = look(centroid, [&](int x, int y) {
+                        return m_visibility->IsFaceVisible(shot.shot, meshFace, x, y);
+                    });
+                }
             }
+        };
+        if (workers <= 1) {
+            job(0, 1);
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(static_cast<std::size_t>(workers - 1));
+            for (int t = 1; t < workers; ++t)
+                threads.emplace_back(job, t, workers);
+            job(0, workers);
+            for (std::thread& thread : threads)
+                thread.join();
         }
         if (m_visibility != nullptr)
             m_visibility->ReleaseShot(shot.shot);
@@ -268,42 +320,53 @@ void CtxTextureExtractor::ChooseCornerShots() {
     for (int s = 0; s < m_shots.GetCount(); ++s)
         if (m_shots[s] != nullptr)
             cameras.push_back(MakeCamera(m_shots[s]));
-    for (int f = 0; f < m_current->Faces().GetCount(); ++f) {
-        CqvTxFace2D* face = m_current->Faces()[f];
-        double best[3] = {-1.7e308, -1.7e308, -1.7e308};
-        int chosen[3] = {-1, -1, -1};
-        const int corners = std::min(3, face->points.GetCount());
-        // The same for every shot, and dear: a smooth normal walks the vertex's faces.
-        V3 normals[3];
-        for (int k = 0; k < corners; ++k)
-            normals[k] = face->GetVertexNormal(k);
-        for (const ShotCamera& shot : cameras)
-            for (int k = 0; k < corners; ++k) {
-                const CqvTxPoint2D* point = face->points[k];
-                if (!IsVisibleIn(point->shotProjections, shot.id))
-                    continue;
-                const V3& n = normals[k];
-                const V3 d = shot.centre - point->GetWorld();
-                const double distance = Length(d);
-                if (!(distance > 0.0))
-                    continue;
-                const double score = n.Dot(d * (1.0 / distance)) * shot.focal / distance;
-                if (score > best[k]) {
-                    best[k] = score;
-                    chosen[k] = shot.id;
+    // Faces choose independently: workers take runs of them.
+    const int faceCount = m_current->Faces().GetCount();
+    const int workers =
+        faceCount >= 1024 ? (m_threadCount > 0 ? m_threadCount : CqvTextureExtractor::GetDefaultThreadCount())
+                          : 1;
+    const auto job = [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        for (int f = first; f < last; ++f) {
+            CqvTxFace2D* face = m_current->Faces()[f];
+            double best[3] = {-1.7e308, -1.7e308, -1.7e308};
+            int chosen[3] = {-1, -1, -1};
+            const int corners = std::min(3, face->points.GetCount());
+            // The same for every shot, and dear: a smooth normal walks the vertex's faces.
+            V3 normals[3];
+            for (int k = 0; k < corners; ++k)
+                normals[k] = face->GetVertexNormal(k);
+            for (const ShotCamera& shot : cameras)
+                for (int k = 0; k < corners; ++k) {
+                    const CqvTxPoint2D* point = face->points[k];
+                    if (!IsVisibleIn(point->shotProjections, shot.id))
+                        continue;
+                    const V3& n = normals[k];
+                    const V3 d = shot.centre - point->GetWorld();
+                    const double distance = Length(d);
+                    if (!(distance > 0.0))
+                        continue;
+                    const double score = n.Dot(d * (1.0 / distance)) * shot.focal / distance;
+                    if (score > best[k]) {
+                        best[k] = score;
+                        chosen[k] = shot.id;
+                    }
                 }
-            }
-        for (int k = 0; k < 3; ++k)
-            face->cornerShots[k] = chosen[k];
-    }
+            for (int k = 0; k < 3; ++k)
+                face->cornerShots[k] = chosen[k];
+        }
+    };
+    RunWorkers(workers, job);
 }
 
 void CtxTextureExtractor::ChoosePointShots() {
     if (m_current == nullptr)
         return;
+    std::vector<const CqvTxPoint2D*> neighbours;
     for (int i = 0; i < m_current->Points().GetCount(); ++i) {
         CqvTxPoint2D* point = m_current->Points()[i];
-        std::vector<const CqvTxPoint2D*> neighbours;
+        neighbours.clear();
         for (int e = 0; e < point->edges.GetCount(); ++e) {
             const CqvTxPoint2D* other = point->edges[e] ? point->edges[e]->GetOther(point) : nullptr;
             if (other != nullptr &&
@@ -342,31 +405,48 @@ double CtxTextureExtractor::ComputeOrientation(int& faceIndex) {
     for (int s = 0; s < m_shots.GetCount(); ++s)
         if (m_shots[s] != nullptr)
             cameras.push_back(MakeCamera(m_shots[s]));
+    // Each face's normal and centroid, the same for every shot.
+    struct FaceFrame {
+        V3 n, centroid;
+        double ln = 0.0;
+        bool usable = false;
+    };
+    const int faceCount = m_current->Faces().GetCount();
+    std::vector<FaceFrame> frames(static_cast<std::size_t>(faceCount));
+    for (int f = 0; f < faceCount; ++f) {
+        const CqvTxFace2D* face = m_current->Faces()[f];
+        const CqvFace* meshFace = face->GetFace();
+        if (meshFace == nullptr || face->points.GetCount() < 3)
+            continue;
+        // The triangle's own normal, in the object's space.
+        V3 corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const CqvVertex* v = face->points[k]->GetVertex();
+            corner[k] = v != nullptr ? V3(v->x, v->y, v->z) : V3(0.0);
+        }
+        FaceFrame& frame = frames[static_cast<std::size_t>(f)];
+        frame.n = (corner[1] - corner[0]).Cross(corner[2] - corner[0]);
+        frame.ln = Length(frame.n);
+        frame.centroid = meshFace->GetCentroid();
+        frame.usable = frame.ln > 0.0;
+    }
     for (const ShotCamera& shot : cameras) {
         if (!shot.usable)
             continue;
         const V3 centre = m_object != nullptr ? m_object->WorldToLocal(shot.centre) : shot.centre;
-        for (int f = 0; f < m_current->Faces().GetCount(); ++f) {
-            const CqvTxFace2D* face = m_current->Faces()[f];
-            const CqvFace* meshFace = face->GetFace();
-            if (meshFace == nullptr || face->points.GetCount() < 3)
+        for (int f = 0; f < faceCount; ++f) {
+            const FaceFrame& frame = frames[static_cast<std::size_t>(f)];
+            if (!frame.usable)
                 continue;
-            // The triangle's own normal, in the object's space.
-            V3 corner[3];
-            for (int k = 0; k < 3; ++k) {
-                const CqvVertex* v = face->points[k]->GetVertex();
-                corner[k] = v != nullptr ? V3(v->x, v->y, v->z) : V3(0.0);
-            }
-            const V3 n = (corner[1] - corner[0]).Cross(corner[2] - corner[0]);
-            const V3 d = centre - meshFace->GetCentroid();
-            const double ln = Length(n), ld = Length(d);
-            if (!(ln > 0.0) || !(ld > 0.0))
+            const V3 d = centre - frame.centroid;
+            const double ld = Length(d);
+            if (!(ld > 0.0))
                 continue;
-            const double c = n.Dot(d) / (ln * ld);
+            const double c = frame.n.Dot(d) / (frame.ln * ld);
             if (c > best) {
                 best = c;
                 winnerShot = &shot;
-                winnerFace = face;
+                winnerFace = m_current->Faces()[f];
                 faceIndex = f;
             }
         }

@@ -16,6 +16,7 @@
 #include "image/CqvImageT.h"
 #include "kernel/CqvPublisher.h"
 #include "scene/CtxExtractTextureData.h"
+#include "texture/TxShotMap.h"
 
 class CqvFace;
 class CqvShot;
@@ -119,4 +120,7 @@ private:
     CtxExtractTextureData m_data;
     bool m_keepCoordinates = false;
     int m_threadCount = 0; // 0: the core's default
+    // The visibility pass's projections of every patch point and face; the
+    // patches go before it.
+    tx::Arena m_projections;
 };

@@ -41,7 +41,7 @@ void CtxUpdateMeshAction::Do() {
     // The extractor lives for the run only; undo and redo use the snapshots.
     m_extractor = nullptr;
     if (KeepsAfter(m_mode)) {
-        m_after = std::make_unique<CsgMeshSnapshot>(*m_mesh);
+        m_keepsAfter = true;
         m_mesh->SetUnedited(false);
         CsgUpdatePropertyNotifier notifier;
         Publish(notifier);
@@ -51,6 +51,8 @@ void CtxUpdateMeshAction::Do() {
 void CtxUpdateMeshAction::Undo() {
     if (m_mesh == nullptr)
         return;
+    if (m_keepsAfter && !m_after)
+        m_after = std::make_unique<CsgMeshSnapshot>(*m_mesh);
     if (m_before) {
         m_before->RestoreInto(*m_mesh);
         CsgUpdatePropertyNotifier notifier;

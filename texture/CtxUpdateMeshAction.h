@@ -4,6 +4,8 @@
 // its redo the mesh after its last, without a copy per patch:
 //   0 keeps the mesh before (undo restores it), 1 keeps nothing,
 //   2 keeps the mesh after (redo restores it), 3 keeps both.
+// The mesh after is copied at the first undo, which finds the mesh as Do
+// left it; a run that is never undone pays no copy.
 #pragma once
 
 #include "scene/CsgKernelAction.h"
@@ -32,7 +34,8 @@ public:
 
     int GetSnapshotMode() const { return m_mode; }
     bool HasBeforeSnapshot() const { return m_before != nullptr; }
-    bool HasAfterSnapshot() const { return m_after != nullptr; }
+    // Whether redo restores the mesh after Do (copied at the first undo).
+    bool HasAfterSnapshot() const { return m_keepsAfter; }
 
 private:
     CsgMesh* m_mesh;
@@ -41,4 +44,5 @@ private:
     std::unique_ptr<CsgMeshSnapshot> m_before;
     std::unique_ptr<CsgMeshSnapshot> m_after;
     int m_mode;
+    bool m_keepsAfter = false;
 };

@@ -77,6 +77,11 @@ TEST(UpdateMeshAction, SnapshotModesRestoreWhatTheyKeep) {
         EXPECT_EQ(meshact::State(*mesh), c.redoRestores ? after : undone);
         EXPECT_TRUE(mesh->IsGeometryChanged());
         EXPECT_EQ(std::string(action->Label().ToCharString()), "Update Mesh Values");
+        // A second round ends where the first did.
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(meshact::State(*mesh), c.undoRestores ? before : after);
+        d.doc.Actions().Redo(1);
+        EXPECT_EQ(meshact::State(*mesh), c.redoRestores ? after : undone);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "ShotFixtures.h"
 #include "support/GLTestUtil.h"
 #include "texture/CqvTxFace2D.h"
+#include "texture/CqvTxPoint2D.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CtxShot.h"
+#include "texture/CtxTextureExtractor.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,92 @@ TEST(FaceIdVisibility, KeptFramesAnswerAsDrawnOnes) {
 
     visibility.SetKeptFrameBudget(0);
     EXPECT_EQ(visibility.GetKeptFrameBytes(), 0u);
+}
+
+TEST(FaceIdVisibility, FramesAreTheSameForEveryThreadCount) {
+    Scene scene;
+    std::vector<std::vector<const CqvFace*>> one;
+    for (int threads : {1, 2, 3, 5}) {
+        CtxFaceIdVisibility visibility(scene.Objects());
+        visibility.SetThreadCount(threads);
+        for (std::size_t s = 0; s < scene.shots.size(); ++s) {
+            CqvShot* shot = scene.shots[s].get();
+            ASSERT_TRUE(visibility.PrepareShot(shot, kWidth, kHeight, 0));
+            if (threads == 1)
+                one.push_back(FacesOf(visibility, shot));
+            else
+                EXPECT_EQ(FacesOf(visibility, shot), one[s]) << threads << " threads, shot " << s;
+            EXPECT_TRUE(visibility.ReleaseShot(shot));
+        }
+    }
+}
+
+// The visibility pass of the extractor asks the frames from several threads
+// on a large patch: every point's and face's projections as one thread's.
+TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {
+    Scene scene;
+    txtest::MeshObject grid;
+    txtest::Grid(grid, 60, 60, 0.05);
+    Scene::Place(grid, V3(-1.0, -1.0, 0.1));
+    CqvCollection<CqvShot*> shots;
+    for (const auto& shot : scene.shots) {
+        // Shots are told apart by their ids.
+        shot->SetId(shots.GetCount() + 1);
+        shots.Add(shot.get());
+    }
+    CqvCollection<CqvCollection<CqvFace*>> lists;
+    lists.Add(grid.object.GetFaces());
+    std::vector<std::vector<TxShotMap<V3>>> points, faces;
+    std::vector<std::vector<int>> cornerShots;
+    std::size_t seen = 0;
+    for (int threads : {1, 4}) {
+        CtxFaceIdVisibility visibility({&scene.front.object, &grid.object});
+        CtxTextureExtractor extractor;
+        extractor.SetShots(shots);
+        extractor.SetVisibility(&visibility);
+        extractor.SetThreadCount(threads);
+        extractor.SetPartition(&grid.object, lists);
+        const CqvTxUVPatch* patch = extractor.SelectPatch(0);
+        ASSERT_NE(patch, nullptr);
+        ASSERT_GT(patch->Points().GetCount() + patch->Faces().GetCount(), 4096);
+        points.emplace_back();
+        faces.emplace_back();
+        for (int i = 0; i < patch->Points().GetCount(); ++i)
+            points.back().push_back(patch->Points()[i]->shotProjections);
+        for (int i = 0; i < patch->Faces().GetCount(); ++i) {
+            faces.back().push_back(patch->Faces()[i]->shotProjections);
+            for (const auto& [shot, projection] : patch->Faces()[i]->shotProjections)
+                seen += threads == 1 && projection.z != 0.0;
+        }
+        // The corner shots chosen from these projections, also on threads.
+        int width = 0, height = 0, status = 0;
+        extractor.ExtractPatch(0, width, height, status);
+        cornerShots.emplace_back();
+        for (int i = 0; i < patch->Faces().GetCount(); ++i)
+            for (int k = 0; k < 3; ++k)
+                cornerShots.back().push_back(patch->Faces()[i]->cornerShots[k]);
+    }
+    EXPECT_EQ(cornerShots[1], cornerShots[0]);
+    EXPECT_GT(std::count_if(cornerShots[0].begin(), cornerShots[0].end(), [](int s) { return s >= 0; }),
+              1000);
+    // Some faces seen, some hidden by the cube or outside.
+    EXPECT_GT(seen, 1000u);
+    EXPECT_LT(seen, 4 * faces[0].size());
+    const auto same = [](const std::vector<TxShotMap<V3>>& a, const std::vector<TxShotMap<V3>>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].size() != b[i].size())
+                return false;
+            for (auto x = a[i].begin(), y = b[i].begin(); x != a[i].end(); ++x, ++y)
+                if (x->first != y->first || x->second.x != y->second.x || x->second.y != y->second.y ||
+                    x->second.z != y->second.z)
+                    return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same(points[1], points[0]));
+    EXPECT_TRUE(same(faces[1], faces[0]));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,10 +96,14 @@ TEST(GatherThreads, EveryThreadCountGivesTheImageOfOne) {
         shots.push_back(std::make_unique<SheetShot>(s, V3(2 + 3 * std::cos(a), 2 + 3 * std::sin(a), 6.0), s == 3));
         shotList.Add(shots.back().get());
     }
+    // One shot below the sheet: every corner's weights write a line about it.
+    shots.push_back(std::make_unique<SheetShot>(5, V3(2, 2, -6.0), false));
+    shotList.Add(shots.back().get());
     // Rows enough for several blocks per worker, faces across block edges.
     const int width = 301, height = 290;
     for (int mode : {0, 1, 2}) {
         std::vector<std::unique_ptr<CqvImageT<CqvColor>>> images;
+        std::vector<std::string> lines;
         for (int threads : {1, 2, 3, 7}) {
             StripedVisibility visibility;
             CqvTextureExtractor extractor;
@@ -108,7 +113,10 @@ TEST(GatherThreads, EveryThreadCountGivesTheImageOfOne) {
             extractor.SetSize(width, height);
             extractor.SetShotMode(mode);
             extractor.SetThreadCount(threads);
-            ASSERT_EQ(mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended(), 0);
+            testing::internal::CaptureStdout();
+            const int result = mode == 2 ? extractor.ExtractPerTexel() : extractor.ExtractBlended();
+            lines.push_back(testing::internal::GetCapturedStdout());
+            ASSERT_EQ(result, 0);
             images.emplace_back(extractor.GetImage());
             ASSERT_NE(images.back(), nullptr);
         }
@@ -118,6 +126,12 @@ TEST(GatherThreads, EveryThreadCountGivesTheImageOfOne) {
             for (int x = 0; x < width; ++x)
                 coloured += one[y][x].red != 0 || one[y][x].green != 0 || one[y][x].blue != 0;
         EXPECT_GT(coloured, width * height * 8 / 10) << mode;
+        // The lines about the shot behind come in the order of one thread.
+        if (mode != 2) {
+            EXPECT_NE(lines.front().find("Shot 5 is behind the current face\n"), std::string::npos) << mode;
+        }
+        for (std::size_t k = 1; k < lines.size(); ++k)
+            EXPECT_EQ(lines[k], lines.front()) << "mode " << mode << ", run " << k;
         for (std::size_t k = 1; k < images.size(); ++k) {
             int differ = 0;
             for (int y = 0; y < height; ++y)
