@@ -3,8 +3,12 @@
 #include "app/CMainFrame.h"
 #include "app/CtfApp.h"
 #include "app/CtfDoc.h"
+#include "app/CtfLoadImageWizard.h"
 #include "app/CtfView.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "scene/CsgDrawContext.h"
+#include "toolkit/CgdButton.h"
+#include "toolkit/CtkDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +23,7 @@
 #include <QWindow>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,6 +34,24 @@ bool ToInt(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+bool ToDouble(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// The words after "click VIEW X Y": each of "ctrl" and "image" at most once.
+bool ClickOptions(const std::vector<std::string>& args, bool& ctrl, bool& image) {
+    ctrl = image = false;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        bool& flag = args[i] == "ctrl" ? ctrl : image;
+        if ((args[i] != "ctrl" && args[i] != "image") || flag)
+            return false;
+        flag = true;
+    }
+    return true;
 }
 
 bool IntInRange(const std::string& text, int low, int high) {
@@ -53,11 +76,17 @@ std::string CheckLine(const CtfScriptRunner::Line& line) {
         return keys.isEmpty() || keys[0].key() == Qt::Key_unknown ? "unknown keys" : "";
     }
     if (verb == "click") {
+        bool ctrl = false, image = false;
+        if (n < 3 || !IntInRange(line.args[0], 1, 4) || !ClickOptions(line.args, ctrl, image))
+            return "click needs a view 1 to 4, a point and at most ctrl and image";
         int x = 0, y = 0;
-        return n == 3 && IntInRange(line.args[0], 1, 4) && ToInt(line.args[1], x) && ToInt(line.args[2], y)
-                   ? ""
-                   : "click needs a view 1 to 4 and a point";
+        double u = 0.0, v = 0.0;
+        const bool point = image ? ToDouble(line.args[1], u) && ToDouble(line.args[2], v)
+                                 : ToInt(line.args[1], x) && ToInt(line.args[2], y);
+        return point ? "" : "click needs a view 1 to 4, a point and at most ctrl and image";
     }
+    if (verb == "images")
+        return n >= 1 ? "" : "images needs at least one photograph";
     if (verb == "tab")
         return n == 1 && IntInRange(line.args[0], 1, 6) ? "" : "tab needs a step 1 to 6";
     if (verb == "answer")
@@ -84,7 +113,10 @@ QWidget* ViewWidget(CtfApp& app, int number) {
 
 CtfScriptRunner::CtfScriptRunner(CtfApp& app) : m_app(app) {}
 
-CtfScriptRunner::~CtfScriptRunner() = default;
+CtfScriptRunner::~CtfScriptRunner() {
+    if (m_wizardHooked)
+        CtfLoadImageWizard::SetShownHook(nullptr);
+}
 
 bool CtfScriptRunner::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -131,6 +163,24 @@ bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
         m_lines.push_back(std::move(line));
     }
     return true;
+}
+
+void CtfScriptRunner::InstallWizardAnswer() {
+    CtfLoadImageWizard::SetShownHook([this](CtfLoadImageWizard& wizard, CtkDialog& dialog) {
+        if (m_wizardImages.empty())
+            return;
+        std::vector<CqvString> files;
+        for (const std::string& path : m_wizardImages)
+            files.emplace_back(path.c_str());
+        m_wizardImages.clear();
+        wizard.AddFiles(files);
+        auto* ok = dynamic_cast<CgdButton*>(wizard.FindChild(CgdModalWidget::kOkId));
+        if (ok != nullptr)
+            ok->Click();
+        // A wizard that refused its OK is not left open.
+        if (dialog.GetWnd() != nullptr && dialog.GetResult() == -1)
+            wizard.OnCancel();
+    });
 }
 
 void CtfScriptRunner::Start() {
@@ -208,21 +258,49 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         return true;
     }
     if (verb == "click") {
-        int number = 0, x = 0, y = 0;
+        int number = 0;
         ToInt(line.args[0], number);
-        ToInt(line.args[1], x);
-        ToInt(line.args[2], y);
+        bool ctrl = false, image = false;
+        ClickOptions(line.args, ctrl, image);
         QWidget* widget = ViewWidget(m_app, number);
         if (widget == nullptr)
             return (error = "the view is not shown"), false;
-        const QPointF at(x, y);
+        QPointF at;
+        if (image) {
+            // The photograph's point where the view shows it now.
+            CtfView* view = frame->Get3DView(number - 1);
+            CsgDrawContext* context = view != nullptr ? view->GetDrawContext() : nullptr;
+            if (context == nullptr || !view->IsViewLocked())
+                return (error = "the view shows no photograph"), false;
+            double u = 0.0, v = 0.0;
+            ToDouble(line.args[1], u);
+            ToDouble(line.args[2], v);
+            const CqvPoint2d viewport = context->ImageToViewport(CqvPoint2d(u, v));
+            at = QPointF(std::round(viewport.x), std::round(widget->height() - viewport.y));
+            if (!widget->rect().contains(at.toPoint()))
+                return (error = "the point lies outside the view"), false;
+        } else {
+            int x = 0, y = 0;
+            ToInt(line.args[1], x);
+            ToInt(line.args[2], y);
+            at = QPointF(x, y);
+        }
+        const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
         const QPointF global = widget->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, modifiers);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(widget, &move);
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
+        return true;
+    }
+    if (verb == "images") {
+        m_wizardImages = line.args;
+        if (!m_wizardHooked) {
+            InstallWizardAnswer();
+            m_wizardHooked = true;
+        }
         return true;
     }
     if (verb == "tab") {
