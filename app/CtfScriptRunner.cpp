@@ -6,6 +6,7 @@
 #include "app/CtfLoadImageWizard.h"
 #include "app/CtfView.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/win/CpfWnd.h"
 #include "scene/CsgDrawContext.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CtkDialog.h"
@@ -109,6 +110,22 @@ QWidget* ViewWidget(CtfApp& app, int number) {
     return widget != nullptr && widget->isVisible() ? widget : nullptr;
 }
 
+// The content of the dialog of ours shown on top, if any.
+CgdModalWidget* ShownModalContent() {
+    CgdModalWidget* content = nullptr;
+    const CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        CpfWnd* wnd = backend.WindowOf(top);
+        auto* dialog = wnd != nullptr ? dynamic_cast<CtkDialog*>(wnd->GetTarget()) : nullptr;
+        if (dialog != nullptr && dialog->GetModalWidget() != nullptr &&
+            (content == nullptr || top->isActiveWindow()))
+            content = dialog->GetModalWidget();
+    }
+    return content;
+}
+
 } // namespace
 
 CtfScriptRunner::CtfScriptRunner(CtfApp& app) : m_app(app) {}
@@ -198,13 +215,22 @@ void CtfScriptRunner::Start() {
 void CtfScriptRunner::Step() {
     if (m_failed || m_next >= m_lines.size())
         return;
-    const Line line = m_lines[m_next++];
     // The next line is due even while this one waits in a dialog, which a
-    // later line ("answer", "ok", "cancel") closes.
+    // later line ("answer", "ok", "cancel") closes. Any other line waits
+    // until the one running is done, as the window takes no input then.
+    const std::string& verb = m_lines[m_next].verb;
+    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel") {
+        m_timer->start();
+        return;
+    }
+    const Line line = m_lines[m_next++];
     if (m_next < m_lines.size())
         m_timer->start();
     std::string error;
-    if (!Execute(line, error))
+    ++m_running;
+    const bool done = Execute(line, error);
+    --m_running;
+    if (!done)
         Fail(line, error);
 }
 
@@ -324,8 +350,17 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
             return true;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return (error = "no dialog is open"), false;
+        if (dialog == nullptr) {
+            // A dialog of ours ends through its content, as its buttons do.
+            CgdModalWidget* content = ShownModalContent();
+            if (content == nullptr)
+                return (error = "no dialog is open"), false;
+            if (ok)
+                content->OnOk();
+            else
+                content->OnCancel();
+            return true;
+        }
         if (ok)
             dialog->accept();
         else

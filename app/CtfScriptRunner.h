@@ -51,6 +51,8 @@ private:
     std::size_t m_next = 0;
     QTimer* m_timer = nullptr;
     bool m_failed = false;
+    // Lines being carried out: more than one while a line's dialog runs.
+    int m_running = 0;
     // The photographs of the next load-images wizard.
     std::vector<std::string> m_wizardImages;
     bool m_wizardHooked = false;
