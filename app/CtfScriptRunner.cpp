@@ -9,6 +9,10 @@
 #include "platform/win/CpfWnd.h"
 #include "scene/CsgDrawContext.h"
 #include "toolkit/CgdButton.h"
+#include "toolkit/CgdComboBox.h"
+#include "toolkit/CgdComboBoxListCtrl.h"
+#include "toolkit/CgdEdit.h"
+#include "toolkit/CgdListItem.h"
 #include "toolkit/CtkDialog.h"
 
 #include <QApplication>
@@ -88,6 +92,8 @@ std::string CheckLine(const CtfScriptRunner::Line& line) {
     }
     if (verb == "images")
         return n >= 1 ? "" : "images needs at least one photograph";
+    if (verb == "field")
+        return n >= 2 && IntInRange(line.args[0], 1, 0xFFFF) ? "" : "field needs a control id and a text";
     if (verb == "tab")
         return n == 1 && IntInRange(line.args[0], 1, 6) ? "" : "tab needs a step 1 to 6";
     if (verb == "answer")
@@ -219,7 +225,7 @@ void CtfScriptRunner::Step() {
     // later line ("answer", "ok", "cancel") closes. Any other line waits
     // until the one running is done, as the window takes no input then.
     const std::string& verb = m_lines[m_next].verb;
-    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel") {
+    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel" && verb != "field") {
         m_timer->start();
         return;
     }
@@ -238,6 +244,11 @@ void CtfScriptRunner::Fail(const Line& line, const std::string& why) {
     m_failed = true;
     std::fprintf(stderr, "Tessaform: script line %d \"%s\": %s\n", line.number, line.text.c_str(),
                  why.c_str());
+    // A dialog left open would keep its own loop running past the quit.
+    if (CgdModalWidget* content = ShownModalContent())
+        content->OnCancel();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
     m_app.Quit(kBadLineExitCode);
 }
 
@@ -320,6 +331,40 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
         return true;
+    }
+    if (verb == "field") {
+        int id = 0;
+        ToInt(line.args[0], id);
+        const std::string text = line.rest.substr(line.rest.find_first_of(" \t") + 1);
+        CgdModalWidget* content = ShownModalContent();
+        CgdWidget* child = content != nullptr ? content->FindChild(id) : nullptr;
+        if (child == nullptr)
+            return (error = "no dialog shows that field"), false;
+        if (auto* combo = dynamic_cast<CgdComboBox*>(child)) {
+            // The first row whose text starts with the one given, as if picked.
+            CgdItem* picked = nullptr;
+            std::string shown;
+            if (CgdComboBoxListCtrl* rows = combo->GetList())
+                for (CgdItem* item : rows->GetItems()) {
+                    const auto* row = dynamic_cast<const CgdListItem*>(item);
+                    const std::string rowText = row != nullptr ? row->GetText().ToCharString() : "";
+                    shown += (shown.empty() ? "" : ", ") + rowText;
+                    if (picked == nullptr && row != nullptr && rowText.rfind(text, 0) == 0)
+                        picked = item;
+                }
+            if (picked == nullptr)
+                return (error = "the list has no row " + text + " (it shows: " + shown + ")"), false;
+            combo->SelectItem(picked);
+            combo->SendToServer();
+            return true;
+        }
+        if (auto* edit = dynamic_cast<CgdEdit*>(child)) {
+            // Typed in and committed.
+            edit->SetName(CqvString(text.c_str()));
+            edit->SendToServer();
+            return true;
+        }
+        return (error = "the field takes no text"), false;
     }
     if (verb == "images") {
         m_wizardImages = line.args;

@@ -1,9 +1,11 @@
 // Runs a script of user actions in the running program, one line per idle
 // pass: open PATH, save [PATH], command ID, key KEYS, click VIEW X Y [ctrl]
-// [image], tab N, answer N, ok, cancel, shot VIEW PNG, images PATH..., quit.
+// [image], tab N, answer N, ok, cancel, field ID TEXT, shot VIEW PNG,
+// images PATH..., quit.
 // "click ... image" takes X Y as a point of the photograph the view shows;
 // "images" gives ahead the photographs that the next load-images wizard
-// takes before its OK. Blank lines and lines starting with '#' are skipped. A line that is not one of these, or that cannot be
+// takes before its OK; "field" types TEXT into the field ID of the dialog
+// of ours shown on top, or picks the first row of that list starting with it. Blank lines and lines starting with '#' are skipped. A line that is not one of these, or that cannot be
 // carried out (a view that does not exist, a picture that cannot be written,
 // nothing open to answer), ends the program with exit code 2 and names it.
 #pragma once

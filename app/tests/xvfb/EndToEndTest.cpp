@@ -32,8 +32,11 @@
 #include <chrono>
 #include <map>
 #include <regex>
+#include <set>
+#include <tuple>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using namespace shelltest;
 
@@ -346,6 +349,8 @@ protected:
              "/mesh.png\n";
         s += "# The texture of the mesh from the photographs, every shot accepted.\ntab 5\nkey F11\nok\nshot 1 " +
              out + "/textured.png\n";
+        s += "# Export As: the OBJ format and the file's name typed in, then OK.\ncommand 32854\nfield 15 AliasWavefront OBJ\n"
+             "field 12 " + out + "/house\nok\n";
         s += "save " + project + "/house.qvi\nquit\n";
         return s;
     }
@@ -365,10 +370,10 @@ protected:
         process.start(QString::fromStdString(ProgramPath()),
                       {"--no-splash", "--script", QString::fromStdString(scriptPath)});
         Run run;
-        if (!process.waitForFinished(300000)) {
+        if (!process.waitForFinished(120000)) {
             process.kill();
             process.waitForFinished();
-            run.errors = "did not end";
+            run.errors = "did not end: " + process.readAllStandardError().toStdString();
             return run;
         }
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -405,6 +410,19 @@ TEST_F(EndToEnd, TheHousePhotographsBecomeACalibratedTexturedProject) {
     EXPECT_GT(RoofPixels(calibrated), loaded.width() * loaded.height() / 50);
     EXPECT_GT(DifferentPixels(calibrated, mesh), 0);
     EXPECT_GT(DifferentPixels(mesh, textured), 0);
+
+    // The export, read by assimp's own command-line tool: the mesh's
+    // vertices, each face with its own texture coordinates.
+    const std::string obj = out + "/house.obj";
+    ASSERT_TRUE(fs::exists(obj));
+    std::string assimpInfo;
+    if (std::system("command -v assimp >/dev/null 2>&1") == 0) {
+        QProcess assimp;
+        assimp.start("assimp", {"info", QString::fromStdString(obj)});
+        ASSERT_TRUE(assimp.waitForFinished(60000));
+        assimpInfo = assimp.readAllStandardOutput().toStdString();
+        EXPECT_EQ(assimp.exitCode(), 0) << assimpInfo;
+    }
 
     // The saved project, read back by the program's own application.
     ASSERT_TRUE(Start());
@@ -457,6 +475,47 @@ TEST_F(EndToEnd, TheHousePhotographsBecomeACalibratedTexturedProject) {
     const std::vector<CsgMesh*> meshes = EntitiesOf<CsgMesh>(Db());
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_GE(meshes[0]->GetTopoMesh().GetVertexCount(), static_cast<int>(locators.size()));
+    // The OBJ holds the mesh's vertices. assimp reads it as one mesh per
+    // material with the mesh's faces; its "info" runs its own processing,
+    // which joins the corners that are alike (tangents included), so its
+    // vertex count lies between the distinct vertex and texture coordinate
+    // pairs of each material and three per triangle.
+    std::set<std::tuple<int, const CqvVertex*, double, double>> pairs;
+    std::set<int> groupsUsed;
+    CqvCollection<CqvFace*>& meshFaces = meshes[0]->GetTopoMesh().Faces();
+    for (int f = 0; f < meshFaces.GetCount(); ++f) {
+        const CqvCollection<int> groups = meshFaces[f]->GetMaterialIds();
+        const int group = groups.GetCount() > 0 ? groups[0] : -1;
+        groupsUsed.insert(group);
+        CqvCollection<CqvHalfEdge*> loop;
+        meshFaces[f]->GetHalfEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k) {
+            CqvVect3<double> uv;
+            loop[k]->GetUVCoords(0, uv);
+            pairs.emplace(group, loop[k]->origin, uv.x, uv.y);
+        }
+    }
+    int objVertices = 0;
+    {
+        std::istringstream lines(ReadFile(obj));
+        std::string line;
+        while (std::getline(lines, line))
+            objVertices += line.rfind("v ", 0) == 0;
+    }
+    const int faceCount = meshes[0]->GetTopoMesh().GetFaceCount();
+    EXPECT_EQ(objVertices, meshes[0]->GetTopoMesh().GetVertexCount());
+    if (!assimpInfo.empty()) {
+        const auto count = [&assimpInfo](const char* label) {
+            const std::size_t at = assimpInfo.find(label);
+            return at == std::string::npos ? -1 : std::atoi(assimpInfo.c_str() + at + std::strlen(label));
+        };
+        EXPECT_EQ(count("Meshes:"), static_cast<int>(groupsUsed.size())) << assimpInfo;
+        EXPECT_EQ(count("Faces:"), faceCount) << assimpInfo;
+        EXPECT_GE(count("Vertices:"), static_cast<int>(pairs.size())) << assimpInfo;
+        EXPECT_LE(count("Vertices:"), 3 * faceCount) << assimpInfo;
+        std::printf("the OBJ: %d vertices, %d faces; assimp: %d meshes, %d vertices, %d faces\n", objVertices,
+                    faceCount, count("Meshes:"), count("Vertices:"), count("Faces:"));
+    }
     TextureError texture;
     int textures = 0;
     for (CsgTexturableColorMaterial* material : EntitiesOf<CsgTexturableColorMaterial>(Db())) {

@@ -80,7 +80,7 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
         {"open /x y.qvi\nsave\nsave /a b.qvi\ncommand 810\nkey Ctrl+S\nclick 1 10 20\ntab 6\n"
          "answer 7\nok\ncancel\nshot 4 /tmp/a.png\nquit\n  # note\n\n",
          true},
-        {"click 2 10.5 20.25 ctrl image\nclick 3 4 5 image\nclick 1 4 5 ctrl\nimages /a.jpg /b.jpg\n", true},
+        {"click 2 10.5 20.25 ctrl image\nclick 3 4 5 image\nclick 1 4 5 ctrl\nimages /a.jpg /b.jpg\nfield 12 /out/house\n", true},
         {"open\n", false},
         {"command 0\n", false},
         {"command x\n", false},
@@ -90,6 +90,8 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
         {"click 1 10 20 ctrl ctrl\n", false},
         {"click 1 10 20 shift\n", false},
         {"images\n", false},
+        {"field 12\n", false},
+        {"field x OBJ\n", false},
         {"tab 0\n", false},
         {"answer 8\n", false},
         {"ok now\n", false},
