@@ -3,8 +3,17 @@
 #include "app/CMainFrame.h"
 #include "app/CtfApp.h"
 #include "app/CtfDoc.h"
+#include "app/CtfLoadImageWizard.h"
 #include "app/CtfView.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/win/CpfWnd.h"
+#include "scene/CsgDrawContext.h"
+#include "toolkit/CgdButton.h"
+#include "toolkit/CgdComboBox.h"
+#include "toolkit/CgdComboBoxListCtrl.h"
+#include "toolkit/CgdEdit.h"
+#include "toolkit/CgdListItem.h"
+#include "toolkit/CtkDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +28,7 @@
 #include <QWindow>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,6 +39,24 @@ bool ToInt(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+bool ToDouble(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// The words after "click VIEW X Y": each of "ctrl" and "image" at most once.
+bool ClickOptions(const std::vector<std::string>& args, bool& ctrl, bool& image) {
+    ctrl = image = false;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        bool& flag = args[i] == "ctrl" ? ctrl : image;
+        if ((args[i] != "ctrl" && args[i] != "image") || flag)
+            return false;
+        flag = true;
+    }
+    return true;
 }
 
 bool IntInRange(const std::string& text, int low, int high) {
@@ -53,11 +81,19 @@ std::string CheckLine(const CtfScriptRunner::Line& line) {
         return keys.isEmpty() || keys[0].key() == Qt::Key_unknown ? "unknown keys" : "";
     }
     if (verb == "click") {
+        bool ctrl = false, image = false;
+        if (n < 3 || !IntInRange(line.args[0], 1, 4) || !ClickOptions(line.args, ctrl, image))
+            return "click needs a view 1 to 4, a point and at most ctrl and image";
         int x = 0, y = 0;
-        return n == 3 && IntInRange(line.args[0], 1, 4) && ToInt(line.args[1], x) && ToInt(line.args[2], y)
-                   ? ""
-                   : "click needs a view 1 to 4 and a point";
+        double u = 0.0, v = 0.0;
+        const bool point = image ? ToDouble(line.args[1], u) && ToDouble(line.args[2], v)
+                                 : ToInt(line.args[1], x) && ToInt(line.args[2], y);
+        return point ? "" : "click needs a view 1 to 4, a point and at most ctrl and image";
     }
+    if (verb == "images")
+        return n >= 1 ? "" : "images needs at least one photograph";
+    if (verb == "field")
+        return n >= 2 && IntInRange(line.args[0], 1, 0xFFFF) ? "" : "field needs a control id and a text";
     if (verb == "tab")
         return n == 1 && IntInRange(line.args[0], 1, 6) ? "" : "tab needs a step 1 to 6";
     if (verb == "answer")
@@ -80,11 +116,30 @@ QWidget* ViewWidget(CtfApp& app, int number) {
     return widget != nullptr && widget->isVisible() ? widget : nullptr;
 }
 
+// The content of the dialog of ours shown on top, if any.
+CgdModalWidget* ShownModalContent() {
+    CgdModalWidget* content = nullptr;
+    const CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        CpfWnd* wnd = backend.WindowOf(top);
+        auto* dialog = wnd != nullptr ? dynamic_cast<CtkDialog*>(wnd->GetTarget()) : nullptr;
+        if (dialog != nullptr && dialog->GetModalWidget() != nullptr &&
+            (content == nullptr || top->isActiveWindow()))
+            content = dialog->GetModalWidget();
+    }
+    return content;
+}
+
 } // namespace
 
 CtfScriptRunner::CtfScriptRunner(CtfApp& app) : m_app(app) {}
 
-CtfScriptRunner::~CtfScriptRunner() = default;
+CtfScriptRunner::~CtfScriptRunner() {
+    if (m_wizardHooked)
+        CtfLoadImageWizard::SetShownHook(nullptr);
+}
 
 bool CtfScriptRunner::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -133,6 +188,24 @@ bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
     return true;
 }
 
+void CtfScriptRunner::InstallWizardAnswer() {
+    CtfLoadImageWizard::SetShownHook([this](CtfLoadImageWizard& wizard, CtkDialog& dialog) {
+        if (m_wizardImages.empty())
+            return;
+        std::vector<CqvString> files;
+        for (const std::string& path : m_wizardImages)
+            files.emplace_back(path.c_str());
+        m_wizardImages.clear();
+        wizard.AddFiles(files);
+        auto* ok = dynamic_cast<CgdButton*>(wizard.FindChild(CgdModalWidget::kOkId));
+        if (ok != nullptr)
+            ok->Click();
+        // A wizard that refused its OK is not left open.
+        if (dialog.GetWnd() != nullptr && dialog.GetResult() == -1)
+            wizard.OnCancel();
+    });
+}
+
 void CtfScriptRunner::Start() {
     if (m_timer == nullptr) {
         m_timer = new QTimer(this);
@@ -148,13 +221,22 @@ void CtfScriptRunner::Start() {
 void CtfScriptRunner::Step() {
     if (m_failed || m_next >= m_lines.size())
         return;
-    const Line line = m_lines[m_next++];
     // The next line is due even while this one waits in a dialog, which a
-    // later line ("answer", "ok", "cancel") closes.
+    // later line ("answer", "ok", "cancel") closes. Any other line waits
+    // until the one running is done, as the window takes no input then.
+    const std::string& verb = m_lines[m_next].verb;
+    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel" && verb != "field") {
+        m_timer->start();
+        return;
+    }
+    const Line line = m_lines[m_next++];
     if (m_next < m_lines.size())
         m_timer->start();
     std::string error;
-    if (!Execute(line, error))
+    ++m_running;
+    const bool done = Execute(line, error);
+    --m_running;
+    if (!done)
         Fail(line, error);
 }
 
@@ -162,6 +244,11 @@ void CtfScriptRunner::Fail(const Line& line, const std::string& why) {
     m_failed = true;
     std::fprintf(stderr, "Tessaform: script line %d \"%s\": %s\n", line.number, line.text.c_str(),
                  why.c_str());
+    // A dialog left open would keep its own loop running past the quit.
+    if (CgdModalWidget* content = ShownModalContent())
+        content->OnCancel();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
     m_app.Quit(kBadLineExitCode);
 }
 
@@ -208,21 +295,83 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         return true;
     }
     if (verb == "click") {
-        int number = 0, x = 0, y = 0;
+        int number = 0;
         ToInt(line.args[0], number);
-        ToInt(line.args[1], x);
-        ToInt(line.args[2], y);
+        bool ctrl = false, image = false;
+        ClickOptions(line.args, ctrl, image);
         QWidget* widget = ViewWidget(m_app, number);
         if (widget == nullptr)
             return (error = "the view is not shown"), false;
-        const QPointF at(x, y);
+        QPointF at;
+        if (image) {
+            // The photograph's point where the view shows it now.
+            CtfView* view = frame->Get3DView(number - 1);
+            CsgDrawContext* context = view != nullptr ? view->GetDrawContext() : nullptr;
+            if (context == nullptr || !view->IsViewLocked())
+                return (error = "the view shows no photograph"), false;
+            double u = 0.0, v = 0.0;
+            ToDouble(line.args[1], u);
+            ToDouble(line.args[2], v);
+            const CqvPoint2d viewport = context->ImageToViewport(CqvPoint2d(u, v));
+            at = QPointF(std::round(viewport.x), std::round(widget->height() - viewport.y));
+            if (!widget->rect().contains(at.toPoint()))
+                return (error = "the point lies outside the view"), false;
+        } else {
+            int x = 0, y = 0;
+            ToInt(line.args[1], x);
+            ToInt(line.args[2], y);
+            at = QPointF(x, y);
+        }
+        const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
         const QPointF global = widget->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, modifiers);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(widget, &move);
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
+        return true;
+    }
+    if (verb == "field") {
+        int id = 0;
+        ToInt(line.args[0], id);
+        const std::string text = line.rest.substr(line.rest.find_first_of(" \t") + 1);
+        CgdModalWidget* content = ShownModalContent();
+        CgdWidget* child = content != nullptr ? content->FindChild(id) : nullptr;
+        if (child == nullptr)
+            return (error = "no dialog shows that field"), false;
+        if (auto* combo = dynamic_cast<CgdComboBox*>(child)) {
+            // The first row whose text starts with the one given, as if picked.
+            CgdItem* picked = nullptr;
+            std::string shown;
+            if (CgdComboBoxListCtrl* rows = combo->GetList())
+                for (CgdItem* item : rows->GetItems()) {
+                    const auto* row = dynamic_cast<const CgdListItem*>(item);
+                    const std::string rowText = row != nullptr ? row->GetText().ToCharString() : "";
+                    shown += (shown.empty() ? "" : ", ") + rowText;
+                    if (picked == nullptr && row != nullptr && rowText.rfind(text, 0) == 0)
+                        picked = item;
+                }
+            if (picked == nullptr)
+                return (error = "the list has no row " + text + " (it shows: " + shown + ")"), false;
+            combo->SelectItem(picked);
+            combo->SendToServer();
+            return true;
+        }
+        if (auto* edit = dynamic_cast<CgdEdit*>(child)) {
+            // Typed in and committed.
+            edit->SetName(CqvString(text.c_str()));
+            edit->SendToServer();
+            return true;
+        }
+        return (error = "the field takes no text"), false;
+    }
+    if (verb == "images") {
+        m_wizardImages = line.args;
+        if (!m_wizardHooked) {
+            InstallWizardAnswer();
+            m_wizardHooked = true;
+        }
         return true;
     }
     if (verb == "tab") {
@@ -246,8 +395,17 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
             return true;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return (error = "no dialog is open"), false;
+        if (dialog == nullptr) {
+            // A dialog of ours ends through its content, as its buttons do.
+            CgdModalWidget* content = ShownModalContent();
+            if (content == nullptr)
+                return (error = "no dialog is open"), false;
+            if (ok)
+                content->OnOk();
+            else
+                content->OnCancel();
+            return true;
+        }
         if (ok)
             dialog->accept();
         else

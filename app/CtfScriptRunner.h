@@ -1,7 +1,11 @@
 // Runs a script of user actions in the running program, one line per idle
-// pass: open PATH, save [PATH], command ID, key KEYS, click VIEW X Y, tab N,
-// answer N, ok, cancel, shot VIEW PNG, quit. Blank lines and lines starting
-// with '#' are skipped. A line that is not one of these, or that cannot be
+// pass: open PATH, save [PATH], command ID, key KEYS, click VIEW X Y [ctrl]
+// [image], tab N, answer N, ok, cancel, field ID TEXT, shot VIEW PNG,
+// images PATH..., quit.
+// "click ... image" takes X Y as a point of the photograph the view shows;
+// "images" gives ahead the photographs that the next load-images wizard
+// takes before its OK; "field" types TEXT into the field ID of the dialog
+// of ours shown on top, or picks the first row of that list starting with it. Blank lines and lines starting with '#' are skipped. A line that is not one of these, or that cannot be
 // carried out (a view that does not exist, a picture that cannot be written,
 // nothing open to answer), ends the program with exit code 2 and names it.
 #pragma once
@@ -42,10 +46,16 @@ private:
     // False when the line cannot be carried out; why in error.
     bool Execute(const Line& line, std::string& error);
     void Fail(const Line& line, const std::string& why);
+    void InstallWizardAnswer();
 
     CtfApp& m_app;
     std::vector<Line> m_lines;
     std::size_t m_next = 0;
     QTimer* m_timer = nullptr;
     bool m_failed = false;
+    // Lines being carried out: more than one while a line's dialog runs.
+    int m_running = 0;
+    // The photographs of the next load-images wizard.
+    std::vector<std::string> m_wizardImages;
+    bool m_wizardHooked = false;
 };
