@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <new>
 
 #ifndef TF_PROGRAM_VERSION
@@ -282,7 +283,11 @@ bool CtfApp::ParseArguments(const std::vector<std::string>& args, Options& optio
             error = "only one project can be opened";
             return false;
         } else {
-            options.project = arg;
+            // A relative path means the folder the program was started in;
+            // the project's own files are found from its folder later.
+            std::error_code failed;
+            const std::filesystem::path absolute = std::filesystem::absolute(arg, failed);
+            options.project = failed ? arg : absolute.lexically_normal().string();
         }
     }
     return true;

@@ -37,7 +37,8 @@ public:
     static constexpr UINT kExitCommand = 57665;
 
     // Reads the arguments; false with the reason in error for ones it does
-    // not take. Arguments: a project path, --no-splash, --script FILE.
+    // not take. Arguments: a project path (a relative one made absolute from
+    // the current folder), --no-splash, --script FILE.
     static bool ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error);
 
     explicit CtfApp(const Version& version = ParseVersion(ProgramVersion()));
