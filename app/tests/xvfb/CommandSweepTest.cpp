@@ -8,9 +8,11 @@
 
 #include "app/tfModalContent.h"
 #include "database/CqvMarker.h"
+#include "database/ElementIds.h"
 #include "database/CqvShot.h"
 #include "image/CqvPNMSaver.h"
 #include "kernel/CqvAction.h"
+#include "platform/win/CpfCmdUI.h"
 #include "toolkit/CbnFileDialog.h"
 
 #include <algorithm>
@@ -121,14 +123,28 @@ protected:
         std::vector<std::int32_t> selected;
         std::map<CsgMesh*, std::vector<int>> faces;
     };
+    // Only what differs is set again: the workflow bar and the views follow
+    // every change, which takes longer than most commands.
     void Restore(const Fixture& start) {
         Kernel().ClearUndoHistory();
-        CtfCommandHandler::SetWorkflowStep(&Frame(), start.step, true);
-        Scene().SetSelectionMode(start.mode);
-        Scene().DeselectAll();
-        Kernel().CqvKernel::ClearSelection();
-        for (std::int32_t id : start.selected)
-            Scene().SelectEntity(Db().GetEntity(id), true);
+        if (CtfCommandHandler::GetWorkflowStep() != start.step)
+            CtfCommandHandler::SetWorkflowStep(&Frame(), start.step, true);
+        if (Scene().GetSelectionMode() != start.mode)
+            Scene().SetSelectionMode(start.mode);
+        std::vector<std::int32_t> selected;
+        CqvMapIterator<CqvEntity*> it = Db().GetEntityIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            if (it.GetCurrent()->IsSelected())
+                selected.push_back(it.GetCurrent()->GetId());
+        std::vector<std::int32_t> wanted = start.selected;
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(selected.begin(), selected.end());
+        if (selected != wanted || (!wanted.empty() && Db().GetActiveSelectionKind() != kEntityKind)) {
+            Scene().DeselectAll();
+            Kernel().CqvKernel::ClearSelection();
+            for (std::int32_t id : start.selected)
+                Scene().SelectEntity(Db().GetEntity(id), true);
+        }
         for (const auto& [mesh, faces] : start.faces)
             for (int f = 0; f < mesh->GetFaces().GetCount(); ++f)
                 mesh->GetFaces()[f]->selected =
@@ -137,16 +153,30 @@ protected:
 
     // One run of a command; failures name the command, the document and the pass.
     void RunOne(std::int32_t command, const char* state, Pass pass, const Fixture& start) {
+        RunOne(
+            "command " + std::to_string(command),
+            [this, command] {
+                // As a menu does: the item's state first, then the command,
+                // whether or not the item would be enabled.
+                CpfCmdUI ui(static_cast<UINT>(command));
+                Frame().OnCmdUpdate(ui);
+                if (!ui.IsEnabled())
+                    ++disabled;
+                Frame().OnCmdMsg(static_cast<UINT>(command));
+            },
+            state, pass, start);
+    }
+    void RunOne(const std::string& what, const std::function<void()>& run, const char* state, Pass pass,
+                const Fixture& start) {
         Restore(start);
-        const std::string where = "command " + std::to_string(command) + " on the " + state +
-                                  " document, dialogs " + PassName(pass);
+        const std::string where = what + " on the " + state + " document, dialogs " + PassName(pass);
         const std::string before = Project();
         questions.pass = pass;
         answerer->Reset(pass);
         escaped.clear();
         const auto begun = std::chrono::steady_clock::now();
         try {
-            Frame().OnCmdMsg(static_cast<UINT>(command));
+            run();
         } catch (const std::exception& e) {
             escaped.push_back(e.what());
         } catch (...) {
@@ -190,7 +220,7 @@ protected:
             for (Pass pass : {Pass::kCancel, Pass::kAccept})
                 RunOne(row.command, state, pass, start);
         }
-        std::cout << "[ sweep    ] " << state << ": " << runs << " runs, " << changed[0] << " + " << changed[1]
+        std::cout << "[ sweep    ] " << state << ": " << runs << " runs (" << disabled << " of disabled items), " << changed[0] << " + " << changed[1]
                   << " changed the project; slowest " << slowest.first << " (" << slowest.second << " s); "
                   << questions.asked.size() << " questions, " << dialogs << " dialogs"
                   << std::endl;
@@ -228,6 +258,7 @@ protected:
     std::vector<std::int32_t> shots;
     int runs = 0;
     int dialogs = 0;
+    int disabled = 0;
     int changed[2] = {0, 0};
     std::pair<std::string, double> slowest{"", 0.0};
 };
