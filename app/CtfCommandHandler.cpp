@@ -250,10 +250,6 @@ bool CtfCommandHandler::OnCmdMsg(UINT id, int code, void* extra, void* handlerIn
     return true;
 }
 
-bool CtfCommandHandler::ExecuteCommand(std::int32_t target, std::int32_t value) {
-    return ExecuteOwnCommand(target, value);
-}
-
 bool CtfCommandHandler::UpdateCommand(std::int32_t commandId, std::int32_t value) {
     if (!HasCommand(commandId))
         return false;

@@ -228,6 +228,20 @@ public:
     void DeleteSelectedLocatorMarkers() { DeleteMarkersInView(); }
     void DeleteMarkersInActiveView() { DeleteMarkersInView(); }
 
+    // --- Command dispatch ---
+    // The modelling step's tool choice: mirror, create mesh and the world
+    // space run here, the others go to the step's toolbar; true when the
+    // data server must not record the choice.
+    bool ChooseModelingTool(std::int32_t value);
+    // Esc: no manipulator, and the current step's tools again (the
+    // selection tool without a current step).
+    void LeaveTool();
+    // A world-space object when the document holds none (one that left the
+    // database counts as none), then SelectWorldSpace.
+    void DefineWorldSpace();
+    // The world-space object alone selected, and the world-space tool.
+    void SelectWorldSpace();
+
     // --- Texture commands and colour, image and texture assignment ---
     // Textures from the shots onto the selected meshes, or faces, as one
     // undo step with progress and cancel; nothing outside those two modes.

@@ -603,27 +603,26 @@ void CtfkTessaformKernel::SetToolValue(CqvDataControl& request, CtfkToolProperti
 
 void CtfkTessaformKernel::SetActionValue(CqvDataControl& request) {
     const std::int32_t param = request.GetParam();
+    // The choice commands give their value as the item index.
+    const std::int32_t choice = request.HasIndex() ? request.GetIndex() : param;
     switch (request.GetId()) {
-    case kSelectionModeAction: {
-        // The radio commands give their value as the item index.
-        const std::int32_t type = request.HasIndex() ? request.GetIndex() : param;
-        m_selectionMode = type;
+    case kSelectionModeAction:
+        m_selectionMode = choice;
         if (m_selectionTypeHook)
-            m_selectionTypeHook(type);
+            m_selectionTypeHook(choice);
         break;
-    }
     case kModellingToolAction:
-        m_modellingTool = param;
+        m_modellingTool = choice;
         break;
     case kPrimitiveAction:
-        m_primitive = param;
+        m_primitive = choice;
         NotifyDataChanged(kSceneChangedId, kAll);
         break;
     case kCalibrationToolAction:
-        m_calibrationTool = param;
+        m_calibrationTool = choice;
         break;
     case kTexturingToolAction:
-        m_texturingTool = param;
+        m_texturingTool = choice;
         break;
     case kIntegrationRequest2Action:
         PublishToolUpdate(2);

@@ -32,6 +32,15 @@ protected:
             app->SetDataServer(kept);
         ShellTest::TearDown();
     }
+    // Points a command at a target of its own that the handler leaves to
+    // the data server (its value kept), so that the recorder shows which
+    // command a key or menu item reached whatever its body answers.
+    static constexpr int kProbe = 90000000;
+    void Probe(int command) {
+        CtfCommandHandler& handler = Frame();
+        const int value = handler.GetCommandEntry(command).value;
+        handler.RegisterCommand(command, kProbe + command, value);
+    }
     QWidget* FocusView() {
         QWidget* view = CpfQtBackend::GetInstance().WidgetOf(Frame().Get3DView(0)->GetWnd());
         view->activateWindow();
@@ -58,9 +67,10 @@ TEST_F(CommandRoutingTest, RegisteredCommandsAreConsumedAndOthersServedByTheFram
     ASSERT_TRUE(Start());
     ASSERT_EQ(GetCommandHandler(), static_cast<CtfCommandHandler*>(&Frame()));
     Record();
-    // Nothing serves Lock View yet, but the command stops at the handler.
-    EXPECT_TRUE(Frame().OnCmdMsg(32835));
-    EXPECT_EQ(recorder.sent, (std::vector<std::pair<int, int>>{{32835, -1}}));
+    // "same line" answers false, so its value goes on to the data server,
+    // which nobody serves there; the command still stops at the handler.
+    EXPECT_TRUE(Frame().OnCmdMsg(32937));
+    EXPECT_EQ(recorder.sent, (std::vector<std::pair<int, int>>{{32937, -1}}));
 
     // Save is the frame's own.
     const std::string project = home + "/routed.qvi";
@@ -83,13 +93,15 @@ TEST_F(CommandRoutingTest, KeysReachTheirCommandsThroughTheWindowsKeyPath) {
         std::pair<int, int> request;
     };
     const Case cases[] = {
-        {"F9", Qt::Key_F9, Qt::NoModifier, {8000061, 4}},
-        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier, {32835, -1}},
-        {"=", Qt::Key_Equal, Qt::NoModifier, {32836, -1}},
-        {"Esc", Qt::Key_Escape, Qt::NoModifier, {8000063, -1}},
-        {"F3", Qt::Key_F3, Qt::NoModifier, {8000056, 0}},
-        {"S", Qt::Key_S, Qt::NoModifier, {32802, -1}},
+        {"F9", Qt::Key_F9, Qt::NoModifier, {kProbe + 32855, 4}},
+        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier, {kProbe + 32835, -1}},
+        {"=", Qt::Key_Equal, Qt::NoModifier, {kProbe + 32836, -1}},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, {kProbe + 32876, -1}},
+        {"F3", Qt::Key_F3, Qt::NoModifier, {kProbe + 10250, 0}},
+        {"S", Qt::Key_S, Qt::NoModifier, {kProbe + 32802, -1}},
     };
+    for (const Case& c : cases)
+        Probe(c.request.first - kProbe);
     for (const Case& c : cases) {
         recorder.sent.clear();
         QTest::keyClick(view, c.key, c.modifiers);
@@ -121,6 +133,7 @@ TEST_F(CommandRoutingTest, TheViewsContextMenuRoutesLikeTheMainMenu) {
     ASSERT_TRUE(Start());
     Record();
     for (int id : {32821, 32836, 32951}) {
+        Probe(id);
         QAction* main = nullptr;
         for (QAction* top : Frame().menuBar()->actions())
             if (top->menu() != nullptr && (main = FindAction(top->menu(), id)) != nullptr)
