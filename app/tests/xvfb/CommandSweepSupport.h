@@ -97,6 +97,7 @@ public:
         m_pass = pass;
         answered.clear();
         stuck = false;
+        m_tries.clear();
     }
     // Whether a file dialog's choice may be taken: a file in the test's folder.
     bool MayChoose(const QString& path, bool save) const {
@@ -114,34 +115,45 @@ private:
     // More dialogs than any command shows in one run: a loop; cancel from here.
     bool Flooded() const { return answered.size() > 40; }
 
+    // One dialog a tick: an answer may run events that delete other windows.
     void Tick() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (!widget->isVisible() || m_busy.count(widget) != 0)
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            windows.emplace_back(widget);
+        for (const QPointer<QWidget>& window : windows) {
+            QWidget* widget = window.data();
+            if (widget == nullptr || !widget->isVisible() || m_busy.count(widget) != 0)
                 continue;
             if (dynamic_cast<CbnProgressDlg*>(widget) != nullptr)
                 continue;
             if (auto* dialog = qobject_cast<QDialog*>(widget)) {
-                Answer(widget, [this, dialog] { AnswerQt(dialog); });
+                if (Answer(
+                        widget, [this, dialog] { AnswerQt(dialog); }, [dialog] { dialog->reject(); }))
+                    return;
                 continue;
             }
             CpfWnd* wnd = CpfQtBackend::GetInstance().WindowOf(widget);
             auto* ctk = wnd != nullptr ? dynamic_cast<CtkDialog*>(wnd->GetTarget()) : nullptr;
-            if (ctk != nullptr)
-                Answer(widget, [this, ctk, wnd] { AnswerOwn(*ctk, wnd); });
+            if (ctk != nullptr &&
+                Answer(
+                    widget, [this, ctk, wnd] { AnswerOwn(*ctk, wnd); }, [ctk] { ctk->EndDialog(false); }))
+                return;
         }
     }
     // The answer may open further dialogs with loops of their own: the widget
     // is busy meanwhile, the others are answered from the nested ticks.
-    void Answer(QWidget* widget, const std::function<void()>& answer) {
+    // True when it acted. A dialog still there after its answer is answered
+    // again now and then, and after a second ended as it stands.
+    bool Answer(QWidget* widget, const std::function<void()>& answer, const std::function<void()>& end) {
         int& tries = m_tries[widget];
         if (++tries > 100) {
-            // Answered for a second and still there.
             stuck = true;
-            widget->hide();
-            return;
+            m_tries.erase(widget);
+            end();
+            return true;
         }
         if (tries > 1 && tries % 10 != 0)
-            return;
+            return false;
         answered.push_back(widget->windowTitle().toStdString());
         QPointer<QWidget> guard(widget);
         m_busy.insert(widget);
@@ -149,6 +161,7 @@ private:
         m_busy.erase(widget);
         if (guard.isNull() || !guard->isVisible())
             m_tries.erase(widget);
+        return true;
     }
     void AnswerQt(QDialog* dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
