@@ -12,9 +12,11 @@
 #include "app/CtfSceneBrowserWnd.h"
 #include "foundation/PathUtils.h"
 #include "kernel/CqvDataServer.h"
+#include "scene/CsgCamera.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgWorldSpace.h"
 #include "toolkit/CgdModalWidget.h"
+#include "toolkit/CgdSplitter.h"
 #include "toolkit/CtkDialog.h"
 #include "tools/CtfCameronutManip.h"
 #include "tools/CtfImportedObjectPlacementTool.h"
@@ -29,6 +31,7 @@
 namespace {
 
 using commandtest::QuestionPrompter;
+using commandtest::Vect;
 namespace fs = std::filesystem;
 
 // Records each request of the commands and passes it on, so that the
@@ -189,6 +192,8 @@ TEST_F(CommandDispatch, EachCommandRunsItsBodyAndAnswersAsTheTableSays) {
         {"nothing", 32958, nullptr, nullptr, kNone},
         {"nothing either", 32971, nullptr, nullptr, kNone},
         {"add locator", 32777, nullptr, nullptr, {{32777, -1}}},
+        {"mirror", 10264, [&] { Kernel().SetModellingTool(0); },
+         [&] { EXPECT_EQ(Kernel().GetModellingTool(), 0); }, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,6 +214,21 @@ TEST_F(CommandDispatch, SelectionBookmarksStoreAndRestoreThroughTheBookmarkTool)
     ASSERT_FALSE(cube->IsSelected());
     EXPECT_EQ(Run(32902), kNone); // restore selection 2
     EXPECT_TRUE(cube->IsSelected());
+}
+
+TEST_F(CommandDispatch, ViewBookmarksStoreAndRestoreTheActiveViewsCamera) {
+    CgdSplitter& splitter = *Frame().GetSplitter();
+    splitter.ShowSinglePane();
+    splitter.SetCurrentPane(Frame().Get3DView(0));
+    QApplication::processEvents();
+    CsgCamera& camera = *Frame().Get3DView(0)->GetCamera();
+    const Vect stored = camera.GetTransformParams().GetTranslation();
+    EXPECT_EQ(Run(32921), kNone); // store view 3
+    camera.GetTransformParams().SetTranslation(stored + Vect(5.0, -3.0, 2.0));
+    EXPECT_EQ(Run(32927), kNone); // restore view 3
+    const Vect restored = camera.GetTransformParams().GetTranslation();
+    const Vect moved = restored - stored;
+    EXPECT_NEAR(moved.Dot(moved), 0.0, 1e-18);
 }
 
 TEST_F(CommandDispatch, TheSnapshotAndMovieDialogsShowAtTheirSizesAndTitles) {
