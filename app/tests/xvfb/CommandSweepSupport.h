@@ -496,6 +496,10 @@ protected:
     // Every registered command but the skipped ones, both passes.
     void Sweep(const char* state, const Fixture& start) {
         const auto sweepBegun = std::chrono::steady_clock::now();
+        runs = disabled = dialogs = 0;
+        changed[0] = changed[1] = 0;
+        times.clear();
+        questions.asked.clear();
         Restore(start);
         const std::string fixture = Project();
         ASSERT_EQ(Project(), fixture) << "the project text is not stable";
