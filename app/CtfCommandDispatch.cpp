@@ -505,16 +505,25 @@ void CtfCommandHandler::DefineWorldSpace() {
     if (database == nullptr)
         return;
     // A held object that left the database (its creation undone) may be
-    // gone: it is only compared with the entities, never read.
+    // gone: it is only compared with the entities, never read. One that
+    // came back without being held (its creation redone) is taken up again
+    // rather than made twice.
     CsgWorldSpace* held = kernel.CsgKernel::GetWorldSpace();
     bool heldIsEntity = false;
-    if (held != nullptr)
-        for (auto it = database->GetEntityIterator(); !it.IsDone() && !heldIsEntity; it.Next())
-            heldIsEntity = it.GetCurrent() == held;
+    CsgWorldSpace* inDatabase = nullptr;
+    for (auto it = database->GetEntityIterator(); !it.IsDone() && !heldIsEntity; it.Next()) {
+        heldIsEntity = held != nullptr && it.GetCurrent() == held;
+        if (inDatabase == nullptr)
+            inDatabase = dynamic_cast<CsgWorldSpace*>(it.GetCurrent());
+    }
     if (!heldIsEntity) {
-        auto* space = new CsgWorldSpace;
-        kernel.CsgKernel::SetWorldSpace(space);
-        kernel.CsgKernel::AddObject(space, true, false);
+        if (inDatabase != nullptr) {
+            kernel.CsgKernel::SetWorldSpace(inDatabase);
+        } else {
+            auto* space = new CsgWorldSpace;
+            kernel.CsgKernel::SetWorldSpace(space);
+            kernel.CsgKernel::AddObject(space, true, false);
+        }
     }
     SelectWorldSpace();
 }

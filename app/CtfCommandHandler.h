@@ -237,7 +237,8 @@ public:
     // selection tool without a current step).
     void LeaveTool();
     // A world-space object when the document holds none (one that left the
-    // database counts as none), then SelectWorldSpace.
+    // database counts as none; one in the database is taken up), then
+    // SelectWorldSpace.
     void DefineWorldSpace();
     // The world-space object alone selected, and the world-space tool.
     void SelectWorldSpace();

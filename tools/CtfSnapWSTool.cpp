@@ -133,9 +133,15 @@ void CtfSnapWSTool::NotifyButtons() {
     }
 }
 
+void CtfSnapWSTool::ForgetGoneWorldSpace() {
+    if (m_worldSpace != nullptr && m_worldSpace != CtfDocumentWorldSpace())
+        m_worldSpace = nullptr;
+}
+
 void CtfSnapWSTool::Activate() {
-    CtfTool::Activate();
+    // The base shows the assistant texts, which read the world space.
     m_worldSpace = CtfDocumentWorldSpace();
+    CtfTool::Activate();
     if (m_worldSpace == nullptr)
         return;
     m_activationIds.fill(-1);
@@ -160,6 +166,7 @@ void CtfSnapWSTool::Deactivate() {
 }
 
 void CtfSnapWSTool::Reset() {
+    ForgetGoneWorldSpace();
     if (m_worldSpace != nullptr) {
         // Back to the state read at activation; the scale points belong to
         // the reference distance tool and stay.
@@ -326,6 +333,7 @@ bool CtfSnapWSTool::HitHandle(const CqvPoint& viewport, CsgDrawContext& context)
 }
 
 void CtfSnapWSTool::OnMouseMove(const CqvToolEvent& event) {
+    ForgetGoneWorldSpace();
     CtfTool::OnMouseMove(event);
     Ctf3DView_Itf* view = ViewOf(event);
     if (m_worldSpace == nullptr || view == nullptr)
@@ -337,6 +345,7 @@ void CtfSnapWSTool::OnMouseMove(const CqvToolEvent& event) {
 }
 
 void CtfSnapWSTool::OnButtonDown(const CqvToolEvent& event) {
+    ForgetGoneWorldSpace();
     m_draggedSincePress = false;
     Ctf3DView_Itf* view = ViewOf(event);
     if (m_worldSpace == nullptr || view == nullptr)
@@ -348,6 +357,7 @@ void CtfSnapWSTool::OnButtonDown(const CqvToolEvent& event) {
 }
 
 void CtfSnapWSTool::OnMouseDrag(const CqvToolEvent& event) {
+    ForgetGoneWorldSpace();
     Ctf3DView_Itf* view = ViewOf(event);
     if (m_grabbedHandle == -1 || m_worldSpace == nullptr || view == nullptr)
         return;
@@ -467,6 +477,7 @@ void CtfSnapWSTool::UnassignHandle() {
 }
 
 void CtfSnapWSTool::OnButtonUp(const CqvToolEvent& event) {
+    ForgetGoneWorldSpace();
     if (m_worldSpace == nullptr)
         return;
     if (ViewOf(event) != nullptr && m_grabbedHandle != -1 && m_draggedSincePress) {
@@ -484,6 +495,7 @@ void CtfSnapWSTool::OnButtonUp(const CqvToolEvent& event) {
 }
 
 void CtfSnapWSTool::OnKeyDown(const CqvToolEvent& event) {
+    ForgetGoneWorldSpace();
     CtfTool::OnKeyDown(event);
     if (ViewOf(event) == nullptr || !event.IsLogicalKey(kEnterKey) || m_worldSpace == nullptr ||
         !m_worldSpace->IsOrientationDefined())
@@ -502,6 +514,7 @@ void CtfSnapWSTool::OnKeyDown(const CqvToolEvent& event) {
 }
 
 void CtfSnapWSTool::ShowAssistantTexts() {
+    ForgetGoneWorldSpace();
     if (m_worldSpace == nullptr)
         return;
     const CsgWorldSpace& ws = *m_worldSpace;
@@ -526,6 +539,7 @@ void CtfSnapWSTool::ShowAssistantTexts() {
 }
 
 void CtfSnapWSTool::DrawInView(CqvView* view) {
+    ForgetGoneWorldSpace();
     auto* toolView = dynamic_cast<CtfToolView*>(view);
     CsgDrawContext* context = toolView != nullptr ? toolView->GetDrawContext() : nullptr;
     if (context == nullptr || m_worldSpace == nullptr)

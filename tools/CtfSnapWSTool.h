@@ -85,6 +85,9 @@ private:
     static int TipOfLetter(int letter) { return letter >= 1 && letter <= 3 ? kTipX + letter - 1 : -1; }
     static int InnerOfTip(int tip) { return tip + 3; }
 
+    // Drops a world space that is no longer the document's: once its
+    // creation was undone it may be freed, so it is compared, never read.
+    void ForgetGoneWorldSpace();
     CsgWorldSpace* m_worldSpace = nullptr;
     std::array<Vect, kHandleCount> m_handles;
     int m_tipOfFirstAxis = -1;

@@ -405,14 +405,35 @@ TEST_F(CommandDispatch, AWorldSpaceWhoseCreationWasUndoneIsMadeAgain) {
     ActivateTool("CtfSelectionTool");
     EXPECT_EQ(Run(57643), (Requests{{1000012, -1}}));
     ASSERT_TRUE(WorldSpaces().empty());
-    // A new action drops the undone creation for good.
+    // A new action drops the undone creation for good; the world-space
+    // tool, drawn while inactive, must not reach for it.
     AddUndoableCube();
+    Frame().Get3DView(0)->RedrawNow(nullptr);
+    QApplication::processEvents();
 
     EXPECT_EQ(Run(32973), kNone);
     const std::vector<CsgWorldSpace*> again = WorldSpaces();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(Kernel().CsgKernel::GetWorldSpace(), again[0]);
     EXPECT_TRUE(again[0]->IsSelected());
+}
+
+TEST_F(CommandDispatch, AWorldSpaceBroughtBackByRedoIsTheOneToolNineteenUses) {
+    ActivateTool("CtfSelectionTool");
+    EXPECT_EQ(Run(32973), kNone);
+    ASSERT_EQ(WorldSpaces().size(), 1u);
+    ActivateTool("CtfSelectionTool");
+    Run(57643);
+    ASSERT_TRUE(WorldSpaces().empty());
+    ActivateTool("CtfSelectionTool");
+    Run(57644);
+    const std::vector<CsgWorldSpace*> back = WorldSpaces();
+    ASSERT_EQ(back.size(), 1u);
+
+    EXPECT_EQ(Run(32973), kNone);
+    EXPECT_EQ(WorldSpaces(), back) << "no second world space";
+    EXPECT_EQ(Kernel().CsgKernel::GetWorldSpace(), back[0]);
+    EXPECT_TRUE(back[0]->IsSelected());
 }
 
 TEST_F(CommandDispatch, AHeldWorldSpaceOutsideTheDatabaseCountsAsNone) {
