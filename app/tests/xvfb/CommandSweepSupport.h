@@ -311,7 +311,7 @@ protected:
         answerer = std::make_unique<DialogAnswerer>(home);
         CbnFileDialog::SetRunner([this](CbnFileDialog&, QFileDialog& dialog) {
             const QStringList chosen = dialog.selectedFiles();
-            return answerer->Accepting() && !chosen.isEmpty() &&
+            return answerer != nullptr && answerer->Accepting() && !chosen.isEmpty() &&
                    answerer->MayChoose(chosen.front(), dialog.acceptMode() == QFileDialog::AcceptSave);
         });
         CpfQtBackend::SetFailureHandler([this] {
