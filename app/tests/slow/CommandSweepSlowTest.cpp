@@ -1,4 +1,5 @@
-// The command sweep on a calibrated document with textures: three calibrated
+// The command sweep on a modelled document, in the objects mode and the
+// component modes, and on a calibrated document with textures: three calibrated
 // shots, six locators with a marker in each shot, a planar constraint, a world
 // space, and a box whose textures were extracted from the shots; the box, one
 // of its materials and a locator selected.
@@ -59,9 +60,17 @@ TEST_F(CommandSweep, CalibratedTexturedDocument) {
     Sweep("calibrated", start);
 }
 
-} // namespace
-
-namespace {
+// A few meshes, two of them selected, faces of one selected.
+TEST_F(CommandSweep, ModelledDocument) {
+    CsgMesh* big = AddBox(Kernel(), Vect(0, 0, 0), 1.0);
+    CsgMesh* small = AddBox(Kernel(), Vect(4, 0, 0), 0.5);
+    AddBox(Kernel(), Vect(0, 4, 1), 0.75);
+    Fixture start;
+    start.step = 4;
+    start.selected = {big->GetId(), small->GetId()};
+    start.faces[big] = {0, 1};
+    Sweep("modelled", start);
+}
 
 // The modelled document in the component modes (faces, edges, vertices),
 // faces of two meshes selected.
