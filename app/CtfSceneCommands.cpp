@@ -333,6 +333,11 @@ void CtfCommandHandler::DeleteSelection() {
         break;
     }
 
+    // Materials deleted along with other things are one step of the history
+    // with them: the mode's group below nests in this one.
+    const bool materialsGroup = materials.GetCount() > 0;
+    if (materialsGroup)
+        kernel->BeginActionGroup(CqvString());
     if (materials.GetCount() > 0) {
         // The face group chosen in the scene browser stands for its material.
         const std::int32_t group = scene->GetHighlightedFaceGroup();
@@ -379,6 +384,8 @@ void CtfCommandHandler::DeleteSelection() {
     default:
         break;
     }
+    if (materialsGroup)
+        kernel->EndActionGroup();
     RedrawViews();
 }
 

@@ -156,6 +156,20 @@ TEST_F(SceneCommands, EachMeshEditOnItsFixtureIsOneUndoStep) {
              Mode(kObjects);
          },
          [&] { Frame().DeleteSelection(); }, true, [&] { EXPECT_EQ(Meshes(), std::vector<CsgMesh*>{kept}); }},
+        {"delete a selected cube and a selected material in objects mode",
+         [&] {
+             Cube(true);
+             auto* material = new CsgTexturableColorMaterial;
+             Kernel().InsertEntity(material, false, false, -1);
+             material->SetName(CqvString("Paint"));
+             Db().AddToSelection(material->GetId());
+             Mode(kObjects);
+         },
+         [&] { Frame().DeleteSelection(); }, true,
+         [&] {
+             EXPECT_TRUE(Meshes().empty());
+             EXPECT_TRUE(All<CsgTexturableColorMaterial>().empty());
+         }},
         {"triangulate a selected cube",
          [&] {
              Cube(true);
