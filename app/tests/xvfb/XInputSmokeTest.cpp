@@ -109,6 +109,10 @@ protected:
     // (there is no window manager to give it; Qt may keep it on a window of
     // its own).
     void Press(const std::string& window, const char* keys) {
+        // The pointer rests inside the window, as a typing user's does: one
+        // left in the screen's corner by an earlier program on this server
+        // kept the keys from the window.
+        Xdotool({"mousemove", "--window", QString::fromStdString(window), "300", "300"});
         WaitFor(
             [&] {
                 Xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
