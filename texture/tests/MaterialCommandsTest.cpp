@@ -7,6 +7,7 @@
 #include "database/CqvShot.h"
 #include "scene/CsgAddEntityNotifier.h"
 #include "scene/CsgFileTextureExtracted.h"
+#include "scene/CsgMeshEditionAction.h"
 #include "scene/CsgRemoveEntityNotifier.h"
 #include "texture/CtxAssignMaterialAction.h"
 #include "texture/CtxRemoveFaceGroupsAction.h"
@@ -453,6 +454,19 @@ TEST_F(MaterialCommands, UndoingAnApplyGivesEveryCornerItsRecordBack) {
                 EXPECT_EQ(State(*mesh), after);
                 EXPECT_EQ(Sharing(*mesh), linksAfter);
             }
+            // Around an edit whose undo puts back a whole copy of the mesh,
+            // with faces and records of its own.
+            d.Actions().BeginGroup("Edit");
+            d.kernel.PerformAction(new CsgMeshEditionAction(mesh), false);
+            d.Actions().EndGroup();
+            d.Undo();
+            d.Undo();
+            EXPECT_EQ(State(*mesh), before);
+            EXPECT_EQ(Sharing(*mesh), linksBefore);
+            d.Redo();
+            d.Redo();
+            EXPECT_EQ(State(*mesh), after);
+            EXPECT_EQ(Sharing(*mesh), linksAfter);
         }
 }
 
