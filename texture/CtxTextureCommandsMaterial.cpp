@@ -4,8 +4,6 @@
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
 #include "mesh/CqvFace.h"
-#include "mesh/CqvHalfEdge.h"
-#include "mesh/CqvUV.h"
 #include "scene/CsgAddEntityNotifier.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgFileTextureExtracted.h"
@@ -16,9 +14,9 @@
 #include "scene/CsgTexturableColorMaterial.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CtxAssignMaterialAction.h"
+#include "texture/CtxFaceMappingAction.h"
 #include "texture/CtxRemoveFaceGroupsAction.h"
 
-#include <map>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -105,29 +103,15 @@ std::int32_t CtxTextureCommands::AssignMaterial(std::int32_t selectionMode, std:
 
 bool CtxTextureCommands::MapFacesForMaterial(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces,
                                              CsgMaterial* material, int side) {
-    CqvTopoMesh& topo = mesh->GetTopoMesh();
-    // What each corner holds now: the mapping gives the corners new records,
-    // and undo writes these values back into them.
-    struct Corner {
-        bool had = false;
-        CqvVect3<double> value;
-    };
-    std::vector<Corner> corners;
+    // The mapping gives the corners new records, shared by the corners of a
+    // vertex; undo links each corner to the record it held before.
+    auto mapping = std::make_unique<CtxFaceMappingAction>(mesh, faces);
     std::vector<CqvCollection<int>> ids;
     ids.reserve(static_cast<std::size_t>(faces.GetCount()));
-    CqvCollection<CqvHalfEdge*> loop;
-    for (int f = 0; f < faces.GetCount(); ++f) {
-        loop.Clear();
-        faces[f]->GetHalfEdges(loop);
-        for (int k = 0; k < loop.GetCount(); ++k) {
-            Corner corner;
-            corner.had = loop[k]->GetUVCoords(0, corner.value);
-            corners.push_back(corner);
-        }
+    for (int f = 0; f < faces.GetCount(); ++f)
         ids.push_back(faces[f]->materialIds);
-    }
     {
-        CqvTxUVPatch patch(&topo);
+        CqvTxUVPatch patch(&mesh->GetTopoMesh());
         if (!patch.Build(faces, false))
             return false;
         int width = 0, height = 0, status = 0;
@@ -135,21 +119,11 @@ bool CtxTextureCommands::MapFacesForMaterial(CsgMesh* mesh, const CqvCollection<
         patch.Apply(GetElementCounter(material->GetId()), false);
     }
     // The material ids are the assignment action's to change, undoably.
-    std::map<CqvUV*, CqvVect3<double>> start;
-    std::size_t c = 0;
-    for (int f = 0; f < faces.GetCount(); ++f) {
+    for (int f = 0; f < faces.GetCount(); ++f)
         faces[f]->SetMaterialIds(ids[static_cast<std::size_t>(f)]);
-        loop.Clear();
-        faces[f]->GetHalfEdges(loop);
-        for (int k = 0; k < loop.GetCount() && c < corners.size(); ++k, ++c) {
-            CqvUV* record = loop[k]->FindUV(0);
-            if (record != nullptr && corners[c].had)
-                start.emplace(record, corners[c].value);
-        }
-    }
     mesh->SetGeometryChanged();
-    if (!start.empty())
-        m_kernel.TransformUV(mesh, start);
+    mapping->TakeMapped();
+    m_kernel.PerformAction(mapping.release(), false);
     return true;
 }
 

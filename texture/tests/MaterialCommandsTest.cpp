@@ -7,13 +7,16 @@
 #include "database/CqvShot.h"
 #include "scene/CsgAddEntityNotifier.h"
 #include "scene/CsgFileTextureExtracted.h"
+#include "scene/CsgMeshEditionAction.h"
 #include "scene/CsgRemoveEntityNotifier.h"
 #include "texture/CtxAssignMaterialAction.h"
 #include "texture/CtxRemoveFaceGroupsAction.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -399,6 +402,72 @@ TEST_F(MaterialCommands, UndoingAnApplyRestoresCoordinatesAndIds) {
         d.Redo();
         EXPECT_EQ(State(*mesh), after);
     }
+}
+
+// Which corners hold one record, as a saved project tells: each corner
+// named by the first corner (in face order) that holds its record.
+std::string Sharing(CsgMesh& mesh) {
+    std::map<const CqvUV*, int> first;
+    std::ostringstream s;
+    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    int corner = 0;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        CqvCollection<CqvHalfEdge*> loop;
+        faces[i]->GetHalfEdges(loop);
+        for (int k = 0; k < loop.GetCount(); ++k, ++corner) {
+            const CqvUV* record = loop[k]->FindUV(0);
+            s << ' ' << (record == nullptr ? -1 : first.emplace(record, corner).first->second);
+        }
+    }
+    return s.str();
+}
+
+// Mapped faces whose corners held records of their own (seams, as an
+// extraction leaves) or records shared with faces outside the selection:
+// the mapping shares one new record between the corners of a vertex, and
+// undo must give each corner its own old coordinates and record back,
+// bit for bit, and redo the mapped ones.
+TEST_F(MaterialCommands, UndoingAnApplyGivesEveryCornerItsRecordBack) {
+    for (const bool shared : {false, true})
+        for (const bool image : {false, true}) {
+            SCOPED_TRACE(std::string(shared ? "shared records" : "seams") + (image ? ", image" : ", texture"));
+            TextureDocument d;
+            CsgMesh* mesh = d.AddMesh(MakeGrid(3, 2, shared));
+            mesh->SetSelected(true);
+            SelectFaces(mesh, 0, 4);
+            auto* material = d.AddTexturedMaterial(Pattern(16, 16));
+            const std::string before = State(*mesh), linksBefore = Sharing(*mesh);
+
+            d.Actions().BeginGroup("Assign");
+            ASSERT_NE(image ? d.kernel.ApplyImageAsMaterial(Pattern(32, 16))
+                            : d.kernel.ApplyMaterialToSelection(material),
+                      -1);
+            d.Actions().EndGroup();
+            const std::string after = State(*mesh), linksAfter = Sharing(*mesh);
+            ASSERT_NE(linksAfter, linksBefore);
+
+            for (int round = 0; round < 2; ++round) {
+                d.Undo();
+                EXPECT_EQ(State(*mesh), before);
+                EXPECT_EQ(Sharing(*mesh), linksBefore);
+                d.Redo();
+                EXPECT_EQ(State(*mesh), after);
+                EXPECT_EQ(Sharing(*mesh), linksAfter);
+            }
+            // Around an edit whose undo puts back a whole copy of the mesh,
+            // with faces and records of its own.
+            d.Actions().BeginGroup("Edit");
+            d.kernel.PerformAction(new CsgMeshEditionAction(mesh), false);
+            d.Actions().EndGroup();
+            d.Undo();
+            d.Undo();
+            EXPECT_EQ(State(*mesh), before);
+            EXPECT_EQ(Sharing(*mesh), linksBefore);
+            d.Redo();
+            d.Redo();
+            EXPECT_EQ(State(*mesh), after);
+            EXPECT_EQ(Sharing(*mesh), linksAfter);
+        }
 }
 
 TEST_F(MaterialCommands, ApplyImageWithoutASelectedMeshKeepsTheNewEntities) {

@@ -263,11 +263,8 @@ struct KnownFault {
     Pass pass;
     const char* fault;
 };
-inline const KnownFault kKnownFaults[] = {
-    {32968, "calibrated", Pass::kAccept,
-     "assigning a texture to faces that already carry texture coordinates maps them anew; one undo gives the "
-     "old material back but not all the old coordinates"},
-};
+// A list, not an array: it may be empty.
+inline const std::vector<KnownFault> kKnownFaults = {};
 
 // An action that changes nothing: where it lands tells whether a group is open.
 class ProbeAction : public CqvAction {};
