@@ -9,6 +9,7 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
 #include "toolkit/CqvMessagePrompter.h"
+#include "tools/CtfIntegrationTool.h"
 #include "tools/CtfSelectionTool.h"
 
 #include <sys/stat.h>
@@ -46,6 +47,30 @@ WaitCursor::WaitCursor() {
 WaitCursor::~WaitCursor() {
     CpfQtBackend::GetInstance().EndWaitCursor();
 }
+
+namespace {
+
+// A save writes the objects of the scene: those the integration tool holds
+// out of it go back for the time of the save.
+class HeldObjectsLent {
+public:
+    explicit HeldObjectsLent(CtfToolController& tools)
+        : m_tool(dynamic_cast<CtfIntegrationTool*>(tools.FindTool("CtfIntegrationTool"))) {
+        if (m_tool != nullptr)
+            m_tool->LendHeldObjects();
+    }
+    ~HeldObjectsLent() {
+        if (m_tool != nullptr)
+            m_tool->TakeBackHeldObjects();
+    }
+    HeldObjectsLent(const HeldObjectsLent&) = delete;
+    HeldObjectsLent& operator=(const HeldObjectsLent&) = delete;
+
+private:
+    CtfIntegrationTool* m_tool;
+};
+
+} // namespace
 
 CtfDoc* GetDocument() {
     return g_document;
@@ -148,7 +173,11 @@ bool CtfDoc::SaveProject(const CqvString& path) {
     RecordProducer();
     if (CtfCommandHandler* handler = GetCommandHandler())
         handler->StoreViewSettings(this);
-    const bool saved = m_kernel.SaveDocumentAs(path);
+    bool saved = false;
+    {
+        HeldObjectsLent lent(m_tools);
+        saved = m_kernel.SaveDocumentAs(path);
+    }
     if (saved)
         if (CqvApplication* app = CqvApplication::GetApplication())
             app->AddToRecentFileList(path);
@@ -157,6 +186,7 @@ bool CtfDoc::SaveProject(const CqvString& path) {
 
 bool CtfDoc::SaveTo(const CqvString& path) {
     RecordProducer();
+    HeldObjectsLent lent(m_tools);
     return m_kernel.SaveDocumentTo(path);
 }
 

@@ -443,10 +443,32 @@ void CtfIntegrationTool::BakeGroup() {
         kernel->EndActionGroup();
 }
 
+void CtfIntegrationTool::LendHeldObjects() {
+    if (m_modelGroup == nullptr || !m_lent.empty())
+        return;
+    for (int i = 0; i < m_modelGroup->GetChildCount(); ++i) {
+        CsgTransformed* child = m_modelGroup->GetChild(i);
+        m_lent.emplace_back(child, child->IsShown());
+        child->SetShown(true);
+    }
+    m_modelGroup->RemoveAllChildren();
+}
+
+void CtfIntegrationTool::TakeBackHeldObjects() {
+    // Left meanwhile: the objects stay in the scene.
+    if (m_modelGroup != nullptr)
+        for (const auto& [child, shown] : m_lent) {
+            child->SetShown(shown);
+            m_modelGroup->AddChild(child);
+        }
+    m_lent.clear();
+}
+
 void CtfIntegrationTool::Deactivate() {
     if (m_modelGroup == nullptr)
         return;
     BakeGroup();
+    m_lent.clear();
     ClearPairs();
     m_pickedMesh = nullptr;
 }

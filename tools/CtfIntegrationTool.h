@@ -12,11 +12,13 @@
 #include "tools/CtfTool.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CsgDrawContext;
 class CsgGroup;
 class CsgMesh;
+class CsgTransformed;
 class Ctf3DView_Itf;
 
 class CtfIntegrationTool : public CtfTool {
@@ -57,6 +59,12 @@ public:
     void ApplyOrientation(CsgTransformParams& transform);
     void AlignFromPairs(Ctf3DView_Itf* view, CsgTransformParams& transform);
     void BakeGroup();
+    // A project save writes only the objects in the scene: for its time the
+    // objects held go back to the scene as they were before the tool took
+    // them (the placement in hand is not yet the document's), and are taken
+    // again after it. Nothing is undone or marked modified.
+    void LendHeldObjects();
+    void TakeBackHeldObjects();
 
     CsgGroup* GetModelGroup() const { return m_modelGroup.get(); }
     void SetPickedMesh(CsgMesh* mesh) { m_pickedMesh = mesh; }
@@ -83,6 +91,9 @@ private:
     int m_targetCursor = 0;
     int m_currentPair = 0;
     std::unique_ptr<CsgGroup> m_modelGroup;
+    // The group's children while lent to a save, in order, with their shown
+    // flags in the group.
+    std::vector<std::pair<CsgTransformed*, bool>> m_lent;
     CsgMesh* m_pickedMesh = nullptr;
     bool m_pointDragging = false;
     bool m_iconDragging = false;

@@ -2,8 +2,9 @@
 // pairs put its vertices on their targets (one keeps the on-screen size, two
 // scale and turn, three also hinge towards the third); a fourth pair is
 // refused; Ctrl and the right button scale down to a floor of 0.01; Enter
-// bakes world positions and default transforms as one undo step; boxes at
-// negative coordinates place finitely.
+// bakes world positions and default transforms as one undo step; objects
+// lent back to the scene for a save return to the placement in hand; boxes
+// at negative coordinates place finitely.
 #include "ManipTestHarness.h"
 
 #include "kernel/CqvActionManager.h"
@@ -158,6 +159,49 @@ TEST_F(IntegrationToolTest, EnterBakesWorldPositionsAsOneUndoStep) {
     EXPECT_TRUE(box->GetTransformParams() == before);
     ExpectNear(box->LocalToWorld(a), Vect(-2.0, -1.0, 1.0), 1e-12);
     EXPECT_NE(IndexOf(*box, a), -1);
+}
+
+TEST_F(IntegrationToolTest, ObjectsLentToASaveComeBackToThePlacementInHand) {
+    CsgMesh* box = AddBox(Vect(-3.0, -2.0, 0.0));
+    AddBox(Vect(5.0, 0.0, 0.0), false);
+    const CsgTransformParams before(box->GetTransformParams());
+    const Vect a(1.0, 1.0, 1.0), target(0.5, 0.25, -0.5);
+    const int ia = IndexOf(*box, a);
+    tool.Activate();
+    AddPair(*box, a, target);
+    tool.UpdateGroupTransform(&view);
+    ExpectNear(box->LocalToWorld(a), target, 1e-9);
+
+    // Lent: back in the scene, shown, where it stood before the tool.
+    tool.LendHeldObjects();
+    ASSERT_NE(tool.GetModelGroup(), nullptr);
+    EXPECT_EQ(tool.GetModelGroup()->GetChildCount(), 0);
+    EXPECT_TRUE(box->IsRoot());
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_TRUE(box->GetTransformParams() == before);
+    ExpectNear(box->LocalToWorld(a), Vect(-2.0, -1.0, 1.0), 1e-12);
+    EXPECT_EQ(Actions().GetUndoCount(), 0);
+
+    // Taken back: held and hidden again, the pair still placing it.
+    tool.TakeBackHeldObjects();
+    ASSERT_EQ(tool.GetModelGroup()->GetChildCount(), 1);
+    EXPECT_EQ(tool.GetModelGroup()->GetChild(0), box);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(tool.GetPairCount(), 1);
+    tool.UpdateGroupTransform(&view);
+    ExpectNear(box->LocalToWorld(a), target, 1e-9);
+    tool.OnKeyDown(Key(kEnter));
+    EXPECT_EQ(tool.GetModelGroup(), nullptr);
+    const CqvVertex* va = box->GetVertex(ia);
+    ExpectNear(Vect(va->x, va->y, va->z), target, 1e-9);
+
+    // The tool left while its objects are lent leaves them in the scene.
+    tool.Activate();
+    tool.LendHeldObjects();
+    tool.Deactivate();
+    tool.TakeBackHeldObjects();
+    EXPECT_TRUE(box->IsRoot());
+    EXPECT_TRUE(box->IsVisible());
 }
 
 TEST_F(IntegrationToolTest, ABoxAtNegativeCoordinatesPlacesFinitely) {
