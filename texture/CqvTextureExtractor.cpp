@@ -3,6 +3,7 @@
 #include "texture/CqvTxFace3D_Itf.h"
 #include "texture/CqvTxShot_Itf.h"
 #include "texture/CqvTxVisibility_Itf.h"
+#include "texture/TxWorkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -478,17 +479,7 @@ void CqvTextureExtractor::ComputeVertexShotWeights() {
                 std::copy_n(entries.begin(), *corner.count, corner.entries);
             }
     };
-    if (workers == 1) {
-        job(0);
-    } else {
-        std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(workers - 1));
-        for (int t = 1; t < workers; ++t)
-            threads.emplace_back(job, t);
-        job(0);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
+    RunWorkers(workers, job);
     for (const std::vector<int>& shotsBehind : behind)
         for (const int s : shotsBehind)
             std::cout << "Shot " << s << " is behind the current face" << std::endl;
@@ -623,17 +614,7 @@ void CqvTextureExtractor::CacheGeometry() {
         for (int f = first; f < last; ++f)
             m_geometry[static_cast<std::size_t>(f)] = ComputeGeometry(f);
     };
-    if (workers <= 1) {
-        job(0);
-    } else {
-        std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(workers - 1));
-        for (int t = 1; t < workers; ++t)
-            threads.emplace_back(job, t);
-        job(0);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
+    RunWorkers(workers, job);
     std::size_t texels = 0;
     for (const FaceGeometry& g : m_geometry) {
         const TexelBounds& box = g.bounds;
@@ -784,17 +765,7 @@ void CqvTextureExtractor::ClassifyCells() {
             run.counts.emplace_back(f, static_cast<std::int32_t>(run.cells.size() - before));
         }
     };
-    if (workers == 1) {
-        job(0);
-    } else {
-        std::vector<std::thread> threads;
-        threads.reserve(static_cast<std::size_t>(workers - 1));
-        for (int t = 1; t < workers; ++t)
-            threads.emplace_back(job, t);
-        job(0);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
+    RunWorkers(workers, job);
     for (const Run& run : runs) {
         // Packed cells start below 2^31 and stay within the room reserved
         // for every face; the rest are classified at their passes.
@@ -962,17 +933,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 if (const int n = collect(m_visits[v], t, batch); n > 0)
                     colour(batch, n);
         };
-        if (workers == 1) {
-            job(0);
-        } else {
-            std::vector<std::thread> threads;
-            threads.reserve(static_cast<std::size_t>(workers - 1));
-            for (int t = 1; t < workers; ++t)
-                threads.emplace_back(job, t);
-            job(0);
-            for (std::thread& thread : threads)
-                thread.join();
-        }
+        RunWorkers(workers, job);
     }
     if (locked)
         shot->UnlockImage();

@@ -17,6 +17,7 @@
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CsgVisibilityManager.h"
 #include "texture/CtxShot.h"
+#include "texture/TxWorkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,21 +101,6 @@ double Length(const V3& v) {
 bool IsVisibleIn(const TxShotMap<V3>& projections, int shot) {
     const auto found = projections.find(shot);
     return found != projections.end() && found->second.z != 0.0;
-}
-
-// Runs job(t) for t in [0, workers), job(0) on the calling thread.
-template <class Job> void RunWorkers(int workers, const Job& job) {
-    if (workers <= 1) {
-        job(0);
-        return;
-    }
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(job, t);
-    job(0);
-    for (std::thread& thread : threads)
-        thread.join();
 }
 
 void PublishProgress(int kind) {
