@@ -8,6 +8,7 @@
 #include "scene/CsgMesh.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CtxShot.h"
+#include "texture/TxWorkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,17 +153,7 @@ void CtxFaceIdVisibility::Render(Frame& frame) {
     // meets the triangles in the same order, so the frame is the same
     // whatever the number of workers.
     const int workers = std::clamp((frame.height + 15) >> 4, 1, m_threadCount);
-    if (workers <= 1) {
-        RenderRows(frame, 0, 1);
-        return;
-    }
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back([this, &frame, t, workers] { RenderRows(frame, t, workers); });
-    RenderRows(frame, 0, workers);
-    for (std::thread& thread : threads)
-        thread.join();
+    RunWorkers(workers, [this, &frame, workers](int t) { RenderRows(frame, t, workers); });
 }
 
 void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
@@ -310,17 +301,7 @@ void CtxFaceIdVisibility::Decode(const Kept& kept, Frame& frame) const {
     };
     const int workers =
         static_cast<int>(std::clamp<std::size_t>(blocks, 1, static_cast<std::size_t>(m_threadCount)));
-    if (workers <= 1) {
-        job(0, 1);
-        return;
-    }
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(job, t, workers);
-    job(0, workers);
-    for (std::thread& thread : threads)
-        thread.join();
+    RunWorkers(workers, [&](int t) { job(t, workers); });
 }
 
 void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {

@@ -282,17 +282,8 @@ void CtxTextureExtractor::VisibilityPass(const CqvCollection<CqvTxUVPatch*>& pat
                 }
             }
         };
-        if (workers <= 1) {
-            job(0, 1);
-        } else {
-            std::vector<std::thread> threads;
-            threads.reserve(static_cast<std::size_t>(workers - 1));
-            for (int t = 1; t < workers; ++t)
-                threads.emplace_back(job, t, workers);
-            job(0, workers);
-            for (std::thread& thread : threads)
-                thread.join();
-        }
+        const int shares = std::max(workers, 1);
+        RunWorkers(shares, [&](int t) { job(t, shares); });
         if (m_visibility != nullptr)
             m_visibility->ReleaseShot(shot.shot);
         PublishProgress(kVisibilityShotDone);
