@@ -12,6 +12,7 @@
 
 #include "app/CtfCommandHandler.h"
 #include "app/CtfDoc.h"
+#include "app/tests/WindowlessHandler.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
@@ -33,18 +34,7 @@ constexpr int kSide = 1000;
 
 using Vect = CqvVect3<double>;
 
-class Handler : public CtfCommandHandler {
-public:
-    QWidget* GetFrameWnd() override { return nullptr; }
-    CgdWidget* GetWorkflowBar() override { return nullptr; }
-    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
-    CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
-    CtkWndBar* GetAssistantBar() override { return nullptr; }
-    CtkControlBar* GetDisplayBar() override { return nullptr; }
-    CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
-    QWidget* GetParentFrame() override { return nullptr; }
-    CgdSplitter* GetSplitter() override { return nullptr; }
-};
+using Handler = WindowlessHandler;
 
 // The grid, and one quad a unit above its middle facing down onto it: the
 // pair the bridge joins.

@@ -11,6 +11,7 @@
 
 #include "app/CtfCommandHandler.h"
 #include "app/CtfDoc.h"
+#include "app/tests/WindowlessHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
 #include "scene/CsgMesh.h"
@@ -32,18 +33,7 @@
 
 namespace cmdtest {
 
-class StandInHandler : public CtfCommandHandler {
-public:
-    QWidget* GetFrameWnd() override { return nullptr; }
-    CgdWidget* GetWorkflowBar() override { return nullptr; }
-    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
-    CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
-    CtkWndBar* GetAssistantBar() override { return nullptr; }
-    CtkControlBar* GetDisplayBar() override { return nullptr; }
-    CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
-    QWidget* GetParentFrame() override { return nullptr; }
-    CgdSplitter* GetSplitter() override { return nullptr; }
-};
+using StandInHandler = WindowlessHandler;
 
 class CommandDocument : public CtfToolHost_Itf, public CtfManipHost_Itf {
 public:

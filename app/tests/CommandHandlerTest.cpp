@@ -1,6 +1,7 @@
 // The command handler's table and its routing, on a handler without windows
 // bound to a widget server whose data server records every request.
 #include "app/CtfCommandHandler.h"
+#include "app/tests/WindowlessHandler.h"
 
 #include "kernel/CqvDataServer.h"
 #include "platform/win/CpfCmdUI.h"
@@ -27,7 +28,7 @@ public:
     std::vector<std::pair<int, int>> asked;
 };
 
-class TestHandler : public CtfCommandHandler {
+class TestHandler : public WindowlessHandler {
 public:
     bool ExecuteCommand(std::int32_t target, std::int32_t value) override {
         executed.emplace_back(target, value);
@@ -37,15 +38,6 @@ public:
         updated.emplace_back(target, value);
         return false;
     }
-    QWidget* GetFrameWnd() override { return nullptr; }
-    CgdWidget* GetWorkflowBar() override { return nullptr; }
-    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
-    CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
-    CtkWndBar* GetAssistantBar() override { return nullptr; }
-    CtkControlBar* GetDisplayBar() override { return nullptr; }
-    CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
-    QWidget* GetParentFrame() override { return nullptr; }
-    CgdSplitter* GetSplitter() override { return nullptr; }
 
     bool runsItself = false;
     std::vector<std::pair<int, int>> executed;

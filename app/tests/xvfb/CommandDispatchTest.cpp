@@ -10,6 +10,7 @@
 #include "app/CtfOpenGLRenderWnd.h"
 #include "app/CtfRenderQTVRWnd.h"
 #include "app/CtfSceneBrowserWnd.h"
+#include "app/tests/WindowlessHandler.h"
 #include "foundation/PathUtils.h"
 #include "kernel/CqvDataServer.h"
 #include "scene/CsgCamera.h"
@@ -49,18 +50,7 @@ public:
 };
 
 // A handler without windows: no workflow bar, so no current step.
-class BareHandler : public CtfCommandHandler {
-public:
-    QWidget* GetFrameWnd() override { return nullptr; }
-    CgdWidget* GetWorkflowBar() override { return nullptr; }
-    CtkWndBar* GetSceneBrowserBar() override { return nullptr; }
-    CtkWndBar* GetToolPropertiesBar() override { return nullptr; }
-    CtkWndBar* GetAssistantBar() override { return nullptr; }
-    CtkControlBar* GetDisplayBar() override { return nullptr; }
-    CtkWndBar* GetObjectPropertiesBar() override { return nullptr; }
-    QWidget* GetParentFrame() override { return nullptr; }
-    CgdSplitter* GetSplitter() override { return nullptr; }
-};
+using BareHandler = WindowlessHandler;
 
 // A tool that takes undo and redo itself while it is active.
 class RestartingTool : public CtfTool {
