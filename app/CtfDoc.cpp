@@ -48,30 +48,6 @@ WaitCursor::~WaitCursor() {
     CpfQtBackend::GetInstance().EndWaitCursor();
 }
 
-namespace {
-
-// A save writes the objects of the scene: those the integration tool holds
-// out of it go back for the time of the save.
-class HeldObjectsLent {
-public:
-    explicit HeldObjectsLent(CtfToolController& tools)
-        : m_tool(dynamic_cast<CtfIntegrationTool*>(tools.FindTool("CtfIntegrationTool"))) {
-        if (m_tool != nullptr)
-            m_tool->LendHeldObjects();
-    }
-    ~HeldObjectsLent() {
-        if (m_tool != nullptr)
-            m_tool->TakeBackHeldObjects();
-    }
-    HeldObjectsLent(const HeldObjectsLent&) = delete;
-    HeldObjectsLent& operator=(const HeldObjectsLent&) = delete;
-
-private:
-    CtfIntegrationTool* m_tool;
-};
-
-} // namespace
-
 CtfDoc* GetDocument() {
     return g_document;
 }
@@ -175,7 +151,7 @@ bool CtfDoc::SaveProject(const CqvString& path) {
         handler->StoreViewSettings(this);
     bool saved = false;
     {
-        HeldObjectsLent lent(m_tools);
+        CtfHeldObjectsLent lent(m_tools);
         saved = m_kernel.SaveDocumentAs(path);
     }
     if (saved)
@@ -186,7 +162,7 @@ bool CtfDoc::SaveProject(const CqvString& path) {
 
 bool CtfDoc::SaveTo(const CqvString& path) {
     RecordProducer();
-    HeldObjectsLent lent(m_tools);
+    CtfHeldObjectsLent lent(m_tools);
     return m_kernel.SaveDocumentTo(path);
 }
 

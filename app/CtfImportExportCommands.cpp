@@ -13,6 +13,7 @@
 #include "scene/CsgGroup.h"
 #include "scene/CsgTransformed.h"
 #include "toolkit/CbnImportFileDialog.h"
+#include "tools/CtfIntegrationTool.h"
 #include "tools/CtfToolController.h"
 
 #include <vector>
@@ -47,7 +48,11 @@ void CtfCommandHandler::ExportScene() {
         return;
     CpfQtBackend& backend = CpfQtBackend::GetInstance();
     backend.BeginWaitCursor();
-    const bool done = kernel.exportThroughConverter(path);
+    bool done = false;
+    {
+        CtfHeldObjectsLent lent(doc->GetToolController());
+        done = kernel.exportThroughConverter(path);
+    }
     backend.EndWaitCursor();
     if (!done)
         ReportFailure("Cannot export the scene to :", path);

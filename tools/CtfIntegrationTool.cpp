@@ -464,6 +464,17 @@ void CtfIntegrationTool::TakeBackHeldObjects() {
     m_lent.clear();
 }
 
+CtfHeldObjectsLent::CtfHeldObjectsLent(CtfToolController& tools)
+    : m_tool(dynamic_cast<CtfIntegrationTool*>(tools.FindTool("CtfIntegrationTool"))) {
+    if (m_tool != nullptr)
+        m_tool->LendHeldObjects();
+}
+
+CtfHeldObjectsLent::~CtfHeldObjectsLent() {
+    if (m_tool != nullptr)
+        m_tool->TakeBackHeldObjects();
+}
+
 void CtfIntegrationTool::Deactivate() {
     if (m_modelGroup == nullptr)
         return;

@@ -20,6 +20,7 @@ class CsgGroup;
 class CsgMesh;
 class CsgTransformed;
 class Ctf3DView_Itf;
+class CtfToolController;
 
 class CtfIntegrationTool : public CtfTool {
 public:
@@ -59,10 +60,10 @@ public:
     void ApplyOrientation(CsgTransformParams& transform);
     void AlignFromPairs(Ctf3DView_Itf* view, CsgTransformParams& transform);
     void BakeGroup();
-    // A project save writes only the objects in the scene: for its time the
-    // objects held go back to the scene as they were before the tool took
-    // them (the placement in hand is not yet the document's), and are taken
-    // again after it. Nothing is undone or marked modified.
+    // A project save or an export writes only the objects in the scene: for
+    // its time the objects held go back to the scene as they were before the
+    // tool took them (the placement in hand is not yet the document's), and
+    // are taken again after it. Nothing is undone or marked modified.
     void LendHeldObjects();
     void TakeBackHeldObjects();
 
@@ -91,7 +92,7 @@ private:
     int m_targetCursor = 0;
     int m_currentPair = 0;
     std::unique_ptr<CsgGroup> m_modelGroup;
-    // The group's children while lent to a save, in order, with their shown
+    // The group's children while lent to a scene write, in order, with their shown
     // flags in the group.
     std::vector<std::pair<CsgTransformed*, bool>> m_lent;
     CsgMesh* m_pickedMesh = nullptr;
@@ -112,4 +113,17 @@ private:
     CqvPoint m_pressPoint{0, 0};
     double m_heading = 0.0;
     double m_tilt = 0.0;
+};
+
+// For its lifetime the objects the integration tool holds are lent back to
+// the scene, so that writing the scene (a save, an export) writes them too.
+class CtfHeldObjectsLent {
+public:
+    explicit CtfHeldObjectsLent(CtfToolController& tools);
+    ~CtfHeldObjectsLent();
+    CtfHeldObjectsLent(const CtfHeldObjectsLent&) = delete;
+    CtfHeldObjectsLent& operator=(const CtfHeldObjectsLent&) = delete;
+
+private:
+    CtfIntegrationTool* m_tool;
 };
