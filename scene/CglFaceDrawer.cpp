@@ -76,12 +76,16 @@ bool CglFaceDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     const int floats = FloatsPerVertex(GetFormat());
     if (m_array != nullptr && floats > 0)
         Grow(m_array, m_capacity, m_used + (corners + 1) * floats);
-    for (CqvFace* face : chosen)
-        AddFace(face);
+    AddFaces(chosen);
     if (filter != nullptr)
         filter->End(mesh);
     SetValid();
     return result;
+}
+
+void CglFaceDrawer::AddFaces(const std::vector<CqvFace*>& chosen) {
+    for (CqvFace* face : chosen)
+        AddFace(face);
 }
 
 bool CglFaceDrawer::Draw() {

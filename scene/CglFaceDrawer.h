@@ -8,6 +8,7 @@
 #include "scene/CglDrawer.h"
 
 #include <cstdint>
+#include <vector>
 
 class CqvHalfEdge;
 
@@ -46,7 +47,13 @@ public:
     std::int64_t GetCapacity() const { return m_capacity; }
 
 protected:
+    // For a subclass that fills the array itself; capacity stays as it is.
+    float* GetWritableArray() { return m_array; }
+    void SetUsedCount(std::int64_t used) { m_used = used; }
     virtual unsigned GetFormat() const { return kFormatV3F; }
+    // Tesselates the chosen faces into the array, in their order; Build has
+    // made room for all their triangles.
+    virtual void AddFaces(const std::vector<CqvFace*>& chosen);
     virtual void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge);
     virtual void SetFaceAttributes(CqvFace*) {}
     // Appends the floats of one tesselator vertex, then makes room for one

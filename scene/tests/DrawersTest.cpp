@@ -1,5 +1,6 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
 #include "mesh/TopoHelpers.h"
 #include "scene/CglDefaultSubDrawer.h"
@@ -15,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 using scenetest::BuildBox;
@@ -338,6 +341,101 @@ TEST(DrawersTest, SmoothBuildEmitsWhatFaceByFaceEmits) {
     EXPECT_EQ(edited.size(), std::size_t{(4 * 2 + 2) * 3 * 8});
     EXPECT_EQ(edited, FaceByFace(mesh, nullptr));
     EXPECT_NE(edited, std::vector<float>(all.begin() + 2 * 3 * 8, all.end()));
+}
+
+namespace {
+
+// Accepts every third face and the whole last row; notes the threads it was called on.
+class SomeFacesFilter : public CglSubDrawer {
+public:
+    using CglSubDrawer::Accept;
+    bool Accept(CqvFace* face) override {
+        seen.push_back(std::this_thread::get_id());
+        return face->meshSlot % 3 == 0 || face->meshSlot > 360;
+    }
+    void Begin(CqvTopoMesh&) override { seen.push_back(std::this_thread::get_id()); }
+    void End(CqvTopoMesh&) override { seen.push_back(std::this_thread::get_id()); }
+    std::vector<std::thread::id> seen;
+};
+
+} // namespace
+
+TEST(DrawersTest, ThreadedSmoothBuildEmitsWhatOneThreadEmits) {
+    // A bumpy grid of quads and triangles with a sharp crease, some mapped
+    // corners and faces of no area (fewer triangles than their sides allow).
+    CqvTopoMesh mesh;
+    CqvTopoMeshAPI api(&mesh);
+    constexpr int n = 20;
+    std::vector<CqvVertex*> v;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            v.push_back(api.AddVertex(CqvVect3<double>(x, y, 0.3 * std::sin(0.7 * x) * std::cos(0.4 * y))));
+    auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            CqvCollection<CqvVertex*> chain;
+            if ((x + y) % 5 == 0) {
+                for (CqvVertex* c : {at(x, y), at(x + 1, y), at(x + 1, y + 1)})
+                    chain.Add(c);
+                ASSERT_NE(api.AddFace(chain), nullptr);
+                chain = CqvCollection<CqvVertex*>();
+                for (CqvVertex* c : {at(x, y), at(x + 1, y + 1), at(x, y + 1)})
+                    chain.Add(c);
+            } else {
+                for (CqvVertex* c : {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)})
+                    chain.Add(c);
+            }
+            ASSERT_NE(api.AddFace(chain), nullptr);
+        }
+        if (y % 7 == 3) {
+            CqvCollection<CqvVertex*> flat;
+            for (int k = 0; k < 4; ++k)
+                flat.Add(api.AddVertex(CqvVect3<double>(30 + k, y, 0)));
+            ASSERT_NE(api.AddFace(flat), nullptr);
+        }
+    }
+    for (int y = 0; y < n; ++y)
+        FindEdgeBetween(at(8, y), at(8, y + 1))->sharp = true;
+    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    for (int i = 0; i < faces.GetCount(); i += 4) {
+        auto* uv = new CqvUV(CqvVect3<double>(0.01 * i, 0.5, 0));
+        mesh.AdoptUV(uv);
+        faces[i]->halfEdge->SetUV(0, uv);
+    }
+
+    struct Threshold {
+        int kept = CglSmoothDrawer::SetThreadedBuildFaces(0);
+        ~Threshold() { CglSmoothDrawer::SetThreadedBuildFaces(kept); }
+    } restore;
+    const auto build = [&](int threshold, CglSubDrawer* filter) {
+        CglSmoothDrawer::SetThreadedBuildFaces(threshold);
+        CglSmoothDrawer drawer;
+        drawer.Build(mesh, filter);
+        return std::make_pair(std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount()),
+                              drawer.GetCapacity());
+    };
+    const auto one = build(INT_MAX, nullptr);
+    // Two triangles per cell; the faces of no area give none.
+    ASSERT_EQ(one.first.size(), std::size_t{400 * 2 * 3 * 8});
+    EXPECT_EQ(one.first, FaceByFace(mesh, nullptr));
+    for (int threshold : {1, 7, 1000}) {
+        SCOPED_TRACE(threshold);
+        const auto threaded = build(threshold, nullptr);
+        EXPECT_EQ(threaded.first, one.first);
+        EXPECT_EQ(threaded.second, one.second);
+
+        SomeFacesFilter oneFilter;
+        SomeFacesFilter threadedFilter;
+        const auto someOne = build(INT_MAX, &oneFilter);
+        const auto someThreaded = build(threshold, &threadedFilter);
+        EXPECT_GT(someOne.first.size(), std::size_t{0});
+        EXPECT_LT(someOne.first.size(), one.first.size());
+        EXPECT_EQ(someThreaded.first, someOne.first);
+        // Begin, then one Accept per face, then End, all on this thread.
+        EXPECT_EQ(threadedFilter.seen.size(), static_cast<std::size_t>(faces.GetCount()) + 2);
+        EXPECT_TRUE(std::all_of(threadedFilter.seen.begin(), threadedFilter.seen.end(),
+                                [](std::thread::id id) { return id == std::this_thread::get_id(); }));
+    }
 }
 
 TEST(DrawersTest, MaterialAndDefaultFilters) {
