@@ -3,6 +3,7 @@
 // folder and a converter that fails; the import dialog scripted, the
 // integration question answered or remembered.
 #include "ShellTestSupport.h"
+#include "ExportDialogSupport.h"
 
 #include "app/CtfFileExportDialog.h"
 #include "database/CqvMapIterator.h"
@@ -96,24 +97,7 @@ protected:
     }
 
     // The export command with the dialog given that file name and format position.
-    void Export(const std::string& name, int format) {
-        CtfFileExportDialog::SetShownHook([name, format](CtfFileExportDialog& widget, CtkDialog&) {
-            auto* combo = dynamic_cast<CgdComboBox*>(widget.FindChild(15));
-            auto* edit = dynamic_cast<CgdEdit*>(widget.FindChild(12));
-            if (combo != nullptr && edit != nullptr) {
-                combo->GetList()->ClearSelection();
-                combo->GetList()->SelectById(format);
-                combo->SendToServer();
-                edit->SetName(CqvString(name.c_str()));
-                edit->SendToServer();
-                widget.OnOk();
-            } else {
-                ADD_FAILURE() << "the export dialog lacks its name or format control";
-                widget.OnCancel();
-            }
-        });
-        Frame().ExportScene();
-    }
+    void Export(const std::string& name, int format) { ExportThroughDialog(Frame(), name, format); }
 
     // The import command with the file dialog answered by that path (empty: Cancel).
     void Import(const std::string& path) {

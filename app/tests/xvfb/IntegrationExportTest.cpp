@@ -2,6 +2,7 @@
 // format, or OBJ through the converter) writes every object; the tool goes on
 // holding its objects, and leaving it places them as usual.
 #include "CommandTestSupport.h"
+#include "ExportDialogSupport.h"
 
 #include "app/CtfFileExportDialog.h"
 #include "kernel/CqvIOKernel.h"
@@ -61,25 +62,7 @@ protected:
     }
 
     // The export command with the dialog given that file name and format position.
-    void Export(const std::string& name, int format) {
-        CtfFileExportDialog::SetShownHook([name, format](CtfFileExportDialog& widget, CtkDialog&) {
-            auto* combo = dynamic_cast<CgdComboBox*>(widget.FindChild(15));
-            auto* edit = dynamic_cast<CgdEdit*>(widget.FindChild(12));
-            if (combo != nullptr && edit != nullptr) {
-                combo->GetList()->ClearSelection();
-                combo->GetList()->SelectById(format);
-                combo->SendToServer();
-                edit->SetName(CqvString(name.c_str()));
-                edit->SendToServer();
-                widget.OnOk();
-            } else {
-                ADD_FAILURE() << "the export dialog lacks its name or format control";
-                widget.OnCancel();
-            }
-        });
-        Frame().ExportScene();
-        CtfFileExportDialog::SetShownHook(nullptr);
-    }
+    void Export(const std::string& name, int format) { ExportThroughDialog(Frame(), name, format); }
 };
 
 TEST_F(IntegrationExport, AnExportDuringTheToolWritesTheObjectsItHolds) {
