@@ -13,6 +13,7 @@
 #include "foundation/CqvMessageServer.h"
 #include "platform/files/CpfIniFile.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/qt/CpfQtWindow.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/CpfWnd.h"
@@ -25,6 +26,7 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -641,6 +643,18 @@ void CtkFrameWndT<Base>::WatchMenus(QObject* root) {
             QObject::connect(menu, &QMenu::aboutToHide, this, [this, menu] { OnMenuHidden(menu); });
         }
     }
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::keyPressEvent(QKeyEvent* e) {
+    if (!pfDeliverKeyPress(m_coreWnd.get(), e))
+        Base::keyPressEvent(e);
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::keyReleaseEvent(QKeyEvent* e) {
+    if (!pfDeliverKeyRelease(m_coreWnd.get(), e))
+        Base::keyReleaseEvent(e);
 }
 
 template <class Base>

@@ -25,6 +25,7 @@ class CtkToolBar;
 class CtkWndBar;
 class QAction;
 class QCloseEvent;
+class QKeyEvent;
 class QEvent;
 class QMainWindow;
 class QMenu;
@@ -137,6 +138,10 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Keys that reach the frame itself (no window has the focus yet) are the
+    // frame's key messages, so the accelerators still take them.
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

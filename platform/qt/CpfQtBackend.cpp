@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -356,11 +358,32 @@ void CpfQtBackend::RunIdle() {
             CpfWindowSurface::UpdateWindow(wnd);
         // An OpenGL window drew itself while it painted.
         if ((waiting || fired > 0) && IsRealised(wnd) && !m_widgets[wnd]->IsForOpenGL())
-            m_widgets[wnd]->update();
+            ShowPicture(wnd, *m_widgets[wnd]);
     }
     Sync();
     ScheduleWake();
     m_inIdle = false;
+}
+
+void CpfQtBackend::ShowPicture(CpfWnd* wnd, CpfQtWindow& widget) {
+    // A window whose idle command update invalidates it on every pass (a
+    // button shown for another state and back) repaints the same pixels:
+    // asking Qt again would wake the loop for the next idle pass at once,
+    // and the program would spin and starve its input.
+    const QImage* image = CpfWindowSurface::ImageOf(wnd);
+    if (image && widget.isVisible()) {
+        const std::string_view bytes(reinterpret_cast<const char*>(image->constBits()),
+                                     static_cast<std::size_t>(image->sizeInBytes()));
+        const std::size_t digest = std::hash<std::string_view>{}(bytes) ^
+                                   (static_cast<std::size_t>(image->width()) << 32) ^
+                                   static_cast<std::size_t>(image->height());
+        if (widget.sentPicture == digest)
+            return;
+        widget.sentPicture = digest;
+    } else {
+        widget.sentPicture.reset();
+    }
+    widget.update();
 }
 
 void CpfQtBackend::ScheduleWake() {
@@ -395,8 +418,10 @@ bool CpfQtBackend::Deliver(CpfWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
     // so does what it drew outside a paint.
     Sync();
     for (auto& [w, widget] : m_widgets)
-        if (widget->isVisible() && !widget->IsForOpenGL())
+        if (widget->isVisible() && !widget->IsForOpenGL()) {
+            widget->sentPicture.reset();
             widget->update();
+        }
     return consumed;
 }
 

@@ -117,6 +117,9 @@ private:
     // arrow when its window left WM_SETCURSOR alone.
     void ApplyCursor(CpfQtWindow* widget, bool asked);
     void OnAboutToBlock();
+    // Asks Qt to show the window's picture unless the idle pass's repaint
+    // left it as it was last sent.
+    void ShowPicture(CpfWnd* wnd, CpfQtWindow& widget);
     void ScheduleWake();
     bool IsRealised(const CpfWnd* wnd) const { return m_widgets.count(wnd) != 0; }
     void OnApplicationState(Qt::ApplicationState state);

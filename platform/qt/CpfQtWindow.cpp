@@ -230,28 +230,25 @@ void CpfQtWindow::wheelEvent(QWheelEvent* e) {
         e->accept();
 }
 
-void CpfQtWindow::keyPressEvent(QKeyEvent* e) {
-    const int vk = m_wnd ? pfVirtualKeyFromQt(e->key(), e->modifiers()) : 0;
+bool pfDeliverKeyPress(CpfWnd* wnd, QKeyEvent* e) {
+    const int vk = wnd ? pfVirtualKeyFromQt(e->key(), e->modifiers()) : 0;
     CpfQtBackend& backend = CpfQtBackend::GetInstance();
-    if (m_wnd && !vk && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (wnd && !vk && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // A character no key of the fixed layout types (an accented letter
         // of another layout) still arrives as characters.
         e->accept();
-        CpfWnd* target = m_wnd;
         const LPARAM lParam = e->isAutoRepeat() ? (1 | KF_REPEAT_BIT) : 1;
         for (char16_t unit : e->text().toStdU16String()) {
-            if (!backend.WidgetOf(target))
-                return;
-            MSG ch{target, WM_CHAR, static_cast<WPARAM>(unit), lParam};
+            if (!backend.WidgetOf(wnd))
+                return true;
+            MSG ch{wnd, WM_CHAR, static_cast<WPARAM>(unit), lParam};
             if (!backend.PreProcess(ch))
                 backend.Deliver(ch.hwnd, ch.message, ch.wParam, ch.lParam);
         }
-        return;
+        return true;
     }
-    if (!vk) {
-        QWidget::keyPressEvent(e);
-        return;
-    }
+    if (!vk)
+        return false;
     RecordModifiers(e->modifiers());
     CpfInputState::GetInstance().SetKeyDown(vk, true);
     const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
@@ -261,33 +258,31 @@ void CpfQtWindow::keyPressEvent(QKeyEvent* e) {
         lParam |= KF_REPEAT_BIT;
     if (alt)
         lParam |= KF_ALTDOWN_BIT;
-    CpfWnd* target = m_wnd;
-    MSG msg{target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), lParam};
+    MSG msg{wnd, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), lParam};
     e->accept();
     if (backend.PreProcess(msg))
-        return;
+        return true;
     backend.Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     // The characters the key types follow, as translated key messages do.
     const std::u16string characters = pfCharactersOfKey(vk, e->text().toStdU16String(), e->modifiers());
     for (char16_t unit : characters) {
-        if (!backend.WidgetOf(target))
-            return;
-        MSG ch{target, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(unit), lParam};
+        if (!backend.WidgetOf(wnd))
+            return true;
+        MSG ch{wnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(unit), lParam};
         if (!backend.PreProcess(ch))
             backend.Deliver(ch.hwnd, ch.message, ch.wParam, ch.lParam);
     }
+    return true;
 }
 
-void CpfQtWindow::keyReleaseEvent(QKeyEvent* e) {
-    const int vk = m_wnd ? pfVirtualKeyFromQt(e->key(), e->modifiers()) : 0;
-    if (!vk) {
-        QWidget::keyReleaseEvent(e);
-        return;
-    }
+bool pfDeliverKeyRelease(CpfWnd* wnd, QKeyEvent* e) {
+    const int vk = wnd ? pfVirtualKeyFromQt(e->key(), e->modifiers()) : 0;
+    if (!vk)
+        return false;
     e->accept();
     // The platform repeats only the press.
     if (e->isAutoRepeat())
-        return;
+        return true;
     CpfQtBackend& backend = CpfQtBackend::GetInstance();
     RecordModifiers(e->modifiers());
     CpfInputState::GetInstance().SetKeyDown(vk, false);
@@ -296,9 +291,20 @@ void CpfQtWindow::keyReleaseEvent(QKeyEvent* e) {
     LPARAM lParam = 1 | KF_REPEAT_BIT | KF_UP_BIT;
     if (alt)
         lParam |= KF_ALTDOWN_BIT;
-    MSG msg{m_wnd, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), lParam};
+    MSG msg{wnd, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), lParam};
     if (!backend.PreProcess(msg))
         backend.Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    return true;
+}
+
+void CpfQtWindow::keyPressEvent(QKeyEvent* e) {
+    if (!pfDeliverKeyPress(m_wnd, e))
+        QWidget::keyPressEvent(e);
+}
+
+void CpfQtWindow::keyReleaseEvent(QKeyEvent* e) {
+    if (!pfDeliverKeyRelease(m_wnd, e))
+        QWidget::keyReleaseEvent(e);
 }
 
 void CpfQtWindow::focusInEvent(QFocusEvent* e) {

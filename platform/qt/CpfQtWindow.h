@@ -8,7 +8,18 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+
+class QKeyEvent;
+
+// A Qt key event as the window layer's key and character messages to the
+// window, through the message filter and the pre-translation (accelerators)
+// first; false when the key has no virtual key and nothing was sent. Only a
+// window with a widget is sent characters.
+bool pfDeliverKeyPress(CpfWnd* wnd, QKeyEvent* e);
+bool pfDeliverKeyRelease(CpfWnd* wnd, QKeyEvent* e);
 
 class CpfQtWindow : public QWidget {
 public:
@@ -21,6 +32,9 @@ public:
     // Set while the backend moves the widget itself, so the move is not
     // reported back.
     bool syncing = false;
+    // A digest of the picture the backend last asked Qt to show; empty when
+    // anything may have drawn since without asking.
+    std::optional<std::size_t> sentPicture;
 
     // The window draws with OpenGL on a native window of its own: Qt never
     // paints it, and an expose asks the window to draw itself afresh.

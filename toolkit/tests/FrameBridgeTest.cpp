@@ -14,6 +14,7 @@
 #include "foundation/CqvMessageServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
+#include "platform/win/CpfInputState.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/pfSystemMetrics.h"
 
@@ -23,9 +24,11 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +133,40 @@ TEST_F(FrameBridgeTest, ToolBarButtonsReachTheFrame) {
     EXPECT_EQ(Shown(frame), QStringLiteral("Ready"));
     unhandled->NotifyMouseEnter(CqvPoint(2, 2));
     EXPECT_EQ(Shown(frame), QStringLiteral("Turns the object"));
+}
+
+TEST_F(FrameBridgeTest, KeysReachingTheFrameItselfGoThroughTheAccelerators) {
+    // No window of the frame has the focus (nothing was clicked yet): Qt
+    // gives the keys to the frame, and Ctrl+S must still find its command.
+    TestFrame frame;
+    frame.setGeometry(50, 50, 300, 200);
+    frame.show();
+    Settle();
+    ASSERT_EQ(CpfWnd::GetFocus(), nullptr);
+    struct Seen {
+        CpfWnd* hwnd;
+        UINT message;
+        WPARAM key;
+        bool control;
+    };
+    std::vector<Seen> seen;
+    backend.SetPreTranslate([&](MSG& msg) {
+        seen.push_back({msg.hwnd, msg.message, msg.wParam, CpfInputState::GetInstance().IsKeyDown(VK_CONTROL)});
+        if (msg.message == WM_KEYDOWN && msg.wParam == 'S' && CpfInputState::GetInstance().IsKeyDown(VK_CONTROL))
+            frame.OnCommand(kHandled);
+        return msg.wParam == 'S';
+    });
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+    backend.SetPreTranslate(nullptr);
+    EXPECT_EQ(frame.runs, 1);
+    ASSERT_FALSE(seen.empty());
+    for (const Seen& s : seen)
+        EXPECT_EQ(s.hwnd, frame.GetCoreWnd());
+    const auto press = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_KEYDOWN && s.key == 'S'; });
+    ASSERT_NE(press, seen.end());
+    EXPECT_TRUE(press->control);
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_KEYUP && s.key == 'S'; }));
+    EXPECT_FALSE(CpfInputState::GetInstance().IsKeyDown(VK_CONTROL));
 }
 
 TEST_F(FrameBridgeTest, FirstFrameIsTheMainWindowUntilItGoes) {

@@ -93,6 +93,10 @@ public:
             ++paints;
             return true;
         }
+        // A button's idle update that shows it for another state and back
+        // leaves it waiting for a paint after every pass.
+        if (message == WM_IDLEUPDATECMDUI && invalidateOnIdle)
+            CpfWindowSurface::Invalidate(wnd, nullptr, false);
         const char* name = Name(message);
         if (name && !(ignoreMoves && (message == WM_MOUSEMOVE || message == WM_SETCURSOR)) &&
             !(ignoreIdle && message == WM_IDLEUPDATECMDUI) && message != WM_ACTIVATE) {
@@ -110,6 +114,7 @@ public:
     CpfWnd* wnd = nullptr;
     QRgb paintColor = qRgb(200, 30, 40);
     int paints = 0;
+    bool invalidateOnIdle = false;
     bool consumeAll = true;
     bool consumeRightUp = true;
     bool ignoreMoves = true;
@@ -383,6 +388,49 @@ TEST_F(QtBackendTest, IdlePassRunsWhenTheLoopWaits) {
     }
     EXPECT_GE(timers, 2);
     EXPECT_GE(idles, 1);
+}
+
+// Counts the paints Qt makes of a widget.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(QtBackendTest, AnIdleRepaintOfTheSamePictureLetsTheLoopWait) {
+    Recorder r;
+    r.invalidateOnIdle = true;
+    CpfWnd* wnd = MakeWindow(r, RECT{0, 0, 40, 30});
+    QWidget* w = backend.Realise(wnd);
+    PaintCounter counter;
+    w->installEventFilter(&counter);
+    w->show();
+    const auto run = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    run(100);
+    ASSERT_GE(counter.paints, 1);
+    EXPECT_EQ(w->grab().toImage().pixel(20, 15), qRgb(200, 30, 40));
+
+    // The window waits again after every idle pass, but its picture stays
+    // the same: the loop sleeps instead of painting it over and over.
+    const int idlePaints = r.paints, screenPaints = counter.paints;
+    run(300);
+    EXPECT_LT(r.paints - idlePaints, 20);
+    EXPECT_LE(counter.paints - screenPaints, 1);
+
+    // A picture that changes still reaches the screen.
+    r.paintColor = qRgb(10, 200, 30);
+    CpfWindowSurface::Invalidate(wnd, nullptr, false);
+    run(100);
+    EXPECT_GT(counter.paints, screenPaints);
+    EXPECT_EQ(w->grab().toImage().pixel(20, 15), qRgb(10, 200, 30));
+    w->removeEventFilter(&counter);
 }
 
 TEST_F(QtBackendTest, MenusFromResourcesSendCommandsToTheMainWindow) {
