@@ -61,13 +61,19 @@ protected:
         setenv("PATH", keptPath.c_str(), 1);
         PanelTest::TearDown();
     }
-    // What the opener received, waiting a little for it to run.
+    // What the opener received, waiting for it to run. The opener creates
+    // the file before it writes the line: wait for the line's end.
     std::string Opened(bool expectSomething = true) {
-        for (int i = 0; i < 100 && expectSomething && !fs::exists(opened); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (!expectSomething)
+        if (!expectSomething) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return ReadFile(opened);
+            return ReadFile(opened);
+        }
+        std::string text = ReadFile(opened);
+        for (int i = 0; i < 500 && (text.empty() || text.back() != '\n'); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            text = ReadFile(opened);
+        }
+        return text;
     }
     bool StartFaked(const char* version) {
         auto faked = std::make_unique<FakedUnameApp>(CqvApplication::ParseVersion(version));

@@ -546,7 +546,7 @@ TEST_F(ToolChoiceTest, ThePhotographingChoicesOpenTheAdviceAndLoadChosenPhotogra
     setenv("PATH", (bin + ":" + keptPath).c_str(), 1);
     auto waitForLines = [&](long count) {
         std::string text = shelltest::ReadFile(opened);
-        for (int i = 0; i < 100 && std::count(text.begin(), text.end(), '\n') < count; ++i) {
+        for (int i = 0; i < 500 && std::count(text.begin(), text.end(), '\n') < count; ++i) {
             QTest::qWait(20);
             text = shelltest::ReadFile(opened);
         }

@@ -47,9 +47,10 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
     return condition();
 }
 
-// The visible windows of the process with a name holding the text.
+// The visible windows of the process with a name holding the text (all the
+// conditions: xdotool's default is any of them).
 std::vector<std::string> Windows(qint64 pid, const std::string& name) {
-    std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
+    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
                                     QString::fromStdString(name)}));
     std::vector<std::string> found;
     for (std::string id; ids >> id;)
@@ -147,6 +148,8 @@ protected:
                 text += "test window " + w->windowTitle().toStdString() + " " + w->metaObject()->className() + "\n";
         for (const std::string& id : Windows(program.processId(), ""))
             text += id + " " + Xdotool({"getwindowname", QString::fromStdString(id)});
+        text += "program's output:\n" + program.readAllStandardOutput().toStdString() +
+                program.readAllStandardError().toStdString();
         return text;
     }
 
