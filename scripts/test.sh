@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Sets up everything on a fresh Debian 12 machine, builds, and runs the whole test suite.
 # A new build folder is configured for a short full build: no benchmarks (the
-# tests need none), line tables only for debug information (enough for
-# backtraces), the test programs' own sources at -O1 (the product stays at the
-# build type's -O2), and both the test programs' and the libraries' sources
-# compiled a few at a time as one unit. A folder configured before keeps its
-# settings.
+# tests need none), no debug information (about a seventh of each compile;
+# GoogleTest reports failures by file and line without it), the test programs'
+# own sources at -O1 (the product stays at the build type's -O2), and both the
+# test programs' and the libraries' sources compiled up to sixteen at a time as
+# one unit. A folder configured before keeps its settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 build=${TF_BUILD_DIR:-$root/build}
 options=()
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  options=(-DTF_BUILD_BENCH=OFF -DTF_DEBUG_INFO=lines -DTF_TEST_OPT=-O1 -DTF_TEST_UNITY=ON -DTF_UNITY=ON)
+  options=(-DTF_BUILD_BENCH=OFF -DTF_DEBUG_INFO=none -DTF_TEST_OPT=-O1 -DTF_TEST_UNITY=ON -DTF_UNITY=ON
+           -DTF_TEST_UNITY_SIZE=16 -DTF_UNITY_SIZE=16)
 fi
 bash "$root/scripts/build.sh" "${options[@]}"
 cd "$build"
