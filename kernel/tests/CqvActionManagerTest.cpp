@@ -11,9 +11,12 @@
 #include <vector>
 
 // Class names shaped like the system's action classes, for the label rule.
-class CsgDeleteEntitiesAction : public CqvAction {};
-class CsgExtrudeAction : public CqvAction {};
-class CshotAddShotAction : public CqvAction {};
+// None is a real action's name: the test program links the real ones, and a
+// second class of the same name broke the one-definition rule (the real
+// destructor ran on these at -O0).
+class CsgDeleteThingsAction : public CqvAction {};
+class CsgStretchAction : public CqvAction {};
+class CshotAddTakeAction : public CqvAction {};
 class CxAction : public CqvAction {};
 class CxyzAction : public CqvAction {};
 
@@ -59,15 +62,15 @@ TEST(ActionLabel, MadeFromTheClassName) {
         const char* typeName;
         const char* label;
     };
-    CsgDeleteEntitiesAction del;
-    CsgExtrudeAction extrude;
-    CshotAddShotAction addShot;
+    CsgDeleteThingsAction del;
+    CsgStretchAction stretch;
+    CshotAddTakeAction addTake;
     CxAction tooShort;
     CxyzAction prefixOnly;
     const Case cases[] = {
-        {&del, "class CsgDeleteEntitiesAction", "Delete Entities"},
-        {&extrude, "class CsgExtrudeAction", "Extrude"},
-        {&addShot, "class CshotAddShotAction", "ot Add Shot"}, // a longer prefix keeps its tail
+        {&del, "class CsgDeleteThingsAction", "Delete Things"},
+        {&stretch, "class CsgStretchAction", "Stretch"},
+        {&addTake, "class CshotAddTakeAction", "ot Add Take"}, // a longer prefix keeps its tail
         {&tooShort, "class CxAction", ""},                     // shorter than the rule: nothing
         {&prefixOnly, "class CxyzAction", "z"},
     };
@@ -77,14 +80,14 @@ TEST(ActionLabel, MadeFromTheClassName) {
     }
 
     CqvMessageServer::GetInstance().SetMessage(987001, "Move Points");
-    extrude.SetLabelId(987001);
-    EXPECT_EQ(extrude.Label(), "Move Points");
-    extrude.SetLabelId(987002); // not in the catalogue
-    EXPECT_EQ(extrude.Label(), "");
+    stretch.SetLabelId(987001);
+    EXPECT_EQ(stretch.Label(), "Move Points");
+    stretch.SetLabelId(987002); // not in the catalogue
+    EXPECT_EQ(stretch.Label(), "");
 }
 
 TEST(ActionLabel, FreshActionAndDefaults) {
-    CsgExtrudeAction a;
+    CsgStretchAction a;
     EXPECT_EQ(a.GetState(), CqvAction::kCreated);
     EXPECT_EQ(a.GetGroupNumber(), 0);
     EXPECT_EQ(a.GetSubTransactionNumber(), 0);
