@@ -29,7 +29,7 @@ endfunction()
 # fewer than four sources goes without (making the header costs more than it
 # saves). Like the test programs' header (cmake/TfTestTargets.cmake), it is made
 # through scripts/pch-checksum.sh, so that ccache hits the compiles using it.
-find_package(Python3 COMPONENTS Interpreter QUIET)
+include(TfPython)
 set(tf_pch_min_share 0.5)
 
 function(tf_folder_pch target)

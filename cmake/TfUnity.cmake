@@ -11,7 +11,7 @@
 # Needs Universal Ctags and python3.
 
 include_guard(GLOBAL)
-find_package(Python3 COMPONENTS Interpreter QUIET)
+include(TfPython)
 
 # The targets a target links, directly or through our own libraries.
 function(tf_link_closure target out)

@@ -136,14 +136,15 @@ def product_main(size, sources):
 
     reached = {s: reach(s) for s in sources}
     tokens = {p: code_words(read(p)) for p in includes}
+    declared_ahead = {p: FORWARD.findall(read(p)) for p in includes}
     uses = {}
     forward = {}  # classes a source sees declared ahead of their definition
     for s in sources:
         u = set(tokens[s])
-        f = set(FORWARD.findall(read(s)))
+        f = set(declared_ahead[s])
         for h in reached[s]:
             u |= tokens[h]
-            f.update(FORWARD.findall(read(h)))
+            f.update(declared_ahead[h])
         uses[s] = u
         forward[s] = f
     names = {s: set() for s in sources}
