@@ -219,6 +219,27 @@ def product_main(size, sources):
         print(f"h\t{h}")
 
 
+# Declarations that may stand twice in one scope and mean the same each time:
+# a type alias, a using-declaration, a namespace alias or an extern variable
+# declaration, written on one line. Two sources holding the same such line in
+# the same kind of scope (all unnamed namespaces of a unit are one) do not
+# clash; any other difference, or a line ctags cuts short, still does.
+REDECLARABLE = {"typedef", "name", "alias", "externvar"}
+
+
+def same_declaration(tag):
+    pattern = tag.get("pattern", "")
+    if tag["kind"] not in REDECLARABLE or not (pattern.startswith("/^") and pattern.endswith("$/")):
+        return None
+    line = " ".join(pattern[2:-2].split())
+    if not line.endswith(";"):
+        return None
+    scope = tag.get("scope", "")
+    if scope.startswith("__anon"):
+        scope = "__anon"
+    return f"same declaration\t{scope}\t{line}"
+
+
 def main():
     if sys.argv[1] == "--product":
         product_main(int(sys.argv[2]), sys.argv[3:])
@@ -245,15 +266,20 @@ def main():
     # using-directive brings in from a test header).
     names = {s: collections.defaultdict(set) for s in sources}
     by_namespace = collections.defaultdict(lambda: collections.defaultdict(set))
+    same = {}  # (header, scope, name) -> its redeclarable line, if it is one
     macros = {s: set() for s in sources}
     for tag in tags(sources + headers):
         path, name = tag["path"], tag["name"]
         if path in names:
-            names[path][name].add(path)
+            names[path][name].add(same_declaration(tag) or path)
             if tag["kind"] == "macro":
                 macros[path].add(name)
         else:
             by_namespace[tag.get("scope", "")][name].add(path)
+            # A name the header also declares otherwise keeps its path.
+            key = (path, tag.get("scope", ""), name)
+            line = same_declaration(tag)
+            same[key] = line if same.get(key, line) == line else None
     # What a header defines outside any named namespace comes with it into
     # every source that includes it, directly or through another test header.
     by_header = collections.defaultdict(lambda: collections.defaultdict(set))
@@ -261,7 +287,7 @@ def main():
         if scope == "" or scope.startswith("__anon"):
             for name, where in defined.items():
                 for h in where:
-                    by_header[h][name].add(h)
+                    by_header[h][name].add(same.get((h, scope, name)) or h)
 
     def included(path, seen):
         for h in includes.get(path, ()):

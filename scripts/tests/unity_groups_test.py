@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The library grouping of scripts/unity-groups.py (--product): sources whose
-names could change what another source means never share a unit; sources that
-only share the same entities do."""
+"""The grouping of scripts/unity-groups.py: sources whose names could change
+what another source means never share a unit; sources that only share the
+same entities do."""
 import os
 import subprocess
 import sys
@@ -104,6 +104,58 @@ class ProductGroups(unittest.TestCase):
                              check=True, capture_output=True, text=True).stdout
         groups = [line.split("\t")[0] for line in out.splitlines() if not line.startswith("h\t")]
         self.assertEqual(groups, ["0", "0", "1", "1"])
+
+
+# Test programs: the same one-line alias, using-declaration or namespace alias
+# in two sources means the same in one unit; a different one, one in another
+# kind of scope, or a variable defined twice does not.
+TEST_SOURCES = {
+    "AliasA.cpp": "template <class T> struct Vec3 {};\nnamespace {\nusing Vect = Vec3<double>;\n}\n",
+    "AliasB.cpp": "namespace {\nusing Vect = Vec3<double>;\n}\nint b() { return 0; }\n",
+    "AliasFloat.cpp": "namespace {\nusing Vect = Vec3<float>;\n}\n",
+    "AliasGlobal.cpp": "using Vect = Vec3<double>;\n",
+    "FsA.cpp": "#include <filesystem>\nnamespace {\nnamespace fs = std::filesystem;\n}\n",
+    "FsB.cpp": "#include <filesystem>\nnamespace {\nnamespace fs = std::filesystem;\n}\n",
+    "HeaderA.cpp": "namespace {\nusing shared::kHeader;\n}\n",
+    "HeaderB.cpp": "namespace {\nusing shared::kHeader;\n}\n",
+    "WidthA.cpp": "namespace {\nconstexpr int kWidth = 4;\n}\n",
+    "WidthB.cpp": "namespace {\nconstexpr int kWidth = 4;\n}\n",
+    "EnvironA.cpp": '#include "EnvironA.h"\nint ea() { return environ != nullptr; }\n',
+    "EnvironB.cpp": '#include "EnvironB.h"\nint eb() { return environ != nullptr; }\n',
+}
+TEST_HEADERS = {
+    "EnvironA.h": "#pragma once\nextern char** environ;\n",
+    "EnvironB.h": "#pragma once\nextern char** environ;\n",
+}
+TEST_TOGETHER = [("AliasA.cpp", "AliasB.cpp"), ("FsA.cpp", "FsB.cpp"), ("HeaderA.cpp", "HeaderB.cpp"),
+                 ("EnvironA.cpp", "EnvironB.cpp")]
+TEST_APART = [("AliasA.cpp", "AliasFloat.cpp"), ("AliasA.cpp", "AliasGlobal.cpp"), ("WidthA.cpp", "WidthB.cpp")]
+
+
+class TestProgramGroups(unittest.TestCase):
+    def test_only_the_same_redeclaration_shares_a_unit(self):
+        with tempfile.TemporaryDirectory() as root:
+            paths = []
+            os.makedirs(os.path.join(root, "tests"))
+            for name, text in TEST_HEADERS.items():
+                with open(os.path.join(root, "tests", name), "w") as f:
+                    f.write(text)
+            for name, text in TEST_SOURCES.items():
+                path = os.path.join(root, "tests", name)
+                with open(path, "w") as f:
+                    f.write(text)
+                paths.append(path)
+            out = subprocess.run([sys.executable, SCRIPT, "16"] + paths,
+                                 check=True, capture_output=True, text=True).stdout
+        group = {os.path.basename(line.split("\t")[1]): line.split("\t")[0]
+                 for line in out.splitlines() if not line.startswith("h\t")}
+        self.assertEqual(set(group), set(TEST_SOURCES))
+        for a, b in TEST_TOGETHER:
+            with self.subTest(a=a, b=b):
+                self.assertEqual(group[a], group[b])
+        for a, b in TEST_APART:
+            with self.subTest(a=a, b=b):
+                self.assertNotEqual(group[a], group[b])
 
 
 if __name__ == "__main__":
