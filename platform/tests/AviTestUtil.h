@@ -1,5 +1,6 @@
-// Writes small AVI movies for the tests straight through FFmpeg's libraries,
-// independently of the movie writer under test.
+// Writes small AVI movies for the tests straight through FFmpeg's libraries
+// (loaded as the movie code loads them), independently of the movie writer
+// under test.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +8,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/CpfFfmpeg.h"
 
 namespace avitest {
 
@@ -57,18 +52,22 @@ inline std::vector<unsigned char> Palette() {
 
 inline bool WriteAvi(const std::string& path, Kind kind, int width, int height,
                      const std::vector<Frame>& frames) {
-    av_log_set_level(AV_LOG_QUIET);
+    const CpfFfmpeg* table = CpfFfmpeg::Get();
+    if (!table)
+        return false;
+    const CpfFfmpeg& av = *table;
+    av.av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0)
+    if (av.avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0)
         return false;
     const bool mjpeg = kind == Kind::MotionJpeg;
     const AVPixelFormat given = kind == Kind::Pal8   ? AV_PIX_FMT_PAL8
                                 : kind == Kind::Bgra ? AV_PIX_FMT_BGRA
                                                      : AV_PIX_FMT_BGR24;
     const AVPixelFormat coded = mjpeg ? AV_PIX_FMT_YUVJ420P : given;
-    const AVCodec* codec = avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_RAWVIDEO);
-    AVStream* stream = avformat_new_stream(format, nullptr);
-    AVCodecContext* encoder = avcodec_alloc_context3(codec);
+    const AVCodec* codec = av.avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_RAWVIDEO);
+    AVStream* stream = av.avformat_new_stream(format, nullptr);
+    AVCodecContext* encoder = av.avcodec_alloc_context3(codec);
     encoder->width = width;
     encoder->height = height;
     encoder->pix_fmt = coded;
@@ -77,34 +76,34 @@ inline bool WriteAvi(const std::string& path, Kind kind, int width, int height,
         encoder->flags |= AV_CODEC_FLAG_QSCALE;
         encoder->global_quality = FF_QP2LAMBDA * 2;
     }
-    bool ok = avcodec_open2(encoder, codec, nullptr) >= 0 &&
-              avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
+    bool ok = av.avcodec_open2(encoder, codec, nullptr) >= 0 &&
+              av.avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
     stream->time_base = encoder->time_base;
-    ok = ok && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
-    ok = ok && avformat_write_header(format, nullptr) >= 0;
+    ok = ok && av.avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
+    ok = ok && av.avformat_write_header(format, nullptr) >= 0;
 
-    AVFrame* frame = av_frame_alloc();
-    AVFrame* source = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av.av_frame_alloc();
+    AVFrame* source = av.av_frame_alloc();
+    AVPacket* packet = av.av_packet_alloc();
     source->format = given;
     source->width = frame->width = width;
     source->height = frame->height = height;
     frame->format = coded;
-    ok = ok && av_frame_get_buffer(source, 0) >= 0 && av_frame_get_buffer(frame, 0) >= 0;
-    SwsContext* scaler = mjpeg ? sws_getContext(width, height, given, width, height, coded, SWS_BICUBIC,
-                                                nullptr, nullptr, nullptr)
+    ok = ok && av.av_frame_get_buffer(source, 0) >= 0 && av.av_frame_get_buffer(frame, 0) >= 0;
+    SwsContext* scaler = mjpeg ? av.sws_getContext(width, height, given, width, height, coded, SWS_BICUBIC,
+                                                   nullptr, nullptr, nullptr)
                                : nullptr;
     const std::vector<unsigned char> palette = Palette();
     auto drain = [&] {
-        while (avcodec_receive_packet(encoder, packet) == 0) {
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        while (av.avcodec_receive_packet(encoder, packet) == 0) {
+            av.av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0)
+            if (av.av_interleaved_write_frame(format, packet) < 0)
                 ok = false;
         }
     };
     for (std::size_t k = 0; ok && k < frames.size(); ++k) {
-        ok = av_frame_make_writable(source) >= 0 && av_frame_make_writable(frame) >= 0;
+        ok = av.av_frame_make_writable(source) >= 0 && av.av_frame_make_writable(frame) >= 0;
         const std::size_t row = static_cast<std::size_t>(width) * BytesPerPixel(kind);
         for (int y = 0; y < height; ++y)
             std::memcpy(source->data[0] + y * source->linesize[0], frames[k].data() + y * row, row);
@@ -117,23 +116,23 @@ inline bool WriteAvi(const std::string& path, Kind kind, int width, int height,
         }
         AVFrame* sent = source;
         if (mjpeg) {
-            sws_scale(scaler, source->data, source->linesize, 0, height, frame->data, frame->linesize);
+            av.sws_scale(scaler, source->data, source->linesize, 0, height, frame->data, frame->linesize);
             sent = frame;
         }
         sent->pts = static_cast<std::int64_t>(k);
-        ok = ok && avcodec_send_frame(encoder, sent) >= 0;
+        ok = ok && av.avcodec_send_frame(encoder, sent) >= 0;
         drain();
     }
-    avcodec_send_frame(encoder, nullptr);
+    av.avcodec_send_frame(encoder, nullptr);
     drain();
-    ok = ok && av_write_trailer(format) >= 0;
-    sws_freeContext(scaler);
-    av_packet_free(&packet);
-    av_frame_free(&source);
-    av_frame_free(&frame);
-    avcodec_free_context(&encoder);
-    avio_closep(&format->pb);
-    avformat_free_context(format);
+    ok = ok && av.av_write_trailer(format) >= 0;
+    av.sws_freeContext(scaler);
+    av.av_packet_free(&packet);
+    av.av_frame_free(&source);
+    av.av_frame_free(&frame);
+    av.avcodec_free_context(&encoder);
+    av.avio_closep(&format->pb);
+    av.avformat_free_context(format);
     return ok;
 }
 

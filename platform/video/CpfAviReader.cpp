@@ -5,15 +5,12 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/CpfFfmpeg.h"
 
 struct CpfAviReader::Movie {
+    explicit Movie(const CpfFfmpeg& table) : av(table) {}
+
+    const CpfFfmpeg& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* decoder = nullptr;
     AVFrame* frame = nullptr;
@@ -35,19 +32,19 @@ struct CpfAviReader::Movie {
     bool paletteSent = false;
 
     ~Movie() {
-        sws_freeContext(scaler);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&format);
+        av.sws_freeContext(scaler);
+        av.av_packet_free(&packet);
+        av.av_frame_free(&frame);
+        av.avcodec_free_context(&decoder);
+        av.avformat_close_input(&format);
     }
 
     std::int64_t IndexOf(std::int64_t pts) const {
         const AVRational base = format->streams[stream]->time_base;
-        return av_rescale_q(pts, base, frameDuration);
+        return av.av_rescale_q(pts, base, frameDuration);
     }
     std::int64_t TimestampOf(std::int64_t index) const {
-        return av_rescale_q(index, frameDuration, format->streams[stream]->time_base);
+        return av.av_rescale_q(index, frameDuration, format->streams[stream]->time_base);
     }
 
     bool Seek(std::int64_t index);
@@ -60,36 +57,42 @@ CpfAviReader::~CpfAviReader() = default;
 
 bool CpfAviReader::Open(const std::string& path) {
     Close();
-    // Movie code reports through its results only.
-    av_log_set_level(AV_LOG_QUIET);
-    auto movie = std::make_unique<Movie>();
-    // AVI files only, as the movie library opens them.
-    const AVInputFormat* avi = av_find_input_format("avi");
-    if (path.empty() || !avi || avformat_open_input(&movie->format, path.c_str(), avi, nullptr) < 0)
+    if (path.empty())
         return false;
-    if (avformat_find_stream_info(movie->format, nullptr) < 0)
+    const CpfFfmpeg* table = CpfFfmpeg::Get();
+    if (!table)
+        return false;
+    const CpfFfmpeg& av = *table;
+    // Movie code reports through its results only.
+    av.av_log_set_level(AV_LOG_QUIET);
+    auto movie = std::make_unique<Movie>(av);
+    // AVI files only, as the movie library opens them.
+    const AVInputFormat* avi = av.av_find_input_format("avi");
+    if (!avi || av.avformat_open_input(&movie->format, path.c_str(), avi, nullptr) < 0)
+        return false;
+    if (av.avformat_find_stream_info(movie->format, nullptr) < 0)
         return false;
     const AVCodec* codec = nullptr;
-    movie->stream = av_find_best_stream(movie->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    movie->stream = av.av_find_best_stream(movie->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (movie->stream < 0 || !codec)
         return false;
     // The first video stream, as the movie library numbers them.
     for (unsigned i = 0; i < movie->format->nb_streams; ++i)
         if (movie->format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
             movie->stream = static_cast<int>(i);
-            codec = avcodec_find_decoder(movie->format->streams[i]->codecpar->codec_id);
+            codec = av.avcodec_find_decoder(movie->format->streams[i]->codecpar->codec_id);
             break;
         }
     if (!codec)
         return false;
     AVStream* stream = movie->format->streams[movie->stream];
-    movie->decoder = avcodec_alloc_context3(codec);
-    if (!movie->decoder || avcodec_parameters_to_context(movie->decoder, stream->codecpar) < 0)
+    movie->decoder = av.avcodec_alloc_context3(codec);
+    if (!movie->decoder || av.avcodec_parameters_to_context(movie->decoder, stream->codecpar) < 0)
         return false;
-    if (avcodec_open2(movie->decoder, codec, nullptr) < 0)
+    if (av.avcodec_open2(movie->decoder, codec, nullptr) < 0)
         return false;
-    movie->frame = av_frame_alloc();
-    movie->packet = av_packet_alloc();
+    movie->frame = av.av_frame_alloc();
+    movie->packet = av.av_packet_alloc();
     if (!movie->frame || !movie->packet)
         return false;
 
@@ -177,13 +180,13 @@ void CpfAviReader::GetFrameClose() {
 }
 
 bool CpfAviReader::Movie::Seek(std::int64_t index) {
-    avcodec_flush_buffers(decoder);
+    av.avcodec_flush_buffers(decoder);
     drained = false;
     lastDecoded = -1;
     needSeek = false;
     paletteSent = false;
-    return av_seek_frame(format, stream, TimestampOf(index), AVSEEK_FLAG_BACKWARD) >= 0 ||
-           av_seek_frame(format, stream, TimestampOf(index), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
+    return av.av_seek_frame(format, stream, TimestampOf(index), AVSEEK_FLAG_BACKWARD) >= 0 ||
+           av.av_seek_frame(format, stream, TimestampOf(index), AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
 }
 
 // Decodes on until the frame at index is in `frame`.
@@ -195,7 +198,7 @@ bool CpfAviReader::Movie::Decode(std::int64_t index) {
     }
     bool endOfFile = false;
     for (;;) {
-        const int got = avcodec_receive_frame(decoder, frame);
+        const int got = av.avcodec_receive_frame(decoder, frame);
         if (got == 0) {
             const std::int64_t pts = frame->best_effort_timestamp;
             lastDecoded = pts == AV_NOPTS_VALUE ? lastDecoded + 1 : IndexOf(pts);
@@ -215,26 +218,27 @@ bool CpfAviReader::Movie::Decode(std::int64_t index) {
             return false;
         // The decoder wants more data.
         for (;;) {
-            const int read = av_read_frame(format, packet);
+            const int read = av.av_read_frame(format, packet);
             if (read < 0) {
                 endOfFile = true;
-                avcodec_send_packet(decoder, nullptr);
+                av.avcodec_send_packet(decoder, nullptr);
                 break;
             }
             if (packet->stream_index == stream) {
                 if (!paletteSent && !headerPalette.empty() &&
-                    !av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr)) {
-                    if (uint8_t* side = av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE))
+                    !av.av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr)) {
+                    if (uint8_t* side =
+                            av.av_packet_new_side_data(packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE))
                         std::memcpy(side, headerPalette.data(), AVPALETTE_SIZE);
                 }
                 paletteSent = true;
-                const int sent = avcodec_send_packet(decoder, packet);
-                av_packet_unref(packet);
+                const int sent = av.avcodec_send_packet(decoder, packet);
+                av.av_packet_unref(packet);
                 if (sent < 0 && sent != AVERROR(EAGAIN))
                     return false;
                 break;
             }
-            av_packet_unref(packet);
+            av.av_packet_unref(packet);
         }
     }
 }
@@ -292,14 +296,14 @@ bool CpfAviReader::Movie::Convert() {
         const AVPixelFormat target = bitCount == 8    ? AV_PIX_FMT_GRAY8
                                      : bitCount == 24 ? AV_PIX_FMT_BGR24
                                                       : AV_PIX_FMT_BGRA;
-        scaler = sws_getCachedContext(
+        scaler = av.sws_getCachedContext(
             scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width, height,
             target, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
         if (!scaler)
             return false;
         uint8_t* planes[4] = {topDown.data(), nullptr, nullptr, nullptr};
         int strides[4] = {static_cast<int>(scratchStride), 0, 0, 0};
-        if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != height)
+        if (av.sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != height)
             return false;
     }
     for (int y = 0; y < height; ++y)

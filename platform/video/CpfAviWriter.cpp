@@ -10,15 +10,12 @@
 #include "platform/files/pfFiles.h"
 #include "platform/video/CpfAviCompressors.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/CpfFfmpeg.h"
 
 struct CpfAviWriter::Movie {
+    explicit Movie(const CpfFfmpeg& table) : av(table) {}
+
+    const CpfFfmpeg& av;
     std::string path, tempPath;
     int framesPerSecond = 25;
     std::uint32_t handler = 0;
@@ -38,15 +35,15 @@ struct CpfAviWriter::Movie {
     bool headerWritten = false;
 
     ~Movie() {
-        sws_freeContext(scaler);
-        av_frame_free(&encoded);
-        av_frame_free(&source);
-        av_packet_free(&packet);
-        avcodec_free_context(&encoder);
+        av.sws_freeContext(scaler);
+        av.av_frame_free(&encoded);
+        av.av_frame_free(&source);
+        av.av_packet_free(&packet);
+        av.avcodec_free_context(&encoder);
         if (format) {
             if (format->pb)
-                avio_closep(&format->pb);
-            avformat_free_context(format);
+                av.avio_closep(&format->pb);
+            av.avformat_free_context(format);
         }
     }
 
@@ -65,12 +62,17 @@ bool CpfAviWriter::IsOpen() const {
 
 int CpfAviWriter::Open(const std::string& path, int framesPerSecond, std::uint32_t handler, int quality) {
     Abort();
-    av_log_set_level(AV_LOG_QUIET);
     if (path.empty())
         return kErrorFile;
     if (!pf::FindCompressor(handler))
         return kErrorCompressor;
-    auto movie = std::make_unique<Movie>();
+    // Without FFmpeg there is no encoder to be had.
+    const CpfFfmpeg* table = CpfFfmpeg::Get();
+    if (!table)
+        return kErrorCompressor;
+    const CpfFfmpeg& av = *table;
+    av.av_log_set_level(AV_LOG_QUIET);
+    auto movie = std::make_unique<Movie>(av);
     movie->path = path;
     movie->framesPerSecond = std::max(1, framesPerSecond);
     movie->handler = handler;
@@ -86,12 +88,12 @@ int CpfAviWriter::Open(const std::string& path, int framesPerSecond, std::uint32
     umask(mask);
     chmod(movie->tempPath.c_str(), 0666 & ~mask);
 
-    int error = avformat_alloc_output_context2(&movie->format, nullptr, "avi", movie->tempPath.c_str());
+    int error = av.avformat_alloc_output_context2(&movie->format, nullptr, "avi", movie->tempPath.c_str());
     if (error < 0 || !movie->format) {
         std::remove(movie->tempPath.c_str());
         return error < 0 ? error : kErrorFile;
     }
-    error = avio_open(&movie->format->pb, movie->tempPath.c_str(), AVIO_FLAG_WRITE);
+    error = av.avio_open(&movie->format->pb, movie->tempPath.c_str(), AVIO_FLAG_WRITE);
     if (error < 0) {
         std::remove(movie->tempPath.c_str());
         return error;
@@ -104,6 +106,7 @@ int CpfAviWriter::SetFormat(const BITMAPINFOHEADER* format) {
     if (!m_movie)
         return kErrorNotOpen;
     Movie& movie = *m_movie;
+    const CpfFfmpeg& av = movie.av;
     if (movie.encoder)
         return kErrorFormat; // the format is fixed once
     if (!format || format->biCompression != BI_RGB || format->biWidth <= 0 || format->biHeight <= 0 ||
@@ -125,21 +128,21 @@ int CpfAviWriter::SetFormat(const BITMAPINFOHEADER* format) {
     const AVCodec* codec = nullptr;
     AVPixelFormat wanted = given;
     if (movie.handler == pf::kHandlerUncompressed) {
-        codec = avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO);
+        codec = av.avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO);
     } else if (movie.handler == pf::kHandlerMotionJpeg) {
-        codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        codec = av.avcodec_find_encoder(AV_CODEC_ID_MJPEG);
         wanted = AV_PIX_FMT_YUVJ420P;
     } else {
-        codec = avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1);
+        codec = av.avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1);
         wanted = AV_PIX_FMT_RGB555LE;
     }
     if (!codec)
         return kErrorCompressor;
 
-    movie.encoder = avcodec_alloc_context3(codec);
-    movie.stream = avformat_new_stream(movie.format, nullptr);
-    movie.packet = av_packet_alloc();
-    movie.source = av_frame_alloc();
+    movie.encoder = av.avcodec_alloc_context3(codec);
+    movie.stream = av.avformat_new_stream(movie.format, nullptr);
+    movie.packet = av.av_packet_alloc();
+    movie.source = av.av_frame_alloc();
     if (!movie.encoder || !movie.stream || !movie.packet || !movie.source)
         return AVERROR(ENOMEM);
     AVCodecContext* encoder = movie.encoder;
@@ -157,10 +160,10 @@ int CpfAviWriter::SetFormat(const BITMAPINFOHEADER* format) {
     }
     if (movie.format->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int error = avcodec_open2(encoder, codec, nullptr);
+    int error = av.avcodec_open2(encoder, codec, nullptr);
     if (error < 0)
         return error == AVERROR(EINVAL) ? kErrorFormat : error;
-    error = avcodec_parameters_from_context(movie.stream->codecpar, encoder);
+    error = av.avcodec_parameters_from_context(movie.stream->codecpar, encoder);
     if (error < 0)
         return error;
     movie.stream->time_base = encoder->time_base;
@@ -169,26 +172,26 @@ int CpfAviWriter::SetFormat(const BITMAPINFOHEADER* format) {
     movie.source->format = given;
     movie.source->width = encoder->width;
     movie.source->height = encoder->height;
-    if ((error = av_frame_get_buffer(movie.source, 0)) < 0)
+    if ((error = av.av_frame_get_buffer(movie.source, 0)) < 0)
         return error;
     if (wanted != given) {
-        movie.encoded = av_frame_alloc();
+        movie.encoded = av.av_frame_alloc();
         if (!movie.encoded)
             return AVERROR(ENOMEM);
         movie.encoded->format = wanted;
         movie.encoded->width = encoder->width;
         movie.encoded->height = encoder->height;
-        if ((error = av_frame_get_buffer(movie.encoded, 0)) < 0)
+        if ((error = av.av_frame_get_buffer(movie.encoded, 0)) < 0)
             return error;
         // A palette is applied before the conversion.
         const AVPixelFormat from = given == AV_PIX_FMT_PAL8 ? AV_PIX_FMT_BGR24 : given;
         movie.scaler =
-            sws_getContext(encoder->width, encoder->height, from, encoder->width, encoder->height, wanted,
-                           SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+            av.sws_getContext(encoder->width, encoder->height, from, encoder->width, encoder->height, wanted,
+                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
         if (!movie.scaler)
             return kErrorFormat;
     }
-    error = avformat_write_header(movie.format, nullptr);
+    error = av.avformat_write_header(movie.format, nullptr);
     if (error < 0)
         return error;
     movie.headerWritten = true;
@@ -197,14 +200,14 @@ int CpfAviWriter::SetFormat(const BITMAPINFOHEADER* format) {
 
 int CpfAviWriter::Movie::Drain() {
     for (;;) {
-        const int got = avcodec_receive_packet(encoder, packet);
+        const int got = av.avcodec_receive_packet(encoder, packet);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
             return 0;
         if (got < 0)
             return got;
-        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        av.av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
         packet->stream_index = stream->index;
-        const int written = av_interleaved_write_frame(format, packet);
+        const int written = av.av_interleaved_write_frame(format, packet);
         if (written < 0)
             return written;
     }
@@ -214,10 +217,11 @@ int CpfAviWriter::WriteFrame(const void* bits, std::size_t size) {
     if (!m_movie)
         return kErrorNotOpen;
     Movie& movie = *m_movie;
+    const CpfFfmpeg& av = movie.av;
     const int height = movie.header.biHeight;
     if (!movie.headerWritten || !bits || size != movie.stride * static_cast<std::size_t>(height))
         return kErrorFormat;
-    int error = av_frame_make_writable(movie.source);
+    int error = av.av_frame_make_writable(movie.source);
     if (error < 0)
         return error;
     const auto* rows = static_cast<const unsigned char*>(bits);
@@ -237,7 +241,7 @@ int CpfAviWriter::WriteFrame(const void* bits, std::size_t size) {
         }
     }
     if (movie.encoded) {
-        if ((error = av_frame_make_writable(movie.encoded)) < 0)
+        if ((error = av.av_frame_make_writable(movie.encoded)) < 0)
             return error;
         const uint8_t* const* planes = movie.source->data;
         const int* strides = movie.source->linesize;
@@ -263,13 +267,13 @@ int CpfAviWriter::WriteFrame(const void* bits, std::size_t size) {
             planes = expandedPlanes;
             strides = expandedStrides;
         }
-        if (sws_scale(movie.scaler, planes, strides, 0, height, movie.encoded->data,
-                      movie.encoded->linesize) != height)
+        if (av.sws_scale(movie.scaler, planes, strides, 0, height, movie.encoded->data,
+                         movie.encoded->linesize) != height)
             return kErrorFormat;
         frame = movie.encoded;
     }
     frame->pts = movie.frames;
-    error = avcodec_send_frame(movie.encoder, frame);
+    error = av.avcodec_send_frame(movie.encoder, frame);
     if (error < 0)
         return error;
     if ((error = movie.Drain()) < 0)
@@ -282,17 +286,18 @@ int CpfAviWriter::Close() {
     if (!m_movie)
         return 0;
     Movie& movie = *m_movie;
+    const CpfFfmpeg& av = movie.av;
     if (!movie.headerWritten || movie.frames == 0) {
         Abort();
         return 0;
     }
-    int error = avcodec_send_frame(movie.encoder, nullptr);
+    int error = av.avcodec_send_frame(movie.encoder, nullptr);
     if (error >= 0)
         error = movie.Drain();
     if (error >= 0)
-        error = av_write_trailer(movie.format);
+        error = av.av_write_trailer(movie.format);
     if (error >= 0) {
-        error = avio_closep(&movie.format->pb);
+        error = av.avio_closep(&movie.format->pb);
         if (error >= 0 && std::rename(movie.tempPath.c_str(), movie.path.c_str()) != 0)
             error = kErrorFile;
     }
