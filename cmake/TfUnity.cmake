@@ -5,9 +5,11 @@
 # the same name outside a function or class; for the product's libraries
 # (--product), in addition no source defines a name that another member's code
 # or project headers use, unless it is the same external function that member
-# sees declared. Only sources with the same using-directives share a unit, and
-# the macros a source defines end with it. The group files include the sources
-# by relative paths, so a clone in another folder compiles the same text.
+# sees declared. Only sources with the same using-directives share a library's
+# unit; in a test program's, sources whose directives nest do, those that name
+# fewer first. The macros a source defines end with it. The group files include
+# the sources by relative paths, so a clone in another folder compiles the same
+# text.
 # Needs Universal Ctags and python3.
 
 include_guard(GLOBAL)

@@ -10,15 +10,17 @@ names in a using-directive) count as its own.
 
     unity-groups.py SIZE SOURCE...
 
-A source joins a group only where every member names the same namespaces in
-using-directives (a directive reaches the sources after it). The macros a
+A source joins a group only where its using-directives and every member's nest
+(one names all the namespaces the other does, and perhaps more): a directive
+reaches the sources after it, so the sources that name fewer come first, and
+each source meets only directives that it names itself. The macros a
 source defines are listed beside it, so that the unit can restore them after
 it: a macro must not reach a later source that uses the name for something else.
 
 prints one line per source: the number of its group, a tab, the source, a tab
 and the macros it defines (comma-separated); then one line "h", a tab and a
 path for each test header read (the groups change when these change).
-Sources keep their order within a group. Needs Universal Ctags.
+Within a group, sources keep their order but for that. Needs Universal Ctags.
 
     unity-groups.py --product SIZE SOURCE...
 
@@ -308,24 +310,29 @@ def main():
             for name, where in by_namespace.get(ns, {}).items():
                 names[s][name] |= where
 
-    groups = []  # each: [sources, name -> origins, using-directives]
+    def nested(a, b):
+        return directives[a] <= directives[b] or directives[b] <= directives[a]
+
+    groups = []  # each: [sources, name -> origins]
     result = {}
     for s in sources:
-        for index, (members, defined, used) in enumerate(groups):
-            if len(members) >= size or used != directives[s]:
+        for index, (members, defined) in enumerate(groups):
+            if len(members) >= size or not all(nested(s, m) for m in members):
                 continue
             if any(n in defined and defined[n] != o for n, o in names[s].items()):
                 continue
             break
         else:
             index = len(groups)
-            groups.append(([], {}, directives[s]))
-        members, defined, _ = groups[index]
+            groups.append(([], {}))
+        members, defined = groups[index]
         members.append(s)
         for n, o in names[s].items():
             defined[n] = o
         result[s] = index
-    for s in sources:
+    # Nested sets of one size are the same set.
+    place = {s: i for i, s in enumerate(sources)}
+    for s in sorted(sources, key=lambda s: (result[s], len(directives[s]), place[s])):
         print(f"{result[s]}\t{s}\t{','.join(sorted(macros[s]))}")
     for h in headers:
         print(f"h\t{h}")

@@ -157,6 +157,36 @@ class TestProgramGroups(unittest.TestCase):
             with self.subTest(a=a, b=b):
                 self.assertNotEqual(group[a], group[b])
 
+    def test_nested_using_directives_share_a_unit_fewest_first(self):
+        # Listed with the most directives first: the unit must still put the
+        # sources that name fewer namespaces before it.
+        sources = [
+            ("AlphaBeta.cpp", '#include "Ns.h"\nusing namespace alpha;\nusing namespace beta;\n'
+                              "int ab() { return A() + B(); }\n"),
+            ("Alpha.cpp", '#include "Ns.h"\nusing namespace alpha;\nint a() { return A(); }\n'),
+            ("Beta.cpp", '#include "Ns.h"\nusing namespace beta;\nint b() { return B(); }\n'),
+            ("None.cpp", "int n() { return 0; }\n"),
+        ]
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "tests"))
+            with open(os.path.join(root, "tests", "Ns.h"), "w") as f:
+                f.write("#pragma once\nnamespace alpha { int A(); }\nnamespace beta { int B(); }\n")
+            paths = []
+            for name, text in sources:
+                path = os.path.join(root, "tests", name)
+                with open(path, "w") as f:
+                    f.write(text)
+                paths.append(path)
+            out = subprocess.run([sys.executable, SCRIPT, "16"] + paths,
+                                 check=True, capture_output=True, text=True).stdout
+        lines = [line.split("\t") for line in out.splitlines() if not line.startswith("h\t")]
+        group = {os.path.basename(f[1]): f[0] for f in lines}
+        self.assertEqual(group["Alpha.cpp"], group["AlphaBeta.cpp"])
+        self.assertEqual(group["None.cpp"], group["AlphaBeta.cpp"])
+        self.assertNotEqual(group["Beta.cpp"], group["Alpha.cpp"])
+        unit = [os.path.basename(f[1]) for f in lines if f[0] == group["AlphaBeta.cpp"]]
+        self.assertEqual(unit, ["None.cpp", "Alpha.cpp", "AlphaBeta.cpp"])
+
 
 if __name__ == "__main__":
     unittest.main()
