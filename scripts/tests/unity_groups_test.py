@@ -132,23 +132,29 @@ TEST_TOGETHER = [("AliasA.cpp", "AliasB.cpp"), ("FsA.cpp", "FsB.cpp"), ("HeaderA
 TEST_APART = [("AliasA.cpp", "AliasFloat.cpp"), ("AliasA.cpp", "AliasGlobal.cpp"), ("WidthA.cpp", "WidthB.cpp")]
 
 
+def groups_of(headers, sources):
+    """The script's lines for test sources (name, text) and headers {name: text}
+    in one tests folder: (group, source name) in the order printed."""
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "tests"))
+        for name, text in headers.items():
+            with open(os.path.join(root, "tests", name), "w") as f:
+                f.write(text)
+        paths = []
+        for name, text in sources:
+            path = os.path.join(root, "tests", name)
+            with open(path, "w") as f:
+                f.write(text)
+            paths.append(path)
+        out = subprocess.run([sys.executable, SCRIPT, "16"] + paths,
+                             check=True, capture_output=True, text=True).stdout
+    return [(f[0], os.path.basename(f[1])) for f in (line.split("\t") for line in out.splitlines())
+            if f[0] != "h"]
+
+
 class TestProgramGroups(unittest.TestCase):
     def test_only_the_same_redeclaration_shares_a_unit(self):
-        with tempfile.TemporaryDirectory() as root:
-            paths = []
-            os.makedirs(os.path.join(root, "tests"))
-            for name, text in TEST_HEADERS.items():
-                with open(os.path.join(root, "tests", name), "w") as f:
-                    f.write(text)
-            for name, text in TEST_SOURCES.items():
-                path = os.path.join(root, "tests", name)
-                with open(path, "w") as f:
-                    f.write(text)
-                paths.append(path)
-            out = subprocess.run([sys.executable, SCRIPT, "16"] + paths,
-                                 check=True, capture_output=True, text=True).stdout
-        group = {os.path.basename(line.split("\t")[1]): line.split("\t")[0]
-                 for line in out.splitlines() if not line.startswith("h\t")}
+        group = {name: g for g, name in groups_of(TEST_HEADERS, TEST_SOURCES.items())}
         self.assertEqual(set(group), set(TEST_SOURCES))
         for a, b in TEST_TOGETHER:
             with self.subTest(a=a, b=b):
@@ -167,26 +173,14 @@ class TestProgramGroups(unittest.TestCase):
             ("Beta.cpp", '#include "Ns.h"\nusing namespace beta;\nint b() { return B(); }\n'),
             ("None.cpp", "int n() { return 0; }\n"),
         ]
-        with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.join(root, "tests"))
-            with open(os.path.join(root, "tests", "Ns.h"), "w") as f:
-                f.write("#pragma once\nnamespace alpha { int A(); }\nnamespace beta { int B(); }\n")
-            paths = []
-            for name, text in sources:
-                path = os.path.join(root, "tests", name)
-                with open(path, "w") as f:
-                    f.write(text)
-                paths.append(path)
-            out = subprocess.run([sys.executable, SCRIPT, "16"] + paths,
-                                 check=True, capture_output=True, text=True).stdout
-        lines = [line.split("\t") for line in out.splitlines() if not line.startswith("h\t")]
-        group = {os.path.basename(f[1]): f[0] for f in lines}
+        header = {"Ns.h": "#pragma once\nnamespace alpha { int A(); }\nnamespace beta { int B(); }\n"}
+        lines = groups_of(header, sources)
+        group = {name: g for g, name in lines}
         self.assertEqual(group["Alpha.cpp"], group["AlphaBeta.cpp"])
         self.assertEqual(group["None.cpp"], group["AlphaBeta.cpp"])
         self.assertNotEqual(group["Beta.cpp"], group["Alpha.cpp"])
-        unit = [os.path.basename(f[1]) for f in lines if f[0] == group["AlphaBeta.cpp"]]
+        unit = [name for g, name in lines if g == group["AlphaBeta.cpp"]]
         self.assertEqual(unit, ["None.cpp", "Alpha.cpp", "AlphaBeta.cpp"])
-
 
 if __name__ == "__main__":
     unittest.main()
