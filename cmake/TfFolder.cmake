@@ -39,8 +39,12 @@ function(tf_folder_pch target)
   foreach(source ${sources})
     if(source MATCHES "\\.cpp$" AND NOT source MATCHES "\\$<")
       get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
-      # Generated sources do not exist yet and keep their own settings.
-      if(EXISTS ${source})
+      # Generated sources keep their own settings, and count for nothing: they
+      # exist only once a build made them, and the header must not depend on
+      # that, or a build folder configured again would make another one than
+      # a new folder (and every compile using it would miss the cache).
+      get_source_file_property(generated ${source} TARGET_DIRECTORY ${target} GENERATED)
+      if(EXISTS ${source} AND NOT generated)
         list(APPEND cpp ${source})
       endif()
     endif()
