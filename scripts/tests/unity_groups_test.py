@@ -182,5 +182,6 @@ class TestProgramGroups(unittest.TestCase):
         unit = [name for g, name in lines if g == group["AlphaBeta.cpp"]]
         self.assertEqual(unit, ["None.cpp", "Alpha.cpp", "AlphaBeta.cpp"])
 
+
 if __name__ == "__main__":
     unittest.main()
