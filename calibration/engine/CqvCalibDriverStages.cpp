@@ -33,6 +33,9 @@ constexpr double kPlanarFit = 3.0;
 // The mean reprojection error, pixels, up to which a pose whose depth
 // corrections did not settle is still a start for the shot's refinement.
 constexpr double kUnsettledPoseLimit = 20.0;
+// Markers whose third principal spread is below this share of the first lie
+// on one plane, as far as a projection matrix is concerned.
+constexpr double kThickSpread = 0.05;
 
 struct ShotSons {
     CqvENodeGeneral3Rotation* rotation = nullptr;
@@ -263,7 +266,10 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
                 outliers.push_back(ids[i]);
     };
 
-    if (!panoramic && sons.IntrinsicsInitialised()) {
+    // With the intrinsic values known or estimated: the pose alone. When
+    // that finds no pose and the focal length is free, the start value may be
+    // far off (no EXIF): the projection matrix gives the shot its own.
+    auto calibratedPath = [&]() -> int {
         const V2 pp = *sons.principal->GetData();
         const double f = *sons.focal->GetData();
         const double r = *sons.aspect->GetData();
@@ -336,6 +342,14 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         SettleResectionOutliers(shot, outliers);
         node->Evaluate();
         return 0;
+    };
+    if (!panoramic && sons.IntrinsicsInitialised()) {
+        const int code = calibratedPath();
+        // The projection matrix needs six markers off one plane.
+        if (code == 0 || IsLockedLeaf(sons.focal) || image.size() < 6 ||
+            SpatialSpreadRatio(world) < kCollinearSpread || SpatialThicknessRatio(world) < kThickSpread)
+            return code;
+        outliers.clear();
     }
 
     CqvMthMatrix p;

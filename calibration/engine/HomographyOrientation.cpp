@@ -111,6 +111,25 @@ double SpatialSpreadRatio(std::span<const V3> points) {
     return std::sqrt(std::max(0.0, solver.eigenvalues()(1)) / largest);
 }
 
+double SpatialThicknessRatio(std::span<const V3> points) {
+    if (points.size() < 4)
+        return 0.0;
+    Vector3 mean = Vector3::Zero();
+    for (const V3& p : points)
+        mean += Eig(p);
+    mean /= static_cast<double>(points.size());
+    Matrix3 scatter = Matrix3::Zero();
+    for (const V3& p : points)
+        scatter += (Eig(p) - mean) * (Eig(p) - mean).transpose();
+    if (!scatter.allFinite())
+        return 0.0;
+    const Eigen::SelfAdjointEigenSolver<Matrix3> solver(scatter);
+    const double largest = solver.eigenvalues()(2);
+    if (!(largest > 0.0))
+        return 0.0;
+    return std::sqrt(std::max(0.0, solver.eigenvalues()(0)) / largest);
+}
+
 bool EstimateHomography(std::span<const V3> first, std::span<const V3> second, double h[9]) {
     const std::size_t n = std::min(first.size(), second.size());
     if (n < 4)
