@@ -346,6 +346,8 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         return code;
     if (m_cancelled)
         return 2;
+    if (const int code = CheckBaseline())
+        return code;
 
     ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,
                         m_progress.m_coordSystemApplied);
