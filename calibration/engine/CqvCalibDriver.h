@@ -142,6 +142,10 @@ public:
     // it (their two views do not meet) is wrong, however well the few
     // placed ones fit.
     bool PlacesMostCommonFeatures(int a, int b, const std::set<int>& features) const;
+    // Whether the pair's relative pose can be told right: more than
+    // kFewestPoseMarkers common features, or other shots to calibrate that
+    // will show a wrong one.
+    bool PairIsChecked(int a, int b, const std::set<int>& features) const;
     int RefinePair();
 
     // Adding the remaining shots, nearest to the initial pair first. The two
@@ -192,6 +196,9 @@ public:
     // the initialised features in the initialised shots.
     std::map<int, std::map<int, double>> ResidualLengths(const std::set<int>& shots,
                                                          const std::set<int>& features);
+    // The fewest common markers from which a pair is oriented when other
+    // shots are to be added (one more when the pair is all there is).
+    static constexpr int kFewestPoseMarkers = 6;
     // The run's answer for a solution that does not reproject its markers.
     static constexpr int kNotReprojected = 17;
     // The run's answer when the shots were taken from one place (a tripod

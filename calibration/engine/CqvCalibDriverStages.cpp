@@ -14,6 +14,7 @@
 #include "foundation/CameraGeometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -538,7 +539,41 @@ int CqvCalibDriver::OrientPair(int first, int second, std::set<int> features, bo
                     return true;
                 }
             }
-            return essential;
+            // Off one plane the motion is fixed by every pair: refined on
+            // all of them (the linear estimate suffers where most markers
+            // lie on a wall).
+            if (essential) {
+                RefineRelativeOrientation(inA, inB, rOut, tOut);
+                return true;
+            }
+            // Too few pairs for the linear estimate: the motions of the
+            // homographies of four of them, refined on all, the best.
+            if (panoramicA || panoramicB || inA.size() < static_cast<std::size_t>(kFewestPoseMarkers) ||
+                inA.size() > 8)
+                return false;
+            double best = std::numeric_limits<double>::infinity();
+            const int n = static_cast<int>(inA.size());
+            for (int mask = 0; mask < (1 << n); ++mask) {
+                if (std::popcount(static_cast<unsigned>(mask)) != 4)
+                    continue;
+                std::vector<V3> fourA, fourB;
+                for (int i = 0; i < n; ++i)
+                    if (mask & (1 << i)) {
+                        fourA.push_back(inA[static_cast<std::size_t>(i)]);
+                        fourB.push_back(inB[static_cast<std::size_t>(i)]);
+                    }
+                double rs[9];
+                V3 ts;
+                double rms = 0.0;
+                if (!OrientationFromHomography(fourA, fourB, rs, ts) ||
+                    !RefineRelativeOrientation(inA, inB, rs, ts, &rms) ||
+                    CountInFront(inA, inB, rs, ts) < n || !(rms < best))
+                    continue;
+                best = rms;
+                std::copy(rs, rs + 9, rOut);
+                tOut = ts;
+            }
+            return best * std::max(pixelsA, pixelsB) <= kBadFeatureError;
         };
         bool oriented = orient(raysA, raysB, r, t);
         if (!panoramicA && !panoramicB && raysA.size() >= kConsensusMarkers &&

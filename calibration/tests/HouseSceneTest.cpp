@@ -36,14 +36,12 @@ TEST(HouseScenes, EightPlacesCalibrate) {
 }
 
 // The sample's four cameras, 3 and 4 of them, 8, 10 and 14 corners, 0 to
-// 2 px of noise: no wrong success anywhere; without noise the 14 corners
-// calibrate every time. (More seeds under the slow label.)
+// 2 px of noise: a run calibrates or answers its reason; four photographs of
+// the 14 corners up to 1 px always calibrate, and so does every scene of 10
+// corners or more without noise. (40 seeds a row under the slow label.)
 TEST(HouseScenes, SmallScenesTable) {
     std::vector<TableRow> rows = SmallSceneRows();
-    RunTable(rows, 3);
+    RunTable(rows, 4);
     PrintTable(rows);
-    for (const TableRow& row : rows)
-        if (row.shots.size() == 4 && row.corners == 14 && row.noise == 0.0) {
-            EXPECT_EQ(row.calibrated, row.runs);
-        }
+    ExpectTable(rows);
 }

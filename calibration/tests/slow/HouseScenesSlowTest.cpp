@@ -10,8 +10,5 @@ TEST(HouseScenesSlow, SmallScenesTable) {
     std::vector<TableRow> rows = SmallSceneRows();
     RunTable(rows, 40);
     PrintTable(rows);
-    for (const TableRow& row : rows)
-        if (row.shots.size() == 4 && row.corners == 14 && row.noise == 0.0) {
-            EXPECT_EQ(row.calibrated, row.runs);
-        }
+    ExpectTable(rows);
 }
