@@ -207,7 +207,7 @@ public:
     static constexpr int kNoBaseline = 18;
     // The largest distance between two calibrated camera centres below this
     // share of the markers' median distance from the cameras: no baseline.
-    static constexpr double kBaselineShare = 0.02;
+    static constexpr double kBaselineShare = 0.05;
     // kNoBaseline when the calibrated shots have no baseline, else 0.
     int CheckBaseline();
     // The fewest markers that hold a shot's pose after a release.

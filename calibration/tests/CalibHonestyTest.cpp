@@ -324,13 +324,15 @@ TEST(CalibHonesty, GrossOutliersOnTwelveSeeds) {
 // of answering cameras with an arbitrary focal length and depths.
 TEST(CalibHonesty, ATripodPanHasNoBaseline) {
     for (const bool sequence : {false, true})
-        for (unsigned seed = 1; seed <= 4; ++seed) {
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            // Distortion in the photographs on the odd seeds (estimated on
+            // all): it takes up part of what a baseline would explain.
             SCOPED_TRACE("seed " + std::to_string(seed) + (sequence ? ", one image sequence" : ""));
             ArcOptions o = Options();
             o.shots = 0;
             o.seed = seed;
             o.sequence = sequence;
-            o.k1 = 0.0;
+            o.k1 = seed % 2 ? -0.05 : 0.0;
             ArcScene scene(o);
             for (int k = 0; k < 5; ++k)
                 scene.AddShot(V3(0.0, -7.0, 1.5), V3(-2.0 + 1.0 * k, 0.0, 1.0));
