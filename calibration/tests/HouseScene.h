@@ -9,6 +9,7 @@
 
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
+#include "calibration/tests/ArcSceneChecks.h"
 #include "calibration/tests/LinearTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -272,16 +273,7 @@ inline Outcome Judge(const Scene& scene, const std::vector<int>& shots, int code
         out.focalError = std::max(out.focalError, std::fabs(c.m_focalLength / scene.focal - 1.0));
         ++i;
     }
-    std::map<std::int32_t, std::map<std::int32_t, double>> lengths;
-    api.ComputeResidualLengths(lengths);
-    double sum = 0.0;
-    int count = 0;
-    for (const auto& [shot, points] : lengths)
-        for (const auto& [id, length] : points) {
-            sum += length * length;
-            ++count;
-        }
-    out.rms = count ? std::sqrt(sum / count) : 0.0;
+    out.rms = ring_facade::ResidualRms(api, [](int, int) { return false; });
     return out;
 }
 
