@@ -171,7 +171,8 @@ public:
     // The whole run from the interface's problem to the solution written
     // back: 0, 2 cancelled, 5 and 6 initial pair invalid, 10 a shot not
     // added, kNotReprojected a solution that does not reproject its
-    // markers, kNoBaseline shots taken from one place, else the failing
+    // markers, kNoBaseline shots taken from one place, kNotDetermined
+    // cameras the markers do not determine precisely, else the failing
     // stage's code.
     int RunCalibration(const CqvLockTable& options);
     // The lowest initialised shot becomes the origin, its axes the world's.
@@ -210,6 +211,18 @@ public:
     static constexpr double kBaselineShare = 0.05;
     // kNoBaseline when the calibrated shots have no baseline, else 0.
     int CheckBaseline();
+    // The standard deviation of the least determined camera centre, as a
+    // share of the largest distance between two centres, from the
+    // reprojection residuals and their derivatives (the similarity of the
+    // solution left free); infinite when the markers leave a direction
+    // open.
+    double CentreUncertainty();
+    // Problems of more parameters are not judged by CentreUncertainty (0).
+    static constexpr int kUncertaintyParameters = 600;
+    // The run's answer when the markers do not determine the camera centres
+    // within 1 % of the distance between them (2.5 standard deviations).
+    static constexpr int kNotDetermined = 19;
+    static constexpr double kCentreUncertainty = 0.004;
     // The fewest markers that hold a shot's pose after a release.
     static constexpr int kShotMarkers = 6;
     // Rounds of release and minimisation of the final check.

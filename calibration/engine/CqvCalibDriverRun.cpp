@@ -357,6 +357,9 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         return 2;
     if (const int code = CheckBaseline())
         return code;
+    // NaN counts as undetermined: a comparison with it is false.
+    if (!(CentreUncertainty() <= kCentreUncertainty))
+        return kNotDetermined;
 
     ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,
                         m_progress.m_coordSystemApplied);

@@ -296,7 +296,7 @@ namespace house_scene {
 // The codes a run answers when it does not calibrate, each naming its
 // reason.
 inline bool IsReasonCode(int code) {
-    static const std::set<int> kReasons = {1, 3, 4, 5, 6, 10, 16, 17, 18};
+    static const std::set<int> kReasons = {1, 3, 4, 5, 6, 10, 16, 17, 18, 19};
     return kReasons.count(code) != 0;
 }
 
@@ -352,11 +352,11 @@ inline std::vector<TableRow> SmallSceneRows() {
     return rows;
 }
 
-// Rows whose markers determine the cameras within 1 % whatever the seed:
-// every run that answers 0 must be there. (With three photographs, or 2 px
-// of noise, the solutions that the markers allow spread wider.)
+// Rows where every run that answers 0 must be within 1 %. (Three
+// photographs with 2 px of noise: a run's own estimate of its precision
+// lets a few through that lie up to 2 % off.)
 inline bool WithinOnePercentRow(const TableRow& row) {
-    return row.noise <= 0.5 || (row.shots.size() == 4 && row.noise <= 1.0);
+    return row.shots.size() == 4 || row.noise <= 1.0;
 }
 
 // What every table must show.

@@ -2,6 +2,7 @@
 // looks: they calibrate whenever the geometry determines them, and a run
 // that does not calibrate answers the reason, never a wrong solution.
 #include "calibration/tests/HouseScene.h"
+#include "calibration/engine/CqvCalibDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,24 @@ TEST(HouseScenes, SmallScenesTable) {
     RunTable(rows, 4);
     PrintTable(rows);
     ExpectTable(rows);
+}
+
+// Three photographs whose few markers allow a solution far from the truth
+// that fits them as well (focal length 60 % off, centres 10 to 15 % off):
+// the run answers that the markers do not determine the cameras.
+TEST(HouseScenes, UndeterminedCamerasAreNoSuccess) {
+    struct Case {
+        std::vector<int> shots;
+        int corners;
+        double noise;
+        unsigned seed;
+    };
+    const Case cases[] = {{{0, 1, 2}, 10, 2.0, 4}, {{0, 1, 2}, 14, 1.0, 30}, {{0, 1, 2}, 10, 2.0, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.corners) + " corners, noise " + std::to_string(c.noise) + ", seed " +
+                     std::to_string(c.seed));
+        const Outcome o = Calibrate(SampleHouse(), c.shots, Range(c.corners), c.noise, c.seed);
+        EXPECT_EQ(o.code, CqvCalibDriver::kNotDetermined);
+        EXPECT_EQ(o.cameras, 0);
+    }
 }
