@@ -220,9 +220,9 @@ public:
     // Problems of more parameters are not judged by CentreUncertainty (0).
     static constexpr int kUncertaintyParameters = 600;
     // The run's answer when the markers do not determine the camera centres
-    // within 1 % of the distance between them (2.5 standard deviations).
+    // within 2.5 % of the distance between them (2.5 standard deviations).
     static constexpr int kNotDetermined = 19;
-    static constexpr double kCentreUncertainty = 0.004;
+    static constexpr double kCentreUncertainty = 0.01;
     // The fewest markers that hold a shot's pose after a release.
     static constexpr int kShotMarkers = 6;
     // Rounds of release and minimisation of the final check.

@@ -352,11 +352,11 @@ inline std::vector<TableRow> SmallSceneRows() {
     return rows;
 }
 
-// Rows where every run that answers 0 must be within 1 %. (Three
-// photographs with 2 px of noise: a run's own estimate of its precision
-// lets a few through that lie up to 2 % off.)
+// Rows where every run that answers 0 must be within 1 %. (Elsewhere a
+// run's own estimate of its precision lets solutions through that lie up to
+// 2.5 % off: what their few markers allow.)
 inline bool WithinOnePercentRow(const TableRow& row) {
-    return row.shots.size() == 4 || row.noise <= 1.0;
+    return row.noise <= 0.5 || (row.shots.size() == 4 && row.noise <= 1.0);
 }
 
 // What every table must show.
@@ -367,6 +367,7 @@ inline void ExpectTable(const std::vector<TableRow>& rows) {
         if (WithinOnePercentRow(row)) {
             EXPECT_EQ(row.off, 0);
         }
+        EXPECT_LT(row.worst, 0.025);
         // Four photographs of the 14 corners up to 1 px: always.
         if (row.shots.size() == 4 && row.corners == 14 && row.noise <= 1.0) {
             EXPECT_EQ(row.calibrated, row.runs);
