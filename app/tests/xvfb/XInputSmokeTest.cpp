@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 using namespace commandtest;
@@ -68,19 +69,39 @@ protected:
         CommandTest::TearDown();
     }
 
-    // Two photographs and eight locators with markers in both: enough for
-    // a calibration, which changes the cameras and the locators.
+    // Four photographs of a cube's eight corners, markers where the corners
+    // project (focal length of the default field of view): enough for a
+    // calibration, which changes the cameras and the locators.
     std::string MakeCalibratableProject() {
         if (!Start())
             return "";
-        LoadPhotos({"a.jpg", "b.jpg"});
+        LoadPhotos({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
         const std::vector<CqvShot*> shots = Shots();
+        const double focal = 32.0 / std::tan(0.5 * 49.13 * 3.14159265358979323846 / 180.0);
         for (int j = 0; j < 8; ++j) {
-            const std::int32_t id = Kernel().AddLocator(Vect(j % 2, j / 2 % 2, j / 4));
-            for (int i = 0; i < 2; ++i)
-                Kernel().AddMarker(
-                    CqvVect2<double>(5.0 + 7.0 * j + 3.0 * i * (j % 3), 4.0 + 5.0 * ((j * 7 + i) % 8)),
-                    shots[static_cast<std::size_t>(i)]->GetId(), id);
+            const double p[3] = {static_cast<double>(j % 2), static_cast<double>(j / 2 % 2),
+                                 static_cast<double>(j / 4)};
+            const std::int32_t id = Kernel().AddLocator(Vect(p[0], p[1], p[2]));
+            for (int i = 0; i < 4; ++i) {
+                // Around the cube, looking at points near its middle.
+                const double a = 0.6 * i - 0.9;
+                const double eye[3] = {0.5 + 5.0 * std::sin(a), -1.0, 0.5 - 5.0 * std::cos(a)};
+                double z[3] = {0.6 + 0.1 * i - eye[0], 0.5 - eye[1], 0.5 - eye[2]};
+                const double lz = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+                for (double& c : z)
+                    c /= lz;
+                double x[3] = {z[2], 0.0, -z[0]};
+                const double lx = std::sqrt(x[0] * x[0] + x[2] * x[2]);
+                x[0] /= lx, x[2] /= lx;
+                const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2],
+                                     z[0] * x[1] - z[1] * x[0]};
+                const double d[3] = {p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+                const double cx = x[0] * d[0] + x[1] * d[1] + x[2] * d[2];
+                const double cy = y[0] * d[0] + y[1] * d[1] + y[2] * d[2];
+                const double cz = z[0] * d[0] + z[1] * d[1] + z[2] * d[2];
+                Kernel().AddMarker(CqvVect2<double>(focal * cx / cz + 32.0, focal * cy / cz + 24.0),
+                                   shots[static_cast<std::size_t>(i)]->GetId(), id);
+            }
         }
         for (auto it = Db().GetEntityIterator(); !it.IsDone(); it.Next())
             if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
