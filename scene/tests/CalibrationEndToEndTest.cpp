@@ -35,6 +35,7 @@ using calibration_test::CalibrationDocument;
 using V3 = CqvVect3<double>;
 
 constexpr double kPi = 3.14159265358979323846;
+const std::string kSuccess = "Cameras have been successfully calibrated.\nReprojection error: ";
 const std::string kSurveyMessage =
     "Creation of a coordinate system from survey Data succeeded. \nWarning: existing objects may have moved.";
 
@@ -94,6 +95,27 @@ public:
             for (const auto& b : scene.shots)
                 size = std::max(size, Gap(a.centre, b.centre));
         return size;
+    }
+
+    // The RMS of every marker of every placed locator on every calibrated
+    // shot, measured on what the document holds.
+    double RecomputedRms() {
+        double squares = 0.0;
+        int n = 0;
+        for (std::int32_t shot : shots) {
+            CqvCameraParameters p;
+            if (!doc.Shot(shot).GetCamera().IsCalibrated() || !doc.Shot(shot).GetCamera().GetParameters(p, -1))
+                continue;
+            for (std::size_t j = 0; j < locators.size(); ++j) {
+                const CqvMarker* m = doc.Marker(shot, locators[j]);
+                if (m == nullptr || !doc.Locator(locators[j]).GetLocator()->m_hasPosition)
+                    continue;
+                const double e = CsgCalibrator::ReprojectionError(p, Position(j), CqvVect2<double>(m->x, m->y));
+                squares += e * e;
+                ++n;
+            }
+        }
+        return n == 0 ? -1.0 : std::sqrt(squares / n);
     }
 
     Snapshot Take() {
@@ -218,7 +240,9 @@ TEST_P(CalibrationEndToEnd, InstallsTheTruthUpToASimilarityAndUndoesExactly) {
     const Snapshot before = d.Take();
     d.doc.recorder.Clear();
     d.doc.kernel.CalibrateFromCommand();
-    EXPECT_TRUE(d.doc.prompts.texts.empty());
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind(kSuccess, 0), 0u) << d.doc.prompts.texts[0];
+    EXPECT_LT(d.RecomputedRms(), 3.0 * d.scene.sigma);
     ASSERT_EQ(d.doc.Actions().GetUndoCount(), 1);
     d.ExpectFacadeSolution();
     d.ExpectAtTruth(false);
@@ -244,7 +268,76 @@ TEST_P(CalibrationEndToEnd, SurveyPointsGiveTheirFrame) {
         d.AddSurvey(p);
     d.doc.kernel.CalibrateFromCommand();
     d.ExpectAtTruth(true);
-    EXPECT_EQ(d.doc.prompts.texts, std::vector<std::string>{kSurveyMessage});
+    ASSERT_EQ(d.doc.prompts.texts.size(), 2u);
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind(kSuccess, 0), 0u);
+    EXPECT_EQ(d.doc.prompts.texts[1], kSurveyMessage);
+}
+
+// A shot that a later run cannot place keeps no camera of the earlier run:
+// what stays calibrated reprojects what the locators hold.
+TEST_P(CalibrationEndToEnd, AShotTheRunLeavesOutIsNoLongerCalibrated) {
+    SceneDocument d(GetParam());
+    d.doc.prompts.answers = {CqvMessagePromptNotifier::kOk};
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_TRUE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+    // Three markers cannot place a photograph.
+    int kept = 0;
+    for (std::int32_t locator : d.locators)
+        if (d.doc.Marker(d.shots[2], locator) != nullptr && ++kept > 3)
+            d.doc.RemoveMarker(d.shots[2], locator);
+    d.doc.prompts.texts.clear();
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    const std::string& text = d.doc.prompts.texts[0];
+    EXPECT_EQ(text.rfind(kSuccess, 0), 0u) << text;
+    const std::string name = d.doc.Shot(d.shots[2]).GetName().ToCharString();
+    EXPECT_NE(text.find("Not calibrated: \"" + name + "\""), std::string::npos) << text;
+    EXPECT_FALSE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+    EXPECT_TRUE(d.doc.Shot(d.shots[0]).GetCamera().IsCalibrated());
+    EXPECT_LT(d.RecomputedRms(), 3.0 * d.scene.sigma);
+    // Undone, the shot has its camera of the first run again.
+    d.doc.Actions().UndoGroup(0, false);
+    EXPECT_TRUE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+}
+
+// Markers that no camera explains: the engine's failure reaches the user
+// and nothing is installed.
+TEST_P(CalibrationEndToEnd, AFailedRunInstallsNothingAndSaysWhy) {
+    SceneDocument d(GetParam());
+    // Every marker scattered over its photograph.
+    unsigned seed = 7;
+    for (std::size_t s = 0; s < d.shots.size(); ++s)
+        for (std::int32_t locator : d.locators)
+            if (CqvMarker* m = d.doc.Marker(d.shots[s], locator)) {
+                seed = seed * 1103515245u + 12345u;
+                m->x = static_cast<double>(seed % static_cast<unsigned>(d.scene.width));
+                seed = seed * 1103515245u + 12345u;
+                m->y = static_cast<double>(seed % static_cast<unsigned>(d.scene.height));
+            }
+    const Snapshot before = d.Take();
+    d.doc.kernel.CalibrateFromCommand();
+    EXPECT_TRUE(d.Take() == before);
+    EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u)
+        << d.doc.prompts.texts[0];
+}
+
+// Without a coordinate system the engine cannot apply a planar constraint:
+// the user is told so.
+TEST_P(CalibrationEndToEnd, APlanarConstraintWithoutCoordinateSystemIsReported) {
+    SceneDocument d(GetParam());
+    auto* share = new CqvPointConstraint(CqvPointConstraint::kSharedCoordinate);
+    share->SetAxis(3, 0.0);
+    for (std::size_t p : {0u, 1u, 2u})
+        share->AddLocatorId(d.locators[p]);
+    d.doc.AddConstraint(share);
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    EXPECT_NE(d.doc.prompts.texts[0].find("The planar and right-angle constraints were not applied: they need a "
+                                          "coordinate system."),
+              std::string::npos)
+        << d.doc.prompts.texts[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CalibrationEndToEnd, ::testing::Values("ring", "box"));
