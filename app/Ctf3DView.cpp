@@ -571,8 +571,14 @@ void Ctf3DView::DrawGuidingLines() {
 
 void Ctf3DView::DrawMarkerOverlay() {
     CqvDatabase* db = Database();
-    if (!m_locked || !m_camera->IsLocked() || !m_drawContext->GetDrawLocators() || db == nullptr ||
-        db->GetShot(m_camera->GetShotId()) == nullptr)
+    if (!m_locked || !m_camera->IsLocked() || db == nullptr || db->GetShot(m_camera->GetShotId()) == nullptr)
+        return;
+    // The shots' calibration quality, computed once per change.
+    if (m_kernel != nullptr && WorkflowStep() == 2) {
+        CydDQualityReport quality;
+        m_kernel->RecalibrateCameras(quality);
+    }
+    if (!m_drawContext->GetDrawLocators())
         return;
     struct Item {
         CsgLocator* locator;
