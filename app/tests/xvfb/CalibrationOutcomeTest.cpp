@@ -130,14 +130,20 @@ protected:
     }
 
     void AnswerPrompt() {
-        if (!own.IsShowing() || answering)
-            return;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        if (!own.IsShowing() || answering || box == nullptr || !box->isVisible()) {
+            seen = nullptr;
+            return;
+        }
+        // Photographed once it has been on the screen a while.
+        if (box != seen) {
+            seen = box;
+            seenAt = std::chrono::steady_clock::now();
+            return;
+        }
+        if (std::chrono::steady_clock::now() - seenAt < std::chrono::milliseconds(800))
             return;
         answering = true;
-        const bool exposed = QTest::qWaitForWindowExposed(box);
-        QTest::qWait(exposed ? 500 : 0);
         const std::string picture = pictures + "/" +
                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
                                     std::to_string(++prompts) + ".png";
@@ -148,6 +154,7 @@ protected:
             const QPoint at = buttons.front()->mapToGlobal(buttons.front()->rect().center());
             Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
         }
+        seen = nullptr;
         answering = false;
     }
 
@@ -198,6 +205,8 @@ protected:
     CtfPrompter own;
     QTimer watcher;
     bool answering = false;
+    QMessageBox* seen = nullptr;
+    std::chrono::steady_clock::time_point seenAt;
     int prompts = 0;
     std::vector<std::string> shown;
     std::string pictures;
