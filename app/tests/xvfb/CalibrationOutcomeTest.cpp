@@ -62,16 +62,6 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
     return condition();
 }
 
-std::vector<CsgLocator*> Locators(CqvDatabase& db) {
-    std::vector<CsgLocator*> out;
-    CqvMapIterator<CqvEntity*> it = db.GetEntityIterator();
-    for (it.First(); !it.IsDone(); it.Next())
-        if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
-            out.push_back(locator);
-    std::sort(out.begin(), out.end(), [](CsgLocator* a, CsgLocator* b) { return a->GetId() < b->GetId(); });
-    return out;
-}
-
 std::vector<CqvShot*> Shots(CqvDatabase& db) {
     std::vector<CqvShot*> out;
     CqvMapIterator<CqvShot*> it = db.GetShotIterator();
@@ -185,7 +175,7 @@ protected:
     std::size_t MarkerCount() {
         std::size_t n = 0;
         for (CqvShot* shot : Shots(Db()))
-            for (CsgLocator* locator : Locators(Db()))
+            for (CsgLocator* locator : LocatorsInIdOrder(Db()))
                 n += locator->GetMarkerInShot(shot->GetId()) != nullptr;
         return n;
     }
@@ -233,7 +223,7 @@ TEST_F(CalibrationOutcome, TheHouseCornersClickedCalibrateToTheKnownCameras) {
             first = false;
         }
     }
-    const std::vector<CsgLocator*> locators = Locators(Db());
+    const std::vector<CsgLocator*> locators = LocatorsInIdOrder(Db());
     ASSERT_EQ(locators.size(), cameras.corners.size());
     // Every marker lies where it was clicked, whatever cameras the
     // progressive calibration installed meanwhile: a view pixel is about
@@ -270,7 +260,7 @@ TEST_F(CalibrationOutcome, TheHouseCornersClickedCalibrateToTheKnownCameras) {
     const std::string path = home + "/house.qvi";
     ASSERT_TRUE(Doc().DoSave(CqvString(path.c_str())));
     ASSERT_TRUE(app->OpenDocumentFile(CqvString(path.c_str())));
-    const std::vector<CsgLocator*> saved = Locators(Db());
+    const std::vector<CsgLocator*> saved = LocatorsInIdOrder(Db());
     const std::vector<CqvShot*> savedShots = Shots(Db());
     ASSERT_EQ(saved.size(), cameras.corners.size());
     Eigen::Matrix3Xd found(3, saved.size()), truth(3, saved.size());
