@@ -10,6 +10,7 @@
 #include "scene/CsgLocator.h"
 #include "scene/CsgWorldSpace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -309,6 +310,24 @@ double CsgCalibrator::ReprojectionError(const CqvCameraParameters& camera, const
     return std::isfinite(length) ? length : std::numeric_limits<double>::infinity();
 }
 
+bool CsgCalibrator::DistortionFolds(const CqvCameraParameters& camera, int width, int height) {
+    const double k = camera.m_distortion;
+    if (!std::isfinite(k) || !std::isfinite(camera.m_focal) || camera.m_focal == 0.0)
+        return true;
+    if (k >= 0.0)
+        return false;
+    // The farthest corner on the normalised plane, where the distortion acts.
+    double far = 0.0;
+    for (const double x : {0.0, static_cast<double>(width)})
+        for (const double y : {0.0, static_cast<double>(height)}) {
+            const double u = (x - camera.m_principalX) / camera.m_focal;
+            const double v = (y - camera.m_principalY) / (camera.m_focal * camera.m_pixelRatio);
+            far = std::max(far, u * u + v * v);
+        }
+    // r (1 + k r^2) grows while 1 + 3 k r^2 > 0.
+    return 1.0 + 3.0 * k * far <= 0.0;
+}
+
 std::int32_t CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residuals* residuals,
                                       CydDQualityReport* quality, CqvDatabase* database, double focalFactor,
                                       bool useConstraints) {
@@ -333,6 +352,10 @@ std::int32_t CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residual
             if (shot != shotOfFrame.end())
                 solved[shot->second] = ParametersOf(pose);
         }
+        bool folds = false;
+        for (const auto& [shot, camera] : solved)
+            if (const CqvShot* record = database->GetShot(shot))
+                folds = folds || DistortionFolds(camera, record->GetImageWidth(), record->GetImageHeight());
         const std::set<std::pair<int, int>>& leftOut = m_facade.GetDriver()->m_leftOut;
         Residuals lengths;
         double squares = 0.0;
@@ -357,7 +380,7 @@ std::int32_t CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residual
                 }
             }
         }
-        if (code == 0 && (!finite || (counted > 0 && std::sqrt(squares / static_cast<double>(counted)) >
+        if (code == 0 && (folds || !finite || (counted > 0 && std::sqrt(squares / static_cast<double>(counted)) >
                                                          kReprojectionBound)))
             code = kNotReprojected;
         if (code == 0) {

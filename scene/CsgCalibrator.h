@@ -63,6 +63,12 @@ public:
                                    CydDQualityReport* quality, CqvDatabase* database, double focalFactor,
                                    bool useConstraints);
 
+    // Whether the camera's radial distortion folds the photograph of that
+    // size back onto itself: beyond the radius where it stops growing two
+    // places of the photograph show one direction, and a point clicked
+    // there has no single position.
+    static bool DistortionFolds(const CqvCameraParameters& camera, int width, int height);
+
     // The pixel distance between the marker and the point seen through the
     // camera; infinite for a point not in front of it.
     static double ReprojectionError(const CqvCameraParameters& camera, const CqvVect3<double>& point,

@@ -66,6 +66,7 @@ constexpr std::int32_t kRunSameStartShots = 5;
 constexpr std::int32_t kRunStartShotNotUsed = 6;
 constexpr std::int32_t kRunShotNotAdded = 10;
 constexpr std::int32_t kRunTooFewObservations = 16;
+constexpr std::int32_t kRunNoBaseline = 18;
 // The largest residuals a success names.
 constexpr std::size_t kWorstShown = 3;
 // Markers whose spread across their line is below this share of the
@@ -398,6 +399,9 @@ CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bo
             break;
         case CsgCalibrator::kNotReprojected:
             AddLine(text, CalibrationText(kMsgNoConvergence));
+            break;
+        case kRunNoBaseline:
+            AddLine(text, CalibrationText(kMsgPureRotation));
             break;
         default:
             AddLine(text, qvFormatMessage(CalibrationText(kMsgFailureCode), {std::int64_t{code}}));

@@ -278,6 +278,7 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
         {5, "No two photographs share enough markers to start from"},
         {16, "a calibration needs at least 2 photographs with 8 points each"},
         {CsgCalibrator::kNotReprojected, "The calibration did not converge"},
+        {18, "The photographs share no baseline: they were taken from one place"},
         {99, "The calibration failed (code 99)."},
     };
     for (const auto& c : cases) {
@@ -312,6 +313,28 @@ TEST_F(CalibrationCommands, MarkersOnOneLineAreNamedAsTheReason) {
     ASSERT_EQ(doc.prompts.texts.size(), 1u);
     EXPECT_NE(doc.prompts.texts[0].find("The points are nearly on one line"), std::string::npos)
         << doc.prompts.texts[0];
+}
+
+// A distortion that stops growing inside the photograph draws it folded
+// over itself: such a camera is no solution.
+TEST(CalibrationDistortion, FoldsWhereTheRadiusStopsGrowing) {
+    const struct {
+        double focal, k;
+        bool folds;
+    } cases[] = {
+        {1450.0, 0.0, false},   {1450.0, 0.3, false},  {1450.0, -0.457, false},
+        {1450.0, -0.65, false}, {1450.0, -0.75, true}, {197.0, -0.02, true},
+        {197.0, 0.2, false},    {0.0, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focal << " " << c.k);
+        CqvCameraParameters p;
+        p.m_focal = c.focal;
+        p.m_distortion = c.k;
+        p.m_principalX = 800.0;
+        p.m_principalY = 600.0;
+        EXPECT_EQ(CsgCalibrator::DistortionFolds(p, 1600, 1200), c.folds);
+    }
 }
 
 TEST(CalibrationMeanResidual, MeanOfEveryLength) {
