@@ -14,6 +14,7 @@
 #include "database/CqvMapIterator.h"
 #include "database/CqvMarker.h"
 #include "database/CqvShot.h"
+#include "kernel/CqvPreferences.h"
 #include "scene/CsgCalibrator.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgKernel.h"
@@ -32,10 +33,16 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <random>
 
 using namespace shelltest;
 
 namespace {
+
+// build/tests/<this program> beside build/tools/.
+std::string ToolPath() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tfHousePhotographs").string();
+}
 
 std::string SampleFolder() {
     return (fs::path(TF_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "samples").string();
@@ -96,7 +103,8 @@ protected:
 
     // The program with the photographs, one locked view on each, in the
     // calibration step with the marker tool.
-    void StartWithPhotographs() {
+    void StartWithPhotographs() { StartWith(home + "/house", cameras); }
+    void StartWith(const std::string& folder, const tfhouse::Cameras& set) {
         // Every prompt on screen is photographed and closed with a click on
         // its first button, as a user would.
         watcher.setInterval(100);
@@ -107,15 +115,15 @@ protected:
         CqvMessagePrompter::SetInstance(&own);
         Frame().GetSplitter()->ShowFourPanes();
         CtfCommandHandler::LoadImagesRequest request;
-        for (const tfhouse::Camera& camera : cameras.cameras)
-            request.paths.emplace_back((home + "/house/" + camera.image).c_str());
+        for (const tfhouse::Camera& camera : set.cameras)
+            request.paths.emplace_back((folder + "/" + camera.image).c_str());
         Frame().LoadImages(request);
         Frame().ShowShotsInViews();
         CtfCommandHandler::SetWorkflowStep(&Frame(), 2, true);
         Doc().GetToolController().ActivateTool("CtfCalibMarkerTool");
         QApplication::processEvents();
-        ASSERT_EQ(Shots(Db()).size(), cameras.cameras.size());
-        for (std::size_t v = 0; v < cameras.cameras.size(); ++v)
+        ASSERT_EQ(Shots(Db()).size(), set.cameras.size());
+        for (std::size_t v = 0; v < std::min<std::size_t>(4, set.cameras.size()); ++v)
             ASSERT_TRUE(Frame().Get3DView(static_cast<int>(v))->IsViewLocked()) << v;
     }
 
@@ -344,5 +352,125 @@ TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
         EXPECT_FALSE(shot->GetCamera().IsCalibrated());
     std::printf("prompts photographed: %s\n", shown.empty() ? "none" : shown.back().c_str());
 }
+
+// The house photographed from eight places all around it (1600 x 1200,
+// focal length 1450 px, unknown to the program), its corners marked where
+// each photograph shows them with 0.5 px of noise, as the marker tool marks
+// them: with progressive calibration on, each marker recalibrates. F9 then
+// calibrates every shot, and what is saved is the truth.
+class EightPlaces : public CalibrationOutcome, public ::testing::WithParamInterface<bool> {
+protected:
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("tf-eight-places-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        const std::string samples = SampleFolder();
+        rendered = QProcess::execute(QString::fromStdString(ToolPath()),
+                                     {QString::fromStdString(samples + "/house.obj"),
+                                      QString::fromStdString(samples + "/house.mtl"), QString::fromStdString(folder),
+                                      "--around", "8", "8", "1600", "1200", "1450"}) == 0;
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+
+    static inline std::string folder;
+    static inline bool rendered = false;
+};
+
+TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
+    ASSERT_TRUE(rendered) << ToolPath();
+    tfhouse::Cameras eight;
+    std::string error;
+    ASSERT_TRUE(tfhouse::ReadCameras(folder + "/cameras.txt", eight, error)) << error;
+    ASSERT_EQ(eight.cameras.size(), 8u);
+    StartWith(folder, eight);
+    Doc().GetKernel().CsgKernel::GetPreferences()->SetProgressiveCalibration(GetParam());
+
+    std::mt19937 random(151);
+    std::normal_distribution<double> noise(0.0, 0.5);
+    const std::vector<CqvShot*> shots = Shots(Db());
+    std::vector<std::int32_t> ids;
+    for (const auto& [name, corner] : eight.corners) {
+        std::int32_t id = -1;
+        for (std::size_t v = 0; v < eight.cameras.size(); ++v) {
+            double x = 0.0, y = 0.0;
+            if (!tfhouse::Sees(model, eight.cameras[v], corner) || !eight.cameras[v].Project(corner, x, y))
+                continue;
+            const CqvVect2<double> at(x + noise(random), y + noise(random));
+            if (id == -1)
+                id = Doc().GetKernel().AddLocatorWithMarker(at, shots[v]->GetId(), true);
+            else
+                Doc().GetKernel().AddMarker(at, shots[v]->GetId(), id);
+        }
+        ids.push_back(id);
+    }
+    WaitFor([&] { return !own.IsShowing(); });
+    own.ClearAhead();
+    const std::size_t before = own.GetTexts().size();
+    PressF9();
+    ASSERT_GT(own.GetTexts().size(), before);
+    const std::string text = own.GetTexts().back();
+    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
+
+    const std::string path = home + "/eight.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(path.c_str())));
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(path.c_str())));
+    const std::vector<CsgLocator*> saved = LocatorsInIdOrder(Db());
+    const std::vector<CqvShot*> savedShots = Shots(Db());
+    ASSERT_EQ(saved.size(), eight.corners.size());
+    Eigen::Matrix3Xd found(3, saved.size()), truth(3, saved.size());
+    for (std::size_t j = 0; j < saved.size(); ++j) {
+        const CqvLocator* l = saved[j]->GetLocator();
+        ASSERT_TRUE(l->m_hasPosition) << j;
+        found.col(static_cast<Eigen::Index>(j)) << l->m_x, l->m_y, l->m_z;
+        const tfhouse::Vec& t = eight.corners[j].second;
+        truth.col(static_cast<Eigen::Index>(j)) << t.x, t.y, t.z;
+    }
+    const Eigen::Matrix4d toHouse = Eigen::umeyama(found, truth, true);
+    const Eigen::Matrix3d sr = toHouse.topLeftCorner<3, 3>();
+    const Eigen::Matrix3d rotation = sr / std::cbrt(sr.determinant());
+    double size = 0.0;
+    for (const tfhouse::Camera& a : eight.cameras)
+        for (const tfhouse::Camera& b : eight.cameras)
+            size = std::max(size, (a.centre - b.centre).Length());
+    double squares = 0.0, worstCentre = 0.0, worstAngle = 0.0, worstFocal = 0.0;
+    int markers = 0;
+    for (std::size_t i = 0; i < savedShots.size(); ++i) {
+        SCOPED_TRACE(i);
+        CqvCameraParameters p;
+        ASSERT_TRUE(savedShots[i]->GetCamera().GetParameters(p, 0));
+        ASSERT_TRUE(savedShots[i]->GetCamera().IsCalibrated());
+        const tfhouse::Camera& known = eight.cameras[i];
+        const Eigen::Vector3d centre = sr * Eigen::Vector3d(p.m_position.x, p.m_position.y, p.m_position.z) +
+                                       toHouse.topRightCorner<3, 1>();
+        worstCentre = std::max(
+            worstCentre, (centre - Eigen::Vector3d(known.centre.x, known.centre.y, known.centre.z)).norm() / size);
+        Eigen::Matrix3d r, k;
+        r << p.m_rotation[0], p.m_rotation[1], p.m_rotation[2], p.m_rotation[3], p.m_rotation[4], p.m_rotation[5],
+            p.m_rotation[6], p.m_rotation[7], p.m_rotation[8];
+        const std::array<double, 9>& q = known.rotation;
+        k << q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8];
+        worstAngle =
+            std::max(worstAngle, Eigen::AngleAxisd(r * rotation.transpose() * k.transpose()).angle() * 180.0 / M_PI);
+        worstFocal = std::max(worstFocal, std::abs(p.m_focal / known.focal - 1.0));
+        for (std::size_t j = 0; j < saved.size(); ++j)
+            if (const CqvMarker* m = saved[j]->GetMarkerInShot(savedShots[i]->GetId())) {
+                const CqvLocator* l = saved[j]->GetLocator();
+                const double e = CsgCalibrator::ReprojectionError(p, CqvVect3<double>(l->m_x, l->m_y, l->m_z),
+                                                                  CqvVect2<double>(m->x, m->y));
+                squares += e * e;
+                ++markers;
+            }
+    }
+    const double rms = std::sqrt(squares / markers);
+    std::printf("eight places, progressive %d: centres within %.2f %% of the scene, rotations within %.3f "
+                "degrees, focal lengths within %.2f %%, %.3f px RMS over %d markers\n",
+                GetParam(), 100.0 * worstCentre, worstAngle, 100.0 * worstFocal, rms, markers);
+    EXPECT_LT(worstCentre, 0.01);
+    EXPECT_LT(worstAngle, 0.5);
+    EXPECT_LT(worstFocal, 0.01);
+    EXPECT_LT(rms, 2.0 * 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progressive, EightPlaces, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 
 } // namespace
