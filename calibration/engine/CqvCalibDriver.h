@@ -142,6 +142,10 @@ public:
     // it (their two views do not meet) is wrong, however well the few
     // placed ones fit.
     bool PlacesMostCommonFeatures(int a, int b, const std::set<int>& features) const;
+    // Whether the pair's relative pose can be told right: more than
+    // kFewestPoseMarkers common features, or other shots to calibrate that
+    // will show a wrong one.
+    bool PairIsChecked(int a, int b, const std::set<int>& features) const;
     int RefinePair();
 
     // Adding the remaining shots, nearest to the initial pair first. The two
@@ -167,7 +171,8 @@ public:
     // The whole run from the interface's problem to the solution written
     // back: 0, 2 cancelled, 5 and 6 initial pair invalid, 10 a shot not
     // added, kNotReprojected a solution that does not reproject its
-    // markers, else the failing stage's code.
+    // markers, kNoBaseline shots taken from one place, else the failing
+    // stage's code.
     int RunCalibration(const CqvLockTable& options);
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
@@ -191,8 +196,20 @@ public:
     // the initialised features in the initialised shots.
     std::map<int, std::map<int, double>> ResidualLengths(const std::set<int>& shots,
                                                          const std::set<int>& features);
+    // The fewest common markers from which a pair is oriented when other
+    // shots are to be added (one more when the pair is all there is).
+    static constexpr int kFewestPoseMarkers = 6;
     // The run's answer for a solution that does not reproject its markers.
     static constexpr int kNotReprojected = 17;
+    // The run's answer when the shots were taken from one place (a tripod
+    // pan): the markers' depths, and with them the focal length, are not
+    // determined.
+    static constexpr int kNoBaseline = 18;
+    // The largest distance between two calibrated camera centres below this
+    // share of the markers' median distance from the cameras: no baseline.
+    static constexpr double kBaselineShare = 0.05;
+    // kNoBaseline when the calibrated shots have no baseline, else 0.
+    int CheckBaseline();
     // The fewest markers that hold a shot's pose after a release.
     static constexpr int kShotMarkers = 6;
     // Rounds of release and minimisation of the final check.

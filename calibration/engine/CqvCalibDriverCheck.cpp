@@ -6,6 +6,7 @@
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/graph/CqvEDataArrayInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -158,4 +159,40 @@ int CqvCalibDriver::CheckReprojection() {
             return kNotReprojected;
     }
     return figures.bad.empty() && figures.rms <= kBadFeatureError ? 0 : kNotReprojected;
+}
+
+int CqvCalibDriver::CheckBaseline() {
+    std::set<int> shots;
+    CollectInitializedShotIds(shots);
+    std::vector<CqvVect3<double>> centres;
+    for (int shot : shots) {
+        CqvDisto1Camera camera;
+        if (GetShotCamera(shot, camera) == 0)
+            centres.push_back(camera.GetInverseMatrix().GetColumn(3));
+    }
+    if (centres.size() < 2)
+        return 0;
+    CqvVect3<double> middle(0.0, 0.0, 0.0);
+    for (const auto& c : centres)
+        middle = middle + c;
+    middle = middle * (1.0 / static_cast<double>(centres.size()));
+    double spread = 0.0;
+    for (const auto& a : centres)
+        for (const auto& b : centres) {
+            const CqvVect3<double> d = a - b;
+            spread = std::max(spread, std::sqrt(d.Dot(d)));
+        }
+    std::vector<double> depths;
+    for (int id : InitialisedFeatures(3))
+        if (const PointNode* node = GetFeatureNode(id)) {
+            const CqvVect3<double> d = *node->GetData() - middle;
+            depths.push_back(std::sqrt(d.Dot(d)));
+        }
+    if (depths.empty())
+        return 0;
+    std::nth_element(depths.begin(), depths.begin() + static_cast<std::ptrdiff_t>(depths.size() / 2),
+                     depths.end());
+    const double depth = depths[depths.size() / 2];
+    // NaN counts as no baseline: a comparison with it is false.
+    return spread > kBaselineShare * depth ? 0 : kNoBaseline;
 }

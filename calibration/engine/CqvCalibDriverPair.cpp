@@ -47,7 +47,9 @@ int CqvCalibDriver::InitialisePairFromObservations() {
     CollectFeatureIds(features);
     if (m_itf)
         m_itf->RemoveExcludedPoints(features, 0, 0);
-    int code = OrientPair(m_initialPair[0], m_initialPair[1], features, false);
+    int code = PairIsChecked(m_initialPair[0], m_initialPair[1], features) ? 0 : 4;
+    if (code == 0)
+        code = OrientPair(m_initialPair[0], m_initialPair[1], features, false);
     if (code == 0)
         code = TriangulateFeatures(features, false);
     if (code == 0 && !PlacesMostCommonFeatures(m_initialPair[0], m_initialPair[1], features))
@@ -57,6 +59,23 @@ int CqvCalibDriver::InitialisePairFromObservations() {
         m_axesApplied = axes;
     }
     return code;
+}
+
+bool CqvCalibDriver::PairIsChecked(int a, int b, const std::set<int>& features) const {
+    if (!m_observations)
+        return false;
+    int common = 0;
+    for (int id : features) {
+        const auto seen = m_observations->GetByFeature().find(id);
+        common +=
+            seen != m_observations->GetByFeature().end() && seen->second.count(a) && seen->second.count(b);
+    }
+    if (common > kFewestPoseMarkers)
+        return true;
+    for (int shot : m_shotsToCalibrate)
+        if (shot != a && shot != b && IsShotSelected(shot))
+            return true;
+    return false;
 }
 
 bool CqvCalibDriver::PlacesMostCommonFeatures(int a, int b, const std::set<int>& features) const {

@@ -26,12 +26,14 @@ struct PairCandidate {
     bool usable;
 };
 
-// The fewest common markers from which a pair's relative pose is estimated.
-constexpr int kPoseMarkers = 7;
-
 // Whether the common markers of two shots can fix their relative pose:
-// enough of them, and not on one line in either image.
-bool CanFixRelativePose(const std::map<int, CqvVect2<double>>& a, const std::map<int, CqvVect2<double>>& b) {
+// enough of them, and not on one line in either image. Six fix it with the
+// intrinsic values known; with the focal length free as well, only other
+// shots can tell whether they did, so alone the pair needs seven.
+bool CanFixRelativePose(const std::map<int, CqvVect2<double>>& a, const std::map<int, CqvVect2<double>>& b,
+                        bool others) {
+    const int kPoseMarkers =
+        others ? CqvCalibDriver::kFewestPoseMarkers : CqvCalibDriver::kFewestPoseMarkers + 1;
     std::vector<CqvVect3<double>> inA, inB;
     for (const auto& [id, p] : a) {
         const auto other = b.find(id);
@@ -151,7 +153,7 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
                 std::sqrt(fit.sx / (static_cast<double>(w) * w) + fit.sy / (static_cast<double>(h) * h));
             const double score =
                 (2000.0 - penalty + d) * 1000.0 + std::min(common, 40) * 10.0 + (common >= 7 ? 500.0 : 0.0);
-            const bool usable = CanFixRelativePose(pa, pb);
+            const bool usable = CanFixRelativePose(pa, pb, observations.size() > 2);
             candidates.push_back({d, a, b, usable});
             if (score > bestScore) {
                 bestScore = score;
@@ -191,6 +193,7 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
     RebuildObservationTable();
     m_tolerance = m_defaultTolerance;
     double bestResidual = std::numeric_limits<double>::max();
+    bool bestRich = false;
     int bestA = -1, bestB = -1;
     for (const PairCandidate& c : trials) {
         // Degenerate trials fit their few markers best of all.
@@ -240,9 +243,15 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
             return false;
         }
         if (code == 0) {
+            // A pair with few common markers fits them better than the noise
+            // allows (each point takes three of its four numbers), and the
+            // fewest leave one number over to tell a right pose from a wrong
+            // one: such pairs start only when no pair with more succeeds.
             const double mean = MeanResidual(*m_observations, *m_shots, *m_features, pair, placed);
-            if (mean >= 0.0 && mean < bestResidual) {
+            const bool rich = static_cast<int>(placed.size()) > kFewestPoseMarkers;
+            if (mean >= 0.0 && (rich > bestRich || (rich == bestRich && mean < bestResidual))) {
                 bestResidual = mean;
+                bestRich = rich;
                 bestA = c.a;
                 bestB = c.b;
             }
@@ -346,6 +355,8 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         return code;
     if (m_cancelled)
         return 2;
+    if (const int code = CheckBaseline())
+        return code;
 
     ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,
                         m_progress.m_coordSystemApplied);

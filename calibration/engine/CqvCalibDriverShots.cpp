@@ -68,7 +68,15 @@ int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
     // camera and the run goes on with the others.
     m_uncalibratedShots.insert(todo.begin(), todo.end());
     ApplyFeatureConstraints();
-    return !todo.empty() && m_abortOnUncalibrated ? 10 : 0;
+    if (!todo.empty() && m_abortOnUncalibrated)
+        return 10;
+    // Two photographs alone hardly fix a focal length that is estimated: a
+    // pair that none of the other shots could join is not trusted.
+    bool focalKnown = false;
+    IsShotParameterLocked(m_initialPair[1], CqvENodeCamera::kFocalLength, focalKnown);
+    if (!todo.empty() && calibrated.size() <= 2 && !focalKnown && !m_alignedToPoints)
+        return 10;
+    return 0;
 }
 
 void CqvCalibDriver::PrepareRemainingShots(std::set<int>& all, std::set<int>& calibrated) {

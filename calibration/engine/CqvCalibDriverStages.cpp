@@ -14,6 +14,7 @@
 #include "foundation/CameraGeometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -33,6 +34,9 @@ constexpr double kPlanarFit = 3.0;
 // The mean reprojection error, pixels, up to which a pose whose depth
 // corrections did not settle is still a start for the shot's refinement.
 constexpr double kUnsettledPoseLimit = 20.0;
+// Markers whose third principal spread is below this share of the first lie
+// on one plane, as far as a projection matrix is concerned.
+constexpr double kThickSpread = 0.05;
 
 struct ShotSons {
     CqvENodeGeneral3Rotation* rotation = nullptr;
@@ -263,7 +267,10 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
                 outliers.push_back(ids[i]);
     };
 
-    if (!panoramic && sons.IntrinsicsInitialised()) {
+    // With the intrinsic values known or estimated: the pose alone. When
+    // that finds no pose and the focal length is free, the start value may be
+    // far off (no EXIF): the projection matrix gives the shot its own.
+    auto calibratedPath = [&]() -> int {
         const V2 pp = *sons.principal->GetData();
         const double f = *sons.focal->GetData();
         const double r = *sons.aspect->GetData();
@@ -336,6 +343,14 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         SettleResectionOutliers(shot, outliers);
         node->Evaluate();
         return 0;
+    };
+    if (!panoramic && sons.IntrinsicsInitialised()) {
+        const int code = calibratedPath();
+        // The projection matrix needs six markers off one plane.
+        if (code == 0 || IsLockedLeaf(sons.focal) || image.size() < 6 ||
+            SpatialSpreadRatio(world) < kCollinearSpread || SpatialThicknessRatio(world) < kThickSpread)
+            return code;
+        outliers.clear();
     }
 
     CqvMthMatrix p;
@@ -524,7 +539,41 @@ int CqvCalibDriver::OrientPair(int first, int second, std::set<int> features, bo
                     return true;
                 }
             }
-            return essential;
+            // Off one plane the motion is fixed by every pair: refined on
+            // all of them (the linear estimate suffers where most markers
+            // lie on a wall).
+            if (essential) {
+                RefineRelativeOrientation(inA, inB, rOut, tOut);
+                return true;
+            }
+            // Too few pairs for the linear estimate: the motions of the
+            // homographies of four of them, refined on all, the best.
+            if (panoramicA || panoramicB || inA.size() < static_cast<std::size_t>(kFewestPoseMarkers) ||
+                inA.size() > 8)
+                return false;
+            double best = std::numeric_limits<double>::infinity();
+            const int n = static_cast<int>(inA.size());
+            for (int mask = 0; mask < (1 << n); ++mask) {
+                if (std::popcount(static_cast<unsigned>(mask)) != 4)
+                    continue;
+                std::vector<V3> fourA, fourB;
+                for (int i = 0; i < n; ++i)
+                    if (mask & (1 << i)) {
+                        fourA.push_back(inA[static_cast<std::size_t>(i)]);
+                        fourB.push_back(inB[static_cast<std::size_t>(i)]);
+                    }
+                double rs[9];
+                V3 ts;
+                double rms = 0.0;
+                if (!OrientationFromHomography(fourA, fourB, rs, ts) ||
+                    !RefineRelativeOrientation(inA, inB, rs, ts, &rms) ||
+                    CountInFront(inA, inB, rs, ts) < n || !(rms < best))
+                    continue;
+                best = rms;
+                std::copy(rs, rs + 9, rOut);
+                tOut = ts;
+            }
+            return best * std::max(pixelsA, pixelsB) <= kBadFeatureError;
         };
         bool oriented = orient(raysA, raysB, r, t);
         if (!panoramicA && !panoramicB && raysA.size() >= kConsensusMarkers &&

@@ -92,9 +92,13 @@ double PlanarSpreadRatio(std::span<const V3> points) {
     return std::sqrt(std::max(0.0, solver.eigenvalues()(0)) / largest);
 }
 
-double SpatialSpreadRatio(std::span<const V3> points) {
-    if (points.size() < 3)
-        return 0.0;
+namespace {
+
+// The eigenvalues of the points' scatter, ascending; false for fewer than
+// minimum points or a scatter that is not finite or empty.
+bool ScatterEigenvalues(std::span<const V3> points, std::size_t minimum, Vector3& values) {
+    if (points.size() < minimum)
+        return false;
     Vector3 mean = Vector3::Zero();
     for (const V3& p : points)
         mean += Eig(p);
@@ -103,12 +107,26 @@ double SpatialSpreadRatio(std::span<const V3> points) {
     for (const V3& p : points)
         scatter += (Eig(p) - mean) * (Eig(p) - mean).transpose();
     if (!scatter.allFinite())
-        return 0.0;
+        return false;
     const Eigen::SelfAdjointEigenSolver<Matrix3> solver(scatter);
-    const double largest = solver.eigenvalues()(2);
-    if (!(largest > 0.0))
+    values = solver.eigenvalues();
+    return values(2) > 0.0;
+}
+
+} // namespace
+
+double SpatialSpreadRatio(std::span<const V3> points) {
+    Vector3 values;
+    if (!ScatterEigenvalues(points, 3, values))
         return 0.0;
-    return std::sqrt(std::max(0.0, solver.eigenvalues()(1)) / largest);
+    return std::sqrt(std::max(0.0, values(1)) / values(2));
+}
+
+double SpatialThicknessRatio(std::span<const V3> points) {
+    Vector3 values;
+    if (!ScatterEigenvalues(points, 4, values))
+        return 0.0;
+    return std::sqrt(std::max(0.0, values(0)) / values(2));
 }
 
 bool EstimateHomography(std::span<const V3> first, std::span<const V3> second, double h[9]) {

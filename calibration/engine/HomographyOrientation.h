@@ -30,6 +30,9 @@ constexpr double kCollinearSpread = 0.02;
 double PlanarSpreadRatio(std::span<const CqvVect3<double>> points);
 // The same for 3-D points: the second principal spread over the first.
 double SpatialSpreadRatio(std::span<const CqvVect3<double>> points);
+// The third principal spread over the first: 0 for points on one plane; 0
+// for fewer than four points.
+double SpatialThicknessRatio(std::span<const CqvVect3<double>> points);
 
 // The homography (row-major, scaled to unit Frobenius norm) with second ~ H
 // first, from at least four pairs of rays with a positive third component, by

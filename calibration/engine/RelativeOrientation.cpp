@@ -7,6 +7,8 @@
 #include "foundation/projFMinDists.h"
 #include "foundation/projFund.h"
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -184,5 +186,131 @@ bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
     t = trans;
     if (epipolarRms)
         *epipolarRms = fit;
+    return true;
+}
+
+namespace {
+
+using Matrix3 = Eigen::Matrix3d;
+using Vector3 = Eigen::Vector3d;
+
+// Sampson distances of the pairs under E = [t]x R.
+Eigen::VectorXd SampsonDistances(std::span<const CqvVect3<double>> first,
+                                 std::span<const CqvVect3<double>> second, const Matrix3& r,
+                                 const Vector3& t) {
+    Matrix3 tx;
+    tx << 0.0, -t.z(), t.y(), t.z(), 0.0, -t.x(), -t.y(), t.x(), 0.0;
+    const Matrix3 e = tx * r;
+    const std::size_t n = std::min(first.size(), second.size());
+    Eigen::VectorXd d(static_cast<Eigen::Index>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 a(first[i].x / first[i].z, first[i].y / first[i].z, 1.0);
+        const Vector3 b(second[i].x / second[i].z, second[i].y / second[i].z, 1.0);
+        const Vector3 ea = e * a, eb = e.transpose() * b;
+        const double norm = std::sqrt(ea.x() * ea.x() + ea.y() * ea.y() + eb.x() * eb.x() + eb.y() * eb.y());
+        d(static_cast<Eigen::Index>(i)) = norm > 0.0 ? b.dot(ea) / norm : 0.0;
+    }
+    return d;
+}
+
+// The motion moved by the step: a rotation increment on the left and the
+// translation turned within its tangent plane (basis u, v).
+void Step(const Matrix3& r, const Vector3& t, const Vector3& u, const Vector3& v,
+          const Eigen::Matrix<double, 5, 1>& x, Matrix3& rOut, Vector3& tOut) {
+    const Vector3 w(x(0), x(1), x(2));
+    const double angle = w.norm();
+    rOut = angle > 0.0 ? Matrix3(Eigen::AngleAxisd(angle, w / angle).toRotationMatrix() * r) : r;
+    tOut = (t + x(3) * u + x(4) * v).normalized();
+}
+
+} // namespace
+
+int CountInFront(std::span<const CqvVect3<double>> first, std::span<const CqvVect3<double>> second,
+                 const double r[9], const CqvVect3<double>& t) {
+    int count = 0;
+    for (std::size_t i = 0; i < std::min(first.size(), second.size()); ++i) {
+        double sign = 0.0;
+        if (TestOrientationCandidate(r, t, first[i], second[i], sign) && sign > 0.0)
+            ++count;
+    }
+    return count;
+}
+
+bool RefineRelativeOrientation(std::span<const CqvVect3<double>> first,
+                               std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
+                               double* sampsonRms) {
+    const std::size_t n = std::min(first.size(), second.size());
+    if (n < 5)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!IsFinite(first[i]) || !IsFinite(second[i]) || IsNearZero(first[i].z) || IsNearZero(second[i].z))
+            return false;
+    Matrix3 rot;
+    rot << r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8];
+    Vector3 tr(t.x, t.y, t.z);
+    if (!rot.allFinite() || !tr.allFinite() || !(tr.norm() > 0.0))
+        return false;
+    tr.normalize();
+    Eigen::VectorXd residual = SampsonDistances(first, second, rot, tr);
+    const double start = residual.squaredNorm();
+    double cost = start;
+    double lambda = 1e-3;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        // The tangent basis of t.
+        const Vector3 helper = std::fabs(tr.x()) < 0.9 ? Vector3::UnitX() : Vector3::UnitY();
+        const Vector3 u = tr.cross(helper).normalized(), v = tr.cross(u);
+        Eigen::MatrixXd jacobian(residual.size(), 5);
+        constexpr double h = 1e-7;
+        for (int k = 0; k < 5; ++k) {
+            Eigen::Matrix<double, 5, 1> x = Eigen::Matrix<double, 5, 1>::Zero();
+            x(k) = h;
+            Matrix3 rp, rm;
+            Vector3 tp, tm;
+            Step(rot, tr, u, v, x, rp, tp);
+            Step(rot, tr, u, v, -x, rm, tm);
+            jacobian.col(k) =
+                (SampsonDistances(first, second, rp, tp) - SampsonDistances(first, second, rm, tm)) /
+                (2.0 * h);
+        }
+        const Eigen::Matrix<double, 5, 5> normal = jacobian.transpose() * jacobian;
+        const Eigen::Matrix<double, 5, 1> gradient = jacobian.transpose() * residual;
+        bool improved = false;
+        while (lambda < 1e10) {
+            Eigen::Matrix<double, 5, 5> damped = normal;
+            damped.diagonal() += lambda * (normal.diagonal().array() + 1e-12).matrix();
+            const Eigen::Matrix<double, 5, 1> x = damped.ldlt().solve(-gradient);
+            Matrix3 rn;
+            Vector3 tn;
+            Step(rot, tr, u, v, x, rn, tn);
+            const Eigen::VectorXd next = SampsonDistances(first, second, rn, tn);
+            const double c = next.squaredNorm();
+            if (std::isfinite(c) && c < cost) {
+                const bool small = cost - c < 1e-12 * cost;
+                rot = rn;
+                tr = tn;
+                residual = next;
+                cost = c;
+                lambda = std::max(1e-12, lambda * 0.1);
+                improved = !small;
+                break;
+            }
+            lambda *= 10.0;
+        }
+        if (!improved)
+            break;
+    }
+    if (!(cost < start) || !rot.allFinite() || !tr.allFinite())
+        return false;
+    double refined[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            refined[3 * i + j] = rot(i, j);
+    const CqvVect3<double> direction(tr.x(), tr.y(), tr.z());
+    if (CountInFront(first, second, refined, direction) < CountInFront(first, second, r, t))
+        return false;
+    std::copy(refined, refined + 9, r);
+    t = direction;
+    if (sampsonRms)
+        *sampsonRms = std::sqrt(cost / static_cast<double>(n));
     return true;
 }

@@ -22,6 +22,19 @@ bool EstimateRelativeOrientation(std::span<const CqvVect3<double>> first,
                                  std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
                                  double* epipolarRms = nullptr, bool refine = true);
 
+// Refines (R, t) over at least five pairs: the Sampson distances of the
+// essential matrix [t]x R, minimised over R and the direction of t
+// (Levenberg-Marquardt). Written only when the distances fall and no more
+// pairs end up behind a camera. sampsonRms, when given, receives the root
+// mean square distance after, in units of the rays' plane z = 1.
+bool RefineRelativeOrientation(std::span<const CqvVect3<double>> first,
+                               std::span<const CqvVect3<double>> second, double r[9], CqvVect3<double>& t,
+                               double* sampsonRms = nullptr);
+
+// The number of pairs that lie in front of both cameras under (R, t).
+int CountInFront(std::span<const CqvVect3<double>> first, std::span<const CqvVect3<double>> second,
+                 const double r[9], const CqvVect3<double>& t);
+
 // Triangulates one pair under the candidate (R row-major, t): sign -1 when
 // the point lies behind either camera, else +1. False when a ray has a third
 // component near zero or the point cannot be triangulated.

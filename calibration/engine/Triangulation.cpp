@@ -174,6 +174,22 @@ bool TriangulateObservations(const std::deque<CqvMthMatrix>& cameras,
     return TriangulateWithFixedCoordinates(cameras, homogeneous, indices, out, fixed, values);
 }
 
+namespace {
+
+// Whether the camera's model projects its own undistorted ray back onto the
+// pixel: a distortion far outside its valid range (or absurd intrinsic
+// values) has no ray for the pixel, only a number.
+bool ReturnsToPixel(const CqvDisto1Camera& camera, const CqvVect3<double>& ray,
+                    const CqvVect2<double>& pixel) {
+    if (!std::isfinite(ray.x) || !std::isfinite(ray.y) || !std::isfinite(ray.z))
+        return false;
+    const CqvPoint2d back = camera.CameraToImage(ray);
+    constexpr double kPixelTolerance = 1e-3;
+    return std::hypot(back.x - pixel.x, back.y - pixel.y) <= kPixelTolerance;
+}
+
+} // namespace
+
 bool TriangulatePointFromCameras(std::span<const CqvDisto1Camera> cameras,
                                  const std::map<int, CqvVect2<double>>& observations, CqvVect3<double>& out) {
     if (cameras.size() != observations.size())
@@ -196,7 +212,7 @@ bool TriangulatePointFromCameras(std::span<const CqvDisto1Camera> cameras,
         list.push_back(std::move(p));
         const CqvVect2<double>& pixel = observation->second;
         const CqvVect3<double> m = camera.ImageToCamera(CqvPoint2d(pixel.x, pixel.y));
-        if (m.z == 0.0)
+        if (m.z == 0.0 || !ReturnsToPixel(camera, m, pixel))
             return false;
         planar.emplace(i, CqvVect2<double>(m.x / m.z, m.y / m.z));
         indices.push_back(i);

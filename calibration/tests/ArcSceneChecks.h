@@ -18,21 +18,27 @@ namespace ring_facade {
 using Api = CydDTrack3DApi;
 using V2 = CqvVect2<double>;
 
-// Over the observations of the solved points, leaving out the positions the
-// test moved off their true place.
-inline double Rms(const ArcScene& scene, const Api& api) {
+// RMS of the residual lengths the facade computes from its result, over the
+// observations (point, shot) that skip does not leave out.
+template <class Skip> double ResidualRms(const Api& api, Skip skip) {
     std::map<std::int32_t, std::map<std::int32_t, double>> lengths;
     api.ComputeResidualLengths(lengths);
     double sum = 0.0;
     int count = 0;
     for (const auto& [shot, points] : lengths)
         for (const auto& [id, length] : points) {
-            if (scene.moved.count({id, shot}))
+            if (skip(id, shot))
                 continue;
             sum += length * length;
             ++count;
         }
     return count ? std::sqrt(sum / count) : 0.0;
+}
+
+// Over the observations of the solved points, leaving out the positions the
+// test moved off their true place.
+inline double Rms(const ArcScene& scene, const Api& api) {
+    return ResidualRms(api, [&scene](int id, int shot) { return scene.moved.count({id, shot}) != 0; });
 }
 
 inline V3 CentreOf(const CydDSolvedCamera& c) {

@@ -21,6 +21,7 @@ namespace {
 using ring_facade::ArcOptions;
 using ring_facade::ArcScene;
 using ring_facade::CentreError;
+using ring_facade::CentreOf;
 using ring_facade::Rms;
 using V2 = CqvVect2<double>;
 using V3 = CqvVect3<double>;
@@ -316,4 +317,28 @@ TEST(CalibHonesty, GrossOutliersOnTwelveSeeds) {
             {names[static_cast<std::size_t>(seed - 1)].c_str(), o, nullptr, Outliers(0.03), 0, 10, nullptr});
     }
     RunCases(cases);
+}
+
+// Five photographs panned from one tripod: the markers' depths are not
+// determined, however well the rotations fit. The run says so (18) instead
+// of answering cameras with an arbitrary focal length and depths.
+TEST(CalibHonesty, ATripodPanHasNoBaseline) {
+    for (const bool sequence : {false, true})
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            // Distortion in the photographs on the odd seeds (estimated on
+            // all): it takes up part of what a baseline would explain.
+            SCOPED_TRACE("seed " + std::to_string(seed) + (sequence ? ", one image sequence" : ""));
+            ArcOptions o = Options();
+            o.shots = 0;
+            o.seed = seed;
+            o.sequence = sequence;
+            o.k1 = seed % 2 ? -0.05 : 0.0;
+            ArcScene scene(o);
+            for (int k = 0; k < 5; ++k)
+                scene.AddShot(V3(0.0, -7.0, 1.5), V3(-2.0 + 1.0 * k, 0.0, 1.0));
+            auto api = scene.Observe();
+            api->SelectInitialPair();
+            EXPECT_EQ(api->Run(GoOn), CqvCalibDriver::kNoBaseline);
+            EXPECT_TRUE(api->m_result.m_cameras.empty());
+        }
 }

@@ -1,8 +1,13 @@
 #include "calibration/engine/Triangulation.h"
+#include "calibration/facade/CydDSolvedCamera.h"
 #include "calibration/tests/LinearReferences.h"
 #include "calibration/tests/LinearTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -175,5 +180,56 @@ TEST(Triangulation, NoPointWithoutParallax) {
             EXPECT_LT(Distance(x, point), 1e-6 * range);
         else
             EXPECT_EQ(x.x, 7.0);
+    }
+}
+
+// Two cameras 2 m apart see a point 6 m away through a camera model whose
+// values may be absurd; the observations are the model's own projections.
+// Where the model cannot be inverted at the observations (its undistortion
+// does not return to them), there is no point to answer: false. Otherwise
+// the point is the true one.
+TEST(Triangulation, AbsurdCameraValuesAnswerNoPointOrTheTrueOne) {
+    struct Case {
+        const char* what;
+        double focal, aspect, k1, px;
+        bool mustAnswer = false;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"healthy", 1000.0, 1.0, -0.05, 640.0, true}, {"k1 of 1e6", 1000.0, 1.0, 1e6, 640.0},
+        {"k1 of -1e6", 1000.0, 1.0, -1e6, 640.0},     {"k1 of 1e3", 1000.0, 1.0, 1e3, 640.0},
+        {"k1 not a number", 1000.0, 1.0, nan, 640.0}, {"focal 0", 0.0, 1.0, 0.0, 640.0},
+        {"focal infinite", inf, 1.0, 0.0, 640.0},     {"focal not a number", nan, 1.0, 0.0, 640.0},
+        {"aspect 0", 1000.0, 0.0, 0.0, 640.0},        {"principal point 1e300", 1000.0, 1.0, 0.0, 1e300},
+    };
+    const V3 truth(0.3, -0.2, 6.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CqvDisto1Camera> cameras;
+        std::map<int, V2> observations;
+        for (int i = 0; i < 2; ++i) {
+            CydDSolvedCamera s{};
+            s.m_rotation[0] = s.m_rotation[4] = s.m_rotation[8] = 1.0;
+            s.m_center[0] = 2.0 * i;
+            s.m_principalPoint[0] = c.px;
+            s.m_principalPoint[1] = 480.0;
+            s.m_focalLength = c.focal;
+            s.m_aspectRatio = c.aspect;
+            s.m_distortion = c.k1;
+            cameras.push_back(CameraFromSolvedCamera(s));
+            const V3 q = truth - V3(2.0 * i, 0.0, 0.0);
+            const CqvPoint2d pixel = cameras.back().CameraToImage(q);
+            observations[i] = V2(pixel.x, pixel.y);
+        }
+        V3 point(7.0, 7.0, 7.0);
+        if (TriangulatePointFromCameras(cameras, observations, point)) {
+            EXPECT_LT(Distance(point, truth), 1e-6);
+        } else {
+            EXPECT_EQ(point.x, 7.0);
+        }
+        if (c.mustAnswer) {
+            EXPECT_NE(point.x, 7.0);
+        }
     }
 }

@@ -1,0 +1,47 @@
+// Small scenes of a house photographed from around it, as a first project
+// looks: they calibrate whenever the geometry determines them, and a run
+// that does not calibrate answers the reason, never a wrong solution.
+#include "calibration/tests/HouseScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace house_scene;
+
+// Eight places around the house, 30 corners, 0.5 px of noise, focal length
+// started 20.7 % off: places, seeds and distortion models on which the run
+// once kept only its initial pair, with the start's focal length.
+TEST(HouseScenes, EightPlacesCalibrate) {
+    struct Case {
+        double offset, lift;
+        unsigned seed;
+        bool distortionEstimated;
+    };
+    const Case cases[] = {{0.0, 0.0, 1, false}, {0.0, 0.3, 1, false}, {0.0, 0.3, 2, true},
+                          {0.4, 0.0, 3, true},  {0.4, 0.8, 2, true},  {0.2, 0.3, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("offset " + std::to_string(c.offset) + ", lift " + std::to_string(c.lift) + ", seed " +
+                     std::to_string(c.seed));
+        const Scene scene = EightPlaceHouse(c.offset, c.lift);
+        const Outcome o = Calibrate(scene, Range(8), Range(30), 0.5, c.seed, c.distortionEstimated);
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.cameras, 8);
+        EXPECT_LT(o.centreError, 0.01);
+        EXPECT_LT(o.rotationError, 0.5);
+        EXPECT_LT(o.focalError, 0.01);
+        EXPECT_LT(o.rms, 2.0 * 0.5);
+    }
+}
+
+// The sample's four cameras, 3 and 4 of them, 8, 10 and 14 corners, 0 to
+// 2 px of noise: a run calibrates or answers its reason; four photographs of
+// the 14 corners up to 1 px always calibrate, and so does every scene of 10
+// corners or more without noise. (40 seeds a row under the slow label.)
+TEST(HouseScenes, SmallScenesTable) {
+    std::vector<TableRow> rows = SmallSceneRows();
+    RunTable(rows, 4);
+    PrintTable(rows);
+    ExpectTable(rows);
+}
