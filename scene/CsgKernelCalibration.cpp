@@ -1,6 +1,7 @@
 // The scene kernel's calibration commands and the coordinate-system move.
 #include "scene/CsgKernel.h"
 
+#include "calibration/engine/CqvCalibDriver.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
@@ -66,7 +67,7 @@ constexpr std::int32_t kRunSameStartShots = 5;
 constexpr std::int32_t kRunStartShotNotUsed = 6;
 constexpr std::int32_t kRunShotNotAdded = 10;
 constexpr std::int32_t kRunTooFewObservations = 16;
-constexpr std::int32_t kRunNoBaseline = 18;
+constexpr std::int32_t kRunNoBaseline = CqvCalibDriver::kNoBaseline;
 // The largest residuals a success names.
 constexpr std::size_t kWorstShown = 3;
 // Markers whose spread across their line is below this share of the

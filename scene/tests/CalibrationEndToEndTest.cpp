@@ -342,4 +342,47 @@ TEST_P(CalibrationEndToEnd, APlanarConstraintWithoutCoordinateSystemIsReported) 
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CalibrationEndToEnd, ::testing::Values("ring", "box"));
 
+// Photographs taken from one place, turned about it (a tripod pan): there
+// is no baseline to give depths. Nothing is installed and the user is told.
+TEST(CalibrationPan, PhotographsFromOnePlaceAreRefusedWithTheReason) {
+    CalibrationDocument doc;
+    const int width = 1024, height = 768;
+    const double focal = 1000.0;
+    const std::int32_t device = doc.AddDevice(width, height);
+    doc.Device(device).SetFocalLength(CqvCameraDevice::kConstant, focal * 36.0 / width * 1.1);
+    doc.Device(device).SetPrincipalPoint(CqvCameraDevice::kKnown, 0.5, 0.5);
+    doc.Device(device).SetDistortion(CqvCameraDevice::kKnown, 0.0);
+    std::vector<std::int32_t> shots;
+    std::vector<CqvMatrix33> turns;
+    for (const double yaw : {-0.24, -0.12, 0.0, 0.12, 0.24}) {
+        shots.push_back(doc.AddShot(device, width, height));
+        turns.push_back(CqvMatrix33(std::cos(yaw), 0.0, -std::sin(yaw), 0.0, 1.0, 0.0, std::sin(yaw), 0.0,
+                                    std::cos(yaw)));
+    }
+    unsigned seed = 3;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed % 10000u) / 10000.0;
+    };
+    for (int j = 0; j < 24; ++j) {
+        // Points 8 to 14 m before the camera, most of them in every view.
+        const V3 p(-4.0 + 8.0 * next(), -2.0 + 4.0 * next(), 8.0 + 6.0 * next());
+        const std::int32_t locator = doc.AddLocator(1);
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            const V3 c = turns[i].Transform(p);
+            const double x = width / 2.0 + focal * c.x / c.z, y = height / 2.0 + focal * c.y / c.z;
+            if (c.z > 0.0 && x > 0.0 && x < width && y > 0.0 && y < height)
+                doc.SetMarker(shots[i], locator, x + 0.3 * (next() - 0.5), y + 0.3 * (next() - 0.5));
+        }
+    }
+    doc.Database().GetMarkerDatabase().Sort();
+    ASSERT_TRUE(doc.kernel.CanCalibrate());
+    doc.kernel.CalibrateFromCommand();
+    for (const std::int32_t shot : shots)
+        EXPECT_FALSE(doc.Shot(shot).GetCamera().IsCalibrated());
+    EXPECT_EQ(doc.Actions().GetUndoCount(), 0);
+    ASSERT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_NE(doc.prompts.texts[0].find("share no baseline"), std::string::npos) << doc.prompts.texts[0];
+}
+
 } // namespace
