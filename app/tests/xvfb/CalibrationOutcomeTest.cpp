@@ -200,6 +200,76 @@ protected:
         }
     }
 
+    // How far the project saved at the path is from the cameras that took
+    // the photographs, once its locators are put onto the corners by a
+    // similarity: the worst camera centre as a share of the scene's size,
+    // the worst rotation in degrees, the worst focal length as a share, and
+    // the RMS of every marker measured on the saved cameras and locators.
+    struct Agreement {
+        double centre = 1e9, angle = 1e9, focal = 1e9, rms = 1e9;
+        int markers = 0;
+    };
+    Agreement SavedAgainst(const tfhouse::Cameras& truthCameras, const std::string& path) {
+        Agreement out;
+        if (!Doc().DoSave(CqvString(path.c_str())) || !app->OpenDocumentFile(CqvString(path.c_str()))) {
+            ADD_FAILURE() << "saved and read back " << path;
+            return out;
+        }
+        const std::vector<CsgLocator*> saved = LocatorsInIdOrder(Db());
+        const std::vector<CqvShot*> savedShots = Shots(Db());
+        if (saved.size() != truthCameras.corners.size() || savedShots.size() != truthCameras.cameras.size()) {
+            ADD_FAILURE() << saved.size() << " locators, " << savedShots.size() << " shots";
+            return out;
+        }
+        Eigen::Matrix3Xd found(3, saved.size()), truth(3, saved.size());
+        for (std::size_t j = 0; j < saved.size(); ++j) {
+            const CqvLocator* l = saved[j]->GetLocator();
+            EXPECT_TRUE(l->m_hasPosition) << j;
+            found.col(static_cast<Eigen::Index>(j)) << l->m_x, l->m_y, l->m_z;
+            const tfhouse::Vec& t = truthCameras.corners[j].second;
+            truth.col(static_cast<Eigen::Index>(j)) << t.x, t.y, t.z;
+        }
+        const Eigen::Matrix4d toHouse = Eigen::umeyama(found, truth, true);
+        const Eigen::Matrix3d sr = toHouse.topLeftCorner<3, 3>();
+        const Eigen::Matrix3d rotation = sr / std::cbrt(sr.determinant());
+        double size = 0.0;
+        for (const tfhouse::Camera& a : truthCameras.cameras)
+            for (const tfhouse::Camera& b : truthCameras.cameras)
+                size = std::max(size, (a.centre - b.centre).Length());
+        out.centre = out.angle = out.focal = 0.0;
+        double squares = 0.0;
+        for (std::size_t i = 0; i < savedShots.size(); ++i) {
+            CqvCameraParameters p;
+            if (!savedShots[i]->GetCamera().GetParameters(p, 0) || !savedShots[i]->GetCamera().IsCalibrated()) {
+                ADD_FAILURE() << "shot " << i << " is not calibrated";
+                return Agreement();
+            }
+            const tfhouse::Camera& known = truthCameras.cameras[i];
+            const Eigen::Vector3d centre = sr * Eigen::Vector3d(p.m_position.x, p.m_position.y, p.m_position.z) +
+                                           toHouse.topRightCorner<3, 1>();
+            out.centre = std::max(
+                out.centre, (centre - Eigen::Vector3d(known.centre.x, known.centre.y, known.centre.z)).norm() / size);
+            Eigen::Matrix3d r, k;
+            r << p.m_rotation[0], p.m_rotation[1], p.m_rotation[2], p.m_rotation[3], p.m_rotation[4],
+                p.m_rotation[5], p.m_rotation[6], p.m_rotation[7], p.m_rotation[8];
+            const std::array<double, 9>& q = known.rotation;
+            k << q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8];
+            out.angle = std::max(out.angle,
+                                 Eigen::AngleAxisd(r * rotation.transpose() * k.transpose()).angle() * 180.0 / M_PI);
+            out.focal = std::max(out.focal, std::abs(p.m_focal / known.focal - 1.0));
+            for (std::size_t j = 0; j < saved.size(); ++j)
+                if (const CqvMarker* m = saved[j]->GetMarkerInShot(savedShots[i]->GetId())) {
+                    const CqvLocator* l = saved[j]->GetLocator();
+                    const double e = CsgCalibrator::ReprojectionError(
+                        p, CqvVect3<double>(l->m_x, l->m_y, l->m_z), CqvVect2<double>(m->x, m->y));
+                    squares += e * e;
+                    ++out.markers;
+                }
+        }
+        out.rms = out.markers > 0 ? std::sqrt(squares / out.markers) : 1e9;
+        return out;
+    }
+
     CtfPrompter own;
     QTimer watcher;
     bool answering = false;
@@ -265,56 +335,14 @@ TEST_F(CalibrationOutcome, TheHouseCornersClickedCalibrateToTheKnownCameras) {
     }
 
     // The saved project's cameras are those that took the photographs.
-    const std::string path = home + "/house.qvi";
-    ASSERT_TRUE(Doc().DoSave(CqvString(path.c_str())));
-    ASSERT_TRUE(app->OpenDocumentFile(CqvString(path.c_str())));
-    const std::vector<CsgLocator*> saved = LocatorsInIdOrder(Db());
-    const std::vector<CqvShot*> savedShots = Shots(Db());
-    ASSERT_EQ(saved.size(), cameras.corners.size());
-    Eigen::Matrix3Xd found(3, saved.size()), truth(3, saved.size());
-    for (std::size_t j = 0; j < saved.size(); ++j) {
-        const CqvLocator* l = saved[j]->GetLocator();
-        found.col(static_cast<Eigen::Index>(j)) << l->m_x, l->m_y, l->m_z;
-        const tfhouse::Vec& t = cameras.corners[j].second;
-        truth.col(static_cast<Eigen::Index>(j)) << t.x, t.y, t.z;
-    }
-    const Eigen::Matrix4d toHouse = Eigen::umeyama(found, truth, true);
-    const Eigen::Matrix3d sr = toHouse.topLeftCorner<3, 3>();
-    const Eigen::Matrix3d rotation = sr / std::cbrt(sr.determinant());
-    double size = 0.0;
-    for (const tfhouse::Camera& a : cameras.cameras)
-        for (const tfhouse::Camera& b : cameras.cameras)
-            size = std::max(size, (a.centre - b.centre).Length());
-    double squares = 0.0;
-    int markers = 0;
-    for (std::size_t i = 0; i < savedShots.size(); ++i) {
-        SCOPED_TRACE(i);
-        CqvCameraParameters p;
-        ASSERT_TRUE(savedShots[i]->GetCamera().GetParameters(p, 0));
-        ASSERT_TRUE(savedShots[i]->GetCamera().IsCalibrated());
-        const tfhouse::Camera& known = cameras.cameras[i];
-        const Eigen::Vector3d centre = sr * Eigen::Vector3d(p.m_position.x, p.m_position.y, p.m_position.z) +
-                                       toHouse.topRightCorner<3, 1>();
-        EXPECT_LT((centre - Eigen::Vector3d(known.centre.x, known.centre.y, known.centre.z)).norm(), 0.03 * size);
-        Eigen::Matrix3d r, k;
-        r << p.m_rotation[0], p.m_rotation[1], p.m_rotation[2], p.m_rotation[3], p.m_rotation[4], p.m_rotation[5],
-            p.m_rotation[6], p.m_rotation[7], p.m_rotation[8];
-        const std::array<double, 9>& q = known.rotation;
-        k << q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8];
-        EXPECT_LT(Eigen::AngleAxisd(r * rotation.transpose() * k.transpose()).angle() * 180.0 / M_PI, 1.5);
-        EXPECT_NEAR(p.m_focal, known.focal, 0.05 * known.focal);
-        // The residuals from what was saved.
-        for (std::size_t j = 0; j < saved.size(); ++j)
-            if (const CqvMarker* m = saved[j]->GetMarkerInShot(savedShots[i]->GetId())) {
-                const CqvLocator* l = saved[j]->GetLocator();
-                const double e = CsgCalibrator::ReprojectionError(p, CqvVect3<double>(l->m_x, l->m_y, l->m_z),
-                                                                  CqvVect2<double>(m->x, m->y));
-                squares += e * e;
-                ++markers;
-            }
-    }
-    EXPECT_LT(std::sqrt(squares / markers), CsgCalibrator::kReprojectionBound);
-    std::printf("prompts photographed: %s\n", shown.empty() ? "none" : shown.back().c_str());
+    const Agreement agreement = SavedAgainst(cameras, home + "/house.qvi");
+    EXPECT_LT(agreement.centre, 0.03);
+    EXPECT_LT(agreement.angle, 1.5);
+    EXPECT_LT(agreement.focal, 0.05);
+    EXPECT_LT(agreement.rms, CsgCalibrator::kReprojectionBound);
+    std::printf("the sample house: centres within %.2f %% of the scene, rotations within %.3f degrees, focal "
+                "lengths within %.2f %%, %.3f px RMS over %d markers\n",
+                100.0 * agreement.centre, agreement.angle, 100.0 * agreement.focal, agreement.rms, agreement.markers);
 }
 
 TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
@@ -350,7 +378,6 @@ TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
     EXPECT_NE(text.find("8 points each; 7 points are used for calibration"), std::string::npos) << text;
     for (CqvShot* shot : Shots(Db()))
         EXPECT_FALSE(shot->GetCamera().IsCalibrated());
-    std::printf("prompts photographed: %s\n", shown.empty() ? "none" : shown.back().c_str());
 }
 
 // The house photographed from eight places all around it (1600 x 1200,
@@ -387,7 +414,6 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
     std::mt19937 random(151);
     std::normal_distribution<double> noise(0.0, 0.5);
     const std::vector<CqvShot*> shots = Shots(Db());
-    std::vector<std::int32_t> ids;
     for (const auto& [name, corner] : eight.corners) {
         std::int32_t id = -1;
         for (std::size_t v = 0; v < eight.cameras.size(); ++v) {
@@ -400,7 +426,6 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
             else
                 Doc().GetKernel().AddMarker(at, shots[v]->GetId(), id);
         }
-        ids.push_back(id);
     }
     WaitFor([&] { return !own.IsShowing(); });
     own.ClearAhead();
@@ -410,64 +435,15 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
     const std::string text = own.GetTexts().back();
     EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
 
-    const std::string path = home + "/eight.qvi";
-    ASSERT_TRUE(Doc().DoSave(CqvString(path.c_str())));
-    ASSERT_TRUE(app->OpenDocumentFile(CqvString(path.c_str())));
-    const std::vector<CsgLocator*> saved = LocatorsInIdOrder(Db());
-    const std::vector<CqvShot*> savedShots = Shots(Db());
-    ASSERT_EQ(saved.size(), eight.corners.size());
-    Eigen::Matrix3Xd found(3, saved.size()), truth(3, saved.size());
-    for (std::size_t j = 0; j < saved.size(); ++j) {
-        const CqvLocator* l = saved[j]->GetLocator();
-        ASSERT_TRUE(l->m_hasPosition) << j;
-        found.col(static_cast<Eigen::Index>(j)) << l->m_x, l->m_y, l->m_z;
-        const tfhouse::Vec& t = eight.corners[j].second;
-        truth.col(static_cast<Eigen::Index>(j)) << t.x, t.y, t.z;
-    }
-    const Eigen::Matrix4d toHouse = Eigen::umeyama(found, truth, true);
-    const Eigen::Matrix3d sr = toHouse.topLeftCorner<3, 3>();
-    const Eigen::Matrix3d rotation = sr / std::cbrt(sr.determinant());
-    double size = 0.0;
-    for (const tfhouse::Camera& a : eight.cameras)
-        for (const tfhouse::Camera& b : eight.cameras)
-            size = std::max(size, (a.centre - b.centre).Length());
-    double squares = 0.0, worstCentre = 0.0, worstAngle = 0.0, worstFocal = 0.0;
-    int markers = 0;
-    for (std::size_t i = 0; i < savedShots.size(); ++i) {
-        SCOPED_TRACE(i);
-        CqvCameraParameters p;
-        ASSERT_TRUE(savedShots[i]->GetCamera().GetParameters(p, 0));
-        ASSERT_TRUE(savedShots[i]->GetCamera().IsCalibrated());
-        const tfhouse::Camera& known = eight.cameras[i];
-        const Eigen::Vector3d centre = sr * Eigen::Vector3d(p.m_position.x, p.m_position.y, p.m_position.z) +
-                                       toHouse.topRightCorner<3, 1>();
-        worstCentre = std::max(
-            worstCentre, (centre - Eigen::Vector3d(known.centre.x, known.centre.y, known.centre.z)).norm() / size);
-        Eigen::Matrix3d r, k;
-        r << p.m_rotation[0], p.m_rotation[1], p.m_rotation[2], p.m_rotation[3], p.m_rotation[4], p.m_rotation[5],
-            p.m_rotation[6], p.m_rotation[7], p.m_rotation[8];
-        const std::array<double, 9>& q = known.rotation;
-        k << q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8];
-        worstAngle =
-            std::max(worstAngle, Eigen::AngleAxisd(r * rotation.transpose() * k.transpose()).angle() * 180.0 / M_PI);
-        worstFocal = std::max(worstFocal, std::abs(p.m_focal / known.focal - 1.0));
-        for (std::size_t j = 0; j < saved.size(); ++j)
-            if (const CqvMarker* m = saved[j]->GetMarkerInShot(savedShots[i]->GetId())) {
-                const CqvLocator* l = saved[j]->GetLocator();
-                const double e = CsgCalibrator::ReprojectionError(p, CqvVect3<double>(l->m_x, l->m_y, l->m_z),
-                                                                  CqvVect2<double>(m->x, m->y));
-                squares += e * e;
-                ++markers;
-            }
-    }
-    const double rms = std::sqrt(squares / markers);
+    const Agreement agreement = SavedAgainst(eight, home + "/eight.qvi");
     std::printf("eight places, progressive %d: centres within %.2f %% of the scene, rotations within %.3f "
                 "degrees, focal lengths within %.2f %%, %.3f px RMS over %d markers\n",
-                GetParam(), 100.0 * worstCentre, worstAngle, 100.0 * worstFocal, rms, markers);
-    EXPECT_LT(worstCentre, 0.01);
-    EXPECT_LT(worstAngle, 0.5);
-    EXPECT_LT(worstFocal, 0.01);
-    EXPECT_LT(rms, 2.0 * 0.5);
+                GetParam(), 100.0 * agreement.centre, agreement.angle, 100.0 * agreement.focal, agreement.rms,
+                agreement.markers);
+    EXPECT_LT(agreement.centre, 0.01);
+    EXPECT_LT(agreement.angle, 0.5);
+    EXPECT_LT(agreement.focal, 0.01);
+    EXPECT_LT(agreement.rms, 2.0 * 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Progressive, EightPlaces, ::testing::Bool(),
