@@ -188,6 +188,14 @@ protected:
         return n;
     }
 
+    // The text of the prompt that F9 ends with; empty when none came.
+    std::string CalibrateWithF9() {
+        own.ClearAhead();
+        const std::size_t before = own.GetTexts().size();
+        PressF9();
+        return own.GetTexts().size() > before ? own.GetTexts().back() : std::string();
+    }
+
     // F9 pressed in the main window; waits for the outcome's prompt.
     void PressF9() {
         const std::size_t before = own.GetTexts().size();
@@ -313,11 +321,8 @@ TEST_F(CalibrationOutcome, TheHouseCornersClickedCalibrateToTheKnownCameras) {
         EXPECT_LT(std::hypot(marker->x - point.x, marker->y - point.y), 4.0) << key.first << " " << key.second;
     }
 
-    own.ClearAhead();
-    const std::size_t before = own.GetTexts().size();
-    PressF9();
-    ASSERT_GT(own.GetTexts().size(), before);
-    const std::string text = own.GetTexts().back();
+    const std::string text = CalibrateWithF9();
+    ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
     EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
     EXPECT_NE(text.find("pixels RMS over"), std::string::npos) << text;
     EXPECT_NE(text.find("Largest residuals: "), std::string::npos) << text;
@@ -368,11 +373,8 @@ TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
         }
     }
     ASSERT_GE(placed, 12);
-    own.ClearAhead();
-    const std::size_t before = own.GetTexts().size();
-    PressF9();
-    ASSERT_GT(own.GetTexts().size(), before);
-    const std::string text = own.GetTexts().back();
+    const std::string text = CalibrateWithF9();
+    ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
     EXPECT_EQ(text.rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u) << text;
     EXPECT_NE(text.find("The points are nearly on one line"), std::string::npos) << text;
     EXPECT_NE(text.find("8 points each; 7 points are used for calibration"), std::string::npos) << text;
@@ -428,11 +430,8 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
         }
     }
     WaitFor([&] { return !own.IsShowing(); });
-    own.ClearAhead();
-    const std::size_t before = own.GetTexts().size();
-    PressF9();
-    ASSERT_GT(own.GetTexts().size(), before);
-    const std::string text = own.GetTexts().back();
+    const std::string text = CalibrateWithF9();
+    ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
     EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
 
     const Agreement agreement = SavedAgainst(eight, home + "/eight.qvi");
