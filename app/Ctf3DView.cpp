@@ -252,11 +252,23 @@ void Ctf3DView::Notify(CqvNotifier& notifier) {
     case kWorldSpaceChanged:
         if (m_lookedThrough != nullptr && m_lookedThrough->IsLocked() && m_locked) {
             // The placement follows the new calibration; the 2D pan and
-            // zoom the user chose stay.
-            const CsgCamera::Frustum frustum = m_camera->GetFrustum();
+            // zoom the user chose stay on the same part of the photograph,
+            // whatever focal length the calibration gave.
+            CsgCamera::Frustum frustum = m_camera->GetFrustum();
+            CsgCamera::Window before = m_camera->GetImageWindow();
+            m_camera->ImageWindowToFrustum(before);
             SetLocked(true);
             *m_camera = *m_lookedThrough;
             ApplyCamera(true);
+            CsgCamera::Window after = m_camera->GetImageWindow();
+            m_camera->ImageWindowToFrustum(after);
+            for (int i = 0; i < 4; i += 2) {
+                const double span = before[i + 1] - before[i];
+                if (span == 0.0)
+                    continue;
+                for (int k = i; k < i + 2; ++k)
+                    frustum[k] = after[i] + (frustum[k] - before[i]) / span * (after[i + 1] - after[i]);
+            }
             m_camera->SetFrustum(frustum);
             SetImagePlaneToOrigin(m_lookedThrough);
             Invalidate();
@@ -571,8 +583,14 @@ void Ctf3DView::DrawGuidingLines() {
 
 void Ctf3DView::DrawMarkerOverlay() {
     CqvDatabase* db = Database();
-    if (!m_locked || !m_camera->IsLocked() || !m_drawContext->GetDrawLocators() || db == nullptr ||
-        db->GetShot(m_camera->GetShotId()) == nullptr)
+    if (!m_locked || !m_camera->IsLocked() || db == nullptr || db->GetShot(m_camera->GetShotId()) == nullptr)
+        return;
+    // The shots' calibration quality, computed once per change.
+    if (m_kernel != nullptr && WorkflowStep() == 2) {
+        CydDQualityReport quality;
+        m_kernel->RecalibrateCameras(quality);
+    }
+    if (!m_drawContext->GetDrawLocators())
         return;
     struct Item {
         CsgLocator* locator;

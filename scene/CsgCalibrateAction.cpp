@@ -35,7 +35,8 @@ CqvShot* FindShot(CqvDatabase* database, std::int32_t shotId) {
 
 CsgCalibrateAction::CsgCalibrateAction(const CsgCalibrator::Points& points,
                                        const CsgCalibrator::Cameras& cameras,
-                                       const CsgCalibrator::Residuals& residuals, CqvDatabase* database)
+                                       const CsgCalibrator::Residuals& residuals, CqvDatabase* database,
+                                       const std::set<std::int32_t>& uncalibrated)
     : m_database(database) {
     for (const auto& [id, position] : points) {
         CsgLocator* object = LocatorObject(database, id);
@@ -56,6 +57,16 @@ CsgCalibrateAction::CsgCalibrateAction(const CsgCalibrator::Points& points,
         state.before = before;
         state.calibratedBefore = shot->GetCamera().IsCalibrated();
         state.after = camera;
+    }
+    for (const std::int32_t shotId : uncalibrated) {
+        CqvShot* shot = FindShot(database, shotId);
+        CqvCameraParameters before;
+        if (cameras.count(shotId) != 0 || shot == nullptr || !shot->GetCamera().GetParameters(before, -1))
+            continue;
+        CameraState& state = m_cameras[shotId];
+        state.before = state.after = before;
+        state.calibratedBefore = shot->GetCamera().IsCalibrated();
+        state.calibratedAfter = false;
     }
     for (const auto& [id, byShot] : residuals) {
         for (const auto& [shotId, residual] : byShot) {
@@ -109,7 +120,7 @@ void CsgCalibrateAction::Apply(bool after) {
         CqvCamera& camera = shot->GetCamera();
         if (!camera.SetParameters(after ? state.after : state.before, -1))
             continue;
-        camera.SetCalibrated(after ? true : state.calibratedBefore, -1);
+        camera.SetCalibrated(after ? state.calibratedAfter : state.calibratedBefore, -1);
         if (CsgCamera* sceneCamera = FindShotCamera(shotId, m_database))
             CsgShotCamEditor(sceneCamera).UpdateFromShot(shot);
     }

@@ -12,13 +12,17 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 class CqvDatabase;
 
 class CsgCalibrateAction : public CsgKernelAction {
 public:
+    // The shots to leave uncalibrated are shots the run did not compute:
+    // their cameras belong to an earlier solution, in another frame.
     CsgCalibrateAction(const CsgCalibrator::Points& points, const CsgCalibrator::Cameras& cameras,
-                       const CsgCalibrator::Residuals& residuals, CqvDatabase* database);
+                       const CsgCalibrator::Residuals& residuals, CqvDatabase* database,
+                       const std::set<std::int32_t>& uncalibrated = {});
     ~CsgCalibrateAction() override;
 
     CqvString Label() const override;
@@ -35,6 +39,7 @@ public:
         CqvCameraParameters before;
         CqvCameraParameters after;
         bool calibratedBefore = false;
+        bool calibratedAfter = true;
     };
     struct ResidualState {
         double before = 0.0;

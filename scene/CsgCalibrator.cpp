@@ -1,5 +1,6 @@
 #include "scene/CsgCalibrator.h"
 
+#include "calibration/engine/CqvCalibDriver.h"
 #include "database/CqvCameraDevice.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
@@ -9,10 +10,14 @@
 #include "scene/CsgLocator.h"
 #include "scene/CsgWorldSpace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,47 +296,123 @@ void CsgCalibrator::FillRelations(CqvDatabase* database, bool useConstraints) {
     }
 }
 
-void CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residuals* residuals,
-                              CydDQualityReport* quality, CqvDatabase* database, double focalFactor,
-                              bool useConstraints) {
-    if (database == nullptr)
-        return;
-    std::map<std::int32_t, std::int32_t> shotOfFrame;
-    FillInput(database, focalFactor, useConstraints, shotOfFrame);
+double CsgCalibrator::ReprojectionError(const CqvCameraParameters& camera, const CqvVect3<double>& point,
+                                        const CqvVect2<double>& marker) {
+    const std::array<double, 9>& r = camera.m_rotation;
+    const CqvVect3<double> d(point.x - camera.m_position.x, point.y - camera.m_position.y,
+                             point.z - camera.m_position.z);
+    const CqvVect3<double> seen(r[0] * d.x + r[1] * d.y + r[2] * d.z, r[3] * d.x + r[4] * d.y + r[5] * d.z,
+                                r[6] * d.x + r[7] * d.y + r[8] * d.z);
+    if (!(seen.z > 0.0))
+        return std::numeric_limits<double>::infinity();
+    const CqvPoint2d image = camera.GetDisto1Camera().CameraToImage(seen);
+    const double length = std::hypot(image.x - marker.x, image.y - marker.y);
+    return std::isfinite(length) ? length : std::numeric_limits<double>::infinity();
+}
 
+bool CsgCalibrator::DistortionFolds(const CqvCameraParameters& camera, int width, int height) {
+    const double k = camera.m_distortion;
+    if (!std::isfinite(k) || !std::isfinite(camera.m_focal) || camera.m_focal == 0.0)
+        return true;
+    if (k >= 0.0)
+        return false;
+    // The farthest corner on the normalised plane, where the distortion acts.
+    double far = 0.0;
+    for (const double x : {0.0, static_cast<double>(width)})
+        for (const double y : {0.0, static_cast<double>(height)}) {
+            const double u = (x - camera.m_principalX) / camera.m_focal;
+            const double v = (y - camera.m_principalY) / (camera.m_focal * camera.m_pixelRatio);
+            far = std::max(far, u * u + v * v);
+        }
+    // r (1 + k r^2) grows while 1 + 3 k r^2 > 0.
+    return 1.0 + 3.0 * k * far <= 0.0;
+}
+
+std::int32_t CsgCalibrator::Calibrate(Points* points, Cameras* cameras, Residuals* residuals,
+                                      CydDQualityReport* quality, CqvDatabase* database, double focalFactor,
+                                      bool useConstraints) {
+    if (database == nullptr)
+        return 0;
+    m_shotOfFrame.clear();
+    FillInput(database, focalFactor, useConstraints, m_shotOfFrame);
+    const std::map<std::int32_t, std::int32_t>& shotOfFrame = m_shotOfFrame;
+
+    std::int32_t code = 0;
     if (points != nullptr || cameras != nullptr || residuals != nullptr) {
         // A run that stops early must not hand back an earlier run's solution.
         m_facade.m_result.m_cameras.clear();
         m_facade.m_result.m_points.clear();
         ClearLastProgress();
-        m_facade.Run(KeepProgress);
-    }
+        code = m_facade.Run(KeepProgress);
 
-    if (cameras != nullptr) {
+        // The solution as the document will hold it, measured as it will be.
+        Cameras solved;
         for (const auto& [frame, pose] : m_facade.m_result.m_cameras) {
             const auto shot = shotOfFrame.find(frame);
             if (shot != shotOfFrame.end())
-                (*cameras)[shot->second] = ParametersOf(pose);
+                solved[shot->second] = ParametersOf(pose);
         }
-    }
-    if (points != nullptr)
-        *points = Points(m_facade.m_result.m_points.begin(), m_facade.m_result.m_points.end());
-    if (residuals != nullptr) {
-        std::map<std::int32_t, std::map<std::int32_t, double>> byShot;
-        m_facade.ComputeResidualLengths(byShot);
-        Residuals byPoint;
-        for (const auto& [frame, lengths] : byShot) {
-            const auto shot = shotOfFrame.find(frame);
-            if (shot == shotOfFrame.end())
+        bool folds = false;
+        for (const auto& [shot, camera] : solved)
+            if (const CqvShot* record = database->GetShot(shot))
+                folds = folds || DistortionFolds(camera, record->GetImageWidth(), record->GetImageHeight());
+        const std::set<std::pair<int, int>>& leftOut = m_facade.GetDriver()->m_leftOut;
+        Residuals lengths;
+        double squares = 0.0;
+        std::size_t counted = 0;
+        bool finite = true;
+        for (const auto& [id, point] : m_facade.m_result.m_points) {
+            const auto observed = m_facade.m_observations.find(id);
+            if (observed == m_facade.m_observations.end())
                 continue;
-            for (const auto& [id, length] : lengths)
-                byPoint[id][shot->second] = length;
+            for (const auto& [frame, position] : observed->second.m_positions) {
+                const auto shot = shotOfFrame.find(frame);
+                const auto camera = shot != shotOfFrame.end() ? solved.find(shot->second) : solved.end();
+                if (camera == solved.end())
+                    continue;
+                const double length = ReprojectionError(camera->second, point, position);
+                lengths[id][shot->second] = length;
+                finite = finite && std::isfinite(length);
+                // The markers the run left out as wrong are shown, not judged.
+                if (leftOut.count({frame, id}) == 0) {
+                    squares += length * length;
+                    ++counted;
+                }
+            }
         }
-        for (auto& [id, lengths] : byPoint)
-            (*residuals)[id] = std::move(lengths);
+        if (code == 0 && (folds || !finite || (counted > 0 && std::sqrt(squares / static_cast<double>(counted)) >
+                                                         kReprojectionBound)))
+            code = kNotReprojected;
+        if (code == 0) {
+            if (cameras != nullptr)
+                for (const auto& [shot, camera] : solved)
+                    (*cameras)[shot] = camera;
+            if (points != nullptr)
+                *points = Points(m_facade.m_result.m_points.begin(), m_facade.m_result.m_points.end());
+            if (residuals != nullptr)
+                for (auto& [id, byShot] : lengths)
+                    (*residuals)[id] = std::move(byShot);
+        }
     }
     if (quality != nullptr)
         m_facade.ReadResults(*quality);
+    return code;
+}
+
+std::pair<std::int32_t, std::int32_t> CsgCalibrator::GetStartShots() const {
+    const auto shot = [this](std::int32_t frame) {
+        const auto found = m_shotOfFrame.find(frame);
+        return found != m_shotOfFrame.end() ? found->second : -1;
+    };
+    return {shot(m_facade.m_initialShotPair[0]), shot(m_facade.m_initialShotPair[1])};
+}
+
+std::vector<std::int32_t> CsgCalibrator::GetUnplacedShots() const {
+    std::vector<std::int32_t> shots;
+    for (const std::int32_t frame : m_facade.GetDriver()->m_uncalibratedShots)
+        if (const auto found = m_shotOfFrame.find(frame); found != m_shotOfFrame.end())
+            shots.push_back(found->second);
+    return shots;
 }
 
 void CsgCalibrator::DumpCameras() const {

@@ -10,10 +10,13 @@
 #include "calibration/facade/CydDQualityReport.h"
 #include "calibration/facade/CydDTrack3DApi.h"
 #include "foundation/CqvCameraParameters.h"
+#include "foundation/CqvVect2.h"
 #include "foundation/CqvVect3.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 class CqvDatabase;
 class CsgWorldSpace;
@@ -40,12 +43,41 @@ public:
     // the facade cannot solve it.
     bool TriangulatePoint(CqvVect3<double>& point, std::int32_t locatorId, CqvDatabase* database);
 
-    // One run over the document. Outputs not wanted are null; with only the
-    // quality record the input is analysed and nothing is run. The focal
+    // The answer of a run whose cameras do not reproject their markers (the
+    // engine's own code for it).
+    static constexpr std::int32_t kNotReprojected = 17;
+    // The RMS, pixels, within which the cameras handed back must reproject
+    // the markers the solution rests on: the engine's own bound.
+    static constexpr double kReprojectionBound = 3.0;
+
+    // One run over the document; answers the run's status code, 0 for a
+    // solution. Outputs not wanted are null; with only the quality record
+    // the input is analysed, nothing is run and 0 is answered. The focal
     // factor multiplies the start focal length of "Variable" devices.
+    // A failed run hands back no camera, point or residual. The residuals
+    // are measured on the cameras and points handed back, so they are what
+    // installing them gives; a solution they do not reproject within
+    // kReprojectionBound answers kNotReprojected.
     // Virtual so that the kernel's rules can be exercised on scripted runs.
-    virtual void Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
-                           CqvDatabase* database, double focalFactor, bool useConstraints);
+    virtual std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals,
+                                   CydDQualityReport* quality, CqvDatabase* database, double focalFactor,
+                                   bool useConstraints);
+
+    // Whether the camera's radial distortion folds the photograph of that
+    // size back onto itself: beyond the radius where it stops growing two
+    // places of the photograph show one direction, and a point clicked
+    // there has no single position.
+    static bool DistortionFolds(const CqvCameraParameters& camera, int width, int height);
+
+    // The pixel distance between the marker and the point seen through the
+    // camera; infinite for a point not in front of it.
+    static double ReprojectionError(const CqvCameraParameters& camera, const CqvVect3<double>& point,
+                                    const CqvVect2<double>& marker);
+
+    // The shots of the last run that it started from and those it could
+    // not add, as document shot ids; -1 and none when it did not say.
+    std::pair<std::int32_t, std::int32_t> GetStartShots() const;
+    std::vector<std::int32_t> GetUnplacedShots() const;
 
     // Whether the last Calibrate handed survey coordinates to the facade.
     bool HadSurveyRelations() const { return m_hadSurveyRelations; }
@@ -72,4 +104,6 @@ private:
     CydDTrack3DApi m_facade;
     CsgWorldSpace* m_worldSpace = nullptr;
     bool m_hadSurveyRelations = false;
+    // Frame index -> shot id of the last Calibrate.
+    std::map<std::int32_t, std::int32_t> m_shotOfFrame;
 };

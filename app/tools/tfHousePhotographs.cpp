@@ -4,12 +4,20 @@
 // text file of the cameras and the marked corners beside them.
 //
 //   tfHousePhotographs HOUSE.obj HOUSE.mtl OUTPUT_FOLDER
+//   tfHousePhotographs HOUSE.obj HOUSE.mtl OUTPUT_FOLDER --around N DISTANCE WIDTH HEIGHT FOCAL
+//
+// The second form takes N photographs from all around the house instead,
+// at DISTANCE to DISTANCE + 1.5 m from its middle and 1.7 to 3.3 m high,
+// each WIDTH x HEIGHT pixels with the focal length FOCAL in pixels.
 #include "app/tools/tfHouseScene.h"
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -71,8 +79,19 @@ QImage Render(const tfhouse::Model& model, const tfhouse::Camera& camera) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s HOUSE.obj HOUSE.mtl OUTPUT_FOLDER\n", argv[0]);
+    const bool around = argc == 10 && std::string(argv[4]) == "--around";
+    if (argc != 4 && !around) {
+        std::fprintf(stderr, "usage: %s HOUSE.obj HOUSE.mtl OUTPUT_FOLDER [--around N DISTANCE WIDTH HEIGHT FOCAL]\n",
+                     argv[0]);
+        return 2;
+    }
+    const int count = around ? std::atoi(argv[5]) : 0;
+    const double distance = around ? std::atof(argv[6]) : 0.0;
+    const int width = around ? std::atoi(argv[7]) : kWidth;
+    const int height = around ? std::atoi(argv[8]) : kHeight;
+    const double focal = around ? std::atof(argv[9]) : kFocal;
+    if (around && (count < 1 || !(distance > 0.0) || width < 1 || height < 1 || !(focal > 0.0))) {
+        std::fprintf(stderr, "--around needs a count, a distance, a size and a focal length above 0\n");
         return 2;
     }
     tfhouse::Model model;
@@ -84,7 +103,15 @@ int main(int argc, char** argv) {
     const std::string folder = argv[3];
     const Vec target{2.0, 1.4, 1.5};
     // Four stations around the house, the door side (z < 0) seen from two.
-    const Vec stations[] = {{-3.6, 3.4, -6.2}, {8.2, 2.6, -5.4}, {8.4, 3.9, 8.6}, {-4.2, 3.0, 8.0}};
+    std::vector<Vec> stations = {{-3.6, 3.4, -6.2}, {8.2, 2.6, -5.4}, {8.4, 3.9, 8.6}, {-4.2, 3.0, 8.0}};
+    if (around) {
+        stations.clear();
+        for (int i = 0; i < count; ++i) {
+            const double angle = 0.3 + 2.0 * 3.14159265358979323846 * i / count;
+            const double d = distance + 1.5 * (i % 2);
+            stations.push_back({target.x + d * std::sin(angle), 1.7 + 0.8 * (i % 3), target.z - d * std::cos(angle)});
+        }
+    }
     tfhouse::Cameras all;
     all.corners = {{"FrontLeftGround", {0, 0, 0}},   {"FrontRightGround", {4, 0, 0}},
                    {"BackRightGround", {4, 0, 3}},   {"BackLeftGround", {0, 0, 3}},
@@ -95,7 +122,7 @@ int main(int argc, char** argv) {
                    {"DoorRightTop", {2.4, 2, -0.01}}, {"DoorLeftTop", {1.6, 2, -0.01}}};
     int index = 0;
     for (const Vec& station : stations) {
-        tfhouse::Camera camera = tfhouse::LookingAt(station, target, kFocal, kWidth, kHeight);
+        tfhouse::Camera camera = tfhouse::LookingAt(station, target, focal, width, height);
         camera.image = "house-" + std::to_string(++index) + ".jpg";
         const QImage image = Render(model, camera);
         const std::string path = folder + "/" + camera.image;

@@ -19,6 +19,7 @@ const std::string kNotOptimal =
     "Cameras were not optimally calibrated. \nDo you want to install them anyway?";
 const std::string kFirst =
     "Cameras have been successfully calibrated. \nNote: You may improve the result by adding more markers.";
+const std::string kCalibrated = "Cameras have been successfully calibrated.";
 const std::string kWithoutConstraints =
     "Cameras have been successfully calibrated. \nWarning: Calibration constraints were not used in the "
     "calibration !!!. \nPlease check that your constraints are consistent with the given coordinate system.";
@@ -32,6 +33,8 @@ struct Call {
 struct Script {
     // Mean residual of each run in turn; a negative one gives no residuals.
     std::vector<double> means;
+    // The status code of each run in turn; 0 beyond the list.
+    std::vector<std::int32_t> codes;
     std::vector<Call> calls;
 };
 
@@ -40,12 +43,10 @@ struct Script {
 class ScriptedCalibrator : public CsgCalibrator {
 public:
     explicit ScriptedCalibrator(Script* script) : m_script(script) {}
-    void Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
-                   CqvDatabase* database, double factor, bool constraints) override {
-        if (quality != nullptr) {
-            CsgCalibrator::Calibrate(nullptr, nullptr, nullptr, quality, database, factor, constraints);
-            return;
-        }
+    std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
+                           CqvDatabase* database, double factor, bool constraints) override {
+        if (quality != nullptr)
+            return CsgCalibrator::Calibrate(nullptr, nullptr, nullptr, quality, database, factor, constraints);
         const std::size_t run = m_script->calls.size();
         m_script->calls.push_back({factor, constraints});
         const double mean = run < m_script->means.size() ? m_script->means[run] : -1.0;
@@ -70,6 +71,7 @@ public:
             p.m_focal = 100.0 + static_cast<double>(run);
             (*cameras)[shots.GetCurrent()->GetId()] = p;
         }
+        return run < m_script->codes.size() ? m_script->codes[run] : 0;
     }
 
 private:
@@ -86,7 +88,7 @@ protected:
         for (int i = 0; i < 8; ++i) {
             locators.push_back(doc.AddLocator(1));
             for (std::int32_t shot : shots)
-                doc.SetMarker(shot, locators.back(), 10.0 * i, 20.0, 0.25);
+                doc.SetMarker(shot, locators.back(), 10.0 * i, 20.0 + 5.0 * (i * i % 7), 0.25);
         }
         doc.kernel.SetCalibratorFactory([this] { return std::make_unique<ScriptedCalibrator>(&script); });
         doc.recorder.Clear();
@@ -117,12 +119,20 @@ TEST_F(CalibrationCommands, EnoughDataToCalibrate) {
     // Seven markers on each of two shots still do.
     doc.RemoveMarker(shots[1], locators[7]);
     EXPECT_TRUE(doc.kernel.CanCalibrate());
-    // Six on one shot do not, and the command then does nothing at all.
+    // Six on one shot do not: the command runs nothing and says which
+    // photograph needs markers; the quiet recalibration says nothing.
     doc.RemoveMarker(shots[1], locators[6]);
     EXPECT_FALSE(doc.kernel.CanCalibrate());
+    doc.kernel.CalibrateAfterEdit();
+    EXPECT_TRUE(doc.prompts.texts.empty());
     doc.kernel.CalibrateFromCommand();
     EXPECT_TRUE(script.calls.empty());
-    EXPECT_TRUE(doc.prompts.texts.empty());
+    ASSERT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_FALSE(doc.prompts.questions[0]);
+    const std::string name = doc.Shot(shots[1]).GetName().ToCharString();
+    EXPECT_NE(doc.prompts.texts[0].find("7 markers or more; add markers to \"" + name + "\""), std::string::npos)
+        << doc.prompts.texts[0];
+    EXPECT_FALSE(Installed());
     EXPECT_FALSE(doc.kernel.IsCalibrating());
 }
 
@@ -140,7 +150,7 @@ TEST_F(CalibrationCommands, ThresholdComparedInWholePixels) {
     script.means = {2.5};
     doc.kernel.CalibrateAfterEdit();
     EXPECT_FALSE(Installed());
-    script = Script{{2.0}, {}};
+    script = Script{{2.0}, {}, {}};
     doc.kernel.CalibrateAfterEdit();
     EXPECT_TRUE(Installed());
 }
@@ -150,7 +160,12 @@ TEST_F(CalibrationCommands, GoodSecondRunInstallsUnasked) {
     doc.kernel.CalibrateFromCommand();
     EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5}));
     EXPECT_EQ(Constraints(), (std::vector<bool>{true, true}));
-    EXPECT_TRUE(doc.prompts.texts.empty());
+    // Only the note of success, with the run's figures.
+    ASSERT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_EQ(doc.prompts.texts[0].rfind(kCalibrated + "\nReprojection error: 1.00 pixels RMS over 16 markers", 0),
+              0u)
+        << doc.prompts.texts[0];
+    EXPECT_FALSE(doc.prompts.questions[0]);
     EXPECT_TRUE(Installed());
     EXPECT_EQ(InstalledFocal(), 101.0);
 }
@@ -163,7 +178,7 @@ TEST_F(CalibrationCommands, GoodOnlyWithoutConstraintsSaysSo) {
     EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5, 1.0}));
     EXPECT_EQ(Constraints(), (std::vector<bool>{true, true, false}));
     ASSERT_EQ(doc.prompts.texts.size(), 1u);
-    EXPECT_EQ(doc.prompts.texts[0], kWithoutConstraints);
+    EXPECT_EQ(doc.prompts.texts[0].rfind(kWithoutConstraints + "\nReprojection error: ", 0), 0u);
     EXPECT_FALSE(doc.prompts.questions[0]);
     EXPECT_EQ(InstalledFocal(), 102.0);
 }
@@ -174,21 +189,23 @@ TEST_F(CalibrationCommands, PoorWithoutConstraintsTriesTwice) {
     doc.kernel.CalibrateFromCommand();
     EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5}));
     ASSERT_EQ(doc.prompts.texts.size(), 1u);
-    EXPECT_EQ(doc.prompts.texts[0], kNotOptimal);
+    EXPECT_EQ(doc.prompts.texts[0].rfind(kNotOptimal + "\nReprojection error: 4.00 pixels RMS", 0), 0u);
     EXPECT_FALSE(Installed());
 }
 
 TEST_F(CalibrationCommands, QuestionAnsweredYesOrNo) {
     for (const std::int32_t answer : {CqvMessagePromptNotifier::kNo, CqvMessagePromptNotifier::kYes}) {
         SCOPED_TRACE(answer);
-        script = Script{{6.0, 7.0}, {}};
+        script = Script{{6.0, 7.0}, {}, {}};
         doc.prompts.texts.clear();
         doc.prompts.questions.clear();
         doc.prompts.answers = {answer};
         doc.kernel.CalibrateFromCommand();
-        ASSERT_EQ(doc.prompts.questions, std::vector<bool>{true});
-        EXPECT_EQ(doc.prompts.texts[0], kNotOptimal);
-        EXPECT_EQ(Installed(), answer == CqvMessagePromptNotifier::kYes);
+        // A yes is followed by the note of what was installed.
+        const bool yes = answer == CqvMessagePromptNotifier::kYes;
+        ASSERT_EQ(doc.prompts.questions, yes ? (std::vector<bool>{true, false}) : std::vector<bool>{true});
+        EXPECT_EQ(doc.prompts.texts[0].rfind(kNotOptimal, 0), 0u);
+        EXPECT_EQ(Installed(), yes);
         // The retry's result is the one installed.
         if (Installed()) {
             EXPECT_EQ(InstalledFocal(), 101.0);
@@ -200,10 +217,12 @@ TEST_F(CalibrationCommands, NoResidualsIsPoorAndNeverAsks) {
     script.means = {-1.0, -1.0};
     doc.kernel.CalibrateFromCommand();
     EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5}));
-    EXPECT_TRUE(doc.prompts.texts.empty());
+    // No question, but the reason.
+    ASSERT_EQ(doc.prompts.questions, std::vector<bool>{false});
+    EXPECT_NE(doc.prompts.texts[0].find("mean residual -1"), std::string::npos) << doc.prompts.texts[0];
     EXPECT_FALSE(Installed());
     EXPECT_EQ(doc.Actions().GetUndoCount(), 0);
-    script = Script{{-1.0}, {}};
+    script = Script{{-1.0}, {}, {}};
     doc.kernel.CalibrateAfterEdit();
     EXPECT_FALSE(Installed());
 }
@@ -245,6 +264,77 @@ TEST_F(CalibrationCommands, InstallKeepsTheSelection) {
     EXPECT_EQ(doc.CountEvents(CalibrationDocument::CalibrationNotifierText()), 1);
     EXPECT_EQ(doc.CountEvents(CalibrationDocument::SceneChangedText()), 1);
     EXPECT_FALSE(doc.kernel.IsCalibrating());
+}
+
+// A run that answers a failure installs nothing, whatever residuals it
+// handed back; the command tells the reason, the quiet recalibration not.
+TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
+    const struct {
+        std::int32_t code;
+        const char* reason;
+    } cases[] = {
+        {1, "they may share no baseline"},
+        {2, "The calibration was cancelled."},
+        {5, "No two photographs share enough markers to start from"},
+        {16, "a calibration needs at least 2 photographs with 8 points each"},
+        {CsgCalibrator::kNotReprojected, "The calibration did not converge"},
+        {18, "The photographs share no baseline: they were taken from one place"},
+        {99, "The calibration failed (code 99)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        script = Script{{1.0, 1.0, 1.0}, {c.code, c.code, c.code}, {}};
+        doc.prompts.texts.clear();
+        doc.prompts.questions.clear();
+        doc.kernel.CalibrateAfterEdit();
+        EXPECT_FALSE(Installed());
+        EXPECT_TRUE(doc.prompts.texts.empty());
+        doc.kernel.CalibrateFromCommand();
+        EXPECT_FALSE(Installed());
+        EXPECT_EQ(doc.Actions().GetUndoCount(), 0);
+        ASSERT_EQ(doc.prompts.questions, std::vector<bool>{false});
+        EXPECT_EQ(doc.prompts.texts[0].rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u);
+        EXPECT_NE(doc.prompts.texts[0].find(c.reason), std::string::npos) << doc.prompts.texts[0];
+    }
+    // A retry that succeeds is installed.
+    script = Script{{1.0, 1.0}, {1, 0}, {}};
+    doc.kernel.CalibrateFromCommand();
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(InstalledFocal(), 101.0);
+}
+
+// Markers along one line in every photograph: that is the reason given.
+TEST_F(CalibrationCommands, MarkersOnOneLineAreNamedAsTheReason) {
+    for (std::int32_t shot : shots)
+        for (int i = 0; i < 8; ++i)
+            doc.SetMarker(shot, locators[static_cast<std::size_t>(i)], 10.0 * i, 20.0 + 0.05 * (i % 2), 0.0);
+    script = Script{{-1.0, -1.0}, {1, 1}, {}};
+    doc.kernel.CalibrateFromCommand();
+    ASSERT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_NE(doc.prompts.texts[0].find("The points are nearly on one line"), std::string::npos)
+        << doc.prompts.texts[0];
+}
+
+// A distortion that stops growing inside the photograph draws it folded
+// over itself: such a camera is no solution.
+TEST(CalibrationDistortion, FoldsWhereTheRadiusStopsGrowing) {
+    const struct {
+        double focal, k;
+        bool folds;
+    } cases[] = {
+        {1450.0, 0.0, false},   {1450.0, 0.3, false},  {1450.0, -0.457, false},
+        {1450.0, -0.65, false}, {1450.0, -0.75, true}, {197.0, -0.02, true},
+        {197.0, 0.2, false},    {0.0, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focal << " " << c.k);
+        CqvCameraParameters p;
+        p.m_focal = c.focal;
+        p.m_distortion = c.k;
+        p.m_principalX = 800.0;
+        p.m_principalY = 600.0;
+        EXPECT_EQ(CsgCalibrator::DistortionFolds(p, 1600, 1200), c.folds);
+    }
 }
 
 TEST(CalibrationMeanResidual, MeanOfEveryLength) {

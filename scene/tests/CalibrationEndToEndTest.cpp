@@ -35,6 +35,7 @@ using calibration_test::CalibrationDocument;
 using V3 = CqvVect3<double>;
 
 constexpr double kPi = 3.14159265358979323846;
+const std::string kSuccess = "Cameras have been successfully calibrated.\nReprojection error: ";
 const std::string kSurveyMessage =
     "Creation of a coordinate system from survey Data succeeded. \nWarning: existing objects may have moved.";
 
@@ -94,6 +95,27 @@ public:
             for (const auto& b : scene.shots)
                 size = std::max(size, Gap(a.centre, b.centre));
         return size;
+    }
+
+    // The RMS of every marker of every placed locator on every calibrated
+    // shot, measured on what the document holds.
+    double RecomputedRms() {
+        double squares = 0.0;
+        int n = 0;
+        for (std::int32_t shot : shots) {
+            CqvCameraParameters p;
+            if (!doc.Shot(shot).GetCamera().IsCalibrated() || !doc.Shot(shot).GetCamera().GetParameters(p, -1))
+                continue;
+            for (std::size_t j = 0; j < locators.size(); ++j) {
+                const CqvMarker* m = doc.Marker(shot, locators[j]);
+                if (m == nullptr || !doc.Locator(locators[j]).GetLocator()->m_hasPosition)
+                    continue;
+                const double e = CsgCalibrator::ReprojectionError(p, Position(j), CqvVect2<double>(m->x, m->y));
+                squares += e * e;
+                ++n;
+            }
+        }
+        return n == 0 ? -1.0 : std::sqrt(squares / n);
     }
 
     Snapshot Take() {
@@ -218,7 +240,9 @@ TEST_P(CalibrationEndToEnd, InstallsTheTruthUpToASimilarityAndUndoesExactly) {
     const Snapshot before = d.Take();
     d.doc.recorder.Clear();
     d.doc.kernel.CalibrateFromCommand();
-    EXPECT_TRUE(d.doc.prompts.texts.empty());
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind(kSuccess, 0), 0u) << d.doc.prompts.texts[0];
+    EXPECT_LT(d.RecomputedRms(), 3.0 * d.scene.sigma);
     ASSERT_EQ(d.doc.Actions().GetUndoCount(), 1);
     d.ExpectFacadeSolution();
     d.ExpectAtTruth(false);
@@ -244,9 +268,121 @@ TEST_P(CalibrationEndToEnd, SurveyPointsGiveTheirFrame) {
         d.AddSurvey(p);
     d.doc.kernel.CalibrateFromCommand();
     d.ExpectAtTruth(true);
-    EXPECT_EQ(d.doc.prompts.texts, std::vector<std::string>{kSurveyMessage});
+    ASSERT_EQ(d.doc.prompts.texts.size(), 2u);
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind(kSuccess, 0), 0u);
+    EXPECT_EQ(d.doc.prompts.texts[1], kSurveyMessage);
+}
+
+// A shot that a later run cannot place keeps no camera of the earlier run:
+// what stays calibrated reprojects what the locators hold.
+TEST_P(CalibrationEndToEnd, AShotTheRunLeavesOutIsNoLongerCalibrated) {
+    SceneDocument d(GetParam());
+    d.doc.prompts.answers = {CqvMessagePromptNotifier::kOk};
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_TRUE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+    // Three markers cannot place a photograph.
+    int kept = 0;
+    for (std::int32_t locator : d.locators)
+        if (d.doc.Marker(d.shots[2], locator) != nullptr && ++kept > 3)
+            d.doc.RemoveMarker(d.shots[2], locator);
+    d.doc.prompts.texts.clear();
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    const std::string& text = d.doc.prompts.texts[0];
+    EXPECT_EQ(text.rfind(kSuccess, 0), 0u) << text;
+    const std::string name = d.doc.Shot(d.shots[2]).GetName().ToCharString();
+    EXPECT_NE(text.find("Not calibrated: \"" + name + "\""), std::string::npos) << text;
+    EXPECT_FALSE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+    EXPECT_TRUE(d.doc.Shot(d.shots[0]).GetCamera().IsCalibrated());
+    EXPECT_LT(d.RecomputedRms(), 3.0 * d.scene.sigma);
+    // Undone, the shot has its camera of the first run again.
+    d.doc.Actions().UndoGroup(0, false);
+    EXPECT_TRUE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+}
+
+// Markers that no camera explains: the engine's failure reaches the user
+// and nothing is installed.
+TEST_P(CalibrationEndToEnd, AFailedRunInstallsNothingAndSaysWhy) {
+    SceneDocument d(GetParam());
+    // Every marker scattered over its photograph.
+    unsigned seed = 7;
+    for (std::size_t s = 0; s < d.shots.size(); ++s)
+        for (std::int32_t locator : d.locators)
+            if (CqvMarker* m = d.doc.Marker(d.shots[s], locator)) {
+                seed = seed * 1103515245u + 12345u;
+                m->x = static_cast<double>(seed % static_cast<unsigned>(d.scene.width));
+                seed = seed * 1103515245u + 12345u;
+                m->y = static_cast<double>(seed % static_cast<unsigned>(d.scene.height));
+            }
+    const Snapshot before = d.Take();
+    d.doc.kernel.CalibrateFromCommand();
+    EXPECT_TRUE(d.Take() == before);
+    EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u)
+        << d.doc.prompts.texts[0];
+}
+
+// Without a coordinate system the engine cannot apply a planar constraint:
+// the user is told so.
+TEST_P(CalibrationEndToEnd, APlanarConstraintWithoutCoordinateSystemIsReported) {
+    SceneDocument d(GetParam());
+    auto* share = new CqvPointConstraint(CqvPointConstraint::kSharedCoordinate);
+    share->SetAxis(3, 0.0);
+    for (std::size_t p : {0u, 1u, 2u})
+        share->AddLocatorId(d.locators[p]);
+    d.doc.AddConstraint(share);
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_EQ(d.doc.prompts.texts.size(), 1u);
+    EXPECT_NE(d.doc.prompts.texts[0].find("The planar and right-angle constraints were not applied: they need a "
+                                          "coordinate system."),
+              std::string::npos)
+        << d.doc.prompts.texts[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CalibrationEndToEnd, ::testing::Values("ring", "box"));
+
+// Photographs taken from one place, turned about it (a tripod pan): there
+// is no baseline to give depths. Nothing is installed and the user is told.
+TEST(CalibrationPan, PhotographsFromOnePlaceAreRefusedWithTheReason) {
+    CalibrationDocument doc;
+    const int width = 1024, height = 768;
+    const double focal = 1000.0;
+    const std::int32_t device = doc.AddDevice(width, height);
+    doc.Device(device).SetFocalLength(CqvCameraDevice::kConstant, focal * 36.0 / width * 1.1);
+    doc.Device(device).SetPrincipalPoint(CqvCameraDevice::kKnown, 0.5, 0.5);
+    doc.Device(device).SetDistortion(CqvCameraDevice::kKnown, 0.0);
+    std::vector<std::int32_t> shots;
+    std::vector<CqvMatrix33> turns;
+    for (const double yaw : {-0.24, -0.12, 0.0, 0.12, 0.24}) {
+        shots.push_back(doc.AddShot(device, width, height));
+        turns.push_back(CqvMatrix33(std::cos(yaw), 0.0, -std::sin(yaw), 0.0, 1.0, 0.0, std::sin(yaw), 0.0,
+                                    std::cos(yaw)));
+    }
+    unsigned seed = 3;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed % 10000u) / 10000.0;
+    };
+    for (int j = 0; j < 24; ++j) {
+        // Points 8 to 14 m before the camera, most of them in every view.
+        const V3 p(-4.0 + 8.0 * next(), -2.0 + 4.0 * next(), 8.0 + 6.0 * next());
+        const std::int32_t locator = doc.AddLocator(1);
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            const V3 c = turns[i].Transform(p);
+            const double x = width / 2.0 + focal * c.x / c.z, y = height / 2.0 + focal * c.y / c.z;
+            if (c.z > 0.0 && x > 0.0 && x < width && y > 0.0 && y < height)
+                doc.SetMarker(shots[i], locator, x + 0.3 * (next() - 0.5), y + 0.3 * (next() - 0.5));
+        }
+    }
+    doc.Database().GetMarkerDatabase().Sort();
+    ASSERT_TRUE(doc.kernel.CanCalibrate());
+    doc.kernel.CalibrateFromCommand();
+    for (const std::int32_t shot : shots)
+        EXPECT_FALSE(doc.Shot(shot).GetCamera().IsCalibrated());
+    EXPECT_EQ(doc.Actions().GetUndoCount(), 0);
+    ASSERT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_NE(doc.prompts.texts[0].find("share no baseline"), std::string::npos) << doc.prompts.texts[0];
+}
 
 } // namespace

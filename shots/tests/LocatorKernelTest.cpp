@@ -430,9 +430,10 @@ TEST_F(LocatorKernelTest, MarkerEditRunsTheSceneKernelsQuietCalibration) {
     class Recording : public CsgCalibrator {
     public:
         explicit Recording(std::vector<Run>* runs) : m_runs(runs) {}
-        void Calibrate(Points*, Cameras*, Residuals*, CydDQualityReport*, CqvDatabase*, double factor,
-                       bool constraints) override {
+        std::int32_t Calibrate(Points*, Cameras*, Residuals*, CydDQualityReport*, CqvDatabase*, double factor,
+                               bool constraints) override {
             m_runs->push_back({factor, constraints});
+            return 0;
         }
 
     private:

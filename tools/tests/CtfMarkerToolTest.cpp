@@ -657,8 +657,8 @@ public:
     };
     RecordingCalibrator(std::vector<Run>* runs, std::int32_t locator, std::int32_t shot)
         : m_runs(runs), m_locator(locator), m_shot(shot) {}
-    void Calibrate(Points* points, Cameras*, Residuals* residuals, CydDQualityReport*, CqvDatabase* database,
-                   double, bool useConstraints) override {
+    std::int32_t Calibrate(Points* points, Cameras*, Residuals* residuals, CydDQualityReport*,
+                           CqvDatabase* database, double, bool useConstraints) override {
         std::size_t constraints = 0;
         CqvMapIterator<CqvGeometricConstraint*> it = database->GetGeometricConstraintIterator();
         for (it.First(); !it.IsDone(); it.Next())
@@ -668,6 +668,7 @@ public:
             (*points)[m_locator] = CqvVect3<double>(1.0, 2.0, 3.0);
         if (residuals != nullptr)
             (*residuals)[m_locator][m_shot] = 0.5;
+        return 0;
     }
 
 private:

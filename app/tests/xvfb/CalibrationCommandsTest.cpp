@@ -48,10 +48,10 @@ const std::string kConstraintQuestion = "You are attempting to delete a locator 
 // residual of 0.2 pixels for every marker.
 class FixedCalibrator : public CsgCalibrator {
 public:
-    void Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport*,
-                   CqvDatabase* database, double, bool) override {
+    std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport*,
+                           CqvDatabase* database, double, bool) override {
         if (points == nullptr || cameras == nullptr || residuals == nullptr || database == nullptr)
-            return;
+            return 0;
         int k = 0;
         CqvMapIterator<CqvEntity*> it = database->GetEntityIterator();
         for (it.First(); !it.IsDone(); it.Next())
@@ -70,6 +70,7 @@ public:
             p.m_focal = 900.0;
             (*cameras)[shots.GetCurrent()->GetId()] = p;
         }
+        return 0;
     }
 };
 

@@ -100,16 +100,6 @@ Eigen::Matrix3d RotationOf(const std::array<double, 9>& r) {
     return m;
 }
 
-std::vector<CsgLocator*> LocatorsInIdOrder(CqvDatabase& db) {
-    std::vector<CsgLocator*> out;
-    CqvMapIterator<CqvEntity*> it = db.GetEntityIterator();
-    for (it.First(); !it.IsDone(); it.Next())
-        if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
-            out.push_back(locator);
-    std::sort(out.begin(), out.end(), [](CsgLocator* a, CsgLocator* b) { return a->GetId() < b->GetId(); });
-    return out;
-}
-
 // Pixels of the picture whose red stands out: the roof.
 int RoofPixels(const QImage& image) {
     int n = 0;

@@ -8,8 +8,10 @@
 
 #include "database/CqvMarker.h"
 #include "database/CqvMapIterator.h"
+#include "scene/CsgCalibrateAction.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDrawContext.h"
+#include "scene/CsgKernel.h"
 #include "scene/CsgLocator.h"
 #include "scene/CsgShotCamEditor.h"
 #include "toolkit/CqvDragEvent.h"
@@ -124,6 +126,46 @@ TEST_F(MarkerPlacement, CtrlClickInAShotViewPlacesAMarkerAtTheClick) {
     // The project keeps marker positions to a hundredth of a pixel.
     EXPECT_NEAR(kept->x, x, 0.005);
     EXPECT_NEAR(kept->y, y, 0.005);
+}
+
+// A calibration that changes the shot's focal length while the view is
+// zoomed in: the view stays on the same part of the photograph, and a click
+// lands on the photograph's point under it.
+TEST_F(MarkerPlacement, ACalibrationKeepsTheZoomedPartOfThePhotograph) {
+    ASSERT_TRUE(Start());
+    CtfView* view = LockViewOnShot();
+    ASSERT_TRUE(view->IsViewLocked());
+    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
+    CsgDrawContext* context = view->GetDrawContext();
+    // Zoomed onto the photograph's upper left quarter.
+    {
+        CsgShotCamEditor editor(context->GetCamera());
+        CsgCamera::Window w = context->GetCamera()->GetImageWindow();
+        context->GetCamera()->ImageWindowToFrustum(w);
+        editor.SetViewWindow(w[0], 0.5 * (w[0] + w[1]), 0.5 * (w[2] + w[3]), w[3]);
+    }
+    view->RedrawNow(nullptr);
+    const QPoint probe(widget->width() / 2, widget->height() / 2);
+    const CqvPoint2d before = context->WindowToImage(CqvPoint(probe.x(), probe.y()));
+
+    CqvCameraParameters p;
+    ASSERT_TRUE(Db().GetShot(shotId)->GetCamera().GetParameters(p, -1));
+    p.m_focal = 400.0;
+    Doc().GetKernel().CsgKernel::PerformAction(new CsgCalibrateAction({}, {{shotId, p}}, {}, &Db()), false);
+    QApplication::processEvents();
+    view->RedrawNow(nullptr);
+    const CqvPoint2d after = context->WindowToImage(CqvPoint(probe.x(), probe.y()));
+    EXPECT_NEAR(after.x, before.x, 0.5);
+    EXPECT_NEAR(after.y, before.y, 0.5);
+
+    Doc().GetToolController().ActivateTool("CtfMarkerTool");
+    CtrlClick(widget, probe);
+    const std::vector<CsgLocator*> made = LocatorsOf(Db());
+    ASSERT_EQ(made.size(), 1u);
+    const CqvMarker* marker = made[0]->GetMarkerInShot(shotId);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->x, before.x, 1.0);
+    EXPECT_NEAR(marker->y, before.y, 1.0);
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "app/CtfDoc.h"
 #include "app/CtfView.h"
 #include "database/CqvDatabase.h"
+#include "database/CqvMapIterator.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "scene/CsgLocator.h"
 #include "scene/CsgMesh.h"
 #include "toolkit/CbnFileDialog.h"
 #include "toolkit/CbnImageBrowser.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -69,6 +72,17 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The document's locator objects in ascending id.
+inline std::vector<CsgLocator*> LocatorsInIdOrder(CqvDatabase& db) {
+    std::vector<CsgLocator*> out;
+    CqvMapIterator<CqvEntity*> it = db.GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        if (auto* locator = dynamic_cast<CsgLocator*>(it.GetCurrent()))
+            out.push_back(locator);
+    std::sort(out.begin(), out.end(), [](CsgLocator* a, CsgLocator* b) { return a->GetId() < b->GetId(); });
+    return out;
 }
 
 class ShellTest : public ::testing::Test {

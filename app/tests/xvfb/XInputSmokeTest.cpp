@@ -1,6 +1,6 @@
 // The real program under real X input: keys pressed with xdotool into its
-// window reach their commands through the accelerators. F9 calibrates the
-// open project (Ctrl+S saves what it changed) and Ctrl+L opens the
+// window reach their commands through the accelerators: Ctrl+S saves the
+// open project, F9 calibrates it and shows the outcome, and Ctrl+L opens the
 // load-images wizard.
 #include "CommandTestSupport.h"
 
@@ -195,15 +195,32 @@ TEST_F(XInputSmoke, F9AndCtrlLReachTheirCommands) {
     ASSERT_TRUE(Save(frame, project)) << "Ctrl+S saved" << Describe();
     const std::string opened = ReadFile(project);
 
-    // F9 calibrates; the next save holds the new cameras and locators. A
-    // press lost before the window takes keys is made again.
-    bool changed = false;
-    for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+    // F9 runs the calibration; its outcome is a message in a window of its
+    // own, closed with Return. A press lost before the window takes keys is
+    // made again.
+    const std::vector<std::string> beforeF9 = Windows(program.processId(), "");
+    std::string message;
+    const auto messageShown = [&] {
+        for (const std::string& id : Windows(program.processId(), ""))
+            if (std::find(beforeF9.begin(), beforeF9.end(), id) == beforeF9.end()) {
+                message = id;
+                return true;
+            }
+        return false;
+    };
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
         Press(frame, "F9");
-        ASSERT_TRUE(Save(frame, project)) << "Ctrl+S saved after F9" << Describe();
-        changed = ReadFile(project) != opened;
+        answered = WaitFor(messageShown, 8000);
     }
-    EXPECT_TRUE(changed) << "F9 changed the project";
+    ASSERT_TRUE(answered) << "the calibration's message" << Describe();
+    Press(message, "Return");
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<std::string> now = Windows(program.processId(), "");
+        return std::find(now.begin(), now.end(), message) == now.end();
+    })) << "the message closed" << Describe();
+    ASSERT_TRUE(Save(frame, project)) << "Ctrl+S saved after F9" << Describe();
+    EXPECT_NE(ReadFile(project), opened) << "F9 calibrated the project";
 
     // Ctrl+L opens the load-images wizard: a new window of its size.
     const std::vector<std::string> before = Windows(program.processId(), "");
