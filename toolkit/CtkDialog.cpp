@@ -6,7 +6,9 @@
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QWidget>
 
 namespace {
 
@@ -111,6 +113,8 @@ bool CtkDialog::CreateFromTemplate(const std::vector<std::uint8_t>& block) {
     // The dialog's window starts hidden; the loop shows it.
     m_wnd = std::make_unique<CpfWnd>(nullptr, 0, style & ~(WS_VISIBLE | kWsDisabled), rect, this);
     m_wnd->Show(false);
+    m_wnd->SetText(caption);
+    m_wnd->SetOwner(m_parent);
     m_result = -1;
     if (!OnInitDialog()) {
         DestroyWindow();
@@ -144,22 +148,45 @@ bool CtkDialog::RunModalLoop() {
     if (m_wnd && m_continueModal) {
         m_wnd->Show(true);
         CpfQtBackend& backend = CpfQtBackend::GetInstance();
+        QWidget* widget = nullptr;
         if (backend.IsStarted()) {
-            backend.Realise(m_wnd.get());
+            backend.SetModal(m_wnd.get(), true);
+            widget = backend.Realise(m_wnd.get());
             backend.Sync();
         }
         QEventLoop loop;
         m_loop = &loop;
-        while (m_continueModal) {
-            IdleStep();
-            // Blocks until something arrives; a message that ends the dialog
-            // clears the flag and wakes the loop.
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-            m_enteredIdle = false;
-        }
+        // The idle step runs each time the loop is about to wait.
+        const QMetaObject::Connection idle =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                             [this] { IdleStep(); });
+        const QMetaObject::Connection awake = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &loop,
+            [this] { m_enteredIdle = false; });
+        // A window taken away under the loop (its widget destroyed) ends
+        // the dialog as cancelled.
+        QMetaObject::Connection gone;
+        if (widget)
+            gone = QObject::connect(widget, &QObject::destroyed, &loop, [this] {
+                if (m_continueModal)
+                    EndDialog(false);
+            });
+        // The loop also ends when the application is told to quit: nothing
+        // runs on after the program's main window is gone.
+        if (m_continueModal)
+            loop.exec();
+        QObject::disconnect(idle);
+        QObject::disconnect(awake);
+        QObject::disconnect(gone);
         m_loop = nullptr;
-        if (m_wnd)
+        if (m_continueModal) {
+            m_continueModal = false;
+            m_result = 0;
+        }
+        if (m_wnd) {
             m_wnd->Show(false);
+            backend.SetModal(m_wnd.get(), false);
+        }
     }
     if (m_parentDisabled && m_parent) {
         m_parent->Enable(true);
@@ -173,7 +200,7 @@ void CtkDialog::EndDialog(bool ok) {
     m_result = ok ? 1 : 0;
     m_continueModal = false;
     if (m_loop)
-        m_loop->wakeUp();
+        m_loop->exit();
 }
 
 void CtkDialog::DestroyWindow() {
