@@ -316,8 +316,11 @@ void CpfQtBackend::PlaceDialog(CpfWnd* wnd, CpfQtWindow* widget) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QPoint centre = owner ? owner->frameGeometry().center() : area.center();
-    int left = centre.x() - width / 2, top = centre.y() - height / 2;
+    // The middle of the owner's outer rectangle, the right and bottom edges
+    // counted exclusive as the platform does.
+    const QRect around = owner ? owner->frameGeometry() : area;
+    int left = around.left() + around.width() / 2 - width / 2;
+    int top = around.top() + around.height() / 2 - height / 2;
     if (!area.isEmpty()) {
         left = std::max(area.left(), std::min(left, area.right() + 1 - width));
         top = std::max(area.top(), std::min(top, area.bottom() + 1 - height));
