@@ -37,6 +37,22 @@ std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return Get16(b, at) | (static_cast<std::uint32_t>(Get16(b, at + 2)) << 16);
 }
 
+// The window is the ancestor or the window itself.
+bool IsWithin(const CpfWnd* wnd, const CpfWnd* ancestor) {
+    for (const CpfWnd* w = wnd; w; w = w->GetParent())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// The window still exists somewhere in the window tree.
+bool Exists(const CpfWnd* wnd, const std::vector<CpfWnd*>& windows) {
+    for (const CpfWnd* w : windows)
+        if (w == wnd || Exists(wnd, w->GetChildren()))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CtkDialog::CtkDialog(std::int32_t group, CgdModalWidget* widget, CpfWnd* parent)
@@ -154,6 +170,10 @@ bool CtkDialog::RunModalLoop() {
             widget = backend.Realise(m_wnd.get());
             backend.Sync();
         }
+        // The keys go to the content, as a dialog takes the focus to its
+        // controls when it comes up; the window that had it gets it back.
+        CpfWnd* focusBefore = CpfWnd::GetFocus();
+        FocusContent();
         QEventLoop loop;
         m_loop = &loop;
         // The idle step runs each time the loop is about to wait.
@@ -187,6 +207,17 @@ bool CtkDialog::RunModalLoop() {
             m_wnd->Show(false);
             backend.SetModal(m_wnd.get(), false);
         }
+        if (m_parentDisabled && m_parent) {
+            m_parent->Enable(true);
+            m_parentDisabled = false;
+        }
+        const bool focusInside = m_wnd && IsWithin(CpfWnd::GetFocus(), m_wnd.get());
+        DestroyWindow();
+        if (focusInside && focusBefore && Exists(focusBefore, CpfWnd::GetTopLevelWindows())) {
+            focusBefore->SetFocus();
+            backend.Sync();
+        }
+        return m_result != 1;
     }
     if (m_parentDisabled && m_parent) {
         m_parent->Enable(true);
@@ -194,6 +225,15 @@ bool CtkDialog::RunModalLoop() {
     }
     DestroyWindow();
     return m_result != 1;
+}
+
+void CtkDialog::FocusContent() {
+    if (!m_widget || !m_widget->GetWnd() || IsWithin(CpfWnd::GetFocus(), m_wnd.get()))
+        return;
+    m_widget->GetWnd()->SetFocus();
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    if (backend.IsStarted())
+        backend.Sync();
 }
 
 void CtkDialog::EndDialog(bool ok) {
@@ -231,8 +271,12 @@ bool CtkDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
                               false);
         return false;
     case WM_ACTIVATE:
-        if (pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE && m_widget)
+        if (pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE && m_widget) {
             m_widget->Invalidate();
+            // Back to the dialog: the keys go to its content again.
+            if (m_continueModal)
+                FocusContent();
+        }
         return false;
     case WM_KEYDOWN:
         // With a widget the keys are the widgets' to act on.

@@ -250,3 +250,34 @@ TEST_F(CtkDialogDeathTest, ApplicationQuitEndsTheLoop) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(CtkDialogTest, KeysTypedIntoTheDialogReachItsContent) {
+    // A window of the program held the focus before the dialog came up.
+    struct Quiet : CpfWndTarget {
+        bool OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) override { return true; }
+    } quiet;
+    auto view = std::make_unique<CpfWnd>(nullptr, 7, 0, RECT{0, 0, 50, 50}, &quiet);
+    backend.Realise(view.get());
+    view->SetFocus();
+    const struct {
+        Qt::Key key;
+        bool notOk;
+    } cases[] = {{Qt::Key_Escape, true}, {Qt::Key_Return, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* widget = new ButtonsWidget;
+        CtkDialog dialog(-1, widget, CqvRect(0, 0, 300, 200), 0, parent.get());
+        bool focusInside = false;
+        const bool notOk = Run(dialog, [&] {
+            for (const CpfWnd* w = CpfWnd::GetFocus(); w; w = w->GetParent())
+                focusInside = focusInside || w == dialog.GetWnd();
+            // The key as Qt hands it to the widget holding the focus.
+            if (QWidget* target = backend.WidgetOf(CpfWnd::GetFocus()))
+                QTest::keyClick(target, c.key);
+        });
+        EXPECT_TRUE(focusInside);
+        EXPECT_EQ(notOk, c.notOk);
+        EXPECT_EQ(dialog.GetResult(), c.notOk ? 0 : 1);
+        EXPECT_EQ(CpfWnd::GetFocus(), view.get()) << "the focus came back";
+    }
+}

@@ -3,6 +3,7 @@
 // open project (Ctrl+S saves what it changed) and Ctrl+L opens the
 // load-images wizard.
 #include "CommandTestSupport.h"
+#include "ProgramTestSupport.h"
 
 #include "app/CtfLoadImageWizard.h"
 #include "shots/CqvLocatorKernel.h"
@@ -15,48 +16,9 @@
 #include <chrono>
 
 using namespace commandtest;
+using namespace programtest;
 
 namespace {
-
-// build/tests/<this program> beside build/bin/Tessaform.
-std::string ProgramPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "Tessaform").string();
-}
-
-// Runs xdotool with the arguments; its output, empty when it failed.
-std::string Xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return "";
-    }
-    return tool.exitCode() == 0 ? tool.readAllStandardOutput().toStdString() : "";
-}
-
-// Polls until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        // The test's own windows keep answering the X server meanwhile.
-        QTest::qWait(50);
-    }
-    return condition();
-}
-
-// The visible windows of the process with a name holding the text (all the
-// conditions: xdotool's default is any of them).
-std::vector<std::string> Windows(qint64 pid, const std::string& name) {
-    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                                    QString::fromStdString(name)}));
-    std::vector<std::string> found;
-    for (std::string id; ids >> id;)
-        found.push_back(id);
-    return found;
-}
 
 class XInputSmoke : public CommandTest {
 protected:
