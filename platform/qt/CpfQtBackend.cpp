@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -106,6 +107,25 @@ void AddItems(CpfQtBackend& backend, QMenu* menu, const std::vector<CpfResourceM
     }
 }
 
+// Where a window of the size goes to be centred on the owner's outer
+// rectangle (the screen's available area without one), kept inside that
+// screen's available area; the right and bottom edges count exclusive, as
+// the platform counts them.
+QPoint CentredTopLeft(const QWidget* owner, QSize size) {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect around = owner ? owner->frameGeometry() : area;
+    int left = around.left() + around.width() / 2 - size.width() / 2;
+    int top = around.top() + around.height() / 2 - size.height() / 2;
+    if (!area.isEmpty()) {
+        left = std::max(area.left(), std::min(left, area.left() + area.width() - size.width()));
+        top = std::max(area.top(), std::min(top, area.top() + area.height() - size.height()));
+    }
+    return QPoint(left, top);
+}
+
+constexpr const char* kPlacedProperty = "tfPlacedOverOwner";
+
 } // namespace
 
 CpfQtBackend& CpfQtBackend::GetInstance() {
@@ -152,6 +172,7 @@ void CpfQtBackend::Start() {
     m_stateConnection =
         connect(qApp, &QGuiApplication::applicationStateChanged, this, &CpfQtBackend::OnApplicationState);
     m_appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    qApp->installEventFilter(this);
     pfSetPopupMenuHandler([this](int menuId, POINT screen) { TrackPopupMenu(menuId, screen); });
 }
 
@@ -161,6 +182,7 @@ void CpfQtBackend::Stop() {
     m_started = false;
     disconnect(m_blockConnection);
     disconnect(m_stateConnection);
+    qApp->removeEventFilter(this);
     m_wake->stop();
     pfSetPopupMenuHandler(nullptr);
     CpfWnd::SetDestroyHook(nullptr);
@@ -314,18 +336,22 @@ void CpfQtBackend::PlaceDialog(CpfWnd* wnd, CpfQtWindow* widget) {
     widget->placed = true;
     const RECT r = wnd->GetRect();
     const int width = r.right - r.left, height = r.bottom - r.top;
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    // The middle of the owner's outer rectangle, the right and bottom edges
-    // counted exclusive as the platform does.
-    const QRect around = owner ? owner->frameGeometry() : area;
-    int left = around.left() + around.width() / 2 - width / 2;
-    int top = around.top() + around.height() / 2 - height / 2;
-    if (!area.isEmpty()) {
-        left = std::max(area.left(), std::min(left, area.right() + 1 - width));
-        top = std::max(area.top(), std::min(top, area.bottom() + 1 - height));
-    }
+    const QPoint at = CentredTopLeft(owner, QSize(width, height));
+    const int left = at.x(), top = at.y();
     wnd->MoveWindow(RECT{left, top, left + width, top + height});
+}
+
+bool CpfQtBackend::eventFilter(QObject* watched, QEvent* e) {
+    // The show event comes before the window is mapped: the position set
+    // here is where it first appears.
+    if (e->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->parentWidget() && !dialog->property(kPlacedProperty).toBool()) {
+            dialog->setProperty(kPlacedProperty, true);
+            dialog->move(CentredTopLeft(dialog->parentWidget()->window(), dialog->size()));
+        }
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void CpfQtBackend::SyncOne(CpfWnd* wnd, CpfQtWindow* widget) {

@@ -116,6 +116,12 @@ public:
     // true when one of them took it.
     bool PreProcess(MSG& msg);
 
+protected:
+    // Qt's own dialogs (message boxes, file dialogs, resource dialogs) are
+    // centred on the window they belong to when they first show, as the
+    // window layer's dialogs are.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     friend class CpfQtWindow;
     CpfQtBackend();

@@ -214,12 +214,13 @@ protected:
             10000);
     }
 
-    // The dialog as a desktop shows it: its title, centred on the main window.
+    // The dialog as a desktop shows it: its title, centred on the window it
+    // belongs to.
     void ExpectTitledAndCentred(const std::string& dialog, const std::string& title, const std::string& frame) {
         EXPECT_EQ(TitleOf(dialog), title);
         const std::optional<Geometry> d = GeometryOf(dialog), f = GeometryOf(frame);
         ASSERT_TRUE(d && f);
-        // Centred on the main window's outer rectangle; a window manager's
+        // Centred on the owner's outer rectangle; a window manager's
         // title bars move the client areas by part of their height.
         const int slack = GetParam() ? 40 : 2;
         EXPECT_NEAR(d->Centre().x(), f->Centre().x(), slack) << title;
@@ -303,6 +304,8 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
         const std::optional<Geometry> box = GeometryOf(boxes.front());
         ASSERT_TRUE(box);
         if (notices == 0) {
+            // Over the wizard that asked, centred on it.
+            ExpectTitledAndCentred(boxes.front(), "Tessaform", wizard);
             Picture("message-box-over-the-wizard");
             // The OK button in the box's bottom right corner.
             Click(boxes.front(), box->width - 50, box->height - 22);
@@ -341,70 +344,80 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
     const std::string frame = StartProgram(CopySampleProject(), "house.qvi");
     ASSERT_FALSE(frame.empty()) << "the program's window";
 
-    // The load-images wizard, with its file dialog opened and cancelled over it.
-    std::set<std::string> known = Known();
-    const std::string wizard = WaitForDialog(known, "Load Images", [&] { Keys(frame, {"ctrl+l"}); });
-    ASSERT_FALSE(wizard.empty()) << "Ctrl+L opened the wizard";
-    ExpectTitledAndCentred(wizard, "Load Images", frame);
-    Picture("load-images");
-    known = Known();
-    Click(wizard, kAddImagesX, kAddImagesY);
-    const std::string files = WaitForDialog(known, "Load Images");
-    ASSERT_FALSE(files.empty()) << "the file dialog";
-    Keys(files, {"Escape"});
-    ASSERT_TRUE(Gone(files));
-    std::vector<std::string> shown = Windows(program.processId(), "");
-    EXPECT_NE(std::find(shown.begin(), shown.end(), wizard), shown.end()) << "the wizard survives its file dialog";
-    Keys(wizard, {"Escape"});
-    ASSERT_TRUE(Gone(wizard)) << "Escape cancelled the wizard";
-
-    // Edit > Preferences..., every page visited with the keys of its list.
-    known = Known();
-    const std::string prefs = WaitForDialog(known, "Preferences", [&] { Keys(frame, {"alt+e", "p"}); });
-    ASSERT_FALSE(prefs.empty()) << "Edit > Preferences... opened the dialog";
-    ExpectTitledAndCentred(prefs, "Preferences", frame);
-    Picture("preferences");
-    const std::optional<Geometry> at = GeometryOf(prefs);
-    ASSERT_TRUE(at);
-    const auto pageTitle = [&] {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at->x + kPageTitle.x(), at->y + kPageTitle.y(), kPageTitle.width(),
-                         kPageTitle.height())
-            .toImage();
+    // What the menus and keys open on the sample project, and the dialog a
+    // button of each opens over it.
+    const struct {
+        const char* picture;
+        QStringList keys;
+        const char* title;
+        QPoint childButton; // (0, 0): none
+        const char* childTitle;
+    } dialogs[] = {
+        {"load-images", {"ctrl+l"}, "Load Images", QPoint(kAddImagesX, kAddImagesY), "Load Images"},
+        {"export-scene", {"alt+f", "e"}, "Export Scene", QPoint(318, 50), "Export"},
+        {"snapshot", {"alt+f", "p"}, "SnapShot", QPoint(143, 121), "JPEG Options"},
+        {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), ""},
+        {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), ""},
+        {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), ""},
     };
-    Click(prefs, kFirstPageX, kFirstPageY);
-    QTest::qWait(300);
-    QImage before = pageTitle();
-    int pages = 0;
-    for (const CtfPrefsPages::Entry& entry : CtfPrefsPages::Make()) {
-        delete entry.page;
-        ++pages;
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        std::set<std::string> known = Known();
+        const std::string dialog = WaitForDialog(known, d.title, [&] { Keys(frame, d.keys); });
+        ASSERT_FALSE(dialog.empty()) << d.keys.join(" ").toStdString() << " opened the dialog";
+        ExpectTitledAndCentred(dialog, d.title, frame);
+        Picture(d.picture);
+        if (!d.childButton.isNull()) {
+            known = Known();
+            Click(dialog, d.childButton.x(), d.childButton.y());
+            const std::string child = WaitForDialog(known, d.childTitle);
+            ASSERT_FALSE(child.empty()) << "the dialog over it";
+            QTest::qWait(300);
+            std::vector<std::string> shown = Windows(program.processId(), "");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end()) << "it survives the dialog over it";
+            Picture(std::string(d.picture) + "-with-" + QString(d.childTitle).toLower().replace(' ', '-').toStdString());
+            Keys(child, {"Escape"});
+            ASSERT_TRUE(Gone(child)) << "Escape closed the dialog over it";
+            shown = Windows(program.processId(), "");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end()) << "it is still there";
+        }
+        if (std::string(d.title) == "Preferences") {
+            // Every page visited with the keys of the page list: each shows
+            // its own title in the banner.
+            const std::optional<Geometry> at = GeometryOf(dialog);
+            ASSERT_TRUE(at);
+            const auto pageTitle = [&] {
+                return QGuiApplication::primaryScreen()
+                    ->grabWindow(0, at->x + kPageTitle.x(), at->y + kPageTitle.y(), kPageTitle.width(),
+                                 kPageTitle.height())
+                    .toImage();
+            };
+            Click(dialog, kFirstPageX, kFirstPageY);
+            QTest::qWait(300);
+            QImage before = pageTitle();
+            int pages = 0;
+            for (const CtfPrefsPages::Entry& entry : CtfPrefsPages::Make()) {
+                delete entry.page;
+                ++pages;
+            }
+            ASSERT_GT(pages, 1);
+            for (int page = 1; page < pages; ++page) {
+                Keys(dialog, {"Down"});
+                QTest::qWait(200);
+                const QImage now = pageTitle();
+                EXPECT_NE(now, before) << "page " << page << " shows its own title";
+                before = now;
+                const std::vector<std::string> shown = Windows(program.processId(), "");
+                ASSERT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end()) << "page " << page;
+            }
+            Picture("preferences-last-page");
+        }
+        Keys(dialog, {"Escape"});
+        ASSERT_TRUE(Gone(dialog)) << "Escape cancelled it";
     }
-    ASSERT_GT(pages, 1);
-    for (int page = 1; page < pages; ++page) {
-        Keys(prefs, {"Down"});
-        QTest::qWait(200);
-        const QImage now = pageTitle();
-        EXPECT_NE(now, before) << "page " << page << " shows its own title";
-        before = now;
-        shown = Windows(program.processId(), "");
-        ASSERT_NE(std::find(shown.begin(), shown.end(), prefs), shown.end()) << "page " << page;
-    }
-    Picture("preferences-last-page");
-    Keys(prefs, {"Escape"});
-    ASSERT_TRUE(Gone(prefs)) << "Escape cancelled the preferences";
-
-    // File > Export As... on the sample's model.
-    known = Known();
-    const std::string exporter = WaitForDialog(known, "Export Scene", [&] { Keys(frame, {"alt+f", "e"}); });
-    ASSERT_FALSE(exporter.empty()) << "File > Export As... opened the export dialog";
-    ExpectTitledAndCentred(exporter, "Export Scene", frame);
-    Picture("export-scene");
-    Keys(exporter, {"Escape"});
-    ASSERT_TRUE(Gone(exporter)) << "Escape cancelled the export";
 
     // The About box goes on Escape too.
-    known = Known();
+    const std::set<std::string> known = Known();
     Keys(frame, {"alt+h", "a"});
     std::vector<std::string> about;
     ASSERT_TRUE(WaitFor(

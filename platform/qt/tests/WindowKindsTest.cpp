@@ -7,6 +7,7 @@
 #include "platform/win/CpfWndTarget.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QWindow>
 
@@ -170,4 +171,20 @@ TEST_F(WindowKindsTest, ModalityFollowsTheLoopAndOwnsLaterDialogs) {
     EXPECT_EQ(widget->windowModality(), Qt::NonModal);
     EXPECT_TRUE(widget->isVisible());
     EXPECT_NE(QApplication::activeModalWidget(), widget);
+}
+
+TEST_F(WindowKindsTest, QtsOwnDialogsAreCentredOnTheirWindowTheFirstTimeTheyShow) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(area.left() + 40, area.top() + 30, 400, 300);
+    main.show();
+    QDialog dialog(&main);
+    dialog.resize(200, 100);
+    dialog.show();
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(area.left() + 140, area.top() + 130));
+    // Moved by the user and shown again: it stays where it was put.
+    dialog.hide();
+    dialog.move(area.left(), area.top());
+    dialog.show();
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), area.topLeft());
 }
