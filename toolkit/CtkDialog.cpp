@@ -178,11 +178,11 @@ bool CtkDialog::RunModalLoop() {
         m_loop = &loop;
         // The idle step runs each time the loop is about to wait.
         const QMetaObject::Connection idle =
-            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-                             [this] { IdleStep(); });
-        const QMetaObject::Connection awake = QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &loop,
-            [this] { m_enteredIdle = false; });
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                             &loop, [this] { IdleStep(); });
+        const QMetaObject::Connection awake =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &loop,
+                             [this] { m_enteredIdle = false; });
         // A window taken away under the loop (its widget destroyed) ends
         // the dialog as cancelled.
         QMetaObject::Connection gone;

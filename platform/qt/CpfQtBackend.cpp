@@ -309,7 +309,8 @@ void CpfQtBackend::SetModal(CpfWnd* wnd, bool modal) {
 QWidget* CpfQtBackend::OwnerWidgetOf(const CpfWnd* wnd) const {
     const QWidget* self = WidgetOf(wnd);
     const auto usable = [self](QWidget* w) {
-        return w && w != self && w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
+        return w && w != self && w->isVisible() &&
+               !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
     };
     for (const CpfWnd* owner = wnd ? wnd->GetOwner() : nullptr; owner; owner = owner->GetParent())
         if (QWidget* w = WidgetOf(owner); w && usable(w->window()))
@@ -346,7 +347,8 @@ bool CpfQtBackend::eventFilter(QObject* watched, QEvent* e) {
     // here is where it first appears.
     if (e->type() == QEvent::Show) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow() && dialog->parentWidget() && !dialog->property(kPlacedProperty).toBool()) {
+        if (dialog && dialog->isWindow() && dialog->parentWidget() &&
+            !dialog->property(kPlacedProperty).toBool()) {
             dialog->setProperty(kPlacedProperty, true);
             dialog->move(CentredTopLeft(dialog->parentWidget()->window(), dialog->size()));
         }

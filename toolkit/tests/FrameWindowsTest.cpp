@@ -180,8 +180,9 @@ TEST_F(FrameWindowsTest, AStoredPlacementLargerThanTheScreenIsRestoredInsideIt) 
     ASSERT_TRUE(ini.Write(path));
     CtkFrameWnd frame(path);
     frame.PreCreateWindow();
-    EXPECT_TRUE(area.contains(frame.geometry())) << frame.geometry().x() << "," << frame.geometry().y() << " "
-                                                 << frame.geometry().width() << "x" << frame.geometry().height();
+    EXPECT_TRUE(area.contains(frame.geometry()))
+        << frame.geometry().x() << "," << frame.geometry().y() << " " << frame.geometry().width() << "x"
+        << frame.geometry().height();
     EXPECT_EQ(frame.geometry().size(), area.size());
 }
 

@@ -129,14 +129,7 @@ protected:
 
     // Starts the program (on the project, if any) and answers its main window.
     std::string StartProgram(const std::string& project, const std::string& title) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", QString::fromStdString(home));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
-        env.insert("XDG_STATE_HOME", QString::fromStdString(home + "/state"));
-        env.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(ProgramEnvironment(home));
         QStringList args{"--no-splash"};
         if (!project.empty())
             args << QString::fromStdString(project);
@@ -175,7 +168,8 @@ protected:
     // A click as a hand makes it: the pointer comes to rest over the point
     // first (a button takes a press only while the pointer is over it).
     void Click(const std::string& window, int x, int y) {
-        Xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x), QString::number(y)});
+        Xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
+                 QString::number(y)});
         QTest::qWait(300);
         Xdotool({"click", "1"});
     }
@@ -216,7 +210,8 @@ protected:
 
     // The dialog as a desktop shows it: its title, centred on the window it
     // belongs to.
-    void ExpectTitledAndCentred(const std::string& dialog, const std::string& title, const std::string& frame) {
+    void ExpectTitledAndCentred(const std::string& dialog, const std::string& title,
+                                const std::string& frame) {
         EXPECT_EQ(TitleOf(dialog), title);
         const std::optional<Geometry> d = GeometryOf(dialog), f = GeometryOf(frame);
         ASSERT_TRUE(d && f);
@@ -283,7 +278,8 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
     ASSERT_FALSE(files.empty()) << "the file dialog";
     QTest::qWait(300);
     const std::vector<std::string> shown = Windows(program.processId(), "");
-    EXPECT_NE(std::find(shown.begin(), shown.end(), wizard), shown.end()) << "the wizard survives its file dialog";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), wizard), shown.end())
+        << "the wizard survives its file dialog";
     Picture("load-images-file-dialog");
 
     // The names typed, then Open (Return in the name field).
@@ -374,8 +370,10 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
             ASSERT_FALSE(child.empty()) << "the dialog over it";
             QTest::qWait(300);
             std::vector<std::string> shown = Windows(program.processId(), "");
-            EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end()) << "it survives the dialog over it";
-            Picture(std::string(d.picture) + "-with-" + QString(d.childTitle).toLower().replace(' ', '-').toStdString());
+            EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end())
+                << "it survives the dialog over it";
+            Picture(std::string(d.picture) + "-with-" +
+                    QString(d.childTitle).toLower().replace(' ', '-').toStdString());
             Keys(child, {"Escape"});
             ASSERT_TRUE(Gone(child)) << "Escape closed the dialog over it";
             shown = Windows(program.processId(), "");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTest>
 
@@ -21,6 +22,19 @@ namespace programtest {
 inline std::string ProgramPath() {
     namespace fs = std::filesystem;
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "Tessaform").string();
+}
+
+// The program's environment: a home of the test's own (settings, state and
+// temporary files inside it), Mesa's software renderer, Qt's X11 platform.
+inline QProcessEnvironment ProgramEnvironment(const std::string& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+    env.insert("XDG_STATE_HOME", QString::fromStdString(home + "/state"));
+    env.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
+    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    env.remove("QT_QPA_PLATFORM");
+    return env;
 }
 
 // Runs an X tool with the arguments; its output, empty when it failed.
@@ -54,8 +68,8 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 1
 // The visible windows of the process with a name holding the text (all the
 // conditions: xdotool's default is any of them).
 inline std::vector<std::string> Windows(qint64 pid, const std::string& name) {
-    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                                    QString::fromStdString(name)}));
+    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                                    "--name", QString::fromStdString(name)}));
     std::vector<std::string> found;
     for (std::string id; ids >> id;)
         found.push_back(id);

@@ -5,11 +5,11 @@
 
 #include "app/CtfToolPropWidget.h"
 #include "platform/win/CpfCmdUI.h"
+#include "toolkit/CgdLayout.h"
 #include "app/CtfToolPropWnd.h"
 #include "tools/CtfCreateFaceTool.h"
 #include "tools/CtfEmptyTool.h"
 #include "tools/CtfToolController.h"
-#include "toolkit/CgdLayout.h"
 
 #include <QScreen>
 
@@ -86,8 +86,8 @@ TEST_F(ShellTest, NoToolPageWidensTheMainWindowPastTheScreen) {
         const QRect outer = Frame().frameGeometry();
         EXPECT_LE(outer.width(), area.width());
         EXPECT_LE(Frame().minimumSizeHint().width(), area.width());
-        EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
-                                          << outer.height();
+        EXPECT_TRUE(area.contains(outer))
+            << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
         // The whole page shows in the bar.
         CgdWidget* shown = bar->GetLaidOutWidget();
         ASSERT_NE(shown, nullptr);

@@ -56,14 +56,7 @@ protected:
     void StartProgram(const std::string& project) {
         const std::string script = home + "/open.txt";
         WriteFile(script, "open " + project + "\n");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", QString::fromStdString(home));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
-        env.insert("XDG_STATE_HOME", QString::fromStdString(home + "/state"));
-        env.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(ProgramEnvironment(home));
         program.start(QString::fromStdString(ProgramPath()),
                       {"--no-splash", "--script", QString::fromStdString(script)});
     }

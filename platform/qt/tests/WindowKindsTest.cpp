@@ -56,8 +56,8 @@ TEST_F(WindowKindsTest, StylesPickTheKindOfWindow) {
         Qt::WindowType type;
         bool closeButton;
     } cases[] = {
-        {"dialog with caption and system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, Qt::Dialog,
-         true},
+        {"dialog with caption and system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+         Qt::Dialog, true},
         {"dialog with caption only", WS_POPUP | WS_CAPTION | DS_MODALFRAME, Qt::Dialog, false},
         {"dialog frame without caption", WS_POPUP | WS_DLGFRAME, Qt::Dialog, false},
         {"modal frame alone", WS_POPUP | DS_MODALFRAME, Qt::Dialog, false},
@@ -104,13 +104,15 @@ TEST_F(WindowKindsTest, DialogIsCentredOnItsOwnerInsideTheScreenAndTransientForI
         {"in the middle", QRect(area.left() + 100, area.top() + 100, 400, 300),
          QPoint(area.left() + 200, area.top() + 200)},
         {"owner at the right edge: the dialog stays on the screen",
-         QRect(area.right() - 150, area.top() + 100, 300, 300), QPoint(area.right() + 1 - 200, area.top() + 200)},
+         QRect(area.right() - 150, area.top() + 100, 300, 300),
+         QPoint(area.right() + 1 - 200, area.top() + 200)},
         {"owner above the top: the dialog starts at the top",
          QRect(area.left() + 100, area.top() - 200, 400, 250), QPoint(area.left() + 200, area.top())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CpfWnd* owner = Make(0, RECT{c.owner.left(), c.owner.top(), c.owner.right() + 1, c.owner.bottom() + 1});
+        CpfWnd* owner =
+            Make(0, RECT{c.owner.left(), c.owner.top(), c.owner.right() + 1, c.owner.bottom() + 1});
         QWidget* ownerWidget = backend.Realise(owner);
         CpfWnd* dialog = Make(WS_POPUP | WS_CAPTION | DS_MODALFRAME, RECT{0, 0, 200, 100}, u"Dialog");
         dialog->SetOwner(owner);
