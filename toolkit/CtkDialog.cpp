@@ -4,6 +4,7 @@
 #include "toolkit/tkWindowHelpers.h"
 
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/qt/CpfQtWindow.h"
 #include "platform/win/CpfWnd.h"
 
 #include <QAbstractEventDispatcher>
@@ -43,6 +44,14 @@ bool IsWithin(const CpfWnd* wnd, const CpfWnd* ancestor) {
         if (w == ancestor)
             return true;
     return false;
+}
+
+// The window lies in a pop-up (a menu, a drop-down list), not in a dialog.
+bool InPopup(const CpfWnd* wnd) {
+    const CpfWnd* top = wnd;
+    while (top && top->GetParent())
+        top = top->GetParent();
+    return top && pfWindowKindOf(top->GetStyle(), false) == CpfWindowKind::kPopup;
 }
 
 // The window still exists somewhere in the window tree.
@@ -273,8 +282,9 @@ bool CtkDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
     case WM_ACTIVATE:
         if (pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE && m_widget) {
             m_widget->Invalidate();
-            // Back to the dialog: the keys go to its content again.
-            if (m_continueModal)
+            // Back to the dialog: the keys go to its content again, unless a
+            // pop-up of the content (a drop-down list) holds them.
+            if (m_continueModal && !InPopup(CpfWnd::GetFocus()))
                 FocusContent();
         }
         return false;

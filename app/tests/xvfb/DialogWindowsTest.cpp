@@ -235,13 +235,23 @@ protected:
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
     }
 
-    // File > Exit by the menu's keys; true when the program ended with code 0.
+    // File > Exit by the menu's keys, a question to save the changes
+    // answered No; the program ends with code 0.
     void ExitByMenu(const std::string& frame) {
         bool ended = false;
         for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
             Keys(frame, {"alt+f"});
             Xdotool({"key", "x"});
-            ended = program.waitForFinished(8000);
+            std::vector<std::string> asked;
+            WaitFor(
+                [&] {
+                    return program.state() == QProcess::NotRunning ||
+                           !(asked = NewWindows({}, "Tessaform")).empty();
+                },
+                8000);
+            if (!asked.empty())
+                Keys(asked.front(), {"alt+n"});
+            ended = program.state() == QProcess::NotRunning || program.waitForFinished(8000);
         }
         ASSERT_TRUE(ended) << "File > Exit ended the program";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -355,6 +365,7 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), ""},
         {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), ""},
         {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), ""},
+        {"choose-texture-shots", {"ctrl+a", "F11"}, "Choose Shots For Texture Extraction", QPoint(), ""},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
