@@ -82,7 +82,8 @@ TEST_F(ShellTest, NoToolPageWidensTheMainWindowPastTheScreen) {
     for (const auto& [key, page] : *panel->GetChildren()) {
         SCOPED_TRACE("page " + std::to_string(key));
         ASSERT_TRUE(panel->ShowPage(key) || panel->GetPage() == key);
-        QTest::qWait(20);
+        // The frame lays its bars out from posted layout requests.
+        QTest::qWait(50);
         const QRect outer = Frame().frameGeometry();
         EXPECT_LE(outer.width(), area.width());
         EXPECT_LE(Frame().minimumSizeHint().width(), area.width());
