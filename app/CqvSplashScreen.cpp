@@ -270,6 +270,11 @@ bool CqvSplashScreen::PreTranslateMessage(UINT message, WPARAM, LPARAM lParam) {
 bool CqvSplashScreen::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (PreTranslateMessage(message, wParam, lParam))
         return true;
+    // Escape closes the About box, as it closes any box.
+    if (message == WM_KEYDOWN && m_aboutBox && static_cast<int>(wParam) == VK_ESCAPE && IsShown()) {
+        Hide();
+        return true;
+    }
     if (message == WM_ACTIVATE) {
         const bool active = pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE;
         Activate(active);

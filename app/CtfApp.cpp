@@ -248,6 +248,13 @@ UINT CtfApp::FindAccelerator(UINT message, WPARAM key, bool ctrl, bool shift, bo
 bool CtfApp::PlatformPreTranslateMessage(MSG& msg) {
     if (!m_frame)
         return false;
+    // The frame's accelerators are the frame's: keys typed in a dialog or a
+    // box over it (Escape, Return) stay with that window.
+    if (const QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(msg.hwnd)) {
+        const Qt::WindowType type = widget->window()->windowType();
+        if (type == Qt::Dialog || type == Qt::Popup)
+            return false;
+    }
     const CpfInputState& input = CpfInputState::GetInstance();
     const UINT command = FindAccelerator(msg.message, msg.wParam, input.IsKeyDown(VK_CONTROL),
                                          input.IsKeyDown(VK_SHIFT), input.IsKeyDown(VK_MENU));

@@ -1,5 +1,7 @@
 #include "app/CtfPrompter.h"
 
+#include "platform/qt/CpfQtBackend.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -57,8 +59,10 @@ int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
         m_ahead.pop_front();
         return answer;
     }
+    // Over the window that asks (a dialog, else the main window): centred on
+    // it and kept above it, with or without a window manager.
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tessaform"), QString::fromUtf8(text.ToCharString()),
-                    ButtonsOfSet(buttonSet));
+                    ButtonsOfSet(buttonSet), CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
     m_box = &box;
     m_forced = 0;
     const int result = box.exec();

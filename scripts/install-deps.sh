@@ -41,8 +41,9 @@ packages=(
   libegl-dev libgl-dev libgl1-mesa-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev
   # OpenGL on real windows: Qt's X11 connection through xcb; the X server of the tests that need a display
   libxcb1-dev xvfb
-  # real X key presses into the program's window in its smoke test
-  xdotool
+  # real X key presses into the program's window in its smoke test; the window manager that the
+  # whole-program tests run under as a desktop does (and without, as a bare X server is)
+  xdotool openbox
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "toolkit/tkQtText.h"
 
 #include "foundation/CqvMessageServer.h"
+#include "platform/qt/CpfQtBackend.h"
 
 #include <QFileDialog>
 
@@ -92,7 +93,9 @@ bool CbnFileDialog::DoModal(bool open) {
         AddAllFilesFilter();
     chosen.clear();
 
-    QFileDialog dialog;
+    // Over the window it was opened from (a dialog, else the main window):
+    // transient for it, centred on it, and never a reason for Qt to close it.
+    QFileDialog dialog(CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open)

@@ -13,6 +13,7 @@
 #include "platform/win/pfSystemMetrics.h"
 
 #include <QMainWindow>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -151,10 +152,40 @@ CqvSize CtkControlBar::Layout(std::uint32_t mode, int length) {
                 m_host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             } else {
                 m_host->setFixedSize(w, h);
+                // Docked along the frame, a wide layout wraps into more rows
+                // rather than widening the frame past its screen.
+                const int room = layout && IsDocked() && (mode & kHorizontal) ? RoomAlongTheFrame(w) : -1;
+                if (room > 0 && w > room) {
+                    size = layout->Flow(room, false);
+                    const int wrappedW = std::max(0, size.width), wrappedH = std::max(0, size.height);
+                    m_widget->SetSize(wrappedW, wrappedH, false);
+                    layout->Flow(wrappedW, true);
+                    m_host->setFixedSize(wrappedW, wrappedH);
+                }
             }
         }
     }
     return CqvSize(size.width + left + right, size.height + top + bottom);
+}
+
+int CtkControlBar::RoomAlongTheFrame(int hostWidth) const {
+    QWidget* frame = parentWidget();
+    QScreen* screen = frame ? frame->screen() : nullptr;
+    if (!screen)
+        return -1;
+    int room = screen->availableGeometry().width();
+    // The frame's own border (drawn by the window manager, if any).
+    if (frame->isVisible())
+        room -= frame->frameGeometry().width() - frame->width();
+    // The bar's margins and handle around the widget.
+    room -= sizeHint().width() - hostWidth;
+    // The other bars of the same row keep at least their smallest width.
+    if (auto* main = qobject_cast<QMainWindow*>(frame))
+        for (QToolBar* other : main->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != this && other->isVisible() && !other->isFloating() &&
+                main->toolBarArea(other) == main->toolBarArea(this) && other->y() == y())
+                room -= other->minimumSizeHint().width();
+    return room;
 }
 
 void CtkControlBar::RecalcLayout() {

@@ -4,9 +4,12 @@
 #include "toolkit/tkWindowHelpers.h"
 
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/qt/CpfQtWindow.h"
 #include "platform/win/CpfWnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QWidget>
 
 namespace {
 
@@ -33,6 +36,30 @@ std::uint16_t Get16(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return Get16(b, at) | (static_cast<std::uint32_t>(Get16(b, at + 2)) << 16);
+}
+
+// The window is the ancestor or the window itself.
+bool IsWithin(const CpfWnd* wnd, const CpfWnd* ancestor) {
+    for (const CpfWnd* w = wnd; w; w = w->GetParent())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// The window lies in a pop-up (a menu, a drop-down list), not in a dialog.
+bool InPopup(const CpfWnd* wnd) {
+    const CpfWnd* top = wnd;
+    while (top && top->GetParent())
+        top = top->GetParent();
+    return top && pfWindowKindOf(top->GetStyle(), false) == CpfWindowKind::kPopup;
+}
+
+// The window still exists somewhere in the window tree.
+bool Exists(const CpfWnd* wnd, const std::vector<CpfWnd*>& windows) {
+    for (const CpfWnd* w : windows)
+        if (w == wnd || Exists(wnd, w->GetChildren()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -111,6 +138,8 @@ bool CtkDialog::CreateFromTemplate(const std::vector<std::uint8_t>& block) {
     // The dialog's window starts hidden; the loop shows it.
     m_wnd = std::make_unique<CpfWnd>(nullptr, 0, style & ~(WS_VISIBLE | kWsDisabled), rect, this);
     m_wnd->Show(false);
+    m_wnd->SetText(caption);
+    m_wnd->SetOwner(m_parent);
     m_result = -1;
     if (!OnInitDialog()) {
         DestroyWindow();
@@ -144,22 +173,60 @@ bool CtkDialog::RunModalLoop() {
     if (m_wnd && m_continueModal) {
         m_wnd->Show(true);
         CpfQtBackend& backend = CpfQtBackend::GetInstance();
+        QWidget* widget = nullptr;
         if (backend.IsStarted()) {
-            backend.Realise(m_wnd.get());
+            backend.SetModal(m_wnd.get(), true);
+            widget = backend.Realise(m_wnd.get());
             backend.Sync();
         }
+        // The keys go to the content, as a dialog takes the focus to its
+        // controls when it comes up; the window that had it gets it back.
+        CpfWnd* focusBefore = CpfWnd::GetFocus();
+        FocusContent();
         QEventLoop loop;
         m_loop = &loop;
-        while (m_continueModal) {
-            IdleStep();
-            // Blocks until something arrives; a message that ends the dialog
-            // clears the flag and wakes the loop.
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-            m_enteredIdle = false;
-        }
+        // The idle step runs each time the loop is about to wait.
+        const QMetaObject::Connection idle =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                             &loop, [this] { IdleStep(); });
+        const QMetaObject::Connection awake =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &loop,
+                             [this] { m_enteredIdle = false; });
+        // A window taken away under the loop (its widget destroyed) ends
+        // the dialog as cancelled.
+        QMetaObject::Connection gone;
+        if (widget)
+            gone = QObject::connect(widget, &QObject::destroyed, &loop, [this] {
+                if (m_continueModal)
+                    EndDialog(false);
+            });
+        // The loop also ends when the application is told to quit: nothing
+        // runs on after the program's main window is gone.
+        if (m_continueModal)
+            loop.exec();
+        QObject::disconnect(idle);
+        QObject::disconnect(awake);
+        QObject::disconnect(gone);
         m_loop = nullptr;
-        if (m_wnd)
+        if (m_continueModal) {
+            m_continueModal = false;
+            m_result = 0;
+        }
+        if (m_wnd) {
             m_wnd->Show(false);
+            backend.SetModal(m_wnd.get(), false);
+        }
+        if (m_parentDisabled && m_parent) {
+            m_parent->Enable(true);
+            m_parentDisabled = false;
+        }
+        const bool focusInside = m_wnd && IsWithin(CpfWnd::GetFocus(), m_wnd.get());
+        DestroyWindow();
+        if (focusInside && focusBefore && Exists(focusBefore, CpfWnd::GetTopLevelWindows())) {
+            focusBefore->SetFocus();
+            backend.Sync();
+        }
+        return m_result != 1;
     }
     if (m_parentDisabled && m_parent) {
         m_parent->Enable(true);
@@ -169,11 +236,20 @@ bool CtkDialog::RunModalLoop() {
     return m_result != 1;
 }
 
+void CtkDialog::FocusContent() {
+    if (!m_widget || !m_widget->GetWnd() || IsWithin(CpfWnd::GetFocus(), m_wnd.get()))
+        return;
+    m_widget->GetWnd()->SetFocus();
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    if (backend.IsStarted())
+        backend.Sync();
+}
+
 void CtkDialog::EndDialog(bool ok) {
     m_result = ok ? 1 : 0;
     m_continueModal = false;
     if (m_loop)
-        m_loop->wakeUp();
+        m_loop->exit();
 }
 
 void CtkDialog::DestroyWindow() {
@@ -204,8 +280,13 @@ bool CtkDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
                               false);
         return false;
     case WM_ACTIVATE:
-        if (pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE && m_widget)
+        if (pfLoWord(static_cast<std::uintptr_t>(wParam)) != WA_INACTIVE && m_widget) {
             m_widget->Invalidate();
+            // Back to the dialog: the keys go to its content again, unless a
+            // pop-up of the content (a drop-down list) holds them.
+            if (m_continueModal && !InPopup(CpfWnd::GetFocus()))
+                FocusContent();
+        }
         return false;
     case WM_KEYDOWN:
         // With a widget the keys are the widgets' to act on.

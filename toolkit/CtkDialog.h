@@ -67,6 +67,8 @@ private:
     bool CreateFromTemplate(const std::vector<std::uint8_t>& block);
     bool OnInitDialog();
     void IdleStep();
+    // The focus into the content unless it is inside the dialog already.
+    void FocusContent();
 
     std::unique_ptr<CgdModalWidget> m_widget;
     std::uint32_t m_style = kStyleWithoutSystemMenu;

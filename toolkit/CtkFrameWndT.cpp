@@ -50,6 +50,21 @@ QPoint WorkAreaTopLeft() {
     return screen ? screen->availableGeometry().topLeft() : QPoint(0, 0);
 }
 
+// A stored placement no larger than the available area of its screen and
+// inside it: a frame once widened past the screen does not come back so.
+QRect KeptOnScreen(const QRect& rect) {
+    const QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || rect.isEmpty())
+        return rect;
+    const QRect area = screen->availableGeometry();
+    QRect kept(rect.topLeft(), rect.size().boundedTo(area.size()));
+    kept.moveLeft(std::clamp(kept.left(), area.left(), area.left() + area.width() - kept.width()));
+    kept.moveTop(std::clamp(kept.top(), area.top(), area.top() + area.height() - kept.height()));
+    return kept;
+}
+
 QString ToQString(const CqvString& text) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.GetData()), text.GetLength());
 }
@@ -237,7 +252,7 @@ void CtkFrameWndT<Base>::PreCreateWindow() {
         return;
     m_showCommand = placement.status;
     m_placementRestored = true;
-    this->setGeometry(placement.rect);
+    this->setGeometry(KeptOnScreen(placement.rect));
 }
 
 template <class Base>

@@ -24,6 +24,9 @@ TEST(AcceleratorTable, KeysWithTheirModifiersGiveTheirCommands) {
         {WM_KEYDOWN, VK_UP, false, true, false, 32831},
         {WM_KEYDOWN, VK_DELETE, false, false, false, 32823},
         {WM_KEYDOWN, VK_ESCAPE, false, false, false, 32876},
+        {WM_KEYDOWN, 'Z', true, false, false, 57643}, // Undo
+        {WM_KEYDOWN, 'Y', true, false, false, 57644}, // Redo
+        {WM_KEYDOWN, 'Z', true, true, false, 57644},  // Redo too
         {WM_KEYDOWN, 'J', false, false, false, 0},
         {WM_CHAR, '=', false, false, false, 32836},
         {WM_CHAR, 's', false, false, false, 0},

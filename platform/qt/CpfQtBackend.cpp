@@ -15,9 +15,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,6 +107,25 @@ void AddItems(CpfQtBackend& backend, QMenu* menu, const std::vector<CpfResourceM
     }
 }
 
+// Where a window of the size goes to be centred on the owner's outer
+// rectangle (the screen's available area without one), kept inside that
+// screen's available area; the right and bottom edges count exclusive, as
+// the platform counts them.
+QPoint CentredTopLeft(const QWidget* owner, QSize size) {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect around = owner ? owner->frameGeometry() : area;
+    int left = around.left() + around.width() / 2 - size.width() / 2;
+    int top = around.top() + around.height() / 2 - size.height() / 2;
+    if (!area.isEmpty()) {
+        left = std::max(area.left(), std::min(left, area.left() + area.width() - size.width()));
+        top = std::max(area.top(), std::min(top, area.top() + area.height() - size.height()));
+    }
+    return QPoint(left, top);
+}
+
+constexpr const char* kPlacedProperty = "tfPlacedOverOwner";
+
 } // namespace
 
 CpfQtBackend& CpfQtBackend::GetInstance() {
@@ -149,6 +172,7 @@ void CpfQtBackend::Start() {
     m_stateConnection =
         connect(qApp, &QGuiApplication::applicationStateChanged, this, &CpfQtBackend::OnApplicationState);
     m_appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    qApp->installEventFilter(this);
     pfSetPopupMenuHandler([this](int menuId, POINT screen) { TrackPopupMenu(menuId, screen); });
 }
 
@@ -158,6 +182,7 @@ void CpfQtBackend::Stop() {
     m_started = false;
     disconnect(m_blockConnection);
     disconnect(m_stateConnection);
+    qApp->removeEventFilter(this);
     m_wake->stop();
     pfSetPopupMenuHandler(nullptr);
     CpfWnd::SetDestroyHook(nullptr);
@@ -176,6 +201,7 @@ void CpfQtBackend::Stop() {
     for (CpfQtWindow* widget : roots)
         delete widget;
     m_mainWindow = nullptr;
+    m_modal.clear();
     m_filter = nullptr;
     m_preTranslate = nullptr;
     m_menuHook = nullptr;
@@ -191,6 +217,7 @@ void CpfQtBackend::OnWindowDestroyed(CpfWnd* wnd) {
 void CpfQtBackend::Forget(CpfWnd* wnd) {
     if (m_mainWindow == wnd)
         m_mainWindow = nullptr;
+    m_modal.erase(wnd);
     auto it = m_widgets.find(wnd);
     if (it == m_widgets.end())
         return;
@@ -234,6 +261,8 @@ void CpfQtBackend::RealiseTree(CpfWnd* wnd, QWidget* parent) {
     CpfQtWindow* widget = it != m_widgets.end() ? it->second : nullptr;
     if (!widget) {
         widget = new CpfQtWindow(wnd, parent);
+        if (widget->isWindow() && IsModal(wnd))
+            widget->setWindowModality(Qt::ApplicationModal);
         m_widgets[wnd] = widget;
         SyncOne(wnd, widget);
     }
@@ -252,7 +281,89 @@ CpfWnd* CpfQtBackend::WindowOf(const QWidget* widget) const {
     return window ? window->GetWnd() : nullptr;
 }
 
+void CpfQtBackend::SetModal(CpfWnd* wnd, bool modal) {
+    if (!wnd)
+        return;
+    if (modal)
+        m_modal.insert(wnd);
+    else
+        m_modal.erase(wnd);
+    auto it = m_widgets.find(wnd);
+    if (it == m_widgets.end() || !it->second->isWindow())
+        return;
+    QWidget* widget = it->second;
+    const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (widget->windowModality() == modality)
+        return;
+    // Qt takes a new modality only on a hidden window.
+    const bool shown = widget->isVisible();
+    static_cast<CpfQtWindow*>(widget)->syncing = true;
+    if (shown)
+        widget->hide();
+    widget->setWindowModality(modality);
+    if (shown)
+        widget->show();
+    static_cast<CpfQtWindow*>(widget)->syncing = false;
+}
+
+QWidget* CpfQtBackend::OwnerWidgetOf(const CpfWnd* wnd) const {
+    const QWidget* self = WidgetOf(wnd);
+    const auto usable = [self](QWidget* w) {
+        return w && w != self && w->isVisible() &&
+               !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
+    };
+    for (const CpfWnd* owner = wnd ? wnd->GetOwner() : nullptr; owner; owner = owner->GetParent())
+        if (QWidget* w = WidgetOf(owner); w && usable(w->window()))
+            return w->window();
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); usable(active))
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && usable(top))
+            return top;
+    return nullptr;
+}
+
+void CpfQtBackend::PlaceDialog(CpfWnd* wnd, CpfQtWindow* widget) {
+    QWidget* owner = OwnerWidgetOf(wnd);
+    if (owner) {
+        widget->winId();
+        if (QWindow* handle = widget->windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+    }
+    if (widget->placed)
+        return;
+    widget->placed = true;
+    const RECT r = wnd->GetRect();
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const QPoint at = CentredTopLeft(owner, QSize(width, height));
+    const int left = at.x(), top = at.y();
+    wnd->MoveWindow(RECT{left, top, left + width, top + height});
+}
+
+bool CpfQtBackend::eventFilter(QObject* watched, QEvent* e) {
+    // The show event comes before the window is mapped: the position set
+    // here is where it first appears.
+    if (e->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->parentWidget() &&
+            !dialog->property(kPlacedProperty).toBool()) {
+            dialog->setProperty(kPlacedProperty, true);
+            dialog->move(CentredTopLeft(dialog->parentWidget()->window(), dialog->size()));
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
 void CpfQtBackend::SyncOne(CpfWnd* wnd, CpfQtWindow* widget) {
+    if (widget->isWindow()) {
+        const QString title = QString::fromStdU16String(wnd->GetText());
+        if (widget->windowTitle() != title)
+            widget->setWindowTitle(title);
+        if (widget->GetKind() == CpfWindowKind::kDialog && wnd->IsVisible() && widget->isHidden())
+            PlaceDialog(wnd, widget);
+    }
     const RECT r = wnd->GetRect();
     const QRect rect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
     widget->syncing = true;

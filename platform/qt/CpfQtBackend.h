@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 class CpfQtWindow;
@@ -47,6 +48,17 @@ public:
     QWidget* Realise(CpfWnd* wnd);
     QWidget* WidgetOf(const CpfWnd* wnd) const;
     CpfWnd* WindowOf(const QWidget* widget) const;
+
+    // The window runs a modal loop of the toolkit: while it shows, the other
+    // windows take no input (its pop-ups and the dialogs opened over it do).
+    void SetModal(CpfWnd* wnd, bool modal);
+    bool IsModal(const CpfWnd* wnd) const { return m_modal.count(wnd) != 0; }
+    // The window a dialog belongs to on screen: the widget of its owner
+    // record (or of the owner's top-level window), else the modal window
+    // showing, the active window, or the program's main window, as the
+    // platform picks the owner of a dialog that names none. Never the
+    // dialog's own widget.
+    QWidget* OwnerWidgetOf(const CpfWnd* wnd) const;
 
     // Geometry, visibility, enabled state, focus and capture of the widgets
     // follow their window records; descendants added since are realised.
@@ -104,6 +116,12 @@ public:
     // true when one of them took it.
     bool PreProcess(MSG& msg);
 
+protected:
+    // Qt's own dialogs (message boxes, file dialogs, resource dialogs) are
+    // centred on the window they belong to when they first show, as the
+    // window layer's dialogs are.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     friend class CpfQtWindow;
     CpfQtBackend();
@@ -113,6 +131,9 @@ private:
     void Forget(CpfWnd* wnd);
     void RealiseTree(CpfWnd* wnd, QWidget* parent);
     void SyncOne(CpfWnd* wnd, CpfQtWindow* widget);
+    // Before a dialog first shows: transient for its owner and centred on it
+    // (inside the owner's screen), the record moved to match.
+    void PlaceDialog(CpfWnd* wnd, CpfQtWindow* widget);
     // The cursor the windows asked for (CpfInputState) on the widget; the
     // arrow when its window left WM_SETCURSOR alone.
     void ApplyCursor(CpfQtWindow* widget, bool asked);
@@ -128,6 +149,7 @@ private:
     bool m_inIdle = false;
     bool m_syncing = false;
     std::map<const CpfWnd*, CpfQtWindow*> m_widgets;
+    std::set<const CpfWnd*> m_modal;
     CpfWnd* m_mainWindow = nullptr;
     CpfWnd* m_grabbed = nullptr;
     MessageFilter m_filter;

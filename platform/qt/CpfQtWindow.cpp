@@ -54,13 +54,39 @@ void RecordModifiers(Qt::KeyboardModifiers modifiers) {
     input.SetKeyDown(VK_MENU, (modifiers & Qt::AltModifier) != 0);
 }
 
+Qt::WindowFlags FlagsOf(CpfWindowKind kind, std::uint32_t style) {
+    switch (kind) {
+    case CpfWindowKind::kChild:
+        return Qt::Widget;
+    case CpfWindowKind::kPopup:
+        return Qt::Popup | Qt::FramelessWindowHint;
+    case CpfWindowKind::kDialog: {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        return flags;
+    }
+    case CpfWindowKind::kWindow:
+        break;
+    }
+    return Qt::Window;
+}
+
 } // namespace
 
+CpfWindowKind pfWindowKindOf(std::uint32_t style, bool child) {
+    if (child)
+        return CpfWindowKind::kChild;
+    if ((style & WS_DLGFRAME) || (style & DS_MODALFRAME))
+        return CpfWindowKind::kDialog;
+    return (style & WS_POPUP) ? CpfWindowKind::kPopup : CpfWindowKind::kWindow;
+}
+
 CpfQtWindow::CpfQtWindow(CpfWnd* wnd, QWidget* parent)
-    : QWidget(parent,
-              parent ? Qt::Widget
-                     : ((wnd->GetStyle() & WS_POPUP) ? Qt::Popup | Qt::FramelessWindowHint : Qt::Window)),
-      m_wnd(wnd) {
+    : QWidget(parent, FlagsOf(pfWindowKindOf(wnd->GetStyle(), parent != nullptr), wnd->GetStyle())),
+      m_wnd(wnd), m_kind(pfWindowKindOf(wnd->GetStyle(), parent != nullptr)) {
+    if (isWindow())
+        setWindowTitle(QString::fromStdU16String(wnd->GetText()));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -340,7 +366,7 @@ void CpfQtWindow::closeEvent(QCloseEvent* e) {
         QWidget::closeEvent(e);
         return;
     }
-    if (m_wnd->GetStyle() & WS_POPUP) {
+    if (m_kind == CpfWindowKind::kPopup) {
         // Qt closes a popup that loses the input; the record hears it as a
         // deactivation and is hidden.
         e->accept();
@@ -349,6 +375,10 @@ void CpfQtWindow::closeEvent(QCloseEvent* e) {
         CpfQtBackend::GetInstance().Deliver(wnd, WM_ACTIVATE, WA_INACTIVE, 0);
         return;
     }
-    // The window layer decides when its windows go.
+    // The window layer decides when its windows go: a close asked from the
+    // outside (the title bar's button, the window manager) is the window's
+    // close message.
     e->ignore();
+    if (isWindow())
+        CpfQtBackend::GetInstance().Deliver(m_wnd, WM_CLOSE, 0, 0);
 }

@@ -14,6 +14,13 @@
 
 class QKeyEvent;
 
+// How a window record shows on screen, read from its style the way the
+// platform means it: a top-level window with a caption or a dialog frame is
+// a real dialog window, a bare pop-up (a menu, a drop-down list, a tip) is a
+// Qt popup, any other top-level window an ordinary window.
+enum class CpfWindowKind { kChild, kPopup, kDialog, kWindow };
+CpfWindowKind pfWindowKindOf(std::uint32_t style, bool child);
+
 // A Qt key event as the window layer's key and character messages to the
 // window, through the message filter and the pre-translation (accelerators)
 // first; false when the key has no virtual key and nothing was sent. Only a
@@ -27,6 +34,9 @@ public:
     ~CpfQtWindow() override;
 
     CpfWnd* GetWnd() const { return m_wnd; }
+    CpfWindowKind GetKind() const { return m_kind; }
+    // A dialog is placed over its owner once, when it first shows.
+    bool placed = false;
     // The record went: the widget no longer speaks for it.
     void Detach() { m_wnd = nullptr; }
     // Set while the backend moves the widget itself, so the move is not
@@ -67,6 +77,7 @@ private:
                         POINT& client) const;
 
     CpfWnd* m_wnd;
+    CpfWindowKind m_kind;
     // The last press, for double clicks made the way the window layer expects.
     UINT m_lastPress = 0;
     std::uint64_t m_lastPressTime = 0;

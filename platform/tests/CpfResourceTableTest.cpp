@@ -53,10 +53,11 @@ TEST(CpfResourceTableTest, TheProgramsResourcesAreThere) {
     EXPECT_EQ(CpfResourceTable::FindMenu(123456), nullptr);
     EXPECT_EQ(CpfResourceTable::FindAccelerators(123456), nullptr);
 
-    // The main accelerator table: keys with modifiers, and one character.
+    // The main accelerator table: keys with modifiers, and one character
+    // (Redo has two keys, Ctrl+Y and Ctrl+Shift+Z).
     const std::vector<CpfResourceAccelerator>* keys = CpfResourceTable::FindAccelerators(128);
     ASSERT_NE(keys, nullptr);
-    ASSERT_EQ(keys->size(), 50u);
+    ASSERT_EQ(keys->size(), 51u);
     EXPECT_TRUE((*keys)[0].character);
     EXPECT_EQ((*keys)[0].keys, "=");
     EXPECT_EQ((*keys)[0].command, 32836);

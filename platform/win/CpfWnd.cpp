@@ -44,6 +44,9 @@ CpfWnd::~CpfWnd() {
         Remove(m_parent->m_children, this);
     else
         Remove(TopLevel(), this);
+    for (CpfWnd* owned : TopLevel())
+        if (owned->m_owner == this)
+            owned->m_owner = nullptr;
     if (g_capture == this)
         g_capture = nullptr;
     if (g_focus == this)

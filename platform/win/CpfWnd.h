@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     CqvPane* GetPane() const { return m_pane; }
     void SetPane(CqvPane* pane) { m_pane = pane; }
     CpfWnd* GetChild(int id) const;
+    // The caption of a top-level window (a dialog's title).
+    const std::u16string& GetText() const { return m_text; }
+    void SetText(std::u16string text) { m_text = std::move(text); }
+    // The window a top-level window belongs to (a dialog's owner): it stays
+    // above it and is centred on it. Cleared when the owner goes.
+    CpfWnd* GetOwner() const { return m_owner; }
+    void SetOwner(CpfWnd* owner) { m_owner = owner != this ? owner : nullptr; }
 
     void MoveWindow(const RECT& rect) { m_rect = rect; }
     // In the parent's client coordinates.
@@ -95,6 +103,8 @@ private:
     POINT ScreenOrigin() const;
 
     CpfWnd* m_parent = nullptr;
+    CpfWnd* m_owner = nullptr;
+    std::u16string m_text;
     std::vector<CpfWnd*> m_children;
     int m_id = 0;
     std::uint32_t m_style = 0;

@@ -8,11 +8,14 @@
 #include "platform/qt/CpfQtBackend.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,4 +191,93 @@ TEST_F(CtkDialogTest, FailedCreationEnablesTheParentAgain) {
     second.EndDialog(false);
     EXPECT_TRUE(second.RunModalLoop());
     EXPECT_FALSE(parent->IsEnabled());
+}
+
+TEST_F(CtkDialogTest, RunsAsATitledModalDialogThatAChildDialogLeavesOpen) {
+    auto* widget = new ButtonsWidget;
+    CtkDialog dialog(-1, widget, CqvRect(0, 0, 300, 200), 0, parent.get());
+    Qt::WindowType type = Qt::Widget;
+    Qt::WindowModality modality = Qt::NonModal;
+    std::string title;
+    bool openAfterChild = false;
+    const bool notOk = Run(dialog, [&] {
+        QWidget* window = backend.WidgetOf(dialog.GetWnd());
+        ASSERT_NE(window, nullptr);
+        type = window->windowType();
+        modality = window->windowModality();
+        title = window->windowTitle().toStdString();
+        // A file dialog or a message box over it, owned by it.
+        QDialog child(backend.OwnerWidgetOf(nullptr));
+        EXPECT_EQ(child.parentWidget(), window);
+        QTimer::singleShot(0, &child, [&child] { child.reject(); });
+        child.exec();
+        QApplication::processEvents();
+        openAfterChild = dialog.GetWnd() != nullptr && dialog.GetResult() == -1 && window->isVisible();
+        dialog.EndDialog(true);
+    });
+    EXPECT_EQ(type, Qt::Dialog);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(title, "Settings");
+    EXPECT_TRUE(openAfterChild);
+    EXPECT_FALSE(notOk);
+}
+
+TEST_F(CtkDialogTest, LoopEndsAsCancelledWhenItsWindowIsTakenAway) {
+    CtkDialog dialog(-1, new ButtonsWidget, CqvRect(0, 0, 300, 200), 0, parent.get());
+    QElapsedTimer clock;
+    clock.start();
+    // The backend lets go of every widget, the dialog's among them.
+    const bool notOk = Run(dialog, [&] { backend.Stop(); });
+    // Well before the fixture's own end of the loop.
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(notOk);
+    EXPECT_EQ(dialog.GetResult(), 0);
+}
+
+using CtkDialogDeathTest = CtkDialogTest;
+
+TEST_F(CtkDialogDeathTest, ApplicationQuitEndsTheLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CtkDialog dialog(-1, new ButtonsWidget, CqvRect(0, 0, 300, 200), 0, parent.get());
+            if (dialog.DoModal(CqvString("Quit")) != 1)
+                std::_Exit(5);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(3000, [] { std::_Exit(3); });
+            const bool notOk = dialog.RunModalLoop();
+            std::_Exit(notOk && dialog.GetResult() == 0 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CtkDialogTest, KeysTypedIntoTheDialogReachItsContent) {
+    // A window of the program held the focus before the dialog came up.
+    struct Quiet : CpfWndTarget {
+        bool OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) override { return true; }
+    } quiet;
+    auto view = std::make_unique<CpfWnd>(nullptr, 7, 0, RECT{0, 0, 50, 50}, &quiet);
+    backend.Realise(view.get());
+    view->SetFocus();
+    const struct {
+        Qt::Key key;
+        bool notOk;
+    } cases[] = {{Qt::Key_Escape, true}, {Qt::Key_Return, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* widget = new ButtonsWidget;
+        CtkDialog dialog(-1, widget, CqvRect(0, 0, 300, 200), 0, parent.get());
+        bool focusInside = false;
+        const bool notOk = Run(dialog, [&] {
+            for (const CpfWnd* w = CpfWnd::GetFocus(); w; w = w->GetParent())
+                focusInside = focusInside || w == dialog.GetWnd();
+            // The key as Qt hands it to the widget holding the focus.
+            if (QWidget* target = backend.WidgetOf(CpfWnd::GetFocus()))
+                QTest::keyClick(target, c.key);
+        });
+        EXPECT_TRUE(focusInside);
+        EXPECT_EQ(notOk, c.notOk);
+        EXPECT_EQ(dialog.GetResult(), c.notOk ? 0 : 1);
+        EXPECT_EQ(CpfWnd::GetFocus(), view.get()) << "the focus came back";
+    }
 }

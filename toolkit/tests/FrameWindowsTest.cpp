@@ -170,6 +170,22 @@ TEST_F(FrameWindowsTest, FirstStartWritesAllSevenValuesAndTheNextStartIsScaled) 
                                              MulDiv(ini.GetInt("Frame", "Top", 0), 1200, 1024));
 }
 
+TEST_F(FrameWindowsTest, AStoredPlacementLargerThanTheScreenIsRestoredInsideIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int cx = pfGetSystemMetrics(SM_CXSCREEN), cy = pfGetSystemMetrics(SM_CYSCREEN);
+    // Stored for this very screen size (no scaling): 28 px wider than the
+    // available area and taller too.
+    CpfIniFile ini = FrameValues(area.left() + 10, area.top() + 5, area.left() + 10 + area.width() + 28,
+                                 area.top() + 5 + area.height() + 40, cx, cy);
+    ASSERT_TRUE(ini.Write(path));
+    CtkFrameWnd frame(path);
+    frame.PreCreateWindow();
+    EXPECT_TRUE(area.contains(frame.geometry()))
+        << frame.geometry().x() << "," << frame.geometry().y() << " " << frame.geometry().width() << "x"
+        << frame.geometry().height();
+    EXPECT_EQ(frame.geometry().size(), area.size());
+}
+
 TEST_F(FrameWindowsTest, FullScreenKeepsTheNormalPlacementAndGatesTheToolBarCommand) {
     CtkFrameWnd frame(path);
     frame.setGeometry(120, 90, 500, 400);

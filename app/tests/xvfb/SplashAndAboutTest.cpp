@@ -97,6 +97,14 @@ TEST_F(SplashAndAboutTest, AboutStaysUntilAClickInsideItAndANewOneComesEachTime)
     ASSERT_NE(app->GetAboutBox(), nullptr);
     EXPECT_TRUE(app->GetAboutBox()->IsShown());
     EXPECT_EQ(app->GetAboutBox()->GetCreditsTop(), CqvSplashScreen::kCreditsBandBottom);
+
+    // Escape closes it, before the frame's own Escape command can take the key.
+    QWidget* again = WidgetOf(app->GetAboutBox());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again));
+    QTest::keyClick(again, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(app->GetAboutBox()->IsShown());
+    EXPECT_FALSE(again->isVisible());
 }
 
 } // namespace

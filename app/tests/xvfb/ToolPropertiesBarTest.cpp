@@ -5,10 +5,13 @@
 
 #include "app/CtfToolPropWidget.h"
 #include "platform/win/CpfCmdUI.h"
+#include "toolkit/CgdLayout.h"
 #include "app/CtfToolPropWnd.h"
 #include "tools/CtfCreateFaceTool.h"
 #include "tools/CtfEmptyTool.h"
 #include "tools/CtfToolController.h"
+
+#include <QScreen>
 
 using namespace shelltest;
 
@@ -54,6 +57,47 @@ TEST_F(ShellTest, ThePropertiesBarShowsThePageOfTheActivatedTool) {
     EXPECT_FALSE(bar->isVisible());
     bar->ShowBar(true);
     EXPECT_TRUE(bar->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Every tool's page in the bar: the main window stays inside the screen's
+// available area (a page wider than the screen wraps into more rows instead
+// of widening the window), and no page is cut by the bar.
+TEST_F(ShellTest, NoToolPageWidensTheMainWindowPastTheScreen) {
+    ASSERT_TRUE(Start());
+    CtfToolPropWnd* bar = Frame().GetToolPropWnd();
+    CtfToolPropWidget* panel = Frame().GetToolPropPanel();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetChildren(), nullptr);
+    const QRect area = Frame().screen()->availableGeometry();
+    // A frame as wide as the screen allows, where the widest page would fit
+    // only by widening it.
+    Frame().setGeometry(area.left(), area.top(), area.width() - 40, 600);
+    QApplication::processEvents();
+    bool wrapped = false;
+    for (const auto& [key, page] : *panel->GetChildren()) {
+        SCOPED_TRACE("page " + std::to_string(key));
+        ASSERT_TRUE(panel->ShowPage(key) || panel->GetPage() == key);
+        // The frame lays its bars out from posted layout requests.
+        QTest::qWait(50);
+        const QRect outer = Frame().frameGeometry();
+        EXPECT_LE(outer.width(), area.width());
+        EXPECT_LE(Frame().minimumSizeHint().width(), area.width());
+        EXPECT_TRUE(area.contains(outer))
+            << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        // The whole page shows in the bar.
+        CgdWidget* shown = bar->GetLaidOutWidget();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->GetSize().width, bar->width());
+        if (CgdLayout* layout = shown->GetLayout())
+            wrapped = wrapped || shown->GetSize().height > layout->ComputeSize(1).height;
+    }
+    // The case that matters is there: some page did not fit in one row.
+    EXPECT_TRUE(wrapped);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // open project, F9 calibrates it and shows the outcome, and Ctrl+L opens the
 // load-images wizard.
 #include "CommandTestSupport.h"
+#include "ProgramTestSupport.h"
 
 #include "app/CtfLoadImageWizard.h"
 #include "shots/CqvLocatorKernel.h"
@@ -16,48 +17,9 @@
 #include <chrono>
 
 using namespace commandtest;
+using namespace programtest;
 
 namespace {
-
-// build/tests/<this program> beside build/bin/Tessaform.
-std::string ProgramPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "Tessaform").string();
-}
-
-// Runs xdotool with the arguments; its output, empty when it failed.
-std::string Xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return "";
-    }
-    return tool.exitCode() == 0 ? tool.readAllStandardOutput().toStdString() : "";
-}
-
-// Polls until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        // The test's own windows keep answering the X server meanwhile.
-        QTest::qWait(50);
-    }
-    return condition();
-}
-
-// The visible windows of the process with a name holding the text (all the
-// conditions: xdotool's default is any of them).
-std::vector<std::string> Windows(qint64 pid, const std::string& name) {
-    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                                    QString::fromStdString(name)}));
-    std::vector<std::string> found;
-    for (std::string id; ids >> id;)
-        found.push_back(id);
-    return found;
-}
 
 class XInputSmoke : public CommandTest {
 protected:
@@ -115,14 +77,7 @@ protected:
     void StartProgram(const std::string& project) {
         const std::string script = home + "/open.txt";
         WriteFile(script, "open " + project + "\n");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", QString::fromStdString(home));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
-        env.insert("XDG_STATE_HOME", QString::fromStdString(home + "/state"));
-        env.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
-        env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(ProgramEnvironment(home));
         program.start(QString::fromStdString(ProgramPath()),
                       {"--no-splash", "--script", QString::fromStdString(script)});
     }

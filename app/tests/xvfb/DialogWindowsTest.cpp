@@ -1,0 +1,454 @@
+// The program's dialogs as a desktop user meets them: the real program under
+// real X input (xdotool), with a window manager (Debian's openbox) and
+// without one. Each dialog opens as a window titled with its caption,
+// centred on the main window, survives a dialog opened over it and goes on
+// the user's Escape; File > Exit then ends the program with code 0. The first
+// step of every project, loading photographs, goes the whole way: Ctrl+L,
+// "Add Images...", the file dialog with the names typed, Open, the wizard's
+// OK; the saved project holds the four shots.
+//
+// With TF_DIALOG_SHOTS set to a folder, each dialog's screen is written there
+// as a PNG picture (one run with the window manager, one without).
+#include "ProgramTestSupport.h"
+#include "ShellTestSupport.h"
+
+#include "app/CtfLoadImageWizard.h"
+#include "app/CtfPrefsPages.h"
+#include "database/CqvShot.h"
+
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+using namespace shelltest;
+using namespace programtest;
+
+namespace {
+
+// Where the wizard's controls lie in its client area (its fixed layout).
+constexpr int kAddImagesX = 120, kAddImagesY = 282;
+constexpr int kWizardOkX = 346, kWizardOkY = 500;
+// The first row of the Preferences page list, below the banner.
+constexpr int kFirstPageX = 60, kFirstPageY = 90;
+// The banner's page title.
+const QRect kPageTitle(96, 10, 300, 19);
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    QPoint Centre() const { return QPoint(x + width / 2, y + height / 2); }
+    QRect Rect() const { return QRect(x, y, width, height); }
+};
+
+// The window's client area on the screen, as xwininfo reports it.
+std::optional<Geometry> GeometryOf(const std::string& id) {
+    std::istringstream text(RunTool("xwininfo", {"-id", QString::fromStdString(id)}));
+    Geometry g;
+    int found = 0;
+    for (std::string line; std::getline(text, line);) {
+        for (auto [key, out] : {std::pair<const char*, int*>{"Absolute upper-left X:", &g.x},
+                                {"Absolute upper-left Y:", &g.y},
+                                {"Width:", &g.width},
+                                {"Height:", &g.height}})
+            if (const auto at = line.find(key); at != std::string::npos) {
+                *out = std::atoi(line.c_str() + at + std::strlen(key));
+                ++found;
+            }
+    }
+    return found == 4 ? std::optional<Geometry>(g) : std::nullopt;
+}
+
+// The title a window manager shows: the window's WM_NAME.
+std::string TitleOf(const std::string& id) {
+    const std::string text = RunTool("xprop", {"-id", QString::fromStdString(id), "WM_NAME"});
+    const auto open = text.find('"'), close = text.rfind('"');
+    return open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : "";
+}
+
+// A window manager names a window of its own on the root window, which
+// lives as long as it runs (the name may stay behind when it ends).
+bool WindowManagerRuns() {
+    const std::string text = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    const auto at = text.find("0x");
+    if (text.find("window id") == std::string::npos || at == std::string::npos)
+        return false;
+    const std::string id = text.substr(at, text.find_first_not_of("0123456789abcdefx", at) - at);
+    return !RunTool("xwininfo", {"-id", QString::fromStdString(id)}).empty();
+}
+
+class DialogWindows : public ShellTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* tool : {"xdotool", "xprop", "xwininfo"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (Debian packages xdotool, x11-utils)";
+        ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
+        ASSERT_FALSE(WindowManagerRuns()) << "a window manager left by another test";
+        if (GetParam()) {
+            if (QStandardPaths::findExecutable("openbox").isEmpty())
+                GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+            wm.start("openbox", {"--sm-disable"});
+            ASSERT_TRUE(wm.waitForStarted(5000));
+            ASSERT_TRUE(WaitFor(WindowManagerRuns, 10000)) << "openbox came up";
+        }
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        if (wm.state() != QProcess::NotRunning) {
+            wm.terminate();
+            if (!wm.waitForFinished(5000)) {
+                wm.kill();
+                wm.waitForFinished();
+            }
+            WaitFor([] { return !WindowManagerRuns(); }, 5000);
+        }
+        ShellTest::TearDown();
+    }
+
+    // The sample project (photographs, model, textures) in the test's home.
+    std::string CopySampleProject() {
+        const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
+        const fs::path to = fs::path(home) / "project";
+        fs::create_directories(to);
+        fs::copy(samples / "house.qvi", to / "house.qvi");
+        fs::copy(samples / "house", to / "house", fs::copy_options::recursive);
+        fs::copy(samples / "house_TX", to / "house_TX", fs::copy_options::recursive);
+        return (to / "house.qvi").string();
+    }
+
+    // Starts the program (on the project, if any) and answers its main window.
+    std::string StartProgram(const std::string& project, const std::string& title) {
+        program.setProcessEnvironment(ProgramEnvironment(home));
+        QStringList args{"--no-splash"};
+        if (!project.empty())
+            args << QString::fromStdString(project);
+        program.start(QString::fromStdString(ProgramPath()), args);
+        if (!program.waitForStarted(10000))
+            return "";
+        std::vector<std::string> frames;
+        WaitFor([&] { return !(frames = Windows(program.processId(), title)).empty(); }, 30000);
+        return frames.empty() ? "" : frames.front();
+    }
+
+    // Gives the window the keyboard, as a click on it would, and types.
+    void Focus(const std::string& window) {
+        const QString id = QString::fromStdString(window);
+        // The pointer rests inside the window, as a typing user's does.
+        Xdotool({"mousemove", "--window", id, "20", "20"});
+        if (GetParam())
+            Xdotool({"windowactivate", "--sync", id});
+        WaitFor(
+            [&] {
+                Xdotool({"windowfocus", "--sync", id});
+                std::istringstream focus(Xdotool({"getwindowfocus"}));
+                std::string now;
+                focus >> now;
+                return now == window;
+            },
+            3000);
+    }
+    void Keys(const std::string& window, const QStringList& keys) {
+        Focus(window);
+        for (const QString& key : keys) {
+            Xdotool({"key", "--clearmodifiers", key});
+            QTest::qWait(150);
+        }
+    }
+    // A click as a hand makes it: the pointer comes to rest over the point
+    // first (a button takes a press only while the pointer is over it).
+    void Click(const std::string& window, int x, int y) {
+        Xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
+                 QString::number(y)});
+        QTest::qWait(300);
+        Xdotool({"click", "1"});
+    }
+
+    // The program's visible windows besides the ones already known, whose
+    // WM_NAME is the title.
+    std::vector<std::string> NewWindows(const std::set<std::string>& known, const std::string& title) {
+        std::vector<std::string> found;
+        for (const std::string& id : Windows(program.processId(), ""))
+            if (!known.count(id) && TitleOf(id) == title)
+                found.push_back(id);
+        return found;
+    }
+    std::set<std::string> Known() {
+        const std::vector<std::string> all = Windows(program.processId(), "");
+        return std::set<std::string>(all.begin(), all.end());
+    }
+    // Waits for one new window with the title (the keys that open it pressed
+    // again if the first press came before the window took keys).
+    std::string WaitForDialog(const std::set<std::string>& known, const std::string& title,
+                              const std::function<void()>& open = nullptr) {
+        std::vector<std::string> found;
+        for (int attempt = 0; attempt < 3 && found.empty(); ++attempt) {
+            if (open)
+                open();
+            WaitFor([&] { return !(found = NewWindows(known, title)).empty(); }, open ? 5000 : 15000);
+        }
+        return found.empty() ? "" : found.front();
+    }
+    bool Gone(const std::string& id) {
+        return WaitFor(
+            [&] {
+                const std::vector<std::string> all = Windows(program.processId(), "");
+                return std::find(all.begin(), all.end(), id) == all.end();
+            },
+            10000);
+    }
+
+    // The dialog as a desktop shows it: its title, centred on the window it
+    // belongs to.
+    void ExpectTitledAndCentred(const std::string& dialog, const std::string& title,
+                                const std::string& frame) {
+        EXPECT_EQ(TitleOf(dialog), title);
+        const std::optional<Geometry> d = GeometryOf(dialog), f = GeometryOf(frame);
+        ASSERT_TRUE(d && f);
+        // Centred on the owner's outer rectangle; a window manager's
+        // title bars move the client areas by part of their height.
+        const int slack = GetParam() ? 40 : 2;
+        EXPECT_NEAR(d->Centre().x(), f->Centre().x(), slack) << title;
+        EXPECT_NEAR(d->Centre().y(), f->Centre().y(), slack) << title;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_TRUE(screen.contains(d->Rect())) << title;
+    }
+
+    void Picture(const std::string& name) {
+        const char* folder = std::getenv("TF_DIALOG_SHOTS");
+        if (folder == nullptr || *folder == '\0')
+            return;
+        QTest::qWait(300);
+        fs::create_directories(folder);
+        const std::string file =
+            std::string(folder) + "/" + name + (GetParam() ? "-openbox" : "-no-window-manager") + ".png";
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
+    }
+
+    // File > Exit by the menu's keys, a question to save the changes
+    // answered No; the program ends with code 0.
+    void ExitByMenu(const std::string& frame) {
+        bool ended = false;
+        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+            Keys(frame, {"alt+f"});
+            Xdotool({"key", "x"});
+            std::vector<std::string> asked;
+            WaitFor(
+                [&] {
+                    return program.state() == QProcess::NotRunning ||
+                           !(asked = NewWindows({}, "Tessaform")).empty();
+                },
+                8000);
+            if (!asked.empty())
+                Keys(asked.front(), {"alt+n"});
+            ended = program.state() == QProcess::NotRunning || program.waitForFinished(8000);
+        }
+        ASSERT_TRUE(ended) << "File > Exit ended the program";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QProcess program;
+    QProcess wm;
+};
+
+TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
+    // An empty project of the program's own, and four photographs beside it.
+    ASSERT_TRUE(Start());
+    const std::string project = home + "/photos.qvi";
+    ASSERT_TRUE(Doc().GetKernel().SaveDocumentTo(CqvString(project.c_str())));
+    Stop();
+    const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples" / "house";
+    const fs::path photos = fs::path(home) / "photos";
+    fs::create_directories(photos);
+    for (int i = 1; i <= 4; ++i)
+        fs::copy(samples / ("house-" + std::to_string(i) + ".jpg"), photos);
+
+    const std::string frame = StartProgram(project, "photos.qvi");
+    ASSERT_FALSE(frame.empty()) << "the program's window";
+    std::set<std::string> known = Known();
+    const std::string wizard = WaitForDialog(known, "Load Images", [&] { Keys(frame, {"ctrl+l"}); });
+    ASSERT_FALSE(wizard.empty()) << "Ctrl+L opened the wizard";
+    ExpectTitledAndCentred(wizard, "Load Images", frame);
+
+    // "Add Images..." opens the file dialog over the wizard, which stays.
+    known = Known();
+    Click(wizard, kAddImagesX, kAddImagesY);
+    const std::string files = WaitForDialog(known, "Load Images");
+    ASSERT_FALSE(files.empty()) << "the file dialog";
+    QTest::qWait(300);
+    const std::vector<std::string> shown = Windows(program.processId(), "");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), wizard), shown.end())
+        << "the wizard survives its file dialog";
+    Picture("load-images-file-dialog");
+
+    // The names typed, then Open (Return in the name field).
+    Focus(files);
+    Xdotool({"type", "--delay", "10", QString::fromStdString(photos.string() + "/")});
+    Xdotool({"key", "Return"});
+    QTest::qWait(500);
+    Xdotool({"type", "--delay", "10", "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\""});
+    Xdotool({"key", "Return"});
+    ASSERT_TRUE(Gone(files)) << "Open closed the file dialog";
+
+    // Photographs without EXIF data bring the prompter's notice: closed by
+    // a click on its OK (the first) or by Return (any further one).
+    for (int notices = 0; notices < 8; ++notices) {
+        std::vector<std::string> boxes;
+        if (!WaitFor([&] { return !(boxes = NewWindows({}, "Tessaform")).empty(); }, 2500))
+            break;
+        const std::optional<Geometry> box = GeometryOf(boxes.front());
+        ASSERT_TRUE(box);
+        if (notices == 0) {
+            // Over the wizard that asked, centred on it.
+            ExpectTitledAndCentred(boxes.front(), "Tessaform", wizard);
+            Picture("message-box-over-the-wizard");
+            // The OK button in the box's bottom right corner.
+            Click(boxes.front(), box->width - 50, box->height - 22);
+        } else {
+            Keys(boxes.front(), {"Return"});
+        }
+        ASSERT_TRUE(Gone(boxes.front())) << "the notice closed (" << notices << ")";
+    }
+    const std::vector<std::string> still = Windows(program.processId(), "");
+    ASSERT_NE(std::find(still.begin(), still.end(), wizard), still.end()) << "the wizard is still there";
+    Picture("load-images-with-photographs");
+    Click(wizard, kWizardOkX, kWizardOkY);
+    ASSERT_TRUE(Gone(wizard)) << "the wizard's OK closed it";
+
+    // Saved and ended by the user; the project holds the four shots.
+    const auto stamp = fs::last_write_time(project);
+    bool saved = false;
+    for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
+        Keys(frame, {"ctrl+s"});
+        saved = WaitFor([&] { return fs::last_write_time(project) != stamp; }, 5000);
+    }
+    ASSERT_TRUE(saved) << "Ctrl+S saved the project";
+    ExitByMenu(frame);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(project.c_str())));
+    std::vector<std::string> names;
+    CqvMapIterator<CqvShot*> it = Db().GetShotIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        names.push_back(fs::path(it.GetCurrent()->GetImagePath().ToCharString()).filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"house-1.jpg", "house-2.jpg", "house-3.jpg", "house-4.jpg"}));
+}
+
+TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
+    const std::string frame = StartProgram(CopySampleProject(), "house.qvi");
+    ASSERT_FALSE(frame.empty()) << "the program's window";
+
+    // What the menus and keys open on the sample project, and the dialog a
+    // button of each opens over it.
+    const struct {
+        const char* picture;
+        QStringList keys;
+        const char* title;
+        QPoint childButton; // (0, 0): none
+        const char* childTitle;
+    } dialogs[] = {
+        {"load-images", {"ctrl+l"}, "Load Images", QPoint(kAddImagesX, kAddImagesY), "Load Images"},
+        {"export-scene", {"alt+f", "e"}, "Export Scene", QPoint(318, 50), "Export"},
+        {"snapshot", {"alt+f", "p"}, "SnapShot", QPoint(143, 121), "JPEG Options"},
+        {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), ""},
+        {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), ""},
+        {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), ""},
+        {"choose-texture-shots", {"ctrl+a", "F11"}, "Choose Shots For Texture Extraction", QPoint(), ""},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        std::set<std::string> known = Known();
+        const std::string dialog = WaitForDialog(known, d.title, [&] { Keys(frame, d.keys); });
+        ASSERT_FALSE(dialog.empty()) << d.keys.join(" ").toStdString() << " opened the dialog";
+        ExpectTitledAndCentred(dialog, d.title, frame);
+        Picture(d.picture);
+        if (!d.childButton.isNull()) {
+            known = Known();
+            Click(dialog, d.childButton.x(), d.childButton.y());
+            const std::string child = WaitForDialog(known, d.childTitle);
+            ASSERT_FALSE(child.empty()) << "the dialog over it";
+            QTest::qWait(300);
+            std::vector<std::string> shown = Windows(program.processId(), "");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end())
+                << "it survives the dialog over it";
+            Picture(std::string(d.picture) + "-with-" +
+                    QString(d.childTitle).toLower().replace(' ', '-').toStdString());
+            Keys(child, {"Escape"});
+            ASSERT_TRUE(Gone(child)) << "Escape closed the dialog over it";
+            shown = Windows(program.processId(), "");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end()) << "it is still there";
+        }
+        if (std::string(d.title) == "Preferences") {
+            // Every page visited with the keys of the page list: each shows
+            // its own title in the banner.
+            const std::optional<Geometry> at = GeometryOf(dialog);
+            ASSERT_TRUE(at);
+            const auto pageTitle = [&] {
+                return QGuiApplication::primaryScreen()
+                    ->grabWindow(0, at->x + kPageTitle.x(), at->y + kPageTitle.y(), kPageTitle.width(),
+                                 kPageTitle.height())
+                    .toImage();
+            };
+            Click(dialog, kFirstPageX, kFirstPageY);
+            QTest::qWait(300);
+            QImage before = pageTitle();
+            int pages = 0;
+            for (const CtfPrefsPages::Entry& entry : CtfPrefsPages::Make()) {
+                delete entry.page;
+                ++pages;
+            }
+            ASSERT_GT(pages, 1);
+            for (int page = 1; page < pages; ++page) {
+                Keys(dialog, {"Down"});
+                QTest::qWait(200);
+                const QImage now = pageTitle();
+                EXPECT_NE(now, before) << "page " << page << " shows its own title";
+                before = now;
+                const std::vector<std::string> shown = Windows(program.processId(), "");
+                ASSERT_NE(std::find(shown.begin(), shown.end(), dialog), shown.end()) << "page " << page;
+            }
+            Picture("preferences-last-page");
+        }
+        Keys(dialog, {"Escape"});
+        ASSERT_TRUE(Gone(dialog)) << "Escape cancelled it";
+    }
+
+    // The About box goes on Escape too.
+    const std::set<std::string> known = Known();
+    Keys(frame, {"alt+h", "a"});
+    std::vector<std::string> about;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            about.clear();
+            for (const std::string& id : Windows(program.processId(), ""))
+                if (!known.count(id))
+                    about.push_back(id);
+            return !about.empty();
+        },
+        5000))
+        << "Help > About opened the About box";
+    Picture("about");
+    Keys(about.front(), {"Escape"});
+    EXPECT_TRUE(Gone(about.front())) << "Escape closed the About box";
+
+    ExitByMenu(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, DialogWindows, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Openbox") : std::string("NoWindowManager");
+                         });
+
+} // namespace

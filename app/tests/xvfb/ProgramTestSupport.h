@@ -1,0 +1,79 @@
+// What the tests of the real program share: the path of build/bin/Tessaform,
+// xdotool and the other X tools run with their output, waiting for a
+// condition while the test's own windows keep answering the X server, and
+// the program's windows as xdotool finds them.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace programtest {
+
+// build/tests/<this program> beside build/bin/Tessaform.
+inline std::string ProgramPath() {
+    namespace fs = std::filesystem;
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "Tessaform").string();
+}
+
+// The program's environment: a home of the test's own (settings, state and
+// temporary files inside it), Mesa's software renderer, Qt's X11 platform.
+inline QProcessEnvironment ProgramEnvironment(const std::string& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+    env.insert("XDG_STATE_HOME", QString::fromStdString(home + "/state"));
+    env.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
+    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+}
+
+// Runs an X tool with the arguments; its output, empty when it failed.
+inline std::string RunTool(const QString& tool, const QStringList& args) {
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return "";
+    }
+    return process.exitCode() == 0 ? process.readAllStandardOutput().toStdString() : "";
+}
+
+inline std::string Xdotool(const QStringList& args) {
+    return RunTool("xdotool", args);
+}
+
+// Polls until the condition holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        // The test's own windows keep answering the X server meanwhile.
+        QTest::qWait(50);
+    }
+    return condition();
+}
+
+// The visible windows of the process with a name holding the text (all the
+// conditions: xdotool's default is any of them).
+inline std::vector<std::string> Windows(qint64 pid, const std::string& name) {
+    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                                    "--name", QString::fromStdString(name)}));
+    std::vector<std::string> found;
+    for (std::string id; ids >> id;)
+        found.push_back(id);
+    return found;
+}
+
+} // namespace programtest
