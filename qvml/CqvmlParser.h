@@ -113,6 +113,10 @@ void CqvmlParser::ReadAttributeOf(CqvmlParser& parser, const SqvmlTag& row, E* e
         element->AddAttribute(name, value);
         parser.ReportDataError("the list \"" + name + "\" of \"" + row.tag + "\" expands past the limit");
         break;
+    case EqvmlRead::NotFinite:
+        element->AddAttribute(name, value);
+        parser.ReportNotFinite(row.tag, name, value);
+        break;
     case EqvmlRead::Taken:
         if constexpr (requires(CqvmlDocument& d, E* e) { d.RegisterElement(0u, e); }) {
             CqvmlDocument* document = parser.QvmlDocument();

@@ -43,10 +43,14 @@ public:
     virtual void OnFatalError(unsigned int line, const std::string& message);
     virtual void OnException(const std::string& message);
 
+    // The first value refused by a builder in the last parse, for the user.
+    const std::string& GetFirstDataError() const { return m_firstDataError; }
+
 protected:
     CxmlDocument* GetDocument() const { return m_document; }
     // For builders: a value that cannot be taken in fails the whole read.
     void ReportDataError(const std::string& message);
+    void ReportNotFinite(const std::string& tag, const std::string& name, const std::string& value);
 
 private:
     friend class CxrsParser;
@@ -55,6 +59,7 @@ private:
 
     CxmlDocument* m_document = nullptr;
     int m_dataErrors = 0;
+    std::string m_firstDataError;
     // Where the open start tag stands, asked only when a value is refused.
     const CxrsParser* m_reader = nullptr;
 };

@@ -318,6 +318,37 @@ void CsgTransformParams::RestoreComponents(const Vect (&entries)[8]) {
     m_matrixDirty = true;
 }
 
+void CsgTransformParams::SetStoredComponents(const Vect& translation, const Vect& rotation, const Vect& scaling,
+                                             const Vect& rotationPivot, const Vect& rotationAxis,
+                                             const Vect& scalingPivot, const Vect& rotationCompensation,
+                                             const Vect& scalingCompensation) {
+    const Vect entries[8] = {translation,  rotation,     scaling,  rotationPivot, rotationAxis,
+                             scalingPivot, rotationCompensation, scalingCompensation};
+    RestoreComponents(entries);
+    // The pivot went through the scaling part and comes back through its
+    // inverse: a step in the last place can make it read back as it was
+    // stored, so that saving again writes the same number.
+    double Vect::*const axes[3] = {&Vect::x, &Vect::y, &Vect::z};
+    for (double Vect::*axis : axes) {
+        const double found = m_rotationPivotOffset.*axis;
+        if (GetRotationPivot().*axis == rotationPivot.*axis)
+            continue;
+        double down = found, up = found;
+        for (int step = 0; step < 8; ++step) {
+            down = std::nextafter(down, -HUGE_VAL);
+            up = std::nextafter(up, HUGE_VAL);
+            m_rotationPivotOffset.*axis = down;
+            if (GetRotationPivot().*axis == rotationPivot.*axis)
+                break;
+            m_rotationPivotOffset.*axis = up;
+            if (GetRotationPivot().*axis == rotationPivot.*axis)
+                break;
+            m_rotationPivotOffset.*axis = found;
+        }
+    }
+    m_matrixDirty = true;
+}
+
 CqvArchive& operator<<(CqvArchive& archive, const CsgTransformParams& params) {
     const Vect entries[8] = {params.GetTranslation(),
                              params.GetRotation(),

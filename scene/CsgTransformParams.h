@@ -58,6 +58,14 @@ public:
     // The rotation pivot as an object-space point.
     Vect GetRotationPivot() const;
     void SetRotationPivot(const Vect& p);
+    // Every component as a file stores it: the scaling pivot point (the
+    // negated offset) and the rotation pivot as an object-space point, taken
+    // without the setters' compensation, so that the transform reads back as
+    // it was written; the rotation pivot answers that point again exactly
+    // whenever a double within a few units in the last place allows.
+    void SetStoredComponents(const Vect& translation, const Vect& rotation, const Vect& scaling,
+                             const Vect& rotationPivot, const Vect& rotationAxis, const Vect& scalingPivot,
+                             const Vect& rotationCompensation, const Vect& scalingCompensation);
     void SetScalingPivot(const Vect& p);
 
     const Vect& GetPivotOrientation() const { return m_pivotOrientation; }
