@@ -398,7 +398,11 @@ bool ReadMaterial(LoadContext& context, CqvmlMaterial& element, bool withShots) 
         material->SetTexture(texture);
         context.textures.push_back(texture);
     }
-    const std::int32_t id = database.AddEntity(material, true);
+    // The material keeps its id where it is free, so that saving again
+    // writes the same file.
+    std::int32_t id = element.GetId() > 0 ? Translate(kEntityKind, element.GetId(), context.entityOffset) : 0;
+    if (id == 0 || !database.InsertEntity(material, id, true))
+        id = database.AddEntity(material, true);
     if (id == kNoElementId) {
         delete material;
         return false;
@@ -572,7 +576,10 @@ bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* target
                     const CqvmlReferenceDistance* distance = element.GetReferenceDistance();
                     if (space != nullptr && distance != nullptr && !(distance->GetSd() > 0))
                         space->SetScaleDistance(MeasuredScaleDistance(*this, *space));
-                    if (space != nullptr && AddEntity(space, true) == kNoElementId)
+                    const std::int32_t spaceId =
+                        element.GetId() > 0 ? Translate(kEntityKind, element.GetId(), context.entityOffset) : 0;
+                    if (space != nullptr && (spaceId == 0 || !InsertEntity(space, spaceId, true)) &&
+                        AddEntity(space, true) == kNoElementId)
                         delete space;
                 }
                 CqvMonoCalibrationManip* manip = ReadManipReferenceSystem(element, context.locatorOffset);

@@ -120,6 +120,7 @@ CsgTransformParams& CsgTransformParams::operator=(const CsgTransformParams& othe
     m_scalingPivotOffset = other.m_scalingPivotOffset;
     m_rotationCompensation = other.m_rotationCompensation;
     m_scalingCompensation = other.m_scalingCompensation;
+    m_storedPivot = other.m_storedPivot;
     m_matrixDirty = other.m_matrixDirty;
     m_matrix = other.m_matrix;
     return *this;
@@ -212,6 +213,11 @@ void CsgTransformParams::SetScalingCompensation(const Vect& v) {
 }
 
 Vect CsgTransformParams::GetRotationPivot() const {
+    const auto same = [](const Vect& a, const Vect& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const StoredPivot& s = m_storedPivot;
+    if (s.set && same(s.offset, m_rotationPivotOffset) && same(s.scaling, m_scaling) &&
+        same(s.scalingOffset, m_scalingPivotOffset) && same(s.scalingCompensation, m_scalingCompensation))
+        return s.pivot;
     return GetScalingMatrix().Invert().TransformPoint(Negated(m_rotationPivotOffset));
 }
 
@@ -325,27 +331,8 @@ void CsgTransformParams::SetStoredComponents(const Vect& translation, const Vect
     const Vect entries[8] = {translation,  rotation,     scaling,  rotationPivot, rotationAxis,
                              scalingPivot, rotationCompensation, scalingCompensation};
     RestoreComponents(entries);
-    // The pivot went through the scaling part and comes back through its
-    // inverse: a step in the last place can make it read back as it was
-    // stored, so that saving again writes the same number.
-    double Vect::*const axes[3] = {&Vect::x, &Vect::y, &Vect::z};
-    for (double Vect::*axis : axes) {
-        const double found = m_rotationPivotOffset.*axis;
-        if (GetRotationPivot().*axis == rotationPivot.*axis)
-            continue;
-        double down = found, up = found;
-        for (int step = 0; step < 8; ++step) {
-            down = std::nextafter(down, -HUGE_VAL);
-            up = std::nextafter(up, HUGE_VAL);
-            m_rotationPivotOffset.*axis = down;
-            if (GetRotationPivot().*axis == rotationPivot.*axis)
-                break;
-            m_rotationPivotOffset.*axis = up;
-            if (GetRotationPivot().*axis == rotationPivot.*axis)
-                break;
-            m_rotationPivotOffset.*axis = found;
-        }
-    }
+    m_storedPivot = {true, rotationPivot, m_rotationPivotOffset, m_scaling, m_scalingPivotOffset,
+                     m_scalingCompensation};
     m_matrixDirty = true;
 }
 
