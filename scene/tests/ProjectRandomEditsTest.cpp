@@ -14,6 +14,7 @@
 #include "database/CqvShotLoadedHandler.h"
 #include "image/CqvPNGSaver.h"
 #include "kernel/CqvShotCheckFileHandler.h"
+#include "mesh/CqvUV.h"
 #include "kernel/CqvTextureFolderRecord.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgMesh.h"
@@ -37,6 +38,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +76,8 @@ struct FindImages : CqvShotLoadedHandler {
 struct Snapshot {
     std::map<std::string, double> exact;
     std::map<std::string, double> angles;
+    // Texture coordinates, which the file keeps to four decimals.
+    std::map<std::string, double> coordinates;
     std::map<std::string, std::string> texts;
 };
 
@@ -109,6 +113,26 @@ Snapshot Take(CqvDatabase& db) {
             s.angles[key + " rotation.y"] = r.y;
             s.angles[key + " rotation.z"] = r.z;
             s.exact[key + " vertices"] = mesh->GetTopoMesh().Vertices().GetCount();
+            // Texture coordinates of the faces mapped at every corner (the
+            // file has no room for the others).
+            CqvCollection<CqvFace*>& faces = mesh->GetTopoMesh().Faces();
+            for (int f = 0; f < faces.GetCount(); ++f) {
+                std::vector<V> corners;
+                const CqvHalfEdge* h = faces[f]->halfEdge;
+                do {
+                    V uv;
+                    if (!h->GetCurrentUVCoords(uv))
+                        break;
+                    corners.push_back(uv);
+                    h = h->previous;
+                } while (h != faces[f]->halfEdge);
+                if (h == faces[f]->halfEdge && !corners.empty())
+                    for (std::size_t c = 0; c < corners.size(); ++c)
+                        for (const auto& [axis, value] :
+                             {std::pair("u", corners[c].x), std::pair("v", corners[c].y), std::pair("w", corners[c].z)})
+                            s.coordinates[key + " face " + std::to_string(f) + " corner " + std::to_string(c) + " " +
+                                          axis] = value;
+            }
         } else if (auto* space = dynamic_cast<CsgWorldSpace*>(entity)) {
             s.exact["reference distance"] = space->GetReferenceDistance();
             s.exact["scale distance"] = space->GetScaleDistance();
@@ -145,6 +169,12 @@ void ExpectSameValues(const Snapshot& saved, const Snapshot& read) {
         const auto found = read.angles.find(key);
         ASSERT_NE(found, read.angles.end()) << key;
         EXPECT_NEAR(found->second, value, 1e-14 * (1 + std::fabs(value))) << key;
+    }
+    ASSERT_EQ(saved.coordinates.size(), read.coordinates.size());
+    for (const auto& [key, value] : saved.coordinates) {
+        const auto found = read.coordinates.find(key);
+        ASSERT_NE(found, read.coordinates.end()) << key;
+        EXPECT_NEAR(found->second, value, 0.5e-4) << key;
     }
 }
 
@@ -244,6 +274,25 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
         mesh->GetTransformParams().SetTranslation(vect(-10, 10));
         into.AddEntity(mesh, true);
     };
+    // Two faces, the first mapped at every corner, the second at some only.
+    const auto addMappedMesh = [&](CqvDatabase& into) {
+        auto* mesh = new CsgMesh;
+        mesh->SetName(("mapped" + std::to_string(made++)).c_str());
+        const std::vector<CqvFace*> faces = scenetest::BuildFaces(
+            mesh->GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+            {{0, 1, 2, 3}, {1, 4, 5, 2}});
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            CqvHalfEdge* corner = faces[f]->halfEdge;
+            for (int i = 0; i < 4 - static_cast<int>(f) * (1 + pick(3)); ++i) {
+                auto* uv = new CqvUV(V(real(0, 1), real(0, 1), 1));
+                mesh->GetTopoMesh().AdoptUV(uv);
+                corner->SetUV(0, uv);
+                corner = corner->previous;
+            }
+            faces[f]->UpdateUVCache();
+        }
+        into.AddEntity(mesh, true);
+    };
     const auto addMaterial = [&](CqvDatabase& into, bool textured) {
         auto* material = new CsgTexturableColorMaterial;
         material->SetName(("material" + std::to_string(made++)).c_str());
@@ -273,7 +322,7 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
     };
 
     for (int edit = 0; edit < edits; ++edit) {
-        const int kind = pick(11);
+        const int kind = pick(12);
         SCOPED_TRACE("edit " + std::to_string(edit) + " of kind " + std::to_string(kind));
         std::vector<CqvEntity*> boxes = meshes(*db);
         CsgTransformParams* t =
@@ -307,6 +356,7 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
             break;
         }
         case 9: addMaterial(*db, pick(2) == 0); break;
+        case 10: addMappedMesh(*db); break;
         default:
             if (boxes.size() > 1)
                 delete db->RemoveEntity(boxes.back()->GetId(), true);
