@@ -4,6 +4,7 @@
 // texture images are the same bytes, every value read back is the value
 // saved, and clearing the texture folder keeps the photograph kept there.
 // TF_RANDOM_EDITS sets the number of edits (default 60), TF_RANDOM_SEED the seed.
+#include "ProjectFolderFixture.h"
 #include "SceneMeshFixtures.h"
 
 #include "database/CqvCameraDevice.h"
@@ -45,11 +46,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using V = CqvVect3<double>;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int FromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -178,17 +174,8 @@ void ExpectSameValues(const Snapshot& saved, const Snapshot& read) {
     }
 }
 
-class ProjectRandomEdits : public ::testing::Test {
+class ProjectRandomEdits : public scenetest::ProjectFolder {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tfrandom-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    CqvString PathOf(const std::string& name) const { return CqvString((m_folder / name).string()); }
-
     std::unique_ptr<CqvDatabase> Open(const std::string& name) {
         auto db = std::make_unique<CqvDatabase>(true);
         db->SetCreateShotHandler(&m_shots);
@@ -198,7 +185,6 @@ protected:
         return db;
     }
 
-    fs::path m_folder;
     ShotMaker m_shots;
     FindImages m_images;
 };
@@ -374,15 +360,15 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
 
         std::unique_ptr<CqvDatabase> reopened = Open("one.qvi");
         ASSERT_TRUE(reopened->SaveQvml(PathOf("two.qvi"), 2, -1, true));
-        std::string second = ReadAll(m_folder / "two.qvi");
+        std::string second = scenetest::ReadBytes(m_folder / "two.qvi");
         for (const char* name : {"two.qvi", "two_TX"})
             for (auto at = second.find(name); at != std::string::npos; at = second.find(name, at))
                 second.replace(at, 3, "one");
-        ASSERT_EQ(ReadAll(m_folder / "one.qvi"), second);
+        ASSERT_EQ(scenetest::ReadBytes(m_folder / "one.qvi"), second);
         // Textures not loaded since reading keep their links and write nothing.
         if (fs::exists(m_folder / "two_TX")) {
             for (const auto& entry : fs::directory_iterator(m_folder / "two_TX"))
-                EXPECT_EQ(ReadAll(entry.path()), ReadAll(m_folder / "one_TX" / entry.path().filename()))
+                EXPECT_EQ(scenetest::ReadBytes(entry.path()), scenetest::ReadBytes(m_folder / "one_TX" / entry.path().filename()))
                     << entry.path().filename();
         }
         ExpectSameValues(Take(*db), Take(*reopened));

@@ -2,6 +2,7 @@
 // writes the same bytes: transforms with moved pivots, the coordinate
 // system's distances, the cameras' fields of view. Numbers that are not
 // finite are refused when read, naming their element, and never written.
+#include "ProjectFolderFixture.h"
 #include "SceneMeshFixtures.h"
 
 #include "database/CqvCameraDevice.h"
@@ -32,11 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using V = CqvVect3<double>;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct ShotMaker : CqvCreateShotHandler {
     CqvShot* CreateShot() override { return new CqvShot; }
 };
@@ -45,17 +41,8 @@ struct AcceptImages : CqvShotLoadedHandler {
     bool OnShotLoaded(CqvShot*, const CqvString&, const CqvString&, const CqvString&) override { return true; }
 };
 
-class ProjectReadsBack : public ::testing::Test {
+class ProjectReadsBack : public scenetest::ProjectFolder {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tfreadsback-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    CqvString PathOf(const std::string& name) const { return CqvString((m_folder / name).string()); }
-
     // Reads the file into the database; true when it was read whole.
     bool Open(CqvDatabase& db, const std::string& name) {
         db.SetCreateShotHandler(&m_shots);
@@ -69,14 +56,13 @@ protected:
         ASSERT_TRUE(Open(reopened, "first.qvi"));
         ASSERT_TRUE(reopened.SaveQvml(PathOf("second.qvi"), 2, -1, true));
         // The two files name themselves differently.
-        std::string second = ReadAll(m_folder / "second.qvi");
+        std::string second = scenetest::ReadBytes(m_folder / "second.qvi");
         const std::string secondName = "second.qvi", firstName = "first.qvi";
         for (auto at = second.find(secondName); at != std::string::npos; at = second.find(secondName, at))
             second.replace(at, secondName.size(), firstName);
-        EXPECT_EQ(ReadAll(m_folder / "first.qvi"), second);
+        EXPECT_EQ(scenetest::ReadBytes(m_folder / "first.qvi"), second);
     }
 
-    fs::path m_folder;
     ShotMaker m_shots;
     AcceptImages m_images;
 };
@@ -190,7 +176,7 @@ TEST_F(ProjectReadsBack, CoordinateSystemKeepsItsDistances) {
     EXPECT_EQ(read->GetReferenceDistance(), 8);
     EXPECT_EQ(read->GetScaleDistance(), 8);
 
-    std::string text = ReadAll(m_folder / "first.qvi");
+    std::string text = scenetest::ReadBytes(m_folder / "first.qvi");
     const auto at = text.find(" sd=\"8\"");
     ASSERT_NE(at, std::string::npos);
     text.erase(at, 7);
@@ -278,10 +264,10 @@ TEST_F(ProjectReadsBack, NonFiniteNumbersAreNeverWritten) {
         CqvLocator* locator = PlacedLocator("a", {1, 2, 3});
         db.AddLocator(locator, true);
         ASSERT_TRUE(db.SaveQvml(PathOf("p.qvi"), 2, -1, true));
-        const std::string before = ReadAll(m_folder / "p.qvi");
+        const std::string before = scenetest::ReadBytes(m_folder / "p.qvi");
         locator->m_y = bad;
         EXPECT_FALSE(db.SaveQvml(PathOf("p.qvi"), 2, -1, true));
-        EXPECT_EQ(ReadAll(m_folder / "p.qvi"), before);
+        EXPECT_EQ(scenetest::ReadBytes(m_folder / "p.qvi"), before);
         std::size_t files = 0;
         for (const auto& entry : fs::directory_iterator(m_folder))
             files += entry.path().filename() != "p.qvi";
