@@ -26,6 +26,7 @@ bool CxmlParser::Run(const std::string& path, const char* data, std::size_t size
     m_document = document;
     m_dataErrors = 0;
     m_firstDataError.clear();
+    m_leftOut.clear();
     m_reader = nullptr;
     ResetIndexBudget();
     if (!document)
@@ -91,6 +92,12 @@ void CxmlParser::ReportDataError(const std::string& message)
 void CxmlParser::ReportNotFinite(const std::string& tag, const std::string& name, const std::string& value)
 {
     ReportDataError("the value \"" + value + "\" of \"" + name + "\" in \"" + tag + "\" is not a finite number");
+}
+
+void CxmlParser::ReportLeftOut(const std::string& tag, const std::string& name, const std::string& value)
+{
+    m_leftOut.push_back("the value \"" + value + "\" of \"" + name + "\" in \"" + tag +
+                        "\" is not a finite number");
 }
 
 void CxmlParser::OnWarning(unsigned int, const std::string&) {}

@@ -520,6 +520,8 @@ bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* target
         m_loadError = CqvString(parser.GetFirstDataError().c_str());
         return false;
     }
+    for (const std::string& value : parser.GetLeftOutValues())
+        std::cerr << "Project file: " << value << "; the setting keeps its default.\n";
     CqvmlProject& root = *document.GetProject();
     if (!m_entityFactory)
         m_entityFactory = DefaultEntityFactory;

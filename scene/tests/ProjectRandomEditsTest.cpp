@@ -3,7 +3,7 @@
 // project is saved, opened again and saved again: the two files and their
 // texture images are the same bytes, every value read back is the value
 // saved, and clearing the texture folder keeps the photograph kept there.
-// TF_RANDOM_EDITS sets the number of edits (default 60), TF_RANDOM_SEED the seed.
+// TF_RANDOM_EDITS sets the number of edits (default 200), TF_RANDOM_SEED the seed.
 #include "ProjectFolderFixture.h"
 #include "SceneMeshFixtures.h"
 
@@ -199,7 +199,7 @@ void WritePhotograph(const fs::path& path, int w, int h) {
 }
 
 TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
-    const int edits = FromEnvironment("TF_RANDOM_EDITS", 60);
+    const int edits = FromEnvironment("TF_RANDOM_EDITS", 200);
     const unsigned seed = static_cast<unsigned>(FromEnvironment("TF_RANDOM_SEED", 20261219));
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -349,7 +349,9 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
             break;
         }
 
-        ASSERT_TRUE(db->SaveQvml(PathOf("one.qvi"), 2, -1, true));
+        // Saved as the document saves itself, its textures then using the
+        // files written; the copy below keeps them.
+        ASSERT_TRUE(db->SaveQvml(PathOf("one.qvi"), 2, -1, false));
         // Clearing the texture folder, as a save of the document does.
         std::set<CqvString> used;
         CsgProjectFiles::GetInstance().CollectTextureFileNames(*db, used);
@@ -365,13 +367,22 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
             for (auto at = second.find(name); at != std::string::npos; at = second.find(name, at))
                 second.replace(at, 3, "one");
         ASSERT_EQ(scenetest::ReadBytes(m_folder / "one.qvi"), second);
-        // Textures not loaded since reading keep their links and write nothing.
-        if (fs::exists(m_folder / "two_TX")) {
-            for (const auto& entry : fs::directory_iterator(m_folder / "two_TX"))
-                EXPECT_EQ(scenetest::ReadBytes(entry.path()), scenetest::ReadBytes(m_folder / "one_TX" / entry.path().filename()))
-                    << entry.path().filename();
+        // Every texture image written again is the same.
+        const Snapshot values = Take(*reopened);
+        std::size_t images = 0;
+        for (const auto& entry : fs::directory_iterator(m_folder / "two_TX")) {
+            if (entry.path().filename() == CqvTextureFolderRecord::kFileName)
+                continue;
+            ++images;
+            EXPECT_EQ(scenetest::ReadBytes(entry.path()),
+                      scenetest::ReadBytes(m_folder / "one_TX" / entry.path().filename()))
+                << entry.path().filename();
         }
-        ExpectSameValues(Take(*db), Take(*reopened));
+        std::size_t textured = 0;
+        for (const auto& [key, text] : values.texts)
+            textured += text == "textured";
+        EXPECT_EQ(images, textured);
+        ExpectSameValues(Take(*db), values);
         if (HasFatalFailure() || HasFailure())
             return;
         // The next edit works on what was read.

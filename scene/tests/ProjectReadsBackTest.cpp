@@ -256,6 +256,33 @@ TEST_F(ProjectReadsBack, NonFiniteNumbersAreRefusedByName) {
     EXPECT_TRUE(tiny.GetLoadError().IsEmpty());
 }
 
+// A setting that is not a finite number leaves only itself out: the project
+// opens, the setting keeps its default and is saved as a number again.
+TEST_F(ProjectReadsBack, NonFiniteSettingsKeepTheirDefault) {
+    CqvDatabase db(true);
+    db.AddLocator(PlacedLocator("a", {1, 2, 3}), true);
+    db.GetDocumentPreferences().SetReal("TF-Zoom", 2.5);
+    db.GetDocumentPreferences().SetInteger("TF-Step", 3);
+    ASSERT_TRUE(db.SaveQvml(PathOf("p.qvi"), 2, -1, true));
+    std::string text = scenetest::ReadBytes(m_folder / "p.qvi");
+    const auto at = text.find("v=\"2.5\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 7, "v=\"-inf\"");
+    std::ofstream(m_folder / "p.qvi", std::ios::binary) << text;
+
+    CqvDatabase read(true);
+    ASSERT_TRUE(Open(read, "p.qvi")) << read.GetLoadError().ToCharString();
+    EXPECT_EQ(read.GetLocatorIterator().GetCount(), 1);
+    double zoom = -1;
+    ASSERT_TRUE(read.GetDocumentPreferences().GetReal("TF-Zoom", zoom));
+    EXPECT_EQ(zoom, 0);
+    std::int32_t step = 0;
+    EXPECT_TRUE(read.GetDocumentPreferences().GetInteger("TF-Step", step));
+    EXPECT_EQ(step, 3);
+    ASSERT_TRUE(read.SaveQvml(PathOf("again.qvi"), 2, -1, true));
+    EXPECT_EQ(scenetest::ReadBytes(m_folder / "again.qvi").find("inf"), std::string::npos);
+}
+
 // A document holding a number that is not finite is not saved; the file
 // saved before stays as it was.
 TEST_F(ProjectReadsBack, NonFiniteNumbersAreNeverWritten) {
