@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/CqvString.h"
+#include "scene/CsgWorldSpace.h"
 
 #include <gtest/gtest.h>
 
@@ -33,5 +34,24 @@ protected:
 
     std::filesystem::path m_folder;
 };
+
+// A coordinate system with its origin at o, its x axis towards x, its y axis
+// towards y, and the scale given by the distance between the points a and
+// b, which the user set and the scene has.
+inline CsgWorldSpace* NewWorldSpace(int o, int x, int y, int a, int b, double distance) {
+    auto* space = new CsgWorldSpace;
+    space->m_origin = o;
+    space->m_firstAxisPoints[0] = o;
+    space->m_firstAxisPoints[1] = x;
+    space->m_secondAxisPoints[0] = o;
+    space->m_secondAxisPoints[1] = y;
+    space->m_firstAxisDirection = 1;
+    space->m_secondAxisDirection = 2;
+    space->m_scalePoints[0] = a;
+    space->m_scalePoints[1] = b;
+    space->SetReferenceDistance(distance);
+    space->SetScaleDistance(distance);
+    return space;
+}
 
 } // namespace scenetest

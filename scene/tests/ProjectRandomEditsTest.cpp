@@ -238,19 +238,7 @@ TEST_F(ProjectRandomEdits, SaveReopenSaveGivesTheSameBytesAndValues) {
         shot->GetCamera().SetFocal(real(30, 300), 0);
         db->AddShot(shot, true);
     }
-    auto* space = new CsgWorldSpace;
-    space->m_origin = locators[0];
-    space->m_firstAxisPoints[0] = locators[0];
-    space->m_firstAxisPoints[1] = locators[1];
-    space->m_secondAxisPoints[0] = locators[0];
-    space->m_secondAxisPoints[1] = locators[2];
-    space->m_firstAxisDirection = 1;
-    space->m_secondAxisDirection = 2;
-    space->m_scalePoints[0] = locators[0];
-    space->m_scalePoints[1] = locators[3];
-    space->SetReferenceDistance(8);
-    space->SetScaleDistance(8);
-    db->AddEntity(space, true);
+    db->AddEntity(scenetest::NewWorldSpace(locators[0], locators[1], locators[2], locators[0], locators[3], 8), true);
 
     int made = 0;
     const auto addMesh = [&](CqvDatabase& into) {

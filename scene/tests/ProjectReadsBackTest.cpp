@@ -155,19 +155,7 @@ TEST_F(ProjectReadsBack, CoordinateSystemKeepsItsDistances) {
     const std::int32_t a = db.AddLocator(PlacedLocator("a", {0, 0, 0}), true);
     const std::int32_t b = db.AddLocator(PlacedLocator("b", {8, 0, 0}), true);
     const std::int32_t c = db.AddLocator(PlacedLocator("c", {0, 8, 0}), true);
-    auto* space = new CsgWorldSpace;
-    space->m_origin = a;
-    space->m_firstAxisPoints[0] = a;
-    space->m_firstAxisPoints[1] = b;
-    space->m_secondAxisPoints[0] = a;
-    space->m_secondAxisPoints[1] = c;
-    space->m_firstAxisDirection = 1;
-    space->m_secondAxisDirection = 2;
-    space->m_scalePoints[0] = a;
-    space->m_scalePoints[1] = b;
-    space->SetReferenceDistance(8);
-    space->SetScaleDistance(8);
-    db.AddEntity(space, true);
+    db.AddEntity(scenetest::NewWorldSpace(a, b, c, a, b, 8), true);
 
     CqvDatabase reopened(true);
     ExpectSameBytesAfterReopening(db, reopened);
