@@ -510,7 +510,8 @@ bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* target
         if (!projectFolder.empty() && projectFolder.back() != '/')
             projectFolder += '/';
         xmlRemoveUnownedTemporaries(projectFolder, ".tfsave-");
-        xmlRemoveUnownedTemporaries(projectFolder + Text(GetFileBaseName(path)) + "_TX/", ".tftex-");
+        for (const char* prefix : {".tftex-", ".tfsave-"})
+            xmlRemoveUnownedTemporaries(projectFolder + Text(GetFileBaseName(path)) + "_TX/", prefix);
     }
     CqvmlDocument document;
     CqvmlParser parser;

@@ -385,7 +385,9 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
         if (!projectFolder.empty() && projectFolder.back() != '/')
             projectFolder += '/';
         xmlRemoveUnownedTemporaries(projectFolder, ".tfsave-");
-        xmlRemoveUnownedTemporaries(projectFolder + Text(baseName) + "_TX/", ".tftex-");
+        // A texture image written on its own (".tfsave-") or by a save.
+        for (const char* prefix : {".tftex-", ".tfsave-"})
+            xmlRemoveUnownedTemporaries(projectFolder + Text(baseName) + "_TX/", prefix);
     }
     const auto dropPending = [&pending] {
         for (const PendingTexture& p : pending) {

@@ -796,6 +796,7 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
     // until it lets go, and files of other names stay.
     std::ofstream(m_folder / ".tfsave-Killed") << "left";
     std::ofstream(m_folder / "big_TX" / ".tftex-Killed") << "left";
+    std::ofstream(m_folder / "big_TX" / ".tfsave-Killed") << "left";
     std::ofstream(m_folder / ".tfsave-toolong") << "left";
     std::ofstream(m_folder / "big_TX" / "tftex-Killed") << "left";
     int ready[2], release[2];
@@ -818,25 +819,25 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
     ASSERT_EQ(answer, 'y');
     const auto temporaries = [this] {
         std::set<std::string> found;
-        for (const fs::path& dir : {m_folder, m_folder / "big_TX"})
-            for (const auto& entry : fs::directory_iterator(dir)) {
+        for (const std::string sub : {"", "big_TX/"})
+            for (const auto& entry : fs::directory_iterator(m_folder / sub)) {
                 const std::string name = entry.path().filename().string();
                 if (name.rfind(".tfsave-", 0) == 0 || name.rfind(".tftex-", 0) == 0 || name == "tftex-Killed")
-                    found.insert(name);
+                    found.insert(sub + name);
             }
         return found;
     };
     std::set<std::string> planted = temporaries();
-    EXPECT_GE(planted.size(), 5u);
+    EXPECT_GE(planted.size(), 6u);
     CqvDatabase reopened(true);
     Attach(reopened);
     ASSERT_TRUE(reopened.LoadQvml(path, -1, nullptr));
     std::set<std::string> left = temporaries();
     std::string heldName;
     for (const std::string& name : left)
-        if (name != ".tfsave-toolong" && name != "tftex-Killed")
+        if (name != ".tfsave-toolong" && name != "big_TX/tftex-Killed")
             heldName = name;
-    EXPECT_EQ(left, (std::set<std::string>{heldName, ".tfsave-toolong", "tftex-Killed"}));
+    EXPECT_EQ(left, (std::set<std::string>{heldName, ".tfsave-toolong", "big_TX/tftex-Killed"}));
     EXPECT_EQ(heldName.rfind(".tfsave-", 0), 0u);
 
     // Once its program has ended, the next save takes it too.
@@ -846,7 +847,7 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
     ::close(ready[1]);
     ::close(release[0]);
     ASSERT_TRUE(next.SaveQvml(path, 2, -1, true));
-    EXPECT_EQ(temporaries(), (std::set<std::string>{".tfsave-toolong", "tftex-Killed"}));
+    EXPECT_EQ(temporaries(), (std::set<std::string>{".tfsave-toolong", "big_TX/tftex-Killed"}));
 }
 
 } // namespace
