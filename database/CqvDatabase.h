@@ -254,6 +254,9 @@ public:
     // Adds what the file holds; without an entity factory the default one
     // builds meshes. False when the file could not be read whole.
     bool LoadQvml(const CqvString& path, int loadMask, CsgGroup* targetGroup);
+    // Why the last LoadQvml refused its file, when a value of it was refused
+    // (empty otherwise).
+    const CqvString& GetLoadError() const { return m_loadError; }
     // The first camera device of a project file, judged by its own version;
     // the caller owns it. Null when there is none or the file is broken.
     CqvCameraDevice* ReadCameraDeviceFile(const CqvString& path);
@@ -340,6 +343,7 @@ private:
     CqvCachedMap<CqvGeometricConstraint*> m_constraints;
     int m_constraintCounter = 0;
     CqvString m_author = "QUARVEL";
+    CqvString m_loadError;
     int m_currentFrame = 0;
     int m_firstFrame = 0;
     int m_lastFrame = 0;

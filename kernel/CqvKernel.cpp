@@ -20,6 +20,7 @@
 #include "kernel/CqvProjectFiles_Itf.h"
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "kernel/CqvShotCheckFileHandler.h"
+#include "kernel/CqvTextureFolderRecord.h"
 #include "kernel/qvMessageText.h"
 
 #include <fcntl.h>
@@ -197,9 +198,13 @@ bool CqvKernel::LoadDocument(const CqvString& path) {
     const bool loaded =
         m_projectFiles != nullptr && m_projectFiles->LoadProject(*m_database, path, kEveryKind, nullptr);
     if (!loaded) {
+        // The reason goes first: emptying the document clears it.
+        const CqvString reason = m_database->GetLoadError();
         EmptyDocument();
-        Prompt(qvMessageText(1000007, "Error during file load. Reverting to an empty document."),
-               CqvMessagePromptNotifier::kIconInformation, CqvMessagePromptNotifier::kButtonsOk);
+        CqvString text = qvMessageText(1000007, "Error during file load. Reverting to an empty document.");
+        if (!reason.IsEmpty())
+            text += CqvString("\n") + reason;
+        Prompt(text, CqvMessagePromptNotifier::kIconInformation, CqvMessagePromptNotifier::kButtonsOk);
         return false;
     }
     CqvDatabaseLoadedNotifier loadedNotifier;
@@ -374,29 +379,11 @@ void CqvKernel::PurgeTextureFolder() {
     m_projectFiles->CollectTextureFileNames(*m_database, used);
     const CqvString folder =
         GetFolderPath(m_documentName) + GetFileBaseName(m_documentName) + CqvString("_TX");
-    // The folder itself is never followed through a link.
-    const int folderFd = ::open(folder.ToCharString(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd < 0)
-        return;
-    DIR* dir = ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        ::close(folderFd);
-        return;
-    }
-    std::vector<std::string> doomed;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        struct stat info {};
-        if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        if (used.count(CqvString(name)) == 0)
-            doomed.push_back(name);
-    }
-    for (const std::string& name : doomed)
-        ::unlinkat(folderFd, name.c_str(), 0);
-    ::closedir(dir);
+    // Only texture images that the saves wrote there can go, never a file
+    // the project names.
+    CqvTextureFolderRecord::Purge(folder.ToCharString(), [&used](const std::string& name, const struct stat&) {
+        return used.count(CqvString(name.c_str())) != 0;
+    });
 }
 
 // ---------------------------------------------------------------------------

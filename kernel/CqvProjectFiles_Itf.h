@@ -24,6 +24,7 @@ public:
     virtual bool ResolveReferencedFile(CqvDatabase& database, CqvCheckFileHandler& handler,
                                        const CqvString& currentProjectPath,
                                        const CqvString& recordedProjectPath, const CqvString& reference) = 0;
-    // The file names (name and extension) of every file texture in use.
+    // The file names (name and extension) of every file the project refers
+    // to (textures, photographs and the others).
     virtual void CollectTextureFileNames(CqvDatabase& database, std::set<CqvString>& names) = 0;
 };

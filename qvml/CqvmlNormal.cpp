@@ -19,19 +19,19 @@ void CqvmlNormal::WriteAttributes(CxmlFormatter& formatter) const
     Attributes().Write(*this, formatter);
 }
 
-EqvmlRead CqvmlNormal::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+EqvmlRead CqvmlNormal::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
     if (name.size() == 1) {
         switch (name[0]) {
         case 'x':
             m_x = CxmlTranscoder::ToRealAttribute(text);
-            return EqvmlRead::Taken;
+            return transcoder.AcceptsReal(m_x) ? EqvmlRead::Taken : EqvmlRead::NotFinite;
         case 'y':
             m_y = CxmlTranscoder::ToRealAttribute(text);
-            return EqvmlRead::Taken;
+            return transcoder.AcceptsReal(m_y) ? EqvmlRead::Taken : EqvmlRead::NotFinite;
         case 'z':
             m_z = CxmlTranscoder::ToRealAttribute(text);
-            return EqvmlRead::Taken;
+            return transcoder.AcceptsReal(m_z) ? EqvmlRead::Taken : EqvmlRead::NotFinite;
         default:
             break;
         }

@@ -73,7 +73,10 @@ CxmlElement* CqvmlParser::ReadMeshPart(E* element, const char* tag, const CxmlAt
             continue;
         }
         element->AddAttribute(text, valueText);
-        ReportDataError("the list \"" + text + "\" of \"" + row->tag + "\" expands past the limit");
+        if (read == EqvmlRead::NotFinite)
+            ReportNotFinite(row->tag, text, valueText);
+        else
+            ReportDataError("the list \"" + text + "\" of \"" + row->tag + "\" expands past the limit");
     }
     return element;
 }
@@ -82,9 +85,11 @@ CxmlElement* CqvmlParser::BuildMeshPart(CqvmlMesh& mesh, const std::string& tag,
 {
     if (tag == "V")
         return ReadMeshPart(mesh.AddVertex(), "V", attributes,
-                            [](CqvmlVertex& vertex, char name, const char16_t* value) {
+                            [this](CqvmlVertex& vertex, char name, const char16_t* value) {
                                 double number;
                                 const EqvmlRead read = ReadReal(value, number);
+                                if (read == EqvmlRead::Taken && !AcceptsReal(number))
+                                    return EqvmlRead::NotFinite;
                                 if (read == EqvmlRead::Taken && name == 'x')
                                     vertex.SetX(number);
                                 else if (read == EqvmlRead::Taken && name == 'y')
@@ -102,9 +107,11 @@ CxmlElement* CqvmlParser::BuildMeshPart(CqvmlMesh& mesh, const std::string& tag,
                             });
     if (tag == "N")
         return ReadMeshPart(mesh.AddNormal(), "N", attributes,
-                            [](CqvmlNormal& normal, char name, const char16_t* value) {
+                            [this](CqvmlNormal& normal, char name, const char16_t* value) {
                                 double number;
                                 const EqvmlRead read = ReadReal(value, number);
+                                if (read == EqvmlRead::Taken && !AcceptsReal(number))
+                                    return EqvmlRead::NotFinite;
                                 if (read == EqvmlRead::Taken && name == 'x')
                                     normal.SetX(number);
                                 else if (read == EqvmlRead::Taken && name == 'y')
@@ -117,9 +124,11 @@ CxmlElement* CqvmlParser::BuildMeshPart(CqvmlMesh& mesh, const std::string& tag,
                             });
     if (tag == "TC")
         return ReadMeshPart(mesh.AddTextureCoordinate(), "TC", attributes,
-                            [](CqvmlTextureCoordinate& coordinate, char name, const char16_t* value) {
+                            [this](CqvmlTextureCoordinate& coordinate, char name, const char16_t* value) {
                                 double number;
                                 const EqvmlRead read = ReadReal(value, number);
+                                if (read == EqvmlRead::Taken && !AcceptsReal(number))
+                                    return EqvmlRead::NotFinite;
                                 if (read == EqvmlRead::Taken && name == 'u')
                                     coordinate.SetU(number);
                                 else if (read == EqvmlRead::Taken && name == 'v')

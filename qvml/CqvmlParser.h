@@ -9,6 +9,7 @@
 #include "qvml/TqvmlAttributeTable.h"
 
 #include <cstring>
+#include <set>
 #include <type_traits>
 
 class CqvmlMesh;
@@ -54,6 +55,10 @@ private:
 
     mutable CxmlDocument* m_castFrom = nullptr;
     mutable CqvmlDocument* m_cast = nullptr;
+    // The preferences and what they hold: a value refused there leaves only
+    // itself out, where elsewhere it refuses the file.
+    std::set<const CxmlElement*> m_preferenceElements;
+    bool m_inPreferences = false;
 };
 
 template <class E>
@@ -90,8 +95,15 @@ CxmlElement* CqvmlParser::BuildElement(CqvmlParser& parser, const SqvmlTag& row,
         }
     }
 
+    if (!parent)
+        parser.m_preferenceElements.clear();
+    parser.m_inPreferences =
+        (parent && parser.m_preferenceElements.count(parent) != 0) || std::strcmp(row.tag, "PREFS") == 0;
+    if (parser.m_inPreferences)
+        parser.m_preferenceElements.insert(element);
     for (int i = 0, count = attributes.GetCount(); i < count; ++i)
         ReadAttributeOf(parser, row, element, attributes.GetName(i), attributes.GetValue(i));
+    parser.m_inPreferences = false;
     return element;
 }
 
@@ -112,6 +124,16 @@ void CqvmlParser::ReadAttributeOf(CqvmlParser& parser, const SqvmlTag& row, E* e
         // The value is kept as read so nothing is lost should the caller write it.
         element->AddAttribute(name, value);
         parser.ReportDataError("the list \"" + name + "\" of \"" + row.tag + "\" expands past the limit");
+        break;
+    case EqvmlRead::NotFinite:
+        // A setting keeps its default; it is not kept as text either, so
+        // that it is never written back.
+        if (parser.m_inPreferences) {
+            parser.ReportLeftOut(row.tag, name, value);
+            break;
+        }
+        element->AddAttribute(name, value);
+        parser.ReportNotFinite(row.tag, name, value);
         break;
     case EqvmlRead::Taken:
         if constexpr (requires(CqvmlDocument& d, E* e) { d.RegisterElement(0u, e); }) {

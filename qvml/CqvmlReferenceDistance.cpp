@@ -11,6 +11,7 @@ const TqvmlAttributeTable<CqvmlReferenceDistance>& CqvmlReferenceDistance::Attri
     using W = EqvmlWhen;
     static const TqvmlAttributeTable<CqvmlReferenceDistance> table{
         {"d", K::Real, W::NotDefault, &CqvmlReferenceDistance::m_d, 1},
+        {"sd", K::Real, W::NotDefault, &CqvmlReferenceDistance::m_sd, 0},
         {"l1", K::Integer, W::Always, &CqvmlReferenceDistance::m_l1},
         {"l2", K::Integer, W::Always, &CqvmlReferenceDistance::m_l2},
     };

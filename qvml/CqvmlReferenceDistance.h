@@ -15,6 +15,10 @@ public:
 
     void SetD(double d) { m_d = d; }
     double GetD() const { return m_d; }
+    // The distance between the two locators in the scene as it stands (0:
+    // not stored, as in files of earlier versions).
+    void SetSd(double sd) { m_sd = sd; }
+    double GetSd() const { return m_sd; }
     void SetL1(int l1) { m_l1 = l1; }
     int GetL1() const { return m_l1; }
     void SetL2(int l2) { m_l2 = l2; }
@@ -22,6 +26,7 @@ public:
 
 private:
     double m_d = 1;
+    double m_sd = 0;
     int m_l1 = 0;
     int m_l2 = 0;
 };

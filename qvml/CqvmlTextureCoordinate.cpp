@@ -18,16 +18,16 @@ void CqvmlTextureCoordinate::WriteAttributes(CxmlFormatter& formatter) const
     Attributes().Write(*this, formatter);
 }
 
-EqvmlRead CqvmlTextureCoordinate::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder&)
+EqvmlRead CqvmlTextureCoordinate::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
     if (name.size() == 1) {
         switch (name[0]) {
         case 'u':
             m_u = CxmlTranscoder::ToRealAttribute(text);
-            return EqvmlRead::Taken;
+            return transcoder.AcceptsReal(m_u) ? EqvmlRead::Taken : EqvmlRead::NotFinite;
         case 'v':
             m_v = CxmlTranscoder::ToRealAttribute(text);
-            return EqvmlRead::Taken;
+            return transcoder.AcceptsReal(m_v) ? EqvmlRead::Taken : EqvmlRead::NotFinite;
         default:
             break;
         }

@@ -253,6 +253,9 @@ void CxmlFormatter::WriteAttribute(const std::string& name, double value, unsign
 
 void CxmlFormatter::PutRealAttribute(std::string_view name, double value, unsigned int scale)
 {
+    // No reader takes a number that is not finite back: the write fails.
+    if (!std::isfinite(value))
+        m_failed = true;
     Scope scope(*this);
     BeginAttribute(name);
     char* at = Room(64);

@@ -25,6 +25,8 @@ bool CxmlParser::Run(const std::string& path, const char* data, std::size_t size
 {
     m_document = document;
     m_dataErrors = 0;
+    m_firstDataError.clear();
+    m_leftOut.clear();
     m_reader = nullptr;
     ResetIndexBudget();
     if (!document)
@@ -82,8 +84,20 @@ bool CxmlParser::CreateTypedElement(const std::string&, const CxmlAttributeList&
 
 void CxmlParser::ReportDataError(const std::string& message)
 {
-    ++m_dataErrors;
+    if (m_dataErrors++ == 0)
+        m_firstDataError = message;
     OnError(m_reader ? m_reader->Line() : 0, message);
+}
+
+void CxmlParser::ReportNotFinite(const std::string& tag, const std::string& name, const std::string& value)
+{
+    ReportDataError("the value \"" + value + "\" of \"" + name + "\" in \"" + tag + "\" is not a finite number");
+}
+
+void CxmlParser::ReportLeftOut(const std::string& tag, const std::string& name, const std::string& value)
+{
+    m_leftOut.push_back("the value \"" + value + "\" of \"" + name + "\" in \"" + tag +
+                        "\" is not a finite number");
 }
 
 void CxmlParser::OnWarning(unsigned int, const std::string&) {}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CxmlAttributeList;
 class CxmlDocument;
@@ -43,10 +44,17 @@ public:
     virtual void OnFatalError(unsigned int line, const std::string& message);
     virtual void OnException(const std::string& message);
 
+    // The first value refused by a builder in the last parse, for the user.
+    const std::string& GetFirstDataError() const { return m_firstDataError; }
+    // Values of the last parse left out without failing it.
+    const std::vector<std::string>& GetLeftOutValues() const { return m_leftOut; }
+
 protected:
     CxmlDocument* GetDocument() const { return m_document; }
     // For builders: a value that cannot be taken in fails the whole read.
     void ReportDataError(const std::string& message);
+    void ReportNotFinite(const std::string& tag, const std::string& name, const std::string& value);
+    void ReportLeftOut(const std::string& tag, const std::string& name, const std::string& value);
 
 private:
     friend class CxrsParser;
@@ -55,6 +63,8 @@ private:
 
     CxmlDocument* m_document = nullptr;
     int m_dataErrors = 0;
+    std::string m_firstDataError;
+    std::vector<std::string> m_leftOut;
     // Where the open start tag stands, asked only when a value is refused.
     const CxrsParser* m_reader = nullptr;
 };

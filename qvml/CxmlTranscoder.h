@@ -3,6 +3,7 @@
 // whose ranges would expand past the budget reports failure.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,10 @@ public:
     // it is expanded (as one past the budget), since positions past what the
     // input can hold name nothing.
     void SetIndexLimit(std::uint32_t limit) { m_indexLimit = limit; }
+    // Readers of documents whose reals must all be finite (projects) refuse
+    // the others: the read of such a value then fails, naming its element.
+    void SetRefuseNonFinite(bool refuse) { m_refuseNonFinite = refuse; }
+    bool AcceptsReal(double value) const { return !m_refuseNonFinite || std::isfinite(value); }
     std::uint64_t GetIndexBudget() const { return m_indexBudget; }
 
 private:
@@ -60,4 +65,5 @@ private:
     std::uint32_t m_lastValue = 0;
     std::uint64_t m_indexBudget = kIndexListBudget;
     std::uint32_t m_indexLimit = UINT32_MAX;
+    bool m_refuseNonFinite = false;
 };

@@ -31,7 +31,8 @@ enum class EqvmlWhen {
     NotDefaultOrdered // reals: only when ordered and unequal (NaN is not written)
 };
 
-enum class EqvmlRead { Unknown, Taken, Refused };
+// NotFinite: a real that is not a finite number, where the reader refuses such values.
+enum class EqvmlRead { Unknown, Taken, Refused, NotFinite };
 
 struct SqvmlWord {
     const char* word;
@@ -133,9 +134,13 @@ public:
         case EqvmlKind::Unsigned:
             e.*std::get<unsigned E::*>(row->field) = static_cast<unsigned>(CxmlTranscoder::ToInt(text));
             break;
-        case EqvmlKind::Real:
-            e.*std::get<double E::*>(row->field) = CxmlTranscoder::ToRealAttribute(text);
+        case EqvmlKind::Real: {
+            const double value = CxmlTranscoder::ToRealAttribute(text);
+            if (!t.AcceptsReal(value))
+                return EqvmlRead::NotFinite;
+            e.*std::get<double E::*>(row->field) = value;
             break;
+        }
         case EqvmlKind::Boolean:
             e.*std::get<bool E::*>(row->field) = CxmlTranscoder::ToBool(text);
             break;

@@ -4,6 +4,7 @@
 
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDisplayMessageHandler.h"
+#include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShotLoadedHandler.h"
 #include "database/ElementIds.h"
@@ -35,12 +36,15 @@
 #include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgWorldSpace.h"
+#include "qvml/xmlSaveFile.h"
+#include "qvml/CqvmlReferenceDistance.h"
 #include "qvml/CqvmlReferenceSystem.h"
 #include "qvml/CqvmlMosaic.h"
 #include "scene/qvProjectMosaic.h"
 #include "scene/qvProjectQvml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <climits>
 #include <iostream>
@@ -63,6 +67,18 @@ std::int32_t Translate(int kind, int fileId, int offset) {
     const std::uint32_t counter = (static_cast<std::uint32_t>(fileId) + static_cast<std::uint32_t>(offset)) &
                                   static_cast<std::uint32_t>(kElementCounterMask);
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(kind) << kElementCounterBits) | counter);
+}
+
+// Files of earlier versions do not store the scale distance: it is the
+// distance between the scale points as the file places them (the default
+// when one has no position).
+double MeasuredScaleDistance(CqvDatabase& database, const CsgWorldSpace& space) {
+    const CqvLocator* a = database.GetLocator(space.m_scalePoints[0]);
+    const CqvLocator* b = database.GetLocator(space.m_scalePoints[1]);
+    if (a == nullptr || b == nullptr || !a->m_hasPosition || !b->m_hasPosition)
+        return space.GetScaleDistance();
+    return std::sqrt((b->m_x - a->m_x) * (b->m_x - a->m_x) + (b->m_y - a->m_y) * (b->m_y - a->m_y) +
+                     (b->m_z - a->m_z) * (b->m_z - a->m_z));
 }
 
 void ReportDuplicate(const char* kind, int fileId) {
@@ -382,7 +398,11 @@ bool ReadMaterial(LoadContext& context, CqvmlMaterial& element, bool withShots) 
         material->SetTexture(texture);
         context.textures.push_back(texture);
     }
-    const std::int32_t id = database.AddEntity(material, true);
+    // The material keeps its id where it is free, so that saving again
+    // writes the same file.
+    std::int32_t id = element.GetId() > 0 ? Translate(kEntityKind, element.GetId(), context.entityOffset) : 0;
+    if (id == 0 || !database.InsertEntity(material, id, true))
+        id = database.AddEntity(material, true);
     if (id == kNoElementId) {
         delete material;
         return false;
@@ -483,10 +503,26 @@ bool CqvDatabase::ResolveReferencedFile(CqvCheckFileHandler& handler, const CqvS
 
 bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* targetGroup) {
     m_changedOnLoad = false;
+    m_loadError = CqvString();
+    {
+        // What a killed save left beside the project goes when it is opened.
+        std::string projectFolder = Text(GetFolderPath(path));
+        if (!projectFolder.empty() && projectFolder.back() != '/')
+            projectFolder += '/';
+        xmlRemoveUnownedTemporaries(projectFolder, ".tfsave-");
+        for (const char* prefix : {".tftex-", ".tfsave-"})
+            xmlRemoveUnownedTemporaries(projectFolder + Text(GetFileBaseName(path)) + "_TX/", prefix);
+    }
     CqvmlDocument document;
     CqvmlParser parser;
-    if (!parser.Parse(Text(path), &document) || document.GetProject() == nullptr)
+    // A project holds no number that is not finite; one that does is refused.
+    parser.SetRefuseNonFinite(true);
+    if (!parser.Parse(Text(path), &document) || document.GetProject() == nullptr) {
+        m_loadError = CqvString(parser.GetFirstDataError().c_str());
         return false;
+    }
+    for (const std::string& value : parser.GetLeftOutValues())
+        std::cerr << "Project file: " << value << "; the setting keeps its default.\n";
     CqvmlProject& root = *document.GetProject();
     if (!m_entityFactory)
         m_entityFactory = DefaultEntityFactory;
@@ -539,8 +575,14 @@ bool CqvDatabase::LoadQvml(const CqvString& path, int loadMask, CsgGroup* target
                     continue;
                 // Only the file's first system gives the document's world space.
                 if (i == 0) {
-                    if (CsgWorldSpace* space = ReadWorldSpaceReferenceSystem(element, context.locatorOffset);
-                        space != nullptr && AddEntity(space, true) == kNoElementId)
+                    CsgWorldSpace* space = ReadWorldSpaceReferenceSystem(element, context.locatorOffset);
+                    const CqvmlReferenceDistance* distance = element.GetReferenceDistance();
+                    if (space != nullptr && distance != nullptr && !(distance->GetSd() > 0))
+                        space->SetScaleDistance(MeasuredScaleDistance(*this, *space));
+                    const std::int32_t spaceId =
+                        element.GetId() > 0 ? Translate(kEntityKind, element.GetId(), context.entityOffset) : 0;
+                    if (space != nullptr && (spaceId == 0 || !InsertEntity(space, spaceId, true)) &&
+                        AddEntity(space, true) == kNoElementId)
                         delete space;
                 }
                 CqvMonoCalibrationManip* manip = ReadManipReferenceSystem(element, context.locatorOffset);

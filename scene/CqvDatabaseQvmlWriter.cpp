@@ -6,6 +6,7 @@
 #include "database/ElementIds.h"
 #include "foundation/PathUtils.h"
 #include "image/CqvJPGSaver.h"
+#include "kernel/CqvTextureFolderRecord.h"
 #include "image/CqvPICTSaver.h"
 #include "image/CqvPNGSaver.h"
 #include "image/CqvPNMSaver.h"
@@ -322,32 +323,6 @@ std::unique_ptr<CqvImageSaver> SaverFor(int format, const char*& extension) {
     }
 }
 
-// Removes what killed saves left in the folder: regular files of this user
-// named prefix and six letters or digits (as mkstemp makes them), changed more
-// than a day ago, so that a save still running elsewhere keeps its files.
-void RemoveStaleTemporaries(const std::string& folder, const char* prefix) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return;
-    const std::size_t length = std::strlen(prefix);
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strncmp(name, prefix, length) != 0 || std::strlen(name) != length + 6)
-            continue;
-        bool ours = true;
-        for (const char* c = name + length; *c != '\0'; ++c)
-            ours = ours && std::isalnum(static_cast<unsigned char>(*c)) != 0 &&
-                   static_cast<unsigned char>(*c) < 0x80;
-        struct stat st;
-        if (!ours || ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || now - st.st_mtime <= 24 * 60 * 60)
-            continue;
-        ::unlinkat(::dirfd(dir), name, 0);
-    }
-    ::closedir(dir);
-}
-
 // A texture image written to a temporary file beside its final name; it
 // takes that name just before the project file is written, so that a new
 // project never stands beside an old image.
@@ -355,6 +330,8 @@ struct PendingTexture {
     CsgFileTexture* texture;
     std::string temporary;
     std::string target;
+    // Holds the temporary's lock until it has its final name.
+    int lock;
 };
 
 } // namespace
@@ -362,8 +339,10 @@ struct PendingTexture {
 // Writes the texture's image for the material into the texture folder under
 // a temporary name; answers the final path (empty when nothing was written).
 CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder, const CqvString& baseName,
-                               const std::string& fileName, int textureFormat, std::string& temporary) {
+                               const std::string& fileName, int textureFormat, std::string& temporary,
+                               int& lock) {
     temporary.clear();
+    lock = -1;
     CsgFileTexture::Image* image = texture.GetImage();
     if (image == nullptr)
         return CqvString();
@@ -378,16 +357,17 @@ CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder,
         return CqvString();
     const std::string target = txFolder + "/" + fileName + extension;
     std::string temp = txFolder + "/.tftex-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const int fd = xmlCreateOwnedTemporary(temp);
     if (fd < 0)
         return CqvString();
-    ::close(fd);
     if (!saver->Save(*image, CqvString(temp))) {
         std::remove(temp.c_str());
+        ::close(fd);
         return CqvString();
     }
     ::chmod(temp.c_str(), 0644);
     temporary = temp;
+    lock = fd;
     return CqvString(target);
 }
 
@@ -404,12 +384,17 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
         std::string projectFolder = Text(folder);
         if (!projectFolder.empty() && projectFolder.back() != '/')
             projectFolder += '/';
-        RemoveStaleTemporaries(projectFolder, ".tfsave-");
-        RemoveStaleTemporaries(projectFolder + Text(baseName) + "_TX/", ".tftex-");
+        xmlRemoveUnownedTemporaries(projectFolder, ".tfsave-");
+        // A texture image written on its own (".tfsave-") or by a save.
+        for (const char* prefix : {".tftex-", ".tfsave-"})
+            xmlRemoveUnownedTemporaries(projectFolder + Text(baseName) + "_TX/", prefix);
     }
     const auto dropPending = [&pending] {
-        for (const PendingTexture& p : pending)
+        for (const PendingTexture& p : pending) {
             std::remove(p.temporary.c_str());
+            ::close(p.lock);
+        }
+        pending.clear();
         return false;
     };
 
@@ -474,13 +459,14 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
                     if (texture == nullptr || map == nullptr)
                         return dropPending();
                     std::string temporary;
+                    int lock = -1;
                     const CqvString written =
                         SaveTextureImageFile(*texture, folder, baseName,
                                              TextureFileName(material->GetName(), usedNames), textureFormat,
-                                             temporary);
+                                             temporary, lock);
                     if (!written.IsEmpty()) {
                         map->SetImage(Text(MakeRelativeFilePath(written, path)));
-                        pending.push_back({texture, temporary, Text(written)});
+                        pending.push_back({texture, temporary, Text(written), lock});
                     } else if (texture->GetHeldImage() == nullptr && !texture->GetPath().IsEmpty()) {
                         // The image file is missing for now: keep the link to it.
                         map->SetImage(Text(MakeRelativeFilePath(texture->GetPath(), path)));
@@ -543,13 +529,22 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
     // The images take their names first: a save ended between the two
     // leaves the old project beside new images of the same names, never a
     // new project beside old ones.
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        if (std::rename(pending[i].temporary.c_str(), pending[i].target.c_str()) != 0) {
-            for (std::size_t j = i; j < pending.size(); ++j)
-                std::remove(pending[j].temporary.c_str());
-            return false;
-        }
-    if (!xmlSaveDocument(Text(path), document, false))
+    std::vector<std::string> written;
+    bool renamed = true;
+    for (PendingTexture& p : pending) {
+        if (renamed && std::rename(p.temporary.c_str(), p.target.c_str()) == 0)
+            written.push_back(p.target.substr(p.target.rfind('/') + 1));
+        else
+            renamed = false;
+        if (!renamed)
+            std::remove(p.temporary.c_str());
+        ::close(p.lock);
+    }
+    // What was written there is ours, so that clearing the folder may take
+    // it once nothing uses it.
+    if (!written.empty())
+        CqvTextureFolderRecord::Record(pending.front().target.substr(0, pending.front().target.rfind('/')), written);
+    if (!renamed || !xmlSaveDocument(Text(path), document, false))
         return false;
     for (const PendingTexture& p : pending)
         if (!keepTexturePaths) {

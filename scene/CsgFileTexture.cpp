@@ -7,11 +7,14 @@
 #include "image/CqvImageLoader.h"
 #include "image/CqvPNGSaver.h"
 #include "gl/CoglPort.h"
+#include "qvml/xmlSaveFile.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgTexturableColorMaterial.h"
 
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +31,33 @@ mode_t TargetMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+std::mutex g_liveMutex;
+std::set<const CsgFileTexture*>& LiveTextures() {
+    static std::set<const CsgFileTexture*> live;
+    return live;
+}
+
 } // namespace
 
-CsgFileTexture::CsgFileTexture() = default;
+CsgFileTexture::CsgFileTexture() {
+    const std::lock_guard<std::mutex> lock(g_liveMutex);
+    LiveTextures().insert(this);
+}
+
+std::vector<CqvString> CsgFileTexture::GetLivePaths() {
+    const std::lock_guard<std::mutex> lock(g_liveMutex);
+    std::vector<CqvString> paths;
+    for (const CsgFileTexture* texture : LiveTextures())
+        if (!texture->m_path.IsEmpty())
+            paths.push_back(texture->m_path);
+    return paths;
+}
 
 CsgFileTexture::~CsgFileTexture() {
+    {
+        const std::lock_guard<std::mutex> lock(g_liveMutex);
+        LiveTextures().erase(this);
+    }
     if (CsgTexturableColorMaterial* material = GetUserMaterial())
         material->GetTexturableColor().SetTexture(nullptr);
     FreeImage();
@@ -74,18 +99,19 @@ bool CsgFileTexture::SaveAsPng() {
     const std::string::size_type slash = target.rfind('/');
     std::string temp =
         (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tfsave-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const int fd = xmlCreateOwnedTemporary(temp);
     if (fd < 0)
         return false;
-    ::close(fd);
     const mode_t mode = TargetMode(target);
     CqvPNGSaver saver;
     saver.m_compressionLevel = 6;
     if (!saver.Save(*image, CqvString(temp)) || ::chmod(temp.c_str(), mode) != 0 ||
         std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
+        ::close(fd);
         return false;
     }
+    ::close(fd);
     m_imageNewerThanFile = false;
     return true;
 }

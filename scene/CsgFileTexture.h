@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/CqvString.h"
 #include "image/CqvColor.h"
@@ -21,6 +22,10 @@ public:
     CsgFileTexture();
     // The user material keeps its textured flag but loses the texture.
     ~CsgFileTexture() override;
+
+    // The paths of every file texture still alive, in a document or kept by
+    // an undo history: files that clearing a texture folder must keep.
+    static std::vector<CqvString> GetLivePaths();
 
     CqvString GetPath() const { return m_path; }
     void SetPath(const CqvString& path) { m_path = path; }

@@ -183,10 +183,33 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
         child->SetY(v->y);
         child->SetZ(v->z);
     }
+    // Only the coordinates of faces mapped at every corner can be named by a
+    // face in the file; others would come back unused and go at the next save.
     CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
-    for (int j = 0; j < uvs.GetCount(); ++j) {
+    for (int j = 0; j < uvs.GetCount(); ++j)
+        uvs[j]->stamp = 0;
+    CqvCollection<CqvFace*>& mappedFaces = m_mesh.Faces();
+    for (int k = 0; k < mappedFaces.GetCount(); ++k) {
+        CqvHalfEdge* const first = mappedFaces[k]->halfEdge;
+        bool mapped = first != nullptr;
+        for (CqvHalfEdge* h = first; mapped;) {
+            mapped = !h->uvs.empty() && h->GetCurrentUV() != nullptr;
+            h = h->previous;
+            if (h == nullptr || h == first)
+                break;
+        }
+        for (CqvHalfEdge* h = first; mapped;) {
+            h->GetCurrentUV()->stamp = -1;
+            h = h->previous;
+            if (h == nullptr || h == first)
+                break;
+        }
+    }
+    for (int j = 0, number = 0; j < uvs.GetCount(); ++j) {
         CqvUV* uv = uvs[j];
-        uv->stamp = j + 1;
+        if (uv->stamp != -1)
+            continue;
+        uv->stamp = ++number;
         CqvmlTextureCoordinate* child = element->AddTextureCoordinate();
         if (child == nullptr)
             return false;

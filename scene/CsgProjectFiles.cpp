@@ -1,6 +1,7 @@
 #include "scene/CsgProjectFiles.h"
 
 #include "database/CqvDatabase.h"
+#include "database/CqvShot.h"
 #include "foundation/PathUtils.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgTexturableColorMaterial.h"
@@ -37,4 +38,13 @@ void CsgProjectFiles::CollectTextureFileNames(CqvDatabase& database, std::set<Cq
         if (texture != nullptr)
             names.insert(GetFileName(texture->GetPath()));
     }
+    // Photographs, overlays and panorama faces may be kept in the texture
+    // folder too, and textures held by an undo history may come back.
+    for (auto cursor = database.GetShotIterator(); !cursor.IsDone(); cursor.Next())
+        if (const CqvShot* shot = cursor.GetCurrent())
+            for (const CqvString& path : {shot->GetImagePath(), shot->GetOverlayPath(), shot->GetCubeBasePath()})
+                if (!path.IsEmpty())
+                    names.insert(GetFileName(path));
+    for (const CqvString& path : CsgFileTexture::GetLivePaths())
+        names.insert(GetFileName(path));
 }

@@ -16,7 +16,8 @@ public:
     bool ResolveReferencedFile(CqvDatabase& database, CqvCheckFileHandler& handler,
                                const CqvString& currentProjectPath, const CqvString& recordedProjectPath,
                                const CqvString& reference) override;
-    // Every file texture of the database, and the file texture of every user
-    // material.
+    // Every file the project names (file textures, the file texture of every
+    // user material, the shots' photographs, overlays and panorama faces) and
+    // every file texture still alive elsewhere, as an undo history keeps them.
     void CollectTextureFileNames(CqvDatabase& database, std::set<CqvString>& names) override;
 };

@@ -120,6 +120,7 @@ CsgTransformParams& CsgTransformParams::operator=(const CsgTransformParams& othe
     m_scalingPivotOffset = other.m_scalingPivotOffset;
     m_rotationCompensation = other.m_rotationCompensation;
     m_scalingCompensation = other.m_scalingCompensation;
+    m_storedPivot = other.m_storedPivot;
     m_matrixDirty = other.m_matrixDirty;
     m_matrix = other.m_matrix;
     return *this;
@@ -212,6 +213,11 @@ void CsgTransformParams::SetScalingCompensation(const Vect& v) {
 }
 
 Vect CsgTransformParams::GetRotationPivot() const {
+    const auto same = [](const Vect& a, const Vect& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const StoredPivot& s = m_storedPivot;
+    if (s.set && same(s.offset, m_rotationPivotOffset) && same(s.scaling, m_scaling) &&
+        same(s.scalingOffset, m_scalingPivotOffset) && same(s.scalingCompensation, m_scalingCompensation))
+        return s.pivot;
     return GetScalingMatrix().Invert().TransformPoint(Negated(m_rotationPivotOffset));
 }
 
@@ -315,6 +321,18 @@ void CsgTransformParams::RestoreComponents(const Vect (&entries)[8]) {
     m_scalingCompensation = entries[7];
     // The pivot was written through the scaling part; take it back the same way.
     m_rotationPivotOffset = Negated(GetScalingMatrix().TransformPoint(entries[3]));
+    m_matrixDirty = true;
+}
+
+void CsgTransformParams::SetStoredComponents(const Vect& translation, const Vect& rotation, const Vect& scaling,
+                                             const Vect& rotationPivot, const Vect& rotationAxis,
+                                             const Vect& scalingPivot, const Vect& rotationCompensation,
+                                             const Vect& scalingCompensation) {
+    const Vect entries[8] = {translation,  rotation,     scaling,  rotationPivot, rotationAxis,
+                             scalingPivot, rotationCompensation, scalingCompensation};
+    RestoreComponents(entries);
+    m_storedPivot = {true, rotationPivot, m_rotationPivotOffset, m_scaling, m_scalingPivotOffset,
+                     m_scalingCompensation};
     m_matrixDirty = true;
 }
 

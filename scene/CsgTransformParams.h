@@ -58,6 +58,14 @@ public:
     // The rotation pivot as an object-space point.
     Vect GetRotationPivot() const;
     void SetRotationPivot(const Vect& p);
+    // Every component as a file stores it: the scaling pivot point (the
+    // negated offset) and the rotation pivot as an object-space point, taken
+    // without the setters' compensation, so that the transform reads back as
+    // it was written; the rotation pivot answers that point again exactly
+    // until the pivot offset or the scaling part changes.
+    void SetStoredComponents(const Vect& translation, const Vect& rotation, const Vect& scaling,
+                             const Vect& rotationPivot, const Vect& rotationAxis, const Vect& scalingPivot,
+                             const Vect& rotationCompensation, const Vect& scalingCompensation);
     void SetScalingPivot(const Vect& p);
 
     const Vect& GetPivotOrientation() const { return m_pivotOrientation; }
@@ -101,6 +109,13 @@ private:
     Vect m_scalingPivotOffset;
     Vect m_rotationCompensation;
     Vect m_scalingCompensation;
+    // The object-space rotation pivot as stored, with the members it was
+    // taken under: going through the scaling part and back can miss it by a
+    // few units in the last place, and a file saved again would change.
+    struct StoredPivot {
+        bool set = false;
+        Vect pivot, offset, scaling, scalingOffset, scalingCompensation;
+    } m_storedPivot;
     mutable bool m_matrixDirty = true;
     mutable CqvMatrix4 m_matrix = CqvMatrix4::Identity;
     bool m_pivotReferenceSet = false;

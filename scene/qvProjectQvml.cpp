@@ -38,6 +38,28 @@ namespace {
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kRadians = 0.017453292519943295;
 
+// Degrees read back as radians that are written as the same degrees again,
+// whenever a double a few units in the last place away allows.
+double RadiansOf(double degrees) {
+    const double radians = degrees * kRadians;
+    if (!std::isfinite(radians) || radians * kDegrees == degrees)
+        return radians;
+    double down = radians, up = radians;
+    for (int step = 0; step < 8; ++step) {
+        down = std::nextafter(down, -HUGE_VAL);
+        up = std::nextafter(up, HUGE_VAL);
+        if (down * kDegrees == degrees)
+            return down;
+        if (up * kDegrees == degrees)
+            return up;
+    }
+    return radians;
+}
+
+CqvVect3<double> RadiansOf(const CqvVect3<double>& degrees) {
+    return CqvVect3<double>(RadiansOf(degrees.x), RadiansOf(degrees.y), RadiansOf(degrees.z));
+}
+
 std::string Text(const CqvString& text) { return std::string(text.ToCharString()); }
 int Low(std::int32_t id) { return id & kElementCounterMask; }
 std::int32_t Translate(int kind, int fileId, int offset) {
@@ -87,7 +109,24 @@ CqvMatrix33 QvmlAnglesToRotation(const CqvVect3<double>& angles) {
 
 double QvmlFieldOfView(double width, double focal) { return 114.59155902616465 * std::atan((width / 2.0) / focal); }
 
-double QvmlFocal(double width, double fovx) { return (width / 2.0) / std::tan(fovx * 0.008726646259971648); }
+double QvmlFocal(double width, double fovx) {
+    const double focal = (width / 2.0) / std::tan(fovx * 0.008726646259971648);
+    if (!std::isfinite(focal) || QvmlFieldOfView(width, focal) == fovx)
+        return focal;
+    // The two conversions round: of the focal lengths a few units in the last
+    // place away, take one that gives the field of view back, so that saving
+    // again writes the same number.
+    double down = focal, up = focal;
+    for (int step = 0; step < 64; ++step) {
+        down = std::nextafter(down, -HUGE_VAL);
+        up = std::nextafter(up, HUGE_VAL);
+        if (QvmlFieldOfView(width, down) == fovx)
+            return down;
+        if (QvmlFieldOfView(width, up) == fovx)
+            return up;
+    }
+    return focal;
+}
 
 int QvmlDeviceStateCode(int state) {
     switch (state) {
@@ -344,7 +383,8 @@ bool WriteTransform(const CsgTransformParams& t, CqvmlTransform& element) {
     SetTriple(translation, t.GetTranslation());
     SetTriple(rotation, degrees(t.GetRotation()));
     SetTriple(scaling, t.GetScaling());
-    SetTriple(scalingPivot, t.GetScalingPivotOffset());
+    // The file holds the scaling pivot point; the transform keeps it negated.
+    SetTriple(scalingPivot, CqvVect3<double>() - t.GetScalingPivotOffset());
     SetTriple(scalingCompensation, t.GetScalingCompensation());
     SetTriple(rotationPivot, t.GetRotationPivot());
     SetTriple(rotationCompensation, t.GetRotationCompensation());
@@ -355,24 +395,28 @@ bool WriteTransform(const CsgTransformParams& t, CqvmlTransform& element) {
 bool ReadTransform(const CqvmlTransform& element, CsgTransformed& object) {
     CsgTransformParams& t = object.GetTransformParams();
     const auto radians = [](const CqvVect3<double>& v) {
-        return CqvVect3<double>(v.x * kRadians, v.y * kRadians, v.z * kRadians);
+        return RadiansOf(v);
     };
-    if (element.GetScalingPivot())
-        t.SetScalingPivot(GetTriple(element.GetScalingPivot()));
-    if (element.GetScalingCompensation())
-        t.SetScalingCompensation(GetTriple(element.GetScalingCompensation()));
-    if (element.GetScaling())
-        t.SetScaling(GetTriple(element.GetScaling()));
-    if (element.GetRotationAxis())
-        t.SetRotationAxis(radians(GetTriple(element.GetRotationAxis())));
-    if (element.GetRotationPivot())
-        t.SetRotationPivot(GetTriple(element.GetRotationPivot()));
-    t.SetRotationCompensation(element.GetRotationCompensation() ? GetTriple(element.GetRotationCompensation())
-                                                                 : CqvVect3<double>());
-    if (element.GetRotation())
-        t.SetRotation(radians(GetTriple(element.GetRotation())));
-    if (element.GetTranslation())
-        t.SetTranslation(GetTriple(element.GetTranslation()));
+    // Each component as stored, absent ones as the object has them (the
+    // rotation compensation excepted, which is then zero): the setters would
+    // move the pivots to keep the object in place, and the object would not
+    // read back as written.
+    const auto either = [](const auto* component, const CqvVect3<double>& current) {
+        return component != nullptr ? GetTriple(component) : current;
+    };
+    const CqvVect3<double> scaling = either(element.GetScaling(), t.GetScaling());
+    const CqvVect3<double> scalingPivot =
+        either(element.GetScalingPivot(), CqvVect3<double>() - t.GetScalingPivotOffset());
+    const CqvVect3<double> scalingCompensation = either(element.GetScalingCompensation(), t.GetScalingCompensation());
+    const CqvVect3<double> rotationPivot = either(element.GetRotationPivot(), t.GetRotationPivot());
+    const CqvVect3<double> axis =
+        element.GetRotationAxis() ? radians(GetTriple(element.GetRotationAxis())) : t.GetRotationAxis();
+    const CqvVect3<double> rotation =
+        element.GetRotation() ? radians(GetTriple(element.GetRotation())) : t.GetRotation();
+    const CqvVect3<double> compensation = either(element.GetRotationCompensation(), CqvVect3<double>());
+    const CqvVect3<double> translation = either(element.GetTranslation(), t.GetTranslation());
+    t.SetStoredComponents(translation, rotation, scaling, rotationPivot, axis, scalingPivot, compensation,
+                          scalingCompensation);
     return true;
 }
 
@@ -507,7 +551,7 @@ CsgCamera* ReadSceneCameraFrame(const CqvmlCameraFrame& element) {
         camera->GetTransformParams().SetTranslation(GetTriple(t));
     if (const CqvmlRotation* r = element.GetRotation()) {
         const CqvVect3<double> a = GetTriple(r);
-        camera->GetTransformParams().SetRotation(CqvVect3<double>(a.x * kRadians, a.y * kRadians, a.z * kRadians));
+        camera->GetTransformParams().SetRotation(RadiansOf(a));
     }
     return camera;
 }
@@ -555,6 +599,7 @@ CqvmlReferenceSystem* WriteWorldSpaceReferenceSystem(CqvDatabase& database, cons
         if (distance == nullptr || !lookup(a, la) || !lookup(b, lb))
             return element;
         distance->SetD(space.GetReferenceDistance());
+        distance->SetSd(space.GetScaleDistance());
         distance->SetL1(la);
         distance->SetL2(lb);
     }
@@ -604,6 +649,7 @@ CsgWorldSpace* ReadWorldSpaceReferenceSystem(const CqvmlReferenceSystem& element
     }
     if (const CqvmlReferenceDistance* distance = element.GetReferenceDistance()) {
         space->SetReferenceDistance(distance->GetD());
+        space->SetScaleDistance(distance->GetSd());
         space->m_scalePoints[0] = point(distance->GetL1());
         space->m_scalePoints[1] = point(distance->GetL2());
     }

@@ -34,7 +34,8 @@ CqvVect3<double> RotationToQvmlAngles(const CqvMatrix33& rotation);
 CqvMatrix33 QvmlAnglesToRotation(const CqvVect3<double>& angles);
 
 // Horizontal field of view in degrees from an image width and a focal length
-// in pixels, and back.
+// in pixels, and back; the focal length is one that gives the field of view
+// back whenever a nearby double does.
 double QvmlFieldOfView(double width, double focal);
 double QvmlFocal(double width, double fovx);
 
@@ -84,6 +85,8 @@ CqvMonoCalibrationManip* ReadManipReferenceSystem(const CqvmlReferenceSystem& el
 // Writes the texture's image for a material into the project's "_TX" folder
 // under a temporary name (returned in temporary), to be renamed to the
 // answered path once the project file is in place. Empty when nothing was
-// written.
+// written. The temporary stays locked through the descriptor answered in
+// lock until the caller closes it.
 CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder, const CqvString& baseName,
-                               const std::string& fileName, int textureFormat, std::string& temporary);
+                               const std::string& fileName, int textureFormat, std::string& temporary,
+                               int& lock);

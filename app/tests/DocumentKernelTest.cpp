@@ -1,6 +1,7 @@
 #include "AppKernelSupport.h"
 
 #include "kernel/CqvProjectFiles_Itf.h"
+#include "kernel/CqvTextureFolderRecord.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgMaterialMgr.h"
 #include "scene/CsgProjectFiles.h"
@@ -266,12 +267,14 @@ TEST(DocumentKernel, AFailedSaveKeepsTheTextureFolder) {
     std::filesystem::create_directory(folder.Path() / "p_TX");
     const std::string stale = folder / "p_TX/old.png";
     apptest::WriteText(stale, "texture of the last good save");
+    ASSERT_TRUE(CqvTextureFolderRecord::Record(folder / "p_TX", {"old.png"}));
 
     files.failSave = true;
     EXPECT_FALSE(doc.kernel.SaveDocument());
     EXPECT_TRUE(std::filesystem::exists(stale));
 
-    // A save that worked clears what no texture uses.
+    // A save that worked clears what no texture uses of the images that
+    // saves wrote.
     files.failSave = false;
     EXPECT_TRUE(doc.kernel.SaveDocument());
     EXPECT_FALSE(std::filesystem::exists(stale));

@@ -4,6 +4,7 @@
 
 #include "database/CqvCameraDevice.h"
 #include "database/CqvLocator.h"
+#include "database/CqvShot.h"
 #include "foundation/PathUtils.h"
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgTexturableColorMaterial.h"
@@ -11,6 +12,8 @@
 #include <cctype>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 using namespace mktest;
 
@@ -89,6 +92,20 @@ TEST(DocumentCommands, FailedLoadLeavesAnEmptyUntitledDocumentAndSaysSo) {
         EXPECT_TRUE(doc.GetDocumentName().IsEmpty());
         EXPECT_FALSE(doc.GetDatabase()->IsModified());
     }
+}
+
+// A refused value is named to the user after the usual message.
+TEST(DocumentCommands, FailedLoadNamesTheRefusedValue) {
+    TempFolder folder;
+    const std::string path = folder / "nan.qvi";
+    WriteText(path, "<QVML v=\"1.2.2\"><L i=\"1\" n=\"a\"><P x=\"1\" y=\"nan\" z=\"0\"/></L></QVML>");
+    Document doc;
+    Shell shell;
+    EXPECT_FALSE(doc.LoadDocument(CqvString(path)));
+    EXPECT_EQ(shell.prompts, std::vector<std::string>{"Error during file load. Reverting to an empty document.\n"
+                                                      "the value \"nan\" of \"y\" in \"P\" is not a finite "
+                                                      "number"});
+    EXPECT_EQ(Count(*doc.GetDatabase()), 0);
 }
 
 TEST(DocumentCommands, RevertAsksAndReloadsOnlyOnYes) {
@@ -201,36 +218,63 @@ TEST(DocumentCommands, WithoutTheProjectLayerLoadAndSaveFailThroughTheirMessages
     EXPECT_EQ(shell.prompts.size(), 2u);
 }
 
-TEST(DocumentCommands, PurgingTheTextureFolderKeepsOnlyTheTexturesInUse) {
+// Clearing the texture folder takes only images that saves wrote there and
+// that nothing names any more: never a photograph, a file of the user's, an
+// image the user replaced, or one a texture outside the document still uses.
+TEST(DocumentCommands, PurgingTheTextureFolderTakesOnlyOurUnusedImages) {
     TempFolder folder;
     Document doc;
-    auto* material = new CsgTexturableColorMaterial;
-    material->SetName("brick");
-    auto* texture = new CsgFileTexture;
-    texture->SetImage(new CsgFileTexture::Image(4, 4, true));
-    material->SetTexture(texture);
-    doc.GetDatabase()->AddEntity(texture, true);
-    doc.GetDatabase()->AddEntity(material, true);
+    std::map<std::string, CsgTexturableColorMaterial*> materials;
+    for (const char* name : {"brick", "tile", "roof", "kept", "stone"}) {
+        auto* material = new CsgTexturableColorMaterial;
+        material->SetName(name);
+        auto* texture = new CsgFileTexture;
+        texture->SetImage(new CsgFileTexture::Image(4, 4, true));
+        material->SetTexture(texture);
+        doc.GetDatabase()->AddEntity(texture, true);
+        doc.GetDatabase()->AddEntity(material, true);
+        materials[name] = material;
+    }
     ASSERT_TRUE(doc.SaveDocumentAs(CqvString(folder / "p.qvi")));
-    const std::string used = GetFileName(texture->GetPath()).ToCharString();
-    ASSERT_EQ(folder.Listing("p_TX"), std::vector<std::string>{used});
+    // The user's files, and a photograph of the project kept in the folder.
+    for (const char* name : {"old.png", "notes.txt", "photo.jpg"})
+        WriteText(folder / (std::string("p_TX/") + name), "the user's");
+    auto* shot = new CqvShot;
+    shot->LoadImageSequence(CqvString(folder / "p_TX/photo.jpg"), 0, 0, 0, 1);
+    doc.GetDatabase()->AddShot(shot, true);
 
-    std::string upper = used;
-    upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
-    for (const std::string& name : {upper, std::string("old.png")})
-        WriteText(folder / ("p_TX/" + name), "stale");
-    std::filesystem::create_directory(folder.Path() / "p_TX/sub");
-    WriteText(folder / "outside.png", "keep");
-    std::filesystem::create_symlink(folder.Path() / "outside.png", folder.Path() / "p_TX/link.png");
+    // Every image is in use: nothing goes.
+    doc.PurgeTextureFolder();
+    const std::vector<std::string> all{".tessaform-textures", "brick.png", "kept.png", "notes.txt", "old.png",
+                                       "photo.jpg", "roof.png", "stone.png", "tile.png"};
+    EXPECT_EQ(folder.Listing("p_TX"), all);
+
+    // Four materials go (one into an undo history that keeps its texture);
+    // a shot now shows the roof image, and the user writes over the tile image.
+    auto* roofShot = new CqvShot;
+    roofShot->LoadImageSequence(CqvString(folder / "p_TX/roof.png"), 0, 0, 0, 1);
+    doc.GetDatabase()->AddShot(roofShot, true);
+    std::unique_ptr<CsgFileTexture> held(new CsgFileTexture);
+    held->SetPath(CqvString(folder / "p_TX/kept.png"));
+    for (const char* name : {"brick", "tile", "roof", "kept"}) {
+        CsgTexturableColorMaterial* material = materials[name];
+        CqvEntity* texture = material->GetTexturableColor().GetTexture();
+        delete doc.GetDatabase()->RemoveEntity(material->GetId(), true);
+        delete doc.GetDatabase()->RemoveEntity(texture->GetId(), true);
+    }
+    std::filesystem::remove(folder.Path() / "p_TX/tile.png");
+    WriteText(folder / "p_TX/tile.png", "the user's own tile");
 
     doc.PurgeTextureFolder();
-    EXPECT_EQ(folder.Listing("p_TX"), (std::vector<std::string>{used, "link.png", "sub"}));
-    EXPECT_EQ(ReadText(folder / "outside.png"), "keep");
+    EXPECT_EQ(folder.Listing("p_TX"), (std::vector<std::string>{".tessaform-textures", "kept.png", "notes.txt",
+                                                                "old.png", "photo.jpg", "roof.png", "stone.png",
+                                                                "tile.png"}));
+    EXPECT_EQ(ReadText(folder / "p_TX/tile.png"), "the user's own tile");
 
     // A texture folder that is a link is not followed.
+    delete doc.GetDatabase()->RemoveEntity(materials["stone"]->GetId(), true);
     std::filesystem::rename(folder.Path() / "p_TX", folder.Path() / "real_TX");
-    WriteText(folder / "real_TX/old.png", "stale");
     std::filesystem::create_directory_symlink(folder.Path() / "real_TX", folder.Path() / "p_TX");
     doc.PurgeTextureFolder();
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "real_TX/old.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "real_TX/stone.png"));
 }

@@ -189,7 +189,8 @@ TEST(MeshQvmlTest, TextureCoordinatesOnEveryCornerOnly) {
     CsgMeshExportOptions options;
     options.mesh = saved.mesh;
     ASSERT_TRUE(mesh.ExportToQvml(options));
-    EXPECT_EQ(saved.mesh->GetTextureCoordinateCount(), 7);
+    // The second face's coordinates could not come back: they are not written.
+    EXPECT_EQ(saved.mesh->GetTextureCoordinateCount(), 4);
     EXPECT_EQ(saved.mesh->GetFace(0)->GetTextureCoordinateCount(), 4);
     EXPECT_EQ(saved.mesh->GetFace(1)->GetTextureCoordinateCount(), 0);
 

@@ -25,6 +25,7 @@
 #include "scene/CsgWorldSpace.h"
 #include "scene/fuzz/ProjectFuzzEntry.h"
 #include "scene/qvProjectQvml.h"
+#include "qvml/xmlSaveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -648,10 +649,10 @@ TEST_F(ProjectFile, FailedSaveChangesNoFileAndNoTexturePath) {
     EXPECT_EQ(ReadAll(m_folder / "house.qvi"), saved);
     EXPECT_EQ(m_texture->GetPath(), texturePath);
     EXPECT_EQ(ReadAll(texturePath.ToCharString()), image);
-    std::vector<std::string> leftovers;
+    std::set<std::string> leftovers;
     for (const auto& entry : fs::directory_iterator(m_folder / "house_TX"))
-        leftovers.push_back(entry.path().filename().string());
-    EXPECT_EQ(leftovers, std::vector<std::string>{"_._evil_name.png"});
+        leftovers.insert(entry.path().filename().string());
+    EXPECT_EQ(leftovers, (std::set<std::string>{"_._evil_name.png", ".tessaform-textures"}));
 }
 
 TEST_F(ProjectFile, DefaultMaterialsAreTakenOutAfterLoading) {
@@ -789,35 +790,64 @@ TEST_F(ProjectFile, KilledSaveLeavesOldOrNewFileWhole) {
     (void)nextTexture;
     EXPECT_EQ(sawOld + sawNew, 12);
 
-    // What the killed saves left (and a planted file of each kind, so the
-    // check never passes empty) goes with the next save once a day old; files
-    // of other names and fresh ones stay.
+    // What the killed saves left, and a planted file of each kind so that the
+    // check never passes empty, goes at the next start (opening the project),
+    // whatever its age; a temporary that a running program holds locked stays
+    // until it lets go, and files of other names stay.
     std::ofstream(m_folder / ".tfsave-Killed") << "left";
     std::ofstream(m_folder / "big_TX" / ".tftex-Killed") << "left";
-    std::ofstream(m_folder / ".tfsave-fresh1") << "left";
+    std::ofstream(m_folder / "big_TX" / ".tfsave-Killed") << "left";
     std::ofstream(m_folder / ".tfsave-toolong") << "left";
     std::ofstream(m_folder / "big_TX" / "tftex-Killed") << "left";
-    const auto isTemporary = [](const fs::path& p) {
-        const std::string name = p.filename().string();
-        return name.rfind(".tfsave-", 0) == 0 || name.rfind(".tftex-", 0) == 0;
-    };
-    std::set<std::string> stale;
-    for (const fs::path& dir : {m_folder, m_folder / "big_TX"})
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (isTemporary(entry.path()) && entry.path().filename() != ".tfsave-fresh1") {
-                const timespec times[2] = {{std::time(nullptr) - 2 * 24 * 3600, 0},
-                                           {std::time(nullptr) - 2 * 24 * 3600, 0}};
-                ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
-                stale.insert(entry.path().string());
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        std::string held = (m_folder / ".tfsave-XXXXXX").string();
+        const int fd = xmlCreateOwnedTemporary(held);
+        char done = fd >= 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &done, 1);
+        (void)!::read(release[0], &done, 1);
+        std::_Exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    const auto temporaries = [this] {
+        std::set<std::string> found;
+        for (const std::string sub : {"", "big_TX/"})
+            for (const auto& entry : fs::directory_iterator(m_folder / sub)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(".tfsave-", 0) == 0 || name.rfind(".tftex-", 0) == 0 || name == "tftex-Killed")
+                    found.insert(sub + name);
             }
+        return found;
+    };
+    std::set<std::string> planted = temporaries();
+    EXPECT_GE(planted.size(), 6u);
+    CqvDatabase reopened(true);
+    Attach(reopened);
+    ASSERT_TRUE(reopened.LoadQvml(path, -1, nullptr));
+    std::set<std::string> left = temporaries();
+    std::string heldName;
+    for (const std::string& name : left)
+        if (name != ".tfsave-toolong" && name != "big_TX/tftex-Killed")
+            heldName = name;
+    EXPECT_EQ(left, (std::set<std::string>{heldName, ".tfsave-toolong", "big_TX/tftex-Killed"}));
+    EXPECT_EQ(heldName.rfind(".tfsave-", 0), 0u);
+
+    // Once its program has ended, the next save takes it too.
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(release[0]);
     ASSERT_TRUE(next.SaveQvml(path, 2, -1, true));
-    std::set<std::string> left;
-    for (const fs::path& dir : {m_folder, m_folder / "big_TX"})
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (isTemporary(entry.path()) || entry.path().filename() == "tftex-Killed")
-                left.insert(entry.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{".tfsave-fresh1", ".tfsave-toolong", "tftex-Killed"}));
-    EXPECT_GE(stale.size(), 4u);
+    EXPECT_EQ(temporaries(), (std::set<std::string>{".tfsave-toolong", "big_TX/tftex-Killed"}));
 }
 
 } // namespace

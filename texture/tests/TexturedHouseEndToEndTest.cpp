@@ -505,6 +505,8 @@ TEST_F(TexturedHouse, SavedProjectExportsToAnObjThatAssimpReads) {
                                                            false));
     // The saved project keeps one texture per patch in its own folder.
     std::vector<fs::path> saved = FilesUnder(out.path / "house_TX");
+    // Beside them, the folder's list of the images that saves wrote.
+    EXPECT_EQ(std::erase_if(saved, [](const fs::path& p) { return p.filename() == ".tessaform-textures"; }), 1u);
     EXPECT_EQ(saved.size(), run.materials.size());
     for (CsgTexturableColorMaterial* material : run.materials)
         EXPECT_EQ(fs::canonical(TextureOf(material)->GetPath().ToCharString()).parent_path(),
