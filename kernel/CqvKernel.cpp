@@ -21,6 +21,7 @@
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "kernel/CqvShotCheckFileHandler.h"
 #include "kernel/qvMessageText.h"
+#include "kernel/qvSaveFailureText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -223,11 +224,8 @@ bool CqvKernel::SaveDocument() {
         m_projectFiles != nullptr &&
         m_projectFiles->SaveProject(*m_database, m_documentName, kTextureFormatPng, kEveryKind, false);
     if (!saved) {
-        Prompt(qvFormatMessage(qvMessageText(1000010,
-                                             "%s: This file exists with Read Only attributes. Please use "
-                                             "another file name."),
-                               {GetFileName(m_documentName)}),
-               CqvMessagePromptNotifier::kIconInformation, CqvMessagePromptNotifier::kButtonsOk);
+        Prompt(qvSaveFailureText(m_documentName), CqvMessagePromptNotifier::kIconInformation,
+               CqvMessagePromptNotifier::kButtonsOk);
         return false;
     }
     m_database->SetModified(false);
@@ -242,11 +240,8 @@ bool CqvKernel::SaveDocumentTo(const CqvString& path) {
     const bool saved = m_projectFiles != nullptr &&
                        m_projectFiles->SaveProject(*m_database, path, kTextureFormatPng, kEveryKind, true);
     if (!saved)
-        Prompt(qvFormatMessage(qvMessageText(1000010,
-                                             "%s: This file exists with Read Only attributes. Please use "
-                                             "another file name."),
-                               {GetFileName(path)}),
-               CqvMessagePromptNotifier::kIconInformation, CqvMessagePromptNotifier::kButtonsOk);
+        Prompt(qvSaveFailureText(path), CqvMessagePromptNotifier::kIconInformation,
+               CqvMessagePromptNotifier::kButtonsOk);
     return saved;
 }
 
