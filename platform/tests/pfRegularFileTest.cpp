@@ -7,6 +7,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -100,9 +101,14 @@ TEST_F(SpecialFiles, ASettingsFileThatIsNoRegularFileReadsAsEmptyAndIsNotReplace
         EXPECT_TRUE(ini.GetSections().empty()) << path;
         EXPECT_NE(error.find(path + ": cannot be read: a "), std::string::npos) << error;
     }
-    struct stat before {};
-    ASSERT_EQ(::stat("/dev/null", &before), 0);
-    for (const std::string& path : {folder + "fifo", folder + "link-to-fifo", std::string("/dev/null")}) {
+    // Never a system device: code that renames over it would replace it for
+    // the whole machine. A node of our own, where the test may make one.
+    const std::string device = folder + "null";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    std::vector<std::string> refused{folder + "fifo", folder + "link-to-fifo"};
+    if (haveDevice)
+        refused.push_back(device);
+    for (const std::string& path : refused) {
         CpfIniFile ini;
         ini.SetString("s", "k", "v");
         std::string error;
@@ -111,10 +117,9 @@ TEST_F(SpecialFiles, ASettingsFileThatIsNoRegularFileReadsAsEmptyAndIsNotReplace
     }
     EXPECT_EQ(fs::status(folder + "fifo").type(), fs::file_type::fifo);
     EXPECT_EQ(fs::symlink_status(folder + "link-to-fifo").type(), fs::file_type::symlink);
-    struct stat after {};
-    ASSERT_EQ(::stat("/dev/null", &after), 0);
-    EXPECT_TRUE(S_ISCHR(after.st_mode));
-    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    if (haveDevice) {
+        EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character);
+    }
 
     // Through a link the file it names is replaced, and the link stays.
     CpfIniFile ini;

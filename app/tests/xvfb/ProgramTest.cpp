@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,33 +164,39 @@ TEST_F(ProgramTest, SettingsAndScriptsThatAreNoRegularFilesAreRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directories(home + "/folder");
     const std::string quit = Write("quit.txt", "quit\n");
+    // A device that reads without end: a node of our own where the test may
+    // make one, so that a write through the link could never reach the
+    // machine's own /dev/zero.
+    std::string zero = home + "/zero";
+    if (::mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        zero = "/dev/zero";
     struct Case {
         const char* name;
-        const char* registryLink; // registry.ini becomes a link to this
+        std::string registryLink; // registry.ini becomes a link to this
         std::string script;
         int exitCode;
         std::string said;
     } cases[] = {
         {"settings FIFO", "../../../fifo", quit, 0, registry + ": cannot be read: a FIFO"},
-        {"settings device", "/dev/zero", quit, 0, registry + ": cannot be read: a device"},
-        {"script FIFO", nullptr, fifo, 2, "the script " + fifo + ": cannot be read: a FIFO"},
-        {"script device", nullptr, "/dev/zero", 2, "the script /dev/zero: cannot be read: a device"},
-        {"script folder", nullptr, home + "/folder", 2,
+        {"settings device", zero, quit, 0, registry + ": cannot be read: a device"},
+        {"script FIFO", "", fifo, 2, "the script " + fifo + ": cannot be read: a FIFO"},
+        {"script device", "", zero, 2, "the script " + zero + ": cannot be read: a device"},
+        {"script folder", "", home + "/folder", 2,
          "the script " + home + "/folder: cannot be read: a folder"},
-        {"shot into a full device", nullptr, Write("full.txt", "shot 1 /dev/full\nquit\n"), 2,
+        {"shot into a full device", "", Write("full.txt", "shot 1 /dev/full\nquit\n"), 2,
          "line 1 \"shot 1 /dev/full\": cannot write /dev/full: No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(home + "/config");
-        if (c.registryLink) {
+        if (!c.registryLink.empty()) {
             fs::create_directories(settings);
             fs::create_symlink(c.registryLink, registry);
         }
         Outcome run = Start({"--no-splash", "--script", QString::fromStdString(c.script)}, true, 60000);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
         EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
-        if (c.registryLink) {
+        if (!c.registryLink.empty()) {
             // Never replaced by a regular file.
             EXPECT_TRUE(fs::is_symlink(registry));
             EXPECT_EQ(fs::read_symlink(registry), c.registryLink);
