@@ -149,7 +149,8 @@ bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::strin
     qsizetype done = 0;
     int error = 0;
     while (done < bytes.size() && error == 0) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (n > 0)
             done += n;
         else if (n == 0 || errno != EINTR)

@@ -9,7 +9,8 @@ CqvString qvSaveFailureText(const CqvString& path) {
     switch (pf::DiagnoseWriteFailure(path.ToCharString())) {
     case pf::WriteFailure::kReadOnlyFile:
         return qvFormatMessage(
-            qvMessageText(1000010, "%s: This file exists with Read Only attributes. Please use another file name."),
+            qvMessageText(1000010,
+                          "%s: This file exists with Read Only attributes. Please use another file name."),
             {GetFileName(path)});
     case pf::WriteFailure::kMissingFolder:
         text = "%s: The folder of this file does not exist. Please use another location.";

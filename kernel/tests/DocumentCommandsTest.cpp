@@ -229,11 +229,13 @@ TEST(DocumentCommands, AFailedSaveNamesItsCause) {
                          "f.qvi: There is not enough space on the disk. Please free some space or use "
                          "another location."});
         WriteText(folder / "readonly/r.qvi", "old");
-        ASSERT_EQ(::mount(nullptr, (folder / "readonly").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        ASSERT_EQ(::mount(nullptr, (folder / "readonly").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                  0);
         cases.push_back({"read-only file", folder / "readonly/r.qvi",
                          "r.qvi: This file exists with Read Only attributes. Please use another file name."});
-        cases.push_back({"read-only folder", folder / "readonly/n.qvi",
-                         "n.qvi: The folder of this file cannot be written to. Please use another location."});
+        cases.push_back(
+            {"read-only folder", folder / "readonly/n.qvi",
+             "n.qvi: The folder of this file cannot be written to. Please use another location."});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -530,7 +530,8 @@ TEST_F(PreferencesKernelTest, AFileThatDoesNotReadIsKeptAsideAndTheDefaultsGoToA
     } cases[] = {
         {"not XML", "Tessaform preferences, sort of", true},
         {"empty", "", true},
-        {"cut short", "<?xml version=\"1.0\"?>\n<QVML v=\"6.0\">\n<PREFS>\n<VINT n=\"QV-CacheSize\" v=\"40\"/>", true},
+        {"cut short",
+         "<?xml version=\"1.0\"?>\n<QVML v=\"6.0\">\n<PREFS>\n<VINT n=\"QV-CacheSize\" v=\"40\"/>", true},
         {"another root", "<?xml version=\"1.0\"?>\n<PROJECT/>\n", true},
         {"missing", nullptr, false},
     };

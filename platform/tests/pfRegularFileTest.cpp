@@ -1,5 +1,5 @@
-#include "platform/files/CpfIniFile.h"
 #include "platform/files/pfRegularFile.h"
+#include "platform/files/CpfIniFile.h"
 
 #include "FifoWatchdog.h"
 

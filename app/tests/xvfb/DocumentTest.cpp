@@ -165,7 +165,8 @@ TEST_F(ShellTest, ASaveIntoAFolderThatVanishedSaysSoAndKeepsTheChanges) {
     prompter.texts.clear();
     EXPECT_FALSE(Doc().DoFileSave());
     EXPECT_EQ(prompter.texts,
-              std::vector<std::string>{"house.qvi: The folder of this file does not exist. Please use another location."});
+              std::vector<std::string>{
+                  "house.qvi: The folder of this file does not exist. Please use another location."});
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Title(), "house.qvi - Quarvel Tessaform");
 }

@@ -169,7 +169,8 @@ TEST_F(ShellTest, TheBrowserForAMissingPhotographNamesAndFiltersIt) {
     EXPECT_EQ(filters.front().toStdString(), "house_1.jpg (house_1.jpg)");
     EXPECT_EQ(selectedFilter, filters.front());
     // The image filters follow.
-    EXPECT_EQ(filters[1].toStdString().rfind("All supported image formats (", 0), 0u) << filters[1].toStdString();
+    EXPECT_EQ(filters[1].toStdString().rfind("All supported image formats (", 0), 0u)
+        << filters[1].toStdString();
 }
 
 TEST_F(KernelRequestTest, MissingFilesAreLookedForWithTheOpenDialog) {

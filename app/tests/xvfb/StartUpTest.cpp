@@ -107,8 +107,9 @@ TEST_F(ShellTest, APreferencesFileThatDoesNotReadIsKeptAsideAndTheUserIsTold) {
     WriteFile(SettingsFolder() + "registry.ini", "[]\nPreferences File=" + preferences + "\n");
     keepStartPrompts = true;
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(Told(prompter.texts, "The preferences file " + preferences + " could not be read. It is kept as " +
-                                         preferences + ".unreadable, and the default preferences are used."))
+    EXPECT_TRUE(Told(prompter.texts, "The preferences file " + preferences +
+                                         " could not be read. It is kept as " + preferences +
+                                         ".unreadable, and the default preferences are used."))
         << ::testing::PrintToString(prompter.texts);
     Stop();
     EXPECT_EQ(ReadFile(preferences + ".unreadable"), broken);
@@ -117,9 +118,9 @@ TEST_F(ShellTest, APreferencesFileThatDoesNotReadIsKeptAsideAndTheUserIsTold) {
     // The next start reads the new file and has nothing to say about it.
     prompter.texts.clear();
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(std::any_of(prompter.texts.begin(), prompter.texts.end(),
-                             [](const std::string& t) { return t.find("preferences") != std::string::npos; }))
-        << ::testing::PrintToString(prompter.texts);
+    EXPECT_FALSE(std::any_of(prompter.texts.begin(), prompter.texts.end(), [](const std::string& t) {
+        return t.find("preferences") != std::string::npos;
+    })) << ::testing::PrintToString(prompter.texts);
 }
 
 TEST_F(ShellTest, APreferencesPathThatNamesNoRegularFileIsNotUsed) {

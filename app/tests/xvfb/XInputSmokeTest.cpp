@@ -229,8 +229,10 @@ TEST_F(XInputSmoke, AMissingPhotographIsAskedForByItsName) {
     StartProgram(project);
     ASSERT_TRUE(program.waitForStarted(10000));
     std::vector<std::string> browsers;
-    ASSERT_TRUE(WaitFor([&] { return !(browsers = Windows(program.processId(), "Looking for file a.jpg")).empty(); }))
-        << "the browser that names the missing photograph" << Describe();
+    ASSERT_TRUE(WaitFor([&] {
+        return !(browsers = Windows(program.processId(), "Looking for file a.jpg")).empty();
+    })) << "the browser that names the missing photograph"
+        << Describe();
     // Escape cancels the browser as it would any dialog.
     bool closed = false;
     for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
@@ -252,7 +254,8 @@ TEST_F(XInputSmoke, AProjectWhosePhotographIsAFifoOpensWithoutWaiting) {
     StartProgram(project);
     ASSERT_TRUE(program.waitForStarted(10000));
     // No photograph can be read from it: it is asked for as a missing one.
-    EXPECT_TRUE(WaitFor([&] { return !Windows(program.processId(), "Looking for file a.jpg").empty(); }, 30000))
+    EXPECT_TRUE(
+        WaitFor([&] { return !Windows(program.processId(), "Looking for file a.jpg").empty(); }, 30000))
         << "the question for the photograph" << Describe();
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_EQ(fs::status(home + "/photos/a.jpg").type(), fs::file_type::fifo);
