@@ -15,6 +15,7 @@
 
 #include "RecordingWidgetServer.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -573,6 +574,29 @@ TEST_F(PreferencesKernelTest, AFileThatDoesNotReadIsKeptAsideAndTheDefaultsGoToA
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadText(target + ".unreadable"), "not XML either");
     EXPECT_TRUE(Same(ReadBack(target).GetMarkerColor(), CqvPreferences().GetMarkerColor()));
+}
+
+TEST_F(PreferencesKernelTest, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
+    const std::string at = folder / "locked";
+    std::filesystem::create_directory(at);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{at};
+    const std::string path = at + "/prefs.ini";
+    WriteText(path, "not XML");
+    ASSERT_EQ(::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    prefs.LoadFile(CqvString(path));
+    EXPECT_TRUE(prefs.FoundUnreadableFile());
+    EXPECT_TRUE(prefs.GetUnreadableFile().IsEmpty());
+    // No path: the save at exit writes nothing, and asks for nothing.
+    EXPECT_TRUE(prefs.GetFilePath().IsEmpty());
+    recorder.failedPaths.clear();
+    prefs.SaveFile();
+    EXPECT_TRUE(recorder.failedPaths.empty());
+    EXPECT_EQ(ReadText(path), "not XML");
 }
 
 TEST_F(PreferencesKernelTest, OnlyARegularFileIsReplacedBySaving) {
