@@ -9,6 +9,7 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/qvMessageText.h"
 #include "platform/files/CpfIniFile.h"
+#include "platform/files/pfRegularFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,14 +130,58 @@ bool CqvApplication::RequestAttention(const CqvString&, int) {
     return true;
 }
 
+CqvString CqvApplication::GetDefaultPreferencesPath() {
+    CqvString path = GetSettingsFolder();
+    path += GetApplicationName();
+    path += CqvString(".ini");
+    return path;
+}
+
 void CqvApplication::LoadSettings() {
     m_preferencesPath = GetProfileString("", "Preferences File", "");
-    if (m_preferencesPath.IsEmpty()) {
-        CqvString path = GetSettingsFolder();
-        path += GetApplicationName();
-        path += CqvString(".ini");
+    if (m_preferencesPath.IsEmpty())
+        SetPreferencesFile(GetDefaultPreferencesPath());
+}
+
+void CqvApplication::LoadPreferences() {
+    CqvPreferencesKernel& kernel = CqvPreferencesKernel::GetInstance();
+    CqvString path = m_preferencesPath;
+    std::string target;
+    std::string why;
+    // Writing the preferences replaces their file: a device or a FIFO named
+    // here would become a regular file, and reading it could block the start.
+    if (!path.IsEmpty() && !pf::ReplaceTarget(path.ToCharString(), target, why)) {
+        const CqvString fallback = GetDefaultPreferencesPath();
+        const bool usable = !(fallback == path) && pf::ReplaceTarget(fallback.ToCharString(), target, why);
+        CqvString text = path;
+        text += CqvString(": cannot be used as the preferences file: ");
+        text += CqvString(why.c_str());
+        text += CqvString(".");
+        if (usable) {
+            text += CqvString(" The preferences are kept in ");
+            text += fallback;
+            text += CqvString(".");
+        } else {
+            text += CqvString(" The preferences will not be saved.");
+        }
+        path = usable ? fallback : CqvString();
         SetPreferencesFile(path);
+        CqvMessagePrompter::GetInstance()->Prompt(text, 0, -1);
     }
+    kernel.LoadFile(path);
+    if (!kernel.FoundUnreadableFile())
+        return;
+    CqvString text("The preferences file ");
+    text += path;
+    if (!kernel.GetUnreadableFile().IsEmpty()) {
+        text += CqvString(" could not be read. It is kept as ");
+        text += kernel.GetUnreadableFile();
+        text += CqvString(", and the default preferences are used.");
+    } else {
+        text += CqvString(" could not be read, nor kept under another name. The default preferences are "
+                          "used and will not be saved.");
+    }
+    CqvMessagePrompter::GetInstance()->Prompt(text, 0, -1);
 }
 
 void CqvApplication::SaveSettings() {
@@ -204,16 +249,27 @@ std::string CqvApplication::GetProfilePath() const {
     return std::string(GetSettingsFolder().ToCharString()) + "registry.ini";
 }
 
+void CqvApplication::ReadProfile(CpfIniFile& profile) const {
+    const std::string path = GetProfilePath();
+    std::string error;
+    struct stat info {};
+    // A missing profile is a first start; anything else that does not read is worth a word.
+    if (!profile.Read(path, &error) && ::lstat(path.c_str(), &info) == 0 && !m_profileReported) {
+        m_profileReported = true;
+        std::fprintf(stderr, "Tessaform: %s\n", error.c_str());
+    }
+}
+
 CqvString CqvApplication::GetProfileString(const char* section, const char* key, const char* def) const {
     CpfIniFile profile;
-    profile.Read(GetProfilePath());
+    ReadProfile(profile);
     // A path may be longer than the profile calls' usual limit.
     return CqvString(profile.GetString(section, key, def, std::string::npos).c_str());
 }
 
 bool CqvApplication::WriteProfileString(const char* section, const char* key, const CqvString& value) {
     CpfIniFile profile;
-    profile.Read(GetProfilePath());
+    ReadProfile(profile);
     if (!profile.SetString(section, key, value.ToCharString()))
         return false;
     std::string error;
@@ -226,7 +282,7 @@ bool CqvApplication::WriteProfileString(const char* section, const char* key, co
 
 std::vector<CqvString> CqvApplication::GetRecentFiles() const {
     CpfIniFile profile;
-    profile.Read(GetProfilePath());
+    ReadProfile(profile);
     std::vector<CqvString> files;
     for (int n = 1; n <= kRecentFiles; ++n) {
         const std::string value = profile.GetString(kRecentSection, RecentKey(n), "", std::string::npos);
@@ -245,7 +301,7 @@ void CqvApplication::AddToRecentFileList(const CqvString& path) {
         if (!(file == path) && static_cast<int>(list.size()) < kRecentFiles)
             list.push_back(file);
     CpfIniFile profile;
-    profile.Read(GetProfilePath());
+    ReadProfile(profile);
     profile.RemoveSection(kRecentSection);
     for (std::size_t i = 0; i < list.size(); ++i)
         profile.SetString(kRecentSection, RecentKey(static_cast<int>(i) + 1), list[i].ToCharString());

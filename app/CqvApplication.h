@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CpfIniFile;
 class CtfDoc;
 class CqvPreferences;
 class CqvPreferencesKernel;
@@ -48,6 +49,13 @@ public:
     // (settings folder, product name, ".ini") is made and written back.
     virtual void LoadSettings();
     virtual void SaveSettings();
+    // Loads the preferences file of the profile into the preferences kernel.
+    // A path that names no regular file (a FIFO, a device) is not used: the
+    // default file takes its place, and the user is told. So is the user
+    // told when the file does not read and is kept under another name.
+    void LoadPreferences();
+    // The settings folder, the product name and ".ini".
+    static CqvString GetDefaultPreferencesPath();
 
     // The per-user settings folder, ending with a separator: the
     // application-data folder, "Quarvel", "Tessaform <major>.<minor>"; the
@@ -85,7 +93,12 @@ public:
     void AddToRecentFileList(const CqvString& path);
 
 private:
+    // Reads the profile; a profile that is there but cannot be read is
+    // reported once on the standard error.
+    void ReadProfile(CpfIniFile& profile) const;
+
     Version m_version;
     CqvString m_preferencesPath;
     CqvString m_rescuePath;
+    mutable bool m_profileReported = false;
 };

@@ -88,7 +88,9 @@ CqvString CqvMainFrame::FindMissing(const CqvString& path, bool image) {
     CqvString chosen;
     if (image) {
         std::unique_ptr<CbnImageBrowser> browser = MakeImageBrowser();
-        // The browser takes neither a title nor a filter of its own yet.
+        browser->SetTitle(title);
+        // The missing file's name first, so that the browser offers only it.
+        browser->AddSpecificFilter(name);
         browser->SetMultipleSelection(true);
         if (browser->DoModalOpen())
             chosen = browser->GetFileName(0);

@@ -346,7 +346,7 @@ bool CtfApp::InitInstance() {
 
     SetRescuePath(RescuePath());
     LoadSettings();
-    CqvPreferencesKernel::GetInstance().LoadFile(GetPreferencesPath());
+    LoadPreferences();
 
     m_toolHost = std::make_unique<ToolHost>();
     CtfInstallToolHost(m_toolHost.get());

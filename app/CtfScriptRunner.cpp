@@ -5,6 +5,7 @@
 #include "app/CtfDoc.h"
 #include "app/CtfLoadImageWizard.h"
 #include "app/CtfView.h"
+#include "platform/files/pfRegularFile.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 #include "scene/CsgDrawContext.h"
@@ -16,6 +17,8 @@
 #include "toolkit/CtkDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,10 +30,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -132,6 +139,30 @@ CgdModalWidget* ShownModalContent() {
     return content;
 }
 
+// Writes the bytes and closes the file; false with the reason when any step fails.
+bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            error = n == 0 ? EIO : errno;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        why = std::strerror(error);
+    return error == 0;
+}
+
 } // namespace
 
 CtfScriptRunner::CtfScriptRunner(CtfApp& app) : m_app(app) {}
@@ -142,14 +173,14 @@ CtfScriptRunner::~CtfScriptRunner() {
 }
 
 bool CtfScriptRunner::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+    // A folder would read as an empty script, a device never end.
+    std::string text;
+    std::string why;
+    if (!pf::ReadRegularFile(path, text, why)) {
+        error = "the script " + path + ": cannot be read: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
+    return Parse(text, error);
 }
 
 bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
@@ -424,8 +455,15 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         QApplication::processEvents();
         QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
         const QPixmap picture = screen ? screen->grabWindow(widget->winId()) : QPixmap();
-        if (picture.isNull() || !picture.toImage().save(QString::fromUtf8(path.c_str()), "PNG"))
+        // Encoded first, then written with every byte checked: Qt's own file
+        // output does not report a write that fails on close (a full disk).
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.toImage().save(&buffer, "PNG"))
             return (error = "cannot write " + path), false;
+        std::string why;
+        if (!WriteWholeFile(path, png, why))
+            return (error = "cannot write " + path + ": " + why), false;
         return true;
     }
     if (verb == "quit") {

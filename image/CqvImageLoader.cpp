@@ -15,6 +15,7 @@
 #include "image/TDILoader.h"
 #include "image/TGALoader.h"
 #include "image/TIFFLoader.h"
+#include "platform/files/pfRegularFile.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ CpqvLoader* Choose(const std::vector<CpqvLoader*>& loaders, const CqvString& pat
                    char* streamBuffer) {
     if (path.IsEmpty() || path.GetAt(0) == 0)
         return nullptr;
-    file.reset(std::fopen(path.ToCharString(), "rb"));
+    // A FIFO would block the open, a device never end.
+    std::string why;
+    file.reset(pf::OpenRegularFile(path.ToCharString(), why));
     if (!file)
         return nullptr;
     if (streamBuffer)

@@ -10,6 +10,7 @@
 #include "image/qvConvert.h"
 #include "image/qvDibFrame.h"
 #include "image/qvSequencePattern.h"
+#include "platform/files/pfRegularFile.h"
 #include "platform/video/CpfAviReader.h"
 
 namespace {
@@ -253,7 +254,9 @@ int CqvImageSequence::Open(CqvString pattern, int first, int last, int step, int
         return -1;
 
     if (first == last) {
-        if (std::FILE* file = std::fopen(pattern.ToCharString(), "rb")) {
+        // Only a regular file: opening a FIFO would wait for a writer.
+        std::string why;
+        if (std::FILE* file = pf::OpenRegularFile(pattern.ToCharString(), why)) {
             std::fclose(file);
             m_singleFile = true;
         }

@@ -1,5 +1,7 @@
 #include "image/qvSequencePattern.h"
 
+#include "platform/files/pfRegularFile.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -169,7 +171,8 @@ CqvString FindSequencePattern(const CqvString& fileName) {
 bool IsAviFile(const CqvString& path) {
     if (path.IsEmpty())
         return false;
-    std::FILE* file = std::fopen(path.ToCharString(), "rb");
+    std::string why;
+    std::FILE* file = pf::OpenRegularFile(path.ToCharString(), why);
     if (!file)
         return false;
     unsigned char header[12];

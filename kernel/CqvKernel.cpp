@@ -22,6 +22,7 @@
 #include "kernel/CqvShotCheckFileHandler.h"
 #include "kernel/CqvTextureFolderRecord.h"
 #include "kernel/qvMessageText.h"
+#include "kernel/qvSaveFailureText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -228,11 +229,8 @@ bool CqvKernel::SaveDocument() {
         m_projectFiles != nullptr &&
         m_projectFiles->SaveProject(*m_database, m_documentName, kTextureFormatPng, kEveryKind, false);
     if (!saved) {
-        Prompt(qvFormatMessage(qvMessageText(1000010,
-                                             "%s: This file exists with Read Only attributes. Please use "
-                                             "another file name."),
-                               {GetFileName(m_documentName)}),
-               CqvMessagePromptNotifier::kIconInformation, CqvMessagePromptNotifier::kButtonsOk);
+        Prompt(qvSaveFailureText(m_documentName), CqvMessagePromptNotifier::kIconInformation,
+               CqvMessagePromptNotifier::kButtonsOk);
         return false;
     }
     m_database->SetModified(false);
@@ -247,11 +245,8 @@ bool CqvKernel::SaveDocumentTo(const CqvString& path) {
     const bool saved = m_projectFiles != nullptr &&
                        m_projectFiles->SaveProject(*m_database, path, kTextureFormatPng, kEveryKind, true);
     if (!saved)
-        Prompt(qvFormatMessage(qvMessageText(1000010,
-                                             "%s: This file exists with Read Only attributes. Please use "
-                                             "another file name."),
-                               {GetFileName(path)}),
-               CqvMessagePromptNotifier::kIconInformation, CqvMessagePromptNotifier::kButtonsOk);
+        Prompt(qvSaveFailureText(path), CqvMessagePromptNotifier::kIconInformation,
+               CqvMessagePromptNotifier::kButtonsOk);
     return saved;
 }
 

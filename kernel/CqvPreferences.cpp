@@ -2,6 +2,7 @@
 
 #include "foundation/PathUtils.h"
 #include "kernel/qvPreferenceValues.h"
+#include "platform/files/pfRegularFile.h"
 #include "platform/memory/pfMemory.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
@@ -389,7 +390,13 @@ bool CqvPreferences::WriteFile(const CqvString& path) const {
             row.field);
     }
     // A temporary file renamed over the old one only after a complete write.
-    return xmlSaveDocument(path.ToCharString(), document, false);
+    // Only a regular file is replaced; a symbolic link keeps pointing at the
+    // file it names.
+    std::string target;
+    std::string why;
+    if (!pf::ReplaceTarget(path.ToCharString(), target, why))
+        return false;
+    return xmlSaveDocument(target, document, false);
 }
 
 bool CqvPreferences::ReadFile(const CqvString& path) {

@@ -17,6 +17,13 @@
 #include "kernel/CqvPreferencesSaveImpossibleNotifier.h"
 #include "kernel/CqvSgPrefsChangeNotifier.h"
 #include "kernel/qvMessageText.h"
+#include "platform/files/pfRegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -430,6 +437,8 @@ void CqvPreferencesKernel::LoadFile(const CqvString& path) {
 }
 
 void CqvPreferencesKernel::LoadFile(const CqvString& path, std::int32_t mode) {
+    m_foundUnreadable = false;
+    m_unreadableFile = CqvString();
     if (mode == kLoadModeSave) {
         SaveFileAs(path);
         return;
@@ -443,7 +452,8 @@ void CqvPreferencesKernel::LoadFile(const CqvString& path, std::int32_t mode) {
     m_current.SetDefaults();
     m_filePath = path;
     // A missing or broken file leaves the defaults.
-    m_current.ReadFile(path);
+    if (!m_current.ReadFile(path))
+        SetAsideUnreadable(path);
     m_current.SetVTObjectTextureSize(ObjectTexturePercent(m_current.GetVTObjectTextureSize()));
     ResetCommand(kAllCommand);
 
@@ -477,6 +487,31 @@ void CqvPreferencesKernel::LoadFile(const CqvString& path, std::int32_t mode) {
     Publish(views2D);
     Cqv3DPrefsChangeNotifier views3D;
     Publish(views3D);
+}
+
+void CqvPreferencesKernel::SetAsideUnreadable(const CqvString& path) {
+    std::string target;
+    std::string why;
+    struct stat info {};
+    // Only a regular file holds preferences to keep; a missing one is a first start.
+    if (!pf::ReplaceTarget(path.ToCharString(), target, why) || ::lstat(target.c_str(), &info) != 0)
+        return;
+    m_foundUnreadable = true;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = target + ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n));
+        // Never over an older copy.
+        int moved = ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && ::link(target.c_str(), aside.c_str()) == 0)
+            moved = ::unlink(target.c_str());
+        if (moved == 0) {
+            m_unreadableFile = CqvString(aside.c_str());
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // Kept where it is: then nothing may be written over it.
+    m_filePath = CqvString();
 }
 
 void CqvPreferencesKernel::SaveFile() {

@@ -75,9 +75,16 @@ public:
 
     // Mode 2 saves the current preferences to path instead of reading it;
     // the file in use is not read again. A missing or unreadable file leaves
-    // the defaults.
+    // the defaults. A file that is there but does not read is first moved
+    // aside (GetUnreadableFile), so that saving the defaults cannot replace
+    // the user's preferences; when it cannot be moved, the file path becomes
+    // empty and nothing is written.
     void LoadFile(const CqvString& path, std::int32_t mode);
     void LoadFile(const CqvString& path);
+    // Whether the last load found a file that did not read, and the name it
+    // was kept under (empty when it could not be moved).
+    bool FoundUnreadableFile() const { return m_foundUnreadable; }
+    const CqvString& GetUnreadableFile() const { return m_unreadableFile; }
     // Writes the current preferences to the file path; nothing for an empty
     // path. On failure the subscribers of the save-impossible notice may hand
     // back another path, which is tried in turn; the attempts end when a
@@ -127,6 +134,7 @@ protected:
 private:
     void ApplyAll();
     void ReportNewName();
+    void SetAsideUnreadable(const CqvString& path);
     void NotifySaverActions();
     // Each answers whether it stored the value. A choice is stored only when
     // the preferences file would keep it; a refused value is published.
@@ -146,4 +154,6 @@ private:
     CqvPreferences m_current;
     CqvString m_filePath;
     std::int32_t m_annotationField = 0;
+    bool m_foundUnreadable = false;
+    CqvString m_unreadableFile;
 };

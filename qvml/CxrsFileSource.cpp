@@ -1,13 +1,10 @@
 #include "qvml/CxrsFileSource.h"
 
+#include "platform/files/pfRegularFile.h"
+
 #include <xercesc/util/BinInputStream.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 class CxrsFileSource::Stream : public xercesc::BinInputStream
 {
@@ -45,43 +42,10 @@ xercesc::BinInputStream* CxrsFileSource::makeStream() const
 
 std::FILE* CxrsFileSource::OpenRegular(const std::string& path, std::string& why)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = KindOfFile(st.st_mode);
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        ::close(fd);
-    }
-    return file;
+    return pf::OpenRegularFile(path, why);
 }
 
 std::string CxrsFileSource::KindOfFile(unsigned mode)
 {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
+    return pf::KindOfFile(mode);
 }

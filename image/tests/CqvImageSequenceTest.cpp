@@ -5,10 +5,18 @@
 #include <filesystem>
 #include <sstream>
 
+#include "image/CqvImage.h"
+#include "image/CqvImageLoader.h"
 #include "image/CqvImageSequence.h"
 #include "image/qvSequencePattern.h"
 #include "image/tests/ImageFileTestUtil.h"
 #include "image/tests/ImageSequenceTestUtil.h"
+#include "platform/tests/FifoWatchdog.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
 
 using seqtest::FrameOf;
 using seqtest::WriteFrame;
@@ -148,6 +156,25 @@ TEST(ImageSequence, FailedOpensLeaveItClosed) {
     EXPECT_EQ(sequence.Close(), -1);
     EXPECT_TRUE(sequence.GetSourcePattern().IsEmpty());
     EXPECT_EQ(sequence.GetImage(1), nullptr);
+}
+
+// Photographs that are no regular files: opening a FIFO would wait for a
+// writer, reading a device would never end.
+TEST(ImageSequence, OnlyRegularFilesAreOpenedAsFrames) {
+    imgtest::TempDir dir;
+    const std::string fifo = dir.File("fifo.ppm");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.ppm"));
+    for (const std::string& path : {fifo, dir.File("folder.ppm"), std::string("/dev/zero")}) {
+        FifoWatchdog watchdog(fifo, std::chrono::milliseconds(3000));
+        CqvImageSequence sequence;
+        EXPECT_EQ(sequence.Open(CqvString(path.c_str()), 0, 0, 1, 0), -1) << path;
+        std::unique_ptr<CqvImage> image(CqvImageLoader().Load(CqvString(path.c_str())));
+        EXPECT_EQ(image, nullptr) << path;
+        EXPECT_FALSE(IsAviFile(CqvString(path.c_str()))) << path;
+        watchdog.Done();
+        EXPECT_EQ(watchdog.Releases(), 0) << path;
+    }
 }
 
 TEST(ImageSequence, BracketPatternNamesFilesByLetter) {

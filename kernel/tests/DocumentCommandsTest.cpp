@@ -9,9 +9,12 @@
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgTexturableColorMaterial.h"
 
+#include <sys/mount.h>
+
 #include <cctype>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -178,7 +181,7 @@ TEST(DocumentCommands, FailedSaveLeavesNameModifiedFlagAndHistory) {
     EXPECT_EQ(shell.events, (Events{kPromptInformation}));
     EXPECT_EQ(shell.prompts,
               std::vector<std::string>{
-                  "p.qvi: This file exists with Read Only attributes. Please use another file name."});
+                  "p.qvi: The folder of this file does not exist. Please use another location."});
     EXPECT_EQ(doc.GetDocumentName(), CqvString(path));
     EXPECT_TRUE(doc.GetDatabase()->IsModified());
     EXPECT_EQ(doc.GetUndoCount(), 1);
@@ -189,6 +192,84 @@ TEST(DocumentCommands, FailedSaveLeavesNameModifiedFlagAndHistory) {
     EXPECT_EQ(doc.GetDocumentName(), CqvString(path));
     EXPECT_TRUE(doc.GetDatabase()->IsModified());
     EXPECT_EQ(std::count(shell.events.begin(), shell.events.end(), kSaved), 0);
+}
+
+// A failed save says why it failed: each place below makes the save fail in
+// its own way, and the message names that cause.
+TEST(DocumentCommands, AFailedSaveNamesItsCause) {
+    TempFolder folder;
+    std::vector<std::string> mounts;
+    const auto mountTmpfs = [&](const std::string& name, const char* options) {
+        const std::string at = folder / name;
+        std::filesystem::create_directory(at);
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
+            return false;
+        mounts.push_back(at);
+        return true;
+    };
+    struct Unmount {
+        std::vector<std::string>& mounts;
+        ~Unmount() {
+            for (const std::string& at : mounts)
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{mounts};
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string prompt;
+    };
+    std::vector<Case> cases = {
+        {"missing folder", folder / "no such folder/p.qvi",
+         "p.qvi: The folder of this file does not exist. Please use another location."},
+    };
+    // A folder that was there when the project was saved, and then went.
+    const std::string vanished = folder / "vanished";
+    std::filesystem::create_directory(vanished);
+    Document doc;
+    AddDevice(doc, "Body");
+    ASSERT_TRUE(doc.SaveDocumentAs(CqvString(vanished + "/v.qvi")));
+    std::filesystem::remove_all(vanished);
+    cases.push_back({"vanished folder", vanished + "/v.qvi",
+                     "v.qvi: The folder of this file does not exist. Please use another location."});
+
+    const bool mounted = mountTmpfs("full", "size=256k") && mountTmpfs("readonly", "size=256k");
+    if (mounted) {
+        {
+            std::ofstream fill(folder / "full/fill", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (fill.write(block.data(), block.size()))
+                ;
+        }
+        cases.push_back({"full disk", folder / "full/f.qvi",
+                         "f.qvi: There is not enough space on the disk. Please free some space or use "
+                         "another location."});
+        WriteText(folder / "readonly/r.qvi", "old");
+        ASSERT_EQ(::mount(nullptr, (folder / "readonly").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                  0);
+        cases.push_back({"read-only file", folder / "readonly/r.qvi",
+                         "r.qvi: This file exists with Read Only attributes. Please use another file name."});
+        cases.push_back(
+            {"read-only folder", folder / "readonly/n.qvi",
+             "n.qvi: The folder of this file cannot be written to. Please use another location."});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetDocumentName(CqvString(c.path));
+        Shell shell;
+        EXPECT_FALSE(doc.SaveDocument());
+        EXPECT_EQ(shell.prompts, std::vector<std::string>{c.prompt});
+        // A copy says the same.
+        shell.prompts.clear();
+        EXPECT_FALSE(doc.SaveDocumentTo(CqvString(c.path)));
+        EXPECT_EQ(shell.prompts, std::vector<std::string>{c.prompt});
+    }
+    if (mounted) {
+        EXPECT_EQ(ReadText(folder / "readonly/r.qvi"), "old");
+    } else {
+        GTEST_SKIP() << "no tmpfs may be mounted here: the full disk and read-only cases need one";
+    }
 }
 
 TEST(DocumentCommands, SavingACopyChangesNothingInTheDocument) {

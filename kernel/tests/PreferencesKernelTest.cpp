@@ -15,12 +15,18 @@
 
 #include "RecordingWidgetServer.h"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
 
 using mktest::Document;
+using mktest::ReadText;
 using mktest::TempFolder;
 using mktest::WriteText;
 
@@ -515,4 +521,117 @@ TEST_F(PreferencesKernelTest, TheProgramHasOneKernelThatADocumentDetachesOnItsWa
     prefs.LoadFile(CqvString(folder / "detached.ini"));
     EXPECT_TRUE(widgets.notices.empty());
     EXPECT_FALSE(recorder.events.empty());
+}
+
+TEST_F(PreferencesKernelTest, AFileThatDoesNotReadIsKeptAsideAndTheDefaultsGoToANewOne) {
+    struct Case {
+        const char* name;
+        const char* text; // null: no file
+        bool keptAside;
+    } cases[] = {
+        {"not XML", "Tessaform preferences, sort of", true},
+        {"empty", "", true},
+        {"cut short",
+         "<?xml version=\"1.0\"?>\n<QVML v=\"6.0\">\n<PREFS>\n<VINT n=\"QV-CacheSize\" v=\"40\"/>", true},
+        {"another root", "<?xml version=\"1.0\"?>\n<PROJECT/>\n", true},
+        {"missing", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / (std::string(c.name) + ".ini");
+        if (c.text)
+            WriteText(path, c.text);
+        prefs.GetPreferences().SetMarkerColor(CqvColor(9, 9, 9));
+        prefs.LoadFile(CqvString(path));
+        EXPECT_EQ(prefs.GetFilePath(), CqvString(path));
+        EXPECT_TRUE(Same(prefs.GetPreferences().GetMarkerColor(), CqvPreferences().GetMarkerColor()));
+        // As at exit.
+        prefs.SaveFile();
+        EXPECT_EQ(std::filesystem::exists(path + ".unreadable"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(ReadText(path + ".unreadable"), c.text);
+        }
+        const CqvPreferences written = ReadBack(path);
+        EXPECT_TRUE(Same(written.GetMarkerColor(), CqvPreferences().GetMarkerColor()));
+    }
+
+    // A second broken file never replaces the first one kept.
+    const std::string path = folder / "not XML.ini";
+    WriteText(path, "broken again");
+    prefs.LoadFile(CqvString(folder / "elsewhere.ini"));
+    prefs.LoadFile(CqvString(path));
+    prefs.SaveFile();
+    EXPECT_EQ(ReadText(path + ".unreadable"), "Tessaform preferences, sort of");
+    EXPECT_EQ(ReadText(path + ".unreadable.1"), "broken again");
+
+    // Through a link, the file it names is kept aside; the link stays.
+    const std::string target = folder / "real.ini";
+    const std::string link = folder / "link.ini";
+    WriteText(target, "not XML either");
+    std::filesystem::create_symlink(target, link);
+    prefs.LoadFile(CqvString(link));
+    prefs.SaveFile();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadText(target + ".unreadable"), "not XML either");
+    EXPECT_TRUE(Same(ReadBack(target).GetMarkerColor(), CqvPreferences().GetMarkerColor()));
+}
+
+TEST_F(PreferencesKernelTest, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
+    const std::string at = folder / "locked";
+    std::filesystem::create_directory(at);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{at};
+    const std::string path = at + "/prefs.ini";
+    WriteText(path, "not XML");
+    ASSERT_EQ(::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    prefs.LoadFile(CqvString(path));
+    EXPECT_TRUE(prefs.FoundUnreadableFile());
+    EXPECT_TRUE(prefs.GetUnreadableFile().IsEmpty());
+    // No path: the save at exit writes nothing, and asks for nothing.
+    EXPECT_TRUE(prefs.GetFilePath().IsEmpty());
+    recorder.failedPaths.clear();
+    prefs.SaveFile();
+    EXPECT_TRUE(recorder.failedPaths.empty());
+    EXPECT_EQ(ReadText(path), "not XML");
+}
+
+TEST_F(PreferencesKernelTest, OnlyARegularFileIsReplacedBySaving) {
+    const std::string fifo = folder / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string target = folder / "real.ini";
+    WriteText(target, PrefsFile(""));
+    const std::string link = folder / "link.ini";
+    std::filesystem::create_symlink(target, link);
+    const std::string linkToFifo = folder / "link-to-fifo.ini";
+    std::filesystem::create_symlink(fifo, linkToFifo);
+    // A device node of our own: as root, a rename over it would succeed.
+    const std::string device = folder / "null";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    std::vector<std::string> refused{fifo, linkToFifo};
+    if (haveDevice)
+        refused.push_back(device);
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        recorder.failedPaths.clear();
+        prefs.SaveFileAs(CqvString(path));
+        EXPECT_EQ(recorder.failedPaths, std::vector<std::string>{path});
+    }
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_symlink(linkToFifo));
+    if (haveDevice) {
+        EXPECT_EQ(std::filesystem::status(device).type(), std::filesystem::file_type::character);
+    }
+
+    // A link: the file it names takes the preferences, the link stays.
+    prefs.GetPreferences().SetMarkerColor(CqvColor(9, 8, 7));
+    recorder.failedPaths.clear();
+    prefs.SaveFileAs(CqvString(link));
+    EXPECT_TRUE(recorder.failedPaths.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(Same(ReadBack(target).GetMarkerColor(), CqvColor(9, 8, 7)));
 }

@@ -1,5 +1,7 @@
 #include "platform/files/CpfIniFile.h"
 
+#include "platform/files/pfRegularFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -40,22 +42,12 @@ bool HasLineBreak(std::string_view s) {
 
 bool CpfIniFile::Read(const std::string& path, std::string* error) {
     m_sections.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (error)
-            *error = "cannot open \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
+    // A FIFO would block the start, a device never end.
     std::string text;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
+    std::string why;
+    if (!pf::ReadRegularFile(path, text, why)) {
         if (error)
-            *error = "cannot read \"" + path + "\"";
+            *error = path + ": cannot be read: " + why;
         return false;
     }
     Parse(text);
@@ -245,7 +237,15 @@ std::string CpfIniFile::ToText() const {
     return text;
 }
 
-bool CpfIniFile::Write(const std::string& path, std::string* error) const {
+bool CpfIniFile::Write(const std::string& requested, std::string* error) const {
+    // Only a regular file is replaced; through a symbolic link, its target.
+    std::string path;
+    std::string why;
+    if (!pf::ReplaceTarget(requested, path, why)) {
+        if (error)
+            *error = requested + ": cannot be written: " + why;
+        return false;
+    }
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     std::string temp = (slash == std::string::npos ? std::string("./") : folder) + ".ini-XXXXXX";

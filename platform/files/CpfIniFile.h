@@ -19,7 +19,8 @@ public:
     CpfIniFile() = default;
 
     // Replaces the contents with the file's. A missing file reads as empty and
-    // answers false with the reason in error; so does an unreadable one.
+    // answers false with the reason in error; so does an unreadable one, and
+    // anything but a regular file (a FIFO or a device is never opened or read).
     bool Read(const std::string& path, std::string* error = nullptr);
     // Replaces the contents with the text's; CR LF and LF lines alike.
     void Parse(std::string_view text);
@@ -45,7 +46,9 @@ public:
     // LF line ends; every section once, every key once within it.
     std::string ToText() const;
     // Temporary file in the same folder, renamed over path after a checked
-    // write; on failure the old file stays and error says why.
+    // write; on failure the old file stays and error says why. A symbolic
+    // link is followed and its target replaced; anything at path that is not
+    // a regular file is refused.
     bool Write(const std::string& path, std::string* error = nullptr) const;
 
 private:

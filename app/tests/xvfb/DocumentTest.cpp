@@ -1,6 +1,7 @@
 // The document: Save's ".qvi" rule with the overwrite question, the title,
-// a failed open, the save-changes question, save and reopen, the recent
-// files, and a reset that deletes nothing outside the texture folder.
+// a failed open, the save-changes question, save and reopen, a save whose
+// folder went, the recent files, and a reset that deletes nothing outside
+// the texture folder.
 #include "ShellTestSupport.h"
 
 #include <QDialog>
@@ -152,6 +153,22 @@ TEST_F(ShellTest, TheSaveChangesQuestionCancelsOrSavesOrDiscards) {
     const std::size_t asked = prompter.texts.size();
     EXPECT_TRUE(app->OnFileNew());
     EXPECT_EQ(prompter.texts.size(), asked);
+}
+
+TEST_F(ShellTest, ASaveIntoAFolderThatVanishedSaysSoAndKeepsTheChanges) {
+    ASSERT_TRUE(Start());
+    const std::string folder = home + "/work";
+    fs::create_directories(folder);
+    ASSERT_TRUE(Doc().DoSave(CqvString((folder + "/house.qvi").c_str())));
+    AddCube();
+    fs::remove_all(folder);
+    prompter.texts.clear();
+    EXPECT_FALSE(Doc().DoFileSave());
+    EXPECT_EQ(prompter.texts,
+              std::vector<std::string>{
+                  "house.qvi: The folder of this file does not exist. Please use another location."});
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Title(), "house.qvi - Quarvel Tessaform");
 }
 
 TEST_F(ShellTest, ADroppedLocalFileOpensLikeFileOpen) {

@@ -13,6 +13,8 @@
 #include "toolkit/CbnFileDialog.h"
 #include "toolkit/CbnImageBrowser.h"
 
+#include <QFileDialog>
+
 using namespace shelltest;
 
 namespace {
@@ -144,6 +146,31 @@ TEST_F(KernelRequestTest, MissingPhotographsAreFoundInTheFolderOfTheLastOne) {
         EXPECT_EQ(std::string(missing.GetFile().ToCharString()), name);
         EXPECT_EQ(script.browsers, before + 1) << name;
     }
+}
+
+// The program's own image browser, run up to its Qt dialog: it names the
+// missing photograph in its title and offers a filter of that name first.
+TEST_F(ShellTest, TheBrowserForAMissingPhotographNamesAndFiltersIt) {
+    ASSERT_TRUE(Start());
+    std::string title;
+    QStringList filters;
+    QString selectedFilter;
+    CbnFileDialog::SetRunner([&](CbnFileDialog&, QFileDialog& dialog) {
+        title = dialog.windowTitle().toStdString();
+        filters = dialog.nameFilters();
+        selectedFilter = dialog.selectedNameFilter();
+        return false;
+    });
+    CqvShotNotFoundNotifier missing(CqvString("/gone/house_1.jpg"));
+    CqvPublisher::Publish(missing);
+    EXPECT_FALSE(missing.IsFound());
+    EXPECT_EQ(title, "Looking for file house_1.jpg");
+    ASSERT_GT(filters.size(), 1);
+    EXPECT_EQ(filters.front().toStdString(), "house_1.jpg (house_1.jpg)");
+    EXPECT_EQ(selectedFilter, filters.front());
+    // The image filters follow.
+    EXPECT_EQ(filters[1].toStdString().rfind("All supported image formats (", 0), 0u)
+        << filters[1].toStdString();
 }
 
 TEST_F(KernelRequestTest, MissingFilesAreLookedForWithTheOpenDialog) {

@@ -1,6 +1,8 @@
 // The program itself, run as the user runs it: a script that opens, saves
 // and quits ends with 0 and leaves the saved project; a bad script line ends
-// it with 2 and is named; without an X display it says so and ends with 1.
+// it with 2 and is named; without an X display it says so and ends with 1;
+// settings and script files that are no regular files are neither waited
+// for nor read without end.
 #include "pfXvfbTest.h"
 
 #include <QProcess>
@@ -8,6 +10,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +46,7 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    Outcome Start(const QStringList& args, bool withDisplay = true) {
+    Outcome Start(const QStringList& args, bool withDisplay = true, int timeoutMs = 120000) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", QString::fromStdString(home));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
@@ -60,10 +66,18 @@ protected:
         }
         QProcess process;
         process.setProcessEnvironment(env);
+#if !defined(__SANITIZE_ADDRESS__)
+        // A run that reads a device without end stops at this much memory
+        // instead of taking the machine's.
+        process.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(3) << 30, rlim_t(3) << 30};
+            ::setrlimit(RLIMIT_DATA, &limit);
+        });
+#endif
         process.start(QString::fromStdString(ProgramPath()), args);
         Outcome run;
         // Generous: a loaded machine draws slowly on the software renderer.
-        if (!process.waitForFinished(120000)) {
+        if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished();
             run.errors = "did not end";
@@ -140,6 +154,55 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndEndsWithOne) {
     run = Start({"--frobnicate"}, false);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("--frobnicate"), std::string::npos) << run.errors;
+}
+
+TEST_F(ProgramTest, SettingsAndScriptsThatAreNoRegularFilesAreRefusedAtOnce) {
+    TF_REQUIRE_DISPLAY();
+    const std::string settings = home + "/config/Quarvel/Tessaform 4.0/";
+    const std::string registry = settings + "registry.ini";
+    const std::string fifo = home + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(home + "/folder");
+    const std::string quit = Write("quit.txt", "quit\n");
+    // A device that reads without end: a node of our own where the test may
+    // make one, so that a write through the link could never reach the
+    // machine's own /dev/zero.
+    std::string zero = home + "/zero";
+    if (::mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        zero = "/dev/zero";
+    struct Case {
+        const char* name;
+        std::string registryLink; // registry.ini becomes a link to this
+        std::string script;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"settings FIFO", "../../../fifo", quit, 0, registry + ": cannot be read: a FIFO"},
+        {"settings device", zero, quit, 0, registry + ": cannot be read: a device"},
+        {"script FIFO", "", fifo, 2, "the script " + fifo + ": cannot be read: a FIFO"},
+        {"script device", "", zero, 2, "the script " + zero + ": cannot be read: a device"},
+        {"script folder", "", home + "/folder", 2,
+         "the script " + home + "/folder: cannot be read: a folder"},
+        {"shot into a full device", "", Write("full.txt", "shot 1 /dev/full\nquit\n"), 2,
+         "line 1 \"shot 1 /dev/full\": cannot write /dev/full: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home + "/config");
+        if (!c.registryLink.empty()) {
+            fs::create_directories(settings);
+            fs::create_symlink(c.registryLink, registry);
+        }
+        Outcome run = Start({"--no-splash", "--script", QString::fromStdString(c.script)}, true, 60000);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+        if (!c.registryLink.empty()) {
+            // Never replaced by a regular file.
+            EXPECT_TRUE(fs::is_symlink(registry));
+            EXPECT_EQ(fs::read_symlink(registry), c.registryLink);
+        }
+    }
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 }
 
 } // namespace

@@ -132,9 +132,11 @@ protected:
         if (!app->InitInstance())
             return false;
         // The questions of the start-up itself (the message file beside the
-        // test program) are not the test's.
-        prompter.texts.clear();
-        prompter.sets.clear();
+        // test program) are not the test's, unless it asks for them.
+        if (!keepStartPrompts) {
+            prompter.texts.clear();
+            prompter.sets.clear();
+        }
         return QTest::qWaitForWindowExposed(app->GetFrame());
     }
     void Stop() {
@@ -181,6 +183,7 @@ protected:
     RecordingPrompter prompter;
     std::unique_ptr<CtfApp> app;
     bool noSplash = true;
+    bool keepStartPrompts = false;
 };
 
 } // namespace shelltest

@@ -1,9 +1,17 @@
 // Start-up and shutdown of the program: the settings folder and profile of a
 // first run, a stored preferences path kept, the version that names the
-// folder, and a start-up that leaves the document unchanged.
+// folder, a start-up that leaves the document unchanged, and preferences
+// files that do not read or are no regular files.
 #include "ShellTestSupport.h"
 
+#include "kernel/CqvPreferences.h"
 #include "kernel/CqvPreferencesKernel.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace shelltest;
 
@@ -86,6 +94,75 @@ TEST_F(ShellTest, AfterStartUpNothingIsModifiedUndoIsEmptyAndUndoIsClearedOnSave
     EXPECT_TRUE(CqvApplication::GetPreferences().GetClearUndoBufferOnSave());
     EXPECT_EQ(Title(), "Untitled - Quarvel Tessaform");
     EXPECT_EQ(Doc().GetWorkflowStep(), 1);
+}
+
+bool Told(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(ShellTest, APreferencesFileThatDoesNotReadIsKeptAsideAndTheUserIsTold) {
+    const std::string preferences = SettingsFolder() + "Tessaform.ini";
+    const std::string broken = "<?xml version=\"1.0\"?>\n<QVML v=\"6.0\"><PREFS><VINT n=\"QV-CacheSize\"";
+    WriteFile(preferences, broken);
+    WriteFile(SettingsFolder() + "registry.ini", "[]\nPreferences File=" + preferences + "\n");
+    keepStartPrompts = true;
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Told(prompter.texts, "The preferences file " + preferences +
+                                         " could not be read. It is kept as " + preferences +
+                                         ".unreadable, and the default preferences are used."))
+        << ::testing::PrintToString(prompter.texts);
+    Stop();
+    EXPECT_EQ(ReadFile(preferences + ".unreadable"), broken);
+    CqvPreferences written;
+    EXPECT_TRUE(written.ReadFile(CqvString(preferences.c_str())));
+    // The next start reads the new file and has nothing to say about it.
+    prompter.texts.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::any_of(prompter.texts.begin(), prompter.texts.end(), [](const std::string& t) {
+        return t.find("preferences") != std::string::npos;
+    })) << ::testing::PrintToString(prompter.texts);
+}
+
+TEST_F(ShellTest, APreferencesPathThatNamesNoRegularFileIsNotUsed) {
+    fs::create_directories(home + "/special");
+    const std::string fifo = home + "/special/fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = home + "/special/link.ini";
+    fs::create_symlink(fifo, link);
+    const std::string folder = home + "/special/folder.ini";
+    fs::create_directories(folder);
+    struct Case {
+        std::string path;
+        const char* kind;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {{fifo, "a FIFO", fs::file_type::fifo},
+                               {link, "a FIFO", fs::file_type::symlink},
+                               {folder, "a folder", fs::file_type::directory}};
+    // A device node of our own (only root may make one): a rename would replace it.
+    const std::string device = home + "/special/null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        cases.push_back({device, "a device", fs::file_type::character});
+    const std::string preferences = SettingsFolder() + "Tessaform.ini";
+    keepStartPrompts = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(preferences);
+        prompter.texts.clear();
+        WriteFile(SettingsFolder() + "registry.ini", "[]\nPreferences File=" + c.path + "\n");
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(Told(prompter.texts, c.path + ": cannot be used as the preferences file: " + c.kind +
+                                             ". The preferences are kept in " + preferences + "."))
+            << ::testing::PrintToString(prompter.texts);
+        EXPECT_EQ(std::string(app->GetPreferencesPath().ToCharString()), preferences);
+        CqvApplication::GetPreferences().SetMarkerColor(CqvColor(9, 8, 7));
+        Stop();
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.type);
+        CqvPreferences written;
+        ASSERT_TRUE(written.ReadFile(CqvString(preferences.c_str())));
+        EXPECT_EQ(written.GetMarkerColor().red, 9);
+        EXPECT_NE(Registry().find("Preferences File=" + preferences), std::string::npos) << Registry();
+    }
 }
 
 } // namespace

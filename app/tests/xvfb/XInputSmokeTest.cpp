@@ -1,7 +1,8 @@
 // The real program under real X input: keys pressed with xdotool into its
 // window reach their commands through the accelerators: Ctrl+S saves the
 // open project, F9 calibrates it and shows the outcome, and Ctrl+L opens the
-// load-images wizard.
+// load-images wizard. A project whose photograph is missing asks for that
+// file by name; one whose photograph is a FIFO opens without waiting on it.
 #include "CommandTestSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +132,17 @@ protected:
         return text;
     }
 
+    // A project with the one photograph a.jpg, saved beside the photographs.
+    std::string MakePhotographProject() {
+        if (!Start())
+            return "";
+        LoadPhotos({"a.jpg"});
+        const std::string path = home + "/photo.qvi";
+        const bool saved = Kernel().SaveDocumentTo(CqvString(path.c_str()));
+        Stop();
+        return saved ? path : "";
+    }
+
     QProcess program;
 };
 
@@ -196,6 +210,48 @@ TEST_F(XInputSmoke, F9AndCtrlLReachTheirCommands) {
     }
     EXPECT_TRUE(shown) << "the wizard's window" << Describe();
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(XInputSmoke, AMissingPhotographIsAskedForByItsName) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const std::string project = MakePhotographProject();
+    ASSERT_FALSE(project.empty());
+    fs::remove(home + "/photos/a.jpg");
+
+    StartProgram(project);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    std::vector<std::string> browsers;
+    ASSERT_TRUE(WaitFor([&] {
+        return !(browsers = Windows(program.processId(), "Looking for file a.jpg")).empty();
+    })) << "the browser that names the missing photograph"
+        << Describe();
+    // Escape cancels the browser as it would any dialog.
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        Press(browsers.front(), "Escape");
+        closed = WaitFor([&] { return Windows(program.processId(), "Looking for file").empty(); }, 4000);
+    }
+    EXPECT_TRUE(closed) << Describe();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(XInputSmoke, AProjectWhosePhotographIsAFifoOpensWithoutWaiting) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const std::string project = MakePhotographProject();
+    ASSERT_FALSE(project.empty());
+    fs::remove(home + "/photos/a.jpg");
+    ASSERT_EQ(::mkfifo((home + "/photos/a.jpg").c_str(), 0600), 0);
+
+    StartProgram(project);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // No photograph can be read from it: it is asked for as a missing one.
+    EXPECT_TRUE(
+        WaitFor([&] { return !Windows(program.processId(), "Looking for file a.jpg").empty(); }, 30000))
+        << "the question for the photograph" << Describe();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(fs::status(home + "/photos/a.jpg").type(), fs::file_type::fifo);
 }
 
 } // namespace

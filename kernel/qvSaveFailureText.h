@@ -1,0 +1,8 @@
+// The message shown when a project could not be saved: it names the cause
+// that the file system gives for the file's place (a read-only file, a
+// missing folder, a folder that may not be written, a full disk).
+#pragma once
+
+#include "foundation/CqvString.h"
+
+CqvString qvSaveFailureText(const CqvString& path);
