@@ -366,7 +366,8 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         FindCandidates(currentShot, index, markers, *s0.image, *shot.image, s0.camera, shot.camera, position,
                        list, kCandidates, positions);
         for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kCandidates); ++i)
-            ranked.push_back({list[i].score, index, list[i]});
+            if (list[i].score <= kMatchThreshold) // worse: not the point
+                ranked.push_back({list[i].score, index, list[i]});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Ranked& a, const Ranked& b) { return a.score < b.score; });
@@ -377,7 +378,8 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         FindCandidates(r.shot, currentShot, markers, *dk.image, *s0.image, dk.camera, s0.camera,
                        CqvVect2<double>(r.candidate.x, r.candidate.y), back, kCandidates, positions);
         CqvTransferCandidate confirmed;
-        if (!FindBestCandidateNear(position.x, position.y, back, kCandidates, kBackCheckDistance2, confirmed))
+        if (!FindBestCandidateNear(position.x, position.y, back, kCandidates, kBackCheckDistance2, confirmed) ||
+            !(confirmed.score <= kMatchThreshold))
             continue;
         out[r.shot] = CqvVect2<int>(r.candidate.x, r.candidate.y);
 
@@ -396,7 +398,8 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
                 continue;
             const CqvVect2<double> q = Project(dj.camera, point);
             CqvTransferCandidate near;
-            if (FindBestCandidateNear(q.x, q.y, list, kCandidates, kBackCheckDistance2, near))
+            if (FindBestCandidateNear(q.x, q.y, list, kCandidates, kBackCheckDistance2, near) &&
+                near.score <= kMatchThreshold)
                 out[index] = CqvVect2<int>(near.x, near.y);
         }
         return;
