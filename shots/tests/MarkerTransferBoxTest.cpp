@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -154,8 +151,8 @@ class MarkerTransferBox : public ::testing::Test {
 protected:
     void SetUp() override {
         TF_REQUIRE_GL();
-        const V3 places[] = {{0.0, 0.0, -4.0}, {1.3, 0.3, -3.8}, {-1.2, -0.4, -3.8}, {0.5, -1.2, -3.9},
-                              {-0.6, 1.1, -3.9}};
+        const V3 places[] = {
+            {0.0, 0.0, -4.0}, {1.3, 0.3, -3.8}, {-1.2, -0.4, -3.8}, {0.5, -1.2, -3.9}, {-0.6, 1.1, -3.9}};
         for (const V3& c : places) {
             centres.push_back(c);
             cameras.push_back(LookAtOrigin(c));
@@ -406,7 +403,8 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
                 const V2 a = ProjectPoint(cameras[k], c0 + (truth - c0) * 0.9);
                 const V2 b = ProjectPoint(cameras[k], c0 + (truth - c0) * 1.1);
                 const double length = std::hypot(b.x - a.x, b.y - a.y);
-                destination.camera = LookAtOrigin(centres[k], V2(-(b.y - a.y) * 3.0 / length, (b.x - a.x) * 3.0 / length));
+                destination.camera =
+                    LookAtOrigin(centres[k], V2(-(b.y - a.y) * 3.0 / length, (b.x - a.x) * 3.0 / length));
             }
             CqvMarkerTransfer::ShotMap shots;
             shots[0] = CqvTransferShot{&fine[0], cameras[0]};
