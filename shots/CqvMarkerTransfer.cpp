@@ -44,29 +44,38 @@ inline double TruncSample(double v) {
 }
 
 // Zero-mean, unit-norm values of a width x height block, statistics in
-// single precision; the mean and the factor are given back too.
-template <class Image>
-void Normalise(const Image& image, int x0, int y0, int width, int height, std::vector<double>& out,
-               float& mean, float& factor) {
+// single precision, with the mean, the factor and the values' sum.
+struct NormalisedBlock {
+    std::vector<double> values;
+    float mean = 0.0f;
+    float factor = 0.0f;
+    double sum = 0.0;
+};
+
+template <class Image> NormalisedBlock Normalise(const Image& image, int x0, int y0, int width, int height) {
+    NormalisedBlock block;
     const int n = width * height;
-    out.resize(static_cast<std::size_t>(n));
+    block.values.resize(static_cast<std::size_t>(n));
     float sum = 0.0f;
     float squares = 0.0f;
     int k = 0;
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             const double v = GreyOf(image(x0 + i, y0 + j));
-            out[static_cast<std::size_t>(k++)] = v;
+            block.values[static_cast<std::size_t>(k++)] = v;
             sum += static_cast<float>(v);
             squares += static_cast<float>(v * v);
         }
-    mean = sum / static_cast<float>(n);
-    float variance = squares / static_cast<float>(n) - mean * mean;
+    block.mean = sum / static_cast<float>(n);
+    float variance = squares / static_cast<float>(n) - block.mean * block.mean;
     if (variance < 1e-10f)
         variance = 1e-10f;
-    factor = 1.0f / std::sqrt(static_cast<float>(n) * variance);
-    for (double& v : out)
-        v = (v - mean) * factor;
+    block.factor = 1.0f / std::sqrt(static_cast<float>(n) * variance);
+    for (double& v : block.values) {
+        v = (v - block.mean) * block.factor;
+        block.sum += v;
+    }
+    return block;
 }
 
 // The window's score from its grey sum, sum of squares and correlation with
@@ -115,13 +124,9 @@ void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
 template <class Template, class Destination>
 void CorrelateNormalized(const CqvWindowSet& positions, const Template& templ, int offsetX, int offsetY,
                          const Destination& destination, int width, int height, CqvCandidateList& out) {
-    std::vector<double> t;
-    float templateMean = 0.0f;
-    float templateFactor = 0.0f;
-    Normalise(templ, offsetX, offsetY, width, height, t, templateMean, templateFactor);
-    double templateSum = 0.0;
-    for (double v : t)
-        templateSum += v;
+    const NormalisedBlock block = Normalise(templ, offsetX, offsetY, width, height);
+    const std::vector<double>& t = block.values;
+    const double templateSum = block.sum;
     const int n = width * height;
     CqvCandidateList scored;
     for (const auto& [x, y] : positions) {
@@ -327,13 +332,7 @@ void CorrelateGreyTemplate(const CqvWindowSet& positions, const GreyImage& templ
             windows.emplace_back(x, y);
     if (windows.empty())
         return;
-    std::vector<double> normalised;
-    float templateMean = 0.0f;
-    float templateFactor = 0.0f;
-    Normalise(templ, offsetX, offsetY, width, height, normalised, templateMean, templateFactor);
-    double templateSum = 0.0;
-    for (double v : normalised)
-        templateSum += v;
+    const NormalisedBlock block = Normalise(templ, offsetX, offsetY, width, height);
     const int stride = (width + 7) & ~7;
     std::vector<std::int16_t> t(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
     for (int j = 0; j < height; ++j)
@@ -349,10 +348,10 @@ void CorrelateGreyTemplate(const CqvWindowSet& positions, const GreyImage& templ
     for (const auto& [x, y] : windows) {
         const WindowSums sums = SumWindow(band, t.data(), stride, x, y, width, height);
         const double sum = static_cast<double>(sums.sum) * scale;
-        const double dot = templateFactor * (static_cast<double>(sums.dot) * scale - templateMean * sum);
+        const double dot = block.factor * (static_cast<double>(sums.dot) * scale - block.mean * sum);
         scored.push_back({ScoreOf(static_cast<float>(sum),
                                   static_cast<float>(static_cast<double>(sums.squares) * scale * scale), dot,
-                                  templateSum, n),
+                                  block.sum, n),
                           x, y});
     }
     MergeRanked(scored, out);
