@@ -1,10 +1,13 @@
 // The marker transfer's correlation on one epipolar search band, the 9 x 9
 // pass and the 17 x 17 pass, beside OpenCV's matchTemplate (TM_CCOEFF_NORMED,
-// the same zero-mean normalised correlation) over the same window positions,
-// when OpenCV is found. The band is laid as the transfer lays it: 4 steps a
-// pixel along the segment plus 16 at each end, each step giving the windows
-// at its position rounded both ways. Its slope is the argument in degrees:
-// OpenCV scores one run of windows per row of the band.
+// the same zero-mean normalised correlation) on the same band, when OpenCV is
+// found. The band is laid as the transfer lays it: 4 steps a pixel along a
+// 400-pixel segment plus 16 at each end, each step giving the windows at its
+// position rounded both ways; its slope in degrees is the first argument.
+// OpenCV scores the band either as one run of windows a row (the same
+// windows) or as the box around it (one call a pass); its second argument is
+// its thread count, 0 for its default. The windows counter gives how many
+// windows each scored, for the time a window.
 #include <benchmark/benchmark.h>
 
 #include "image/CqvColor.h"
