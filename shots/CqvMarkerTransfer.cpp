@@ -360,16 +360,21 @@ void CorrelateGreyTemplate(const CqvWindowSet& positions, const GreyImage& templ
 template <class Template>
 void CorrelateInto(const CqvWindowSet& positions, const Template& templ, int offsetX, int offsetY,
                    const CqvImage& destination, int width, int height, CqvCandidateList& out) {
+    // Byte windows' 32-bit sums stay exact up to 32768 pixels (255 squared
+    // each); larger windows, which no search uses, take the general path.
+    constexpr int kExactPixels = 32768;
     if constexpr (std::is_same_v<Template, GreyImage>) {
-        if (destination.GetType() == kGreyType)
-            CorrelateGreyTemplate<unsigned char, 1>(positions, templ, offsetX, offsetY,
-                                                    static_cast<const GreyImage&>(destination), width, height,
-                                                    out);
-        else if (destination.GetType() == kColorType)
-            CorrelateGreyTemplate<std::int32_t, kColourScale>(positions, templ, offsetX, offsetY,
-                                                              static_cast<const ColorImage&>(destination),
-                                                              width, height, out);
-        return;
+        if (width * height <= kExactPixels) {
+            if (destination.GetType() == kGreyType)
+                CorrelateGreyTemplate<unsigned char, 1>(positions, templ, offsetX, offsetY,
+                                                        static_cast<const GreyImage&>(destination), width, height,
+                                                        out);
+            else if (destination.GetType() == kColorType)
+                CorrelateGreyTemplate<std::int32_t, kColourScale>(positions, templ, offsetX, offsetY,
+                                                                  static_cast<const ColorImage&>(destination),
+                                                                  width, height, out);
+            return;
+        }
     }
     if (destination.GetType() == kGreyType)
         CorrelateNormalized(positions, templ, offsetX, offsetY, static_cast<const GreyImage&>(destination),

@@ -242,6 +242,18 @@ TEST(MarkerTransferScore, BandsMatchTheReferenceCorrelation) {
         EXPECT_EQ(out[rank[first]].score, out[rank[copy]].score);
         EXPECT_LT(rank[first], rank[copy]);
     }
+
+    // A window far larger than a search's, of black and white pixels, whose
+    // sum of squares passes 2^31: the destination holds the template itself
+    // (single-precision statistics over 67600 pixels round a little).
+    GreyImage large(261, 261, true);
+    for (int y = 0; y < 261; ++y)
+        for (int x = 0; x < 261; ++x)
+            large[y][x].value = byte(random) < 128 ? 0 : 255;
+    CqvCandidateList same;
+    CorrelateCandidates({{0, 0}}, large, 0, 0, large, 260, 260, same);
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_NEAR(same.front().score, 0.0f, 1e-3);
 }
 
 // A plane at z = 5 with a random texture, seen by cameras on the x-y plane.
