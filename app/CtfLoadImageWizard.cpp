@@ -276,6 +276,7 @@ void CtfLoadImageWizard::AddFiles(const std::vector<CqvString>& files) {
     CshotKernel& shots = kernel;
     const CqvPreferences* preferences = shots.GetPreferences();
     double focal = 0.0;
+    // A focal length no lens has is refused by the kernel, which says so; the field keeps its value.
     if (!files.empty() && preferences && preferences->GetPWUseExifFocal() &&
         shots.ReadExifCameraData(files.front(), focal))
         SetFocal(focal);

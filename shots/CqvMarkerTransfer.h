@@ -4,7 +4,8 @@
 // turned and scaled by the similarity of those locators' markers; a match is
 // kept only when searching back from it lands on the new marker again. The
 // best match fixes a 3-D point whose projections pick the matches in the
-// remaining shots.
+// remaining shots. Matches scoring worse than a true match can are refused:
+// a point the other shots do not show is not found.
 #pragma once
 
 #include "foundation/CqvDisto1Camera.h"
@@ -68,6 +69,12 @@ public:
     static constexpr std::size_t kNearPairsWanted = 3;
     static constexpr float kFirstPassAcceptance = 1.0f;
     static constexpr double kBackCheckDistance2 = 4.0;
+    // The worst score a match may have. True matches score about 0.004 to
+    // 0.02 (a correlation above 0.96), the best window of a band that misses
+    // the point about 0.3. The limit, a correlation of 0.8, lies five times
+    // above the first and a third of the second: it leaves room for the
+    // perspective between two shots without taking what is not there.
+    static constexpr float kMatchThreshold = 0.1f;
 
     explicit CqvMarkerTransfer(CqvDatabase* database) : m_database(database) {}
 

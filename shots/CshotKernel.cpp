@@ -53,6 +53,23 @@ constexpr std::int32_t kTagFocalPlaneXResolution = 41486;
 constexpr std::int32_t kTagFocalPlaneUnit = 41488;
 constexpr std::int32_t kTagPixelXDimension = 40962;
 
+// The focal lengths lenses are made with. A lens's own focal length: from
+// the ultra-wide modules of phones (about 1.5 mm) to Canon's 5200 mm mirror
+// lens. In 35 mm terms: from the 6 mm full-frame fisheyes to a 5200 mm lens on
+// a 1.6 crop sensor (8320 mm). Margins round both ranges outward. Outside,
+// a value is an "unknown" (EXIF writes 0 for it) or a corrupt tag.
+constexpr double kShortestLens = 1.0;
+constexpr double kLongestLens = 5200.0;
+constexpr double kShortest35 = 4.0;
+constexpr double kLongest35 = 10000.0;
+
+bool PlausibleLens(double millimetres) {
+    return millimetres >= kShortestLens && millimetres <= kLongestLens;
+}
+bool Plausible35(double millimetres) {
+    return millimetres >= kShortest35 && millimetres <= kLongest35;
+}
+
 // Whether the sequence delivers its first frame; the frame is not kept locked.
 bool DeliversFirstFrame(CqvImageSequence* sequence) {
     const int first = sequence->GetFirstFrame();
@@ -566,13 +583,14 @@ bool CshotKernel::ReadExifCameraData(const CqvString& path, double& focal) {
         ~Release() { ClearExifEntries(entries); }
     } release{entries};
 
+    // An implausible focal length counts as none.
     std::int32_t focal35 = 0;
-    if (GetExifInteger(entries, kTagFocalLength35, focal35)) {
+    if (GetExifInteger(entries, kTagFocalLength35, focal35) && Plausible35(focal35)) {
         focal = focal35;
         return true;
     }
     double f = 0.0;
-    if (!GetExifRational(entries, kTagFocalLength, f)) {
+    if (!GetExifRational(entries, kTagFocalLength, f) || !PlausibleLens(f)) {
         Prompt(kMsgNoExifFocal, true);
         return false;
     }
@@ -605,6 +623,10 @@ bool CshotKernel::ReadExifCameraData(const CqvString& path, double& focal) {
     const double sensorWidth = sensor ? pixels * millimetresPerUnit / resolution : 0.0;
     // Without a usable sensor width, a focal of four times the EXIF one.
     if (!sensor || millimetresPerUnit == 0.0 || !(sensorWidth > 0.0)) {
+        if (!Plausible35(f * 4.0)) {
+            Prompt(kMsgNoExifFocal, true);
+            return false;
+        }
         focal = f * 4.0;
         Prompt(kMsgNoExifSensor, true);
         return true;
@@ -619,7 +641,13 @@ bool CshotKernel::ReadExifCameraData(const CqvString& path, double& focal) {
         if (!devices.IsDone())
             filmWidth = devices.GetCurrent()->GetFilmWidth();
     }
-    focal = filmWidth * f / sensorWidth + 0.5;
+    const double proposed = filmWidth * f / sensorWidth + 0.5;
+    // A sensor size off by orders of magnitude gives no usable focal either.
+    if (!Plausible35(proposed)) {
+        Prompt(kMsgNoExifFocal, true);
+        return false;
+    }
+    focal = proposed;
     return true;
 }
 

@@ -136,7 +136,8 @@ public:
     void CheckAllShotImages();
 
     // A focal length in 35 mm terms proposed from a photograph's EXIF data;
-    // false, with a prompt, when the file has no header or no focal length.
+    // false, with a prompt, when the file has no header or no focal length
+    // that a lens could have.
     bool ReadExifCameraData(const CqvString& path, double& focal);
     // The focal length of the shot's camera in millimetres on its device's
     // film back; 0 without a device.

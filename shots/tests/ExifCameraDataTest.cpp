@@ -64,6 +64,16 @@ TEST(ExifCameraData, FocalLengthCases) {
         {dir / "no-focal.tif", kNoDevice, false, 0.0, 4000027},
         {dir / "no-exif.jpg", kNoDevice, false, 0.0, 4000026},
         {dir / "missing.jpg", kNoDevice, false, 0.0, 4000026},
+        // Focal lengths no lens has count as none.
+        {seeds + "focal-zero.jpg", kNoDevice, false, 0.0, 4000027},
+        {seeds + "focal35-unknown.jpg", kNoDevice, true, 32.0 * 7.0 / inchSensor + 0.5, 0},
+        {seeds + "focal35-huge.jpg", kNoDevice, true, 200.0, 4000028},
+        {seeds + "focal-half.tif", kNoDevice, false, 0.0, 4000027},
+        {seeds + "focal-huge.tif", kNoDevice, false, 0.0, 4000027},
+        {seeds + "focal-negative.tif", kNoDevice, false, 0.0, 4000027},
+        {seeds + "sensor-absurd.tif", kFirst36, false, 0.0, 4000027},
+        {seeds + "ultrawide.jpg", kNoDevice, true, 4.0 * 1.54, 4000028},
+        {seeds + "superzoom.tif", kNoDevice, true, 3000.0, 0},
     };
     const std::map<std::int32_t, std::string> texts = {
         {4000026, "No exif header in file"},

@@ -89,16 +89,21 @@ std::string ValueText(const ExifEntry& order, const ExifEntry& entry) {
         text.precision(10);
         text << rational;
     } else if (GetExifInteger(one, entry.tag, integer)) {
-        text << (entry.type == kExifShort || entry.type == kExifLong ? std::uint32_t(integer) : integer);
+        // Both arms as 64-bit: a signed value must not turn unsigned.
+        text << (entry.type == kExifShort || entry.type == kExifLong ? std::int64_t(std::uint32_t(integer))
+                                                                     : std::int64_t(integer));
     }
     return text.str();
 }
 
 TEST(ExifReader, FixturesReadAsExiftoolReadsThem) {
     const auto expected = ReadExpected();
-    ASSERT_EQ(expected.size(), 5u);
+    ASSERT_EQ(expected.size(), 14u);
     const std::map<std::string, int> byteOrder = {
-        {"big.tif", 0}, {"jfif.jpg", 0}, {"later-app1.jpg", 0}, {"little.tif", 1}, {"plain.jpg", 0}};
+        {"big.tif", 0},        {"jfif.jpg", 0},       {"later-app1.jpg", 0},      {"little.tif", 1},
+        {"plain.jpg", 0},      {"focal-zero.jpg", 0}, {"focal35-unknown.jpg", 0}, {"focal35-huge.jpg", 0},
+        {"focal-half.tif", 1}, {"focal-huge.tif", 0}, {"focal-negative.tif", 1},  {"sensor-absurd.tif", 1},
+        {"ultrawide.jpg", 0},  {"superzoom.tif", 0}};
     for (const auto& [file, entries] : expected) {
         ExifEntryList list;
         ASSERT_TRUE(ReadExifEntries(CqvString(DataPath("exif-seeds/" + file)), list)) << file;

@@ -27,7 +27,7 @@ using V2 = CqvVect2<double>;
 
 constexpr int kW = 640;
 constexpr int kH = 480;
-constexpr int kTexels = 32;
+constexpr int kTexels = 32; // per face side
 
 V3 Cross(const V3& a, const V3& b) {
     return V3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -36,8 +36,9 @@ V3 Unit(const V3& v) {
     return v * (1.0 / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
 }
 
-// A camera at centre looking at the origin, image rows running down world -y.
-CqvDisto1Camera LookAtOrigin(const V3& centre) {
+// A camera at centre looking at the origin, image rows running down world -y;
+// shift moves its whole image by that many pixels.
+CqvDisto1Camera LookAtOrigin(const V3& centre, const V2& shift = V2(0.0, 0.0)) {
     const V3 z = Unit(V3() - centre);
     const V3 down(0.0, -1.0, 0.0);
     const double d = down.x * z.x + down.y * z.y + down.z * z.z;
@@ -45,8 +46,8 @@ CqvDisto1Camera LookAtOrigin(const V3& centre) {
     const V3 x = Cross(y, z);
     CqvCameraParameters p;
     p.m_focal = 700.0;
-    p.m_principalX = kW / 2.0 + 3.0;
-    p.m_principalY = kH / 2.0 - 2.0;
+    p.m_principalX = kW / 2.0 + 3.0 + shift.x;
+    p.m_principalY = kH / 2.0 - 2.0 + shift.y;
     p.m_rotation = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
     p.m_position = centre;
     p.m_calibrated = true;
@@ -66,12 +67,14 @@ V2 ProjectPoint(const CqvDisto1Camera& camera, const V3& p) {
 // The unit box around the origin, each face with its own random texture.
 class TexturedBox {
 public:
-    explicit TexturedBox(unsigned seed) {
+    explicit TexturedBox(unsigned seed, int texels = kTexels) : m_texels(texels) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> byte(0, 255);
-        for (auto& texture : m_textures)
+        for (auto& texture : m_textures) {
+            texture.resize(static_cast<std::size_t>(texels * texels * 3));
             for (unsigned char& v : texture)
                 v = static_cast<unsigned char>(byte(random));
+        }
     }
 
     // The box as the camera sees it, drawn from the camera's own projection
@@ -101,7 +104,7 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTexels, kTexels, 0, GL_RGB, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, m_texels, m_texels, 0, GL_RGB, GL_UNSIGNED_BYTE,
                          m_textures[static_cast<std::size_t>(f)].data());
             glBegin(GL_QUADS);
             const std::array<V3, 4> corners = Face(f);
@@ -138,7 +141,8 @@ public:
     }
 
 private:
-    std::array<std::array<unsigned char, kTexels * kTexels * 3>, 6> m_textures{};
+    int m_texels;
+    std::array<std::vector<unsigned char>, 6> m_textures;
 };
 
 // Five shots of the box's front face from the front, reference locators on
@@ -147,10 +151,12 @@ class MarkerTransferBox : public ::testing::Test {
 protected:
     void SetUp() override {
         TF_REQUIRE_GL();
-        const V3 centres[] = {{0.0, 0.0, -4.0}, {1.3, 0.3, -3.8}, {-1.2, -0.4, -3.8}, {0.5, -1.2, -3.9},
-                              {-0.6, 1.1, -3.9}};
-        for (const V3& c : centres)
+        const V3 places[] = {
+            {0.0, 0.0, -4.0}, {1.3, 0.3, -3.8}, {-1.2, -0.4, -3.8}, {0.5, -1.2, -3.9}, {-0.6, 1.1, -3.9}};
+        for (const V3& c : places) {
+            centres.push_back(c);
             cameras.push_back(LookAtOrigin(c));
+        }
         // Drawn once for all the tests.
         static const std::vector<ColorImage> rendered = [this] {
             const TexturedBox box(23);
@@ -191,6 +197,7 @@ protected:
         }
     }
 
+    std::vector<V3> centres;
     std::vector<CqvDisto1Camera> cameras;
     std::vector<ColorImage> images;
     CqvMarkerTransfer::ReferenceMarkers markers;
@@ -343,6 +350,99 @@ TEST_F(MarkerTransferBox, FailedBackCheckMovesOnToTheNextMatch) {
     transfer.MatchInOtherShots(0, at, shots, out, refs, refPositions);
     EXPECT_EQ(out.size(), 4u);
     ExpectAtProjections(out, point, 2.0);
+}
+
+// Pairs of shots, the new marker at random points of the face; the
+// destination shows the point, shows another box (the point is absent), or is
+// calibrated 3 px across its epipolar band (the point lies off the band). The
+// texture is finer than that offset (2.7 px a texel), so that a patch 3 px off
+// is mostly another patch. Present, a match is right within 2.5 px (integer
+// positions on a band sampled by whole pixels); absent or off the band, every
+// match is wrong. The refusal threshold trades a few true matches, whose
+// correlation the perspective between the shots lowers, for the wrong ones:
+// about 1 % refused for under 1 % answered off the band, none absent.
+TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
+    const auto render = [this](unsigned seed) {
+        const TexturedBox box(seed, 64);
+        std::vector<ColorImage> out;
+        for (const CqvDisto1Camera& camera : cameras)
+            out.push_back(box.Render(camera));
+        return out;
+    };
+    static const std::vector<ColorImage> fine = render(37);
+    static const std::vector<ColorImage> other = render(91);
+    // References spread in depth: bands long enough to hold other patches.
+    CqvMarkerTransfer::ReferencePositions spread = positions;
+    const V3 c0 = cameras[0].GetCenter();
+    for (auto& [id, p] : spread)
+        if (id % 2 == 0)
+            p = c0 + (p - c0) * 1.2;
+
+    enum Condition { kPresent, kAbsent, kOffBand };
+    struct Case {
+        const char* what;
+        Condition condition;
+        double maxRefused;  // share of the trials without an answer
+        double maxAnswered; // share with a wrong answer
+    } cases[] = {
+        {"present", kPresent, 0.03, 0.0},
+        {"absent", kAbsent, 1.0, 0.0},
+        {"off the band", kOffBand, 1.0, 0.02},
+    };
+    constexpr int kTrials = 100;
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> along(-0.38, 0.38);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int answered = 0, wrong = 0;
+        for (int trial = 0; trial < kTrials; ++trial) {
+            const V3 truth(along(random), along(random), -0.5);
+            const std::size_t k = 1 + static_cast<std::size_t>(trial % 4);
+            CqvTransferShot destination{c.condition == kAbsent ? &other[k] : &fine[k], cameras[k]};
+            if (c.condition == kOffBand) {
+                const V2 a = ProjectPoint(cameras[k], c0 + (truth - c0) * 0.9);
+                const V2 b = ProjectPoint(cameras[k], c0 + (truth - c0) * 1.1);
+                const double length = std::hypot(b.x - a.x, b.y - a.y);
+                destination.camera =
+                    LookAtOrigin(centres[k], V2(-(b.y - a.y) * 3.0 / length, (b.x - a.x) * 3.0 / length));
+            }
+            CqvMarkerTransfer::ShotMap shots;
+            shots[0] = CqvTransferShot{&fine[0], cameras[0]};
+            shots[static_cast<int>(k)] = destination;
+            CqvMarkerTransfer transfer(nullptr);
+            CqvMarkerTransfer::MatchMap out;
+            transfer.MatchInOtherShots(0, ProjectPoint(cameras[0], truth), shots, out, markers, spread);
+            if (out.empty())
+                continue;
+            ++answered;
+            const V2 q = ProjectPoint(cameras[k], truth);
+            const CqvVect2<int> at = out.begin()->second;
+            wrong += c.condition != kPresent || std::hypot(at.x - q.x, at.y - q.y) > 2.5;
+        }
+        const double refused = 1.0 - double(answered) / kTrials;
+        RecordProperty(std::string(c.what) + " answered", answered);
+        RecordProperty(std::string(c.what) + " wrong", wrong);
+        EXPECT_LE(double(wrong) / kTrials, c.maxAnswered) << wrong << " wrong of " << answered << " answered";
+        EXPECT_LE(refused, c.maxRefused) << answered << " of " << kTrials << " answered";
+    }
+
+    // A third shot without the point, picked by the projection of the point
+    // that the first two fix: with the references on the face its band is a
+    // few pixels long, so candidates lie at that projection whatever they show.
+    int found = 0;
+    for (int trial = 0; trial < 20; ++trial) {
+        const V3 truth(along(random), along(random), -0.5);
+        CqvMarkerTransfer::ShotMap shots;
+        shots[0] = CqvTransferShot{&fine[0], cameras[0]};
+        shots[1] = CqvTransferShot{&fine[1], cameras[1]};
+        shots[2] = CqvTransferShot{&other[2], cameras[2]};
+        CqvMarkerTransfer transfer(nullptr);
+        CqvMarkerTransfer::MatchMap out;
+        transfer.MatchInOtherShots(0, ProjectPoint(cameras[0], truth), shots, out, markers, positions);
+        found += out.count(1) == 1;
+        EXPECT_EQ(out.count(2), 0u) << "trial " << trial;
+    }
+    EXPECT_GE(found, 19);
 }
 
 } // namespace

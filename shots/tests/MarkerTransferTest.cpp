@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <random>
 
 namespace {
@@ -158,6 +159,101 @@ TEST(MarkerTransferScore, FourKernelsMatchTheReferenceCorrelation) {
     CqvCandidateList none;
     CorrelateCandidates(positions, wide, 4, 4, greyD, 9, 9, none);
     EXPECT_TRUE(none.empty());
+}
+
+// Bands of windows of both template sizes, across the image and off its
+// edges, over random, flat and black-and-white parts and over a copied part:
+// every score within rounding of the double-precision correlation, and
+// equal scores in window order.
+TEST(MarkerTransferScore, BandsMatchTheReferenceCorrelation) {
+    constexpr int kW = 64, kH = 48;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const auto next = [&] { return static_cast<unsigned char>(byte(random)); };
+    GreyImage templ(17, 17, true);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x)
+            templ[y][x].value = next();
+    GreyImage grey(kW, kH, true);
+    ColorImage colour(kW, kH, true);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool flat = x < 20 && y >= 26;
+            const bool chequer = x >= 44 && y >= 26;
+            const unsigned char v = flat ? 77 : chequer ? ((x + y) % 2 ? 255 : 0) : next();
+            grey[y][x].value = v;
+            colour[y][x] = flat || chequer ? CqvColor(v, v, v) : CqvColor(next(), next(), next());
+        }
+    // Windows at (30, 2) and (30, 22) see the same pixels.
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x) {
+            grey[22 + y][30 + x] = grey[2 + y][30 + x];
+            colour[22 + y][30 + x] = colour[2 + y][30 + x];
+        }
+    CqvWindowSet positions;
+    for (int k = -4; k < 60; ++k)
+        for (int d : {0, 1, 2})
+            positions.emplace(k, k / 2 + d);
+    for (int x = 0; x < 48; x += 3)
+        positions.emplace(x, 28);
+    positions.emplace(30, 2);
+    positions.emplace(30, 22);
+
+    const auto value = [](const CqvImage& image, int x, int y) {
+        if (image.GetType() == CqvColor::kTypeCode) {
+            const CqvColor c = static_cast<const ColorImage&>(image)(x, y);
+            return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue;
+        }
+        return static_cast<double>(static_cast<const GreyImage&>(image)(x, y).value);
+    };
+    struct Case {
+        const char* what;
+        const CqvImage* destination;
+        int size;
+    } cases[] = {
+        {"grey 9", &grey, 9}, {"grey 17", &grey, 17}, {"colour 9", &colour, 9}, {"colour 17", &colour, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int offset = (17 - c.size) / 2;
+        CqvCandidateList out;
+        CorrelateCandidates(positions, templ, offset, offset, *c.destination, c.size, c.size, out);
+        std::size_t fitting = 0;
+        for (const auto& [x, y] : positions)
+            fitting += WindowFitsImage(*c.destination, x, y, c.size, c.size);
+        ASSERT_EQ(out.size(), fitting);
+        std::map<std::pair<int, int>, std::size_t> rank;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const CqvTransferCandidate& w = out[i];
+            rank[{w.x, w.y}] = i;
+            if (i > 0) {
+                EXPECT_LE(out[i - 1].score, w.score);
+            }
+            std::vector<double> tv, wv;
+            for (int y = 0; y < c.size; ++y)
+                for (int x = 0; x < c.size; ++x) {
+                    tv.push_back(templ(offset + x, offset + y).value);
+                    wv.push_back(value(*c.destination, w.x + x, w.y + y));
+                }
+            const bool flat = std::all_of(wv.begin(), wv.end(), [&](double v) { return v == wv[0]; });
+            EXPECT_NEAR(w.score, flat ? 0.5 : Reference(tv, wv), 1e-5) << w.x << "," << w.y;
+        }
+        const std::pair<int, int> first(30, 2), copy(30, 22);
+        ASSERT_EQ(rank.count(first) + rank.count(copy), 2u);
+        EXPECT_EQ(out[rank[first]].score, out[rank[copy]].score);
+        EXPECT_LT(rank[first], rank[copy]);
+    }
+
+    // A window far larger than a search's, of black and white pixels, whose
+    // sum of squares passes 2^31: the destination holds the template itself
+    // (single-precision statistics over 67600 pixels round a little).
+    GreyImage large(261, 261, true);
+    for (int y = 0; y < 261; ++y)
+        for (int x = 0; x < 261; ++x)
+            large[y][x].value = byte(random) < 128 ? 0 : 255;
+    CqvCandidateList same;
+    CorrelateCandidates({{0, 0}}, large, 0, 0, large, 260, 260, same);
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_NEAR(same.front().score, 0.0f, 1e-3);
 }
 
 // A plane at z = 5 with a random texture, seen by cameras on the x-y plane.

@@ -73,6 +73,50 @@ cp "$work/big.tif" "$out/big.tif"
 et -Make=Tessaform -FocalLength=12.5 -FocalPlaneXResolution=200 -FocalPlaneResolutionUnit=7 \
   -ExifImageWidth=4000 -ExposureCompensation=1.5 "$out/big.tif"
 
+# Focal lengths no lens has: the EXIF "unknown" 0 in both tags, lengths
+# below and above any lens (exiftool writes 8.9e9 as the largest rational,
+# 4294967295), a 35 mm value of 65535 beside a usable focal length, and a
+# sensor width that puts the proposal below any lens. Beside them, the
+# shortest and longest lenses made.
+cp "$work/base.jpg" "$out/focal-zero.jpg"
+et -FocalLength=0 -FocalLengthIn35mmFormat=0 "$out/focal-zero.jpg"
+cp "$work/jfif.jpg" "$out/focal35-unknown.jpg"
+et -FocalLength=7 -FocalLengthIn35mmFormat=0 -FocalPlaneXResolution=4000 -FocalPlaneResolutionUnit=2 \
+  -ExifImageWidth=2272 "$out/focal35-unknown.jpg"
+cp "$work/base.jpg" "$out/focal35-huge.jpg"
+et -FocalLength=50 -FocalLengthIn35mmFormat=65535 "$out/focal35-huge.jpg"
+cp "$work/little.tif" "$out/focal-half.tif"
+et -FocalLength=0.5 "$out/focal-half.tif"
+cp "$work/big.tif" "$out/focal-huge.tif"
+et -FocalLength=8.9e9 "$out/focal-huge.tif" 2>/dev/null || true
+cp "$work/little.tif" "$out/sensor-absurd.tif"
+et -FocalLength=7 -FocalPlaneXResolution=1 -FocalPlaneResolutionUnit=2 -ExifImageWidth=4000 \
+  "$out/sensor-absurd.tif"
+cp "$work/base.jpg" "$out/ultrawide.jpg"
+et -FocalLength=1.54 "$out/ultrawide.jpg"
+cp "$work/big.tif" "$out/superzoom.tif"
+et -FocalLength=539 -FocalLengthIn35mmFormat=3000 "$out/superzoom.tif"
+
+# Negative lengths, which exiftool does not write: the tags retyped signed
+# (SRATIONAL -5 mm, SSHORT -50 mm) in place.
+cp "$work/little.tif" "$out/focal-negative.tif"
+et -FocalLength=5 -FocalLengthIn35mmFormat=50 "$out/focal-negative.tif"
+python3 - "$out/focal-negative.tif" <<'PY'
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+focal = struct.pack('<HHI', 37386, 5, 1)
+at = data.index(focal)
+offset = struct.unpack('<I', data[at + 8:at + 12])[0]
+data[at + 2:at + 4] = struct.pack('<H', 10)
+data[offset:offset + 8] = struct.pack('<iI', -5, 1)
+focal35 = struct.pack('<HHI', 41989, 3, 1)
+at = data.index(focal35)
+data[at + 2:at + 4] = struct.pack('<H', 8)
+data[at + 8:at + 10] = struct.pack('<h', -50)
+open(path, 'wb').write(data)
+PY
+
 # What exiftool reads: EXIF entries only; pointers to sub-directories and
 # binary blocks are left out.
 for f in "$out"/*; do
