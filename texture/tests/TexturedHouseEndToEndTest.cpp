@@ -323,8 +323,10 @@ TEST_F(TexturedHouse, CalibrationAndModelMatchTheTruth) {
     }
     EXPECT_EQ(doc->surveys, 5);
     ASSERT_NO_FATAL_FAILURE(CalibrateAndModel());
-    // Only the survey's notice.
-    EXPECT_EQ(doc->prompts.texts.size(), 1u);
+    // The calibration's outcome, then the survey's notice; nothing else.
+    ASSERT_EQ(doc->prompts.texts.size(), 2u);
+    EXPECT_NE(doc->prompts.texts[0].find("successfully calibrated"), std::string::npos) << doc->prompts.texts[0];
+    EXPECT_NE(doc->prompts.texts[1].find("from survey"), std::string::npos) << doc->prompts.texts[1];
 
     const double size = 9.0;
     for (int s = 0; s < kShots; ++s) {
