@@ -40,6 +40,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -259,6 +261,21 @@ TEST_F(PropertySheetsTest, EachKindHasItsCaptionAndTabs) {
     }
     EXPECT_EQ(CtfEntitySheets::Make(7), nullptr);
     EXPECT_EQ(CtfEntitySheets::Make(-1), nullptr);
+}
+
+// An ampersand of a template's label marks a mnemonic: it is not drawn.
+TEST_F(PropertySheetsTest, LabelsShowNoMnemonicMarks) {
+    auto* cube = Add(new CsgCube(1.0f, 1, 1, 1));
+    Select(cube);
+    CsgCubePropertySheet sheet;
+    CtfEntityPage* general = Show(sheet, 0);
+    ASSERT_NE(general, nullptr);
+    std::vector<std::string> texts;
+    for (const QLabel* label : general->findChildren<QLabel*>())
+        texts.push_back(label->text().toStdString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Label :"), texts.end());
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find('&'), std::string::npos) << text;
 }
 
 TEST_F(PropertySheetsTest, PagesShowTheSelectedElement) {
