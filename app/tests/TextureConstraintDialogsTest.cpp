@@ -386,9 +386,11 @@ TEST_F(TextureConstraintDialogsTest, PlanarAndSurveyGroupsDoNotOverlap) {
             const RECT r = group->GetWnd()->GetWindowRect();
             placed.push_back({"group " + std::to_string(id), r});
             EXPECT_TRUE(inside(r, dialog.GetWnd()->GetWindowRect())) << id;
-            if (group->GetChildren())
-                for (const auto& [memberId, member] : *group->GetChildren())
+            if (group->GetChildren()) {
+                for (const auto& [memberId, member] : *group->GetChildren()) {
                     EXPECT_TRUE(inside(member->GetWnd()->GetWindowRect(), r)) << id << " holds " << memberId;
+                }
+            }
         }
         EXPECT_EQ(placed.size(), groups);
         for (int button : {CgdModalWidget::kOkId, CgdModalWidget::kCancelId})
