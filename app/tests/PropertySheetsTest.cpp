@@ -263,21 +263,6 @@ TEST_F(PropertySheetsTest, EachKindHasItsCaptionAndTabs) {
     EXPECT_EQ(CtfEntitySheets::Make(-1), nullptr);
 }
 
-// An ampersand of a template's label marks a mnemonic: it is not drawn.
-TEST_F(PropertySheetsTest, LabelsShowNoMnemonicMarks) {
-    auto* cube = Add(new CsgCube(1.0f, 1, 1, 1));
-    Select(cube);
-    CsgCubePropertySheet sheet;
-    CtfEntityPage* general = Show(sheet, 0);
-    ASSERT_NE(general, nullptr);
-    std::vector<std::string> texts;
-    for (const QLabel* label : general->findChildren<QLabel*>())
-        texts.push_back(label->text().toStdString());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Label :"), texts.end());
-    for (const std::string& text : texts)
-        EXPECT_EQ(text.find('&'), std::string::npos) << text;
-}
-
 TEST_F(PropertySheetsTest, PagesShowTheSelectedElement) {
     auto* cube = Add(new CsgCube(1.0f, 1, 1, 1));
     cube->SetName("Box");
@@ -285,6 +270,13 @@ TEST_F(PropertySheetsTest, PagesShowTheSelectedElement) {
     CsgCubePropertySheet cubeSheet;
     CtfEntityPage* general = Show(cubeSheet, 0);
     ASSERT_NE(general, nullptr);
+    // A template label's ampersand marks a mnemonic: it is not drawn.
+    std::vector<std::string> texts;
+    for (const QLabel* label : general->findChildren<QLabel*>())
+        texts.push_back(label->text().toStdString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Label :"), texts.end());
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find('&'), std::string::npos) << text;
     EXPECT_EQ(Edit(general, 1172)->text(), QString("Box"));
     QWidget* faces = general->GetControl(1305);
     ASSERT_NE(faces, nullptr);
