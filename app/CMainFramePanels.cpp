@@ -19,6 +19,9 @@ void CMainFrame::CreatePanels() {
     DockPanel(m_assistant, Qt::TopDockWidgetArea);
     m_sceneBrowser = new CtfSceneBrowserWnd(this, CqvString("Scene Browser"));
     DockPanel(m_sceneBrowser, Qt::LeftDockWidgetArea);
+    // A docked panel takes the width of its content's hint, which the hosted
+    // window has none of: the panel keeps its own initial width instead.
+    resizeDocks({m_sceneBrowser}, {CtfSceneBrowserWnd::kInitialWidth}, Qt::Horizontal);
 }
 
 void CMainFrame::DestroyPanels() {

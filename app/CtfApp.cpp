@@ -18,6 +18,7 @@
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfResourceTable.h"
+#include "toolkit/CgdWidgetGroup.h"
 #include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfNavigationTools.h"
@@ -348,6 +349,10 @@ bool CtfApp::InitInstance() {
     LoadSettings();
     LoadPreferences();
 
+    // The application serves the values of every owner-drawn widget of its
+    // windows, not only of its dialogs: the panels bind as they are built.
+    if (CgdWidgetGroup::GetServer() == nullptr)
+        CgdWidgetGroup::SetServer(this);
     m_toolHost = std::make_unique<ToolHost>();
     CtfInstallToolHost(m_toolHost.get());
     CtfInstallManipHost(&g_manipHost);
@@ -463,6 +468,8 @@ int CtfApp::ExitInstance() {
         m_frame.reset();
     }
     m_document.reset();
+    if (CgdWidgetGroup::GetServer() == this)
+        CgdWidgetGroup::SetServer(nullptr);
     CtfInstallManipHost(nullptr);
     CtfInstallToolHost(nullptr);
     m_toolHost.reset();

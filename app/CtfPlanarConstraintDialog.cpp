@@ -42,8 +42,7 @@ void CtfPlanarConstraintDialog::OnCreated() {
             type->BindData(CqvLocatorKernel::kShareAxisId, -1);
     }
     AddRecalibrateGroup(box, 14, kRecalibrateBoxId);
-    box->UpdateChildLayouts();
-    box->GetLayout()->Fit(0);
+    StackGroups(box);
 }
 
 bool CtfPlanarConstraintDialog::Run(CpfWnd* parent, bool& recalibrate) {

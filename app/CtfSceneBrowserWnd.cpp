@@ -8,7 +8,7 @@
 
 CtfSceneBrowserWnd::CtfSceneBrowserWnd(QMainWindow* parentFrame, const CqvString& title)
     : CtkWndBar(parentFrame) {
-    resize(250, 600);
+    resize(kInitialWidth, kInitialHeight);
     CgdWidget* made = CpfClassRegistry<CgdWidget>::GetInstance().Create("CtfSceneBrowser");
     auto* browser = dynamic_cast<CtfSceneBrowser*>(made);
     if (browser == nullptr) {
@@ -16,7 +16,7 @@ CtfSceneBrowserWnd::CtfSceneBrowserWnd(QMainWindow* parentFrame, const CqvString
         return;
     }
     browser->CreateWidgetIn(CgdWidget::kChild | CgdWidget::kVisible, nullptr, CqvString(),
-                            CqvRect(0, 0, 250, 600), kBarId);
+                            CqvRect(0, 0, kInitialWidth, kInitialHeight), kBarId);
     Create(parentFrame, browser, title, kBarId);
 }
 

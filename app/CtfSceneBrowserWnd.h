@@ -9,6 +9,8 @@ class CtfSceneBrowser;
 class CtfSceneBrowserWnd : public CtkWndBar {
 public:
     static constexpr int kBarId = 59427;
+    static constexpr int kInitialWidth = 250;
+    static constexpr int kInitialHeight = 600;
 
     // The panel around a new browser, made by its class name, 250 by 600 at first.
     CtfSceneBrowserWnd(QMainWindow* parentFrame, const CqvString& title);

@@ -57,8 +57,7 @@ void CtfSurveyPointDialog::OnCreated() {
         }
     }
     AddRecalibrateGroup(box, 19, kRecalibrateBoxId);
-    box->UpdateChildLayouts();
-    box->GetLayout()->Fit(0);
+    StackGroups(box);
 }
 
 bool CtfSurveyPointDialog::Run(CpfWnd* parent, bool& recalibrate) {

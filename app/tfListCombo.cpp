@@ -33,6 +33,7 @@ void tfListCombo::Refresh(std::uint32_t mask) {
         if (CgdListItem* row = rows->SelectById(key))
             rows->SetCurrent(row);
     }
+    OnItemsAnswered();
     RedrawNow(nullptr);
 }
 

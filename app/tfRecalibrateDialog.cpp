@@ -4,6 +4,7 @@
 #include "app/tfMessages.h"
 #include "shots/CqvLocatorKernel.h"
 #include "toolkit/CgdCheckBox.h"
+#include "toolkit/CgdLayout.h"
 #include "toolkit/CgdToolBarGroup.h"
 
 void tfRecalibrateDialog::AddRecalibrateGroup(CgdWidget* box, int groupId, int boxId) {
@@ -23,6 +24,16 @@ void tfRecalibrateDialog::AddRecalibrateGroup(CgdWidget* box, int groupId, int b
     }
     m_recalibrateBox = check;
     m_recalibrateBox->BindData(CqvLocatorKernel::kRecalibrateId, -1);
+}
+
+void tfRecalibrateDialog::StackGroups(CgdWidget* box) {
+    CgdLayout* layout = box ? box->GetLayout() : nullptr;
+    if (layout == nullptr)
+        return;
+    box->UpdateChildLayouts();
+    layout->onePerRow = true;
+    layout->Fit(0);
+    layout->FlowToWidth();
 }
 
 void tfRecalibrateDialog::AfterCreate() {

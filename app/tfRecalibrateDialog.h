@@ -19,6 +19,9 @@ protected:
     // The group (its label id follows the group's) holding the box, bound to
     // the locator kernel's recalibrate value.
     void AddRecalibrateGroup(CgdWidget* box, int groupId, int boxId);
+    // Lays the groups of the box out and stacks them one under the other,
+    // the box sized around them: its layout only measures them.
+    static void StackGroups(CgdWidget* box);
 
 private:
     // A child of the dialog: the widget tree deletes it.

@@ -1,12 +1,13 @@
 #include "toolkit/CbnStaticString.h"
 
+#include "toolkit/tkDialogItems.h"
 #include "toolkit/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 
 void CbnStaticString::SetLabelText(const CqvString& text) {
     if (GetDataId() < 0)
-        setText(tkToQString(text));
+        setText(tkLabelText(tkToQString(text)));
 }
 
 std::int32_t CbnStaticString::GetDefaultLabelId() const {

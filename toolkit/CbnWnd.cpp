@@ -39,6 +39,9 @@ bool CbnWnd::Create(CpfWnd* parent, int id, std::uint32_t style, const CqvRect& 
         created = false;
         return false;
     }
+    // A new window has its whole client area still to paint, as on the
+    // platform: nothing else may ever ask for its first picture.
+    Invalidate();
     return true;
 }
 
@@ -81,6 +84,8 @@ bool CbnWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     case WM_SHOWWINDOW:
         if (wnd)
             wnd->Show(wParam != 0);
+        if (wParam != 0)
+            Invalidate();
         OnShowWindow(wParam != 0);
         return true;
     case WM_DESTROY:

@@ -210,25 +210,31 @@ void CgdAdvancedTreeItem::DrawChildren(Cqv2DDraw* draw, ClfLookAndFeel* look, co
     const int h = rowHeight, half = h / 2;
     int x0 = 0, y0 = 0;
     draw->GetOrigin(x0, y0);
+    const CqvRegion saved = draw->GetClip();
     draw->SetOrigin(x0 + indent, y0 + h);
     for (CgdItem* child : GetItems()) {
-        child->Draw(draw, look, view, flags, rowHeight);
+        // Each child in its own band, as the container draws its rows.
+        if (CgdItemContainer::ClipToRow(draw, view, view.Width(), h))
+            child->Draw(draw, look, view, flags, rowHeight);
         if (CgdAdvancedTreeItem* tree = AsTree(child))
             tree->DrawChildren(draw, look, view, flags, rowHeight, indent);
         draw->OffsetOrigin(0, h);
     }
+    draw->SetClip(saved);
     int x1 = 0, y1 = 0;
     draw->GetOrigin(x1, y1);
     const int childrenHeight = y1 - (y0 + h);
     // The row's line goes on past its children to its next sibling.
     if (GetNextSibling() && look) {
-        const CqvRegion saved = draw->GetClip();
         draw->SetOrigin(x0, y0 + h);
         CqvRect clip(x0, y0 + h, x0 + view.Width() - 1, y0 + h + childrenHeight + 1);
         clip = CqvRect(std::max(clip.left, view.left), std::max(clip.top, view.top),
                        std::min(clip.right, view.right), std::min(clip.bottom, view.bottom));
         if (clip.left < clip.right && clip.top < clip.bottom) {
-            draw->SetClip(CqvRegion(clip, 0));
+            // In drawing coordinates of the origin just set.
+            draw->SetClip(CqvRegion(CqvRect(clip.left - x0, clip.top - y0 - h, clip.right - x0,
+                                            clip.bottom - y0 - h),
+                                    0));
             look->DrawTreeLine(draw, half - 1, 0, 0, childrenHeight + 1, true);
         }
         draw->SetClip(saved);

@@ -287,6 +287,12 @@ void CgdComboBox::UpdateLayout() {
     SetSize(padding + buttonWidth + w, height, true);
 }
 
+void CgdComboBox::OnItemsAnswered() {
+    if (GetChildren())
+        UpdateLayout();
+    SizeList(false);
+}
+
 void CgdComboBox::Refresh(std::uint32_t mask) {
     CgdWidget::Refresh(mask);
     CqvDataControl* control = GetCurrentControl();
@@ -295,9 +301,7 @@ void CgdComboBox::Refresh(std::uint32_t mask) {
     // Only the rows and the selection: the list's own enabled and visible
     // state stays the pop-up's.
     m_list->Refresh(mask & CqvDataControl::kAspectValue);
-    if (GetChildren())
-        UpdateLayout();
-    SizeList(false);
+    OnItemsAnswered();
     RedrawNow(nullptr);
 }
 

@@ -65,6 +65,9 @@ public:
 
 protected:
     bool StoreValue() override;
+    // After new rows: the field takes the width of the widest and the list
+    // the height of the rows it shows.
+    void OnItemsAnswered();
 
 private:
     // Height of the open list: the rows shown, each with a one-pixel gap.

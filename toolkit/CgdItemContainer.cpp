@@ -1,5 +1,6 @@
 #include "toolkit/CgdItemContainer.h"
 
+#include "toolkit/CgdAdvancedTreeItem.h"
 #include "toolkit/CgdItem.h"
 #include "toolkit/Cqv2DDraw.h"
 #include "toolkit/CqvRegion.h"
@@ -108,21 +109,31 @@ CgdItem* CgdItemContainer::ItemAtBottom(int rowHeight, const CqvRect& rect, int 
     return nullptr;
 }
 
+bool CgdItemContainer::ClipToRow(Cqv2DDraw* draw, const CqvRect& view, int width, int rowHeight) {
+    int x = 0, y = 0;
+    draw->GetOrigin(x, y);
+    const CqvRect band(x, y, x + width, y + rowHeight);
+    const CqvRect hit(std::max(band.left, view.left), std::max(band.top, view.top),
+                      std::min(band.right, view.right), std::min(band.bottom, view.bottom));
+    if (hit.left >= hit.right || hit.top >= hit.bottom)
+        return false;
+    // The band is where the origin stands; the clip is given in drawing
+    // coordinates, which the draw moves by that same origin.
+    draw->SetClip(CqvRegion(CqvRect(view.left - x, hit.top - y, view.right - x, hit.bottom - y), 0));
+    return true;
+}
+
 void CgdItemContainer::Paint(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view,
                              std::uint32_t drawState, int rowHeight, int width, int indent) {
     int x0 = 0, y0 = 0;
     draw->GetOrigin(x0, y0);
     const CqvRegion oldClip = draw->GetClip();
     for (CgdItem* item : GetItems()) {
-        int x = 0, y = 0;
-        draw->GetOrigin(x, y);
-        const CqvRect band(x, y, x + width, y + rowHeight);
-        const CqvRect hit(std::max(band.left, view.left), std::max(band.top, view.top),
-                          std::min(band.right, view.right), std::min(band.bottom, view.bottom));
-        if (hit.left < hit.right && hit.top < hit.bottom) {
-            draw->SetClip(CqvRegion(CqvRect(view.left, hit.top, view.right, hit.bottom), 0));
+        if (ClipToRow(draw, view, width, rowHeight))
             PaintItem(draw, look, view, drawState, rowHeight, width, indent, item);
-        }
+        // A row scrolled away may still have children in view.
+        if (auto* tree = dynamic_cast<CgdAdvancedTreeItem*>(item))
+            tree->DrawChildren(draw, look, view, drawState, rowHeight, indent);
         draw->OffsetOrigin(0, rowHeight);
     }
     draw->SetClip(oldClip);

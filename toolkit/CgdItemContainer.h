@@ -41,6 +41,10 @@ public:
     virtual CgdItem* HitTest(const CqvPoint& point) const;
     virtual void SetDirty(bool on) { m_dirty = on; }
 
+    // Clips the draw to the band of one row at its origin (the whole width of
+    // the view); false, and the clip untouched, when the band is out of view.
+    static bool ClipToRow(Cqv2DDraw* draw, const CqvRect& view, int width, int rowHeight);
+
     void AddItem(CgdItem* item);
     void RemoveItem(CgdItem* item);
     bool IsEmpty() const { return GetCount() == 0; }

@@ -509,16 +509,8 @@ void CgdTreeCtrl::PaintContent(Cqv2DDraw* draw) {
     draw->SetTextColor(frame);
     const CqvRect view = ContentViewport();
     ClfLookAndFeel* look = ClfLookAndFeelHandler::GetLookAndFeel();
-    const int h = GetRowHeight();
-    int x0 = 0, y0 = 0;
-    draw->GetOrigin(x0, y0);
-    for (CgdItem* item : GetItems()) {
-        item->Paint(draw, look, view, GetDrawState(), h, view.Width(), GetIndent());
-        if (CgdAdvancedTreeItem* tree = AsTree(item))
-            tree->DrawChildren(draw, look, view, GetDrawState(), h, GetIndent());
-        draw->OffsetOrigin(0, h);
-    }
-    draw->SetOrigin(x0, y0);
+    // Each row clipped to its own band, so that its cells sit in it.
+    CgdItemContainer::Paint(draw, look, view, GetDrawState(), GetRowHeight(), view.Width(), GetIndent());
 }
 
 CqvRect CgdTreeCtrl::Measure(Cqv2DDraw* draw, ClfLookAndFeel* look, const CqvRect& view,

@@ -36,7 +36,8 @@ bool CgdWidgetSet::AddChild(CgdWidget* widget, int childId) {
     if (!widget)
         return false;
     const CqvSize size = GetSize();
-    return widget->Create(this, CqvString(), CqvRect(0, 0, size.width, size.height), childId);
+    // Hidden until shown: the set shows one page at a time.
+    return widget->CreateWidget(kChild, this, CqvString(), CqvRect(0, 0, size.width, size.height), childId);
 }
 
 void CgdWidgetSet::RemoveChild(int childId) {

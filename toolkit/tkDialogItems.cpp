@@ -1,8 +1,10 @@
 #include "toolkit/tkDialogItems.h"
 
+#include "toolkit/CqvLabel.h"
 #include "toolkit/CqvLabeledWidget.h"
 #include "toolkit/CqvWidget.h"
 #include "toolkit/CqvWidgetServer.h"
+#include "toolkit/tkQtText.h"
 
 #include "platform/win/CpfResourceTable.h"
 
@@ -16,6 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+
+QString tkLabelText(const QString& text) {
+    return tkToQString(CqvLabel::StripMnemonics(tkFromQString(text)));
+}
 
 QWidget* tkMakeDialogItem(const CpfResourceControl& c, QWidget* parent) {
     const QString text = QString::fromUtf8(c.text.c_str());
@@ -42,7 +48,7 @@ QWidget* tkMakeDialogItem(const CpfResourceControl& c, QWidget* parent) {
     } else if (c.kind == "group") {
         item = new QGroupBox(text, parent);
     } else {
-        item = new QLabel(text, parent);
+        item = new QLabel(tkLabelText(text), parent);
     }
     item->setGeometry(c.x, c.y, c.width, c.height);
     tkSetControlId(item, c.id);

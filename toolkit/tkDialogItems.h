@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
@@ -33,6 +34,11 @@ inline QWidget* tkFindDialogItem(QWidget* dialog, int id) {
             return child;
     return nullptr;
 }
+
+// The text a static label shows for a resource text: an ampersand marks a
+// mnemonic and is not drawn, a doubled one draws one. (Qt's buttons and group
+// boxes read the marks themselves; a plain label would draw them.)
+QString tkLabelText(const QString& text);
 
 // The Qt control of a resource control, placed and marked with its id.
 QWidget* tkMakeDialogItem(const CpfResourceControl& control, QWidget* parent);

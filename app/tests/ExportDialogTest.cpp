@@ -16,6 +16,7 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvWidgetServer.h"
 #include "toolkit/CtkDialog.h"
+#include "toolkit/Cqv2DDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +140,43 @@ protected:
 };
 
 } // namespace
+
+// The format field and its drop-down are as wide as the longest format's
+// name: the names that begin alike are told apart.
+TEST_F(ExportDialogTest, TheFormatsShowTheirWholeNames) {
+    for (const char* title : {"AliasWavefront Maya", "AliasWavefront OBJ"}) {
+        const std::string path = folder.path().toStdString() + "/" + title + ".qvio";
+        std::ofstream(path) << Descriptor(title, "ma", "<feature item=\"models\"/>");
+        ASSERT_TRUE(io.readConverterDescriptor(CqvString(path.c_str())));
+    }
+    int widest = 0, field = 0, list = 0;
+    std::size_t rows = 0;
+    Run(
+        [&](CtfFileExportDialog& widget) {
+            auto* combo = dynamic_cast<CgdComboBox*>(widget.FindChild(15));
+            ASSERT_NE(combo, nullptr);
+            Cqv2DDraw* draw = combo->BeginDirectDraw();
+            ASSERT_NE(draw, nullptr);
+            combo->ApplyFont(draw);
+            for (CgdItem* item : combo->GetList()->GetItems())
+                if (auto* row = dynamic_cast<CgdListItem*>(item)) {
+                    widest = std::max(widest, draw->GetTextSize(row->GetText()).width);
+                    ++rows;
+                }
+            combo->EndDirectDraw();
+            ASSERT_TRUE(combo->GetList()->SelectById(1));
+            combo->ShowPopup(nullptr);
+            field = combo->GetSize().width;
+            list = combo->GetList()->GetSize().width;
+            combo->GetList()->ClosePopup();
+        },
+        false);
+    ASSERT_GE(rows, 2u);
+    EXPECT_GT(widest, 70);
+    // The text, its padding and the drop button.
+    EXPECT_GE(field, widest + ClfLookAndFeelHandler::GetMetric(21) + ClfLookAndFeelHandler::GetMetric(19));
+    EXPECT_EQ(list, field);
+}
 
 TEST_F(ExportDialogTest, TheTypedNameGetsTheExportersExtension) {
     const std::string dir = folder.path().toStdString() + "/";

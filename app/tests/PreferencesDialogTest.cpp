@@ -20,6 +20,7 @@
 #include "toolkit/CgdExtendedStatic.h"
 #include "toolkit/CgdListCtrl.h"
 #include "toolkit/CgdListItem.h"
+#include "toolkit/CgdStaticString.h"
 #include "toolkit/CgdWidgetSet.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvBitmap.h"
@@ -161,6 +162,37 @@ TEST_F(PreferencesDialogTest, TheWindowListsTheSevenPagesAndStartsOnGeneral) {
     EXPECT_EQ(descriptions, (std::vector<std::string>{"Set the general settings", "Set the measure settings",
                                                       "Set the texture settings"}));
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// Choosing a page in the list shows that page alone, its labels with it.
+TEST_F(PreferencesDialogTest, TheChosenPageAloneIsShownWithItsLabels) {
+    std::vector<std::string> problems;
+    std::size_t checked = 0;
+    Run(
+        [&](CqvPrefsModalWidget& host) {
+            for (const auto& chosen : host.GetPages()) {
+                CgdListCtrl* list = host.GetPageList();
+                list->ClearSelection();
+                list->SelectById(chosen.id);
+                list->OnSelectionChanged();
+                const std::string name = std::to_string(chosen.id);
+                for (const auto& page : host.GetPages())
+                    if (page.widget->GetWnd()->IsVisible() != (page.id == chosen.id))
+                        problems.push_back(name + ": page " + std::to_string(page.id) + " shown wrongly");
+                const auto* children = chosen.widget->GetChildren();
+                if (!children)
+                    continue;
+                for (const auto& [id, child] : *children)
+                    if (auto* label = dynamic_cast<CgdStaticString*>(child)) {
+                        ++checked;
+                        if (!label->GetWnd()->IsVisible() || label->GetName().IsEmpty())
+                            problems.push_back(name + ": label " + std::to_string(id) + " not shown");
+                    }
+            }
+        },
+        false);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_GT(checked, 10u);
 }
 
 TEST_F(PreferencesDialogTest, TheHostSwitchesBannersAndLabelsWithThePage) {

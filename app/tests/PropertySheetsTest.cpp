@@ -40,6 +40,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -268,6 +270,13 @@ TEST_F(PropertySheetsTest, PagesShowTheSelectedElement) {
     CsgCubePropertySheet cubeSheet;
     CtfEntityPage* general = Show(cubeSheet, 0);
     ASSERT_NE(general, nullptr);
+    // A template label's ampersand marks a mnemonic: it is not drawn.
+    std::vector<std::string> texts;
+    for (const QLabel* label : general->findChildren<QLabel*>())
+        texts.push_back(label->text().toStdString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Label :"), texts.end());
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find('&'), std::string::npos) << text;
     EXPECT_EQ(Edit(general, 1172)->text(), QString("Box"));
     QWidget* faces = general->GetControl(1305);
     ASSERT_NE(faces, nullptr);

@@ -362,3 +362,46 @@ TEST_F(TextureConstraintDialogsTest, PlanarAndSurveyDialogsReportReCalibrate) {
     bool recalibrate = false;
     EXPECT_FALSE(CtfSurveyPointDialog::Run(nullptr, recalibrate));
 }
+
+// The groups of both dialogs stand one under the other, inside the window and
+// clear of its buttons, each holding its members.
+TEST_F(TextureConstraintDialogsTest, PlanarAndSurveyGroupsDoNotOverlap) {
+    struct Placed {
+        std::string name;
+        RECT r;
+    };
+    const auto overlap = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const auto inside = [](const RECT& inner, const RECT& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    const auto check = [&](CgdModalWidget& dialog, std::size_t groups) {
+        CgdWidget* box = dialog.FindChild(10);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->GetChildren(), nullptr);
+        std::vector<Placed> placed;
+        for (const auto& [id, group] : *box->GetChildren()) {
+            const RECT r = group->GetWnd()->GetWindowRect();
+            placed.push_back({"group " + std::to_string(id), r});
+            EXPECT_TRUE(inside(r, dialog.GetWnd()->GetWindowRect())) << id;
+            if (group->GetChildren()) {
+                for (const auto& [memberId, member] : *group->GetChildren()) {
+                    EXPECT_TRUE(inside(member->GetWnd()->GetWindowRect(), r)) << id << " holds " << memberId;
+                }
+            }
+        }
+        EXPECT_EQ(placed.size(), groups);
+        for (int button : {CgdModalWidget::kOkId, CgdModalWidget::kCancelId})
+            placed.push_back({"button " + std::to_string(button), dialog.FindChild(button)->GetWnd()->GetWindowRect()});
+        for (std::size_t a = 0; a < placed.size(); ++a)
+            for (std::size_t b = a + 1; b < placed.size(); ++b)
+                EXPECT_FALSE(overlap(placed[a].r, placed[b].r)) << placed[a].name << " and " << placed[b].name;
+    };
+    bool recalibrate = false;
+    Drive<CtfPlanarConstraintDialog>([&](CtfPlanarConstraintDialog& d) { check(d, 2); }, false);
+    CtfPlanarConstraintDialog::Run(nullptr, recalibrate);
+    Drive<CtfSurveyPointDialog>([&](CtfSurveyPointDialog& d) { check(d, 3); }, false);
+    CtfSurveyPointDialog::Run(nullptr, recalibrate);
+}

@@ -53,8 +53,15 @@ protected:
 
 TEST_F(WidgetSetTest, ShowChildSwapsPagesAndRefusesCurrentOrUnknown) {
     EXPECT_EQ(set.GetCurrentChild(), -1);
+    // Pages come hidden: only the one shown is seen, never the last added
+    // over the others.
+    for (int id : {1, 2, 3})
+        EXPECT_FALSE(Shown(id)) << id;
     ASSERT_TRUE(set.ShowChild(2));
     EXPECT_EQ(log, (std::vector<std::string>{"show 2"}));
+    EXPECT_FALSE(Shown(1));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(3));
     EXPECT_EQ(set.FindChild(2)->GetSize().width, 120);
     ASSERT_TRUE(set.ShowChild(3));
     EXPECT_EQ(log, (std::vector<std::string>{"show 2", "hide 2", "show 3"}));

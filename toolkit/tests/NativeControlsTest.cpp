@@ -9,19 +9,24 @@
 #include "toolkit/CbnRadioButton.h"
 #include "toolkit/CbnSlider.h"
 #include "toolkit/CbnStaticInteger.h"
+#include "toolkit/CbnStaticString.h"
 #include "toolkit/CbnStringEdit.h"
 #include "toolkit/CqvWidgetServer.h"
+#include "toolkit/tkDialogItems.h"
 #include "toolkit/tkQtText.h"
 
 #include "kernel/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/win/CpfResourceTable.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -261,4 +266,28 @@ TEST_F(NativeControlsTest, ButtonsSendTheirCommandAndColours) {
     ASSERT_EQ(part.sent.size(), 1u);
     EXPECT_EQ(colour.GetBytes()[0], 0xCC);
     EXPECT_EQ(colour.GetBytes()[2], 0xAA);
+}
+
+// A label's ampersand marks a mnemonic and is not drawn; a doubled one draws
+// one. The same from a template's static item and from a catalogue label.
+TEST_F(NativeControlsTest, LabelsDrawNoMnemonicMarks) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"&Label:", "Label:"}, {"Save && Quit", "Save & Quit"}, {"&&&Both", "&Both"},
+                 {"Plain", "Plain"},    {"Trailing&", "Trailing"},       {"", ""}};
+    QWidget parent;
+    for (const auto& c : cases) {
+        CpfResourceControl item;
+        item.kind = "static";
+        item.id = 7;
+        item.text = c.text;
+        std::unique_ptr<QWidget> made(tkMakeDialogItem(item, &parent));
+        auto* label = qobject_cast<QLabel*>(made.get());
+        ASSERT_NE(label, nullptr) << c.text;
+        EXPECT_EQ(label->text().toStdString(), c.shown) << c.text;
+        CbnStaticString unbound;
+        unbound.SetLabelText(CqvString(c.text));
+        EXPECT_EQ(unbound.text().toStdString(), c.shown) << c.text;
+    }
 }

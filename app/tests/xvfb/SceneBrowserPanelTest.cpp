@@ -79,6 +79,22 @@ TEST_F(SceneBrowserPanelTest, PanelDocksLeftAndCommandHidesAndShowsTheSameTree) 
     EXPECT_EQ(Tree().GetSelection().front(), Row(CtfSceneBrowser::kObjects, "Box"));
 }
 
+// The panel opens at its own width, and the categories' names fit in the tree.
+TEST_F(SceneBrowserPanelTest, PanelOpensWideEnoughForItsRows) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Panel(), nullptr);
+    QApplication::processEvents();
+    EXPECT_GE(Panel()->width(), CtfSceneBrowserWnd::kInitialWidth);
+    Tree().RowAt(CqvPoint(0, 0)); // measures the rows
+    const int visible = Tree().GetSize().width - 2 * Tree().GetFrameWidth();
+    std::size_t rows = 0;
+    for (CgdItem* row : Tree().GetItems()) {
+        ++rows;
+        EXPECT_LE(row->GetRect().right, visible) << static_cast<CgdTreeItem*>(row)->GetText().ToCharString();
+    }
+    EXPECT_GE(rows, 5u);
+}
+
 TEST_F(SceneBrowserPanelTest, FreeCameraDraggedFromTheTreeLocksTheView) {
     ASSERT_TRUE(Start());
     ASSERT_NE(Browser(), nullptr);

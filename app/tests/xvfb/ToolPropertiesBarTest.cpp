@@ -7,8 +7,14 @@
 #include "platform/win/CpfCmdUI.h"
 #include "toolkit/CgdLayout.h"
 #include "app/CtfToolPropWnd.h"
+#include "app/CtfkTessaformKernel.h"
+#include "toolkit/CgdEdit.h"
+#include "toolkit/CgdToolBarGroup.h"
 #include "tools/CtfCreateFaceTool.h"
 #include "tools/CtfEmptyTool.h"
+#include "tools/CtfExtrudeFacesTool.h"
+
+#include <string>
 #include "tools/CtfToolController.h"
 
 #include <QScreen>
@@ -21,6 +27,7 @@ void LinkToolPropertiesBarTestTools();
 void LinkToolPropertiesBarTestTools() {
     delete new CtfCreateFaceTool;
     delete new CtfEmptyTool;
+    delete new CtfExtrudeFacesTool;
 }
 
 namespace {
@@ -57,6 +64,33 @@ TEST_F(ShellTest, ThePropertiesBarShowsThePageOfTheActivatedTool) {
     EXPECT_FALSE(bar->isVisible());
     bar->ShowBar(true);
     EXPECT_TRUE(bar->isVisible());
+}
+
+// The page's edits show the values of the tool's record, not their names:
+// the program serves the panels' values as it serves its dialogs'.
+TEST_F(ShellTest, TheExtrudePageShowsTheToolsValues) {
+    ASSERT_TRUE(Start());
+    CtfkToolProperties* record = static_cast<CtfkTessaformKernel&>(Doc().GetKernel()).GetToolProperties(6);
+    ASSERT_NE(record, nullptr);
+    Doc().GetToolController().ActivateTool("CtfExtrudeFacesTool");
+    QApplication::processEvents();
+    CtfToolPropWidget* panel = Frame().GetToolPropPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetPage(), 6);
+    const struct {
+        int group, edit;
+        const char* name;
+        double value;
+    } cases[] = {{10, 11, "Size", record->GetExtrudeSize()}, {12, 13, "Scale", record->GetExtrudeScale()}};
+    for (const auto& c : cases) {
+        auto* group = dynamic_cast<CgdToolBarGroup*>(panel->FindChild(6)->FindChild(c.group));
+        ASSERT_NE(group, nullptr) << c.name;
+        auto* edit = dynamic_cast<CgdEdit*>(group->GetContent()->FindChild(c.edit));
+        ASSERT_NE(edit, nullptr) << c.name;
+        const std::string shown = edit->GetName().ToCharString();
+        EXPECT_NE(shown, c.name);
+        EXPECT_DOUBLE_EQ(edit->GetName().ToDouble(), c.value) << shown;
+    }
 }
 
 } // namespace
