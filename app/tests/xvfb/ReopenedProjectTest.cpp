@@ -83,19 +83,7 @@ protected:
         return frames.empty() ? "" : frames.front();
     }
 
-    void Focus(const std::string& window) {
-        Xdotool({"mousemove", "--window", QString::fromStdString(window), "300", "300"});
-        WaitFor(
-            [&] {
-                Xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-                std::istringstream focus(Xdotool({"getwindowfocus"}));
-                std::string id;
-                focus >> id;
-                const std::vector<std::string> own = Windows(program.processId(), "");
-                return std::find(own.begin(), own.end(), id) != own.end();
-            },
-            5000);
-    }
+    void Focus(const std::string& window) { FocusProgramWindow(program.processId(), window); }
     void Click(const std::string& window, int x, int y) {
         Xdotool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
                  QString::number(y)});
@@ -103,19 +91,8 @@ protected:
         Xdotool({"click", "1"});
         QTest::qWait(300);
     }
-    void Press(const std::string& window, const char* keys) {
-        Focus(window);
-        Xdotool({"key", "--clearmodifiers", keys});
-    }
-    // Ctrl+S until the project file is written again.
     bool Save(const std::string& window, const std::string& project) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const auto stamp = fs::last_write_time(project);
-            Press(window, "ctrl+s");
-            if (WaitFor([&] { return fs::last_write_time(project) != stamp; }, 4000))
-                return true;
-        }
-        return false;
+        return SaveWithKeys(program.processId(), window, project);
     }
     // Where a view's pane lies in the window: the middle of pane 1 to 4 as
     // the program lays out four panes (the panes fill the window below the
