@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CqvApplication.h"
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
 #include "app/CtfToolPropWidget.h"
@@ -15,9 +16,11 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -98,8 +101,17 @@ bool CMainFrame::Create() {
         m_toolPropBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
         DockControlBar(m_toolPropBar, Qt::TopToolBarArea);
     }
-    // The first run's size; a stored placement replaces it.
-    resize(1024, 720);
+    // The first run fills most of the screen's free area, centred; a stored
+    // placement replaces it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+        setGeometry(QRect(free.topLeft() + QPoint((free.width() - size.width()) / 2,
+                                                  (free.height() - size.height()) / 2),
+                          size));
+    } else {
+        resize(1024, 720);
+    }
     PreCreateWindow();
     CreatePanels();
     LoadBarStates();
@@ -127,6 +139,7 @@ void CMainFrame::BuildMenuBar() {
             }
             // Each item shows the state its command answers when the menu opens.
             connect(into, &QMenu::aboutToShow, this, [this, into] {
+                ListRecentFiles(into);
                 for (QAction* action : into->actions()) {
                     if (action->menu() != nullptr || action->isSeparator())
                         continue;
@@ -141,6 +154,43 @@ void CMainFrame::BuildMenuBar() {
     for (const CpfResourceMenuItem& item : menu->items)
         if (item.kind == CpfResourceMenuItem::kPopup)
             fill(menuBar()->addMenu(ToQString(item.text)), item.items);
+}
+
+void CMainFrame::ListRecentFiles(QMenu* menu) {
+    constexpr int kFirst = 57616;
+    QAction* first = nullptr;
+    for (QAction* action : menu->actions()) {
+        const int id = action->data().toInt();
+        if (id == kFirst)
+            first = action;
+        else if (id > kFirst && id < kFirst + CqvApplication::kRecentFiles)
+            delete action;
+    }
+    CqvApplication* app = CqvApplication::GetApplication();
+    if (first == nullptr || app == nullptr)
+        return;
+    const std::vector<CqvString> files = app->GetRecentFiles();
+    if (files.empty()) {
+        first->setText(QStringLiteral("Recent File"));
+        return;
+    }
+    // As "&1 /path/name.qvi", the number the mnemonic.
+    const auto caption = [](std::size_t i, const CqvString& path) {
+        return QStringLiteral("&%1 %2").arg(i + 1).arg(ToQString(path.ToCharString()).replace('&', "&&"));
+    };
+    first->setText(caption(0, files[0]));
+    QAction* before = nullptr;
+    const QList<QAction*> actions = menu->actions();
+    const qsizetype at = actions.indexOf(first);
+    if (at + 1 < actions.size())
+        before = actions[at + 1];
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        auto* action = new QAction(caption(i, files[i]), menu);
+        const UINT id = static_cast<UINT>(kFirst + static_cast<int>(i));
+        action->setData(static_cast<int>(id));
+        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+        menu->insertAction(before, action);
+    }
 }
 
 void CMainFrame::SetDocument(CtfDoc* doc) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Ctf3DView;
+class QMenu;
 class CtfDialogRun;
 class CtfDisplayWnd;
 class CtfHelpWnd;
@@ -110,6 +111,8 @@ protected:
 
 private:
     void BuildMenuBar();
+    // The File menu's recent files, from the profile, when the menu opens.
+    void ListRecentFiles(QMenu* menu);
     // The Assistant and Display Properties panels (CMainFramePanels.cpp).
     void CreatePanels();
     void DestroyPanels();

@@ -3,7 +3,11 @@
 #include "app/CsgSmallViews.h"
 #include "app/Ctf2DTextureMaterialView.h"
 #include "app/CtfDoc.h"
+#include "database/CqvCamera.h"
+#include "database/CqvDatabase.h"
+#include "database/CqvShot.h"
 #include "kernel/CqvDataControl.h"
+#include "kernel/CqvKernel.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"
@@ -71,7 +75,38 @@ private:
     }
 };
 
+// A locator's mean residual: until a calibration placed a shot there is
+// none, which a 0.00 would hide.
+constexpr std::int32_t kMeanResidualId = 21000004;
+class ResidualEdit : public FixedEdit<CbnDoubleEdit> {
+public:
+    ResidualEdit() : FixedEdit<CbnDoubleEdit>(true) {}
+    static constexpr const char* kNoneYet = "None yet (not calibrated)";
+
+protected:
+    void FormatValue() override {
+        CbnDoubleEdit::FormatValue();
+        if (!AnyShotCalibrated())
+            m_text = CqvString(kNoneYet);
+    }
+
+private:
+    bool AnyShotCalibrated() {
+        CqvWidgetServer* server = GetWidgetServer();
+        auto* kernel = server != nullptr ? dynamic_cast<CqvKernel*>(server->GetDataServer()) : nullptr;
+        CqvDatabase* db = kernel != nullptr ? kernel->CqvKernel::GetDatabase() : nullptr;
+        if (db == nullptr)
+            return true;
+        for (auto it = db->GetShotIterator(); !it.IsDone(); it.Next())
+            if (it.GetCurrent() != nullptr && it.GetCurrent()->GetCamera().IsCalibrated())
+                return true;
+        return false;
+    }
+};
+
 QWidget* MakeWrapper(const B& b) {
+    if (b.dataId == kMeanResidualId)
+        return new ResidualEdit;
     switch (b.kind) {
     case B::kString:
         return new FixedEdit<CbnStringEdit>(b.readOnly);

@@ -519,6 +519,13 @@ bool CtfApp::OpenDocumentFile(const CqvString& path) {
     return m_document->OnOpenDocument(path);
 }
 
+bool CtfApp::OpenRecentFile(int index) {
+    const std::vector<CqvString> files = GetRecentFiles();
+    if (index < 0 || index >= static_cast<int>(files.size()))
+        return false;
+    return OpenDocumentFile(files[static_cast<std::size_t>(index)]);
+}
+
 bool CtfApp::OnFileSave() {
     return m_document && m_document->DoFileSave();
 }
@@ -569,6 +576,10 @@ bool CtfApp::OnCommand(UINT id) {
         OnAppAbout();
         return true;
     default:
+        if (id >= kFirstRecentCommand && id < kFirstRecentCommand + kRecentFiles) {
+            OpenRecentFile(static_cast<int>(id - kFirstRecentCommand));
+            return true;
+        }
         return false;
     }
 }
@@ -593,6 +604,11 @@ bool CtfApp::OnUpdateCmdUI(CpfCmdUI& cmdUI) {
         cmdUI.Enable(true);
         return true;
     default:
+        if (cmdUI.GetId() >= kFirstRecentCommand && cmdUI.GetId() < kFirstRecentCommand + kRecentFiles) {
+            cmdUI.Enable(static_cast<int>(cmdUI.GetId() - kFirstRecentCommand) <
+                         static_cast<int>(GetRecentFiles().size()));
+            return true;
+        }
         return false;
     }
 }

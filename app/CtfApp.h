@@ -35,6 +35,8 @@ public:
     static constexpr UINT kSaveCommand = 57603;
     static constexpr UINT kSaveAsCommand = 57604;
     static constexpr UINT kExitCommand = 57665;
+    // The recent-file list's entries, most recent first.
+    static constexpr UINT kFirstRecentCommand = 57616;
 
     // Reads the arguments; false with the reason in error for ones it does
     // not take. Arguments: a project path (a relative one made absolute from
@@ -73,6 +75,8 @@ public:
     bool OnFileOpen();
     // The save-changes question, then the file; false when cancelled or the load failed.
     bool OpenDocumentFile(const CqvString& path);
+    // The recent file of that place in the list (0 the most recent).
+    bool OpenRecentFile(int index);
     bool OnFileSave();
     bool OnFileSaveAs();
     // The About box over the main window: a new one each time.

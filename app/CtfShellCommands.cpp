@@ -21,6 +21,7 @@
 #include "scene/CsgMesh.h"
 #include "toolkit/CbnLauncher.h"
 #include "toolkit/CgdSplitter.h"
+#include "toolkit/CqvMessagePrompter.h"
 #include "scene/CsgDrawContext.h"
 #include "tools/Ctf3DView_Itf.h"
 #include "tools/CtfManipTranslate.h"
@@ -127,7 +128,14 @@ void CtfCommandHandler::OpenHelpContents() {
     if (!path.IsEmpty() && path[path.GetLength() - 1] != u'/')
         path += CqvString("/");
     path += CqvString(kHelpStartPage);
-    CbnLauncher::OpenDocument(path);
+    if (CbnLauncher::OpenDocument(path))
+        return;
+    // Without the desktop's opener nothing would show: say where the help is.
+    CqvString text("The help cannot be shown: no program to open it (xdg-open) is installed.\n"
+                   "The help is the file ");
+    text += path;
+    if (CqvMessagePrompter* prompter = CqvMessagePrompter::GetInstance())
+        prompter->Prompt(text, CqvMessagePrompter::kButtonsOk, -1);
 }
 
 void CtfCommandHandler::OpenTechCenter() {

@@ -103,6 +103,25 @@ CqvString MakeViewportKey(int viewNumber, const char* valueName) {
     return key;
 }
 
+namespace {
+
+// The recorded pane arrangement; any other word changes nothing.
+void ShowLayout(CgdSplitter* splitter, const CqvDocumentPreferences& prefs) {
+    CqvString word;
+    if (splitter == nullptr || !prefs.GetString(kLayoutKey, word))
+        return;
+    if (word == CqvString("SinglePane"))
+        splitter->ShowSinglePane();
+    else if (word == CqvString("SplitOnTwoVertically"))
+        splitter->ShowSideBySide();
+    else if (word == CqvString("SplitOnTwoHorizontally"))
+        splitter->ShowStacked();
+    else if (word == CqvString("SplitOnFourPanes"))
+        splitter->ShowFourPanes();
+}
+
+} // namespace
+
 bool CtfCommandHandler::StoreViewSettings(CtfDoc* doc) {
     CqvDatabase* db = doc != nullptr ? doc->GetKernel().CqvKernel::GetDatabase() : nullptr;
     if (db == nullptr)
@@ -155,6 +174,9 @@ bool CtfCommandHandler::RestoreViewSettings(CtfDoc* doc) {
     bool applyToAll = false;
     prefs.GetBoolean(kApplyToAllKey, applyToAll);
     CgdSplitter* splitter = GetSplitter();
+    // The views numbered as they were saved: the arrangement shown now (one
+    // pane at start-up) may hold fewer of them.
+    ShowLayout(splitter, prefs);
     const std::vector<CqvView*> views = ShownViews(splitter);
     std::vector<std::pair<Ctf3DView*, int>> withCamera;
     for (std::size_t i = 0; i < views.size(); ++i) {
@@ -195,16 +217,7 @@ bool CtfCommandHandler::RestoreViewSettings(CtfDoc* doc) {
         withCamera.emplace_back(view, number);
     }
     CqvString word;
-    if (splitter != nullptr && prefs.GetString(kLayoutKey, word)) {
-        if (word == CqvString("SinglePane"))
-            splitter->ShowSinglePane();
-        else if (word == CqvString("SplitOnTwoVertically"))
-            splitter->ShowSideBySide();
-        else if (word == CqvString("SplitOnTwoHorizontally"))
-            splitter->ShowStacked();
-        else if (word == CqvString("SplitOnFourPanes"))
-            splitter->ShowFourPanes();
-    }
+    ShowLayout(splitter, prefs);
     if (prefs.GetString(kStepKey, word))
         for (std::size_t s = 0; s < kStepWords.size(); ++s)
             if (word == CqvString(kStepWords[s]))

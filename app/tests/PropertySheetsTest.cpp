@@ -16,6 +16,7 @@
 #include "platform/qt/CpfQtBackend.h"
 #include "database/CqvCameraDevice.h"
 #include "database/CqvPointConstraint.h"
+#include "database/CqvShot.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgCube.h"
 #include "scene/CsgFileTexture.h"
@@ -341,6 +342,23 @@ TEST_F(PropertySheetsTest, PagesShowTheSelectedElement) {
     ASSERT_TRUE(width && height);
     EXPECT_EQ(width->text(), QString("Width: 3"));
     EXPECT_EQ(height->text(), QString("Height: 2"));
+}
+
+TEST_F(PropertySheetsTest, ALocatorHasNoResidualBeforeACalibration) {
+    auto* shot = new CqvShot;
+    shot->CreateCameraFrames();
+    doc.Db().AddShot(shot, true);
+    auto* locator = Add(new CsgLocator(&doc.Db()));
+    Select(locator);
+    const auto shown = [&] {
+        auto sheet = CtfEntitySheets::Make(17);
+        CtfEntityPage* general = Show(*sheet, 0);
+        QLineEdit* edit = Edit(general, 1304);
+        return edit != nullptr ? edit->text().toStdString() : std::string("(no field)");
+    };
+    EXPECT_EQ(shown(), "None yet (not calibrated)");
+    ASSERT_TRUE(shot->GetCamera().SetCalibrated(true, -1));
+    EXPECT_EQ(shown(), "0.00");
 }
 
 TEST_F(PropertySheetsTest, RefusedEditsComeBackAndAcceptedOnesUndo) {

@@ -256,6 +256,12 @@ std::vector<std::string> WithMaterialOrder(const std::string& text) {
         l = prefix + (found != order.end() ? found->second : "?" + id) + l.substr(end);
     };
     while (std::getline(in, line)) {
+        // A view camera's centring is written only away from the middle:
+        // one a last digit off the middle reads back as the middle.
+        if (line.rfind("<CFRM ", 0) == 0)
+            for (const char* name : {" ppx=\"", " ppy=\""})
+                if (line.find(name) == std::string::npos)
+                    line.insert(line.size() - 1, std::string(name) + "0.5\"");
         renumber(line, "<MTL i=\"", true);
         renumber(line, "<MG m=\"", false);
         lines.push_back(line);

@@ -116,6 +116,7 @@ TEST_F(HelpCommandsTest, HelpContentsAndTechCenterOpenOnlyWhatTheyShould) {
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     EXPECT_EQ(Opened(), folder + "help/start.htm\n");
+    EXPECT_TRUE(prompter.texts.empty()) << "nothing said when the help opened";
     // The pages are installed beside the program.
     for (const char* page : {"start.htm", "TakingPictures.htm"})
         EXPECT_TRUE(fs::exists(folder + "../bin/help/" + page)) << page;
@@ -133,6 +134,19 @@ TEST_F(HelpCommandsTest, HelpContentsAndTechCenterOpenOnlyWhatTheyShould) {
         EXPECT_EQ(Opened(false), "") << text;
     }
     CqvMessageServer::GetInstance().SetMessage(8000065, kept);
+}
+
+TEST_F(HelpCommandsTest, WithoutAnOpenerTheHelpSaysWhereItIs) {
+    ASSERT_TRUE(Start());
+    setenv("PATH", (home + "/no-programs").c_str(), 1);
+    EXPECT_TRUE(Frame().OnCmdMsg(32846));
+    std::string folder = GetProgramFolder().ToCharString();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_NE(prompter.texts[0].find("xdg-open"), std::string::npos) << prompter.texts[0];
+    EXPECT_NE(prompter.texts[0].find(folder + "help/start.htm"), std::string::npos) << prompter.texts[0];
+    EXPECT_EQ(prompter.sets[0], CqvMessagePrompter::kButtonsOk);
 }
 
 TEST_F(HelpCommandsTest, PreferencesShowTheirPagesInOrderGeneralFirst) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -74,6 +75,36 @@ inline std::vector<std::string> Windows(qint64 pid, const std::string& name) {
     for (std::string id; ids >> id;)
         found.push_back(id);
     return found;
+}
+
+// Gives the keyboard to the program's window: the pointer rests inside it,
+// as a typing user's does, until the focus is on one of the program's
+// windows (without a window manager none gives it).
+inline void FocusProgramWindow(qint64 pid, const std::string& window) {
+    Xdotool({"mousemove", "--window", QString::fromStdString(window), "300", "300"});
+    WaitFor(
+        [&] {
+            Xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+            std::istringstream focus(Xdotool({"getwindowfocus"}));
+            std::string id;
+            focus >> id;
+            const std::vector<std::string> own = Windows(pid, "");
+            return std::find(own.begin(), own.end(), id) != own.end();
+        },
+        5000);
+}
+
+// Ctrl+S until the project file is written again: a press that comes
+// before the window takes keys is lost.
+inline bool SaveWithKeys(qint64 pid, const std::string& window, const std::string& project) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto stamp = std::filesystem::last_write_time(project);
+        FocusProgramWindow(pid, window);
+        Xdotool({"key", "--clearmodifiers", "ctrl+s"});
+        if (WaitFor([&] { return std::filesystem::last_write_time(project) != stamp; }, 4000))
+            return true;
+    }
+    return false;
 }
 
 } // namespace programtest

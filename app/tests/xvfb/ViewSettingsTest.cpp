@@ -77,7 +77,7 @@ TEST_F(ViewSettingsTest, FourPanesWithMixedOptionsComeBackIntoOnePane) {
     // A view whose camera belongs to no shot has no shot value.
     EXPECT_EQ(XPath(path, "count(//PREFS/VINT[contains(@n,\"ShotId\")])"), "0");
 
-    // Everything else, one pane: only the first view's values apply, then
+    // Everything else, one pane: every saved view's values apply, with
     // the recorded arrangement and step.
     Context(0).SetDrawingMode(2, true);
     Context(1).SetAlphaLevel(200);
@@ -86,7 +86,8 @@ TEST_F(ViewSettingsTest, FourPanesWithMixedOptionsComeBackIntoOnePane) {
     Splitter().ShowSinglePane();
     ASSERT_TRUE(Reopen(path));
     EXPECT_EQ(Context(0).GetDrawingMode(), 0);
-    EXPECT_EQ(Context(1).GetAlphaLevel(), 200);
+    EXPECT_EQ(Context(1).GetAlphaLevel(), 40);
+    EXPECT_FALSE(Context(2).GetDrawCameras());
     EXPECT_TRUE(Splitter().IsFourPanes());
     EXPECT_EQ(GetWorkflowStep(), 4);
     EXPECT_TRUE(CsgDrawContext::GetApplyToAllViews());

@@ -87,34 +87,15 @@ protected:
 
     // Real key presses into the window, once the focus is in the program
     // (there is no window manager to give it; Qt may keep it on a window of
-    // its own).
+    // its own). The pointer rests inside the window: one left in the
+    // screen's corner by an earlier program on this server kept the keys
+    // from the window.
     void Press(const std::string& window, const char* keys) {
-        // The pointer rests inside the window, as a typing user's does: one
-        // left in the screen's corner by an earlier program on this server
-        // kept the keys from the window.
-        Xdotool({"mousemove", "--window", QString::fromStdString(window), "300", "300"});
-        WaitFor(
-            [&] {
-                Xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-                std::istringstream focus(Xdotool({"getwindowfocus"}));
-                std::string id;
-                focus >> id;
-                const std::vector<std::string> own = Windows(program.processId(), "");
-                return std::find(own.begin(), own.end(), id) != own.end();
-            },
-            5000);
+        FocusProgramWindow(program.processId(), window);
         Xdotool({"key", "--clearmodifiers", keys});
     }
-    // Ctrl+S until the project file is written again: a press that comes
-    // before the window takes keys is lost.
     bool Save(const std::string& window, const std::string& project) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const auto stamp = fs::last_write_time(project);
-            Press(window, "ctrl+s");
-            if (WaitFor([&] { return fs::last_write_time(project) != stamp; }, 3000))
-                return true;
-        }
-        return false;
+        return SaveWithKeys(program.processId(), window, project);
     }
 
     // The program's windows and the focus, for a failure's message.
