@@ -97,6 +97,9 @@ std::int32_t CtfLoadImageDiapos::AddImage(const CqvString& path, int fieldMode, 
     if (cancelled || store.count(id))
         return -1;
     auto shot = std::make_unique<CqvShot>();
+    // The strip's shots never get a database id; the drawing and the layout
+    // find each thumbnail by the shot's own id.
+    shot->SetId(id);
     shot->SetName(GetFileName(path));
     shot->SetFieldMode(fieldMode);
     // An image that cannot be read is refused: it never sets the size.

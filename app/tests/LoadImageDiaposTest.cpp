@@ -1,3 +1,5 @@
+#include "ImageStripCheck.h"
+
 #include "app/CtfLoadImageDiapos.h"
 #include "app/CtfProgress1BarDlg.h"
 
@@ -22,10 +24,10 @@
 
 namespace {
 
-bool WritePpm(const std::string& path, int width, int height) {
+bool WritePpm(const std::string& path, int width, int height, int grey) {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
-    const std::string row(static_cast<std::size_t>(width) * 3, '\x50');
+    const std::string row(static_cast<std::size_t>(width) * 3, static_cast<char>(grey));
     for (int y = 0; y < height; ++y)
         out << row;
     return static_cast<bool>(out);
@@ -67,9 +69,9 @@ protected:
         CgdWidgetGroup::SetServer(nullptr);
         progress.Detach();
     }
-    CqvString Image(const char* name, int width, int height) {
+    CqvString Image(const char* name, int width, int height, int grey = 0x50) {
         const std::string path = folder.path().toStdString() + "/" + name;
-        EXPECT_TRUE(WritePpm(path, width, height));
+        EXPECT_TRUE(WritePpm(path, width, height, grey));
         return CqvString(path.c_str());
     }
     std::vector<std::string> Names() {
@@ -154,4 +156,17 @@ TEST_F(LoadImageDiaposTest, CancelAfterTheSecondOfFiveKeepsTwo) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"1.ppm", "2.ppm"}));
     EXPECT_EQ(cancel.line1, CqvString("Cancelling..."));
     EXPECT_EQ(cancel.seen, 3); // no check after the cancel
+}
+
+TEST_F(LoadImageDiaposTest, EveryCellShowsItsPhotographAndNameAlsoAfterARemoval) {
+    // Five cells of the default size need two rows and a scroll in 400 x 200.
+    ASSERT_TRUE(strip->AddImages({Image("a.ppm", 64, 48, 0x10), Image("b.ppm", 64, 48, 0x40),
+                                  Image("c.ppm", 64, 48, 0xB0), Image("d.ppm", 64, 48, 0xE0),
+                                  Image("e.ppm", 64, 48, 0x30)}));
+    stripcheck::ExpectCellsDrawn(*strip, {{1, 0x10}, {2, 0x40}, {3, 0xB0}, {4, 0xE0}, {5, 0x30}});
+
+    strip->AddToSelection(2);
+    strip->RemoveSelectedImages();
+    EXPECT_EQ(strip->GetThumbnails().size(), 4u);
+    stripcheck::ExpectCellsDrawn(*strip, {{1, 0x10}, {3, 0xB0}, {4, 0xE0}, {5, 0x30}});
 }

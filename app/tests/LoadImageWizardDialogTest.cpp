@@ -1,4 +1,5 @@
 #include "AppKernelSupport.h"
+#include "ImageStripCheck.h"
 
 #include "app/CtfLoadImageDiapos.h"
 #include "app/CtfLoadImageWizard.h"
@@ -87,11 +88,11 @@ protected:
         CbnFileDialog::SetRunner(nullptr);
         CqvMessagePrompter::SetInstance(nullptr);
     }
-    CqvString Image(const std::string& name, int width, int height) {
+    CqvString Image(const std::string& name, int width, int height, int grey = 0x40) {
         const std::string path = folder.path().toStdString() + "/" + name;
         std::ofstream out(path, std::ios::binary);
         out << "P6\n" << width << " " << height << "\n255\n"
-            << std::string(static_cast<std::size_t>(width) * height * 3, '\x40');
+            << std::string(static_cast<std::size_t>(width) * height * 3, static_cast<char>(grey));
         return CqvString(path.c_str());
     }
     // The image browser answers OK with these names of the test folder.
@@ -224,6 +225,21 @@ TEST_F(LoadImageWizardDialogTest, ImagesAddedThroughTheBrowserLoadWithTheTypedCa
     EXPECT_EQ(device->GetFieldOfViewState(), 2);
     EXPECT_NEAR(device->GetFocalLength(), 49.1343, 1e-6);
     EXPECT_DOUBLE_EQ(device->GetFilmWidth(), 32.0);
+}
+
+TEST_F(LoadImageWizardDialogTest, TheStripDrawsEachAddedPhotographWithItsName) {
+    Image("a.ppm", 64, 48, 0x10);
+    Image("b.ppm", 64, 48, 0x40);
+    Image("c.ppm", 64, 48, 0xB0);
+    Image("d.ppm", 64, 48, 0xE0);
+    BrowseTo({"d.ppm", "c.ppm", "b.ppm", "a.ppm"});
+    RunPass([&](CtfLoadImageWizard& wizard) {
+        Click(wizard, CtfLoadImageWizard::kAddImagesId);
+        EXPECT_EQ(wizard.GetStrip().GetIds(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+        stripcheck::ExpectCellsDrawn(wizard.GetStrip(), {{1, 0x10}, {2, 0x40}, {3, 0xB0}, {4, 0xE0}});
+        Click(wizard, CgdModalWidget::kCancelId);
+    });
+    EXPECT_FALSE(openAfterStep);
 }
 
 TEST_F(LoadImageWizardDialogTest, AUsedCameraOfAnotherSizeKeepsTheDialogOpen) {

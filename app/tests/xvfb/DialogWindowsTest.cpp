@@ -34,6 +34,8 @@ namespace {
 // Where the wizard's controls lie in its client area (its fixed layout).
 constexpr int kAddImagesX = 120, kAddImagesY = 282;
 constexpr int kWizardOkX = 346, kWizardOkY = 500;
+// Inside the wizard's photograph strip, clear of its frame and scroll bar.
+const QRect kStripInside(14, 25, 430, 230);
 // The first row of the Preferences page list, below the banner.
 constexpr int kFirstPageX = 60, kFirstPageY = 90;
 // The banner's page title.
@@ -323,6 +325,26 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
     const std::vector<std::string> still = Windows(program.processId(), "");
     ASSERT_NE(std::find(still.begin(), still.end(), wizard), still.end()) << "the wizard is still there";
     Picture("load-images-with-photographs");
+    {
+        // The strip shows the photographs and their names, not only its grey.
+        const std::optional<Geometry> at = GeometryOf(wizard);
+        ASSERT_TRUE(at);
+        const QImage strip = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, at->x + kStripInside.x(), at->y + kStripInside.y(),
+                                              kStripInside.width(), kStripInside.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QRgb background = strip.pixel(strip.width() - 1, strip.height() - 1);
+        std::set<QRgb> colours;
+        int drawn = 0;
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x) {
+                colours.insert(strip.pixel(x, y));
+                drawn += strip.pixel(x, y) != background;
+            }
+        EXPECT_GT(colours.size(), 100u) << "photographs in the strip";
+        EXPECT_GT(drawn, strip.width() * strip.height() / 6) << "cells drawn in the strip";
+    }
     Click(wizard, kWizardOkX, kWizardOkY);
     ASSERT_TRUE(Gone(wizard)) << "the wizard's OK closed it";
 
