@@ -38,11 +38,38 @@ int ClosedAnswer(int set) {
     switch (set) {
     case 0:
         return 1;
-    case 2:
-    case 5:
-        return 0;
-    default:
+    case 1:
+    case 3:
+    case 4:
         return 2;
+    default:
+        return 0;
+    }
+}
+
+// The set's own default when the caller gives none: OK, or Retry.
+int DefaultAnswer(int set, int given) {
+    if (given != CqvMessagePrompter::kAnswerNone)
+        return given;
+    if (set == 0 || set == 1)
+        return CqvMessagePrompter::kAnswerOk;
+    if (set == 4)
+        return CqvMessagePrompter::kAnswerRetry;
+    return CqvMessagePrompter::kAnswerNone;
+}
+
+QMessageBox::Icon IconOfKind(int kind) {
+    switch (kind) {
+    case CqvMessagePrompter::kIconError:
+        return QMessageBox::Critical;
+    case CqvMessagePrompter::kIconWarning:
+        return QMessageBox::Warning;
+    case CqvMessagePrompter::kIconInformation:
+        return QMessageBox::Information;
+    case CqvMessagePrompter::kIconQuestion:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -52,8 +79,9 @@ CtfPrompter::CtfPrompter() = default;
 
 CtfPrompter::~CtfPrompter() = default;
 
-int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
-    m_texts.emplace_back(text.ToCharString());
+int CtfPrompter::Prompt(const char* text, int icon, int buttons, int, int, int defaultAnswer, int) {
+    const std::string said = text != nullptr ? text : "";
+    m_texts.push_back(said);
     if (!m_ahead.empty()) {
         const int answer = m_ahead.front();
         m_ahead.pop_front();
@@ -61,8 +89,12 @@ int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
     }
     // Over the window that asks (a dialog, else the main window): centred on
     // it and kept above it, with or without a window manager.
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tessaform"), QString::fromUtf8(text.ToCharString()),
-                    ButtonsOfSet(buttonSet), CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
+    QMessageBox box(IconOfKind(icon), QStringLiteral("Tessaform"), QString::fromUtf8(said.c_str()),
+                    ButtonsOfSet(buttons), CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
+    const int preferred = DefaultAnswer(buttons, defaultAnswer);
+    for (const ButtonOfAnswer& b : kButtons)
+        if (b.answer == preferred && (box.standardButtons() & b.button))
+            box.setDefaultButton(b.button);
     m_box = &box;
     m_forced = 0;
     const int result = box.exec();
@@ -72,7 +104,7 @@ int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
     for (const ButtonOfAnswer& b : kButtons)
         if (result == b.button)
             return b.answer;
-    return ClosedAnswer(buttonSet);
+    return ClosedAnswer(buttons);
 }
 
 void CtfPrompter::Answer(int answer) {
