@@ -2,7 +2,10 @@
 
 #include "platform/qt/CpfQtBackend.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -73,6 +76,37 @@ QMessageBox::Icon IconOfKind(int kind) {
     }
 }
 
+// A text too long for the screen shows as much of its start as fits, the
+// whole of it in the details, which scroll: the box and its buttons stay
+// within the screen's available area.
+void FitOnScreen(QMessageBox& box, const QString& whole, const QWidget* owner) {
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen()
+                                                                           : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Room for a window manager's frame and the details' button row.
+    const QSize room(area.width() - 40, area.height() - 120);
+    const auto fits = [&] {
+        const QSize size = box.sizeHint();
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    if (fits())
+        return;
+    box.setDetailedText(whole);
+    // The longest start that fits, found by halving.
+    qsizetype low = 0, high = whole.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        box.setText(whole.left(middle) + QStringLiteral("\u2026"));
+        if (fits())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    box.setText(whole.left(low) + QStringLiteral("\u2026"));
+}
+
 } // namespace
 
 CtfPrompter::CtfPrompter() = default;
@@ -89,8 +123,13 @@ int CtfPrompter::Prompt(const char* text, int icon, int buttons, int, int, int d
     }
     // Over the window that asks (a dialog, else the main window): centred on
     // it and kept above it, with or without a window manager.
-    QMessageBox box(IconOfKind(icon), QStringLiteral("Tessaform"), QString::fromUtf8(said.c_str()),
-                    ButtonsOfSet(buttons), CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
+    QWidget* owner = CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr);
+    QMessageBox box(IconOfKind(icon), QStringLiteral("Tessaform"), QString(), ButtonsOfSet(buttons), owner);
+    // The texts are plain: a "<" in one is shown, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    const QString whole = QString::fromUtf8(said.c_str());
+    box.setText(whole);
+    FitOnScreen(box, whole, owner);
     const int preferred = DefaultAnswer(buttons, defaultAnswer);
     for (const ButtonOfAnswer& b : kButtons)
         if (b.answer == preferred && (box.standardButtons() & b.button))
