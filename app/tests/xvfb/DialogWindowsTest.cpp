@@ -236,11 +236,13 @@ protected:
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
     }
 
-    // The message box on screen closed with the keys; false when none came.
-    bool AnswerBox(const QStringList& keys) {
+    // The message box on screen (pictured) closed with the keys; false when
+    // none came.
+    bool AnswerBox(const QStringList& keys, const std::string& picture) {
         std::vector<std::string> boxes;
         if (!WaitFor([&] { return !(boxes = NewWindows({}, "Tessaform")).empty(); }, 10000))
             return false;
+        Picture(picture);
         Keys(boxes.front(), keys);
         return Gone(boxes.front());
     }
@@ -385,7 +387,7 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
     // The question whether to load more, answered Yes: the wizard again,
     // which the user cancels.
     const std::set<std::string> known = Known();
-    EXPECT_TRUE(AnswerBox({"alt+y"})) << "the question whether to load more";
+    EXPECT_TRUE(AnswerBox({"alt+y"}, "load-more-question")) << "the question whether to load more";
     const std::string again = WaitForDialog(known, "Load Images");
     ASSERT_FALSE(again.empty()) << "Yes opened the wizard again";
     Keys(again, {"Escape"});
@@ -410,8 +412,8 @@ TEST_P(DialogWindows, OnePhotographIsToldItIsTooFewAndNoGoesOnToCalibrating) {
 
     // The wizard's notice that one is too few, closed by Return (its OK);
     // then the question whether to load more, answered No.
-    EXPECT_TRUE(AnswerBox({"Return"})) << "the notice";
-    EXPECT_TRUE(AnswerBox({"alt+n"})) << "the question";
+    EXPECT_TRUE(AnswerBox({"Return"}, "one-photograph-notice")) << "the notice";
+    EXPECT_TRUE(AnswerBox({"alt+n"}, "load-more-question-after-one")) << "the question";
     ASSERT_TRUE(Gone(wizard)) << "the wizard ended";
 
     Save(frame, project);
