@@ -20,11 +20,8 @@ bool CtfFileDialog::DoModal(bool open) {
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
-    for (const auto& [name, pattern] : GetFilters()) {
-        QString patterns = ToQString(pattern);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << ToQString(name) + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
+    for (const CqvString& row : BuildNameFilters())
+        filters << ToQString(row);
     dialog.setNameFilters(filters);
     if (!GetFileNameSetting().IsEmpty())
         dialog.selectFile(ToQString(GetFileNameSetting()));

@@ -2,7 +2,10 @@
 
 #include "platform/qt/CpfQtBackend.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -38,12 +41,70 @@ int ClosedAnswer(int set) {
     switch (set) {
     case 0:
         return 1;
-    case 2:
-    case 5:
-        return 0;
-    default:
+    case 1:
+    case 3:
+    case 4:
         return 2;
+    default:
+        return 0;
     }
+}
+
+// The set's own default when the caller gives none: OK, or Retry.
+int DefaultAnswer(int set, int given) {
+    if (given != CqvMessagePrompter::kAnswerNone)
+        return given;
+    if (set == 0 || set == 1)
+        return CqvMessagePrompter::kAnswerOk;
+    if (set == 4)
+        return CqvMessagePrompter::kAnswerRetry;
+    return CqvMessagePrompter::kAnswerNone;
+}
+
+QMessageBox::Icon IconOfKind(int kind) {
+    switch (kind) {
+    case CqvMessagePrompter::kIconError:
+        return QMessageBox::Critical;
+    case CqvMessagePrompter::kIconWarning:
+        return QMessageBox::Warning;
+    case CqvMessagePrompter::kIconInformation:
+        return QMessageBox::Information;
+    case CqvMessagePrompter::kIconQuestion:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// A text too long for the screen shows as much of its start as fits, the
+// whole of it in the details, which scroll: the box and its buttons stay
+// within the screen's available area.
+void FitOnScreen(QMessageBox& box, const QString& whole, const QWidget* owner) {
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen()
+                                                                           : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Room for a window manager's frame and the details' button row.
+    const QSize room(area.width() - 40, area.height() - 120);
+    const auto fits = [&] {
+        const QSize size = box.sizeHint();
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    if (fits())
+        return;
+    box.setDetailedText(whole);
+    // The longest start that fits, found by halving.
+    qsizetype low = 0, high = whole.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        box.setText(whole.left(middle) + QStringLiteral("\u2026"));
+        if (fits())
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    box.setText(whole.left(low) + QStringLiteral("\u2026"));
 }
 
 } // namespace
@@ -52,8 +113,9 @@ CtfPrompter::CtfPrompter() = default;
 
 CtfPrompter::~CtfPrompter() = default;
 
-int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
-    m_texts.emplace_back(text.ToCharString());
+int CtfPrompter::Prompt(const char* text, int icon, int buttons, int, int, int defaultAnswer, int) {
+    const std::string said = text != nullptr ? text : "";
+    m_texts.push_back(said);
     if (!m_ahead.empty()) {
         const int answer = m_ahead.front();
         m_ahead.pop_front();
@@ -61,8 +123,17 @@ int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
     }
     // Over the window that asks (a dialog, else the main window): centred on
     // it and kept above it, with or without a window manager.
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tessaform"), QString::fromUtf8(text.ToCharString()),
-                    ButtonsOfSet(buttonSet), CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
+    QWidget* owner = CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr);
+    QMessageBox box(IconOfKind(icon), QStringLiteral("Tessaform"), QString(), ButtonsOfSet(buttons), owner);
+    // The texts are plain: a "<" in one is shown, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    const QString whole = QString::fromUtf8(said.c_str());
+    box.setText(whole);
+    FitOnScreen(box, whole, owner);
+    const int preferred = DefaultAnswer(buttons, defaultAnswer);
+    for (const ButtonOfAnswer& b : kButtons)
+        if (b.answer == preferred && (box.standardButtons() & b.button))
+            box.setDefaultButton(b.button);
     m_box = &box;
     m_forced = 0;
     const int result = box.exec();
@@ -72,7 +143,7 @@ int CtfPrompter::Prompt(const CqvString& text, int buttonSet, int) {
     for (const ButtonOfAnswer& b : kButtons)
         if (result == b.button)
             return b.answer;
-    return ClosedAnswer(buttonSet);
+    return ClosedAnswer(buttons);
 }
 
 void CtfPrompter::Answer(int answer) {

@@ -17,8 +17,11 @@ public:
     CtfPrompter();
     ~CtfPrompter() override;
 
-    // Answers 1 OK, 2 Cancel, 3 Yes, 4 No, 5 Abort, 6 Retry, 7 Ignore.
-    int Prompt(const CqvString& text, int buttonSet, int promptId) override;
+    // Every form of prompt ends here. Answers 1 OK, 2 Cancel, 3 Yes, 4 No,
+    // 5 Abort, 6 Retry, 7 Ignore; 0 when closed where the set has no answer.
+    using CqvMessagePrompter::Prompt;
+    int Prompt(const char* text, int icon, int buttons, int promptId, int pictureId, int defaultAnswer,
+               int reserved) override;
 
     // The prompt on screen takes the answer at once; without one it waits
     // for the next prompt.

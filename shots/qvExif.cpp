@@ -2,6 +2,8 @@
 
 #include "shots/qvExifBlock.h"
 
+#include "platform/files/pfRegularFile.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -98,7 +100,10 @@ int GetExifTypeSize(int type) {
 }
 
 bool ReadExifEntries(const CqvString& path, ExifEntryList& entries) {
-    std::FILE* file = std::fopen(path.ToCharString(), "rb");
+    // A FIFO or a device named as a photograph is no photograph: never
+    // waited on or read without end.
+    std::string why;
+    std::FILE* file = pf::OpenRegularFile(path.ToCharString(), why);
     if (file == nullptr)
         return false;
     const bool ok = ReadExifEntries(file, entries);

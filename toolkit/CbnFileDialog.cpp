@@ -25,6 +25,24 @@ QString QtPatterns(const CqvString& pattern) {
     return text.simplified();
 }
 
+// A pattern that matches exactly the file of that name. Qt splits a filter
+// at its blanks and reads "*", "?" and "[" as wildcards, and takes the
+// filter whole when it holds other signs: each of those becomes a class of
+// its own ("[ ]"), or "?" where Qt allows no sign of it.
+QString ExactPattern(const QString& name) {
+    static const QString kPlain = QStringLiteral("_.,+;#-]@{}/!<>$%&=^~:|");
+    QString pattern;
+    for (const QChar c : name) {
+        if (c == ' ' || c == '*' || c == '?' || c == '[')
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        else if ((c.unicode() < 128 && c.isLetterOrNumber()) || kPlain.contains(c))
+            pattern += c;
+        else
+            pattern += QLatin1Char('?');
+    }
+    return pattern;
+}
+
 } // namespace
 
 CbnFileDialog::~CbnFileDialog() = default;
@@ -72,7 +90,7 @@ std::vector<CqvString> CbnFileDialog::BuildNameFilters() const {
                 if (!(other == CqvString("*.*")) && !IsSpecial(other))
                     patterns += (patterns.isEmpty() ? "" : " ") + QtPatterns(other);
         } else if (pattern == CqvString(kSpecific)) {
-            patterns = tkToQString(name);
+            patterns = ExactPattern(tkToQString(name));
         } else {
             patterns = QtPatterns(pattern);
         }

@@ -50,7 +50,8 @@ public:
 
     // The filter rows joined, each "|" a zero byte: the platform's filter string.
     std::string BuildFilterString() const;
-    // The same rows as Qt's name filters ("Description (*.a *.b)").
+    // The same rows as Qt's name filters ("Description (*.a *.b)"); a file
+    // name's row matches exactly that name, blanks and wildcard signs too.
     std::vector<CqvString> BuildNameFilters() const;
     // The initial file name: that of the first "specific" entry, if any.
     CqvString GetEffectiveFileName() const;

@@ -3,14 +3,14 @@
 #include "toolkit/CqvMessagePrompterWidget.h"
 #include "toolkit/CtkDialog.h"
 
+#include "platform/files/pfRegularFile.h"
+
 #include <QTimer>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -74,10 +74,10 @@ std::string CqvDialogPrompter::FormatAnswers(const std::map<int, int>& answers) 
 }
 
 void CqvDialogPrompter::LoadRememberedAnswers() {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Only a regular file: a FIFO would wait for a writer, a device never end.
+    std::string text, why;
+    if (!pf::ReadRegularFile(file, text, why))
         return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const auto& [id, answer] : ParseAnswers(text))
         remembered[id] = answer;
 }
@@ -86,8 +86,12 @@ bool CqvDialogPrompter::SaveRememberedAnswers() const {
     if (file.empty())
         return false;
     // Written beside the file and renamed over it: a crash mid-write leaves
-    // the old file whole.
-    const std::string temporary = file + ".tmp";
+    // the old file whole. A link's target is replaced; a FIFO or a device
+    // under that name is left alone.
+    std::string target, why;
+    if (!pf::ReplaceTarget(file, target, why))
+        return false;
+    const std::string temporary = target + ".tmp";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out)
         return false;
@@ -96,7 +100,7 @@ bool CqvDialogPrompter::SaveRememberedAnswers() const {
     ok = std::fflush(out) == 0 && ok;
     ok = ::fsync(fileno(out)) == 0 && ok;
     ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

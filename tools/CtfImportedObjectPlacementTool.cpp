@@ -8,18 +8,11 @@
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlRotation.h"
-#include "qvml/CqvmlRotationAxis.h"
-#include "qvml/CqvmlRotationCompensation.h"
-#include "qvml/CqvmlRotationPivot.h"
-#include "qvml/CqvmlScaling.h"
-#include "qvml/CqvmlScalingCompensation.h"
-#include "qvml/CqvmlScalingPivot.h"
 #include "qvml/CqvmlSceneObject.h"
 #include "qvml/CqvmlTransform.h"
-#include "qvml/CqvmlTranslation.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgScene.h"
+#include "scene/qvProjectQvml.h"
 #include "tools/tfToolHost.h"
 
 #include <cmath>
@@ -28,12 +21,6 @@
 namespace {
 
 using Vect = CqvVect3<double>;
-
-constexpr double kDegreesToRadians = 0.017453292519943295;
-
-template <class T> Vect Triple(const T* t) {
-    return Vect(t->GetX(), t->GetY(), t->GetZ());
-}
 
 // One scene object as a mesh; null when it has no mesh to read.
 std::unique_ptr<CsgMesh> BuildImportedMesh(CqvmlSceneObject& element, CqvDatabase* database) {
@@ -44,25 +31,11 @@ std::unique_ptr<CsgMesh> BuildImportedMesh(CqvmlSceneObject& element, CqvDatabas
     if (!mesh->ImportFromQvml(meshElement, database, 0))
         return nullptr;
     mesh->SetName(CqvString(element.GetName().c_str()));
-    if (const CqvmlTransform* xf = element.GetTransform(); xf != nullptr) {
-        CsgTransformParams& p = mesh->GetTransformParams();
-        if (const auto* e = xf->GetScalingPivot())
-            p.SetScalingPivot(Triple(e));
-        if (const auto* e = xf->GetScalingCompensation())
-            p.SetScalingCompensation(Triple(e));
-        if (const auto* e = xf->GetScaling())
-            p.SetScaling(Triple(e));
-        if (const auto* e = xf->GetRotationAxis())
-            p.SetRotationAxis(Triple(e) * kDegreesToRadians);
-        if (const auto* e = xf->GetRotationPivot())
-            p.SetRotationPivot(Triple(e));
-        const auto* compensation = xf->GetRotationCompensation();
-        p.SetRotationCompensation(compensation != nullptr ? Triple(compensation) : Vect());
-        if (const auto* e = xf->GetRotation())
-            p.SetRotation(Triple(e) * kDegreesToRadians);
-        if (const auto* e = xf->GetTranslation())
-            p.SetTranslation(Triple(e));
-    }
+    // Each component as the file stores it: the setters would move the
+    // pivots to keep the object in place, and a scaled object with moved
+    // pivots would come in moved.
+    if (const CqvmlTransform* xf = element.GetTransform(); xf != nullptr)
+        ReadTransform(*xf, *mesh);
     // The imported faces keep no material reference, whatever ids the
     // reader gave the material groups.
     const CqvCollection<int> none;

@@ -3,14 +3,19 @@
 #include "shots/fuzz/ExifFuzzEntry.h"
 #include "shots/qvExif.h"
 
+#include "platform/tests/FifoWatchdog.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +158,28 @@ TEST(ExifReader, NoHeaderMeansFalseAndAnUntouchedList) {
     }
     ExifEntryList list;
     EXPECT_FALSE(ReadExifEntries(CqvString("/nonexistent/photo.jpg"), list));
+}
+
+// A FIFO or a folder named as a photograph holds no EXIF data; the FIFO is
+// never waited on.
+TEST(ExifReader, OnlyRegularFilesAreRead) {
+    char pattern[] = "/tmp/tf-exif-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string fifo = folder + "/fifo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((folder + "/folder.jpg").c_str(), 0700), 0);
+    for (const std::string& path : {fifo, folder + "/folder.jpg"}) {
+        FifoWatchdog watchdog(fifo, std::chrono::milliseconds(3000));
+        ExifEntryList list;
+        EXPECT_FALSE(ReadExifEntries(CqvString(path.c_str()), list)) << path;
+        watchdog.Done();
+        EXPECT_EQ(watchdog.Releases(), 0) << path << " was waited on";
+        EXPECT_TRUE(list.empty()) << path;
+    }
+    ::unlink(fifo.c_str());
+    ::rmdir((folder + "/folder.jpg").c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST(ExifReader, NonExifApp1BeforeExifIsSkipped) {

@@ -117,6 +117,49 @@ TEST_F(CbnFileDialogTest, TheRealDialogMatchesPatternsWhateverTheCase) {
     EXPECT_TRUE(dialog.GetFileName(2).IsEmpty());
 }
 
+// The browser that looks for one missing file lists that file and no other,
+// whatever blanks or wildcard signs its name holds.
+TEST_F(CbnFileDialogTest, AFileNamesFilterMatchesExactlyThatFile) {
+    const struct {
+        const char* wanted;
+        std::vector<const char*> others;
+    } cases[] = {
+        {"house 1.jpg", {"house", "1.jpg", "house 12.jpg", "house1.jpg"}},
+        {"a[1]*.jpg", {"a1.jpg", "a[1]x.jpg", "a.jpg"}},
+        {"what?.jpg", {"whatx.jpg", "what.jpg"}},
+        {"façade (2).jpg", {"façade.jpg", "(2).jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        QTemporaryDir place;
+        ASSERT_TRUE(place.isValid());
+        for (const char* name : c.others)
+            QFile(QDir(place.path()).filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly);
+        QFile(QDir(place.path()).filePath(QString::fromUtf8(c.wanted))).open(QIODevice::WriteOnly);
+        CbnImageBrowser browser(true);
+        browser.SetInitialFolder(CqvString(place.path().toUtf8().constData()));
+        browser.AddSpecificFilter(CqvString(c.wanted));
+        std::set<std::string> listed;
+        CbnFileDialog::SetRunner([&](CbnFileDialog&, QFileDialog& qt) {
+            qt.show();
+            auto* list = qt.findChild<QListView*>("listView");
+            if (!list)
+                return false;
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000));
+            QTest::qWait(100);
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+                if (!list->isRowHidden(row))
+                    listed.insert(index.data().toString().toStdString());
+            }
+            return false;
+        });
+        EXPECT_FALSE(browser.DoModalOpen());
+        EXPECT_EQ(listed, std::set<std::string>{c.wanted});
+    }
+}
+
 TEST_F(CbnFileDialogTest, CancelLeavesNothingChosenAndNoFilterMeansAllFiles) {
     CbnFileDialog dialog;
     QStringList filters;

@@ -8,6 +8,7 @@
 #include "toolkit/CtkDialog.h"
 
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/tests/FifoWatchdog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,12 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,6 +280,46 @@ TEST(CqvDialogPrompterFile, AFolderThatCannotBeWrittenLosesNothingInMemory) {
     prompter.RememberAnswer(3, 4);
     EXPECT_FALSE(prompter.SaveRememberedAnswers());
     EXPECT_EQ(prompter.GetRememberedAnswers().at(3), 4);
+}
+
+// A FIFO under the answers' name is neither waited on at start (no writer
+// comes) nor turned into a regular file by the answers written later.
+TEST(CqvDialogPrompterFile, AFifoAsTheAnswersIsNeitherWaitedOnNorReplaced) {
+    QTemporaryDir folder;
+    const std::string file = QDir(folder.path()).filePath("prompts.ini").toStdString();
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    {
+        FifoWatchdog watchdog(file, std::chrono::milliseconds(3000));
+        CqvDialogPrompter prompter(file);
+        watchdog.Done();
+        EXPECT_EQ(watchdog.Releases(), 0) << "start-up waited on the FIFO";
+        EXPECT_FALSE(prompter.HasRememberedAnswers());
+        prompter.RememberAnswer(3, 4);
+        EXPECT_FALSE(prompter.SaveRememberedAnswers());
+        EXPECT_EQ(prompter.GetRememberedAnswers().at(3), 4);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file + ".tmp")));
+}
+
+// A symbolic link keeps pointing at the answers, which are written there.
+TEST(CqvDialogPrompterFile, ALinkedAnswersFileIsWrittenThroughTheLink) {
+    QTemporaryDir folder;
+    const std::string target = QDir(folder.path()).filePath("kept.ini").toStdString();
+    const std::string file = QDir(folder.path()).filePath("prompts.ini").toStdString();
+    WriteAll(target, "1\n100 3\n");
+    ASSERT_EQ(::symlink("kept.ini", file.c_str()), 0);
+    {
+        CqvDialogPrompter prompter(file);
+        EXPECT_EQ(prompter.GetRememberedAnswers(), (std::map<int, int>{{100, 3}}));
+        prompter.RememberAnswer(7, 4);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadAll(target), "2\n7 4\n100 3\n");
 }
 
 TEST(CqvDialogPrompterDeathTest, AnAnswerSurvivesAKilledRun) {

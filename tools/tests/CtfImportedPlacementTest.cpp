@@ -4,11 +4,14 @@
 #include "PlacementToolHarness.h"
 
 #include "mesh/CqvFace.h"
+#include "qvml/CqvmlTransform.h"
 #include "scene/CsgCube.h"
+#include "scene/qvProjectQvml.h"
 #include "tools/CtfImportedObjectPlacementTool.h"
 #include "tools/fuzz/ImportFuzzEntry.h"
 
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +53,49 @@ TEST(ImportedObjectLoad, ThreeObjectsMergeIntoOneMeshPivotedAtTheirMeanOrigin) {
     EXPECT_TRUE(HasVertexAt(*mesh, Vect(2, 0, 0)));
     EXPECT_TRUE(HasVertexAt(*mesh, Vect(0, 2, 1)));
     EXPECT_TRUE(HasVertexAt(*mesh, Vect(2, 1, 4)));
+}
+
+// A scaled, turned object whose pivots were moved comes in where it was
+// written, each vertex in its place.
+TEST(ImportedObjectLoad, AScaledObjectWithMovedPivotsComesInWhereItWasWritten) {
+    CsgTransformParams written;
+    written.SetScaling(Vect(2.0, 0.5, 3.0));
+    written.SetRotation(Vect(0.3, -0.2, 0.9));
+    written.SetRotationPivot(Vect(1.0, -2.0, 0.5));
+    written.SetScalingPivot(Vect(-1.0, 1.5, 2.0));
+    written.SetScaling(Vect(1.5, 0.75, 2.5));
+    written.SetTranslation(Vect(4.0, 5.0, 6.0));
+    CqvmlTransform element;
+    ASSERT_TRUE(WriteTransform(written, element));
+    std::string xf = "<XF>";
+    const auto add = [&xf](const char* tag, const auto* c) {
+        char text[160];
+        std::snprintf(text, sizeof text, "<%s x=\"%.17g\" y=\"%.17g\" z=\"%.17g\"/>", tag, c->GetX(), c->GetY(),
+                      c->GetZ());
+        xf += text;
+    };
+    add("T", element.GetTranslation());
+    add("R", element.GetRotation());
+    add("S", element.GetScaling());
+    add("SP", element.GetScalingPivot());
+    add("SPC", element.GetScalingCompensation());
+    add("RP", element.GetRotationPivot());
+    add("RPC", element.GetRotationCompensation());
+    add("RA", element.GetRotationAxis());
+    xf += "</XF>";
+    const std::string file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
+                             "<QVML v=\"1.2.2\"><SOBJ n=\"moved\">" +
+                             xf +
+                             "<MESH><V x=\"0\" y=\"0\" z=\"0\"/><V x=\"1\" y=\"0\" z=\"0\"/>"
+                             "<V x=\"0\" y=\"1\" z=\"2\"/><F v=\"1 2 3\"/></MESH></SOBJ></QVML>";
+    std::unique_ptr<CsgTransformed> object =
+        CtfImportedObjectPlacementTool::LoadObjectFromMemory(file.data(), file.size());
+    auto* mesh = dynamic_cast<CsgMesh*>(object.get());
+    ASSERT_NE(mesh, nullptr);
+    for (const Vect& local : {Vect(0, 0, 0), Vect(1, 0, 0), Vect(0, 1, 2)}) {
+        const Vect world = written.TransformPoint(local);
+        EXPECT_TRUE(HasVertexAt(*mesh, world)) << world.x << " " << world.y << " " << world.z;
+    }
 }
 
 TEST(ImportedObjectLoad, FilesThatGiveNoObject) {

@@ -5,7 +5,8 @@
 // the user's Escape; File > Exit then ends the program with code 0. The first
 // step of every project, loading photographs, goes the whole way: Ctrl+L,
 // "Add Images...", the file dialog with the names typed, Open, the wizard's
-// OK; the saved project holds the four shots.
+// OK; the wizard's own notices and its question whether to load more are
+// shown and answered by the user; the saved project holds the shots.
 //
 // With TF_DIALOG_SHOTS set to a folder, each dialog's screen is written there
 // as a PNG picture (one run with the window manager, one without).
@@ -237,6 +238,115 @@ protected:
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
     }
 
+    // The message box on screen (pictured) closed with the keys; false when
+    // none came.
+    bool AnswerBox(const QStringList& keys, const std::string& picture) {
+        std::vector<std::string> boxes;
+        if (!WaitFor([&] { return !(boxes = NewWindows({}, "Tessaform")).empty(); }, 10000))
+            return false;
+        Picture(picture);
+        Keys(boxes.front(), keys);
+        return Gone(boxes.front());
+    }
+
+    // Ctrl+L, "Add Images...", the names typed into the file dialog and
+    // Open; the notices on photographs without EXIF data closed by a click
+    // on OK (the first) or Return. Answers the wizard, still open.
+    std::string LoadThroughTheWizard(const std::string& frame, const fs::path& folder,
+                                     const std::string& typed) {
+        std::set<std::string> known = Known();
+        const std::string wizard = WaitForDialog(known, "Load Images", [&] { Keys(frame, {"ctrl+l"}); });
+        EXPECT_FALSE(wizard.empty()) << "Ctrl+L opened the wizard";
+        if (wizard.empty())
+            return "";
+        ExpectTitledAndCentred(wizard, "Load Images", frame);
+
+        // "Add Images..." opens the file dialog over the wizard, which stays.
+        known = Known();
+        Click(wizard, kAddImagesX, kAddImagesY);
+        const std::string files = WaitForDialog(known, "Load Images");
+        EXPECT_FALSE(files.empty()) << "the file dialog";
+        if (files.empty())
+            return "";
+        QTest::qWait(300);
+        const std::vector<std::string> shown = Windows(program.processId(), "");
+        EXPECT_NE(std::find(shown.begin(), shown.end(), wizard), shown.end())
+            << "the wizard survives its file dialog";
+        Picture("load-images-file-dialog");
+
+        // The names typed, then Open (Return in the name field).
+        Focus(files);
+        Xdotool({"type", "--delay", "10", QString::fromStdString(folder.string() + "/")});
+        Xdotool({"key", "Return"});
+        QTest::qWait(500);
+        Xdotool({"type", "--delay", "10", QString::fromStdString(typed)});
+        Xdotool({"key", "Return"});
+        EXPECT_TRUE(Gone(files)) << "Open closed the file dialog";
+
+        for (int notices = 0; notices < 8; ++notices) {
+            std::vector<std::string> boxes;
+            if (!WaitFor([&] { return !(boxes = NewWindows({}, "Tessaform")).empty(); }, 2500))
+                break;
+            const std::optional<Geometry> box = GeometryOf(boxes.front());
+            EXPECT_TRUE(box);
+            if (!box)
+                return "";
+            if (notices == 0) {
+                // Over the wizard that asked, centred on it.
+                ExpectTitledAndCentred(boxes.front(), "Tessaform", wizard);
+                Picture("message-box-over-the-wizard");
+                // The OK button in the box's bottom right corner.
+                Click(boxes.front(), box->width - 50, box->height - 22);
+            } else {
+                Keys(boxes.front(), {"Return"});
+            }
+            EXPECT_TRUE(Gone(boxes.front())) << "the notice closed (" << notices << ")";
+        }
+        const std::vector<std::string> still = Windows(program.processId(), "");
+        EXPECT_NE(std::find(still.begin(), still.end(), wizard), still.end()) << "the wizard is still there";
+        return wizard;
+    }
+
+    // Ctrl+S until the project's file changes.
+    void Save(const std::string& frame, const std::string& project) {
+        const auto stamp = fs::last_write_time(project);
+        bool saved = false;
+        for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
+            Keys(frame, {"ctrl+s"});
+            saved = WaitFor([&] { return fs::last_write_time(project) != stamp; }, 5000);
+        }
+        EXPECT_TRUE(saved) << "Ctrl+S saved the project";
+    }
+
+    // An empty project of the program's own, and photographs beside it.
+    std::string EmptyProjectWithPhotographs(const fs::path& photos, int count) {
+        EXPECT_TRUE(Start());
+        const std::string project = home + "/photos.qvi";
+        EXPECT_TRUE(Doc().GetKernel().SaveDocumentTo(CqvString(project.c_str())));
+        Stop();
+        const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples" / "house";
+        fs::create_directories(photos);
+        for (int i = 1; i <= count; ++i)
+            fs::copy(samples / ("house-" + std::to_string(i) + ".jpg"), photos);
+        return project;
+    }
+
+    // The names of the saved project's photographs, sorted, and the
+    // workflow step it keeps.
+    std::vector<std::string> SavedShots(const std::string& project, std::string& step) {
+        std::vector<std::string> names;
+        if (!Start() || !app->OpenDocumentFile(CqvString(project.c_str())))
+            return names;
+        CqvMapIterator<CqvShot*> it = Db().GetShotIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            names.push_back(fs::path(it.GetCurrent()->GetImagePath().ToCharString()).filename().string());
+        std::sort(names.begin(), names.end());
+        CqvString word;
+        if (Db().GetDocumentPreferences().GetString(CqvString("TF-Step"), word))
+            step = word.ToCharString();
+        return names;
+    }
+
     // File > Exit by the menu's keys, a question to save the changes
     // answered No; the program ends with code 0.
     void ExitByMenu(const std::string& frame) {
@@ -265,65 +375,13 @@ protected:
 };
 
 TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
-    // An empty project of the program's own, and four photographs beside it.
-    ASSERT_TRUE(Start());
-    const std::string project = home + "/photos.qvi";
-    ASSERT_TRUE(Doc().GetKernel().SaveDocumentTo(CqvString(project.c_str())));
-    Stop();
-    const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples" / "house";
     const fs::path photos = fs::path(home) / "photos";
-    fs::create_directories(photos);
-    for (int i = 1; i <= 4; ++i)
-        fs::copy(samples / ("house-" + std::to_string(i) + ".jpg"), photos);
-
+    const std::string project = EmptyProjectWithPhotographs(photos, 4);
     const std::string frame = StartProgram(project, "photos.qvi");
     ASSERT_FALSE(frame.empty()) << "the program's window";
-    std::set<std::string> known = Known();
-    const std::string wizard = WaitForDialog(known, "Load Images", [&] { Keys(frame, {"ctrl+l"}); });
-    ASSERT_FALSE(wizard.empty()) << "Ctrl+L opened the wizard";
-    ExpectTitledAndCentred(wizard, "Load Images", frame);
-
-    // "Add Images..." opens the file dialog over the wizard, which stays.
-    known = Known();
-    Click(wizard, kAddImagesX, kAddImagesY);
-    const std::string files = WaitForDialog(known, "Load Images");
-    ASSERT_FALSE(files.empty()) << "the file dialog";
-    QTest::qWait(300);
-    const std::vector<std::string> shown = Windows(program.processId(), "");
-    EXPECT_NE(std::find(shown.begin(), shown.end(), wizard), shown.end())
-        << "the wizard survives its file dialog";
-    Picture("load-images-file-dialog");
-
-    // The names typed, then Open (Return in the name field).
-    Focus(files);
-    Xdotool({"type", "--delay", "10", QString::fromStdString(photos.string() + "/")});
-    Xdotool({"key", "Return"});
-    QTest::qWait(500);
-    Xdotool({"type", "--delay", "10", "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\""});
-    Xdotool({"key", "Return"});
-    ASSERT_TRUE(Gone(files)) << "Open closed the file dialog";
-
-    // Photographs without EXIF data bring the prompter's notice: closed by
-    // a click on its OK (the first) or by Return (any further one).
-    for (int notices = 0; notices < 8; ++notices) {
-        std::vector<std::string> boxes;
-        if (!WaitFor([&] { return !(boxes = NewWindows({}, "Tessaform")).empty(); }, 2500))
-            break;
-        const std::optional<Geometry> box = GeometryOf(boxes.front());
-        ASSERT_TRUE(box);
-        if (notices == 0) {
-            // Over the wizard that asked, centred on it.
-            ExpectTitledAndCentred(boxes.front(), "Tessaform", wizard);
-            Picture("message-box-over-the-wizard");
-            // The OK button in the box's bottom right corner.
-            Click(boxes.front(), box->width - 50, box->height - 22);
-        } else {
-            Keys(boxes.front(), {"Return"});
-        }
-        ASSERT_TRUE(Gone(boxes.front())) << "the notice closed (" << notices << ")";
-    }
-    const std::vector<std::string> still = Windows(program.processId(), "");
-    ASSERT_NE(std::find(still.begin(), still.end(), wizard), still.end()) << "the wizard is still there";
+    const std::string wizard =
+        LoadThroughTheWizard(frame, photos, "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\"");
+    ASSERT_FALSE(wizard.empty());
     Picture("load-images-with-photographs");
     {
         // The strip shows the photographs and their names, not only its grey.
@@ -348,24 +406,43 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
     Click(wizard, kWizardOkX, kWizardOkY);
     ASSERT_TRUE(Gone(wizard)) << "the wizard's OK closed it";
 
-    // Saved and ended by the user; the project holds the four shots.
-    const auto stamp = fs::last_write_time(project);
-    bool saved = false;
-    for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
-        Keys(frame, {"ctrl+s"});
-        saved = WaitFor([&] { return fs::last_write_time(project) != stamp; }, 5000);
-    }
-    ASSERT_TRUE(saved) << "Ctrl+S saved the project";
-    ExitByMenu(frame);
+    // The question whether to load more, answered Yes: the wizard again,
+    // which the user cancels.
+    const std::set<std::string> known = Known();
+    EXPECT_TRUE(AnswerBox({"alt+y"}, "load-more-question")) << "the question whether to load more";
+    const std::string again = WaitForDialog(known, "Load Images");
+    ASSERT_FALSE(again.empty()) << "Yes opened the wizard again";
+    Keys(again, {"Escape"});
+    ASSERT_TRUE(Gone(again)) << "Escape cancelled it";
 
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(app->OpenDocumentFile(CqvString(project.c_str())));
-    std::vector<std::string> names;
-    CqvMapIterator<CqvShot*> it = Db().GetShotIterator();
-    for (it.First(); !it.IsDone(); it.Next())
-        names.push_back(fs::path(it.GetCurrent()->GetImagePath().ToCharString()).filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"house-1.jpg", "house-2.jpg", "house-3.jpg", "house-4.jpg"}));
+    Save(frame, project);
+    ExitByMenu(frame);
+    std::string step;
+    EXPECT_EQ(SavedShots(project, step),
+              (std::vector<std::string>{"house-1.jpg", "house-2.jpg", "house-3.jpg", "house-4.jpg"}));
+    EXPECT_EQ(step, "PhotographingStep");
+}
+
+TEST_P(DialogWindows, OnePhotographIsToldItIsTooFewAndNoGoesOnToCalibrating) {
+    const fs::path photos = fs::path(home) / "photos";
+    const std::string project = EmptyProjectWithPhotographs(photos, 1);
+    const std::string frame = StartProgram(project, "photos.qvi");
+    ASSERT_FALSE(frame.empty()) << "the program's window";
+    const std::string wizard = LoadThroughTheWizard(frame, photos, "house-1.jpg");
+    ASSERT_FALSE(wizard.empty());
+    Click(wizard, kWizardOkX, kWizardOkY);
+
+    // The wizard's notice that one is too few, closed by Return (its OK);
+    // then the question whether to load more, answered No.
+    EXPECT_TRUE(AnswerBox({"Return"}, "one-photograph-notice")) << "the notice";
+    EXPECT_TRUE(AnswerBox({"alt+n"}, "load-more-question-after-one")) << "the question";
+    ASSERT_TRUE(Gone(wizard)) << "the wizard ended";
+
+    Save(frame, project);
+    ExitByMenu(frame);
+    std::string step;
+    EXPECT_EQ(SavedShots(project, step), std::vector<std::string>{"house-1.jpg"});
+    EXPECT_EQ(step, "CalibratingStep");
 }
 
 TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
