@@ -203,6 +203,87 @@ bool JoinSplitEdge(CsgMesh& mesh, const CsgSplitEnd& end, const CsgSplitEdgeJoin
     return true;
 }
 
+CsgFaceSplitRecord RecordFaceSplit(CsgMesh& mesh, CqvFace* face) {
+    CsgFaceSplitRecord record;
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    record.edgeCount = topo.GetEdgeCount();
+    record.vertexCount = topo.GetVertexCount();
+    record.uvCount = topo.UVRecords().GetCount();
+    // The loop the way the split itself walks it.
+    CqvHalfEdge* h = face->halfEdge;
+    do {
+        record.loop.push_back(mesh.IndexOfEdge(h->edge));
+        h = h->previous;
+    } while (h != nullptr && h != face->halfEdge);
+    return record;
+}
+
+// Takes a face split back in place from its record: the face made and the
+// elements appended go, and the face gets its loop again. False, mesh
+// unchanged, when the mesh is not as the split left it.
+bool JoinSplitFace(CsgMesh& mesh, const CsgFaceSplitRecord& record, int faceIndex, int createdFace) {
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    if (record.edgeCount < 0 || createdFace != topo.GetFaceCount() - 1 || topo.GetEdgeCount() <= record.edgeCount ||
+        topo.GetVertexCount() < record.vertexCount || topo.UVRecords().GetCount() < record.uvCount)
+        return false;
+    CqvFace* face = mesh.GetFace(faceIndex);
+    CqvFace* made = mesh.GetFace(createdFace);
+    if (face == nullptr || made == nullptr || face == made)
+        return false;
+    CqvCollection<CqvEdge*> loop;
+    for (int index : record.loop) {
+        CqvEdge* edge = index >= 0 && index < record.edgeCount ? mesh.GetEdge(index) : nullptr;
+        if (edge == nullptr)
+            return false;
+        loop.Add(edge);
+    }
+    std::vector<CqvEdge*> edges;
+    for (int i = record.edgeCount; i < topo.GetEdgeCount(); ++i) {
+        CqvEdge* edge = mesh.GetEdge(i);
+        if (edge == nullptr || edge->halfEdge == nullptr)
+            return false;
+        for (CqvHalfEdge* h : {edge->halfEdge, edge->halfEdge->twin})
+            if (h->face != face && h->face != made)
+                return false;
+        edges.push_back(edge);
+    }
+    std::vector<CqvVertex*> inner;
+    for (int i = record.vertexCount; i < topo.GetVertexCount(); ++i) {
+        CqvVertex* vertex = mesh.GetVertex(i);
+        if (vertex == nullptr)
+            return false;
+        inner.push_back(vertex);
+    }
+
+    mesh.SetFaceSelected(createdFace, false);
+    topo.RemoveFace(made);
+    for (CqvEdge* edge : edges) {
+        for (CqvHalfEdge* h : {edge->halfEdge, edge->halfEdge->twin}) {
+            if (topo.entryHalfEdge == h)
+                topo.entryHalfEdge = nullptr;
+            h->origin->RemoveHalfEdge(h);
+        }
+        topo.DetachEdge(edge);
+        delete edge;
+    }
+    for (CqvVertex* vertex : inner) {
+        topo.DetachVertex(vertex);
+        delete vertex;
+    }
+    // Records made for the inner corners.
+    CqvCollection<CqvUV*>& records = topo.UVRecords();
+    while (records.GetCount() > record.uvCount) {
+        const int last = records.GetCount() - 1;
+        CqvUV* uv = records[last];
+        records.Erase(last, last + 1);
+        delete uv;
+    }
+    face->SetEdgeChain(loop);
+    face->UpdateUVCache();
+    mesh.SetGeometryChanged();
+    return true;
+}
+
 } // namespace
 
 void CsgTouchedElements::RecordAround(CsgMesh& mesh, CqvEdge* edge) {
@@ -315,6 +396,7 @@ void CsgSplitAction::SplitFace(CqvVertex* first, CqvVertex* second) {
     m_faceWasSelected = face->selected;
     m_faceFirstCorner = mesh.IndexOfVertex(face->halfEdge->origin);
     m_touched.Record(mesh, face);
+    m_split = RecordFaceSplit(mesh, face);
     const int before = mesh.GetFaceCount();
     if (m_path.GetCount() > 0)
         mesh.SplitFaceAlongPath(face, first, second, m_path);
@@ -376,18 +458,19 @@ void CsgSplitAction::Undo() {
         return;
     CsgMesh& mesh = *m_mesh;
     if (m_createdFace != -1) {
-        CqvCollection<CqvFace*> pair;
-        pair.Add(mesh.GetFace(m_face));
-        pair.Add(mesh.GetFace(m_createdFace));
-        if (!mesh.MergeFaces(pair)) {
-            CsgMeshEditNotices::SendRedo(m_mesh);
-            return;
+        if (!JoinSplitFace(mesh, m_split, m_face, m_createdFace)) {
+            CqvCollection<CqvFace*> pair;
+            pair.Add(mesh.GetFace(m_face));
+            pair.Add(mesh.GetFace(m_createdFace));
+            if (!mesh.MergeFaces(pair)) {
+                CsgMeshEditNotices::SendRedo(m_mesh);
+                return;
+            }
+            CsgMeshOrder::MoveFaceTo(mesh, mesh.GetFace(mesh.GetFaceCount() - 1), m_face);
         }
-        CqvFace* merged = mesh.GetFace(mesh.GetFaceCount() - 1);
-        CsgMeshOrder::MoveFaceTo(mesh, merged, m_face);
-        CsgMeshOrder::StartFaceAt(mesh, merged, mesh.GetVertex(m_faceFirstCorner));
-        mesh.SetFaceSelected(m_face, m_faceWasSelected);
+        CsgMeshOrder::StartFaceAt(mesh, mesh.GetFace(m_face), mesh.GetVertex(m_faceFirstCorner));
     }
+    const bool joined = m_createdFace != -1;
     const bool sameEdge = m_first.IsEdgeEnd() && m_first.edge == m_second.edge;
     if (sameEdge) {
         if (m_first.createdEdge != -1 || m_second.createdEdge != -1) {
@@ -411,6 +494,9 @@ void CsgSplitAction::Undo() {
         end->createdEdge = -1;
     }
     m_createdFace = -1;
+    // After the edge merges, which build the faces beside them anew.
+    if (joined)
+        mesh.SetFaceSelected(m_face, m_faceWasSelected);
     m_touched.Restore(mesh);
     mesh.SetUnedited(m_savedUnedited);
     CsgMeshEditNotices::SendUndo(GetKernel(), m_mesh);

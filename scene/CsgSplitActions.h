@@ -56,6 +56,17 @@ private:
     std::vector<Sharp> m_sharp;
 };
 
+// The mesh as a face split found it, by index: the split appends its edges,
+// inner vertices, texture records and face, and changes the face's loop only.
+// Taking those back needs no face merge, which refuses a face with no
+// neighbour (a lone quad) and dissolves straight corners.
+struct CsgFaceSplitRecord {
+    int edgeCount = -1;
+    int vertexCount = -1;
+    int uvCount = -1;
+    std::vector<int> loop; // the face's edges in loop order
+};
+
 class CsgSplitAction : public CsgKernelAction {
 public:
     // Edge and point, edge and point.
@@ -100,6 +111,7 @@ private:
     bool m_faceWasSelected = false;
     int m_faceFirstCorner = -1;
     CsgTouchedElements m_touched;
+    CsgFaceSplitRecord m_split;
     bool m_savedUnedited = true;
 };
 
