@@ -305,6 +305,32 @@ CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
         edgeCopy[static_cast<std::size_t>(i)] = c;
     }
 
+    // Each vertex lists its half-edges in the source's order and leads with
+    // the same one: the texture-record order of a save follows these lists.
+    auto halfEdgeCopy = [&](const CqvHalfEdge* h) -> CqvHalfEdge* {
+        if (!h || !source.IsListed(h->edge))
+            return nullptr;
+        CqvEdge* e = edgeCopy[static_cast<std::size_t>(h->edge->meshSlot)];
+        CqvVertex* from = copyOf(h->origin);
+        return e && from ? e->GetHalfEdgeFrom(from) : nullptr;
+    };
+    for (int i = 0; i < sv.GetCount(); ++i) {
+        const CqvVertex* v = sv[i];
+        CqvVertex* c = vertexCopy[static_cast<std::size_t>(i)];
+        if (c->halfEdges.GetCount() != v->halfEdges.GetCount())
+            continue;
+        std::vector<CqvHalfEdge*> order;
+        for (int k = 0; k < v->halfEdges.GetCount(); ++k)
+            if (CqvHalfEdge* h = halfEdgeCopy(v->halfEdges[k]); h && h->origin == c)
+                order.push_back(h);
+        if (order.size() != static_cast<std::size_t>(c->halfEdges.GetCount()))
+            continue;
+        for (int k = 0; k < c->halfEdges.GetCount(); ++k)
+            c->halfEdges[k] = order[static_cast<std::size_t>(k)];
+        if (CqvHalfEdge* lead = halfEdgeCopy(v->halfEdge); lead && lead->origin == c)
+            c->halfEdge = lead;
+    }
+
     for (int i = 0; i < sf.GetCount(); ++i) {
         const CqvFace* f = sf[i];
         CqvCollection<CqvEdge*> chain;
