@@ -314,22 +314,8 @@ CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
         CqvVertex* from = copyOf(h->origin);
         return e && from ? e->GetHalfEdgeFrom(from) : nullptr;
     };
-    for (int i = 0; i < sv.GetCount(); ++i) {
-        const CqvVertex* v = sv[i];
-        CqvVertex* c = vertexCopy[static_cast<std::size_t>(i)];
-        if (c->halfEdges.GetCount() != v->halfEdges.GetCount())
-            continue;
-        std::vector<CqvHalfEdge*> order;
-        for (int k = 0; k < v->halfEdges.GetCount(); ++k)
-            if (CqvHalfEdge* h = halfEdgeCopy(v->halfEdges[k]); h && h->origin == c)
-                order.push_back(h);
-        if (order.size() != static_cast<std::size_t>(c->halfEdges.GetCount()))
-            continue;
-        for (int k = 0; k < c->halfEdges.GetCount(); ++k)
-            c->halfEdges[k] = order[static_cast<std::size_t>(k)];
-        if (CqvHalfEdge* lead = halfEdgeCopy(v->halfEdge); lead && lead->origin == c)
-            c->halfEdge = lead;
-    }
+    for (int i = 0; i < sv.GetCount(); ++i)
+        CopyHalfEdgeOrder(sv[i], vertexCopy[static_cast<std::size_t>(i)], halfEdgeCopy);
 
     for (int i = 0; i < sf.GetCount(); ++i) {
         const CqvFace* f = sf[i];
