@@ -28,8 +28,8 @@ void CsgAddObjectAction::Undo() {
     if (m_entity != nullptr && kernel->RemoveEntity(m_entityId, m_withChildren) == m_entity) {
         m_ownsEntity = true;
         auto* placed = dynamic_cast<CsgTransformed*>(m_entity);
-        if (placed != nullptr && !placed->IsRoot()) {
-            CsgGroup* parent = placed->GetParent();
+        CsgGroup* parent = placed != nullptr && !placed->IsRoot() ? placed->GetParent() : nullptr;
+        if (parent != nullptr && parent->IndexOfChild(placed) >= 0) {
             m_formerParentId = parent->GetId();
             m_childIndex = parent->IndexOfChild(placed);
             parent->RemoveChild(placed);

@@ -29,8 +29,8 @@ std::set<std::int32_t> CsgMergeMeshAction::RemoveSources() {
     for (int i = 0; i < m_meshes.GetCount(); ++i) {
         CsgMesh* source = m_meshes[i];
         if (source != nullptr && database->GetEntity(source->GetId()) == source) {
-            if (!source->IsRoot()) {
-                CsgGroup* parent = source->GetParent();
+            CsgGroup* parent = source->IsRoot() ? nullptr : source->GetParent();
+            if (parent != nullptr && parent->IndexOfChild(source) >= 0) {
                 m_formerParents[static_cast<std::size_t>(i)] = {parent->GetId(), parent->IndexOfChild(source)};
                 parent->RemoveChild(source);
             }
