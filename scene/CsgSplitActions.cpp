@@ -208,7 +208,6 @@ CsgFaceSplitRecord RecordFaceSplit(CsgMesh& mesh, CqvFace* face) {
     CqvTopoMesh& topo = mesh.GetTopoMesh();
     record.edgeCount = topo.GetEdgeCount();
     record.vertexCount = topo.GetVertexCount();
-    record.uvCount = topo.UVRecords().GetCount();
     // The loop the way the split itself walks it.
     CqvHalfEdge* h = face->halfEdge;
     do {
@@ -224,7 +223,7 @@ CsgFaceSplitRecord RecordFaceSplit(CsgMesh& mesh, CqvFace* face) {
 bool JoinSplitFace(CsgMesh& mesh, const CsgFaceSplitRecord& record, int faceIndex, int createdFace) {
     CqvTopoMesh& topo = mesh.GetTopoMesh();
     if (record.edgeCount < 0 || createdFace != topo.GetFaceCount() - 1 || topo.GetEdgeCount() <= record.edgeCount ||
-        topo.GetVertexCount() < record.vertexCount || topo.UVRecords().GetCount() < record.uvCount)
+        topo.GetVertexCount() < record.vertexCount)
         return false;
     CqvFace* face = mesh.GetFace(faceIndex);
     CqvFace* made = mesh.GetFace(createdFace);
@@ -255,6 +254,16 @@ bool JoinSplitFace(CsgMesh& mesh, const CsgFaceSplitRecord& record, int faceInde
         inner.push_back(vertex);
     }
 
+    // The records made for the inner corners: only the new half-edges from
+    // the inner vertices hold them (those at the ends share the face's).
+    std::vector<CqvUV*> innerRecords;
+    for (CqvEdge* edge : edges)
+        for (CqvHalfEdge* h : {edge->halfEdge, edge->halfEdge->twin})
+            if (mesh.IndexOfVertex(h->origin) >= record.vertexCount)
+                for (const auto& [channel, uv] : h->uvs)
+                    if (uv != nullptr && std::find(innerRecords.begin(), innerRecords.end(), uv) == innerRecords.end())
+                        innerRecords.push_back(uv);
+
     mesh.SetFaceSelected(createdFace, false);
     topo.RemoveFace(made);
     for (CqvEdge* edge : edges) {
@@ -270,13 +279,17 @@ bool JoinSplitFace(CsgMesh& mesh, const CsgFaceSplitRecord& record, int faceInde
         topo.DetachVertex(vertex);
         delete vertex;
     }
-    // Records made for the inner corners.
+    // A listed record is the list's to free; one a save left unlisted stays
+    // the mesh's, which frees it with the mesh.
     CqvCollection<CqvUV*>& records = topo.UVRecords();
-    while (records.GetCount() > record.uvCount) {
-        const int last = records.GetCount() - 1;
-        CqvUV* uv = records[last];
-        records.Erase(last, last + 1);
-        delete uv;
+    for (CqvUV* uv : innerRecords) {
+        for (int i = records.GetCount() - 1; i >= 0; --i) {
+            if (records[i] == uv) {
+                records.Erase(i, i + 1);
+                delete uv;
+                break;
+            }
+        }
     }
     face->SetEdgeChain(loop);
     face->UpdateUVCache();
@@ -299,9 +312,11 @@ void CsgTouchedElements::Record(CsgMesh& mesh, CqvFace* face) {
     m_corners.emplace_back(mesh.IndexOfFace(face), mesh.IndexOfVertex(face->halfEdge->origin));
     CqvCollection<CqvHalfEdge*> loop;
     face->GetHalfEdges(loop);
-    for (int i = 0; i < loop.GetCount(); ++i)
+    for (int i = 0; i < loop.GetCount(); ++i) {
         m_sharp.push_back({mesh.IndexOfVertex(loop[i]->origin), mesh.IndexOfVertex(loop[i]->twin->origin),
-                           loop[i]->edge->sharp});
+                           loop[i]->edge->sharp, loop[i]->edge->selected});
+        m_selectedCorners.emplace_back(mesh.IndexOfVertex(loop[i]->origin), loop[i]->origin->selected);
+    }
 }
 
 void CsgTouchedElements::Restore(CsgMesh& mesh) const {
@@ -313,9 +328,14 @@ void CsgTouchedElements::Restore(CsgMesh& mesh) const {
         CqvVertex* to = mesh.GetVertex(s.to);
         if (from == nullptr || to == nullptr)
             continue;
-        if (CqvEdge* edge = FindEdgeBetween(from, to))
+        if (CqvEdge* edge = FindEdgeBetween(from, to)) {
             edge->sharp = s.sharp;
+            edge->selected = s.selected;
+        }
     }
+    for (const auto& [corner, selected] : m_selectedCorners)
+        if (CqvVertex* vertex = mesh.GetVertex(corner))
+            vertex->selected = selected;
 }
 
 CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, const CqvCollection<CqvVect3<double>>& path)
