@@ -77,6 +77,30 @@ struct GroupedMeshes {
     CsgMesh* loose;
 };
 
+// The project as saved, always to the same path: the file names its path.
+class SavedProject {
+public:
+    SavedProject() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tfexact-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_folder = pattern;
+    }
+    ~SavedProject() {
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+    std::string Bytes(CqvDatabase& database) const {
+        const std::filesystem::path path = m_folder / "p.qvi";
+        if (m_folder.empty() || !database.SaveQvml(CqvString(path.string()), 2, -1, false))
+            return "";
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
 } // namespace
 
 // The mirror copy joins its source's group; its undo takes it out of the
@@ -98,6 +122,22 @@ TEST(ExactUndo, MirrorOfAGroupChildLeavesTheGroupOnUndo) {
     g.doc.Actions().Redo(1);
     EXPECT_EQ(g.doc.Database().GetEntity(mirror->GetId()), mirror);
     EXPECT_EQ(Children(*g.group), (std::vector<CsgTransformed*>{g.first, g.second, mirror}));
+}
+
+// A duplicate of a group child names the group as its parent: it is listed
+// there too, or it would be neither drawn nor saved, and its undo takes it out.
+TEST(ExactUndo, DuplicateOfAGroupChildJoinsTheGroup) {
+    GroupedMeshes g;
+    CqvCollection<CqvEntity*> list;
+    list.Add(g.second);
+    g.doc.kernel.Duplicate(list);
+    ASSERT_EQ(g.group->GetChildCount(), 3);
+    CsgTransformed* copy = g.group->GetChild(2);
+    EXPECT_EQ(g.doc.Database().GetEntity(copy->GetId()), copy);
+    g.doc.Actions().Undo(1, false);
+    EXPECT_EQ(Children(*g.group), (std::vector<CsgTransformed*>{g.first, g.second}));
+    g.doc.Actions().Redo(1);
+    EXPECT_EQ(Children(*g.group), (std::vector<CsgTransformed*>{g.first, g.second, copy}));
 }
 
 // Merged sources leave their group with the document and come back at the
@@ -236,6 +276,29 @@ INSTANTIATE_TEST_SUITE_P(
                       2, 6}),
     [](const ::testing::TestParamInfo<LoneQuadSplit>& info) { return info.param.name; });
 
+// A split's undo after a save (which lists the texture records afresh, in
+// another order) frees only the records made for the path's corners, and
+// gives back a corner selected on its own, which merging the cut edge back
+// clears.
+TEST(ExactUndo, SplitUndoneAfterASaveKeepsRecordsAndCornerSelection) {
+    SceneKernelDocument doc;
+    CsgMesh* mesh = meshact::MakeMesh(Shape::Grid);
+    doc.kernel.InsertEntity(mesh, false, false, -1);
+    mesh->SetVertexSelected(7, true);
+    const std::string before = meshact::State(*mesh);
+    doc.kernel.PerformAction(new CsgSplitAction(mesh, mesh->GetFace(5),
+                                                FindEdgeBetween(mesh->GetVertex(6), mesh->GetVertex(7)),
+                                                CqvVect3<double>(1.5, 1, 0), mesh->GetVertex(12),
+                                                PathOf({{1.6, 1.4, 0}, {1.8, 1.7, 0}})),
+                             false);
+    ASSERT_EQ(mesh->GetFaceCount(), 17);
+    const SavedProject project;
+    ASSERT_FALSE(project.Bytes(doc.Database()).empty());
+    doc.Actions().Undo(1, false);
+    EXPECT_TRUE(CheckMeshInvariants(mesh->GetTopoMesh()));
+    EXPECT_EQ(meshact::State(*mesh), before);
+}
+
 // A primitive's parameters rebuild its mesh: once the mesh is edited the
 // kernel changes none of them, as the property page shows them disabled.
 TEST(ExactUndo, AnEditedPrimitiveKeepsItsParameters) {
@@ -258,54 +321,37 @@ TEST(ExactUndo, AnEditedPrimitiveKeepsItsParameters) {
     EXPECT_EQ(meshact::State(*cube), edited);
 }
 
-namespace {
+// A whole-mesh undo, and the rebuild of a normal inversion, keep the order in
+// which each vertex lists its half-edges, which the texture-coordinate numbers
+// of a save follow; a split's undo leaves them out of the edges' order.
+TEST(ExactUndo, MeshRebuildsKeepTheSavedTextureCoordinateNumbers) {
+    const std::vector<std::function<CqvAction*(CsgMesh*)>> edits = {
+        [](CsgMesh* m) { return new CsgExtrudeAction(m, 0.5); },
+        [](CsgMesh* m) {
+            CqvCollection<CsgMesh*> meshes;
+            meshes.Add(m);
+            return new CsgInvertNormalsAction(meshes);
+        },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(i);
+        SceneKernelDocument doc;
+        CsgMesh* mesh = meshact::MakeMesh(Shape::Grid);
+        mesh->SetFaceSelected(0, true);
+        doc.kernel.InsertEntity(mesh, false, false, -1);
+        auto edge = [mesh](int a, int b) { return FindEdgeBetween(mesh->GetVertex(a), mesh->GetVertex(b)); };
+        doc.kernel.PerformAction(new CsgSplitAction(mesh, mesh->GetFace(5), edge(6, 7), CqvVect3<double>(1.5, 1, 0),
+                                                    edge(11, 12), CqvVect3<double>(1.5, 2, 0), Points()),
+                                 false);
+        doc.Actions().Undo(1, false);
+        const SavedProject project;
+        const std::string saved = project.Bytes(doc.Database());
+        ASSERT_FALSE(saved.empty());
 
-// The project as saved, always to the same path: the file names its path.
-class SavedProject {
-public:
-    SavedProject() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tfexact-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_folder = pattern;
+        doc.kernel.PerformAction(edits[i](mesh), false);
+        doc.Actions().Undo(1, false);
+        EXPECT_EQ(project.Bytes(doc.Database()), saved);
     }
-    ~SavedProject() {
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
-    }
-    std::string Bytes(CqvDatabase& database) const {
-        const std::filesystem::path path = m_folder / "p.qvi";
-        if (m_folder.empty() || !database.SaveQvml(CqvString(path.string()), 2, -1, false))
-            return "";
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
-} // namespace
-
-// An undo that puts a whole copy of the mesh back keeps the order in which
-// each vertex lists its half-edges, which the texture-coordinate numbers of
-// a save follow; a split's undo leaves them out of the edges' order.
-TEST(ExactUndo, ASnapshotUndoKeepsTheSavedTextureCoordinateNumbers) {
-    SceneKernelDocument doc;
-    CsgMesh* mesh = meshact::MakeMesh(Shape::Grid);
-    mesh->SetFaceSelected(0, true);
-    doc.kernel.InsertEntity(mesh, false, false, -1);
-    auto edge = [mesh](int a, int b) { return FindEdgeBetween(mesh->GetVertex(a), mesh->GetVertex(b)); };
-    doc.kernel.PerformAction(new CsgSplitAction(mesh, mesh->GetFace(5), edge(6, 7), CqvVect3<double>(1.5, 1, 0),
-                                                edge(11, 12), CqvVect3<double>(1.5, 2, 0), Points()),
-                             false);
-    doc.Actions().Undo(1, false);
-    const SavedProject project;
-    const std::string saved = project.Bytes(doc.Database());
-    ASSERT_FALSE(saved.empty());
-
-    doc.kernel.PerformAction(new CsgExtrudeAction(mesh, 0.5), false);
-    doc.Actions().Undo(1, false);
-    EXPECT_EQ(project.Bytes(doc.Database()), saved);
 }
 
 namespace {
