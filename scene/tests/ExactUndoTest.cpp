@@ -209,13 +209,7 @@ TEST(ExactUndo, InvertNormalsKeepsTheSelectionThatEarlierEditsUndoOn) {
 namespace {
 
 using Points = CqvCollection<CqvVect3<double>>;
-
-Points PathOf(std::initializer_list<CqvVect3<double>> points) {
-    Points out;
-    for (const auto& p : points)
-        out.Add(p);
-    return out;
-}
+using meshact::PathOf;
 
 struct LoneQuadSplit {
     const char* name;
