@@ -337,11 +337,11 @@ private:
                  std::map<CqvUV*, Vect> start;
                  CqvCollection<CqvUV*>& records = mesh->GetTopoMesh().UVRecords();
                  const double du = h.Real(-0.3, 0.3);
+                 // Each record once, however often the list names it.
                  for (int i = 0; i < records.GetCount(); ++i)
-                     if (records[i] != nullptr && h.Pick(3) == 0) {
-                         start[records[i]] = Vect(records[i]->u, records[i]->v, records[i]->w);
+                     if (records[i] != nullptr && h.Pick(3) == 0 &&
+                         start.emplace(records[i], Vect(records[i]->u, records[i]->v, records[i]->w)).second)
                          records[i]->u += du;
-                     }
                  h.doc.sceneKernel.TransformUV(mesh, start);
              }},
             {"Drag",
