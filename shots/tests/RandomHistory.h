@@ -41,7 +41,9 @@ using Vect = CqvVect3<double>;
 
 class RandomHistory {
 public:
-    explicit RandomHistory(unsigned seed) : m_seed(seed), m_random(seed) {
+    // Without inversions, the normals step only edits sharp edges.
+    explicit RandomHistory(unsigned seed, bool inversions = true)
+        : m_seed(seed), m_random(seed), m_inversions(inversions) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tfhistory-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             m_folder = pattern;
@@ -283,7 +285,8 @@ private:
                  CqvCollection<CsgMesh*> meshes = h.SmallMeshes();
                  switch (h.Pick(3)) {
                  case 0:
-                     h.doc.sceneKernel.InvertNormals(meshes);
+                     if (h.m_inversions)
+                         h.doc.sceneKernel.InvertNormals(meshes);
                      break;
                  case 1:
                      h.doc.sceneKernel.EditSharpEdges(meshes, h.Pick(2) == 0);
@@ -334,14 +337,20 @@ private:
                  CsgMesh* mesh = h.SmallMesh();
                  if (mesh == nullptr)
                      return;
+                 // The records of face corners, as the mapping editor drags
+                 // them, each once.
                  std::map<CqvUV*, Vect> start;
-                 CqvCollection<CqvUV*>& records = mesh->GetTopoMesh().UVRecords();
                  const double du = h.Real(-0.3, 0.3);
-                 // Each record once, however often the list names it.
-                 for (int i = 0; i < records.GetCount(); ++i)
-                     if (records[i] != nullptr && h.Pick(3) == 0 &&
-                         start.emplace(records[i], Vect(records[i]->u, records[i]->v, records[i]->w)).second)
-                         records[i]->u += du;
+                 for (int f = 0; f < mesh->GetFaceCount(); ++f) {
+                     if (h.Pick(3) != 0)
+                         continue;
+                     CqvCollection<CqvHalfEdge*> loop;
+                     mesh->GetFace(f)->GetHalfEdges(loop);
+                     for (int k = 0; k < loop.GetCount(); ++k)
+                         if (CqvUV* uv = loop[k]->GetCurrentUV();
+                             uv != nullptr && start.emplace(uv, Vect(uv->u, uv->v, uv->w)).second)
+                             uv->u += du;
+                 }
                  h.doc.sceneKernel.TransformUV(mesh, start);
              }},
             {"Drag",
@@ -606,6 +615,7 @@ private:
 
     unsigned m_seed;
     std::mt19937 m_random;
+    bool m_inversions;
     std::filesystem::path m_folder;
     std::vector<std::int32_t> m_shots;
     std::int32_t m_materialId = -1;
