@@ -429,3 +429,58 @@ TEST(ExactUndo, AnObjectMoveGivesBackTheLocatorPointToTheLastDigit) {
     EXPECT_EQ(point->m_z, 0.3);
     EXPECT_TRUE(point->m_hasPosition);
 }
+
+namespace {
+
+// Every component a transform is built from, to the last bit.
+std::string ExactTransform(const CsgTransformParams& t) {
+    std::string out;
+    char text[128];
+    for (const CqvVect3<double>& v :
+         {t.GetTranslation(), t.GetRotation(), t.GetScaling(), t.GetRotationPivotOffset(), t.GetScalingPivotOffset(),
+          t.GetRotationCompensation(), t.GetScalingCompensation(), t.GetRotationAxis()}) {
+        std::snprintf(text, sizeof text, "(%a %a %a)", v.x, v.y, v.z);
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+// Setting a rotation or a scaling back recomputes the pivot compensations,
+// which rounds: the undo gives the whole transform back instead.
+TEST(ExactUndo, ObjectRotationsAndScalingsComeBackToTheLastDigit) {
+    for (bool rotate : {true, false}) {
+        SCOPED_TRACE(rotate);
+        SceneKernelDocument doc;
+        CsgMesh* mesh = meshact::MakeMesh(Shape::Cube);
+        CsgTransformParams& placed = mesh->GetTransformParams();
+        placed.SetTranslation(CqvVect3<double>(0.3, -1.7, 2.9));
+        placed.SetRotation(CqvVect3<double>(0.3, 1.1, -0.7));
+        placed.SetScaling(CqvVect3<double>(0.83, 0.89, 1.95));
+        placed.SetRotationPivot(CqvVect3<double>(0.65, 1.65, 0.93));
+        placed.SetScalingPivot(CqvVect3<double>(0.65, 1.65, 0.93));
+        doc.kernel.InsertEntity(mesh, false, false, -1);
+        const std::string before = ExactTransform(placed);
+        CsgTransformParams frame;
+        CsgManipTransformLink::Owner owner(frame);
+        CsgTransformTargetMap targets;
+        // The entry holds the transform at the end of the drag.
+        const CqvVect3<double> value = rotate ? CqvVect3<double>(-0.4, 0.2, 0.9) : CqvVect3<double>(1.37, 0.71, 0.53);
+        targets[mesh].object = mesh;
+        targets[mesh].transform = placed;
+        rotate ? targets[mesh].transform.SetRotation(value) : targets[mesh].transform.SetScaling(value);
+        if (rotate)
+            doc.kernel.RotateTransformed(targets, owner.GetLink(), value);
+        else
+            doc.kernel.ScaleTransformed(targets, owner.GetLink(), value);
+        const std::string done = ExactTransform(mesh->GetTransformParams());
+        EXPECT_NE(done, before);
+        for (int round = 0; round < 3; ++round) {
+            doc.Actions().Undo(1, false);
+            EXPECT_EQ(ExactTransform(mesh->GetTransformParams()), before) << round;
+            doc.Actions().Redo(1);
+            EXPECT_EQ(ExactTransform(mesh->GetTransformParams()), done) << round;
+        }
+    }
+}
