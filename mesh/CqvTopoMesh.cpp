@@ -305,6 +305,18 @@ CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
         edgeCopy[static_cast<std::size_t>(i)] = c;
     }
 
+    // Each vertex lists its half-edges in the source's order and leads with
+    // the same one: the texture-record order of a save follows these lists.
+    auto halfEdgeCopy = [&](const CqvHalfEdge* h) -> CqvHalfEdge* {
+        if (!h || !source.IsListed(h->edge))
+            return nullptr;
+        CqvEdge* e = edgeCopy[static_cast<std::size_t>(h->edge->meshSlot)];
+        CqvVertex* from = copyOf(h->origin);
+        return e && from ? e->GetHalfEdgeFrom(from) : nullptr;
+    };
+    for (int i = 0; i < sv.GetCount(); ++i)
+        CopyHalfEdgeOrder(sv[i], vertexCopy[static_cast<std::size_t>(i)], halfEdgeCopy);
+
     for (int i = 0; i < sf.GetCount(); ++i) {
         const CqvFace* f = sf[i];
         CqvCollection<CqvEdge*> chain;

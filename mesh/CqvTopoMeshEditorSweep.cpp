@@ -166,6 +166,15 @@ int CqvTopoMeshEditor::InvertNormals() {
         edgeOf.emplace(e, c);
     }
 
+    // The vertices list their half-edges as before.
+    auto counterpart = [&](const CqvHalfEdge* h) -> CqvHalfEdge* {
+        const auto e = h ? edgeOf.find(h->edge) : edgeOf.end();
+        const auto v = h ? vertexOf.find(h->origin) : vertexOf.end();
+        return e != edgeOf.end() && v != vertexOf.end() ? e->second->GetHalfEdgeFrom(v->second) : nullptr;
+    };
+    for (int i = 0; i < oldVertices.GetCount(); ++i)
+        CopyHalfEdgeOrder(oldVertices[i], vertices[static_cast<std::size_t>(i)], counterpart);
+
     std::vector<CqvFace*> faces;
     std::vector<CqvEdge*> chain;
     for (int i = 0; i < oldFaces.GetCount(); ++i) {

@@ -8,6 +8,7 @@
 #include "mesh/CqvVertex.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -390,4 +391,22 @@ bool PointInFace(const CqvVect3<double>& p, const CqvFace* f) {
     if ((right % 2) != (left % 2))
         return false;
     return right % 2 == 1;
+}
+
+bool CopyHalfEdgeOrder(const CqvVertex* original, CqvVertex* rebuilt,
+                       const std::function<CqvHalfEdge*(const CqvHalfEdge*)>& counterpart) {
+    if (!original || !rebuilt || original->halfEdges.GetCount() != rebuilt->halfEdges.GetCount())
+        return false;
+    std::vector<CqvHalfEdge*> order;
+    for (int k = 0; k < original->halfEdges.GetCount(); ++k) {
+        CqvHalfEdge* h = counterpart(original->halfEdges[k]);
+        if (!h || h->origin != rebuilt)
+            return false;
+        order.push_back(h);
+    }
+    for (int k = 0; k < rebuilt->halfEdges.GetCount(); ++k)
+        rebuilt->halfEdges[k] = order[static_cast<std::size_t>(k)];
+    if (CqvHalfEdge* lead = counterpart(original->halfEdge); lead && lead->origin == rebuilt)
+        rebuilt->halfEdge = lead;
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "foundation/CqvCollection.h"
 #include "foundation/CqvVect3.h"
 
+#include <functional>
 #include <utility>
 
 class CqvEdge;
@@ -29,6 +30,12 @@ void GetEdgesAroundReverse(const CqvVertex* v, CqvCollection<CqvEdge*>& out);
 CqvVect3<double> GetCornerUVCoords(const CqvFace* f, const CqvVertex* v);
 // The face lying on the closed chain of vertices, or null.
 CqvFace* FindFaceOnVertices(const CqvCollection<CqvVertex*>& chain);
+// Lists a rebuilt vertex's half-edges in the order of the vertex it was
+// built from, with the same lead (a save numbers texture records in that
+// order); each half-edge's counterpart starts at the rebuilt vertex. False,
+// and the vertex unchanged, when the two lists do not correspond.
+bool CopyHalfEdgeOrder(const CqvVertex* original, CqvVertex* rebuilt,
+                       const std::function<CqvHalfEdge*(const CqvHalfEdge*)>& counterpart);
 
 bool IsBorderEdge(const CqvEdge* e);
 bool IsBorderFace(const CqvFace* f);

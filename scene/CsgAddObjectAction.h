@@ -19,4 +19,9 @@ public:
 private:
     bool m_select;
     bool m_withChildren;
+    // The group the undo took a placed object out of (by id: the group may
+    // leave and come back meanwhile) and the object's index there; redo puts
+    // it back in place. A ghost child would still be drawn and boxed.
+    std::int32_t m_formerParentId = -1;
+    int m_childIndex = -1;
 };

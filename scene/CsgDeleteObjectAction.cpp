@@ -24,6 +24,7 @@ void CsgDeleteObjectAction::Do() {
         auto* placed = dynamic_cast<CsgTransformed*>(m_entity);
         if (placed != nullptr && !placed->IsRoot()) {
             m_formerParent = placed->GetParent();
+            m_childIndex = m_formerParent->IndexOfChild(placed);
             m_formerParent->RemoveChild(placed);
             m_detached = true;
         }
@@ -38,9 +39,11 @@ void CsgDeleteObjectAction::Undo() {
     if (kernel == nullptr)
         return;
     if (m_entity != nullptr && m_ownsEntity) {
+        // At its former index: appended, the group's order (drawn and
+        // saved) would not be what it was.
         if (m_detached)
             if (auto* placed = dynamic_cast<CsgTransformed*>(m_entity))
-                placed->SetParent(m_formerParent);
+                m_formerParent->InsertChildAt(placed, m_childIndex);
         // A kept id that is taken meanwhile gives a new one, which redo uses.
         m_entityId = kernel->InsertEntity(m_entity, false, true, m_entityId);
         m_ownsEntity = !IsInDocument();

@@ -1,6 +1,6 @@
 // Takes an entity and its whole subtree out of the document. A placed object
-// is first taken out of its group; undo puts it back as that group's last
-// child. The action owns what it took out until it is undone.
+// is first taken out of its group; undo puts it back at the index it had.
+// The action owns what it took out until it is undone.
 #pragma once
 
 #include "scene/CsgObjectAction.h"
@@ -24,4 +24,5 @@ public:
 private:
     CsgGroup* m_formerParent = nullptr;
     bool m_detached = false;
+    int m_childIndex = -1;
 };

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "scene/sgGLMatrix.h"
 
 CsgGroup::CsgGroup() {
@@ -64,6 +66,15 @@ int CsgGroup::AddChild(CsgTransformed* object) {
         return index;
     m_children.push_back(object);
     return GetChildCount() - 1;
+}
+
+int CsgGroup::InsertChildAt(CsgTransformed* object, int index) {
+    const int at = AddChild(object);
+    if (at < 0)
+        return at;
+    const int target = std::clamp(index, 0, at);
+    std::rotate(m_children.begin() + target, m_children.begin() + at, m_children.begin() + at + 1);
+    return target;
 }
 
 CsgTransformed* CsgGroup::RemoveChildAt(int index) {

@@ -29,6 +29,9 @@ public:
     int IndexOfChild(const CsgTransformed* object) const;
     // The child's index, or -1 for null, this group, or an ancestor of it.
     int AddChild(CsgTransformed* object);
+    // As AddChild, then moved to the index (clamped to the list): an undo
+    // puts a child back where it stood. The child's index.
+    int InsertChildAt(CsgTransformed* object, int index);
     // The removed child, now a root; null when the index names no child.
     CsgTransformed* RemoveChildAt(int index);
     CsgTransformed* RemoveChild(CsgTransformed* object);

@@ -523,11 +523,26 @@ void CsgKernel::SetDoubleProperty(CqvEntity* entity, const CqvString& name, doub
     AfterPropertyWrite(kNamedPropertyId);
 }
 
+namespace {
+
+// A primitive's parameters rebuild its mesh: once the mesh is edited they
+// would throw the edits away, and no undo brings them back.
+bool IsEditedMesh(const CqvEntity* entity) {
+    const auto* mesh = dynamic_cast<const CsgMesh*>(entity);
+    return mesh != nullptr && !mesh->IsUnedited();
+}
+
+} // namespace
+
 void CsgKernel::ChangeIntProperty(CqvEntity* entity, std::int32_t id, std::int32_t value) {
+    if (IsEditedMesh(entity))
+        return;
     PerformAction(new CsgSetIntPropertyAction(entity, id, value), false);
 }
 
 void CsgKernel::ChangeDoubleProperty(CqvEntity* entity, std::int32_t id, double value) {
+    if (IsEditedMesh(entity))
+        return;
     PerformAction(new CsgSetDoublePropertyAction(entity, id, value), false);
 }
 

@@ -18,7 +18,12 @@ void CsgKernel::Duplicate(const CqvCollection<CqvEntity*>& entities) {
         auto* mesh = dynamic_cast<CsgMesh*>(entities[i]);
         if (mesh == nullptr)
             continue;
-        if (CqvEntity* copy = mesh->Clone())
+        CqvEntity* copy = mesh->Clone();
+        // The copy names its source's group: it joins it, as a mirror copy
+        // does, or it would be neither drawn nor saved.
+        if (auto* placed = dynamic_cast<CsgTransformed*>(copy); placed != nullptr && !placed->IsRoot())
+            placed->GetParent()->AddChild(placed);
+        if (copy != nullptr)
             AddObject(copy, true, false);
     }
     EndActionGroup();

@@ -43,11 +43,19 @@ std::set<std::int32_t> CsgManipDragAction::PlaceVertices(bool doing) {
         if (target.vertexPositions.empty())
             continue;
         const CqvMatrix4 toLocal = mesh->GetInverseWorldMatrix();
+        std::map<int, CqvVect3<double>>& saved = m_savedVertices[mesh];
+        if (doing)
+            saved.clear();
         for (const auto& [index, position] : target.vertexPositions) {
             CqvVertex* vertex = mesh->GetVertex(index);
             if (vertex == nullptr)
                 continue;
-            const CqvVect3<double> local = toLocal.TransformPoint(frame.TransformPoint(position));
+            if (doing)
+                saved[index] = CqvVect3<double>(vertex->x, vertex->y, vertex->z);
+            const auto found = saved.find(index);
+            const CqvVect3<double> local = !doing && found != saved.end()
+                                               ? found->second
+                                               : toLocal.TransformPoint(frame.TransformPoint(position));
             vertex->x = local.x;
             vertex->y = local.y;
             vertex->z = local.z;

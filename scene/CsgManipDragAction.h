@@ -5,6 +5,7 @@
 // history; the manipulator's transform is written only while it lives.
 #pragma once
 
+#include "foundation/CqvVect3.h"
 #include "scene/CsgKernelAction.h"
 #include "scene/CsgManipTransformLink.h"
 #include "scene/CsgTransformParams.h"
@@ -56,4 +57,7 @@ private:
     CsgManipTransformLink m_manipulator;
     bool m_done = false;
     std::map<CsgMesh*, bool> m_savedUnedited;
+    // The listed vertices of each mesh as Do found them: carried back through
+    // the frames they would round in their last digits.
+    std::map<CsgMesh*, std::map<int, CqvVect3<double>>> m_savedVertices;
 };

@@ -2,6 +2,7 @@
 
 #include "database/CqvDatabase.h"
 #include "scene/CsgAddEntityNotifier.h"
+#include "scene/CsgGroup.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgMeshEditNotices.h"
@@ -24,9 +25,15 @@ CqvString CsgMergeMeshAction::Label() const {
 std::set<std::int32_t> CsgMergeMeshAction::RemoveSources() {
     CqvDatabase* database = GetKernel()->GetDatabase();
     std::set<std::int32_t> ids;
+    m_formerParents.assign(static_cast<std::size_t>(m_meshes.GetCount()), {-1, -1});
     for (int i = 0; i < m_meshes.GetCount(); ++i) {
         CsgMesh* source = m_meshes[i];
         if (source != nullptr && database->GetEntity(source->GetId()) == source) {
+            CsgGroup* parent = source->IsRoot() ? nullptr : source->GetParent();
+            if (parent != nullptr && parent->IndexOfChild(source) >= 0) {
+                m_formerParents[static_cast<std::size_t>(i)] = {parent->GetId(), parent->IndexOfChild(source)};
+                parent->RemoveChild(source);
+            }
             database->RemoveEntity(source->GetId(), true);
             ids.insert(source->GetId());
         }
@@ -67,6 +74,14 @@ void CsgMergeMeshAction::Undo() {
     CsgRemoveEntityNotifier removed;
     removed.GetIds().insert(m_mergedId);
     CqvPublisher::Publish(removed);
+    // Last removed first, so each index is the one it had.
+    for (int i = static_cast<int>(m_formerParents.size()) - 1; i >= 0; --i) {
+        const auto [parentId, index] = m_formerParents[static_cast<std::size_t>(i)];
+        auto* group = parentId != -1 ? dynamic_cast<CsgGroup*>(kernel->FindEntity(parentId)) : nullptr;
+        if (group != nullptr && i < m_meshes.GetCount() && m_meshes[i] != nullptr)
+            group->InsertChildAt(m_meshes[i], index);
+    }
+    m_formerParents.clear();
     std::set<std::int32_t> ids;
     CsgAddEntityNotifier collected;
     for (int i = 0; i < m_meshes.GetCount(); ++i)

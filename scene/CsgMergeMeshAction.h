@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
+#include <vector>
 
 class CsgMesh;
 
@@ -35,4 +37,7 @@ private:
     CsgMesh* m_merged = nullptr;
     std::int32_t m_mergedId = -1;
     bool m_sourcesOut = false;
+    // Per source, the group it left (by id) and its index there, in removal
+    // order; -1 for a root. Out of the database a source is nobody's child.
+    std::vector<std::pair<std::int32_t, int>> m_formerParents;
 };

@@ -1,9 +1,15 @@
 #include "scene/CsgMeshSetActions.h"
 
 #include "mesh/CqvEdge.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvVertex.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgMesh.h"
 #include "scene/CsgMeshEditNotices.h"
+
+#include <utility>
+#include <vector>
 
 CsgMeshCopiesAction::CsgMeshCopiesAction(const CqvCollection<CsgMesh*>& meshes) : m_meshes(meshes) {
     for (int i = 0; i < m_meshes.GetCount(); ++i)
@@ -74,10 +80,46 @@ CqvString CsgInvertNormalsAction::Label() const {
     return "Invert faces normal";
 }
 
+namespace {
+
+// The primary and secondary selection flags of a mesh's elements, by index.
+struct SelectionFlags {
+    std::vector<std::pair<bool, bool>> vertices, edges, faces;
+};
+
+template <class T> void ReadFlags(CqvCollection<T*>& items, std::vector<std::pair<bool, bool>>& out) {
+    out.clear();
+    for (int i = 0; i < items.GetCount(); ++i)
+        out.emplace_back(items[i]->selected, items[i]->secondarySelected);
+}
+
+template <class T> void WriteFlags(CqvCollection<T*>& items, const std::vector<std::pair<bool, bool>>& flags) {
+    for (int i = 0; i < items.GetCount() && static_cast<std::size_t>(i) < flags.size(); ++i) {
+        items[i]->selected = flags[static_cast<std::size_t>(i)].first;
+        items[i]->secondarySelected = flags[static_cast<std::size_t>(i)].second;
+    }
+}
+
+} // namespace
+
 void CsgInvertNormalsAction::Do() {
-    for (int i = 0; i < m_meshes.GetCount(); ++i)
-        if (m_meshes[i] != nullptr)
-            m_meshes[i]->InvertNormals();
+    // The inversion builds every element afresh and unselected; the
+    // selection is no part of it, and the undo of an earlier edit reads it.
+    SelectionFlags flags;
+    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+        CsgMesh* mesh = m_meshes[i];
+        if (mesh == nullptr)
+            continue;
+        CqvTopoMesh& topo = mesh->GetTopoMesh();
+        ReadFlags(topo.Vertices(), flags.vertices);
+        ReadFlags(topo.Edges(), flags.edges);
+        ReadFlags(topo.Faces(), flags.faces);
+        mesh->InvertNormals();
+        WriteFlags(topo.Vertices(), flags.vertices);
+        WriteFlags(topo.Edges(), flags.edges);
+        WriteFlags(topo.Faces(), flags.faces);
+        mesh->SetGeometryChanged();
+    }
     if (CsgKernel* kernel = GetKernel())
         kernel->NotifyDataChanged(CsgKernel::kSceneChangedId, CsgKernel::kAllAspects);
 }

@@ -24,6 +24,21 @@ template <typename Set, typename Get> void SwapComponent(CsgTransformTargetMap& 
     }
 }
 
+// Undoing: the object takes back its whole transform as it was, since setting
+// one component back recomputes the others (the pivot compensations), which
+// rounds in their last digits; the entry takes the done one, from which a redo
+// sets the component again.
+void SwapWhole(CsgTransformTargetMap& targets) {
+    for (auto& [object, target] : targets) {
+        if (object == nullptr)
+            continue;
+        CsgTransformParams& transform = object->GetTransformParams();
+        const CsgTransformParams done(transform);
+        transform = target.transform;
+        target.transform = done;
+    }
+}
+
 void SwapRotations(CsgTransformTargetMap& targets) {
     SwapComponent(
         targets, [](CsgTransformParams& t, const CqvVect3<double>& v) { t.SetRotation(v); },
@@ -49,17 +64,20 @@ CqvString CsgRotateTransformedAction::Label() const {
     return "Rotate transformed";
 }
 
-void CsgRotateTransformedAction::Apply() {
+void CsgRotateTransformedAction::Apply(bool doing) {
     if (CsgTransformParams* manipulator = GetManipulator())
         manipulator->SetRotation(GetPivotFrame().GetRotation());
-    SwapRotations(m_targets);
+    if (doing)
+        SwapRotations(m_targets);
+    else
+        SwapWhole(m_targets);
 }
 
 void CsgRotateTransformedAction::Do() {
     if (GetKernel() == nullptr)
         return;
     SetDone(true);
-    Apply();
+    Apply(true);
     NotifyData({kTransformId, kRotationXId, kRotationYId, kRotationZId});
 }
 
@@ -67,7 +85,7 @@ void CsgRotateTransformedAction::Undo() {
     if (GetKernel() == nullptr)
         return;
     SetDone(false);
-    Apply();
+    Apply(false);
     PublishUpdate({});
     NotifyData({kTransformId, kRotationXId, kRotationYId, kRotationZId});
 }
@@ -89,17 +107,20 @@ CqvString CsgScaleTransformedAction::Label() const {
     return "Scale transformed";
 }
 
-void CsgScaleTransformedAction::Apply() {
+void CsgScaleTransformedAction::Apply(bool doing) {
     if (CsgTransformParams* manipulator = GetManipulator())
         manipulator->SetScaling(GetPivotFrame().GetScaling());
-    SwapScalings(m_targets);
+    if (doing)
+        SwapScalings(m_targets);
+    else
+        SwapWhole(m_targets);
 }
 
 void CsgScaleTransformedAction::Do() {
     if (GetKernel() == nullptr)
         return;
     SetDone(true);
-    Apply();
+    Apply(true);
     NotifyData({kTransformId});
 }
 
@@ -107,7 +128,7 @@ void CsgScaleTransformedAction::Undo() {
     if (GetKernel() == nullptr)
         return;
     SetDone(false);
-    Apply();
+    Apply(false);
     PublishUpdate({});
     NotifyData({kTransformId});
 }

@@ -18,7 +18,7 @@ public:
     void Redo() override;
 
 private:
-    void Apply();
+    void Apply(bool doing);
 };
 
 class CsgScaleTransformedAction : public CsgManipDragAction {
@@ -32,7 +32,7 @@ public:
     void Redo() override;
 
 private:
-    void Apply();
+    void Apply(bool doing);
 };
 
 class CsgRotateVerticesAction : public CsgManipDragAction {

@@ -203,6 +203,100 @@ bool JoinSplitEdge(CsgMesh& mesh, const CsgSplitEnd& end, const CsgSplitEdgeJoin
     return true;
 }
 
+CsgFaceSplitRecord RecordFaceSplit(CsgMesh& mesh, CqvFace* face) {
+    CsgFaceSplitRecord record;
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    record.edgeCount = topo.GetEdgeCount();
+    record.vertexCount = topo.GetVertexCount();
+    // The loop the way the split itself walks it.
+    CqvHalfEdge* h = face->halfEdge;
+    do {
+        record.loop.push_back(mesh.IndexOfEdge(h->edge));
+        h = h->previous;
+    } while (h != nullptr && h != face->halfEdge);
+    return record;
+}
+
+// Takes a face split back in place from its record: the face made and the
+// elements appended go, and the face gets its loop again. False, mesh
+// unchanged, when the mesh is not as the split left it.
+bool JoinSplitFace(CsgMesh& mesh, const CsgFaceSplitRecord& record, int faceIndex, int createdFace) {
+    CqvTopoMesh& topo = mesh.GetTopoMesh();
+    if (record.edgeCount < 0 || createdFace != topo.GetFaceCount() - 1 || topo.GetEdgeCount() <= record.edgeCount ||
+        topo.GetVertexCount() < record.vertexCount)
+        return false;
+    CqvFace* face = mesh.GetFace(faceIndex);
+    CqvFace* made = mesh.GetFace(createdFace);
+    if (face == nullptr || made == nullptr || face == made)
+        return false;
+    CqvCollection<CqvEdge*> loop;
+    for (int index : record.loop) {
+        CqvEdge* edge = index >= 0 && index < record.edgeCount ? mesh.GetEdge(index) : nullptr;
+        if (edge == nullptr)
+            return false;
+        loop.Add(edge);
+    }
+    std::vector<CqvEdge*> edges;
+    for (int i = record.edgeCount; i < topo.GetEdgeCount(); ++i) {
+        CqvEdge* edge = mesh.GetEdge(i);
+        if (edge == nullptr || edge->halfEdge == nullptr)
+            return false;
+        for (CqvHalfEdge* h : {edge->halfEdge, edge->halfEdge->twin})
+            if (h->face != face && h->face != made)
+                return false;
+        edges.push_back(edge);
+    }
+    std::vector<CqvVertex*> inner;
+    for (int i = record.vertexCount; i < topo.GetVertexCount(); ++i) {
+        CqvVertex* vertex = mesh.GetVertex(i);
+        if (vertex == nullptr)
+            return false;
+        inner.push_back(vertex);
+    }
+
+    // The records made for the inner corners: only the new half-edges from
+    // the inner vertices hold them (those at the ends share the face's).
+    std::vector<CqvUV*> innerRecords;
+    for (CqvEdge* edge : edges)
+        for (CqvHalfEdge* h : {edge->halfEdge, edge->halfEdge->twin})
+            if (mesh.IndexOfVertex(h->origin) >= record.vertexCount)
+                for (const auto& [channel, uv] : h->uvs)
+                    if (uv != nullptr && std::find(innerRecords.begin(), innerRecords.end(), uv) == innerRecords.end())
+                        innerRecords.push_back(uv);
+
+    mesh.SetFaceSelected(createdFace, false);
+    topo.RemoveFace(made);
+    for (CqvEdge* edge : edges) {
+        for (CqvHalfEdge* h : {edge->halfEdge, edge->halfEdge->twin}) {
+            if (topo.entryHalfEdge == h)
+                topo.entryHalfEdge = nullptr;
+            h->origin->RemoveHalfEdge(h);
+        }
+        topo.DetachEdge(edge);
+        delete edge;
+    }
+    for (CqvVertex* vertex : inner) {
+        topo.DetachVertex(vertex);
+        delete vertex;
+    }
+    // A listed record is the list's to free; one a save left unlisted stays
+    // the mesh's, which frees it with the mesh.
+    CqvCollection<CqvUV*>& records = topo.UVRecords();
+    for (CqvUV* uv : innerRecords) {
+        for (int i = records.GetCount() - 1; i >= 0; --i) {
+            if (records[i] == uv) {
+                records.Erase(i, i + 1);
+                delete uv;
+                break;
+            }
+        }
+    }
+    face->SetEdgeChain(loop);
+    face->UpdateUVCache();
+    mesh.SetGeometryChanged();
+    return true;
+}
+
 } // namespace
 
 void CsgTouchedElements::RecordAround(CsgMesh& mesh, CqvEdge* edge) {
@@ -218,9 +312,11 @@ void CsgTouchedElements::Record(CsgMesh& mesh, CqvFace* face) {
     m_corners.emplace_back(mesh.IndexOfFace(face), mesh.IndexOfVertex(face->halfEdge->origin));
     CqvCollection<CqvHalfEdge*> loop;
     face->GetHalfEdges(loop);
-    for (int i = 0; i < loop.GetCount(); ++i)
+    for (int i = 0; i < loop.GetCount(); ++i) {
         m_sharp.push_back({mesh.IndexOfVertex(loop[i]->origin), mesh.IndexOfVertex(loop[i]->twin->origin),
-                           loop[i]->edge->sharp});
+                           loop[i]->edge->sharp, loop[i]->edge->selected});
+        m_selectedCorners.emplace_back(mesh.IndexOfVertex(loop[i]->origin), loop[i]->origin->selected);
+    }
 }
 
 void CsgTouchedElements::Restore(CsgMesh& mesh) const {
@@ -232,9 +328,14 @@ void CsgTouchedElements::Restore(CsgMesh& mesh) const {
         CqvVertex* to = mesh.GetVertex(s.to);
         if (from == nullptr || to == nullptr)
             continue;
-        if (CqvEdge* edge = FindEdgeBetween(from, to))
+        if (CqvEdge* edge = FindEdgeBetween(from, to)) {
             edge->sharp = s.sharp;
+            edge->selected = s.selected;
+        }
     }
+    for (const auto& [corner, selected] : m_selectedCorners)
+        if (CqvVertex* vertex = mesh.GetVertex(corner))
+            vertex->selected = selected;
 }
 
 CsgSplitAction::CsgSplitAction(CsgMesh* mesh, CqvFace* face, const CqvCollection<CqvVect3<double>>& path)
@@ -315,6 +416,7 @@ void CsgSplitAction::SplitFace(CqvVertex* first, CqvVertex* second) {
     m_faceWasSelected = face->selected;
     m_faceFirstCorner = mesh.IndexOfVertex(face->halfEdge->origin);
     m_touched.Record(mesh, face);
+    m_split = RecordFaceSplit(mesh, face);
     const int before = mesh.GetFaceCount();
     if (m_path.GetCount() > 0)
         mesh.SplitFaceAlongPath(face, first, second, m_path);
@@ -376,18 +478,19 @@ void CsgSplitAction::Undo() {
         return;
     CsgMesh& mesh = *m_mesh;
     if (m_createdFace != -1) {
-        CqvCollection<CqvFace*> pair;
-        pair.Add(mesh.GetFace(m_face));
-        pair.Add(mesh.GetFace(m_createdFace));
-        if (!mesh.MergeFaces(pair)) {
-            CsgMeshEditNotices::SendRedo(m_mesh);
-            return;
+        if (!JoinSplitFace(mesh, m_split, m_face, m_createdFace)) {
+            CqvCollection<CqvFace*> pair;
+            pair.Add(mesh.GetFace(m_face));
+            pair.Add(mesh.GetFace(m_createdFace));
+            if (!mesh.MergeFaces(pair)) {
+                CsgMeshEditNotices::SendRedo(m_mesh);
+                return;
+            }
+            CsgMeshOrder::MoveFaceTo(mesh, mesh.GetFace(mesh.GetFaceCount() - 1), m_face);
         }
-        CqvFace* merged = mesh.GetFace(mesh.GetFaceCount() - 1);
-        CsgMeshOrder::MoveFaceTo(mesh, merged, m_face);
-        CsgMeshOrder::StartFaceAt(mesh, merged, mesh.GetVertex(m_faceFirstCorner));
-        mesh.SetFaceSelected(m_face, m_faceWasSelected);
+        CsgMeshOrder::StartFaceAt(mesh, mesh.GetFace(m_face), mesh.GetVertex(m_faceFirstCorner));
     }
+    const bool joined = m_createdFace != -1;
     const bool sameEdge = m_first.IsEdgeEnd() && m_first.edge == m_second.edge;
     if (sameEdge) {
         if (m_first.createdEdge != -1 || m_second.createdEdge != -1) {
@@ -411,6 +514,9 @@ void CsgSplitAction::Undo() {
         end->createdEdge = -1;
     }
     m_createdFace = -1;
+    // After the edge merges, which build the faces beside them anew.
+    if (joined)
+        mesh.SetFaceSelected(m_face, m_faceWasSelected);
     m_touched.Restore(mesh);
     mesh.SetUnedited(m_savedUnedited);
     CsgMeshEditNotices::SendUndo(GetKernel(), m_mesh);

@@ -33,13 +33,15 @@ struct CsgSplitEnd {
 };
 
 // What a split changes beside the new elements, by index: the first corners
-// of the faces around it (splits and merges start loops anew) and the sharp
-// flags of their edges (a face merge recomputes them).
+// of the faces around it (splits and merges start loops anew), the sharp
+// flags of their edges (a face merge recomputes them) and the selection of
+// their edges and corners.
 class CsgTouchedElements {
 public:
     void Clear() {
         m_corners.clear();
         m_sharp.clear();
+        m_selectedCorners.clear();
     }
     // The faces on both sides of the edge.
     void RecordAround(CsgMesh& mesh, CqvEdge* edge);
@@ -48,12 +50,24 @@ public:
 
 private:
     std::vector<std::pair<int, int>> m_corners;
-    // Ends of an edge and its flag.
+    // Ends of an edge and its flags.
     struct Sharp {
         int from, to;
-        bool sharp;
+        bool sharp, selected;
     };
     std::vector<Sharp> m_sharp;
+    // The corners' selection: merging edges back can clear it.
+    std::vector<std::pair<int, bool>> m_selectedCorners;
+};
+
+// The mesh as a face split found it, by index: the split appends its edges,
+// inner vertices, texture records and face, and changes the face's loop only.
+// Taking those back needs no face merge, which refuses a face with no
+// neighbour (a lone quad) and dissolves straight corners.
+struct CsgFaceSplitRecord {
+    int edgeCount = -1;
+    int vertexCount = -1;
+    std::vector<int> loop; // the face's edges in loop order
 };
 
 class CsgSplitAction : public CsgKernelAction {
@@ -100,6 +114,7 @@ private:
     bool m_faceWasSelected = false;
     int m_faceFirstCorner = -1;
     CsgTouchedElements m_touched;
+    CsgFaceSplitRecord m_split;
     bool m_savedUnedited = true;
 };
 

@@ -42,9 +42,17 @@ void CsgTranslateTransformedAction::Move(const CqvVect3<double>& offset, bool un
         }
         if (auto* locatorObject = dynamic_cast<CsgLocator*>(object)) {
             if (CqvLocator* locator = locatorObject->GetLocator()) {
-                locator->m_x += offset.x;
-                locator->m_y += offset.y;
-                locator->m_z += offset.z;
+                const auto point = m_pointsBefore.find(object);
+                if (undoing && point != m_pointsBefore.end()) {
+                    locator->m_x = point->second.x;
+                    locator->m_y = point->second.y;
+                    locator->m_z = point->second.z;
+                } else {
+                    m_pointsBefore[object] = CqvVect3<double>(locator->m_x, locator->m_y, locator->m_z);
+                    locator->m_x += offset.x;
+                    locator->m_y += offset.y;
+                    locator->m_z += offset.z;
+                }
                 locator->m_hasPosition = true;
             }
         }

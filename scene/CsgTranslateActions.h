@@ -26,6 +26,8 @@ private:
     // Each object's transform before the move: an undo gives it back exactly,
     // where moving back by the offset could round.
     std::map<CsgTransformed*, CsgTransformParams> m_before;
+    // A locator's document point before the move, for the same reason.
+    std::map<CsgTransformed*, CqvVect3<double>> m_pointsBefore;
 };
 
 class CsgTranslateVerticesAction : public CsgManipDragAction {

@@ -228,6 +228,9 @@ void CmdbAddMarkerAction::Do() {
     if (locator == nullptr || locator->GetLocatorId() == -1)
         return;
     CqvMarkerDatabase& markers = kernel->GetDatabase()->GetMarkerDatabase();
+    m_replaced.reset();
+    if (const CqvMarker* existing = kernel->GetMarker(m_shotId, m_entityId))
+        m_replaced = *existing;
     CqvMarker marker(m_position.x, m_position.y);
     marker.residual = 0.0;
     markers.Set(marker, kLayer, kFrame, m_shotId, locator->GetLocatorId());
@@ -241,6 +244,12 @@ void CmdbAddMarkerAction::Undo() {
     if (locator == nullptr || locator->GetLocatorId() == -1)
         return;
     CqvMarkerDatabase& markers = kernel->GetDatabase()->GetMarkerDatabase();
+    if (m_replaced) {
+        markers.Set(*m_replaced, kLayer, kFrame, m_shotId, locator->GetLocatorId());
+        markers.Sort();
+        PublishEntities(true, {m_entityId});
+        return;
+    }
     markers.Remove(kLayer, kFrame, m_shotId, locator->GetLocatorId());
     markers.Sort();
     PublishEntities(false, {m_entityId});

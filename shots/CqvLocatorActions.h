@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CqvEntity;
@@ -113,6 +114,9 @@ private:
     CqvVect2<double> m_position;
     std::int32_t m_shotId;
     std::int32_t m_entityId;
+    // The marker the locator already had in the shot, which Do replaced:
+    // undo gives it back instead of leaving none.
+    std::optional<CqvMarker> m_replaced;
 };
 
 class CmdbMoveMarkerAction : public CsgLocatorAction {

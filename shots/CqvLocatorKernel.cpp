@@ -393,6 +393,9 @@ void CqvLocatorKernel::AddMarker(const CqvVect2<double>& position, std::int32_t 
     CqvDatabase* database = GetDatabase();
     if (database == nullptr)
         return;
+    // A second marker of the locator in the shot would replace the first.
+    if (GetMarker(shotId, entityId) != nullptr)
+        return;
     const CsgLocator* locator = GetLocator(entityId);
     const bool calibration = locator != nullptr && locator->IsComputed();
     if (ProgressiveCalibration() && calibration) {

@@ -10,6 +10,7 @@
 #include "scene/CsgMesh.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -76,6 +77,14 @@ inline CsgMesh* MakeMesh(Shape shape) {
     }
     Decorate(topo);
     return mesh;
+}
+
+// A path of points, as the split tools hand it over.
+inline CqvCollection<CqvVect3<double>> PathOf(std::initializer_list<CqvVect3<double>> points) {
+    CqvCollection<CqvVect3<double>> out;
+    for (const auto& p : points)
+        out.Add(p);
+    return out;
 }
 
 // Order, positions, flags, material ids, corner texture coordinates and the

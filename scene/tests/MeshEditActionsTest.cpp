@@ -74,12 +74,7 @@ CqvEdge* EdgeOf(CsgMesh& mesh, int a, int b) {
     return FindEdgeBetween(mesh.GetVertex(a), mesh.GetVertex(b));
 }
 using Points = CqvCollection<CqvVect3<double>>;
-Points PathOf(std::initializer_list<CqvVect3<double>> points) {
-    Points out;
-    for (const auto& p : points)
-        out.Add(p);
-    return out;
-}
+using meshact::PathOf;
 
 CqvCollection<CsgMesh*> One(CsgMesh& mesh) {
     CqvCollection<CsgMesh*> out;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <random>
@@ -18,6 +19,7 @@ struct Op {
     bool add = true;
     std::int32_t root = 0; // 0: a delete of an id that names nothing
     std::int32_t formerParent = 0;
+    std::size_t formerIndex = 0;
     bool select = false;
 };
 
@@ -48,7 +50,9 @@ struct Model {
         op.formerParent = parent[op.root];
         if (op.formerParent != 0) {
             auto& siblings = children[op.formerParent];
-            siblings.erase(std::find(siblings.begin(), siblings.end(), op.root));
+            const auto at = std::find(siblings.begin(), siblings.end(), op.root);
+            op.formerIndex = static_cast<std::size_t>(at - siblings.begin());
+            siblings.erase(at);
             parent[op.root] = 0;
         }
         for (std::int32_t id : ids)
@@ -58,7 +62,9 @@ struct Model {
         if (op.root == 0)
             return;
         if (!op.add && op.formerParent != 0) {
-            children[op.formerParent].push_back(op.root);
+            auto& siblings = children[op.formerParent];
+            siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(op.formerIndex, siblings.size())),
+                            op.root);
             parent[op.root] = op.formerParent;
         }
         std::vector<std::int32_t> ids;

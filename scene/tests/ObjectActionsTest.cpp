@@ -141,7 +141,7 @@ TEST_F(ObjectActions, AnAddWithoutChildrenOwnsOnlyItsEntity) {
     delete b;
 }
 
-TEST_F(ObjectActions, DeletedChildComesBackAsTheLastChildOfItsGroup) {
+TEST_F(ObjectActions, DeletedChildComesBackAtItsIndexInItsGroup) {
     CountedGroup* top = MakeTree();
     auto* c = new CountedObject(ledger);
     c->SetParent(top);
@@ -159,7 +159,7 @@ TEST_F(ObjectActions, DeletedChildComesBackAsTheLastChildOfItsGroup) {
 
     doc->recorder.Clear();
     doc->Actions().Undo(1, false);
-    EXPECT_EQ(Children(top), (std::vector<CsgTransformed*>{b, c, a}));
+    EXPECT_EQ(Children(top), (std::vector<CsgTransformed*>{a, b, c}));
     EXPECT_EQ(a->GetId(), aId);
     EXPECT_EQ(doc->Database().GetEntity(aId), a);
     EXPECT_EQ(doc->Database().GetEntity(grandchild->GetId()), grandchild);
@@ -170,7 +170,7 @@ TEST_F(ObjectActions, DeletedChildComesBackAsTheLastChildOfItsGroup) {
     doc->Actions().Redo(1);
     EXPECT_EQ(Children(top), (std::vector<CsgTransformed*>{b, c}));
     doc->Actions().Undo(1, false);
-    EXPECT_EQ(Children(top), (std::vector<CsgTransformed*>{b, c, a}));
+    EXPECT_EQ(Children(top), (std::vector<CsgTransformed*>{a, b, c}));
     std::vector<CqvString> labels;
     doc->Actions().ListUndoLabels(labels, 1);
     EXPECT_EQ(labels, std::vector<CqvString>{"Add Object"});

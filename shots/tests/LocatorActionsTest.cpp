@@ -1,6 +1,7 @@
 #include "LocatorKernelSupport.h"
 
 #include "database/CqvPointConstraint.h"
+#include "shots/CqvLocatorActions.h"
 #include "scene/CsgAddEntityNotifier.h"
 #include "scene/CsgRemoveEntityNotifier.h"
 
@@ -158,6 +159,30 @@ TEST_F(LocatorActionsTest, AddMarkerActionPublishesAndUndoes) {
     doc.Actions().UndoGroup(0, false);
     EXPECT_EQ(doc.locators.GetMarker(shot2, id), nullptr);
     EXPECT_NE(doc.locators.GetMarker(shot1, id), nullptr);
+}
+
+// A locator holds one marker per shot. The kernel's add refuses a second
+// one there, as the marker tool does; an add action that replaces a marker
+// all the same gives the older one back on undo.
+TEST_F(LocatorActionsTest, AddingAMarkerWhereOneIsKeepsTheOlderOne) {
+    const std::int32_t id = doc.AddLocator(2, {shot1, shot2});
+    const CqvMarker older = *doc.locators.GetMarker(shot2, id);
+    const int undoSteps = doc.Actions().GetUndoCount();
+    doc.locators.AddMarker(CqvVect2<double>(70.0, 80.0), shot2, id);
+    EXPECT_EQ(doc.Actions().GetUndoCount(), undoSteps);
+    ASSERT_NE(doc.locators.GetMarker(shot2, id), nullptr);
+    EXPECT_EQ(doc.locators.GetMarker(shot2, id)->x, older.x);
+
+    doc.locators.PerformAction(new CmdbAddMarkerAction(CqvVect2<double>(70.0, 80.0), shot2, id), false);
+    EXPECT_EQ(doc.locators.GetMarker(shot2, id)->x, 70.0);
+    doc.Actions().Undo(1, false);
+    const CqvMarker* back = doc.locators.GetMarker(shot2, id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->x, older.x);
+    EXPECT_EQ(back->y, older.y);
+    EXPECT_EQ(back->residual, older.residual);
+    doc.Actions().Redo(1);
+    EXPECT_EQ(doc.locators.GetMarker(shot2, id)->x, 70.0);
 }
 
 } // namespace
