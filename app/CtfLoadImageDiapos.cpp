@@ -7,6 +7,7 @@
 #include "foundation/PathUtils.h"
 #include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvStatusNotifier.h"
+#include "toolkit/CqvToolEvent.h"
 
 #include <algorithm>
 
@@ -48,6 +49,23 @@ void CtfLoadImageDiapos::AddToSelection(std::int32_t shotId) {
 
 bool CtfLoadImageDiapos::IsSelected(std::int32_t shotId) {
     return selected.count(shotId) != 0;
+}
+
+void CtfLoadImageDiapos::OnButtonDown(const CqvToolEvent& event) {
+    CqvTool::OnButtonDown(event);
+    const std::uint32_t flags = event.GetFlags();
+    if (!(flags & CqvToolEvent::kLeft))
+        return;
+    std::vector<std::int32_t> ids;
+    const std::int32_t shotId = HitTest(event.GetPosition(), ids);
+    if (!(flags & CqvToolEvent::kCtrl)) {
+        selected.clear();
+        if (shotId > 0)
+            selected.insert(shotId);
+    } else if (shotId > 0 && !selected.erase(shotId)) {
+        selected.insert(shotId);
+    }
+    Invalidate();
 }
 
 std::vector<std::int32_t> CtfLoadImageDiapos::GetIds() const {

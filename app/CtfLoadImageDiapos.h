@@ -39,6 +39,8 @@ public:
     bool IsSelected(std::int32_t shotId) override;
     CqvKernel* GetKernel() override { return kernel; }
     CqvPreferences* GetPreferences() override { return preferences; }
+    // A click selects the photograph under it; Ctrl+click adds or removes it.
+    void OnButtonDown(const CqvToolEvent& event) override;
 
 private:
     CqvKernel* kernel;

@@ -9,6 +9,8 @@
 #include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
+#include "platform/win/CpfInputState.h"
+#include "platform/win/CpfWnd.h"
 #include "toolkit/CgdWidgetGroup.h"
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvWidgetServer.h"
@@ -119,6 +121,45 @@ TEST_F(LoadImageDiaposTest, IdsFollowSortedPathsAndContinueAfterRemovals) {
     strip->RemoveSelectedImages();
     EXPECT_EQ(strip->GetImageWidth(), -1);
     EXPECT_EQ(strip->GetImageHeight(), -1);
+}
+
+TEST_F(LoadImageDiaposTest, ClickedPhotographsAreTheOnesRemoved) {
+    ASSERT_TRUE(strip->AddImages({Image("a.ppm", 32, 24), Image("b.ppm", 32, 24), Image("c.ppm", 32, 24),
+                                  Image("d.ppm", 32, 24)}));
+    const auto click = [this](const char* name, WPARAM keys) {
+        std::int32_t wanted = 0;
+        for (std::int32_t id : strip->GetIds())
+            if (std::string(strip->GetShot(id)->GetImagePath().ToCharString()).ends_with(std::string("/") + name))
+                wanted = id;
+        CqvRect cell;
+        ASSERT_TRUE(strip->GetThumbnailRect(wanted, cell));
+        strip->LogicalToClientRect(cell);
+        const CqvPoint p((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        CqvPoint screen = p;
+        strip->ClientToScreen(screen);
+        CpfInputState::GetInstance().SetCursorPos(POINT{screen.x, screen.y});
+        strip->GetWnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, pfMakePointParam(p.x, p.y));
+        strip->GetWnd()->SendMessage(WM_LBUTTONUP, keys, pfMakePointParam(p.x, p.y));
+    };
+    // A plain click replaces the selection; Ctrl+click adds, and takes out again.
+    click("a.ppm", 0);
+    click("b.ppm", 0);
+    strip->RemoveSelectedImages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.ppm", "c.ppm", "d.ppm"}));
+    click("a.ppm", 0);
+    click("d.ppm", MK_CONTROL);
+    click("c.ppm", MK_CONTROL);
+    click("a.ppm", MK_CONTROL);
+    strip->RemoveSelectedImages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.ppm"}));
+    // A click beside every cell selects nothing.
+    click("a.ppm", 0);
+    std::vector<std::int32_t> under;
+    ASSERT_EQ(strip->HitTest(CqvPoint(395, 195), under), 0);
+    strip->GetWnd()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, pfMakePointParam(395, 195));
+    strip->GetWnd()->SendMessage(WM_LBUTTONUP, 0, pfMakePointParam(395, 195));
+    strip->RemoveSelectedImages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.ppm"}));
 }
 
 TEST_F(LoadImageDiaposTest, AnotherSizeOrAnUnreadableFileIsRefused) {
