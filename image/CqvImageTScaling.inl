@@ -296,6 +296,95 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
     }
 }
 
+namespace qv::detail {
+
+// The sums of a kernel fill, two channel values at a time where SSE2 is
+// there; each lane adds its products in the same order as the scalar code, so
+// both give the same bits.
+struct PairSum {
+#if defined(__SSE2__)
+    __m128d v = _mm_setzero_pd();
+    void Add(const double* p, double w) { v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_set1_pd(w))); }
+    void Add(const double* p, const double* w) { v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_loadu_pd(w))); }
+    void Store(double* to) const { _mm_storeu_pd(to, v); }
+#else
+    double v[2] = {0, 0};
+    void Add(const double* p, double w) { v[0] += p[0] * w, v[1] += p[1] * w; }
+    void Add(const double* p, const double* w) { v[0] += p[0] * w[0], v[1] += p[1] * w[1]; }
+    void Store(double* to) const { to[0] = v[0], to[1] = v[1]; }
+#endif
+};
+
+// One source row, its channels as doubles, filtered across: value c of output
+// column i is the sum over the column's N taps of channel c times the tap's
+// weight, taps left to right.
+template <int N, int C>
+void FilterAcross(const double* row, const int* offsets, const double* weights, int columns, double* out) {
+    for (int i = 0; i < columns; ++i, offsets += N, weights += N, out += C) {
+        if constexpr (C == 1) {
+            // Two columns side by side, each in its own lane.
+            if (i + 1 < columns) {
+                double a[2 * N];
+                double w[2 * N];
+                for (int k = 0; k < N; ++k) {
+                    a[2 * k] = row[offsets[k]], a[2 * k + 1] = row[offsets[N + k]];
+                    w[2 * k] = weights[k], w[2 * k + 1] = weights[N + k];
+                }
+                PairSum s;
+                for (int k = 0; k < N; ++k)
+                    s.Add(a + 2 * k, w + 2 * k);
+                s.Store(out);
+                ++i, offsets += N, weights += N, ++out;
+                continue;
+            }
+            double s = 0;
+            for (int k = 0; k < N; ++k)
+                s += row[offsets[k]] * weights[k];
+            out[0] = s;
+        } else {
+            PairSum pairs[C / 2];
+            double odd = 0;
+            for (int k = 0; k < N; ++k) {
+                const double* p = row + offsets[k];
+                const double wk = weights[k];
+                for (int c = 0; c + 1 < C; c += 2)
+                    pairs[c / 2].Add(p + c, wk);
+                if constexpr (C % 2 == 1)
+                    odd += p[C - 1] * wk;
+            }
+            for (int c = 0; c + 1 < C; c += 2)
+                pairs[c / 2].Store(out + c);
+            if constexpr (C % 2 == 1)
+                out[C - 1] = odd;
+        }
+    }
+}
+
+// Filtered rows down: value v of the output row is the sum over the N rows of
+// the row weight times that row's value v, rows top to bottom, rounded into
+// the channel type.
+template <int N, class T>
+void FilterDown(const double* const* rows, const double* weights, std::size_t count, T* out) {
+    std::size_t v = 0;
+    double sums[2];
+    for (; v + 2 <= count; v += 2) {
+        PairSum s;
+        for (int k = 0; k < N; ++k)
+            s.Add(rows[k] + v, weights[k]);
+        s.Store(sums);
+        out[v] = FromSingleSum<T>(sums[0]);
+        out[v + 1] = FromSingleSum<T>(sums[1]);
+    }
+    for (; v < count; ++v) {
+        double s = 0;
+        for (int k = 0; k < N; ++k)
+            s += rows[k][v] * weights[k];
+        out[v] = FromSingleSum<T>(s);
+    }
+}
+
+} // namespace qv::detail
+
 template <class P>
 template <int N, void (*Weights)(float*, double, double)>
 void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, double h) const {
@@ -318,39 +407,62 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
             columnWeights[static_cast<std::size_t>(i) * N + k] = weights[N + k];
         }
     }
-    constexpr bool exactProducts = qv::detail::ExactWeightProducts<C>();
-    constexpr int kBlock = 4; // output pixels summed side by side
-    // Source rows as doubles, converted once while the window passes over
-    // them (exact for these channel types).
-    const std::size_t rowValues = static_cast<std::size_t>(width) * kChannels;
-    std::vector<double> realRows(exactProducts ? N * rowValues : 0);
-    int cachedRow[N];
-    std::fill(cachedRow, cachedRow + N, -1);
-    for (int j = 0; j < th; ++j) {
+    auto rowPlace = [&](int j, int* rowTaps, double* rowWeights) {
         const qv::detail::SamplePlace place = qv::detail::PlaceOf(y, h, j, th);
         const double t = -(half - 1) - place.fraction;
         Weights(weights, t, t);
-        const P* taps[N];
-        const double* realTaps[N] = {};
-        double rowWeights[N];
         for (int k = 0; k < N; ++k) {
-            const int r = qv::ClampIndex(place.whole - (half - 1) + k, height);
-            taps[k] = RowOf(r);
+            rowTaps[k] = qv::ClampIndex(place.whole - (half - 1) + k, height);
             rowWeights[k] = weights[k];
-            if constexpr (exactProducts) {
-                // The window's rows are N consecutive rows at most, so each
-                // keeps its own slot of the cache while the window needs it.
+        }
+    };
+
+    if constexpr (qv::detail::ExactWeightProducts<C>()) {
+        // Separable: each source row is filtered across once, then the output
+        // rows are filtered down from those. A channel value times a column
+        // weight is exact in double here, so this adds the window's products
+        // regrouped by row; the sum differs from the sampler's only in its
+        // last bits, below the single-precision step it is rounded through.
+        const std::size_t across = static_cast<std::size_t>(tw) * kChannels;
+        std::vector<int> offsets(columnTaps.size());
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+            offsets[k] = columnTaps[k] * kChannels;
+        std::vector<double> realRow(static_cast<std::size_t>(width) * kChannels);
+        // The window's rows are N consecutive rows at most, so each keeps its
+        // own slot while the window needs it.
+        std::vector<double> filtered(N * across);
+        int cachedRow[N];
+        std::fill(cachedRow, cachedRow + N, -1);
+        for (int j = 0; j < th; ++j) {
+            int rowTaps[N];
+            double rowWeights[N];
+            rowPlace(j, rowTaps, rowWeights);
+            const double* down[N];
+            for (int k = 0; k < N; ++k) {
+                const int r = rowTaps[k];
                 const std::size_t slot = static_cast<std::size_t>(r % N);
-                double* real = &realRows[slot * rowValues];
+                double* slotRow = &filtered[slot * across];
                 if (cachedRow[slot] != r) {
-                    const C* from = qv::detail::ChannelsOf(taps[k]);
-                    for (std::size_t v = 0; v < rowValues; ++v)
-                        real[v] = static_cast<double>(from[v]);
+                    const C* from = qv::detail::ChannelsOf(RowOf(r));
+                    for (std::size_t v = 0; v < realRow.size(); ++v)
+                        realRow[v] = static_cast<double>(from[v]);
+                    qv::detail::FilterAcross<N, kChannels>(realRow.data(), offsets.data(), columnWeights.data(),
+                                                           tw, slotRow);
                     cachedRow[slot] = r;
                 }
-                realTaps[k] = real;
+                down[k] = slotRow;
             }
+            qv::detail::FilterDown<N>(down, rowWeights, across, qv::detail::ChannelsOf(target.RowOf(j)));
         }
+        return;
+    }
+
+    // Wider channels: the products rounded one by one, as the sampler forms them.
+    constexpr int kBlock = 4; // output pixels summed side by side
+    for (int j = 0; j < th; ++j) {
+        int rowTaps[N];
+        double rowWeights[N];
+        rowPlace(j, rowTaps, rowWeights);
         P* out = target.RowOf(j);
         // Each sum runs over the rows, then the columns, in the sampler's
         // order; blocks of pixels only interleave independent sums.
@@ -364,22 +476,14 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
                 wcs[b] = &columnWeights[static_cast<std::size_t>(first + b) * N];
             }
             for (int jj = 0; jj < N; ++jj) {
-                const P* row = taps[jj];
-                const double* realRow = realTaps[jj];
+                const P* row = RowOf(rowTaps[jj]);
                 const double wr = rowWeights[jj];
                 for (int ii = 0; ii < N; ++ii) {
                     for (int b = 0; b < B; ++b) {
-                        if constexpr (exactProducts) {
-                            const double* p = realRow + static_cast<std::ptrdiff_t>(cols[b][ii]) * kChannels;
-                            const double both = wcs[b][ii] * wr;
-                            for (int c = 0; c < kChannels; ++c)
-                                sums[b][c] += p[c] * both;
-                        } else {
-                            const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
-                            const double wc = wcs[b][ii];
-                            for (int c = 0; c < kChannels; ++c)
-                                sums[b][c] += static_cast<double>(p[c]) * wc * wr;
-                        }
+                        const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
+                        const double wc = wcs[b][ii];
+                        for (int c = 0; c < kChannels; ++c)
+                            sums[b][c] += static_cast<double>(p[c]) * wc * wr;
                     }
                 }
             }
