@@ -220,23 +220,67 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
                     // single precision is exact: a pixel's three sums at once.
                     float* real = downReal.data();
                     const float wyReal = static_cast<float>(wy);
-                    for (int k = from; k < to; ++k) {
+                    int k = from;
+                    // Sixteen channel values at a time, the same sums lane by lane.
+                    const __m128i zero = _mm_setzero_si128();
+                    // (256 - wy) t + wy b, exact in 16 bits (at most 65280); a row
+                    // met exactly is only scaled.
+                    const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - wy));
+                    const __m128i take = _mm_set1_epi16(static_cast<short>(wy));
+                    auto store = [&](int at, __m128i lo, __m128i hi) {
+                        _mm_storeu_ps(real + at, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
+                        _mm_storeu_ps(real + at + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
+                        _mm_storeu_ps(real + at + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
+                        _mm_storeu_ps(real + at + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
+                    };
+                    if (wy == 0) {
+                        for (; k + 16 <= to; k += 16) {
+                            const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+                            store(k, _mm_unpacklo_epi8(zero, t8), _mm_unpackhi_epi8(zero, t8));
+                        }
+                    }
+                    for (; k + 16 <= to; k += 16) {
+                        const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+                        const __m128i b8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
+                        store(k,
+                              _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t8, zero), keep),
+                                            _mm_mullo_epi16(_mm_unpacklo_epi8(b8, zero), take)),
+                              _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t8, zero), keep),
+                                            _mm_mullo_epi16(_mm_unpackhi_epi8(b8, zero), take)));
+                    }
+                    for (; k < to; ++k) {
                         const float t = top[k];
                         real[k] = 256.0f * t + wyReal * (static_cast<float>(bottom[k]) - t);
                     }
                     const float* weightsAcross = acrossWeights.data();
-                    for (int i = 0; i < tw; ++i, out += 3) {
+                    auto blendAcross = [&](int i) {
                         const std::size_t n = static_cast<std::size_t>(i);
                         const __m128 l = _mm_loadu_ps(real + left[n]);
                         const __m128 r = _mm_loadu_ps(real + right[n]);
-                        const __m128 sum = _mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
-                                                      _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4)));
-                        const __m128i v = _mm_cvttps_epi32(sum);
+                        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
+                                                           _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4))));
+                    };
+                    int i = 0;
+                    // Two pixels at a time, four bytes each; every pixel's fourth
+                    // byte is overwritten by the next one, and the last pixel
+                    // writes only its own three.
+                    for (; i + 2 < tw; i += 2, out += 6) {
+                        const __m128i v = _mm_packs_epi32(blendAcross(i), blendAcross(i + 1));
+                        const __m128i bytes = _mm_packus_epi16(v, v);
+                        const std::uint32_t first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+                        const std::uint32_t second =
+                            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+                        std::memcpy(out, &first, 4);
+                        std::memcpy(out + 3, &second, 4);
+                    }
+                    for (; i < tw; ++i, out += 3) {
+                        const __m128i v = blendAcross(i);
                         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
                         const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-                        // Four bytes at once; the next pixel overwrites the
-                        // fourth, and the last pixel writes only its own.
-                        std::memcpy(out, &word, i + 1 < tw ? 4 : 3);
+                        if (i + 1 < tw)
+                            std::memcpy(out, &word, 4);
+                        else
+                            std::memcpy(out, &word, 3);
                     }
                     continue;
                 }
