@@ -257,8 +257,9 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
                         const std::size_t n = static_cast<std::size_t>(i);
                         const __m128 l = _mm_loadu_ps(real + left[n]);
                         const __m128 r = _mm_loadu_ps(real + right[n]);
-                        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
-                                                           _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4))));
+                        return _mm_cvttps_epi32(
+                            _mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
+                                       _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4))));
                     };
                     int i = 0;
                     // Two pixels at a time, four bytes each; every pixel's fourth
@@ -348,14 +349,26 @@ namespace qv::detail {
 struct PairSum {
 #if defined(__SSE2__)
     __m128d v = _mm_setzero_pd();
-    void Add(const double* p, double w) { v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_set1_pd(w))); }
-    void Add(const double* p, const double* w) { v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_loadu_pd(w))); }
-    void Store(double* to) const { _mm_storeu_pd(to, v); }
+    void Add(const double* p, double w) {
+        v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_set1_pd(w)));
+    }
+    void Add(const double* p, const double* w) {
+        v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_loadu_pd(w)));
+    }
+    void Store(double* to) const {
+        _mm_storeu_pd(to, v);
+    }
 #else
     double v[2] = {0, 0};
-    void Add(const double* p, double w) { v[0] += p[0] * w, v[1] += p[1] * w; }
-    void Add(const double* p, const double* w) { v[0] += p[0] * w[0], v[1] += p[1] * w[1]; }
-    void Store(double* to) const { to[0] = v[0], to[1] = v[1]; }
+    void Add(const double* p, double w) {
+        v[0] += p[0] * w, v[1] += p[1] * w;
+    }
+    void Add(const double* p, const double* w) {
+        v[0] += p[0] * w[0], v[1] += p[1] * w[1];
+    }
+    void Store(double* to) const {
+        to[0] = v[0], to[1] = v[1];
+    }
 #endif
 };
 
@@ -490,8 +503,8 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
                     const C* from = qv::detail::ChannelsOf(RowOf(r));
                     for (std::size_t v = 0; v < realRow.size(); ++v)
                         realRow[v] = static_cast<double>(from[v]);
-                    qv::detail::FilterAcross<N, kChannels>(realRow.data(), offsets.data(), columnWeights.data(),
-                                                           tw, slotRow);
+                    qv::detail::FilterAcross<N, kChannels>(realRow.data(), offsets.data(),
+                                                           columnWeights.data(), tw, slotRow);
                     cachedRow[slot] = r;
                 }
                 down[k] = slotRow;
