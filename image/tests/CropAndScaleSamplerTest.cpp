@@ -26,6 +26,7 @@ const Case kCases[] = {
     {61, 23, 0, 0, 61, 23, 122, 46},          // twice the size
     {61, 23, 3.25, 1.5, 40.5, 17.75, 37, 19}, // fractional crop
     {61, 23, -4.5, -3, 70, 30, 45, 21},       // reaching outside on every side
+    {61, 23, 60.5, 22, -61, -23, 29, 13},     // mirrored: positions run backwards
     {61, 23, 50, 15, 30, 20, 17, 9},          // mostly right of and below the image
     {61, 23, 0, 0, 61, 23, 7, 5},             // a fifth and less: kernels wider than the steps
     {1, 9, 0, 0, 1, 9, 5, 4},                 // one column
