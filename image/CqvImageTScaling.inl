@@ -233,13 +233,31 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
                         _mm_storeu_ps(real + at + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
                         _mm_storeu_ps(real + at + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
                     };
+                    // The next target row's source rows are fetched while this
+                    // one is blended: rows passed over break the hardware's
+                    // streaming.
+                    const unsigned char* nextTop = top;
+                    const unsigned char* nextBottom = bottom;
+                    if (j + 1 < th) {
+                        const qv::detail::SamplePlace next = qv::detail::PlaceOf(y, h, j + 1, th);
+                        int n0, n1;
+                        neighbours(next.whole, height, n0, n1);
+                        nextTop = qv::detail::ChannelsOf(RowOf(n0));
+                        // A row met exactly reads only its top row.
+                        const bool nextExact = static_cast<int>(next.fraction * 256 + 0.5) == 0;
+                        nextBottom = nextExact ? nextTop : qv::detail::ChannelsOf(RowOf(n1));
+                    }
                     if (wy == 0) {
                         for (; k + 16 <= to; k += 16) {
+                            _mm_prefetch(reinterpret_cast<const char*>(nextTop + k), _MM_HINT_T0);
+                            _mm_prefetch(reinterpret_cast<const char*>(nextBottom + k), _MM_HINT_T0);
                             const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
                             store(k, _mm_unpacklo_epi8(zero, t8), _mm_unpackhi_epi8(zero, t8));
                         }
                     }
                     for (; k + 16 <= to; k += 16) {
+                        _mm_prefetch(reinterpret_cast<const char*>(nextTop + k), _MM_HINT_T0);
+                        _mm_prefetch(reinterpret_cast<const char*>(nextBottom + k), _MM_HINT_T0);
                         const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
                         const __m128i b8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
                         store(k,
