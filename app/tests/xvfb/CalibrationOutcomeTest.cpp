@@ -383,10 +383,11 @@ TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
 }
 
 // The house photographed from eight places all around it (1600 x 1200,
-// focal length 1450 px, unknown to the program), its corners marked where
-// each photograph shows them with 0.5 px of noise, as the marker tool marks
-// them: with progressive calibration on, each marker recalibrates. F9 then
-// calibrates every shot, and what is saved is the truth.
+// focal length 1450 px, unknown to the program), its 30 corners of walls,
+// roof, door and windows marked where each photograph shows them with
+// 0.5 px of noise, as the marker tool marks them: with progressive
+// calibration on, each marker recalibrates. F9 then calibrates every shot,
+// and what is saved is the truth.
 class EightPlaces : public CalibrationOutcome, public ::testing::WithParamInterface<bool> {
 protected:
     static void SetUpTestSuite() {
@@ -410,6 +411,7 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
     std::string error;
     ASSERT_TRUE(tfhouse::ReadCameras(folder + "/cameras.txt", eight, error)) << error;
     ASSERT_EQ(eight.cameras.size(), 8u);
+    ASSERT_EQ(eight.corners.size(), 30u);
     StartWith(folder, eight);
     Doc().GetKernel().CsgKernel::GetPreferences()->SetProgressiveCalibration(GetParam());
 
@@ -430,6 +432,9 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
         }
     }
     WaitFor([&] { return !own.IsShowing(); });
+    // Every corner in two photographs or more, as a first project of the
+    // house has them: about 130 markers.
+    EXPECT_GE(MarkerCount(), 120u);
     const std::string text = CalibrateWithF9();
     ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
     EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
