@@ -35,6 +35,9 @@ constexpr int kMinimumComputedLocators = 8;
 constexpr int kMinimumMarkersPerShot = 7;
 // The quality of a shot whose camera is not calibrated.
 constexpr double kUncalibratedResidual = 10000.0;
+// The start focal length's factor of a retry after a poor run (and its
+// inverse).
+constexpr double kLongerStart = 1.5;
 
 constexpr std::int32_t kMsgCalibratedFirst = 15100100;
 constexpr std::int32_t kMsgCalibrated = 15100123;
@@ -544,8 +547,26 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     };
 
     double m = run(1.0, true);
-    if (mode == 0 && poor(m))
-        m = run(1.5, true);
+    if (mode == 0 && poor(m)) {
+        m = run(kLongerStart, true);
+        // A start focal length already too long only goes further off with
+        // a longer one: the shorter start is tried too, the better kept.
+        if (poor(m)) {
+            CsgCalibrator::Points longerPoints = points;
+            CsgCalibrator::Cameras longerCameras = cameras;
+            CsgCalibrator::Residuals longerResiduals = residuals;
+            const std::int32_t longerCode = code;
+            const double shorter = run(1.0 / kLongerStart, true);
+            if (shorter >= 0.0 && (m < 0.0 || shorter < m)) {
+                m = shorter;
+            } else {
+                points = std::move(longerPoints);
+                cameras = std::move(longerCameras);
+                residuals = std::move(longerResiduals);
+                code = longerCode;
+            }
+        }
+    }
     bool withoutConstraints = false;
     if (mode == 0 && poor(m) && HasGeometricConstraint(database)) {
         m = run(1.0, false);
