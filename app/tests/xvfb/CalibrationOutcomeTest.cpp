@@ -30,6 +30,7 @@
 
 #include <Eigen/Geometry>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -142,9 +143,10 @@ protected:
         if (std::chrono::steady_clock::now() - seenAt < std::chrono::milliseconds(800))
             return;
         answering = true;
-        const std::string picture = pictures + "/" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                                    std::to_string(++prompts) + ".png";
+        // A parameterised test's name holds a '/': one file per prompt all the same.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        const std::string picture = pictures + "/" + name + "-" + std::to_string(++prompts) + ".png";
         QProcess::execute("import", {"-window", "root", QString::fromStdString(picture)});
         shown.push_back(picture);
         const QList<QAbstractButton*> buttons = box->buttons();
