@@ -63,6 +63,7 @@ constexpr std::int32_t kMsgNoResiduals = 15100119;
 constexpr std::int32_t kMsgCancelled = 15100120;
 constexpr std::int32_t kMsgFailureCode = 15100121;
 constexpr std::int32_t kMsgPureRotation = 15100122;
+constexpr std::int32_t kMsgNotDetermined = 15100124;
 
 // The engine's answers that name a reason.
 constexpr std::int32_t kRunCancelled = 2;
@@ -71,6 +72,7 @@ constexpr std::int32_t kRunStartShotNotUsed = 6;
 constexpr std::int32_t kRunShotNotAdded = 10;
 constexpr std::int32_t kRunTooFewObservations = 16;
 constexpr std::int32_t kRunNoBaseline = CqvCalibDriver::kNoBaseline;
+constexpr std::int32_t kRunNotDetermined = CqvCalibDriver::kNotDetermined;
 // The largest residuals a success names.
 constexpr std::size_t kWorstShown = 3;
 // Markers whose spread across their line is below this share of the
@@ -159,6 +161,11 @@ CqvString CalibrationText(std::int32_t id) {
         return qvMessageText(id, "The photographs share no baseline: they were taken from one place (turned "
                                  "about one point), so the depths cannot be found. Take photographs from "
                                  "different places.");
+    case kMsgNotDetermined:
+        return qvMessageText(id, "The markers do not determine the cameras precisely: their positions could "
+                                 "be off by more than 1 % of the distance between them. Mark more points, "
+                                 "spread over the scene, in every photograph, and place the markers exactly "
+                                 "on them.");
     default:
         return qvMessageText(id, "");
     }
@@ -407,6 +414,9 @@ CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bo
         case kRunNoBaseline:
             AddLine(text, CalibrationText(kMsgPureRotation));
             break;
+        case kRunNotDetermined:
+            AddLine(text, CalibrationText(kMsgNotDetermined));
+            break;
         default:
             AddLine(text, qvFormatMessage(CalibrationText(kMsgFailureCode), {std::int64_t{code}}));
             break;
@@ -547,7 +557,8 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     };
 
     double m = run(1.0, true);
-    if (mode == 0 && poor(m)) {
+    // A cancelled run is not tried again.
+    if (mode == 0 && poor(m) && code != kRunCancelled) {
         m = run(kLongerStart, true);
         // A start focal length already too long only goes further off with
         // a longer one: the shorter start is tried too, the better kept.
@@ -568,7 +579,7 @@ void CsgKernel::Calibrate(std::int32_t mode) {
         }
     }
     bool withoutConstraints = false;
-    if (mode == 0 && poor(m) && HasGeometricConstraint(database)) {
+    if (mode == 0 && poor(m) && code != kRunCancelled && HasGeometricConstraint(database)) {
         m = run(1.0, false);
         withoutConstraints = !poor(m);
     }

@@ -320,6 +320,7 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
         {16, "a calibration needs at least 2 photographs with 8 points each"},
         {CsgCalibrator::kNotReprojected, "The calibration did not converge"},
         {18, "The photographs share no baseline: they were taken from one place"},
+        {19, "The markers do not determine the cameras precisely"},
         {99, "The calibration failed (code 99)."},
     };
     for (const auto& c : cases) {
@@ -336,6 +337,8 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
         ASSERT_EQ(doc.prompts.questions, std::vector<bool>{false});
         EXPECT_EQ(doc.prompts.texts[0].rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u);
         EXPECT_NE(doc.prompts.texts[0].find(c.reason), std::string::npos) << doc.prompts.texts[0];
+        // A cancelled run is not started again.
+        EXPECT_EQ(script.calls.size(), c.code == 2 ? 2u : 4u);
     }
     // A retry that succeeds is installed.
     script = Script{{1.0, 1.0}, {1, 0}, {}};
