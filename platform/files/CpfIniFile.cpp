@@ -2,8 +2,11 @@
 
 #include "platform/files/pfRegularFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -42,12 +45,26 @@ bool HasLineBreak(std::string_view s) {
 
 bool CpfIniFile::Read(const std::string& path, std::string* error) {
     m_sections.clear();
-    // A FIFO would block the start, a device never end.
+    m_refusedLarge = false;
+    // A FIFO would block the start, a device never end; a huge file would be
+    // read again at every look-up.
     std::string text;
     std::string why;
-    if (!pf::ReadRegularFile(path, text, why)) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
+        m_refusedLarge = true;
+    else if (pf::ReadRegularFile(path, text, why))
+        m_refusedLarge = text.size() > kMaxFileBytes;
+    else {
         if (error)
             *error = path + ": cannot be read: " + why;
+        return false;
+    }
+    if (m_refusedLarge) {
+        if (error)
+            *error = path + ": not read: larger than " + std::to_string(kMaxFileBytes) +
+                     " bytes, far more than any settings file holds; it is left as it is";
         return false;
     }
     Parse(text);
@@ -56,6 +73,7 @@ bool CpfIniFile::Read(const std::string& path, std::string* error) {
 
 void CpfIniFile::Parse(std::string_view text) {
     m_sections.clear();
+    m_refusedLarge = false;
     Section* current = nullptr;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -238,6 +256,11 @@ std::string CpfIniFile::ToText() const {
 }
 
 bool CpfIniFile::Write(const std::string& requested, std::string* error) const {
+    if (m_refusedLarge) {
+        if (error)
+            *error = requested + ": not written: the file was too large to read, and is kept as it is";
+        return false;
+    }
     // Only a regular file is replaced; through a symbolic link, its target.
     std::string path;
     std::string why;

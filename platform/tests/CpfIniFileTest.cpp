@@ -114,6 +114,49 @@ TEST(CpfIniFileTest, WritesAtomicallyAndReadsBack) {
     ::rmdir(folder.c_str());
 }
 
+// A settings file far larger than any the program writes is not read (every
+// look-up of a start would read it again) and never written over, so nothing
+// of it is lost; one within the bound is read as before.
+TEST(CpfIniFileTest, OversizedFileIsRefusedAndKept) {
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "registry.ini";
+    std::string big = "[Recent File List]\nFile1=/kept.tfp\n[Filler]\n";
+    while (big.size() <= CpfIniFile::kMaxFileBytes)
+        big += "key" + std::to_string(big.size()) + "=" + std::string(100, 'v') + "\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << big;
+    }
+    CpfIniFile ini;
+    std::string error;
+    EXPECT_FALSE(ini.Read(path, &error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_TRUE(ini.GetSections().empty());
+    EXPECT_TRUE(ini.SetString("Recent File List", "File1", "/new.tfp"));
+    error.clear();
+    EXPECT_FALSE(ini.Write(path, &error));
+    EXPECT_NE(error.find("kept as it is"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), big);
+
+    // Once parsed afresh the contents are the caller's own, and may be written.
+    ini.Parse("[A]\nk=v\n");
+    EXPECT_TRUE(ini.Write(path));
+    EXPECT_EQ(ReadAll(path), "[A]\nk=v\n");
+
+    // Just within the bound: read.
+    const std::string fits = "[A]\nk=" + std::string(CpfIniFile::kMaxFileBytes - 7, 'x') + "\n";
+    ASSERT_EQ(fits.size(), CpfIniFile::kMaxFileBytes);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << fits;
+    }
+    EXPECT_TRUE(ini.Read(path));
+    EXPECT_EQ(ini.GetString("A", "k", "", std::string::npos).size(), CpfIniFile::kMaxFileBytes - 7);
+    std::remove(path.c_str());
+    ::rmdir(folder.c_str());
+}
+
 // Python's configparser (the standard library's INI reader) reads our settings file.
 TEST(CpfIniFileTest, PythonConfigParserReadsOurFile) {
     if (std::system("python3 -c 'import configparser' > /dev/null 2>&1") != 0)
