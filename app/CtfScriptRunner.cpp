@@ -184,8 +184,12 @@ bool CtfScriptRunner::Load(const std::string& path, std::string& error) {
 }
 
 bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
-    m_lines.clear();
     m_next = 0;
+    return ParseText(text, m_lines, error);
+}
+
+bool CtfScriptRunner::ParseText(const std::string& text, std::vector<Line>& lines, std::string& error) {
+    lines.clear();
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -214,7 +218,7 @@ bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(number) + " \"" + line.text + "\": " + why;
             return false;
         }
-        m_lines.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
     return true;
 }
