@@ -34,7 +34,8 @@ while read -r name dirs; do
   log="$fuzz/logs/$name.log"
   if [ "$seconds" = 0 ]; then
     # shellcheck disable=SC2086
-    if "$fuzz/$name" -runs=0 -rss_limit_mb=2048 -timeout=25 $dirs > "$log" 2>&1; then
+    if "$fuzz/$name" -runs=0 -rss_limit_mb=2048 -timeout=25 -artifact_prefix="$fuzz/artifacts/$name-" \
+      $dirs > "$log" 2>&1; then
       echo "$name: corpus replayed"
     else
       echo "$name: FAILED (see $log)"

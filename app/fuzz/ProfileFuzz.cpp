@@ -17,17 +17,18 @@ namespace {
 
 const char* const kRecent = "Recent File List";
 
-// A settings folder of this process's own, under the temporary folder.
+// A settings folder of this process's own, under the temporary folder; kept
+// for the exit handler that removes it (never destroyed before it runs).
 const std::string& Home() {
-    static const std::string home = [] {
-        std::string folder = "/tmp/tfprofile-fuzz-XXXXXX";
-        if (::mkdtemp(folder.data()) == nullptr)
+    static const std::string* home = [] {
+        auto* folder = new std::string("/tmp/tfprofile-fuzz-XXXXXX");
+        if (::mkdtemp(folder->data()) == nullptr)
             std::abort();
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", folder->c_str(), 1);
         std::atexit([] { std::filesystem::remove_all(Home()); });
         return folder;
     }();
-    return home;
+    return *home;
 }
 
 bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
