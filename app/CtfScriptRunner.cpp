@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -209,10 +210,13 @@ bool CtfScriptRunner::ParseText(const std::string& text, std::vector<Line>& line
         if (verbEnd != std::string::npos) {
             const std::size_t restStart = line.text.find_first_not_of(" \t", verbEnd);
             line.rest = line.text.substr(restStart);
-            std::istringstream words(line.rest);
-            std::string word;
-            while (words >> word)
-                line.args.push_back(word);
+            // Words are parted as the verb is, so that the text after the
+            // first word ("field", "shot") starts where the second word does.
+            for (std::size_t at = 0; at < line.rest.size();) {
+                const std::size_t end = std::min(line.rest.find_first_of(" \t", at), line.rest.size());
+                line.args.push_back(line.rest.substr(at, end - at));
+                at = line.rest.find_first_not_of(" \t", end);
+            }
         }
         if (const std::string why = CheckLine(line); !why.empty()) {
             error = "line " + std::to_string(number) + " \"" + line.text + "\": " + why;

@@ -90,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const CqvString& file : recent)
         if (!(file == opened) && expected.size() < CqvApplication::kRecentFiles)
             expected.push_back(file);
+    // An entry that one line of the profile cannot hold (a carriage return
+    // inside it, left by an editor) is not written again.
+    std::erase_if(expected, [](const CqvString& file) {
+        return std::string(file.ToCharString()).find('\r') != std::string::npos;
+    });
     if (after != expected)
         std::abort();
 
