@@ -56,11 +56,7 @@ std::vector<std::string> Others(const CpfIniFile& profile) {
         for (const std::string& key : profile.GetKeys(section)) {
             if (section.empty() && Lower(key) == "preferences file")
                 continue;
-            std::string value = profile.GetString(section, key, "", std::string::npos);
-            // A carriage return left at a value's end is a line end once written.
-            while (!value.empty() && value.back() == '\r')
-                value.pop_back();
-            kept.push_back(section + "\n" + key + "\n" + value);
+            kept.push_back(section + "\n" + key + "\n" + profile.GetString(section, key, "", std::string::npos));
         }
     }
     return kept;

@@ -29,10 +29,13 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Blanks and tabs around a name or value go, and so do carriage returns at
+// its end: however many a line ends with, they are its line end, which
+// writing the file again would not keep.
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,38 @@ TEST(CpfIniFileTest, WritesAtomicallyAndReadsBack) {
     EXPECT_TRUE(again.RemoveSection("Recent Files"));
     ASSERT_TRUE(again.Write(path));
     EXPECT_EQ(ReadAll(path), "[Settings]\nSkin=Grey\n");
+    std::remove(path.c_str());
+    ::rmdir(folder.c_str());
+}
+
+// Carriage returns at a line's end, however many and wherever among the
+// blanks there, are its line end: a value reads the same once written again.
+TEST(CpfIniFileTest, ValuesReadTheSameOnceWrittenAgain) {
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "settings.ini";
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"k=plain\r\n", "plain"},
+        {"k=two returns\r\r\n", "two returns"},
+        {"k=\"quoted\"\r\r\n", "quoted"},
+        {"k=blank then return \r\n", "blank then return"},
+        {"k=return then blanks\r  \n", "return then blanks"},
+        {"k=in\rside\n", "in\rside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CpfIniFile ini;
+        ini.Parse(std::string("[S]\r\r\n") + c.line);
+        EXPECT_EQ(ini.GetString("S", "k", "?"), c.value);
+        ASSERT_TRUE(ini.Write(path));
+        CpfIniFile again;
+        ASSERT_TRUE(again.Read(path));
+        EXPECT_EQ(again.GetString("S", "k", "?"), c.value);
+        EXPECT_EQ(again.GetSections(), std::vector<std::string>{"S"});
+    }
     std::remove(path.c_str());
     ::rmdir(folder.c_str());
 }
