@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -38,6 +40,15 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
+}
+
+// The name as SameName compares it.
+std::string Folded(std::string_view s) {
+    std::string folded(s);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -77,40 +88,45 @@ bool CpfIniFile::Read(const std::string& path, std::string* error) {
 void CpfIniFile::Parse(std::string_view text) {
     m_sections.clear();
     m_refusedLarge = false;
-    Section* current = nullptr;
+    // Names seen so far, folded to lower case, so that each line is placed in
+    // constant time: a file of many keys or sections reads in linear time.
+    std::unordered_map<std::string, std::size_t> sections;
+    std::vector<std::unordered_set<std::string>> keys;
+    std::size_t current = 0;
+    bool inSection = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         line = Trim(line);
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close == std::string_view::npos) {
-                current = nullptr; // a broken header: its keys belong to no section
+                inSection = false; // a broken header: its keys belong to no section
                 continue;
             }
             const std::string_view name = Trim(line.substr(1, close - 1));
-            current = FindSection(name);
-            if (!current) {
+            const auto [at, added] = sections.emplace(Folded(name), m_sections.size());
+            if (added) {
                 m_sections.push_back(Section{std::string(name), {}});
-                current = &m_sections.back();
+                keys.emplace_back();
             }
+            current = at->second;
+            inSection = true;
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (!current || eq == std::string_view::npos)
+        if (!inSection || eq == std::string_view::npos)
             continue;
         const std::string_view key = Trim(line.substr(0, eq));
         if (key.empty())
             continue;
         // The first of repeated keys counts, as the profile calls find it first.
-        if (FindEntry(*current, key))
+        if (!keys[current].insert(Folded(key)).second)
             continue;
-        current->entries.push_back(Entry{std::string(key), std::string(Trim(line.substr(eq + 1)))});
+        m_sections[current].entries.push_back(Entry{std::string(key), std::string(Trim(line.substr(eq + 1)))});
     }
 }
 

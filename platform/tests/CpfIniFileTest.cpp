@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +189,24 @@ TEST(CpfIniFileTest, OversizedFileIsRefusedAndKept) {
     EXPECT_EQ(ini.GetString("A", "k", "", std::string::npos).size(), CpfIniFile::kMaxFileBytes - 7);
     std::remove(path.c_str());
     ::rmdir(folder.c_str());
+}
+
+// A file within the bound reads in time linear in its size, however many
+// keys and sections it holds (each look-up of a start reads it again).
+TEST(CpfIniFileTest, ManyKeysAndSectionsReadQuickly) {
+    std::string text = "[Keys]\n";
+    for (int i = 0; text.size() < CpfIniFile::kMaxFileBytes / 2; ++i)
+        text += "k" + std::to_string(i) + "=v\n";
+    for (int i = 0; text.size() < CpfIniFile::kMaxFileBytes - 16; ++i)
+        text += "[s" + std::to_string(i) + "]\n";
+    const auto start = std::chrono::steady_clock::now();
+    CpfIniFile ini;
+    ini.Parse(text);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 2.0);
+    EXPECT_EQ(ini.GetString("keys", "K7", ""), "v");
+    EXPECT_GT(ini.GetKeys("Keys").size(), 50000u);
+    EXPECT_GT(ini.GetSections().size(), 50000u);
 }
 
 // Python's configparser (the standard library's INI reader) reads our settings file.
