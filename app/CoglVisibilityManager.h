@@ -1,15 +1,20 @@
 // The OpenGL answer to texture extraction's visibility questions: it numbers
 // every face of the scene once, then keeps one off-screen face-number
-// rendering per shot being questioned.
+// rendering per shot being questioned. A gathered point whose pixel shows
+// another face clearly nearer the camera is hidden, whatever the window
+// around the pixel holds.
 #pragma once
 
 #include "texture/CsgVisibilityManager.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class CoglVisibilityBuffer;
+class CqvFace;
+class CsgMesh;
 class CtfScene;
 
 class CoglVisibilityManager : public CsgVisibilityManager {
@@ -57,7 +62,17 @@ private:
     CoglVisibilityBuffer* Find(CqvShot* shot) const;
     static bool Inside(CqvShot* shot, int x, int y);
 
+    // The depth of the plane of the face numbered id on the current shot's
+    // line of sight through image position (u, v); NaN when it has none.
+    double DepthAt(std::int32_t id, double u, double v) const;
+
     CtfScene* m_scene;
+    // The face of each number and its mesh, number 1 first.
+    std::vector<std::pair<CqvFace*, CsgMesh*>> m_numberedFaces;
+    // The current shot's projection to camera coordinates and intrinsics
+    // (fx, skew, cx, fy, cy).
+    double m_view[12] = {};
+    double m_intrinsic[5] = {};
     std::map<std::uintptr_t, CoglVisibilityBuffer*> m_buffers;
     CqvShot* m_current = nullptr;
     bool m_numbered = false;
