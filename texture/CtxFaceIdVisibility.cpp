@@ -440,6 +440,11 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     thread_local std::vector<CqvFace*> around;
     around.clear();
     vertex->GetFacesIntoVector(around);
+    // The pixel itself first: most questions end there.
+    const std::uint32_t at = frame->IdAt(x, y);
+    for (const CqvFace* face : around)
+        if (face != nullptr && at != 0 && m_faceIds[SlotOf(face)].second == at)
+            return true;
     for (const CqvFace* face : around)
         if (face != nullptr && SeenNear(*frame, m_faceIds[SlotOf(face)].second, x, y))
             return true;
