@@ -125,7 +125,9 @@ double CoglVisibilityManager::DepthAt(std::int32_t id, double u, double v) const
     }
     double d[3];
     tx::RayOf(m_intrinsic, u, v, d);
-    return tx::PlaneHitOnRay(tri[0], tri[1], tri[2], d);
+    double plane[4];
+    tx::PlaneOf(tri[0], tri[1], tri[2], plane);
+    return tx::PlaneDepthOnRay(plane, d);
 }
 
 void CoglVisibilityManager::BeginShot(CqvTxShot_Itf* shot) {

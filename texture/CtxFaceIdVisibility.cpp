@@ -276,6 +276,7 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
             m_kept.erase(kept);
         Render(*frame);
     }
+    ComputePlanes(*frame);
     if (shot == m_current)
         m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
@@ -395,25 +396,38 @@ template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, 
 
 } // namespace
 
-double CtxFaceIdVisibility::DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const {
-    if (id == 0 || id > m_firstTriangle.size() || m_firstTriangle[id - 1] == UINT32_MAX ||
-        !(frame.view.k[0] != 0.0) || !(frame.view.k[3] != 0.0))
-        return std::nan("");
-    const Triangle& tri = m_triangles[m_firstTriangle[id - 1]];
-    double corners[3][3], d[3];
-    for (int c = 0; c < 3; ++c)
-        tx::ToCameraSpace(frame.view.m, tri.p[c], corners[c]);
-    // The frame's pixel (x, y) samples image position (x, y).
-    tx::RayOf(frame.view.k, x, y, d);
-    return tx::PlaneHitOnRay(corners[0], corners[1], corners[2], d);
+void CtxFaceIdVisibility::ComputePlanes(Frame& frame) const {
+    const std::size_t count = m_faceList.size();
+    frame.planes.resize(4 * count);
+    const auto job = [&](int t, int workers) {
+        for (std::size_t id = static_cast<std::size_t>(t); id < count;
+             id += static_cast<std::size_t>(workers)) {
+            double* plane = frame.planes.data() + 4 * id;
+            if (m_firstTriangle[id] == UINT32_MAX) {
+                std::fill_n(plane, 4, 0.0);
+                continue;
+            }
+            const Triangle& tri = m_triangles[m_firstTriangle[id]];
+            double a[3], b[3], c[3];
+            tx::ToCameraSpace(frame.view.m, tri.p[0], a);
+            tx::ToCameraSpace(frame.view.m, tri.p[1], b);
+            tx::ToCameraSpace(frame.view.m, tri.p[2], c);
+            tx::PlaneOf(a, b, c, plane);
+        }
+    };
+    const int workers =
+        static_cast<int>(std::clamp<std::size_t>(count / 4096, 1, static_cast<std::size_t>(m_threadCount)));
+    RunWorkers(workers, [&](int t) { job(t, workers); });
 }
 
-bool CtxFaceIdVisibility::HidesPoint(const Frame& frame, std::uint32_t seen, const CqvVect3<double>& point,
-                                     int x, int y) const {
-    const double world[3] = {point.x, point.y, point.z};
-    double p[3];
-    tx::ToCameraSpace(frame.view.m, world, p);
-    return tx::NearerBy(DepthAt(frame, seen, x, y), p[2], frame.view.k[0]);
+double CtxFaceIdVisibility::DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const {
+    if (id == 0 || 4 * static_cast<std::size_t>(id) > frame.planes.size() || !(frame.view.k[0] != 0.0) ||
+        !(frame.view.k[3] != 0.0))
+        return std::nan("");
+    double d[3];
+    // The frame's pixel (x, y) samples image position (x, y).
+    tx::RayOf(frame.view.k, x, y, d);
+    return tx::PlaneDepthOnRay(frame.planes.data() + 4 * (static_cast<std::size_t>(id) - 1), d);
 }
 
 bool CtxFaceIdVisibility::HidesFace(const Frame& frame, std::uint32_t seen, std::uint32_t own, int x,
@@ -440,15 +454,24 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     thread_local std::vector<CqvFace*> around;
     around.clear();
     vertex->GetFacesIntoVector(around);
+    thread_local std::vector<std::uint32_t> ids;
+    ids.clear();
+    for (const CqvFace* face : around)
+        if (face != nullptr)
+            if (const std::uint32_t id = m_faceIds[SlotOf(face)].second; id != 0)
+                ids.push_back(id);
     // The pixel itself first: most questions end there.
     const std::uint32_t at = frame->IdAt(x, y);
-    for (const CqvFace* face : around)
-        if (face != nullptr && at != 0 && m_faceIds[SlotOf(face)].second == at)
-            return true;
-    for (const CqvFace* face : around)
-        if (face != nullptr && SeenNear(*frame, m_faceIds[SlotOf(face)].second, x, y))
-            return true;
-    return false;
+    if (at != 0 && std::find(ids.begin(), ids.end(), at) != ids.end())
+        return true;
+    // Then the window, for the faces that the pixel's face does not hide.
+    if (at != 0)
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [&](std::uint32_t id) { return HidesFace(*frame, at, id, x, y); }),
+                  ids.end());
+    return !ids.empty() && AnyInWindow(*frame, x, y, [&](std::uint32_t seen) {
+        return std::find(ids.begin(), ids.end(), seen) != ids.end();
+    });
 }
 
 bool CtxFaceIdVisibility::IsFaceVisibleInBuffer(int width, int height, CsgVisibilityBuffer* buffer,
@@ -505,10 +528,32 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
         return false;
     // The photograph's sample at the position reads the pixels around it:
     // none of them may show a surface in front of the point.
+    const double* k = frame->view.k;
+    const double* planes = frame->planes.data();
+    // Nearer than limit on the line of sight through (dx, dy, 1): the
+    // plane's depth offset / (n . d) in (0, limit), without dividing.
+    double limit = -1.0;
     for (int r = std::max(0, py - 1); r <= std::min(py + 1, frame->height - 1); ++r)
         for (int c = std::max(0, px - 1); c <= std::min(px + 1, frame->width - 1); ++c) {
             const std::uint32_t seen = frame->IdAt(c, r);
-            if (seen != 0 && seen != id && HidesPoint(*frame, seen, point, c, r))
+            if (seen == 0 || seen == id || 4 * static_cast<std::size_t>(seen) > frame->planes.size())
+                continue;
+            if (limit < 0.0) {
+                const double world[3] = {point.x, point.y, point.z};
+                double camera[3];
+                tx::ToCameraSpace(frame->view.m, world, camera);
+                if (!(camera[2] > 0.0) || !(k[0] > 0.0) || !(k[3] != 0.0))
+                    break;
+                limit = camera[2] * (1.0 - tx::kOccluderPixels / k[0]);
+            }
+            // The frame's pixel (c, r) samples image position (c, r).
+            double d[3];
+            tx::RayOf(k, c, r, d);
+            const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
+            const double nd = plane[0] * d[0] + plane[1] * d[1] + plane[2];
+            const double reach = limit * nd;
+            if (nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
+                         : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach)
                 return false;
         }
     return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });

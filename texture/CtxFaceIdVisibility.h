@@ -85,6 +85,9 @@ public:
         int width = 0, height = 0;
         View view;
         tx::LargeVector<std::uint32_t> ids;
+        // Per face, in id order, its plane in camera coordinates (see
+        // tx::PlaneOf).
+        std::vector<double> planes;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
             return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
@@ -144,10 +147,8 @@ private:
     // The depth of face id's plane on the line of sight of pixel (x, y);
     // NaN when it has none there.
     double DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const;
-    // Whether face id seen, drawn at pixel (x, y), stands in front of the
-    // world point there.
-    bool HidesPoint(const Frame& frame, std::uint32_t seen, const CqvVect3<double>& point, int x,
-                    int y) const;
+    // Each face's plane in the frame's camera coordinates.
+    void ComputePlanes(Frame& frame) const;
     // Whether face id seen stands in front of face id own at pixel (x, y).
     bool HidesFace(const Frame& frame, std::uint32_t seen, std::uint32_t own, int x, int y) const;
     // Whether face id own counts as seen at pixel (x, y): drawn there, or

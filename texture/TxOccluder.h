@@ -20,16 +20,22 @@ inline void ToCameraSpace(const double m[12], const double p[3], double out[3]) 
         out[r] = m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
 }
 
-// Where the plane through a, b, c meets the line from the camera centre
-// (the origin) through d, as a multiple of d; NaN when it does not meet it
-// in front of the camera or the triangle is degenerate.
-inline double PlaneHitOnRay(const double a[3], const double b[3], const double c[3], const double d[3]) {
+// The plane through a, b, c as normal (plane[0..2]) and offset (plane[3],
+// the normal's product with a).
+inline void PlaneOf(const double a[3], const double b[3], const double c[3], double plane[4]) {
     const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    const double nd = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
-    const double na = n[0] * a[0] + n[1] * a[1] + n[2] * a[2];
-    const double s = na / nd;
+    plane[0] = u[1] * v[2] - u[2] * v[1];
+    plane[1] = u[2] * v[0] - u[0] * v[2];
+    plane[2] = u[0] * v[1] - u[1] * v[0];
+    plane[3] = plane[0] * a[0] + plane[1] * a[1] + plane[2] * a[2];
+}
+
+// Where the plane meets the line from the camera centre (the origin)
+// through d, as a multiple of d; NaN when it does not meet it in front of
+// the camera or the plane is degenerate.
+inline double PlaneDepthOnRay(const double plane[4], const double d[3]) {
+    const double s = plane[3] / (plane[0] * d[0] + plane[1] * d[1] + plane[2] * d[2]);
     return std::isfinite(s) && s > 0.0 ? s : std::nan("");
 }
 
