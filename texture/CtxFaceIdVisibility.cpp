@@ -454,16 +454,17 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     thread_local std::vector<CqvFace*> around;
     around.clear();
     vertex->GetFacesIntoVector(around);
+    // The pixel itself first: most questions end there.
+    const std::uint32_t at = frame->IdAt(x, y);
+    const CqvFace* drawn = frame->FaceOf(at);
+    if (drawn != nullptr && std::find(around.begin(), around.end(), drawn) != around.end())
+        return true;
     thread_local std::vector<std::uint32_t> ids;
     ids.clear();
     for (const CqvFace* face : around)
         if (face != nullptr)
             if (const std::uint32_t id = m_faceIds[SlotOf(face)].second; id != 0)
                 ids.push_back(id);
-    // The pixel itself first: most questions end there.
-    const std::uint32_t at = frame->IdAt(x, y);
-    if (at != 0 && std::find(ids.begin(), ids.end(), at) != ids.end())
-        return true;
     // Then the window, for the faces that the pixel's face does not hide.
     if (at != 0)
         ids.erase(std::remove_if(ids.begin(), ids.end(),
@@ -485,7 +486,9 @@ bool CtxFaceIdVisibility::IsFaceVisibleInBuffer(int width, int height, CsgVisibi
 
 bool CtxFaceIdVisibility::IsFaceVisible(CqvShot* shot, CqvFace* face, int x, int y) {
     const Frame* frame = Find(shot, x, y);
-    return frame != nullptr && face != nullptr && SeenNear(*frame, m_faceIds[SlotOf(face)].second, x, y);
+    if (frame == nullptr || face == nullptr)
+        return false;
+    return frame->At(x, y) == face || SeenNear(*frame, m_faceIds[SlotOf(face)].second, x, y);
 }
 
 bool CtxFaceIdVisibility::IsBackground(CqvShot* shot, int x, int y) {
@@ -532,7 +535,7 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
     const double* planes = frame->planes.data();
     // Nearer than limit on the line of sight through (dx, dy, 1): the
     // plane's depth offset / (n . d) in (0, limit), without dividing.
-    double limit = -1.0;
+    double limit = -1.0, fx = 0.0, fy = 0.0;
     for (int r = std::max(0, py - 1); r <= std::min(py + 1, frame->height - 1); ++r)
         for (int c = std::max(0, px - 1); c <= std::min(px + 1, frame->width - 1); ++c) {
             const std::uint32_t seen = frame->IdAt(c, r);
@@ -543,14 +546,17 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
                 double camera[3];
                 tx::ToCameraSpace(frame->view.m, world, camera);
                 if (!(camera[2] > 0.0) || !(k[0] > 0.0) || !(k[3] != 0.0))
-                    break;
+                    return frame->IdAt(px, py) == id ||
+                           AnyInWindow(*frame, px, py, [id](std::uint32_t s) { return s == id; });
                 limit = camera[2] * (1.0 - tx::kOccluderPixels / k[0]);
+                fx = 1.0 / k[0];
+                fy = 1.0 / k[3];
             }
             // The frame's pixel (c, r) samples image position (c, r).
-            double d[3];
-            tx::RayOf(k, c, r, d);
+            const double dy = (r - k[4]) * fy;
+            const double dx = (c - k[2] - k[1] * dy) * fx;
             const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
-            const double nd = plane[0] * d[0] + plane[1] * d[1] + plane[2];
+            const double nd = plane[0] * dx + plane[1] * dy + plane[2];
             const double reach = limit * nd;
             if (nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
                          : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach)
