@@ -105,29 +105,51 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
 }
 
 double CoglVisibilityManager::DepthAt(std::int32_t id, double u, double v) const {
-    if (id <= 0 || static_cast<std::size_t>(id) > m_numberedFaces.size() || !(m_intrinsic[0] != 0.0) ||
+    if (id <= 0 || 4 * static_cast<std::size_t>(id) > m_planes.size() || !(m_intrinsic[0] != 0.0) ||
         !(m_intrinsic[3] != 0.0))
         return std::nan("");
-    const auto& [face, mesh] = m_numberedFaces[static_cast<std::size_t>(id) - 1];
-    std::vector<CqvVertex*> corners;
-    face->GetVerticesInto(corners);
-    if (corners.size() < 3)
-        return std::nan("");
-    const CqvMatrix4 world = mesh->GetWorldMatrix();
-    double tri[3][3];
-    for (int c = 0; c < 3; ++c) {
-        const CqvVertex* vertex = corners[static_cast<std::size_t>(c)];
-        const double local[3] = {vertex->x, vertex->y, vertex->z};
-        double w[3];
-        for (int r = 0; r < 3; ++r)
-            w[r] = world(r, 0) * local[0] + world(r, 1) * local[1] + world(r, 2) * local[2] + world(r, 3);
-        tx::ToCameraSpace(m_view, w, tri[c]);
-    }
     double d[3];
     tx::RayOf(m_intrinsic, u, v, d);
-    double plane[4];
-    tx::PlaneOf(tri[0], tri[1], tri[2], plane);
-    return tx::PlaneDepthOnRay(plane, d);
+    return tx::PlaneDepthOnRay(m_planes.data() + 4 * (static_cast<std::size_t>(id) - 1), d);
+}
+
+void CoglVisibilityManager::ComputePlanes() {
+    // The corners in the world once per run: the meshes stay where they
+    // are while the shots are questioned.
+    if (m_worldTriangles.size() != 9 * m_numberedFaces.size()) {
+        m_worldTriangles.assign(9 * m_numberedFaces.size(), std::nan(""));
+        std::vector<CqvVertex*> corners;
+        const CsgMesh* placed = nullptr;
+        CqvMatrix4 world;
+        for (std::size_t i = 0; i < m_numberedFaces.size(); ++i) {
+            const auto& [face, mesh] = m_numberedFaces[i];
+            if (mesh != placed) {
+                world = mesh->GetWorldMatrix();
+                placed = mesh;
+            }
+            corners.clear();
+            face->GetVerticesInto(corners);
+            if (corners.size() < 3)
+                continue;
+            double* tri = m_worldTriangles.data() + 9 * i;
+            for (int c = 0; c < 3; ++c) {
+                const CqvVertex* vertex = corners[static_cast<std::size_t>(c)];
+                for (int r = 0; r < 3; ++r)
+                    tri[3 * c + r] = world(r, 0) * vertex->x + world(r, 1) * vertex->y +
+                                     world(r, 2) * vertex->z + world(r, 3);
+            }
+        }
+    }
+    m_planes.resize(4 * m_numberedFaces.size());
+    for (std::size_t i = 0; i < m_numberedFaces.size(); ++i) {
+        const double* tri = m_worldTriangles.data() + 9 * i;
+        double a[3], b[3], c[3];
+        tx::ToCameraSpace(m_view, tri, a);
+        tx::ToCameraSpace(m_view, tri + 3, b);
+        tx::ToCameraSpace(m_view, tri + 6, c);
+        // A face without corners has a plane of NaN, which meets no line.
+        tx::PlaneOf(a, b, c, m_planes.data() + 4 * i);
+    }
 }
 
 void CoglVisibilityManager::BeginShot(CqvTxShot_Itf* shot) {
@@ -144,6 +166,7 @@ void CoglVisibilityManager::BeginShot(CqvTxShot_Itf* shot) {
     const CqvMatrix23 k = camera.GetIntrinsic();
     const double intrinsic[5] = {k.a00, k.a01, k.a02, k.a11, k.a12};
     std::copy(intrinsic, intrinsic + 5, m_intrinsic);
+    ComputePlanes();
     CreateBuffer(m_current, m_current->GetImageWidth(), m_current->GetImageHeight());
 }
 

@@ -65,6 +65,8 @@ private:
     // The depth of the plane of the face numbered id on the current shot's
     // line of sight through image position (u, v); NaN when it has none.
     double DepthAt(std::int32_t id, double u, double v) const;
+    // The faces' planes in the current shot's camera coordinates.
+    void ComputePlanes();
 
     CtfScene* m_scene;
     // The face of each number and its mesh, number 1 first.
@@ -73,6 +75,9 @@ private:
     // (fx, skew, cx, fy, cy).
     double m_view[12] = {};
     double m_intrinsic[5] = {};
+    // Per numbered face three corners in the world, and its plane in the
+    // current shot's camera coordinates (see tx::PlaneOf).
+    std::vector<double> m_worldTriangles, m_planes;
     std::map<std::uintptr_t, CoglVisibilityBuffer*> m_buffers;
     CqvShot* m_current = nullptr;
     bool m_numbered = false;
