@@ -511,31 +511,48 @@ void CqvTextureExtractor::SharpenAllWeights(double sigma) {
     }
 }
 
-void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
-                                              const CqvVect3<double>& p, WeightMap& weights) const {
+namespace {
+
+// The raw weight of every shot at a point of the face: seen(w, shot) for a
+// shot in front of the face with a finite weight, behind(shot) for a shot
+// behind it, in shot order.
+template <class Seen, class Behind>
+void PointShotWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2, const CqvVect3<double>& p,
+                      const CqvCollection<CqvTxShot_Itf*>& shots, Seen seen, Behind behind) {
     const CqvVect3<double> nf = face->GetNormal();
     CqvVect3<double> n =
         face->GetVertexNormal(0) * c0 + face->GetVertexNormal(1) * c1 + face->GetVertexNormal(2) * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
-    WeightMap raw;
-    double sum = 0.0, smallest = 0.0;
-    for (int s = 0; s < m_shots.GetCount(); ++s) {
-        const CqvTxShot_Itf* shot = m_shots[s];
+    for (int s = 0; s < shots.GetCount(); ++s) {
+        const CqvTxShot_Itf* shot = shots[s];
         const CqvVect3<double> d = shot->GetDirectionToCamera(p);
         if (d.Dot(nf) > 0.0) {
             const double dist = Length(d);
             const double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(blended) / dist;
-            if (!std::isfinite(w))
-                continue;
+            if (std::isfinite(w))
+                seen(w, s);
+        } else {
+            behind(s);
+        }
+    }
+}
+
+} // namespace
+
+void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                                              const CqvVect3<double>& p, WeightMap& weights) const {
+    WeightMap raw;
+    double sum = 0.0, smallest = 0.0;
+    PointShotWeights(
+        face, c0, c1, c2, p, m_shots,
+        [&](double w, int s) {
             raw[w] = s;
             sum += w;
             smallest = std::min(smallest, w);
-        } else {
-            weights[0.0] = s;
-        }
-    }
+        },
+        [&](int s) { weights[0.0] = s; });
     NormaliseWeights(raw, sum, smallest, weights);
 }
 
@@ -558,28 +575,15 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
     weights.resize(2 * static_cast<std::size_t>(shots) + 1);
     sharpened.resize(weights.size());
     int rawCount = 0, count = 0;
-    const CqvVect3<double> nf = face->GetNormal();
-    CqvVect3<double> n =
-        face->GetVertexNormal(0) * c0 + face->GetVertexNormal(1) * c1 + face->GetVertexNormal(2) * c2;
-    const double length = Length(n);
-    n = length > 0.0 ? n * (1.0 / length) : nf;
-    const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
     double sum = 0.0, smallest = 0.0;
-    for (int s = 0; s < shots; ++s) {
-        const CqvTxShot_Itf* shot = m_shots[s];
-        const CqvVect3<double> d = shot->GetDirectionToCamera(p);
-        if (d.Dot(nf) > 0.0) {
-            const double dist = Length(d);
-            const double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(blended) / dist;
-            if (!std::isfinite(w))
-                continue;
+    PointShotWeights(
+        face, c0, c1, c2, p, m_shots,
+        [&](double w, int s) {
             AssignFlat(raw.data(), rawCount, w, s);
             sum += w;
             smallest = std::min(smallest, w);
-        } else {
-            AssignFlat(weights.data(), count, 0.0, s);
-        }
-    }
+        },
+        [&](int s) { AssignFlat(weights.data(), count, 0.0, s); });
     NormaliseWeights(std::span<const std::pair<double, int>>(raw.data(), static_cast<std::size_t>(rawCount)),
                      sum, smallest, [&](double w, int shot) { AssignFlat(weights.data(), count, w, shot); });
     if (sigma != 0.0 && count > 0) {
