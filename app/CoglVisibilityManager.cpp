@@ -2,13 +2,18 @@
 
 #include "app/CoglVisibilityBuffer.h"
 #include "app/CtfScene.h"
+#include "database/CqvCamera.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
+#include "foundation/CqvDisto1Camera.h"
 #include "mesh/CqvFace.h"
+#include "mesh/CqvVertex.h"
 #include "scene/CsgMesh.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CtxShot.h"
+#include "texture/TxOccluder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,11 +51,14 @@ bool CoglVisibilityManager::NumberFaces() {
     if (total > kMaxFaces)
         return false;
     std::int32_t id = 1;
+    m_numberedFaces.clear();
     for (CsgMesh* mesh : meshes) {
         CqvCollection<CqvFace*>& faces = mesh->GetTopoMesh().Faces();
         for (int i = 0; i < faces.GetCount(); ++i)
-            if (faces[i] != nullptr)
+            if (faces[i] != nullptr) {
                 faces[i]->index = id++;
+                m_numberedFaces.emplace_back(faces[i], mesh);
+            }
     }
     return true;
 }
@@ -64,7 +72,7 @@ bool CoglVisibilityManager::Inside(CqvShot* shot, int x, int y) {
     return shot != nullptr && x >= 0 && y >= 0 && x < shot->GetImageWidth() && y < shot->GetImageHeight();
 }
 
-bool CoglVisibilityManager::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
+bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTxFace3D_Itf* face,
                                       const CqvVect2<double>& imagePosition) {
     const auto* unfolded = dynamic_cast<const CqvTxFace2D*>(face);
     if (unfolded == nullptr || m_current == nullptr)
@@ -73,14 +81,93 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>&, const CqvTxFace3D
     // Truncation of a position far outside any image must not overflow.
     if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9))
         return false;
-    return IsFaceVisible(m_current, unfolded->GetFace(), static_cast<int>(x), static_cast<int>(y));
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    CqvFace* own = unfolded->GetFace();
+    if (own == nullptr || !IsFaceVisible(m_current, own, px, py))
+        return false;
+    // The photograph's sample at the position reads the pixels around it:
+    // none of them may show a surface in front of the point.
+    const CoglVisibilityBuffer* buffer = Find(m_current);
+    const double scale = buffer->IsScaled() ? buffer->GetScale() : 1.0;
+    const int cx = static_cast<int>(px * scale), cy = static_cast<int>(py * scale);
+    const double world[3] = {point.x, point.y, point.z};
+    double camera[3];
+    tx::ToCameraSpace(m_view, world, camera);
+    for (int r = cy - 1; r <= cy + 1; ++r)
+        for (int c = cx - 1; c <= cx + 1; ++c) {
+            const std::int32_t seen = buffer->GetIdAt(c, r);
+            // The port's pixel (c, r) samples image position ((c, r) + 0.5) / scale.
+            if (seen > 0 && seen != own->index &&
+                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2], m_intrinsic[0]))
+                return false;
+        }
+    return true;
+}
+
+double CoglVisibilityManager::DepthAt(std::int32_t id, double u, double v) const {
+    if (id <= 0 || 4 * static_cast<std::size_t>(id) > m_planes.size() || !(m_intrinsic[0] != 0.0) ||
+        !(m_intrinsic[3] != 0.0))
+        return std::nan("");
+    double d[3];
+    tx::RayOf(m_intrinsic, u, v, d);
+    return tx::PlaneDepthOnRay(m_planes.data() + 4 * (static_cast<std::size_t>(id) - 1), d);
+}
+
+void CoglVisibilityManager::ComputePlanes() {
+    // The corners in the world once per run: the meshes stay where they
+    // are while the shots are questioned.
+    if (m_worldTriangles.size() != 9 * m_numberedFaces.size()) {
+        m_worldTriangles.assign(9 * m_numberedFaces.size(), std::nan(""));
+        std::vector<CqvVertex*> corners;
+        const CsgMesh* placed = nullptr;
+        CqvMatrix4 world;
+        for (std::size_t i = 0; i < m_numberedFaces.size(); ++i) {
+            const auto& [face, mesh] = m_numberedFaces[i];
+            if (mesh != placed) {
+                world = mesh->GetWorldMatrix();
+                placed = mesh;
+            }
+            corners.clear();
+            face->GetVerticesInto(corners);
+            if (corners.size() < 3)
+                continue;
+            double* tri = m_worldTriangles.data() + 9 * i;
+            for (int c = 0; c < 3; ++c) {
+                const CqvVertex* vertex = corners[static_cast<std::size_t>(c)];
+                for (int r = 0; r < 3; ++r)
+                    tri[3 * c + r] = world(r, 0) * vertex->x + world(r, 1) * vertex->y +
+                                     world(r, 2) * vertex->z + world(r, 3);
+            }
+        }
+    }
+    m_planes.resize(4 * m_numberedFaces.size());
+    for (std::size_t i = 0; i < m_numberedFaces.size(); ++i) {
+        const double* tri = m_worldTriangles.data() + 9 * i;
+        double a[3], b[3], c[3];
+        tx::ToCameraSpace(m_view, tri, a);
+        tx::ToCameraSpace(m_view, tri + 3, b);
+        tx::ToCameraSpace(m_view, tri + 6, c);
+        // A face without corners has a plane of NaN, which meets no line.
+        tx::PlaneOf(a, b, c, m_planes.data() + 4 * i);
+    }
 }
 
 void CoglVisibilityManager::BeginShot(CqvTxShot_Itf* shot) {
     auto* extraction = dynamic_cast<CtxShot*>(shot);
     m_current = extraction != nullptr ? extraction->GetShot() : nullptr;
-    if (m_current != nullptr)
-        CreateBuffer(m_current, m_current->GetImageWidth(), m_current->GetImageHeight());
+    if (m_current == nullptr)
+        return;
+    CqvDisto1Camera camera;
+    CqvCamera(m_current->GetCamera()).GetDisto1Camera(camera, -1);
+    const CqvMatrix34& m = camera.GetProjectionMatrix();
+    const double view[12] = {m.a00, m.a01, m.a02, m.a03, m.a10, m.a11,
+                             m.a12, m.a13, m.a20, m.a21, m.a22, m.a23};
+    std::copy(view, view + 12, m_view);
+    const CqvMatrix23 k = camera.GetIntrinsic();
+    const double intrinsic[5] = {k.a00, k.a01, k.a02, k.a11, k.a12};
+    std::copy(intrinsic, intrinsic + 5, m_intrinsic);
+    ComputePlanes();
+    CreateBuffer(m_current, m_current->GetImageWidth(), m_current->GetImageHeight());
 }
 
 void CoglVisibilityManager::EndShot(CqvTxShot_Itf*) {

@@ -1,15 +1,20 @@
 // The OpenGL answer to texture extraction's visibility questions: it numbers
 // every face of the scene once, then keeps one off-screen face-number
-// rendering per shot being questioned.
+// rendering per shot being questioned. A gathered point whose pixel shows
+// another face clearly nearer the camera is hidden, whatever the window
+// around the pixel holds.
 #pragma once
 
 #include "texture/CsgVisibilityManager.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class CoglVisibilityBuffer;
+class CqvFace;
+class CsgMesh;
 class CtfScene;
 
 class CoglVisibilityManager : public CsgVisibilityManager {
@@ -57,7 +62,22 @@ private:
     CoglVisibilityBuffer* Find(CqvShot* shot) const;
     static bool Inside(CqvShot* shot, int x, int y);
 
+    // The depth of the plane of the face numbered id on the current shot's
+    // line of sight through image position (u, v); NaN when it has none.
+    double DepthAt(std::int32_t id, double u, double v) const;
+    // The faces' planes in the current shot's camera coordinates.
+    void ComputePlanes();
+
     CtfScene* m_scene;
+    // The face of each number and its mesh, number 1 first.
+    std::vector<std::pair<CqvFace*, CsgMesh*>> m_numberedFaces;
+    // The current shot's projection to camera coordinates and intrinsics
+    // (fx, skew, cx, fy, cy).
+    double m_view[12] = {};
+    double m_intrinsic[5] = {};
+    // Per numbered face three corners in the world, and its plane in the
+    // current shot's camera coordinates (see tx::PlaneOf).
+    std::vector<double> m_worldTriangles, m_planes;
     std::map<std::uintptr_t, CoglVisibilityBuffer*> m_buffers;
     CqvShot* m_current = nullptr;
     bool m_numbered = false;

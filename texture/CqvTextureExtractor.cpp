@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iostream>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -510,46 +511,103 @@ void CqvTextureExtractor::SharpenAllWeights(double sigma) {
     }
 }
 
-void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
-                                              const CqvVect3<double>& p, WeightMap& weights) const {
+namespace {
+
+// The raw weight of every shot at a point of the face: seen(w, shot) for a
+// shot in front of the face with a finite weight, behind(shot) for a shot
+// behind it, in shot order.
+template <class Seen, class Behind>
+void PointShotWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2, const CqvVect3<double>& p,
+                      const CqvCollection<CqvTxShot_Itf*>& shots, Seen seen, Behind behind) {
     const CqvVect3<double> nf = face->GetNormal();
     CqvVect3<double> n =
         face->GetVertexNormal(0) * c0 + face->GetVertexNormal(1) * c1 + face->GetVertexNormal(2) * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
-    WeightMap raw;
-    double sum = 0.0, smallest = 0.0;
-    for (int s = 0; s < m_shots.GetCount(); ++s) {
-        const CqvTxShot_Itf* shot = m_shots[s];
+    for (int s = 0; s < shots.GetCount(); ++s) {
+        const CqvTxShot_Itf* shot = shots[s];
         const CqvVect3<double> d = shot->GetDirectionToCamera(p);
         if (d.Dot(nf) > 0.0) {
             const double dist = Length(d);
             const double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(blended) / dist;
-            if (!std::isfinite(w))
-                continue;
+            if (std::isfinite(w))
+                seen(w, s);
+        } else {
+            behind(s);
+        }
+    }
+}
+
+} // namespace
+
+void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                                              const CqvVect3<double>& p, WeightMap& weights) const {
+    WeightMap raw;
+    double sum = 0.0, smallest = 0.0;
+    PointShotWeights(
+        face, c0, c1, c2, p, m_shots,
+        [&](double w, int s) {
             raw[w] = s;
             sum += w;
             smallest = std::min(smallest, w);
-        } else {
-            weights[0.0] = s;
-        }
-    }
+        },
+        [&](int s) { weights[0.0] = s; });
     NormaliseWeights(raw, sum, smallest, weights);
 }
 
 void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                                              const CqvVect3<double>& p, double sigma,
                                              std::vector<unsigned char>& record) const {
-    WeightMap weights;
-    ComputePointWeights(face, c0, c1, c2, p, weights);
-    SharpenWeights(weights, sigma);
     record.assign(2 * static_cast<std::size_t>(m_shots.GetCount()), 0);
-    for (const auto& [w, s] : weights) {
+    EncodeTexelWeights(face, c0, c1, c2, p, sigma, record.data());
+}
+
+void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                                             const CqvVect3<double>& p, double sigma,
+                                             unsigned char* record) const {
+    // ComputePointWeights and SharpenWeights on maps held in place: a
+    // texel's record costs no allocation. Entries are kept, ordered and
+    // overwritten as the maps' operator[] does.
+    const int shots = m_shots.GetCount();
+    thread_local std::vector<std::pair<double, int>> raw, weights, sharpened;
+    raw.resize(static_cast<std::size_t>(shots) + 1);
+    weights.resize(2 * static_cast<std::size_t>(shots) + 1);
+    sharpened.resize(weights.size());
+    int rawCount = 0, count = 0;
+    double sum = 0.0, smallest = 0.0;
+    PointShotWeights(
+        face, c0, c1, c2, p, m_shots,
+        [&](double w, int s) {
+            AssignFlat(raw.data(), rawCount, w, s);
+            sum += w;
+            smallest = std::min(smallest, w);
+        },
+        [&](int s) { AssignFlat(weights.data(), count, 0.0, s); });
+    NormaliseWeights(std::span<const std::pair<double, int>>(raw.data(), static_cast<std::size_t>(rawCount)),
+                     sum, smallest, [&](double w, int shot) { AssignFlat(weights.data(), count, w, shot); });
+    if (sigma != 0.0 && count > 0) {
+        double total = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const double r = (1.0 - weights[i].first) / sigma;
+            sharpened[i] = {std::exp(-0.5 * r * r), weights[i].second};
+            total += sharpened[i].first;
+        }
+        if (total > 0.0) {
+            const int gathered = count;
+            count = 0;
+            thread_local std::vector<std::pair<double, int>> out;
+            out.resize(weights.size());
+            for (int i = 0; i < gathered; ++i)
+                AssignFlat(out.data(), count, sharpened[i].first / total, sharpened[i].second);
+            std::copy_n(out.begin(), count, weights.begin());
+        }
+    }
+    for (int i = 0; i < count; ++i) {
         int d1, d2;
-        GetWeightDigits(w, d1, d2);
-        record[2 * static_cast<std::size_t>(s)] = static_cast<unsigned char>(d1);
-        record[2 * static_cast<std::size_t>(s) + 1] = static_cast<unsigned char>(d2);
+        GetWeightDigits(weights[i].first, d1, d2);
+        record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
+        record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
     }
 }
 
@@ -997,15 +1055,16 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
 
 int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     // Per face: its bounds and one cell per texel of them, filled at the
-    // first shot that sees the texel.
+    // first shot that sees the texel: a filled flag, then two digits per shot.
+    const std::size_t cellSize = 1 + 2 * static_cast<std::size_t>(m_shots.GetCount());
     std::vector<TexelBounds> bounds(static_cast<std::size_t>(m_faces.GetCount()));
-    std::vector<std::vector<std::vector<unsigned char>>> cells(bounds.size());
+    std::vector<std::vector<unsigned char>> cells(bounds.size());
     for (int f : faces) {
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
         bounds[f] = g.bounds;
-        cells[f].resize(static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+        cells[f].resize(cellSize * static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
                         static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
     }
     for (int s = 0; s < m_shots.GetCount(); ++s) {
@@ -1018,11 +1077,13 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             const std::size_t at = static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
                                    static_cast<std::size_t>(i - box.minX);
             (void)g;
-            std::vector<unsigned char>& record = cells[f][at];
-            if (record.empty())
-                EncodeTexelWeights(m_faces[f], 1.0 - a - b, a, b, p, 0.1, record);
-            const int d1 = record[2 * static_cast<std::size_t>(s)];
-            const int d2 = record[2 * static_cast<std::size_t>(s) + 1];
+            unsigned char* cell = cells[f].data() + cellSize * at;
+            if (cell[0] == 0) {
+                cell[0] = 1;
+                EncodeTexelWeights(m_faces[f], 1.0 - a - b, a, b, p, 0.1, cell + 1);
+            }
+            const int d1 = cell[1 + 2 * static_cast<std::size_t>(s)];
+            const int d2 = cell[2 + 2 * static_cast<std::size_t>(s)];
             const float weight = static_cast<float>((10 * d1 + d2) * 0.01);
             return weight == 0.0f ? 0.01f : weight;
         };

@@ -117,6 +117,9 @@ public:
     void EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                             const CqvVect3<double>& p, double sigma,
                             std::vector<unsigned char>& record) const;
+    // The same into 2 bytes per shot at record, which must start zeroed.
+    void EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                            const CqvVect3<double>& p, double sigma, unsigned char* record) const;
 
 private:
     // Texel-space corners, bounds and sample geometry of one face.

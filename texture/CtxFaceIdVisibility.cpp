@@ -8,6 +8,7 @@
 #include "scene/CsgMesh.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CtxShot.h"
+#include "texture/TxOccluder.h"
 #include "texture/TxWorkers.h"
 
 #include <algorithm>
@@ -109,9 +110,12 @@ void CtxFaceIdVisibility::Gather() {
             auto& entry = m_faceIds[SlotOf(faces[f])];
             if (entry.first == nullptr) {
                 m_faceList.push_back(faces[f]);
+                m_firstTriangle.push_back(UINT32_MAX);
                 entry = {faces[f], static_cast<std::uint32_t>(m_faceList.size())};
             }
             const std::uint32_t id = entry.second;
+            if (corners.size() >= 3 && m_firstTriangle[id - 1] == UINT32_MAX)
+                m_firstTriangle[id - 1] = static_cast<std::uint32_t>(m_triangles.size());
             // A polygon is drawn as the fan of its first corner.
             for (std::size_t k = 2; k < corners.size(); ++k) {
                 Triangle tri{id, {}};
@@ -272,6 +276,7 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
             m_kept.erase(kept);
         Render(*frame);
     }
+    ComputePlanes(*frame);
     if (shot == m_current)
         m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
@@ -389,24 +394,57 @@ template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, 
     return false;
 }
 
-bool FaceInFrame(const CtxFaceIdVisibility::Frame& frame, const CqvFace* face, int x, int y) {
-    if (face == nullptr)
-        return false;
-    if (frame.At(x, y) == face)
-        return true;
-    // Ids already seen not to be the face are not looked up again.
-    std::uint32_t other = 0;
-    return AnyInWindow(frame, x, y, [&](std::uint32_t id) {
-        if (id == other)
-            return false;
-        if (frame.FaceOf(id) == face)
-            return true;
-        other = id;
-        return false;
-    });
+} // namespace
+
+void CtxFaceIdVisibility::ComputePlanes(Frame& frame) const {
+    const std::size_t count = m_faceList.size();
+    frame.planes.resize(4 * count);
+    const auto job = [&](int t, int workers) {
+        for (std::size_t id = static_cast<std::size_t>(t); id < count;
+             id += static_cast<std::size_t>(workers)) {
+            double* plane = frame.planes.data() + 4 * id;
+            if (m_firstTriangle[id] == UINT32_MAX) {
+                std::fill_n(plane, 4, 0.0);
+                continue;
+            }
+            const Triangle& tri = m_triangles[m_firstTriangle[id]];
+            double a[3], b[3], c[3];
+            tx::ToCameraSpace(frame.view.m, tri.p[0], a);
+            tx::ToCameraSpace(frame.view.m, tri.p[1], b);
+            tx::ToCameraSpace(frame.view.m, tri.p[2], c);
+            tx::PlaneOf(a, b, c, plane);
+        }
+    };
+    const int workers =
+        static_cast<int>(std::clamp<std::size_t>(count / 4096, 1, static_cast<std::size_t>(m_threadCount)));
+    RunWorkers(workers, [&](int t) { job(t, workers); });
 }
 
-} // namespace
+double CtxFaceIdVisibility::DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const {
+    if (id == 0 || 4 * static_cast<std::size_t>(id) > frame.planes.size() || !(frame.view.k[0] != 0.0) ||
+        !(frame.view.k[3] != 0.0))
+        return std::nan("");
+    double d[3];
+    // The frame's pixel (x, y) samples image position (x, y).
+    tx::RayOf(frame.view.k, x, y, d);
+    return tx::PlaneDepthOnRay(frame.planes.data() + 4 * (static_cast<std::size_t>(id) - 1), d);
+}
+
+bool CtxFaceIdVisibility::HidesFace(const Frame& frame, std::uint32_t seen, std::uint32_t own, int x,
+                                    int y) const {
+    return tx::NearerBy(DepthAt(frame, seen, x, y), DepthAt(frame, own, x, y), frame.view.k[0]);
+}
+
+bool CtxFaceIdVisibility::SeenNear(const Frame& frame, std::uint32_t own, int x, int y) const {
+    if (own == 0)
+        return false;
+    const std::uint32_t at = frame.IdAt(x, y);
+    if (at == own)
+        return true;
+    if (at != 0 && HidesFace(frame, at, own, x, y))
+        return false;
+    return AnyInWindow(frame, x, y, [own](std::uint32_t id) { return id == own; });
+}
 
 bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int x, int y) {
     const Frame* frame = Find(shot, x, y);
@@ -416,24 +454,41 @@ bool CtxFaceIdVisibility::IsVertexVisible(CqvShot* shot, CqvVertex* vertex, int 
     thread_local std::vector<CqvFace*> around;
     around.clear();
     vertex->GetFacesIntoVector(around);
-    return AnyInWindow(*frame, x, y, [&](std::uint32_t id) {
-        const CqvFace* seen = frame->FaceOf(id);
-        return std::find(around.begin(), around.end(), seen) != around.end();
+    // The pixel itself first: most questions end there.
+    const std::uint32_t at = frame->IdAt(x, y);
+    const CqvFace* drawn = frame->FaceOf(at);
+    if (drawn != nullptr && std::find(around.begin(), around.end(), drawn) != around.end())
+        return true;
+    thread_local std::vector<std::uint32_t> ids;
+    ids.clear();
+    for (const CqvFace* face : around)
+        if (face != nullptr)
+            if (const std::uint32_t id = m_faceIds[SlotOf(face)].second; id != 0)
+                ids.push_back(id);
+    // Then the window, for the faces that the pixel's face does not hide.
+    if (at != 0)
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [&](std::uint32_t id) { return HidesFace(*frame, at, id, x, y); }),
+                  ids.end());
+    return !ids.empty() && AnyInWindow(*frame, x, y, [&](std::uint32_t seen) {
+        return std::find(ids.begin(), ids.end(), seen) != ids.end();
     });
 }
 
 bool CtxFaceIdVisibility::IsFaceVisibleInBuffer(int width, int height, CsgVisibilityBuffer* buffer,
                                                 CqvFace* face, int x, int y) {
     const auto* frame = dynamic_cast<const Frame*>(buffer);
-    if (frame == nullptr || x < 0 || y < 0 || x >= width || y >= height || x >= frame->width ||
-        y >= frame->height)
+    if (frame == nullptr || face == nullptr || x < 0 || y < 0 || x >= width || y >= height ||
+        x >= frame->width || y >= frame->height || m_faceIds.empty())
         return false;
-    return FaceInFrame(*frame, face, x, y);
+    return SeenNear(*frame, m_faceIds[SlotOf(face)].second, x, y);
 }
 
 bool CtxFaceIdVisibility::IsFaceVisible(CqvShot* shot, CqvFace* face, int x, int y) {
     const Frame* frame = Find(shot, x, y);
-    return frame != nullptr && FaceInFrame(*frame, face, x, y);
+    if (frame == nullptr || face == nullptr)
+        return false;
+    return frame->At(x, y) == face || SeenNear(*frame, m_faceIds[SlotOf(face)].second, x, y);
 }
 
 bool CtxFaceIdVisibility::IsBackground(CqvShot* shot, int x, int y) {
@@ -465,7 +520,8 @@ std::uint32_t CtxFaceIdVisibility::IdOf(const CqvTxFace3D_Itf* face) {
     return m_lastId;
 }
 
-bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect2<double>& position) const {
+bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& point,
+                                    const CqvVect2<double>& position) const {
     const double x = position.x, y = position.y;
     if (id == 0 || !(x > -1e9 && x < 1e9 && y > -1e9 && y < 1e9))
         return false;
@@ -473,22 +529,55 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect2<double>& po
     const int px = static_cast<int>(x), py = static_cast<int>(y);
     if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
         return false;
+    // The photograph's sample at the position reads the pixels around it:
+    // none of them may show a surface in front of the point.
+    const double* k = frame->view.k;
+    const double* planes = frame->planes.data();
+    // Nearer than limit on the line of sight through (dx, dy, 1): the
+    // plane's depth offset / (n . d) in (0, limit), without dividing.
+    double limit = -1.0, fx = 0.0, fy = 0.0;
+    for (int r = std::max(0, py - 1); r <= std::min(py + 1, frame->height - 1); ++r)
+        for (int c = std::max(0, px - 1); c <= std::min(px + 1, frame->width - 1); ++c) {
+            const std::uint32_t seen = frame->IdAt(c, r);
+            if (seen == 0 || seen == id || 4 * static_cast<std::size_t>(seen) > frame->planes.size())
+                continue;
+            if (limit < 0.0) {
+                const double world[3] = {point.x, point.y, point.z};
+                double camera[3];
+                tx::ToCameraSpace(frame->view.m, world, camera);
+                if (!(camera[2] > 0.0) || !(k[0] > 0.0) || !(k[3] != 0.0))
+                    return frame->IdAt(px, py) == id ||
+                           AnyInWindow(*frame, px, py, [id](std::uint32_t s) { return s == id; });
+                limit = camera[2] * (1.0 - tx::kOccluderPixels / k[0]);
+                fx = 1.0 / k[0];
+                fy = 1.0 / k[3];
+            }
+            // The frame's pixel (c, r) samples image position (c, r).
+            const double dy = (r - k[4]) * fy;
+            const double dx = (c - k[2] - k[1] * dy) * fx;
+            const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
+            const double nd = plane[0] * dx + plane[1] * dy + plane[2];
+            const double reach = limit * nd;
+            if (nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
+                         : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach)
+                return false;
+        }
     return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });
 }
 
-bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>&, const CqvTxFace3D_Itf* face,
+bool CtxFaceIdVisibility::IsVisible(const CqvVect3<double>& point, const CqvTxFace3D_Itf* face,
                                     const CqvVect2<double>& position) {
     if (m_current == nullptr || face == nullptr)
         return false;
-    return IdVisible(IdOf(face), position);
+    return IdVisible(IdOf(face), point, position);
 }
 
-void CtxFaceIdVisibility::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>*,
+void CtxFaceIdVisibility::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
                                      const CqvVect2<double>* positions, int n, unsigned char* visible) {
     // Several threads may ask at once: the remembered face is left alone.
     const std::uint32_t id = m_current != nullptr && face != nullptr ? LookUpId(face) : 0;
     for (int k = 0; k < n; ++k)
-        visible[k] = IdVisible(id, positions[k]) ? 1 : 0;
+        visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;
 }
 
 void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {

@@ -4,7 +4,11 @@
 // depth limited to [0.05, 100] in front of the camera as the OpenGL id
 // frames are. It answers the id-buffer questions as they do: the pixel
 // itself, then a window of up to 6 x 6 pixels (x - 3 to x + 2, y - 3 to
-// y + 2). Positions outside the image are never visible.
+// y + 2). Positions outside the image are never visible. The window does
+// not reach past another surface: a position whose pixel shows a face
+// clearly nearer the camera than the asked one (or the asked point) is
+// hidden, and so is a point whose photograph sample (the pixels next to
+// its own) would read such a face.
 //
 // A released frame is kept, run-length coded within a memory budget, and
 // answers a later preparation of the same shot with the same camera and
@@ -81,6 +85,9 @@ public:
         int width = 0, height = 0;
         View view;
         tx::LargeVector<std::uint32_t> ids;
+        // Per face, in id order, its plane in camera coordinates (see
+        // tx::PlaneOf).
+        std::vector<double> planes;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
             return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
@@ -136,7 +143,19 @@ private:
     std::uint32_t IdOf(const CqvTxFace3D_Itf* face);
     // The same without remembering it.
     std::uint32_t LookUpId(const CqvTxFace3D_Itf* face) const;
-    bool IdVisible(std::uint32_t id, const CqvVect2<double>& position) const;
+    bool IdVisible(std::uint32_t id, const CqvVect3<double>& point, const CqvVect2<double>& position) const;
+    // The depth of face id's plane on the line of sight of pixel (x, y);
+    // NaN when it has none there.
+    double DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const;
+    // Each face's plane in the frame's camera coordinates.
+    void ComputePlanes(Frame& frame) const;
+    // Whether face id seen stands in front of face id own at pixel (x, y).
+    bool HidesFace(const Frame& frame, std::uint32_t seen, std::uint32_t own, int x, int y) const;
+    // Whether face id own counts as seen at pixel (x, y): drawn there, or
+    // in the window around it when the pixel's face is not in front of it.
+    bool SeenNear(const Frame& frame, std::uint32_t own, int x, int y) const;
+    // The first triangle of each face id (place in m_triangles), in id order.
+    std::vector<std::uint32_t> m_firstTriangle;
 
     // Released frames kept for their shot, and one spare frame whose memory
     // the next preparation reuses.

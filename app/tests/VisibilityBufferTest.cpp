@@ -15,6 +15,8 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "scene/CsgMesh.h"
+#include "texture/CqvTxFace2D.h"
+#include "texture/CqvTxUVPatch.h"
 #include "texture/CtxShot.h"
 
 #include <array>
@@ -261,6 +263,60 @@ TEST(CoglVisibilityManager, NumbersFacesAcrossMeshesAndHidesBackAndCoveredFaces)
             for (int f : {0, 2, 3, 4, 5})
                 ASSERT_FALSE(manager.IsFaceVisible(s.shot.get(), cube->GetTopoMesh().Faces()[f], x, y))
                     << "face " << f << " at " << x << ", " << y;
+}
+
+// A wall point hidden by the cube in front of it stays hidden when the
+// wall shows within the question's window, along the cube's whole outline;
+// away from the cube the wall is seen.
+TEST(CoglVisibilityManager, TheWindowDoesNotReachPastAnOccluder) {
+    TF_REQUIRE_GL();
+    TempFolder folder;
+    Document doc;
+    CsgMesh* cube = AddMesh(doc, Box(V3(-1, -1, -1), V3(1, 1, 1)));
+    CsgMesh* wall = AddMesh(doc, {QuadZ(-5, -5, 5, 5, -3, true)});
+    Shot s = MakeShot(folder, V3(0.0, 0.0, 6.0), V3(0, 0, 0), 100.0, 80, 60);
+    CoglVisibilityManager manager(&doc.scene);
+    CqvFace* wallFace = wall->GetTopoMesh().Faces()[0];
+    CqvFace* front = cube->GetTopoMesh().Faces()[1];
+    CqvTxUVPatch patch(&wall->GetTopoMesh());
+    CqvCollection<CqvFace*> faces;
+    faces.Add(wallFace);
+    ASSERT_TRUE(patch.Build(faces, false));
+    CtxShot shot(s.shot.get());
+    manager.BeginShot(&shot);
+    const CqvMatrix34& m = s.model.GetProjectionMatrix();
+    int hiddenNearOutline = 0, seenAway = 0;
+    for (double x = -4.0; x <= 4.0; x += 0.005)
+        for (double y : {-0.3, 0.4, 1.05, 2.5}) {
+            const V3 p(x, y, -3.0);
+            const V3 v(m.a00 * p.x + m.a01 * p.y + m.a02 * p.z + m.a03,
+                       m.a10 * p.x + m.a11 * p.y + m.a12 * p.z + m.a13,
+                       m.a20 * p.x + m.a21 * p.y + m.a22 * p.z + m.a23);
+            const CqvPoint2d q = s.model.CameraToImage(v);
+            const int px = static_cast<int>(q.x), py = static_cast<int>(q.y);
+            if (px < 4 || py < 4 || px >= 76 || py >= 56)
+                continue;
+            const bool covered = manager.IsFaceVisible(s.shot.get(), front, px, py) ||
+                                 manager.IsFaceVisible(s.shot.get(), front, px - 3, py) ||
+                                 manager.IsFaceVisible(s.shot.get(), front, px + 3, py) ||
+                                 manager.IsFaceVisible(s.shot.get(), front, px, py - 3) ||
+                                 manager.IsFaceVisible(s.shot.get(), front, px, py + 3);
+            const bool answer = manager.IsVisible(p, patch.Faces()[0], CqvVect2<double>(q.x, q.y));
+            // Hidden: the cube at the pixel itself while the wall shows in the window.
+            if (manager.IsFaceVisible(s.shot.get(), wallFace, px, py) &&
+                manager.GetBuffer(s.shot.get()) != nullptr &&
+                dynamic_cast<CoglVisibilityBuffer*>(manager.GetBuffer(s.shot.get()))->GetIdAt(px, py) ==
+                    front->index) {
+                ++hiddenNearOutline;
+                EXPECT_FALSE(answer) << "at " << q.x << ", " << q.y;
+            } else if (!covered) {
+                ++seenAway;
+                EXPECT_TRUE(answer) << "at " << q.x << ", " << q.y;
+            }
+        }
+    EXPECT_GT(hiddenNearOutline, 20);
+    EXPECT_GT(seenAway, 100);
+    manager.EndShot(&shot);
 }
 
 // With all meshes occluding, a plane in front hides the cube; limited to

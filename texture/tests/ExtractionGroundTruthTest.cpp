@@ -211,7 +211,7 @@ TEST_P(GroundTruth, TexturesGiveTheSurfaceColoursBack) {
     const double mean = error / compared;
     std::cout << "[ texture  ] mode " << mode << ": mean absolute error " << mean << " over " << compared / 3
               << " texels\n";
-    EXPECT_LE(mean, 3.0);
+    EXPECT_LE(mean, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GroundTruth, testing::Values(0, 1, 2));

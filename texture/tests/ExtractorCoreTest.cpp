@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -400,6 +401,46 @@ TEST(ExtractorCore, PerTexelDigitsZeroStillWeighAHundredth) {
     ASSERT_EQ(extractor.ExtractPerTexel(), 0);
     EXPECT_EQ(farShot.samples, nearShot.samples);
     EXPECT_EQ(image[15 - 2][4].red, 101); // (0.99 * 100 + 0.01 * 250) / 1
+}
+
+} // namespace
+
+namespace {
+
+// The texel records are the digits of the maps ComputePointWeights and
+// SharpenWeights make, ties included: two shots at one place weigh the
+// same and the later one keeps the key, as do the shots behind the face.
+TEST(ExtractorCore, TexelRecordsAreTheDigitsOfTheSharpenedPointWeights) {
+    Square square;
+    std::vector<std::unique_ptr<FakeShot>> owned;
+    CqvCollection<CqvTxShot_Itf*> shots;
+    for (const CqvVect3<double>& eye :
+         {CqvVect3<double>(2, 2, 10), CqvVect3<double>(-3, 1, 6), CqvVect3<double>(2, 2, 10),
+          CqvVect3<double>(5, 4, 3), CqvVect3<double>(1, 1, -4), CqvVect3<double>(0, 3, -9),
+          CqvVect3<double>(9, -2, 20)}) {
+        owned.push_back(std::make_unique<FakeShot>(eye, 100));
+        shots.Add(owned.back().get());
+    }
+    X extractor;
+    extractor.SetShots(shots);
+    extractor.SetFaces(square.faces);
+    for (const auto& [c0, c1, c2] : {std::array<double, 3>{0.3, 0.3, 0.4}, {1.0, 0.0, 0.0}, {0.1, 0.8, 0.1}})
+        for (double sigma : {0.1, 0.0, 0.5}) {
+            const CqvVect3<double> p(1 + 2 * c1, 0.5 + 2 * c2, 0);
+            X::WeightMap weights;
+            extractor.ComputePointWeights(&square.lower, c0, c1, c2, p, weights);
+            X::SharpenWeights(weights, sigma);
+            std::vector<unsigned char> expected(2 * shots.GetCount(), 0);
+            for (const auto& [w, s] : weights) {
+                int d1, d2;
+                X::GetWeightDigits(w, d1, d2);
+                expected[2 * s] = static_cast<unsigned char>(d1);
+                expected[2 * s + 1] = static_cast<unsigned char>(d2);
+            }
+            std::vector<unsigned char> record;
+            extractor.EncodeTexelWeights(&square.lower, c0, c1, c2, p, sigma, record);
+            EXPECT_EQ(record, expected) << c0 << " " << c1 << " " << sigma;
+        }
 }
 
 } // namespace

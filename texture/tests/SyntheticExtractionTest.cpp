@@ -255,7 +255,7 @@ TEST_P(SyntheticExtraction, EveryFaceGivesItsSourceTextureBack) {
         const double mean = error.first / error.second;
         std::cout << "[ texture  ] mode " << mode << " face " << face << ": mean absolute error " << mean
                   << " over " << error.second / 3 << " texels\n";
-        EXPECT_LE(mean, 4.0) << "face " << face;
+        EXPECT_LE(mean, 2.0) << "face " << face;
     }
 }
 

@@ -360,6 +360,34 @@ TEST(ImageActions, ReloadReadsTheFileAndAMissingFileChangesNothing) {
     EXPECT_EQ(changed.count, 3);
 }
 
+// The user's route through an outside editor: the image written to the
+// document's file, changed there, read back; undo gives back the image and
+// the file's content, redo the edited ones.
+TEST(ImageActions, UndoingAReloadAfterAnOutsideEditGivesBackImageAndFile) {
+    TextureDocument doc;
+    auto* material = doc.AddTexturedMaterial(Pattern(4, 4));
+    CsgFileTexture* texture = TextureDocument::TextureOf(material);
+    const Image first(*texture->GetHeldImage());
+    ASSERT_TRUE(doc.kernel.SaveTextureImage(material));
+    ASSERT_TRUE(doc.kernel.IsDocumentTextureFile(*texture));
+    const std::string file = texture->GetPath().ToCharString();
+    const std::string firstBytes = Bytes(file);
+    std::unique_ptr<Image> edited(Plain(3, 5, CqvColor(9, 8, 7)));
+    ASSERT_TRUE(CqvPNGSaver().Save(*edited, texture->GetPath()));
+
+    doc.kernel.ReloadTexture(material);
+    EXPECT_TRUE(SameImage(texture->GetHeldImage(), edited.get()));
+    doc.Undo();
+    EXPECT_TRUE(SameImage(texture->GetHeldImage(), &first));
+    texture->FreeImage();
+    EXPECT_TRUE(SameImage(texture->GetImage(), &first)) << "the file holds the image again";
+    doc.Redo();
+    EXPECT_TRUE(SameImage(texture->GetHeldImage(), edited.get()));
+    texture->FreeImage();
+    EXPECT_TRUE(SameImage(texture->GetImage(), edited.get()));
+    EXPECT_NE(Bytes(file), firstBytes);
+}
+
 TEST(ImageActions, MaterialsWithoutAFileTextureAreLeftAlone) {
     TextureDocument doc;
     auto* plain = new CsgTexturableColorMaterial;
