@@ -37,7 +37,7 @@ public:
 void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>& make) {
     txtest::Mesh m;
     make(m);
-    int sweeps = 0, status = 0, width = 0, height = 0;
+    int iterations = 0, status = 0, width = 0, height = 0;
     txtest::ChartReport report;
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,12 +48,12 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
         state.ResumeTiming();
         patch.Layout(1024, width, height, true, true, 0.0, 0, status);
         state.PauseTiming();
-        sweeps = unfolder->GetSweepCount();
+        iterations = unfolder->GetIterationCount();
         report = txtest::CheckChart(patch);
         state.ResumeTiming();
     }
     state.counters["faces"] = static_cast<double>(m.mesh.GetFaceCount());
-    state.counters["sweeps"] = sweeps;
+    state.counters["iterations"] = iterations;
     state.counters["status"] = status;
     state.counters["flipped"] = report.flipped;
     state.counters["overlapping"] = report.overlapping;
