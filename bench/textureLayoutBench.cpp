@@ -49,7 +49,7 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
         patch.Layout(1024, width, height, true, true, 0.0, 0, status);
         state.PauseTiming();
         iterations = unfolder->GetIterationCount();
-        report = txtest::CheckChart(patch);
+        report = txtest::CheckChart(patch, width, height);
         state.ResumeTiming();
     }
     state.counters["faces"] = static_cast<double>(m.mesh.GetFaceCount());
@@ -59,6 +59,7 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
     state.counters["overlapping"] = report.overlapping;
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
+    state.counters["stretch_L2"] = report.stretchL2;
 }
 
 void BM_LayoutHeightField(benchmark::State& state) {
@@ -125,6 +126,7 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
     state.counters["overlapping"] = report.overlapping;
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
+    state.counters["stretch_L2"] = report.stretchL2;
 }
 
 void BM_LscmHeightField(benchmark::State& state) {

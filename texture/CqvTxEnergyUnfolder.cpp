@@ -351,6 +351,9 @@ int CqvTxEnergyUnfolder::Minimize() {
     // never let a face pass through zero area.
     const bool keepStart = startUp && std::isfinite(startEnergy) &&
                            (!conformal || (startEnergy <= solver.Energy(conformalU, conformalV) &&
+                                           CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) <=
+                                               kStretchAllowance *
+                                                   CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) &&
                                            CqvTxEnergySolver::SmallestShare(m_chart, m_u, m_v) >=
                                                0.5 * CqvTxEnergySolver::SmallestShare(m_chart, conformalU,
                                                                                       conformalV))) &&
@@ -372,6 +375,9 @@ int CqvTxEnergyUnfolder::Minimize() {
         return -1;
     reportUpTo(nf / 10);
     double first = 0.0;
+    const double stretchBound =
+        conformal ? kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) : INFINITY;
+    std::vector<double> lastU = m_u, lastV = m_v;
     for (int k = 0; k < kMaxIterations; ++k) {
         double before = 0.0, after = 0.0;
         // A factorisation serves a few steps; a stale one that finds no
@@ -379,8 +385,21 @@ int CqvTxEnergyUnfolder::Minimize() {
         bool moved = solver.Step(m_u, m_v, before, after, k % kRefactorEvery == 0);
         if (!moved && k % kRefactorEvery != 0)
             moved = solver.Step(m_u, m_v, before, after, true);
-        if (moved)
+        // Area is bought with stretch: a step that stretches the chart
+        // beyond the bound is taken back and the run ends there.
+        if (moved && CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) > stretchBound) {
+            m_u = lastU;
+            m_v = lastV;
+            StoreCoordinates();
+            if (!ContinueOrCancel())
+                return -1;
+            break;
+        }
+        if (moved) {
             ++m_iterations;
+            lastU = m_u;
+            lastV = m_v;
+        }
         const double change = before > 0.0 ? (before - after) / before : 0.0;
         StoreCoordinates();
         if (!ContinueOrCancel())

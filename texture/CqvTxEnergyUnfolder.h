@@ -20,9 +20,13 @@ class CqvTxUVPatch;
 class CqvTxEnergyUnfolder : public CqvTxUnfolder {
 public:
     // Solver steps of one Minimize at most.
-    static constexpr int kMaxIterations = 100;
+    static constexpr int kMaxIterations = 30;
+    // How far the minimised chart may stretch beyond the conformal map
+    // (Sander's L2 stretch): the area terms would otherwise trade any
+    // amount of stretch for evenly sized triangles.
+    static constexpr double kStretchAllowance = 1.05;
     // Steps that share one factorisation.
-    static constexpr int kRefactorEvery = 4;
+    static constexpr int kRefactorEvery = 2;
 
     explicit CqvTxEnergyUnfolder(CqvTxUVPatch* patch) : m_patch(patch) {}
 

@@ -483,7 +483,13 @@ void CqvTxEnergySolver::AlignRotation(std::vector<double>& u, std::vector<double
     }
     if (!(std::fabs(s) + std::fabs(c) > 0.0) || !std::isfinite(s) || !std::isfinite(c))
         return;
-    const double t = 0.5 * std::atan2(s, c);
+    // A quarter turn only changes the sign of every entry: the smallest of
+    // the equal turns keeps the layout where it was.
+    double t = 0.5 * std::atan2(s, c);
+    if (t > 0.25 * M_PI)
+        t -= 0.5 * M_PI;
+    else if (t < -0.25 * M_PI)
+        t += 0.5 * M_PI;
     if (!(std::fabs(t) > 1e-12))
         return;
     // The axis is (sin 2t, cos 2t): the turn that makes the entries so.
@@ -511,6 +517,32 @@ double CqvTxEnergySolver::SmallestShare(const CqvTxChart& chart, const std::vect
             least = std::min(least, (std::fabs(SignedArea(chart, u, v, f)) / texture) / (a / surface));
     }
     return std::isfinite(least) ? least : 0.0;
+}
+
+double CqvTxEnergySolver::Stretch(const CqvTxChart& c, const std::vector<double>& u, const std::vector<double>& v) {
+    double sum = 0.0, surface = 0.0, texture = 0.0;
+    for (int f = 0; f < c.FaceCount(); ++f) {
+        const int* p = &c.corners[static_cast<std::size_t>(3 * f)];
+        const double d = SignedArea(c, u, v, f);
+        const double a = std::fabs(c.area[static_cast<std::size_t>(f)]);
+        if (!Measurable(a))
+            continue;
+        if (!(std::fabs(d) > 0.0))
+            return INFINITY;
+        // The surface's derivatives along u and v over the face.
+        double su[3], sv[3];
+        const double* w[3] = {c.wx.data(), c.wy.data(), c.wz.data()};
+        for (int k = 0; k < 3; ++k) {
+            su[k] = (w[k][p[0]] * (v[p[1]] - v[p[2]]) + w[k][p[1]] * (v[p[2]] - v[p[0]]) +
+                     w[k][p[2]] * (v[p[0]] - v[p[1]])) / d;
+            sv[k] = (w[k][p[0]] * (u[p[2]] - u[p[1]]) + w[k][p[1]] * (u[p[0]] - u[p[2]]) +
+                     w[k][p[2]] * (u[p[1]] - u[p[0]])) / d;
+        }
+        sum += 0.5 * (su[0] * su[0] + su[1] * su[1] + su[2] * su[2] + sv[0] * sv[0] + sv[1] * sv[1] + sv[2] * sv[2]) * a;
+        surface += a;
+        texture += std::fabs(d);
+    }
+    return surface > 0.0 ? std::sqrt(sum / surface * (texture / surface)) : 0.0;
 }
 
 int CqvTxEnergySolver::CountFlipped(const CqvTxChart& chart, const std::vector<double>& u,

@@ -40,6 +40,9 @@ public:
     void AlignRotation(std::vector<double>& u, std::vector<double>& v) const;
     // The smallest texture share of a face over its surface share.
     static double SmallestShare(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v);
+    // Sander's L2 stretch of the layout, its area scaled to the surface's;
+    // infinite when a face has no texture area.
+    static double Stretch(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v);
     // Faces with a signed texture area of at most 0 (or not a number).
     static int CountFlipped(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v);
 

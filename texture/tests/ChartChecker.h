@@ -146,7 +146,9 @@ inline bool Overlap(const Tri& a, const Tri& b) {
 
 } // namespace detail
 
-inline ChartReport CheckChart(const CqvTxUVPatch& patch) {
+// The stretch is taken in texels: a layout normalised to a texture of
+// width x height texels (u and v divided by each) gives those sizes.
+inline ChartReport CheckChart(const CqvTxUVPatch& patch, double width = 1.0, double height = 1.0) {
     ChartReport report;
     report.invariants = CheckInvariants(patch);
     for (int i = 0; i < patch.Points().GetCount(); ++i) {
@@ -188,7 +190,11 @@ inline ChartReport CheckChart(const CqvTxUVPatch& patch) {
         const CqvTxFace2D* f = patch.Faces()[i];
         if (f->points.GetCount() < 3)
             continue;
-        const detail::Tri& tri = tris[static_cast<std::size_t>(t)];
+        detail::Tri tri = tris[static_cast<std::size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            tri.u[k] *= width;
+            tri.v[k] *= height;
+        }
         const double a2 = detail::Orient(tri.u[0], tri.v[0], tri.u[1], tri.v[1], tri.u[2], tri.v[2]);
         const CqvVect3<double> q[3] = {f->points[0]->GetWorld(), f->points[1]->GetWorld(), f->points[2]->GetWorld()};
         const CqvVect3<double> ss = (q[0] * (tri.v[1] - tri.v[2]) + q[1] * (tri.v[2] - tri.v[0]) + q[2] * (tri.v[0] - tri.v[1])) * (1.0 / a2);
@@ -196,7 +202,7 @@ inline ChartReport CheckChart(const CqvTxUVPatch& patch) {
         stretchSum += 0.5 * (ss.Dot(ss) + st.Dot(st)) * area3D[static_cast<std::size_t>(t)];
         ++t;
     }
-    report.stretchL2 = sum3D > 0.0 ? std::sqrt(stretchSum / sum3D * (sumUV / sum3D)) : 0.0;
+    report.stretchL2 = sum3D > 0.0 ? std::sqrt(stretchSum / sum3D * (sumUV * width * height / sum3D)) : 0.0;
     double sumRatio = 0.0;
     for (std::size_t i = 0; i < areaUV.size(); ++i) {
         const double r = (areaUV[i] / sumUV) / (area3D[i] / sum3D);

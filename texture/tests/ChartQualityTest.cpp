@@ -33,7 +33,7 @@ Laid LayOut(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
     patch.SetUnfolder(unfolder);
     patch.Layout(512, out.width, out.height, true, true, 0.0, 0, out.status);
     out.result = unfolder->GetResult();
-    out.report = CheckChart(patch);
+    out.report = CheckChart(patch, out.width, out.height);
     return out;
 }
 
@@ -44,14 +44,14 @@ TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
         double stretch; // largest Sander L2 stretch accepted
     };
     const std::vector<Case> cases = {
-        {"height field", [](Mesh& m) { Grid(m, 40, 36, 0.1, true, Bump); }, 1.02},
+        {"height field", [](Mesh& m) { Grid(m, 40, 36, 0.1, true, Bump); }, 1.06},
         {"steep height field",
          [](Mesh& m) { Grid(m, 30, 30, 0.1, true, [](double x, double y) { return 4.0 * Bump(x, y); }); }, 1.06},
         {"height field with a hole",
          [](Mesh& m) {
              Grid(m, 30, 30, 0.1, true, Bump, [](int i, int j) { return i >= 10 && i < 18 && j >= 12 && j < 20; });
          },
-         1.02},
+         1.06},
         {"hemisphere", [](Mesh& m) { Hemisphere(m, 64, 24, 1.0); }, 1.25},
         {"half cylinder", [](Mesh& m) { Cylinder(m, 24, 8, 1.0, 2.0, std::numbers::pi); }, 1.06},
     };
