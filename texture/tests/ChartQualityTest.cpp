@@ -52,7 +52,7 @@ TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
              Grid(m, 30, 30, 0.1, true, Bump, [](int i, int j) { return i >= 10 && i < 18 && j >= 12 && j < 20; });
          },
          1.06},
-        {"hemisphere", [](Mesh& m) { Hemisphere(m, 64, 24, 1.0); }, 1.25},
+        {"hemisphere", [](Mesh& m) { Hemisphere(m, 64, 24, 1.0); }, 1.14},
         {"half cylinder", [](Mesh& m) { Cylinder(m, 24, 8, 1.0, 2.0, std::numbers::pi); }, 1.06},
     };
     for (const Case& c : cases) {
