@@ -349,15 +349,14 @@ int CqvTxEnergyUnfolder::Minimize() {
     const double startEnergy = solver.Energy(m_u, m_v);
     // A start with nearly collapsed faces would keep them: the steps
     // never let a face pass through zero area.
-    const bool keepStart = startUp && std::isfinite(startEnergy) &&
-                           (!conformal || (startEnergy <= solver.Energy(conformalU, conformalV) &&
-                                           CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) <=
-                                               kStretchAllowance *
-                                                   CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) &&
-                                           CqvTxEnergySolver::SmallestShare(m_chart, m_u, m_v) >=
-                                               0.5 * CqvTxEnergySolver::SmallestShare(m_chart, conformalU,
-                                                                                      conformalV))) &&
-                           !m_patch->HasCrossingEdges();
+    const bool keepStart =
+        startUp && std::isfinite(startEnergy) &&
+        (!conformal || (startEnergy <= solver.Energy(conformalU, conformalV) &&
+                        CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) <=
+                            kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) &&
+                        CqvTxEnergySolver::SmallestShare(m_chart, m_u, m_v) >=
+                            0.5 * CqvTxEnergySolver::SmallestShare(m_chart, conformalU, conformalV))) &&
+        !m_patch->HasCrossingEdges();
     if (conformal && !keepStart) {
         m_u = conformalU;
         m_v = conformalV;
@@ -376,7 +375,8 @@ int CqvTxEnergyUnfolder::Minimize() {
     reportUpTo(nf / 10);
     double first = 0.0;
     const double stretchBound =
-        conformal ? kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) : INFINITY;
+        conformal ? kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV)
+                  : INFINITY;
     std::vector<double> lastU = m_u, lastV = m_v;
     for (int k = 0; k < kMaxIterations; ++k) {
         double before = 0.0, after = 0.0;

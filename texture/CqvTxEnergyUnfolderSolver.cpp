@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 namespace {
@@ -16,17 +17,30 @@ double SignedArea(const CqvTxChart& c, const std::vector<double>& u, const std::
     return (u[p[1]] - u[p[0]]) * (v[p[2]] - v[p[0]]) - (u[p[2]] - u[p[0]]) * (v[p[1]] - v[p[0]]);
 }
 
-// The off-diagonal entry of J Jt of face f and its derivatives by the
-// corners' u (gu) and v (gv).
-double Shape(const CqvTxChart& c, const std::vector<double>& u, const std::vector<double>& v, int f, double* gu,
-             double* gv) {
-    const int* p = &c.corners[static_cast<std::size_t>(3 * f)];
-    const double h = c.h[static_cast<std::size_t>(f)], o = c.o[static_cast<std::size_t>(f)],
-                 l = c.l[static_cast<std::size_t>(f)];
+// The columns c1 = (c[0], c[1]) and c2 = (c[2], c[3]) of the map from face
+// f's rest frame to texture space.
+void Columns(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v, int f,
+             double* c) {
+    const int* p = &chart.corners[static_cast<std::size_t>(3 * f)];
+    const double h = chart.h[static_cast<std::size_t>(f)], o = chart.o[static_cast<std::size_t>(f)],
+                 l = chart.l[static_cast<std::size_t>(f)];
     const double u1 = u[p[1]] - u[p[0]], v1 = v[p[1]] - v[p[0]];
     const double u2 = u[p[2]] - u[p[0]], v2 = v[p[2]] - v[p[0]];
-    const double c1u = u1 / h, c1v = v1 / h;
-    const double c2u = (u2 - u1 * o / h) / l, c2v = (v2 - v1 * o / h) / l;
+    c[0] = u1 / h;
+    c[1] = v1 / h;
+    c[2] = (u2 - u1 * o / h) / l;
+    c[3] = (v2 - v1 * o / h) / l;
+}
+
+// The off-diagonal entry of J Jt of face f and its derivatives by the
+// corners' u (gu) and v (gv).
+double Shape(const CqvTxChart& c, const std::vector<double>& u, const std::vector<double>& v, int f,
+             double* gu, double* gv) {
+    const double h = c.h[static_cast<std::size_t>(f)], o = c.o[static_cast<std::size_t>(f)],
+                 l = c.l[static_cast<std::size_t>(f)];
+    double col[4];
+    Columns(c, u, v, f, col);
+    const double c1u = col[0], c1v = col[1], c2u = col[2], c2v = col[3];
     if (gu) {
         // d c1 / d corner: (-1/h, 1/h, 0); d c2 / d corner: (o/(hl) - 1/l, -o/(hl), 1/l).
         const double a1[3] = {-1.0 / h, 1.0 / h, 0.0};
@@ -77,7 +91,8 @@ void CqvTxEnergySolver::BuildPattern() {
         int s = 0;
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b <= a; ++b)
-                m_faceSlots[static_cast<std::size_t>(21 * f + s++)] = Slot(std::max(x[a], x[b]), std::min(x[a], x[b]));
+                m_faceSlots[static_cast<std::size_t>(21 * f + s++)] =
+                    Slot(std::max(x[a], x[b]), std::min(x[a], x[b]));
     }
     m_diagonal.resize(static_cast<std::size_t>(2 * n));
     for (int i = 0; i < 2 * n; ++i)
@@ -94,8 +109,8 @@ int CqvTxEnergySolver::Slot(int row, int col) const {
 void CqvTxEnergySolver::AddFaceBlock(int f, const double* gu, const double* gv, double scale) {
     const double g[6] = {gu[0], gu[1], gu[2], gv[0], gv[1], gv[2]};
     const int* p = &m_chart.corners[static_cast<std::size_t>(3 * f)];
-    const int x[6] = {p[0], p[1], p[2], p[0] + m_chart.pointCount, p[1] + m_chart.pointCount,
-                      p[2] + m_chart.pointCount};
+    const int x[6] = {
+        p[0], p[1], p[2], p[0] + m_chart.pointCount, p[1] + m_chart.pointCount, p[2] + m_chart.pointCount};
     double* values = m_matrix.valuePtr();
     const int* slot = &m_faceSlots[static_cast<std::size_t>(21 * f)];
     int s = 0;
@@ -114,7 +129,8 @@ void CqvTxEnergySolver::FindComponents() {
     std::iota(parent.begin(), parent.end(), 0);
     const auto root = [&parent](int i) {
         while (parent[static_cast<std::size_t>(i)] != i) {
-            parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+            parent[static_cast<std::size_t>(i)] =
+                parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
             i = parent[static_cast<std::size_t>(i)];
         }
         return i;
@@ -249,8 +265,9 @@ bool CqvTxEnergySolver::ConformalMap(std::vector<double>& u, std::vector<double>
     }
     double widest = 0.0;
     for (int c = 0; c < m_componentCount; ++c)
-        widest = std::max({widest, hi[2 * static_cast<std::size_t>(c)] - lo[2 * static_cast<std::size_t>(c)],
-                           hi[2 * static_cast<std::size_t>(c) + 1] - lo[2 * static_cast<std::size_t>(c) + 1]});
+        widest =
+            std::max({widest, hi[2 * static_cast<std::size_t>(c)] - lo[2 * static_cast<std::size_t>(c)],
+                      hi[2 * static_cast<std::size_t>(c) + 1] - lo[2 * static_cast<std::size_t>(c) + 1]});
     std::vector<double> shift(static_cast<std::size_t>(m_componentCount), 0.0);
     double at = 0.0;
     for (int c = 0; c < m_componentCount; ++c) {
@@ -281,10 +298,11 @@ bool CqvTxEnergySolver::ConformalMap(std::vector<double>& u, std::vector<double>
     return std::isfinite(k);
 }
 
-double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector<double>& v) const {
+void CqvTxEnergySolver::SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
+                                           std::vector<double>& du, std::vector<double>& dv) const {
     const int n = m_chart.pointCount;
-    const int nf = m_chart.FaceCount();
-    double smoothing = 0.0, area = 0.0, shape = 0.0;
+    du.assign(static_cast<std::size_t>(n), 0.0);
+    dv.assign(static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i) {
         const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
         if (ws == 0.0)
@@ -296,16 +314,28 @@ double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector
             su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
             sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
         }
-        const double du = u[static_cast<std::size_t>(i)] - su / ws, dv = v[static_cast<std::size_t>(i)] - sv / ws;
-        smoothing += du * du + dv * dv;
+        du[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i)] - su / ws;
+        dv[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)] - sv / ws;
     }
+}
+
+double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector<double>& v) const {
+    const int n = m_chart.pointCount;
+    const int nf = m_chart.FaceCount();
+    double smoothing = 0.0, area = 0.0, shape = 0.0;
+    std::vector<double> du, dv;
+    SmoothingResiduals(u, v, du, dv);
+    for (int i = 0; i < n; ++i)
+        smoothing += du[static_cast<std::size_t>(i)] * du[static_cast<std::size_t>(i)] +
+                     dv[static_cast<std::size_t>(i)] * dv[static_cast<std::size_t>(i)];
     for (int f = 0; f < nf; ++f) {
         const double a = m_chart.area[static_cast<std::size_t>(f)];
         if (Measurable(a)) {
             const double r = (SignedArea(m_chart, u, v, f) - a) / a;
             area += r * r;
         }
-        if (Measurable(m_chart.h[static_cast<std::size_t>(f)]) && Measurable(m_chart.l[static_cast<std::size_t>(f)])) {
+        if (Measurable(m_chart.h[static_cast<std::size_t>(f)]) &&
+            Measurable(m_chart.l[static_cast<std::size_t>(f)])) {
             const double m = Shape(m_chart, u, v, f, nullptr, nullptr);
             shape += m * m;
         }
@@ -351,8 +381,8 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
                 g[p[k] + n] += gv[k] * r;
             }
         }
-        if (Measurable(m_chart.h[static_cast<std::size_t>(f)]) && Measurable(m_chart.l[static_cast<std::size_t>(f)]) &&
-            m_wh > 0.0) {
+        if (Measurable(m_chart.h[static_cast<std::size_t>(f)]) &&
+            Measurable(m_chart.l[static_cast<std::size_t>(f)]) && m_wh > 0.0) {
             double gu[3], gv[3];
             const double r = sh * Shape(m_chart, u, v, f, gu, gv);
             for (int k = 0; k < 3; ++k) {
@@ -369,21 +399,8 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
     if (m_ws > 0.0) {
         // Gradient exact; the matrix takes a weighted Laplacian in place of
         // the smoothing term's two-ring Hessian, which keeps the pattern.
-        std::vector<double> du(static_cast<std::size_t>(n), 0.0), dv(static_cast<std::size_t>(n), 0.0);
-        for (int i = 0; i < n; ++i) {
-            const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
-            if (ws == 0.0)
-                continue;
-            double su = 0.0, sv = 0.0;
-            for (int k = m_chart.neighbourStart[static_cast<std::size_t>(i)];
-                 k < m_chart.neighbourStart[static_cast<std::size_t>(i) + 1]; ++k) {
-                const std::size_t j = static_cast<std::size_t>(m_chart.neighbour[static_cast<std::size_t>(k)]);
-                su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
-                sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
-            }
-            du[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i)] - su / ws;
-            dv[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)] - sv / ws;
-        }
+        std::vector<double> du, dv;
+        SmoothingResiduals(u, v, du, dv);
         for (int i = 0; i < n; ++i) {
             g[i] += m_ws * du[static_cast<std::size_t>(i)];
             g[i + n] += m_ws * dv[static_cast<std::size_t>(i)];
@@ -458,15 +475,12 @@ void CqvTxEnergySolver::AlignRotation(std::vector<double>& u, std::vector<double
     const int nf = m_chart.FaceCount();
     double spp = 0.0, spm = 0.0, smm = 0.0;
     for (int f = 0; f < nf; ++f) {
-        if (!Measurable(m_chart.h[static_cast<std::size_t>(f)]) || !Measurable(m_chart.l[static_cast<std::size_t>(f)]))
+        if (!Measurable(m_chart.h[static_cast<std::size_t>(f)]) ||
+            !Measurable(m_chart.l[static_cast<std::size_t>(f)]))
             continue;
-        const int* p = &m_chart.corners[static_cast<std::size_t>(3 * f)];
-        const double h = m_chart.h[static_cast<std::size_t>(f)], o = m_chart.o[static_cast<std::size_t>(f)],
-                     l = m_chart.l[static_cast<std::size_t>(f)];
-        const double u1 = u[p[1]] - u[p[0]], v1 = v[p[1]] - v[p[0]];
-        const double u2 = u[p[2]] - u[p[0]], v2 = v[p[2]] - v[p[0]];
-        const double c1u = u1 / h, c1v = v1 / h;
-        const double c2u = (u2 - u1 * o / h) / l, c2v = (v2 - v1 * o / h) / l;
+        double col[4];
+        Columns(m_chart, u, v, f, col);
+        const double c1u = col[0], c1v = col[1], c2u = col[2], c2v = col[3];
         const double m = c1u * c1v + c2u * c2v;
         const double q = 0.5 * (c1u * c1u + c2u * c2u - c1v * c1v - c2v * c2v);
         spp += q * q;
@@ -486,10 +500,10 @@ void CqvTxEnergySolver::AlignRotation(std::vector<double>& u, std::vector<double
     // A quarter turn only changes the sign of every entry: the smallest of
     // the equal turns keeps the layout where it was.
     double t = 0.5 * std::atan2(s, c);
-    if (t > 0.25 * M_PI)
-        t -= 0.5 * M_PI;
-    else if (t < -0.25 * M_PI)
-        t += 0.5 * M_PI;
+    if (t > 0.25 * std::numbers::pi)
+        t -= 0.5 * std::numbers::pi;
+    else if (t < -0.25 * std::numbers::pi)
+        t += 0.5 * std::numbers::pi;
     if (!(std::fabs(t) > 1e-12))
         return;
     // The axis is (sin 2t, cos 2t): the turn that makes the entries so.
@@ -519,7 +533,8 @@ double CqvTxEnergySolver::SmallestShare(const CqvTxChart& chart, const std::vect
     return std::isfinite(least) ? least : 0.0;
 }
 
-double CqvTxEnergySolver::Stretch(const CqvTxChart& c, const std::vector<double>& u, const std::vector<double>& v) {
+double CqvTxEnergySolver::Stretch(const CqvTxChart& c, const std::vector<double>& u,
+                                  const std::vector<double>& v) {
     double sum = 0.0, surface = 0.0, texture = 0.0;
     for (int f = 0; f < c.FaceCount(); ++f) {
         const int* p = &c.corners[static_cast<std::size_t>(3 * f)];
@@ -534,11 +549,16 @@ double CqvTxEnergySolver::Stretch(const CqvTxChart& c, const std::vector<double>
         const double* w[3] = {c.wx.data(), c.wy.data(), c.wz.data()};
         for (int k = 0; k < 3; ++k) {
             su[k] = (w[k][p[0]] * (v[p[1]] - v[p[2]]) + w[k][p[1]] * (v[p[2]] - v[p[0]]) +
-                     w[k][p[2]] * (v[p[0]] - v[p[1]])) / d;
+                     w[k][p[2]] * (v[p[0]] - v[p[1]])) /
+                    d;
             sv[k] = (w[k][p[0]] * (u[p[2]] - u[p[1]]) + w[k][p[1]] * (u[p[0]] - u[p[2]]) +
-                     w[k][p[2]] * (u[p[1]] - u[p[0]])) / d;
+                     w[k][p[2]] * (u[p[1]] - u[p[0]])) /
+                    d;
         }
-        sum += 0.5 * (su[0] * su[0] + su[1] * su[1] + su[2] * su[2] + sv[0] * sv[0] + sv[1] * sv[1] + sv[2] * sv[2]) * a;
+        sum +=
+            0.5 *
+            (su[0] * su[0] + su[1] * su[1] + su[2] * su[2] + sv[0] * sv[0] + sv[1] * sv[1] + sv[2] * sv[2]) *
+            a;
         surface += a;
         texture += std::fabs(d);
     }

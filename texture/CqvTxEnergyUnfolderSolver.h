@@ -39,12 +39,15 @@ public:
     // only by small steps.
     void AlignRotation(std::vector<double>& u, std::vector<double>& v) const;
     // The smallest texture share of a face over its surface share.
-    static double SmallestShare(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v);
+    static double SmallestShare(const CqvTxChart& chart, const std::vector<double>& u,
+                                const std::vector<double>& v);
     // Sander's L2 stretch of the layout, its area scaled to the surface's;
     // infinite when a face has no texture area.
-    static double Stretch(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v);
+    static double Stretch(const CqvTxChart& chart, const std::vector<double>& u,
+                          const std::vector<double>& v);
     // Faces with a signed texture area of at most 0 (or not a number).
-    static int CountFlipped(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v);
+    static int CountFlipped(const CqvTxChart& chart, const std::vector<double>& u,
+                            const std::vector<double>& v);
 
 private:
     using Matrix = Eigen::SparseMatrix<double>;
@@ -54,6 +57,10 @@ private:
     void AddFaceBlock(int f, const double* gu, const double* gv, double scale);
     bool Factor();
     void FindComponents();
+    // Each point's (u, v) less the weighted mean of its neighbours; 0 where
+    // its edges weigh nothing.
+    void SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
+                            std::vector<double>& du, std::vector<double>& dv) const;
 
     const CqvTxChart& m_chart;
     Matrix m_matrix;

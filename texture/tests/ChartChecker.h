@@ -196,9 +196,14 @@ inline ChartReport CheckChart(const CqvTxUVPatch& patch, double width = 1.0, dou
             tri.v[k] *= height;
         }
         const double a2 = detail::Orient(tri.u[0], tri.v[0], tri.u[1], tri.v[1], tri.u[2], tri.v[2]);
-        const CqvVect3<double> q[3] = {f->points[0]->GetWorld(), f->points[1]->GetWorld(), f->points[2]->GetWorld()};
-        const CqvVect3<double> ss = (q[0] * (tri.v[1] - tri.v[2]) + q[1] * (tri.v[2] - tri.v[0]) + q[2] * (tri.v[0] - tri.v[1])) * (1.0 / a2);
-        const CqvVect3<double> st = (q[0] * (tri.u[2] - tri.u[1]) + q[1] * (tri.u[0] - tri.u[2]) + q[2] * (tri.u[1] - tri.u[0])) * (1.0 / a2);
+        const CqvVect3<double> q[3] = {f->points[0]->GetWorld(), f->points[1]->GetWorld(),
+                                       f->points[2]->GetWorld()};
+        const CqvVect3<double> ss =
+            (q[0] * (tri.v[1] - tri.v[2]) + q[1] * (tri.v[2] - tri.v[0]) + q[2] * (tri.v[0] - tri.v[1])) *
+            (1.0 / a2);
+        const CqvVect3<double> st =
+            (q[0] * (tri.u[2] - tri.u[1]) + q[1] * (tri.u[0] - tri.u[2]) + q[2] * (tri.u[1] - tri.u[0])) *
+            (1.0 / a2);
         stretchSum += 0.5 * (ss.Dot(ss) + st.Dot(st)) * area3D[static_cast<std::size_t>(t)];
         ++t;
     }

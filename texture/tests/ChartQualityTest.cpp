@@ -46,10 +46,12 @@ TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
     const std::vector<Case> cases = {
         {"height field", [](Mesh& m) { Grid(m, 40, 36, 0.1, true, Bump); }, 1.06},
         {"steep height field",
-         [](Mesh& m) { Grid(m, 30, 30, 0.1, true, [](double x, double y) { return 4.0 * Bump(x, y); }); }, 1.06},
+         [](Mesh& m) { Grid(m, 30, 30, 0.1, true, [](double x, double y) { return 4.0 * Bump(x, y); }); },
+         1.06},
         {"height field with a hole",
          [](Mesh& m) {
-             Grid(m, 30, 30, 0.1, true, Bump, [](int i, int j) { return i >= 10 && i < 18 && j >= 12 && j < 20; });
+             Grid(m, 30, 30, 0.1, true, Bump,
+                  [](int i, int j) { return i >= 10 && i < 18 && j >= 12 && j < 20; });
          },
          1.06},
         {"hemisphere", [](Mesh& m) { Hemisphere(m, 64, 24, 1.0); }, 1.14},
