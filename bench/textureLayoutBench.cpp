@@ -1,8 +1,10 @@
 // Energy layout of one patch of about 50,000 triangles (a height field, then
 // a hemisphere) on one core, with the chart checked after each run: flipped
-// and overlapping triangles, area distortion and the unfolder's sweeps are
-// reported as counters. Beside them, when found: CGAL's least-squares
-// conformal map (LSCM) on the same meshes, checked the same way.
+// and overlapping triangles, area distortion, Sander's L2 stretch (in
+// texels) and the unfolder's solver steps are reported as counters. Beside
+// them, when found: CGAL's least-squares conformal map (LSCM) on the same
+// meshes, checked the same way. Run it pinned to one core, e.g.
+// taskset -c 2 textureLayoutBench.
 #include "texture/CqvTxEnergyUnfolder.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/tests/ChartChecker.h"
@@ -37,7 +39,7 @@ public:
 void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>& make) {
     txtest::Mesh m;
     make(m);
-    int sweeps = 0, status = 0, width = 0, height = 0;
+    int iterations = 0, status = 0, width = 0, height = 0;
     txtest::ChartReport report;
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,21 +50,33 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
         state.ResumeTiming();
         patch.Layout(1024, width, height, true, true, 0.0, 0, status);
         state.PauseTiming();
-        sweeps = unfolder->GetSweepCount();
-        report = txtest::CheckChart(patch);
+        iterations = unfolder->GetIterationCount();
+        report = txtest::CheckChart(patch, width, height);
         state.ResumeTiming();
     }
     state.counters["faces"] = static_cast<double>(m.mesh.GetFaceCount());
-    state.counters["sweeps"] = sweeps;
+    state.counters["iterations"] = iterations;
     state.counters["status"] = status;
     state.counters["flipped"] = report.flipped;
     state.counters["overlapping"] = report.overlapping;
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
+    state.counters["stretch_L2"] = report.stretchL2;
 }
 
 void BM_LayoutHeightField(benchmark::State& state) {
     RunLayout(state, [](txtest::Mesh& m) { txtest::Grid(m, 159, 158, 0.05, true, txtest::Bump); });
+}
+
+// About 47,000 triangles around a hole, as the largest patch of a
+// partitioned surface.
+void HeightFieldWithHole(txtest::Mesh& m) {
+    txtest::Grid(m, 159, 158, 0.05, true, txtest::Bump,
+                 [](int i, int j) { return i >= 60 && i < 100 && j >= 60 && j < 100; });
+}
+
+void BM_LayoutHeightFieldWithHole(benchmark::State& state) {
+    RunLayout(state, HeightFieldWithHole);
 }
 
 void BM_LayoutHemisphere(benchmark::State& state) {
@@ -81,15 +95,19 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
     make(m);
     CgalMesh source;
     std::unordered_map<const CqvVertex*, CgalMesh::Vertex_index> index;
-    CqvCollection<CqvVertex*>& vertices = m.mesh.Vertices();
-    for (int i = 0; i < vertices.GetCount(); ++i)
-        index[vertices[i]] =
-            source.add_vertex(CgalKernel::Point_3(vertices[i]->x, vertices[i]->y, vertices[i]->z));
+    // Only the vertices of faces: CGAL's parameterisation fails on lone
+    // vertices (a hole's inner grid points).
+    const auto vertexOf = [&](CqvVertex* v) {
+        const auto found = index.find(v);
+        if (found != index.end())
+            return found->second;
+        return index[v] = source.add_vertex(CgalKernel::Point_3(v->x, v->y, v->z));
+    };
     CqvCollection<CqvFace*>& faces = m.mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvVertex*> corners;
         faces[i]->GetVertices(corners);
-        source.add_face(index[corners[0]], index[corners[1]], index[corners[2]]);
+        source.add_face(vertexOf(corners[0]), vertexOf(corners[1]), vertexOf(corners[2]));
     }
     int error = 0;
     txtest::ChartReport report;
@@ -125,10 +143,15 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
     state.counters["overlapping"] = report.overlapping;
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
+    state.counters["stretch_L2"] = report.stretchL2;
 }
 
 void BM_LscmHeightField(benchmark::State& state) {
     RunLscm(state, [](txtest::Mesh& m) { txtest::Grid(m, 159, 158, 0.05, true, txtest::Bump); });
+}
+
+void BM_LscmHeightFieldWithHole(benchmark::State& state) {
+    RunLscm(state, HeightFieldWithHole);
 }
 
 void BM_LscmHemisphere(benchmark::State& state) {
@@ -136,10 +159,12 @@ void BM_LscmHemisphere(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LscmHeightField)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LscmHeightFieldWithHole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LscmHemisphere)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
 BENCHMARK(BM_LayoutHeightField)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LayoutHeightFieldWithHole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LayoutHemisphere)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

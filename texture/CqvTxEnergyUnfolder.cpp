@@ -1,6 +1,7 @@
 #include "texture/CqvTxEnergyUnfolder.h"
 
 #include "texture/CqvTxEdge2D.h"
+#include "texture/CqvTxEnergyUnfolderSolver.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CqvTxPoint2D.h"
 #include "texture/CqvTxUVPatch.h"
@@ -263,8 +264,64 @@ bool CqvTxEnergyUnfolder::SweepPacked() {
     return true;
 }
 
+void CqvTxEnergyUnfolder::PackChart() {
+    CqvTxChart& c = m_chart;
+    CqvCollection<CqvTxPoint2D*>& points = m_patch->Points();
+    CqvCollection<CqvTxFace2D*>& faces = m_patch->Faces();
+    c.pointCount = points.GetCount();
+    c.neighbourStart = m_neighbourStart;
+    c.neighbour = m_neighbour;
+    c.neighbourWeight = m_neighbourWeight;
+    c.weightSum = m_weightSum;
+    c.border.resize(static_cast<std::size_t>(c.pointCount));
+    c.wx.resize(static_cast<std::size_t>(c.pointCount));
+    c.wy.resize(static_cast<std::size_t>(c.pointCount));
+    c.wz.resize(static_cast<std::size_t>(c.pointCount));
+    for (int i = 0; i < c.pointCount; ++i) {
+        const CqvTxPoint2D* p = points[i];
+        c.border[static_cast<std::size_t>(i)] = p->IsOnBorder();
+        c.wx[static_cast<std::size_t>(i)] = p->wx;
+        c.wy[static_cast<std::size_t>(i)] = p->wy;
+        c.wz[static_cast<std::size_t>(i)] = p->wz;
+    }
+    c.corners.clear();
+    c.area.clear();
+    c.h.clear();
+    c.o.clear();
+    c.l.clear();
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvTxFace2D* f = faces[i];
+        if (f->points.GetCount() < 3)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            c.corners.push_back(f->points[k]->index);
+        c.area.push_back(f->area);
+        c.h.push_back(f->rest[0].h);
+        c.o.push_back(f->rest[0].o);
+        c.l.push_back(f->rest[0].l);
+    }
+}
+
+bool CqvTxEnergyUnfolder::CleanLayout(bool up) {
+    StoreCoordinates();
+    const int flipped = CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v);
+    const bool oneWay = flipped == 0 || (!up && flipped == m_chart.FaceCount() && [this] {
+                            // All turned clockwise: none may be without area.
+                            for (int f = 0; f < m_chart.FaceCount(); ++f) {
+                                const int* p = &m_chart.corners[static_cast<std::size_t>(3 * f)];
+                                const double d = (m_u[p[1]] - m_u[p[0]]) * (m_v[p[2]] - m_v[p[0]]) -
+                                                 (m_u[p[2]] - m_u[p[0]]) * (m_v[p[1]] - m_v[p[0]]);
+                                if (!(d < 0.0))
+                                    return false;
+                            }
+                            return true;
+                        }());
+    return oneWay && !m_patch->HasCrossingEdges();
+}
+
 int CqvTxEnergyUnfolder::Minimize() {
-    m_sweeps = 0;
+    m_iterations = 0;
+    m_result = Result::None;
     if (!m_patch || m_patch->Faces().GetCount() == 0)
         return 0;
     UpdateWeightSums(m_patch);
@@ -279,57 +336,107 @@ int CqvTxEnergyUnfolder::Minimize() {
     m_shapeWeight = m_shapeSetting / nf;
 
     Pack();
-    double previous = GetEnergy();
-    int reported = 0;
+    PackChart();
+    const std::vector<double> startU = m_u, startV = m_v;
+    CqvTxEnergySolver solver(m_chart);
+    solver.SetWeights(m_smoothingWeight, m_areaWeight, m_shapeWeight);
+    std::vector<double> conformalU, conformalV;
+    const bool conformal = solver.ConformalMap(conformalU, conformalV);
+
+    // The patch's own layout goes on when it already faces up everywhere,
+    // lies clean and holds less energy than the conformal map.
+    const bool startUp = CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v) == 0;
+    const double startEnergy = solver.Energy(m_u, m_v);
+    // A start with nearly collapsed faces would keep them: the steps
+    // never let a face pass through zero area.
+    const bool keepStart =
+        startUp && std::isfinite(startEnergy) &&
+        (!conformal || (startEnergy <= solver.Energy(conformalU, conformalV) &&
+                        CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) <=
+                            kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) &&
+                        CqvTxEnergySolver::SmallestShare(m_chart, m_u, m_v) >=
+                            0.5 * CqvTxEnergySolver::SmallestShare(m_chart, conformalU, conformalV))) &&
+        !m_patch->HasCrossingEdges();
+    if (conformal && !keepStart) {
+        m_u = conformalU;
+        m_v = conformalV;
+    }
+
+    // Progress: a tenth for the start, the rest as the relative change of
+    // the energy falls from its first value to the threshold.
     int steps = 0;
-    bool converged = false;
-    double r1 = 0.0;
-    for (int k = 0; k < kMaxSweeps; ++k) {
-        ++m_sweeps;
-        if (!SweepPacked())
-            m_shapeWeight *= 2.0 / 3.0;
-        if (k % 8 == 1) {
+    const auto reportUpTo = [&](int target) {
+        for (; steps < std::min(target, nf); ++steps)
+            Step();
+    };
+    StoreCoordinates();
+    if (!ContinueOrCancel())
+        return -1;
+    reportUpTo(nf / 10);
+    double first = 0.0;
+    const double stretchBound =
+        conformal ? kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV)
+                  : INFINITY;
+    std::vector<double> lastU = m_u, lastV = m_v;
+    for (int k = 0; k < kMaxIterations; ++k) {
+        double before = 0.0, after = 0.0;
+        // A factorisation serves a few steps; a stale one that finds no
+        // descent is renewed at once.
+        bool moved = solver.Step(m_u, m_v, before, after, k % kRefactorEvery == 0);
+        if (!moved && k % kRefactorEvery != 0)
+            moved = solver.Step(m_u, m_v, before, after, true);
+        // Area is bought with stretch: a step that stretches the chart
+        // beyond the bound is taken back and the run ends there.
+        if (moved && CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) > stretchBound) {
+            m_u = lastU;
+            m_v = lastV;
             StoreCoordinates();
             if (!ContinueOrCancel())
                 return -1;
-            LoadCoordinates();
-            const double energy = GetEnergy();
-            const double change = std::fabs(energy - previous);
-            // A relative change that is not a number counts as converged.
-            double r;
-            if (previous != 0.0)
-                r = change / previous;
-            else
-                r = change == 0.0 || change != change ? NAN : INFINITY;
-            converged = !(r > m_threshold);
-            previous = energy;
-            if (k == 1) {
-                r1 = r;
-            } else if (r1 > r) {
-                const double span = r1 - m_threshold;
-                double P = span > 0.0 ? (r1 - r) * 100.0 / span : 100.0;
-                if (P == P) {
-                    if (P > 100.0)
-                        P = 100.0;
-                    const int percent = P < 0.0 ? -1 : static_cast<int>(P);
-                    if (percent > reported) {
-                        const std::int64_t c = static_cast<std::int64_t>(percent - reported) * nf / 100 - 1;
-                        for (std::int64_t j = 0; j < c && steps < nf; ++j, ++steps)
-                            Step();
-                        reported = percent;
-                    }
-                }
-            }
+            break;
         }
-        if (converged) {
-            if (!m_patch->HasCrossingEdges())
-                break;
-            m_threshold *= 0.7;
-            converged = false;
+        if (moved) {
+            ++m_iterations;
+            lastU = m_u;
+            lastV = m_v;
+        }
+        const double change = before > 0.0 ? (before - after) / before : 0.0;
+        StoreCoordinates();
+        if (!ContinueOrCancel())
+            return -1;
+        if (!moved || !(change > m_threshold))
+            break;
+        if (k == 0)
+            first = change;
+        else if (first > m_threshold && change < first)
+            reportUpTo(nf / 10 + static_cast<int>((nf - nf / 10) * std::log(first / change) /
+                                                  std::log(first / m_threshold)));
+    }
+
+    // A minimised layout that turned or crossed itself gives way to the
+    // conformal map, then to the start when that was clean.
+    m_result = Result::Energy;
+    if (!CleanLayout(true)) {
+        bool clean = false;
+        if (conformal) {
+            m_u = conformalU;
+            m_v = conformalV;
+            clean = CleanLayout(true);
+            m_result = Result::Conformal;
+        }
+        if (!clean) {
+            const std::vector<double> lastU = m_u, lastV = m_v;
+            m_u = startU;
+            m_v = startV;
+            if (CleanLayout(false)) {
+                m_result = Result::Start;
+            } else {
+                m_u = lastU;
+                m_v = lastV;
+            }
         }
     }
     StoreCoordinates();
-    for (; steps < nf; ++steps)
-        Step();
+    reportUpTo(nf);
     return 0;
 }

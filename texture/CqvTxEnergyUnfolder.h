@@ -1,11 +1,15 @@
 // Unfolds a patch by minimising an energy over the points' (u, v): each
 // triangle keeps its surface area, the u and v directions stay
 // perpendicular on the surface, and a smoothing term holds every point
-// near the weighted mean of its neighbours. The progress operations stay
-// for a subclass to answer.
+// near the weighted mean of its neighbours. Minimize starts from a
+// conformal map (or the patch's own layout when that is already better)
+// and takes sparse Gauss-Newton steps that never turn a triangle over; a
+// result with flipped or crossing triangles gives way to the conformal map.
+// The progress operations stay for a subclass to answer.
 #pragma once
 
 #include "foundation/CqvVect2.h"
+#include "texture/CqvTxEnergyUnfolderChart.h"
 #include "texture/CqvTxUnfolder.h"
 
 #include <vector>
@@ -15,24 +19,35 @@ class CqvTxUVPatch;
 
 class CqvTxEnergyUnfolder : public CqvTxUnfolder {
 public:
-    // Sweeps of one Minimize at most.
-    static constexpr int kMaxSweeps = 1000;
+    // Solver steps of one Minimize at most.
+    static constexpr int kMaxIterations = 30;
+    // How far the minimised chart may stretch beyond the conformal map
+    // (Sander's L2 stretch): the area terms would otherwise trade any
+    // amount of stretch for evenly sized triangles.
+    static constexpr double kStretchAllowance = 1.05;
+    // Steps that share one factorisation.
+    static constexpr int kRefactorEvery = 2;
 
     explicit CqvTxEnergyUnfolder(CqvTxUVPatch* patch) : m_patch(patch) {}
 
     void Unfold() override;
     int Minimize() override;
     double GetEnergy() const;
-    // One pass over all points; false when a coordinate diverged, the
-    // points after it keeping their coordinates.
+    // One pass over all points, each moved to the minimiser of its own
+    // share; false when a coordinate diverged, the points after it keeping
+    // their coordinates.
     bool Sweep();
 
     double GetSmoothingWeight() const { return m_smoothingWeight; }
     double GetAreaWeight() const { return m_areaWeight; }
     double GetShapeWeight() const { return m_shapeWeight; }
     double GetThreshold() const { return m_threshold; }
-    // Sweeps run by the last Minimize.
-    int GetSweepCount() const { return m_sweeps; }
+    // Solver steps taken by the last Minimize.
+    int GetIterationCount() const { return m_iterations; }
+    // What the last Minimize kept: the minimised energy, the conformal map
+    // (the energy's result flipped or crossed), or the starting layout.
+    enum class Result { None, Energy, Conformal, Start };
+    Result GetResult() const { return m_result; }
     CqvTxUVPatch* GetPatch() const { return m_patch; }
 
 private:
@@ -50,6 +65,12 @@ private:
     void LoadCoordinates();
     void StoreCoordinates();
     bool SweepPacked();
+    // The packed points and faces as the sparse solver reads them.
+    void PackChart();
+    // No flipped face and no crossing edges with the packed coordinates
+    // written to the points; up asks all faces to turn counter-clockwise,
+    // else one way suffices.
+    bool CleanLayout(bool up);
 
     CqvTxUVPatch* m_patch;
     double m_smoothingWeight = 0.0;
@@ -59,7 +80,9 @@ private:
     const double m_areaSetting = 100.0;
     const double m_shapeSetting = 100.0;
     double m_threshold = 0.5;
-    int m_sweeps = 0;
+    int m_iterations = 0;
+    Result m_result = Result::None;
+    CqvTxChart m_chart;
     std::vector<double> m_u, m_v, m_weightSum;
     std::vector<int> m_neighbourStart, m_neighbour;
     std::vector<double> m_neighbourWeight;

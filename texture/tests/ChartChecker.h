@@ -95,12 +95,15 @@ struct ChartReport {
     int overlapping = 0;         // pairs of faces whose insides overlap
     double maxDistortion = 0.0;  // largest max(r, 1/r) of texture share over surface share
     double meanDistortion = 0.0; // mean of the same
+    // Sander's L2 stretch over the chart, the texture's area scaled to the
+    // surface's: 1 for an isometry, larger the more any direction stretches.
+    double stretchL2 = 0.0;
     bool Clean() const { return invariants.empty() && outside == 0 && flipped == 0 && overlapping == 0; }
     std::string Describe() const {
         std::ostringstream out;
         out << "invariants: " << (invariants.empty() ? "ok" : invariants) << " outside " << outside
             << " flipped " << flipped << " overlapping " << overlapping << " distortion max " << maxDistortion
-            << " mean " << meanDistortion;
+            << " mean " << meanDistortion << " stretch L2 " << stretchL2;
         return out.str();
     }
 };
@@ -143,7 +146,9 @@ inline bool Overlap(const Tri& a, const Tri& b) {
 
 } // namespace detail
 
-inline ChartReport CheckChart(const CqvTxUVPatch& patch) {
+// The stretch is taken in texels: a layout normalised to a texture of
+// width x height texels (u and v divided by each) gives those sizes.
+inline ChartReport CheckChart(const CqvTxUVPatch& patch, double width = 1.0, double height = 1.0) {
     ChartReport report;
     report.invariants = CheckInvariants(patch);
     for (int i = 0; i < patch.Points().GetCount(); ++i) {
@@ -178,6 +183,31 @@ inline ChartReport CheckChart(const CqvTxUVPatch& patch) {
         sumUV += std::fabs(d);
         sum3D += area3D.back();
     }
+    // Sander's L2: per face the mean square length of the surface's
+    // derivatives along s and t, weighted by surface area.
+    double stretchSum = 0.0;
+    for (int i = 0, t = 0; i < patch.Faces().GetCount(); ++i) {
+        const CqvTxFace2D* f = patch.Faces()[i];
+        if (f->points.GetCount() < 3)
+            continue;
+        detail::Tri tri = tris[static_cast<std::size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            tri.u[k] *= width;
+            tri.v[k] *= height;
+        }
+        const double a2 = detail::Orient(tri.u[0], tri.v[0], tri.u[1], tri.v[1], tri.u[2], tri.v[2]);
+        const CqvVect3<double> q[3] = {f->points[0]->GetWorld(), f->points[1]->GetWorld(),
+                                       f->points[2]->GetWorld()};
+        const CqvVect3<double> ss =
+            (q[0] * (tri.v[1] - tri.v[2]) + q[1] * (tri.v[2] - tri.v[0]) + q[2] * (tri.v[0] - tri.v[1])) *
+            (1.0 / a2);
+        const CqvVect3<double> st =
+            (q[0] * (tri.u[2] - tri.u[1]) + q[1] * (tri.u[0] - tri.u[2]) + q[2] * (tri.u[1] - tri.u[0])) *
+            (1.0 / a2);
+        stretchSum += 0.5 * (ss.Dot(ss) + st.Dot(st)) * area3D[static_cast<std::size_t>(t)];
+        ++t;
+    }
+    report.stretchL2 = sum3D > 0.0 ? std::sqrt(stretchSum / sum3D * (sumUV * width * height / sum3D)) : 0.0;
     double sumRatio = 0.0;
     for (std::size_t i = 0; i < areaUV.size(); ++i) {
         const double r = (areaUV[i] / sumUV) / (area3D[i] / sum3D);

@@ -117,15 +117,27 @@ TEST(EnergyUnfolder, MinimisedLayoutConvergesAtTheFirstCheck) {
     CountingUnfolder first(&patch);
     first.Unfold();
     ASSERT_EQ(first.Minimize(), 0);
-    ASSERT_GT(first.GetSweepCount(), 2);
-    // A second run starts where the first ended: it has nothing left to do.
+    ASSERT_GT(first.GetIterationCount(), 1);
+    ASSERT_EQ(first.GetResult(), CqvTxEnergyUnfolder::Result::Energy);
+    const std::vector<double> firstU = [&] {
+        std::vector<double> u;
+        for (int i = 0; i < patch.Points().GetCount(); ++i)
+            u.push_back(patch.Points()[i]->u);
+        return u;
+    }();
+    // A second run starts where the first ended: it keeps that layout and
+    // has little left to do.
     CountingUnfolder unfolder(&patch);
     unfolder.Unfold();
     EXPECT_EQ(unfolder.Minimize(), 0);
-    EXPECT_EQ(unfolder.GetSweepCount(), 2);
-    EXPECT_EQ(unfolder.checks, 1);
+    EXPECT_LT(unfolder.GetIterationCount(), first.GetIterationCount());
+    EXPECT_EQ(unfolder.GetResult(), CqvTxEnergyUnfolder::Result::Energy);
     EXPECT_EQ(unfolder.steps, patch.Faces().GetCount());
-    EXPECT_EQ(unfolder.stepsAtCheck, std::vector<int>{0}) << "all steps come after the run";
+    EXPECT_EQ(unfolder.stepsAtCheck.front(), 0) << "no step before the first check";
+    double moved = 0.0;
+    for (int i = 0; i < patch.Points().GetCount(); ++i)
+        moved = std::max(moved, std::fabs(patch.Points()[i]->u - firstU[static_cast<std::size_t>(i)]));
+    EXPECT_LT(moved, 0.5) << "not restarted from the conformal map (the patch is 4 wide)";
 }
 
 TEST(EnergyUnfolder, CancelAtTheFirstCheckStopsWithoutSteps) {
@@ -137,14 +149,22 @@ TEST(EnergyUnfolder, CancelAtTheFirstCheckStopsWithoutSteps) {
     CountingUnfolder unfolder(&patch, 1);
     unfolder.Unfold();
     EXPECT_EQ(unfolder.Minimize(), -1);
-    EXPECT_EQ(unfolder.GetSweepCount(), 2);
+    EXPECT_EQ(unfolder.GetIterationCount(), 0);
     EXPECT_EQ(unfolder.checks, 1);
     EXPECT_EQ(unfolder.steps, 0);
+    // Cancelled at the second check: one step taken, still no progress
+    // beyond the start's share.
+    CountingUnfolder later(&patch, 2);
+    later.Unfold();
+    EXPECT_EQ(later.Minimize(), -1);
+    EXPECT_EQ(later.GetIterationCount(), 1);
+    EXPECT_EQ(later.checks, 2);
+    EXPECT_EQ(later.steps, patch.Faces().GetCount() / 10);
 }
 
-TEST(EnergyUnfolder, LastingCrossingsRunAllSweeps) {
+TEST(EnergyUnfolder, SeparatePartsEndSideBySide) {
     // Two triangles apart in space that lie across each other in texture
-    // space: no term of the energy pulls them apart.
+    // space: no term of the energy pulls them apart, the start has to.
     Mesh m;
     m.Vertex(0, 0, 0);
     m.Vertex(2, 0, 0);
@@ -161,11 +181,17 @@ TEST(EnergyUnfolder, LastingCrossingsRunAllSweeps) {
     CountingUnfolder unfolder(&patch);
     unfolder.Unfold();
     EXPECT_EQ(unfolder.Minimize(), 0);
-    EXPECT_EQ(unfolder.GetSweepCount(), CqvTxEnergyUnfolder::kMaxSweeps);
-    EXPECT_EQ(unfolder.checks, 125);
+    EXPECT_LT(unfolder.GetIterationCount(), CqvTxEnergyUnfolder::kMaxIterations);
     EXPECT_EQ(unfolder.steps, 2);
-    EXPECT_TRUE(patch.HasCrossingEdges());
-    EXPECT_LT(unfolder.GetThreshold(), 0.25 * 0.7) << "each convergence with crossings tightens it";
+    EXPECT_FALSE(patch.HasCrossingEdges());
+    EXPECT_EQ(unfolder.GetResult(), CqvTxEnergyUnfolder::Result::Energy);
+    // Both keep their surface area.
+    for (int i = 0; i < 2; ++i) {
+        const CqvTxFace2D* f = patch.Faces()[i];
+        const double d = (f->points[1]->u - f->points[0]->u) * (f->points[2]->v - f->points[0]->v) -
+                         (f->points[2]->u - f->points[0]->u) * (f->points[1]->v - f->points[0]->v);
+        EXPECT_NEAR(d / f->area, 1.0, 1e-3);
+    }
 }
 
 TEST(EnergyUnfolder, StepsAddUpToTheFacesAndTheEnergyFalls) {
@@ -198,7 +224,7 @@ TEST(EnergyUnfolder, StepsAddUpToTheFacesAndTheEnergyFalls) {
         for (std::size_t i = 1; i < unfolder.stepsAtCheck.size(); ++i)
             EXPECT_LE(unfolder.stepsAtCheck[i - 1], unfolder.stepsAtCheck[i]);
         EXPECT_LE(unfolder.GetEnergy(), unfolder.energies.front());
-        EXPECT_LT(unfolder.GetSweepCount(), CqvTxEnergyUnfolder::kMaxSweeps) << "converges";
+        EXPECT_LT(unfolder.GetIterationCount(), CqvTxEnergyUnfolder::kMaxIterations) << "converges";
         EXPECT_FALSE(patch.HasCrossingEdges());
     }
 }

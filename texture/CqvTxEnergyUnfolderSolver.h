@@ -1,0 +1,75 @@
+// The sparse solves behind the energy unfolder, on a packed copy of a
+// patch: a least-squares conformal map as the start, then damped
+// Gauss-Newton steps on the unfolder's energy that never turn a triangle
+// over. One sparsity pattern (the points sharing a face, u and v coupled)
+// and one symbolic factorisation serve every solve of a patch.
+#pragma once
+
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+
+#include "texture/CqvTxEnergyUnfolderChart.h"
+
+#include <vector>
+
+class CqvTxEnergySolver {
+public:
+    explicit CqvTxEnergySolver(const CqvTxChart& chart);
+
+    // Conformal coordinates, each connected part pinned at its two border
+    // points farthest apart and the parts placed side by side, scaled to
+    // the surface's area; false when the factorisation failed.
+    bool ConformalMap(std::vector<double>& u, std::vector<double>& v);
+
+    void SetWeights(double smoothing, double area, double shape) {
+        m_ws = smoothing;
+        m_wa = area;
+        m_wh = shape;
+    }
+    // The energy as the sweeps see it (signed areas).
+    double Energy(const std::vector<double>& u, const std::vector<double>& v) const;
+    // One damped Gauss-Newton step with a line search that keeps every
+    // triangle that faced up facing up; the energy before and after. False
+    // when no step lowers the energy. Without refactor the last step's
+    // factorisation stands in for the new matrix (still a descent).
+    bool Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after, bool refactor);
+
+    // Turns the layout to the angle of least shape energy (the other terms
+    // do not see a turn); the shape term alone moves the layout that way
+    // only by small steps.
+    void AlignRotation(std::vector<double>& u, std::vector<double>& v) const;
+    // The smallest texture share of a face over its surface share.
+    static double SmallestShare(const CqvTxChart& chart, const std::vector<double>& u,
+                                const std::vector<double>& v);
+    // Sander's L2 stretch of the layout, its area scaled to the surface's;
+    // infinite when a face has no texture area.
+    static double Stretch(const CqvTxChart& chart, const std::vector<double>& u,
+                          const std::vector<double>& v);
+    // Faces with a signed texture area of at most 0 (or not a number).
+    static int CountFlipped(const CqvTxChart& chart, const std::vector<double>& u,
+                            const std::vector<double>& v);
+
+private:
+    using Matrix = Eigen::SparseMatrix<double>;
+    void BuildPattern();
+    // Slot of entry (row, col) of the lower triangle, row >= col.
+    int Slot(int row, int col) const;
+    void AddFaceBlock(int f, const double* gu, const double* gv, double scale);
+    bool Factor();
+    void FindComponents();
+    // Each point's (u, v) less the weighted mean of its neighbours; 0 where
+    // its edges weigh nothing.
+    void SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
+                            std::vector<double>& du, std::vector<double>& dv) const;
+
+    const CqvTxChart& m_chart;
+    Matrix m_matrix;
+    std::vector<int> m_faceSlots; // 21 slots of the lower triangle per face
+    std::vector<int> m_diagonal;  // slot of each unknown's diagonal
+    Eigen::SimplicialLDLT<Matrix> m_solver;
+    bool m_analysed = false;
+    bool m_factored = false;
+    std::vector<int> m_component;
+    int m_componentCount = 0;
+    double m_ws = 0.0, m_wa = 0.0, m_wh = 0.0;
+};
