@@ -457,14 +457,19 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         const char* title;
         QPoint childButton; // (0, 0): none
         const char* childTitle;
+        bool own; // a dialog of the program's own layout, not one of Qt's
     } dialogs[] = {
-        {"load-images", {"ctrl+l"}, "Load Images", QPoint(kAddImagesX, kAddImagesY), "Load Images"},
-        {"export-scene", {"alt+f", "e"}, "Export Scene", QPoint(318, 50), "Export"},
-        {"snapshot", {"alt+f", "p"}, "SnapShot", QPoint(143, 121), "JPEG Options"},
-        {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), ""},
-        {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), ""},
-        {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), ""},
-        {"choose-texture-shots", {"ctrl+a", "F11"}, "Choose Shots For Texture Extraction", QPoint(), ""},
+        {"load-images", {"ctrl+l"}, "Load Images", QPoint(kAddImagesX, kAddImagesY), "Load Images", true},
+        {"export-scene", {"alt+f", "e"}, "Export Scene", QPoint(318, 50), "Export", true},
+        {"snapshot", {"alt+f", "p"}, "SnapShot", QPoint(143, 121), "JPEG Options", true},
+        {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), "", true},
+        {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), "", true},
+        {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), "", true},
+        {"choose-texture-shots", {"ctrl+a", "F11"}, "Choose Shots For Texture Extraction", QPoint(), "", true},
+        {"open", {"ctrl+o"}, "Open", QPoint(), "", false},
+        {"save-as", {"alt+f", "a"}, "Save As", QPoint(), "", false},
+        {"import", {"alt+f", "i"}, "Import", QPoint(), "", false},
+        {"assign-color", {"ctrl+a", "alt+t", "a"}, "Select Color", QPoint(), "", false},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
@@ -472,6 +477,15 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         const std::string dialog = WaitForDialog(known, d.title, [&] { Keys(frame, d.keys); });
         ASSERT_FALSE(dialog.empty()) << d.keys.join(" ").toStdString() << " opened the dialog";
         ExpectTitledAndCentred(dialog, d.title, frame);
+        if (d.own && GetParam()) {
+            // Its layout is fixed: the window manager offers neither
+            // resizing nor maximising.
+            const std::string actions =
+                RunTool("xprop", {"-id", QString::fromStdString(dialog), "_NET_WM_ALLOWED_ACTIONS"});
+            EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+            EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+            EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+        }
         Picture(d.picture);
         if (!d.childButton.isNull()) {
             known = Known();
