@@ -402,6 +402,28 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
             }
         EXPECT_GT(colours.size(), 100u) << "photographs in the strip";
         EXPECT_GT(drawn, strip.width() * strip.height() / 6) << "cells drawn in the strip";
+
+        // Two rows of photographs are taller than the strip: the wheel
+        // scrolls it down a row and back up to where it was.
+        const auto grab = [&] {
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(0, at->x + kStripInside.x(), at->y + kStripInside.y(), kStripInside.width(),
+                             kStripInside.height())
+                .toImage();
+        };
+        Xdotool({"mousemove", "--window", QString::fromStdString(wizard),
+                 QString::number(kStripInside.center().x()), QString::number(kStripInside.center().y())});
+        QTest::qWait(300);
+        Xdotool({"click", "4"});
+        QTest::qWait(500);
+        const QImage top = grab();
+        Xdotool({"click", "5"});
+        QTest::qWait(500);
+        EXPECT_NE(grab(), top) << "a wheel notch down scrolled the strip";
+        Picture("load-images-scrolled-down");
+        Xdotool({"click", "4"});
+        QTest::qWait(500);
+        EXPECT_EQ(grab(), top) << "a notch up scrolled it back";
     }
     Click(wizard, kWizardOkX, kWizardOkY);
     ASSERT_TRUE(Gone(wizard)) << "the wizard's OK closed it";
