@@ -581,6 +581,38 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
     ExitByMenu(frame);
 }
 
+// SIGTERM ends the program in one of its modal dialogs and in one of Qt's
+// as it does at its main window.
+TEST_P(DialogWindows, TerminationEndsTheProgramWhereverItWaits) {
+    const struct {
+        const char* where;
+        QStringList keys;
+        const char* title; // nullptr: the main window alone
+    } places[] = {
+        {"main window", {}, nullptr},
+        {"preferences", {"alt+e", "p"}, "Preferences"},
+        {"load-images wizard", {"ctrl+l"}, "Load Images"},
+        {"file dialog", {"ctrl+o"}, "Open"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.where);
+        const std::string frame = StartProgram(CopySampleProject(), "house.qvi");
+        ASSERT_FALSE(frame.empty()) << "the program's window";
+        if (p.title != nullptr) {
+            const std::set<std::string> known = Known();
+            const std::string dialog = WaitForDialog(known, p.title, [&] { Keys(frame, p.keys); });
+            ASSERT_FALSE(dialog.empty()) << p.where << " opened";
+        }
+        program.terminate();
+        EXPECT_TRUE(program.waitForFinished(10000)) << "SIGTERM ended the program in the " << p.where;
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        fs::remove_all(fs::path(home) / "project");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, DialogWindows, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Openbox") : std::string("NoWindowManager");
