@@ -41,6 +41,12 @@ const QRect kStripInside(14, 25, 430, 230);
 constexpr int kFirstPageX = 60, kFirstPageY = 90;
 // The banner's page title.
 const QRect kPageTitle(96, 10, 300, 19);
+// In the main window of the sample project: the Scene Browser's expanders of
+// Locators and of its Calibration group, the group's first marker and the
+// height of a row; the Marker menu's survey point and planar entries.
+constexpr QPoint kLocatorsExpander(9, 320), kCalibrationExpander(27, 336), kFirstLocator(80, 352);
+constexpr int kTreeRow = 16;
+constexpr QPoint kSurveyEntry(230, 117), kPlanarEntry(230, 139);
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -558,6 +564,60 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         }
         Keys(dialog, {"Escape"});
         ASSERT_TRUE(Gone(dialog)) << "Escape cancelled it";
+    }
+
+    // The constraint dialogs need chosen markers: the Scene Browser's
+    // Locators and their Calibration group opened, Locator and Locator_2
+    // chosen (a click, a Shift+click), then the Marker menu's entries.
+    {
+        Focus(frame);
+        Click(frame, kLocatorsExpander.x(), kLocatorsExpander.y());
+        QTest::qWait(500);
+        Click(frame, kCalibrationExpander.x(), kCalibrationExpander.y());
+        QTest::qWait(500);
+        Click(frame, kFirstLocator.x(), kFirstLocator.y());
+        QTest::qWait(300);
+        Xdotool({"keydown", "shift"});
+        Click(frame, kFirstLocator.x(), kFirstLocator.y() + kTreeRow);
+        Xdotool({"keyup", "shift"});
+        QTest::qWait(300);
+        const auto fromMarkerMenu = [&](const QPoint& entry) {
+            return [&, entry] {
+                Keys(frame, {"alt+m"});
+                QTest::qWait(300);
+                Click(frame, entry.x(), entry.y());
+            };
+        };
+        const struct {
+            const char* picture;
+            QPoint entry;
+            const char* title;
+            QStringList closing;
+        } constraints[] = {
+            {"planar-constraint", kPlanarEntry, "Planar constraint", {"Escape"}},
+            // Two markers are one too many for a survey point: the notice says so.
+            {"survey-point-needs-one-marker", kSurveyEntry, "Tessaform", {"Return"}},
+        };
+        for (const auto& c : constraints) {
+            SCOPED_TRACE(c.title);
+            const std::set<std::string> known = Known();
+            const std::string dialog = WaitForDialog(known, c.title, fromMarkerMenu(c.entry));
+            ASSERT_FALSE(dialog.empty()) << c.picture;
+            ExpectTitledAndCentred(dialog, c.title, frame);
+            Picture(c.picture);
+            Keys(dialog, c.closing);
+            ASSERT_TRUE(Gone(dialog)) << c.closing.join(" ").toStdString() << " closed it";
+        }
+        // One marker: the survey point's own dialog, cancelled by its button.
+        Click(frame, kFirstLocator.x(), kFirstLocator.y());
+        QTest::qWait(300);
+        const std::set<std::string> known = Known();
+        const std::string survey = WaitForDialog(known, "Survey Point", fromMarkerMenu(kSurveyEntry));
+        ASSERT_FALSE(survey.empty()) << "the survey point dialog";
+        ExpectTitledAndCentred(survey, "Survey Point", frame);
+        Picture("survey-point");
+        Keys(survey, {"Escape"});
+        ASSERT_TRUE(Gone(survey)) << "Escape closed it";
     }
 
     // The About box goes on Escape too.
