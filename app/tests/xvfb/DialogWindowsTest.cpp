@@ -47,6 +47,8 @@ const QRect kPageTitle(96, 10, 300, 19);
 constexpr QPoint kLocatorsExpander(9, 320), kCalibrationExpander(27, 336), kFirstLocator(80, 352);
 constexpr int kTreeRow = 16;
 constexpr QPoint kSurveyEntry(230, 117), kPlanarEntry(230, 139);
+// The Material menu's Assign Image and Assign Texture entries.
+constexpr QPoint kAssignImageEntry(410, 95), kAssignTextureEntry(410, 117);
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -564,6 +566,38 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         }
         Keys(dialog, {"Escape"});
         ASSERT_TRUE(Gone(dialog)) << "Escape cancelled it";
+    }
+
+    // Every face chosen (F6, Ctrl+A): the Material menu's Assign Image
+    // (a file dialog) and Assign Texture, the latter closed by its Cancel.
+    {
+        Keys(frame, {"F6", "ctrl+a"});
+        QTest::qWait(300);
+        const auto fromMaterialMenu = [&](const QPoint& entry) {
+            return [&, entry] {
+                Keys(frame, {"alt+t"});
+                QTest::qWait(300);
+                Click(frame, entry.x(), entry.y());
+            };
+        };
+        std::set<std::string> known = Known();
+        const std::string image = WaitForDialog(known, "Assign Image", fromMaterialMenu(kAssignImageEntry));
+        ASSERT_FALSE(image.empty()) << "the file dialog of Assign Image";
+        ExpectTitledAndCentred(image, "Assign Image", frame);
+        Picture("assign-image");
+        Keys(image, {"Escape"});
+        ASSERT_TRUE(Gone(image)) << "Escape closed it";
+
+        known = Known();
+        const std::string texture = WaitForDialog(known, "Assign Texture", fromMaterialMenu(kAssignTextureEntry));
+        ASSERT_FALSE(texture.empty()) << "the Assign Texture dialog";
+        ExpectTitledAndCentred(texture, "Assign Texture", frame);
+        Picture("assign-texture");
+        const std::optional<Geometry> at = GeometryOf(texture);
+        ASSERT_TRUE(at);
+        // Cancel, left of OK in the bottom right corner.
+        Click(texture, at->width - 135, at->height - 18);
+        ASSERT_TRUE(Gone(texture)) << "Cancel closed it";
     }
 
     // The constraint dialogs need chosen markers: the Scene Browser's
