@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -309,29 +311,26 @@ TEST_F(NativeControlsTest, ListRowsComboTextAndButtonCaptionsAreDrawn) {
                 differing += image.pixel(x, y) != background;
         return differing;
     };
+    // The rows a data part answers, and the chosen one's key.
+    const auto rowsOf = [](std::vector<std::pair<int, const char*>> rows, int chosen) {
+        return [rows, chosen](CqvDataControl& r) {
+            r.ClearItems();
+            for (const auto& [key, text] : rows)
+                r.SetItemText(key, text);
+            r.SetChoice(chosen);
+        };
+    };
     QWidget window;
     window.resize(300, 240);
     auto* list = new CbnListBox(&window);
     list->setGeometry(10, 10, 200, 120);
     Bind(*list, 3);
-    part.answers[3] = [](CqvDataControl& r) {
-        r.ClearItems();
-        r.SetItemText(1, "General");
-        r.SetItemText(2, "Display");
-        r.SetItemText(3, "Colors");
-        r.SetItemText(4, "Magnifier");
-        r.SetChoice(2);
-    };
+    part.answers[3] = rowsOf({{1, "General"}, {2, "Display"}, {3, "Colors"}, {4, "Magnifier"}}, 2);
     server.RefreshWidget(list, kAll);
     auto* combo = new CbnComboBox(&window);
     combo->setGeometry(10, 140, 200, 24);
     Bind(*combo, 4, -1, 40);
-    part.answers[4] = [](CqvDataControl& r) {
-        r.ClearItems();
-        r.SetItemText(10, "Wavefront OBJ");
-        r.SetItemText(20, "VRML 2");
-        r.SetChoice(20);
-    };
+    part.answers[4] = rowsOf({{10, "Wavefront OBJ"}, {20, "VRML 2"}}, 20);
     server.RefreshWidget(combo, kAll);
     auto* button = new CbnButton(&window);
     button->setGeometry(10, 180, 90, 26);

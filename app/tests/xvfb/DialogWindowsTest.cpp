@@ -185,6 +185,28 @@ protected:
         Xdotool({"click", "1"});
     }
 
+    // The menu opened by its key and the entry clicked, as a hand picks an
+    // entry that has no mnemonic.
+    std::function<void()> MenuEntry(const std::string& frame, const QString& menuKey, QPoint entry) {
+        return [this, frame, menuKey, entry] {
+            Keys(frame, {menuKey});
+            QTest::qWait(300);
+            Click(frame, entry.x(), entry.y());
+        };
+    }
+
+    // The dialog the step opens, titled and centred on the main window,
+    // pictured, then closed with the keys.
+    void OpenPictureAndClose(const std::string& frame, const std::string& title, const std::function<void()>& open,
+                             const std::string& picture, const QStringList& closing) {
+        const std::string dialog = WaitForDialog(Known(), title, open);
+        ASSERT_FALSE(dialog.empty()) << picture << " opened";
+        ExpectTitledAndCentred(dialog, title, frame);
+        Picture(picture);
+        Keys(dialog, closing);
+        EXPECT_TRUE(Gone(dialog)) << closing.join(" ").toStdString() << " closed " << picture;
+    }
+
     // The program's visible windows besides the ones already known, whose
     // WM_NAME is the title.
     std::vector<std::string> NewWindows(const std::set<std::string>& known, const std::string& title) {
@@ -573,23 +595,11 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
     {
         Keys(frame, {"F6", "ctrl+a"});
         QTest::qWait(300);
-        const auto fromMaterialMenu = [&](const QPoint& entry) {
-            return [&, entry] {
-                Keys(frame, {"alt+t"});
-                QTest::qWait(300);
-                Click(frame, entry.x(), entry.y());
-            };
-        };
-        std::set<std::string> known = Known();
-        const std::string image = WaitForDialog(known, "Assign Image", fromMaterialMenu(kAssignImageEntry));
-        ASSERT_FALSE(image.empty()) << "the file dialog of Assign Image";
-        ExpectTitledAndCentred(image, "Assign Image", frame);
-        Picture("assign-image");
-        Keys(image, {"Escape"});
-        ASSERT_TRUE(Gone(image)) << "Escape closed it";
+        OpenPictureAndClose(frame, "Assign Image", MenuEntry(frame, "alt+t", kAssignImageEntry), "assign-image",
+                            {"Escape"});
 
-        known = Known();
-        const std::string texture = WaitForDialog(known, "Assign Texture", fromMaterialMenu(kAssignTextureEntry));
+        const std::set<std::string> known = Known();
+        const std::string texture = WaitForDialog(known, "Assign Texture", MenuEntry(frame, "alt+t", kAssignTextureEntry));
         ASSERT_FALSE(texture.empty()) << "the Assign Texture dialog";
         ExpectTitledAndCentred(texture, "Assign Texture", frame);
         Picture("assign-texture");
@@ -615,13 +625,6 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         Click(frame, kFirstLocator.x(), kFirstLocator.y() + kTreeRow);
         Xdotool({"keyup", "shift"});
         QTest::qWait(300);
-        const auto fromMarkerMenu = [&](const QPoint& entry) {
-            return [&, entry] {
-                Keys(frame, {"alt+m"});
-                QTest::qWait(300);
-                Click(frame, entry.x(), entry.y());
-            };
-        };
         const struct {
             const char* picture;
             QPoint entry;
@@ -634,24 +637,13 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         };
         for (const auto& c : constraints) {
             SCOPED_TRACE(c.title);
-            const std::set<std::string> known = Known();
-            const std::string dialog = WaitForDialog(known, c.title, fromMarkerMenu(c.entry));
-            ASSERT_FALSE(dialog.empty()) << c.picture;
-            ExpectTitledAndCentred(dialog, c.title, frame);
-            Picture(c.picture);
-            Keys(dialog, c.closing);
-            ASSERT_TRUE(Gone(dialog)) << c.closing.join(" ").toStdString() << " closed it";
+            OpenPictureAndClose(frame, c.title, MenuEntry(frame, "alt+m", c.entry), c.picture, c.closing);
         }
-        // One marker: the survey point's own dialog, cancelled by its button.
+        // One marker: the survey point's own dialog.
         Click(frame, kFirstLocator.x(), kFirstLocator.y());
         QTest::qWait(300);
-        const std::set<std::string> known = Known();
-        const std::string survey = WaitForDialog(known, "Survey Point", fromMarkerMenu(kSurveyEntry));
-        ASSERT_FALSE(survey.empty()) << "the survey point dialog";
-        ExpectTitledAndCentred(survey, "Survey Point", frame);
-        Picture("survey-point");
-        Keys(survey, {"Escape"});
-        ASSERT_TRUE(Gone(survey)) << "Escape closed it";
+        OpenPictureAndClose(frame, "Survey Point", MenuEntry(frame, "alt+m", kSurveyEntry), "survey-point",
+                            {"Escape"});
     }
 
     // The About box goes on Escape too.
