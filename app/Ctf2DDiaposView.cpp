@@ -208,6 +208,11 @@ void Ctf2DDiaposView::PlaceThumbnail(CqvThumbnail* thumbnail) {
 
 void Ctf2DDiaposView::UpdateScrollSize() {
     SetExtent(Truncated(margin + extentWidth * zoom), Truncated(margin + extentHeight * zoom));
+    SetRowLineSteps();
+}
+
+int Ctf2DDiaposView::GetRowStep() const {
+    return std::max(1, Truncated((margin + cellSize) * zoom));
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,7 @@ public:
     void PlaceThumbnail(CqvThumbnail* thumbnail) override;
     int FindFreeColumn(int start, int step, int top, int bottom) override;
     void UpdateScrollSize() override;
+    int GetRowStep() const override;
     // The rubber band's rectangle: the cells it meets with some area are
     // picked, or unpicked when pick adds is off. Nothing is redrawn.
     void UpdateArea(const CqvRect& rect) override;

@@ -84,10 +84,12 @@ void CtfAssignTextureDialog::OnCreated() {
         }
     }
     m_picture = MakeChild(new CgdPicture, this, CqvString("MyLabel"), CqvRect(150, 10, 270, 130), kPictureId);
+    // The check boxes reach across the dialog: their texts are longer than
+    // the list above them is wide.
     if (auto* share =
-            MakeChild(new CgdCheckBox, this, tfFormatMessage(8007035), CqvRect(10, 150, 110, 170), kShareId))
+            MakeChild(new CgdCheckBox, this, tfFormatMessage(8007035), CqvRect(10, 150, 270, 170), kShareId))
         share->BindData(kShareTextureImageId, -1);
-    if (auto* editor = MakeChild(new CgdCheckBox, this, tfFormatMessage(8007036), CqvRect(10, 170, 110, 190),
+    if (auto* editor = MakeChild(new CgdCheckBox, this, tfFormatMessage(8007036), CqvRect(10, 170, 270, 190),
                                  kOpenEditorId))
         editor->BindData(kOpenMappingEditorId, -1);
     // The preview shows the first material from the start.

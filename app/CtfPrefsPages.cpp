@@ -4,6 +4,7 @@
 #include "app/tfListCombo.h"
 #include "app/tfMessages.h"
 #include "kernel/CqvDataRejectedNotifier.h"
+#include "toolkit/Cbn2DDraw.h"
 #include "toolkit/CgdBrowserButton.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CgdCheckBox.h"
@@ -21,6 +22,8 @@
 #include "toolkit/ClfLookAndFeelHandler.h"
 #include "toolkit/CqvMessagePrompter.h"
 
+#include <algorithm>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -194,30 +197,52 @@ void CtfPrefsPage::OnCreated() {
     const int rowHeight = ClfLookAndFeelHandler::GetMetric(22, 20);
     const int buttonHeight = ClfLookAndFeelHandler::GetMetric(35, 23);
     const int buttonWidth = ClfLookAndFeelHandler::GetMetric(36, 75);
+    const bool thirds = m_className == std::string_view("CtfPrefsGeneralPage") ||
+                        m_className == std::string_view("CtfPrefsColorPage");
+    // The texts as the labels and buttons draw them: the label column widens
+    // to its longest label, a push button to its caption.
+    int longestLabel = 0;
+    std::map<int, int> captionWidths;
+    if (Cbn2DDraw* draw = GetWnd() != nullptr ? BeginDirectDraw() : nullptr) {
+        ApplyFont(draw);
+        for (const Row& row : m_rows)
+            if (row.kind == Row::kLabel && row.left == kMargin)
+                longestLabel = std::max(longestLabel, draw->GetTextSize(tfFormatMessage(row.textId)).width);
+            else if (row.kind == Row::kPush)
+                captionWidths[row.childId] = draw->GetTextSize(tfFormatMessage(row.textId)).width + 16;
+        EndDirectDraw();
+    }
+    const int shift = std::max(0, gap + longestLabel + 4 - (thirds ? width / 3 : width / 2));
     auto place = [&](int left) {
         switch (left) {
         case kMargin:
             return gap;
         case kThird:
-            return width / 3;
+            return width / 3 + shift;
         case kHalf:
+            return width / 2 + shift;
         case -4:
             return width / 2;
         case -5:
             return 2 * width / 3;
         default:
             // The axis buttons 40, 60 and 80 pixels right of the origin's.
-            return left <= kAxisX ? width / 3 + 40 + (kAxisX - left) * 20 : left;
+            return left <= kAxisX ? width / 3 + shift + 40 + (kAxisX - left) * 20 : left;
         }
     };
     // The label column ends where the controls beside it start.
-    const bool thirds = m_className == std::string_view("CtfPrefsGeneralPage") ||
-                        m_className == std::string_view("CtfPrefsColorPage");
-    auto columnEnd = [&](int left) { return left == -4 ? 2 * width / 3 : thirds ? width / 3 : width / 2; };
+    auto columnEnd = [&](int left) {
+        return left == -4 ? 2 * width / 3 : (thirds ? width / 3 : width / 2) + shift;
+    };
     int lastEditRight = 0;
-    for (const Row& row : m_rows) {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows[i];
         const int x = place(row.left);
-        const int right = row.width > 0 ? x + row.width : width - gap;
+        // A field moved right by a wider label column still ends inside the
+        // page, its browse button beside it.
+        const bool browsed = i + 1 < m_rows.size() && m_rows[i + 1].kind == Row::kBrowse;
+        const int end = width - gap - (browsed ? 3 + buttonHeight : 0);
+        const int right = row.width > 0 ? std::min(x + row.width, std::max(x + 20, end)) : width - gap;
         const CqvRect rect(x, row.top, right, row.top + rowHeight);
         CgdWidget* control = nullptr;
         switch (row.kind) {
@@ -287,8 +312,9 @@ void CtfPrefsPage::OnCreated() {
         }
         case Row::kPush: {
             auto* button = new CgdButton;
-            button->Create(this, tfFormatMessage(row.textId),
-                           CqvRect(x, row.top, x + buttonWidth, row.top + buttonHeight), row.childId);
+            const int w = std::max(buttonWidth, captionWidths[row.childId]);
+            button->Create(this, tfFormatMessage(row.textId), CqvRect(x, row.top, x + w, row.top + buttonHeight),
+                           row.childId);
             break;
         }
         }

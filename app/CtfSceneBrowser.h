@@ -48,6 +48,9 @@ public:
     static constexpr int kShotsKind = 7;
     static constexpr int kFreeCameraKind = 11;
     static constexpr int kDividerPosition = 450;
+    // The height kept below the divider when the panel is short: a row of
+    // photographs with its margins.
+    static constexpr int kLowerPaneMinimum = 160;
 
     CtfSceneBrowser();
     ~CtfSceneBrowser() override;
@@ -115,6 +118,7 @@ private:
     std::array<bool, kCategoryCount> m_expanded{};
     std::array<int, kCategoryCount> m_childCounts{};
     bool m_dividerPlaced = false;
+    int m_placedDivider = -1; // where the browser put it; -1 once the user moved it
     bool m_selectionMuted = false;
     bool m_keepShots = false;
 };

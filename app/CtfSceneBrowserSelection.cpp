@@ -5,6 +5,8 @@
 #include "app/CbnSheetContainer.h"
 #include "app/CsgEntitySheets.h"
 #include "app/Ctf2DShotsView.h"
+
+#include <algorithm>
 #include "app/CtfSBItem.h"
 #include "app/CtfTreeCtrl.h"
 #include "app/CtfkKernel.h"
@@ -96,6 +98,7 @@ void CtfSceneBrowser::Init() {
     m_expanded.fill(false);
     m_childCounts.fill(0);
     m_dividerPlaced = false;
+    m_placedDivider = -1;
 }
 
 CgdTreeCtrl* CtfSceneBrowser::CreateTree() {
@@ -416,11 +419,22 @@ void CtfSceneBrowser::OnLayout() {
 void CtfSceneBrowser::OnSized(int width, int height) {
     if (GetWnd() == nullptr)
         return;
+    // Where the divider stood before this size clamped it.
+    const int before = GetSplitPosition();
     CbnDataChooser::OnSized(width, height);
     const bool counts = !(width == 0 && height == 0) && !(width == 32767 && height == 32767);
-    if (counts && !m_dividerPlaced) {
-        SetSplitPosition(kDividerPosition, true);
+    // The divider starts at 450; a panel too short for that keeps a row of
+    // photographs' room below it. Until the user moves it, a later size
+    // places it the same way.
+    const int wanted = height - kDividerPosition >= kLowerPaneMinimum
+                           ? kDividerPosition
+                           : std::max(height / 2, height - kLowerPaneMinimum);
+    if (counts && m_dividerPlaced && m_placedDivider >= 0 && before != m_placedDivider)
+        m_placedDivider = -1;
+    if (counts && (!m_dividerPlaced || (m_placedDivider >= 0 && m_placedDivider != wanted))) {
+        SetSplitPosition(wanted, true);
         m_dividerPlaced = true;
+        m_placedDivider = GetSplitPosition();
         Relayout();
     }
     if (m_shotsView != nullptr && GetSheetContainer() != nullptr) {

@@ -12,7 +12,9 @@ bool CbnColorPicker::PickColor(unsigned char color[3]) {
     // The platform value: byte 0 times 65536 plus byte 1 times 256 plus byte 2.
     const COLORREF initial = static_cast<COLORREF>(color[0]) * 65536u +
                              static_cast<COLORREF>(color[1]) * 256u + static_cast<COLORREF>(color[2]);
-    QColorDialog dialog(QColor(pfGetRValue(initial), pfGetGValue(initial), pfGetBValue(initial)));
+    // Over the window it came from, as the file dialog opens.
+    QColorDialog dialog(QColor(pfGetRValue(initial), pfGetGValue(initial), pfGetBValue(initial)),
+                        CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;

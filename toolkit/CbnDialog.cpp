@@ -18,7 +18,8 @@
 
 CbnDialog::CbnDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
     if (const CpfResourceDialog* resource = CpfResourceTable::FindDialog(templateId)) {
-        resize(resource->width, resource->height);
+        // Its controls sit where the resource puts them: a fixed size.
+        setFixedSize(resource->width, resource->height);
         setWindowTitle(QString::fromUtf8(resource->caption.c_str()));
         for (const CpfResourceControl& c : resource->controls) {
             QWidget* item = tkMakeDialogItem(c, this);

@@ -706,7 +706,9 @@ CqvRegion CgdWidget::GetPaintRegion(const CqvRect& rect) {
     CqvRegion result(rect, 0);
     if ((style & kClipChildren) && children) {
         for (const auto& [childId, child] : *children) {
-            if (!child->GetWnd() || !child->GetWnd()->IsVisible())
+            // A child shown in a pop-up window of its own (a drop-down's
+            // list) covers nothing here.
+            if (!child->GetWnd() || !child->GetWnd()->IsVisible() || child->GetWnd()->GetParent() != GetWnd())
                 continue;
             const RECT r = child->GetWnd()->GetRect();
             // Children sit in window pixels; the paint runs in logical ones.

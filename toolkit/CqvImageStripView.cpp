@@ -1,6 +1,8 @@
 #include "toolkit/CqvImageStripView.h"
 
 #include "toolkit/Cqv2DDraw.h"
+#include "toolkit/CgdScrollBar.h"
+#include "toolkit/CqvToolEvent.h"
 #include "toolkit/CqvBrush.h"
 #include "toolkit/CqvPen.h"
 #include "toolkit/CqvThumbnail.h"
@@ -495,6 +497,23 @@ void CqvImageStripView::UpdateArea(const CqvRect& rect) {
 void CqvImageStripView::UpdateScrollSize() {
     SetExtent(Truncated(extentWidth * zoom + margin),
               Truncated(extentHeight * zoom + captionHeight + margin));
+    SetRowLineSteps();
+}
+
+int CqvImageStripView::GetRowStep() const {
+    return std::max(1, Truncated((margin + captionHeight + cellSize) * zoom));
+}
+
+void CqvImageStripView::SetRowLineSteps() {
+    // A scroll bar's arrow moves by a row of cells, not by a pixel.
+    for (const int axis : {kVertical, kHorizontal})
+        if (CgdScrollBar* bar = GetScrollBar(axis))
+            bar->SetLineStep(GetRowStep());
+}
+
+void CqvImageStripView::OnMouseWheel(const CqvToolEvent& event) {
+    if (event.GetPane() == this)
+        ScrollBy(CqvPoint(0, GetRowStep() * event.GetWheelSteps()));
 }
 
 void CqvImageStripView::ScrollToThumbnail(CqvThumbnail* thumbnail) {
@@ -586,6 +605,7 @@ void CqvImageStripView::OnResize(int width, int height) {
     if (autoArrange)
         ArrangeThumbnails();
     Cgd2DWidget::OnResize(width, height);
+    SetRowLineSteps();
 }
 
 void CqvImageStripView::OnPaintPrepare() {

@@ -61,6 +61,10 @@ public:
     virtual void PlaceThumbnail(CqvThumbnail* thumbnail);
     virtual int FindFreeColumn(int x0, int step, int top, int bottom);
     virtual void UpdateScrollSize();
+    // The distance from one row of cells to the next, zoomed: what a wheel
+    // notch and a scroll bar's arrow move.
+    virtual int GetRowStep() const;
+    void SetRowLineSteps();
     virtual void StoreShotPosition(std::int32_t shotId, double top, double left);
     virtual bool RestoreThumbnail(std::int32_t shotId);
     virtual CqvKernel* GetKernel() = 0;
@@ -125,6 +129,7 @@ public:
 
     // The 2-D area.
     void OnResize(int width, int height) override;
+    void OnMouseWheel(const CqvToolEvent& event) override;
     void OnPaintPrepare() override;
     void PaintContent(Cqv2DDraw* draw) override;
     void Paint(Cqv2DDraw* draw) override;

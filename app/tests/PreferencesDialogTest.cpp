@@ -195,6 +195,50 @@ TEST_F(PreferencesDialogTest, TheChosenPageAloneIsShownWithItsLabels) {
     EXPECT_GT(checked, 10u);
 }
 
+// Every label and button of every page holds its whole text ("Snapping
+// Tolerance", "Reset all prompts"), and no label runs under the control
+// beside it.
+TEST_F(PreferencesDialogTest, EveryLabelAndButtonHoldsItsWholeText) {
+    std::vector<std::string> problems;
+    Run(
+        [&](CqvPrefsModalWidget& host) {
+            for (const auto& page : host.GetPages()) {
+                host.SelectPage(page.id);
+                const auto* children = page.widget->GetChildren();
+                if (!children)
+                    continue;
+                std::vector<std::pair<CgdWidget*, RECT>> placed;
+                for (const auto& [id, child] : *children)
+                    if (child->GetWnd() != nullptr)
+                        placed.emplace_back(child, child->GetWnd()->GetRect());
+                for (const auto& [child, r] : placed) {
+                    const bool label = dynamic_cast<CgdStaticString*>(child) != nullptr;
+                    if (!label && dynamic_cast<CgdButton*>(child) == nullptr)
+                        continue;
+                    const std::string text = child->GetName().ToCharString();
+                    if (text.empty() || text == "...")
+                        continue;
+                    Cbn2DDraw* draw = child->BeginDirectDraw();
+                    ASSERT_NE(draw, nullptr);
+                    draw->SetFontSize(0);
+                    const int needed = draw->GetTextSize(child->GetName()).width + (label ? 0 : 8);
+                    child->EndDirectDraw();
+                    if (needed > r.right - r.left)
+                        problems.push_back("\"" + text + "\" needs " + std::to_string(needed) + " px, has " +
+                                           std::to_string(r.right - r.left));
+                    if (!label)
+                        continue;
+                    for (const auto& [other, o] : placed)
+                        if (other != child && o.top < r.bottom && r.top < o.bottom && o.left < r.right &&
+                            r.left < o.right)
+                            problems.push_back("\"" + text + "\" runs under " + std::to_string(other->GetId()));
+                }
+            }
+        },
+        false);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 TEST_F(PreferencesDialogTest, TheHostSwitchesBannersAndLabelsWithThePage) {
     const auto picture = [](int width, int height) {
         CpfResourceBitmap bitmap;

@@ -418,6 +418,29 @@ TEST_F(SceneBrowserTest, DividerStartsAt450ThenStaysWhereTheUserPutsIt) {
     EXPECT_EQ(other->GetSplitPosition(), 450);
 }
 
+// A panel too short for the divider at 450 keeps room below it for a row of
+// photographs, first sized so or shrunk later while the user has not moved
+// the divider; one the user moved stays.
+TEST_F(SceneBrowserTest, TheLowerPaneKeepsRoomForARowOfPhotographs) {
+    const struct {
+        int height;
+        int divider;
+    } cases[] = {{800, 450}, {610, 450}, {445, 445 - CtfSceneBrowser::kLowerPaneMinimum}, {240, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        Make(300, c.height);
+        EXPECT_EQ(browser->GetSplitPosition(), c.divider);
+    }
+    Make(300, 800);
+    browser->SetRect(CqvRect(0, 0, 300, 445), true);
+    EXPECT_EQ(browser->GetSplitPosition(), 445 - CtfSceneBrowser::kLowerPaneMinimum);
+    browser->SetRect(CqvRect(0, 0, 300, 800), true);
+    EXPECT_EQ(browser->GetSplitPosition(), 450);
+    browser->SetSplitPosition(400, true);
+    browser->SetRect(CqvRect(0, 0, 300, 445), true);
+    EXPECT_EQ(browser->GetSplitPosition(), 400);
+}
+
 TEST_F(SceneBrowserTest, CategoriesKeepTheirStateAndOpenWhenTheyGrow) {
     Make();
     Tree().ExpandRow(Node(CtfSceneBrowser::kMaterials));

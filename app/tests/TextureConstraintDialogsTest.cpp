@@ -16,6 +16,7 @@
 #include "scene/CsgMesh.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "shots/CqvLocatorKernel.h"
+#include "toolkit/Cbn2DDraw.h"
 #include "toolkit/CgdButton.h"
 #include "toolkit/CgdCheckBox.h"
 #include "toolkit/CgdComboBox.h"
@@ -404,4 +405,46 @@ TEST_F(TextureConstraintDialogsTest, PlanarAndSurveyGroupsDoNotOverlap) {
     CtfPlanarConstraintDialog::Run(nullptr, recalibrate);
     Drive<CtfSurveyPointDialog>([&](CtfSurveyPointDialog& d) { check(d, 3); }, false);
     CtfSurveyPointDialog::Run(nullptr, recalibrate);
+}
+
+// Every label, check box and button of these dialogs holds its whole text
+// ("Share Texture Image", "Open Mapping Editor" were cut).
+TEST_F(TextureConstraintDialogsTest, EveryLabelCheckBoxAndButtonHoldsItsWholeText) {
+    Material("Wall", 16);
+    std::vector<std::string> problems;
+    const std::function<void(CgdWidget&)> check = [&](CgdWidget& widget) {
+        const auto* children = widget.GetChildren();
+        if (!children)
+            return;
+        for (const auto& [id, child] : *children) {
+            check(*child);
+            const bool box = dynamic_cast<CgdCheckBox*>(child) != nullptr;
+            const bool button = !box && dynamic_cast<CgdButton*>(child) != nullptr;
+            if (!box && !button && dynamic_cast<CgdStaticString*>(child) == nullptr)
+                continue;
+            const std::string text = child->GetName().ToCharString();
+            if (text.empty() || child->GetWnd() == nullptr)
+                continue;
+            Cbn2DDraw* draw = child->BeginDirectDraw();
+            ASSERT_NE(draw, nullptr);
+            draw->SetFontSize(child->HasStyle(CgdWidget::kSmall) ? 2 : 0);
+            // A check box's square and gap come before its text.
+            const int needed = draw->GetTextSize(child->GetName()).width + (box ? 18 : button ? 8 : 0);
+            child->EndDirectDraw();
+            const RECT r = child->GetWnd()->GetRect();
+            if (needed > r.right - r.left)
+                problems.push_back("\"" + text + "\" needs " + std::to_string(needed) + " px, has " +
+                                   std::to_string(r.right - r.left));
+        }
+    };
+    const auto inspect = [&](CgdModalWidget& dialog) { check(dialog); };
+    Drive<CtfAssignTextureDialog>(inspect, false);
+    CsgTexturableColorMaterial* chosen = nullptr;
+    CtfAssignTextureDialog::Run(Database(), nullptr, chosen);
+    bool recalibrate = false;
+    Drive<CtfPlanarConstraintDialog>(inspect, false);
+    CtfPlanarConstraintDialog::Run(nullptr, recalibrate);
+    Drive<CtfSurveyPointDialog>(inspect, false);
+    CtfSurveyPointDialog::Run(nullptr, recalibrate);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }

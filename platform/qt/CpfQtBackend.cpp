@@ -375,6 +375,10 @@ void CpfQtBackend::SyncOne(CpfWnd* wnd, CpfQtWindow* widget) {
             widget->setGeometry(rect);
         }
     }
+    // A dialog's layout is fixed: the user gets no resizing or maximising.
+    if (widget->GetKind() == CpfWindowKind::kDialog &&
+        (widget->minimumSize() != rect.size() || widget->maximumSize() != rect.size()))
+        widget->setFixedSize(rect.size());
     if (widget->geometry() != rect)
         widget->setGeometry(rect);
     if (wnd->IsEnabled() != widget->isEnabled())

@@ -17,6 +17,7 @@
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvDataServerPart.h"
+#include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "platform/win/pfWinTypes.h"
@@ -346,6 +347,48 @@ TEST_F(CgdComboBoxTest, RealInputOpensClosesAndSteps) {
     }
     EXPECT_EQ(SelectedId(), 0);
     EXPECT_EQ(parent.codes, (std::vector<int>{11, 11, 11}));
+    combo->DestroyWidget();
+    if (!wasStarted)
+        backend.Stop();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// The field draws as it did closed while its list is open: the open look
+// must not reach the row painted in the field (it drew black there).
+TEST_F(CgdComboBoxTest, TheFieldKeepsItsLookWhileTheListIsOpen) {
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    const bool wasStarted = backend.IsStarted();
+    backend.Start();
+    AddRows(3);
+    combo->SelectItem(combo->GetList()->GetItems().front());
+    QWidget* window = backend.Realise(parent.GetWnd());
+    ASSERT_NE(window, nullptr);
+    const auto field = [&] {
+        combo->RedrawNow(nullptr);
+        QApplication::processEvents();
+        const QImage* image = CpfWindowSurface::ImageOf(combo->GetWnd());
+        return image ? image->copy(2, 2, 60, 16) : QImage();
+    };
+    const QImage closed = field();
+    ASSERT_FALSE(closed.isNull());
+    QWidget* drop = backend.WidgetOf(combo->GetButton()->GetWnd());
+    ASSERT_NE(drop, nullptr);
+    QTest::mouseClick(drop, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_TRUE(combo->GetList()->HasPopup());
+    const QImage open = field();
+    int dark = 0;
+    for (int y = 0; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x)
+            dark += qGray(open.pixel(x, y)) < 64;
+    EXPECT_LT(dark, open.width() * open.height() / 4) << "the field is dark while the list is open";
+    EXPECT_EQ(open, closed);
+    CpfWnd* frame = combo->GetList()->GetPopup()->GetWindow();
+    backend.Deliver(frame, WM_KEYDOWN, VK_ESCAPE, 0);
+    QApplication::processEvents();
     combo->DestroyWidget();
     if (!wasStarted)
         backend.Stop();

@@ -1,4 +1,6 @@
 #include "toolkit/Cbn2DDraw.h"
+#include "toolkit/CgdScrollBar.h"
+#include "toolkit/CqvToolEvent.h"
 #include "toolkit/tests/StripTestSupport.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
@@ -317,4 +319,26 @@ TEST_F(CqvImageStripViewTest, HitsIncludeTheCaptionAndABandOfNoWidthStillMeetsTh
     EXPECT_EQ(Selected().size(), 5u);
     s.UpdateArea(CqvRect(0, 0, 0, 0));
     EXPECT_TRUE(Selected().empty());
+}
+
+// A wheel notch and a scroll bar's arrow move the strip by a row of cells.
+TEST_F(CqvImageStripViewTest, AWheelNotchAndAnArrowMoveByARow) {
+    TestStrip& s = Make(100, 300);
+    s.AddAllThumbnails();
+    ASSERT_GT(s.GetExtentSize().height, 3 * RowStep() + 300);
+    // Adding scrolled to the last; the wheel turned far up comes to the top.
+    s.OnMouseWheel(CqvToolEvent(&s, CqvToolEvent::kWheel, CqvPoint(5, 5), std::int16_t(20)));
+    ASSERT_EQ(s.GetScrollPosition().y, 0);
+    s.OnMouseWheel(CqvToolEvent(&s, CqvToolEvent::kWheel, CqvPoint(5, 5), std::int16_t(-1)));
+    EXPECT_EQ(s.GetScrollPosition().y, RowStep());
+    s.OnMouseWheel(CqvToolEvent(&s, CqvToolEvent::kWheel, CqvPoint(5, 5), std::int16_t(-2)));
+    EXPECT_EQ(s.GetScrollPosition().y, 3 * RowStep());
+    s.OnMouseWheel(CqvToolEvent(&s, CqvToolEvent::kWheel, CqvPoint(5, 5), std::int16_t(1)));
+    EXPECT_EQ(s.GetScrollPosition().y, 2 * RowStep());
+    CgdScrollBar* bar = s.GetScrollBar(CbnWnd::kVertical);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->GetLineStep(), RowStep());
+    // Zoomed in, a row is larger.
+    s.ZoomIn(100);
+    EXPECT_DOUBLE_EQ(s.GetScrollBar(CbnWnd::kVertical)->GetLineStep(), 2 * RowStep());
 }

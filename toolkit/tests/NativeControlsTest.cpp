@@ -20,13 +20,17 @@
 #include "platform/win/CpfResourceTable.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -290,4 +294,70 @@ TEST_F(NativeControlsTest, LabelsDrawNoMnemonicMarks) {
         unbound.SetLabelText(CqvString(c.text));
         EXPECT_EQ(unbound.text().toStdString(), c.shown) << c.text;
     }
+}
+
+// Qt's own list, drop-down and button controls as the program fills them:
+// every row's text, the drop-down's chosen text and a button's caption are
+// drawn (pixels unlike the background inside each), the mouse elsewhere.
+TEST_F(NativeControlsTest, ListRowsComboTextAndButtonCaptionsAreDrawn) {
+    const auto marked = [](const QImage& image, const QRect& area) {
+        const QRect inside = area.intersected(image.rect());
+        if (inside.isEmpty())
+            return 0;
+        const QRgb background = image.pixel(inside.right(), inside.center().y());
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                differing += image.pixel(x, y) != background;
+        return differing;
+    };
+    // The rows a data part answers, and the chosen one's key.
+    const auto rowsOf = [](std::vector<std::pair<int, const char*>> rows, int chosen) {
+        return [rows, chosen](CqvDataControl& r) {
+            r.ClearItems();
+            for (const auto& [key, text] : rows)
+                r.SetItemText(key, text);
+            r.SetChoice(chosen);
+        };
+    };
+    QWidget window;
+    window.resize(300, 240);
+    auto* list = new CbnListBox(&window);
+    list->setGeometry(10, 10, 200, 120);
+    Bind(*list, 3);
+    part.answers[3] = rowsOf({{1, "General"}, {2, "Display"}, {3, "Colors"}, {4, "Magnifier"}}, 2);
+    server.RefreshWidget(list, kAll);
+    auto* combo = new CbnComboBox(&window);
+    combo->setGeometry(10, 140, 200, 24);
+    Bind(*combo, 4, -1, 40);
+    part.answers[4] = rowsOf({{10, "Wavefront OBJ"}, {20, "VRML 2"}}, 20);
+    server.RefreshWidget(combo, kAll);
+    auto* button = new CbnButton(&window);
+    button->setGeometry(10, 180, 90, 26);
+    button->SetLabelText(CqvString("&Default"));
+    window.show();
+    QApplication::processEvents();
+
+    ASSERT_EQ(list->count(), 4);
+    const QImage rows = list->viewport()->grab().toImage();
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(row);
+        QRect cell = list->visualItemRect(list->item(row));
+        cell.setWidth(std::min(cell.width(), 80));
+        EXPECT_GT(marked(rows, cell), 10) << "the row's text is drawn";
+    }
+    // A drop-down's and a button's faces shade from top to bottom: their
+    // texts are the dark pixels on them.
+    const auto dark = [](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 110;
+        return count;
+    };
+    EXPECT_EQ(combo->currentText(), QString("VRML 2"));
+    EXPECT_GT(dark(combo->grab().toImage(), QRect(6, 5, 90, 14)), 10) << "the drop-down shows its chosen text";
+    EXPECT_GT(dark(button->grab().toImage(), QRect(15, 6, 60, 14)), 10)
+        << "the caption is drawn without the mouse over it";
+    EXPECT_FALSE(button->underMouse());
 }

@@ -41,6 +41,14 @@ const QRect kStripInside(14, 25, 430, 230);
 constexpr int kFirstPageX = 60, kFirstPageY = 90;
 // The banner's page title.
 const QRect kPageTitle(96, 10, 300, 19);
+// In the main window of the sample project: the Scene Browser's expanders of
+// Locators and of its Calibration group, the group's first marker and the
+// height of a row; the Marker menu's survey point and planar entries.
+constexpr QPoint kLocatorsExpander(9, 320), kCalibrationExpander(27, 336), kFirstLocator(80, 352);
+constexpr int kTreeRow = 16;
+constexpr QPoint kSurveyEntry(230, 117), kPlanarEntry(230, 139);
+// The Material menu's Assign Image and Assign Texture entries.
+constexpr QPoint kAssignImageEntry(410, 95), kAssignTextureEntry(410, 117);
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -175,6 +183,28 @@ protected:
                  QString::number(y)});
         QTest::qWait(300);
         Xdotool({"click", "1"});
+    }
+
+    // The menu opened by its key and the entry clicked, as a hand picks an
+    // entry that has no mnemonic.
+    std::function<void()> MenuEntry(const std::string& frame, const QString& menuKey, QPoint entry) {
+        return [this, frame, menuKey, entry] {
+            Keys(frame, {menuKey});
+            QTest::qWait(300);
+            Click(frame, entry.x(), entry.y());
+        };
+    }
+
+    // The dialog the step opens, titled and centred on the main window,
+    // pictured, then closed with the keys.
+    void OpenPictureAndClose(const std::string& frame, const std::string& title, const std::function<void()>& open,
+                             const std::string& picture, const QStringList& closing) {
+        const std::string dialog = WaitForDialog(Known(), title, open);
+        ASSERT_FALSE(dialog.empty()) << picture << " opened";
+        ExpectTitledAndCentred(dialog, title, frame);
+        Picture(picture);
+        Keys(dialog, closing);
+        EXPECT_TRUE(Gone(dialog)) << closing.join(" ").toStdString() << " closed " << picture;
     }
 
     // The program's visible windows besides the ones already known, whose
@@ -402,6 +432,28 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
             }
         EXPECT_GT(colours.size(), 100u) << "photographs in the strip";
         EXPECT_GT(drawn, strip.width() * strip.height() / 6) << "cells drawn in the strip";
+
+        // Two rows of photographs are taller than the strip: the wheel
+        // scrolls it down a row and back up to where it was.
+        const auto grab = [&] {
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(0, at->x + kStripInside.x(), at->y + kStripInside.y(), kStripInside.width(),
+                             kStripInside.height())
+                .toImage();
+        };
+        Xdotool({"mousemove", "--window", QString::fromStdString(wizard),
+                 QString::number(kStripInside.center().x()), QString::number(kStripInside.center().y())});
+        QTest::qWait(300);
+        Xdotool({"click", "4"});
+        QTest::qWait(500);
+        const QImage top = grab();
+        Xdotool({"click", "5"});
+        QTest::qWait(500);
+        EXPECT_NE(grab(), top) << "a wheel notch down scrolled the strip";
+        Picture("load-images-scrolled-down");
+        Xdotool({"click", "4"});
+        QTest::qWait(500);
+        EXPECT_EQ(grab(), top) << "a notch up scrolled it back";
     }
     Click(wizard, kWizardOkX, kWizardOkY);
     ASSERT_TRUE(Gone(wizard)) << "the wizard's OK closed it";
@@ -457,14 +509,19 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         const char* title;
         QPoint childButton; // (0, 0): none
         const char* childTitle;
+        bool own; // a dialog of the program's own layout, not one of Qt's
     } dialogs[] = {
-        {"load-images", {"ctrl+l"}, "Load Images", QPoint(kAddImagesX, kAddImagesY), "Load Images"},
-        {"export-scene", {"alt+f", "e"}, "Export Scene", QPoint(318, 50), "Export"},
-        {"snapshot", {"alt+f", "p"}, "SnapShot", QPoint(143, 121), "JPEG Options"},
-        {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), ""},
-        {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), ""},
-        {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), ""},
-        {"choose-texture-shots", {"ctrl+a", "F11"}, "Choose Shots For Texture Extraction", QPoint(), ""},
+        {"load-images", {"ctrl+l"}, "Load Images", QPoint(kAddImagesX, kAddImagesY), "Load Images", true},
+        {"export-scene", {"alt+f", "e"}, "Export Scene", QPoint(318, 50), "Export", true},
+        {"snapshot", {"alt+f", "p"}, "SnapShot", QPoint(143, 121), "JPEG Options", true},
+        {"qtvr-object-movie", {"alt+f", "q"}, "QTVR Object Movie Render", QPoint(), "", true},
+        {"scale-texture-factor", {"alt+t", "z"}, "Scale Texture Factor", QPoint(), "", true},
+        {"preferences", {"alt+e", "p"}, "Preferences", QPoint(), "", true},
+        {"choose-texture-shots", {"ctrl+a", "F11"}, "Choose Shots For Texture Extraction", QPoint(), "", true},
+        {"open", {"ctrl+o"}, "Open", QPoint(), "", false},
+        {"save-as", {"alt+f", "a"}, "Save As", QPoint(), "", false},
+        {"import", {"alt+f", "i"}, "Import", QPoint(), "", false},
+        {"assign-color", {"ctrl+a", "alt+t", "a"}, "Select Color", QPoint(), "", false},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
@@ -472,6 +529,15 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         const std::string dialog = WaitForDialog(known, d.title, [&] { Keys(frame, d.keys); });
         ASSERT_FALSE(dialog.empty()) << d.keys.join(" ").toStdString() << " opened the dialog";
         ExpectTitledAndCentred(dialog, d.title, frame);
+        if (d.own && GetParam()) {
+            // Its layout is fixed: the window manager offers neither
+            // resizing nor maximising.
+            const std::string actions =
+                RunTool("xprop", {"-id", QString::fromStdString(dialog), "_NET_WM_ALLOWED_ACTIONS"});
+            EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+            EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+            EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+        }
         Picture(d.picture);
         if (!d.childButton.isNull()) {
             known = Known();
@@ -524,6 +590,62 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
         ASSERT_TRUE(Gone(dialog)) << "Escape cancelled it";
     }
 
+    // Every face chosen (F6, Ctrl+A): the Material menu's Assign Image
+    // (a file dialog) and Assign Texture, the latter closed by its Cancel.
+    {
+        Keys(frame, {"F6", "ctrl+a"});
+        QTest::qWait(300);
+        OpenPictureAndClose(frame, "Assign Image", MenuEntry(frame, "alt+t", kAssignImageEntry), "assign-image",
+                            {"Escape"});
+
+        const std::set<std::string> known = Known();
+        const std::string texture = WaitForDialog(known, "Assign Texture", MenuEntry(frame, "alt+t", kAssignTextureEntry));
+        ASSERT_FALSE(texture.empty()) << "the Assign Texture dialog";
+        ExpectTitledAndCentred(texture, "Assign Texture", frame);
+        Picture("assign-texture");
+        const std::optional<Geometry> at = GeometryOf(texture);
+        ASSERT_TRUE(at);
+        // Cancel, left of OK in the bottom right corner.
+        Click(texture, at->width - 135, at->height - 18);
+        ASSERT_TRUE(Gone(texture)) << "Cancel closed it";
+    }
+
+    // The constraint dialogs need chosen markers: the Scene Browser's
+    // Locators and their Calibration group opened, Locator and Locator_2
+    // chosen (a click, a Shift+click), then the Marker menu's entries.
+    {
+        Focus(frame);
+        Click(frame, kLocatorsExpander.x(), kLocatorsExpander.y());
+        QTest::qWait(500);
+        Click(frame, kCalibrationExpander.x(), kCalibrationExpander.y());
+        QTest::qWait(500);
+        Click(frame, kFirstLocator.x(), kFirstLocator.y());
+        QTest::qWait(300);
+        Xdotool({"keydown", "shift"});
+        Click(frame, kFirstLocator.x(), kFirstLocator.y() + kTreeRow);
+        Xdotool({"keyup", "shift"});
+        QTest::qWait(300);
+        const struct {
+            const char* picture;
+            QPoint entry;
+            const char* title;
+            QStringList closing;
+        } constraints[] = {
+            {"planar-constraint", kPlanarEntry, "Planar constraint", {"Escape"}},
+            // Two markers are one too many for a survey point: the notice says so.
+            {"survey-point-needs-one-marker", kSurveyEntry, "Tessaform", {"Return"}},
+        };
+        for (const auto& c : constraints) {
+            SCOPED_TRACE(c.title);
+            OpenPictureAndClose(frame, c.title, MenuEntry(frame, "alt+m", c.entry), c.picture, c.closing);
+        }
+        // One marker: the survey point's own dialog.
+        Click(frame, kFirstLocator.x(), kFirstLocator.y());
+        QTest::qWait(300);
+        OpenPictureAndClose(frame, "Survey Point", MenuEntry(frame, "alt+m", kSurveyEntry), "survey-point",
+                            {"Escape"});
+    }
+
     // The About box goes on Escape too.
     const std::set<std::string> known = Known();
     Keys(frame, {"alt+h", "a"});
@@ -543,6 +665,38 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
     EXPECT_TRUE(Gone(about.front())) << "Escape closed the About box";
 
     ExitByMenu(frame);
+}
+
+// SIGTERM ends the program in one of its modal dialogs and in one of Qt's
+// as it does at its main window.
+TEST_P(DialogWindows, TerminationEndsTheProgramWhereverItWaits) {
+    const struct {
+        const char* where;
+        QStringList keys;
+        const char* title; // nullptr: the main window alone
+    } places[] = {
+        {"main window", {}, nullptr},
+        {"preferences", {"alt+e", "p"}, "Preferences"},
+        {"load-images wizard", {"ctrl+l"}, "Load Images"},
+        {"file dialog", {"ctrl+o"}, "Open"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.where);
+        const std::string frame = StartProgram(CopySampleProject(), "house.qvi");
+        ASSERT_FALSE(frame.empty()) << "the program's window";
+        if (p.title != nullptr) {
+            const std::set<std::string> known = Known();
+            const std::string dialog = WaitForDialog(known, p.title, [&] { Keys(frame, p.keys); });
+            ASSERT_FALSE(dialog.empty()) << p.where << " opened";
+        }
+        program.terminate();
+        EXPECT_TRUE(program.waitForFinished(10000)) << "SIGTERM ended the program in the " << p.where;
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        fs::remove_all(fs::path(home) / "project");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, DialogWindows, ::testing::Values(true, false),

@@ -85,6 +85,27 @@ TEST_F(WindowKindsTest, StylesPickTheKindOfWindow) {
     EXPECT_EQ(backend.WidgetOf(child.get())->windowType(), Qt::Widget);
 }
 
+// A dialog's size is its record's: the window manager offers no resizing
+// and no maximising of it (openbox shows no maximise button), and a size
+// the dialog sets itself still takes.
+TEST_F(WindowKindsTest, DialogTakesOnlyTheSizeItsRecordGives) {
+    CpfWnd* wnd = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, RECT{10, 10, 210, 110}, u"Dialog");
+    QWidget* widget = backend.Realise(wnd);
+    backend.Sync();
+    EXPECT_EQ(widget->minimumSize(), QSize(200, 100));
+    EXPECT_EQ(widget->maximumSize(), QSize(200, 100));
+    EXPECT_FALSE(widget->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    wnd->MoveWindow(RECT{10, 10, 310, 160});
+    backend.Sync();
+    EXPECT_EQ(widget->size(), QSize(300, 150));
+    EXPECT_EQ(widget->minimumSize(), QSize(300, 150));
+    EXPECT_EQ(widget->maximumSize(), QSize(300, 150));
+    // The main window stays resizable.
+    QWidget* frame = backend.Realise(Make(0, RECT{0, 0, 400, 300}));
+    backend.Sync();
+    EXPECT_NE(frame->minimumSize(), frame->maximumSize());
+}
+
 TEST_F(WindowKindsTest, TitleFollowsTheRecordsText) {
     CpfWnd* wnd = Make(WS_POPUP | WS_CAPTION, RECT{10, 10, 110, 60}, u"Export");
     QWidget* widget = backend.Realise(wnd);
