@@ -255,12 +255,14 @@ void CtfScriptRunner::Step() {
     if (m_failed || m_next >= m_lines.size())
         return;
     // The next line is due even while this one waits in a dialog, which a
-    // later line ("answer", "ok", "cancel") closes, and a picture may show
-    // it ("shot"). Any other line waits until the one running is done, as the
-    // window takes no input then.
-    const std::string& verb = m_lines[m_next].verb;
-    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel" && verb != "field" &&
-        verb != "shot") {
+    // later line ("answer", "ok", "cancel") closes, and a picture of the
+    // window may show it ("shot window"). Any other line waits until the one
+    // running is done, as the window takes no input then (a view's picture
+    // waits for what the line draws).
+    const Line& next = m_lines[m_next];
+    const std::string& verb = next.verb;
+    const bool windowShot = verb == "shot" && !next.args.empty() && next.args[0] == "window";
+    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel" && verb != "field" && !windowShot) {
         m_timer->start();
         return;
     }
