@@ -16,9 +16,11 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -99,8 +101,17 @@ bool CMainFrame::Create() {
         m_toolPropBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
         DockControlBar(m_toolPropBar, Qt::TopToolBarArea);
     }
-    // The first run's size; a stored placement replaces it.
-    resize(1024, 720);
+    // The first run fills most of the screen's free area, centred; a stored
+    // placement replaces it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+        setGeometry(QRect(free.topLeft() + QPoint((free.width() - size.width()) / 2,
+                                                  (free.height() - size.height()) / 2),
+                          size));
+    } else {
+        resize(1024, 720);
+    }
     PreCreateWindow();
     CreatePanels();
     LoadBarStates();

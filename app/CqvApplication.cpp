@@ -286,7 +286,8 @@ std::vector<CqvString> CqvApplication::GetRecentFiles() const {
     std::vector<CqvString> files;
     for (int n = 1; n <= kRecentFiles; ++n) {
         const std::string value = profile.GetString(kRecentSection, RecentKey(n), "", std::string::npos);
-        if (!value.empty())
+        // No path holds a NUL: cut there it would name another file.
+        if (!value.empty() && value.find('\0') == std::string::npos)
             files.emplace_back(value.c_str());
     }
     return files;

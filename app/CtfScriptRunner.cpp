@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -186,8 +187,12 @@ bool CtfScriptRunner::Load(const std::string& path, std::string& error) {
 }
 
 bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
-    m_lines.clear();
     m_next = 0;
+    return ParseText(text, m_lines, error);
+}
+
+bool CtfScriptRunner::ParseText(const std::string& text, std::vector<Line>& lines, std::string& error) {
+    lines.clear();
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -207,16 +212,19 @@ bool CtfScriptRunner::Parse(const std::string& text, std::string& error) {
         if (verbEnd != std::string::npos) {
             const std::size_t restStart = line.text.find_first_not_of(" \t", verbEnd);
             line.rest = line.text.substr(restStart);
-            std::istringstream words(line.rest);
-            std::string word;
-            while (words >> word)
-                line.args.push_back(word);
+            // Words are parted as the verb is, so that the text after the
+            // first word ("field", "shot") starts where the second word does.
+            for (std::size_t at = 0; at < line.rest.size();) {
+                const std::size_t end = std::min(line.rest.find_first_of(" \t", at), line.rest.size());
+                line.args.push_back(line.rest.substr(at, end - at));
+                at = line.rest.find_first_not_of(" \t", end);
+            }
         }
         if (const std::string why = CheckLine(line); !why.empty()) {
             error = "line " + std::to_string(number) + " \"" + line.text + "\": " + why;
             return false;
         }
-        m_lines.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
     return true;
 }

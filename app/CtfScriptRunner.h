@@ -36,6 +36,9 @@ public:
     // Reads and checks every line; false with the first bad line named in error.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, std::string& error);
+    // The same without a runner: the good lines before the first bad one
+    // are in lines when it answers false.
+    static bool ParseText(const std::string& text, std::vector<Line>& lines, std::string& error);
     // Runs the lines from the next idle pass on.
     void Start();
     bool IsFinished() const { return m_next >= m_lines.size(); }

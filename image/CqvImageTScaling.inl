@@ -220,23 +220,86 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
                     // single precision is exact: a pixel's three sums at once.
                     float* real = downReal.data();
                     const float wyReal = static_cast<float>(wy);
-                    for (int k = from; k < to; ++k) {
+                    int k = from;
+                    // Sixteen channel values at a time, the same sums lane by lane.
+                    const __m128i zero = _mm_setzero_si128();
+                    // (256 - wy) t + wy b, exact in 16 bits (at most 65280); a row
+                    // met exactly is only scaled.
+                    const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - wy));
+                    const __m128i take = _mm_set1_epi16(static_cast<short>(wy));
+                    auto store = [&](int at, __m128i lo, __m128i hi) {
+                        _mm_storeu_ps(real + at, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
+                        _mm_storeu_ps(real + at + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
+                        _mm_storeu_ps(real + at + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
+                        _mm_storeu_ps(real + at + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
+                    };
+                    // The next target row's source rows are fetched while this
+                    // one is blended: rows passed over break the hardware's
+                    // streaming.
+                    const unsigned char* nextTop = top;
+                    const unsigned char* nextBottom = bottom;
+                    if (j + 1 < th) {
+                        const qv::detail::SamplePlace next = qv::detail::PlaceOf(y, h, j + 1, th);
+                        int n0, n1;
+                        neighbours(next.whole, height, n0, n1);
+                        nextTop = qv::detail::ChannelsOf(RowOf(n0));
+                        // A row met exactly reads only its top row.
+                        const bool nextExact = static_cast<int>(next.fraction * 256 + 0.5) == 0;
+                        nextBottom = nextExact ? nextTop : qv::detail::ChannelsOf(RowOf(n1));
+                    }
+                    if (wy == 0) {
+                        for (; k + 16 <= to; k += 16) {
+                            _mm_prefetch(reinterpret_cast<const char*>(nextTop + k), _MM_HINT_T0);
+                            _mm_prefetch(reinterpret_cast<const char*>(nextBottom + k), _MM_HINT_T0);
+                            const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+                            store(k, _mm_unpacklo_epi8(zero, t8), _mm_unpackhi_epi8(zero, t8));
+                        }
+                    }
+                    for (; k + 16 <= to; k += 16) {
+                        _mm_prefetch(reinterpret_cast<const char*>(nextTop + k), _MM_HINT_T0);
+                        _mm_prefetch(reinterpret_cast<const char*>(nextBottom + k), _MM_HINT_T0);
+                        const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+                        const __m128i b8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
+                        store(k,
+                              _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t8, zero), keep),
+                                            _mm_mullo_epi16(_mm_unpacklo_epi8(b8, zero), take)),
+                              _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t8, zero), keep),
+                                            _mm_mullo_epi16(_mm_unpackhi_epi8(b8, zero), take)));
+                    }
+                    for (; k < to; ++k) {
                         const float t = top[k];
                         real[k] = 256.0f * t + wyReal * (static_cast<float>(bottom[k]) - t);
                     }
                     const float* weightsAcross = acrossWeights.data();
-                    for (int i = 0; i < tw; ++i, out += 3) {
+                    auto blendAcross = [&](int i) {
                         const std::size_t n = static_cast<std::size_t>(i);
                         const __m128 l = _mm_loadu_ps(real + left[n]);
                         const __m128 r = _mm_loadu_ps(real + right[n]);
-                        const __m128 sum = _mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
-                                                      _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4)));
-                        const __m128i v = _mm_cvttps_epi32(sum);
+                        return _mm_cvttps_epi32(
+                            _mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(weightsAcross + 8 * n)),
+                                       _mm_mul_ps(r, _mm_loadu_ps(weightsAcross + 8 * n + 4))));
+                    };
+                    int i = 0;
+                    // Two pixels at a time, four bytes each; every pixel's fourth
+                    // byte is overwritten by the next one, and the last pixel
+                    // writes only its own three.
+                    for (; i + 2 < tw; i += 2, out += 6) {
+                        const __m128i v = _mm_packs_epi32(blendAcross(i), blendAcross(i + 1));
+                        const __m128i bytes = _mm_packus_epi16(v, v);
+                        const std::uint32_t first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+                        const std::uint32_t second =
+                            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
+                        std::memcpy(out, &first, 4);
+                        std::memcpy(out + 3, &second, 4);
+                    }
+                    for (; i < tw; ++i, out += 3) {
+                        const __m128i v = blendAcross(i);
                         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
                         const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-                        // Four bytes at once; the next pixel overwrites the
-                        // fourth, and the last pixel writes only its own.
-                        std::memcpy(out, &word, i + 1 < tw ? 4 : 3);
+                        if (i + 1 < tw)
+                            std::memcpy(out, &word, 4);
+                        else
+                            std::memcpy(out, &word, 3);
                     }
                     continue;
                 }
@@ -296,6 +359,107 @@ void CqvImageT<P>::FillBilinear(CqvImageT& target, double x, double y, double w,
     }
 }
 
+namespace qv::detail {
+
+// The sums of a kernel fill, two channel values at a time where SSE2 is
+// there; each lane adds its products in the same order as the scalar code, so
+// both give the same bits.
+struct PairSum {
+#if defined(__SSE2__)
+    __m128d v = _mm_setzero_pd();
+    void Add(const double* p, double w) {
+        v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_set1_pd(w)));
+    }
+    void Add(const double* p, const double* w) {
+        v = _mm_add_pd(v, _mm_mul_pd(_mm_loadu_pd(p), _mm_loadu_pd(w)));
+    }
+    void Store(double* to) const {
+        _mm_storeu_pd(to, v);
+    }
+#else
+    double v[2] = {0, 0};
+    void Add(const double* p, double w) {
+        v[0] += p[0] * w, v[1] += p[1] * w;
+    }
+    void Add(const double* p, const double* w) {
+        v[0] += p[0] * w[0], v[1] += p[1] * w[1];
+    }
+    void Store(double* to) const {
+        to[0] = v[0], to[1] = v[1];
+    }
+#endif
+};
+
+// One source row, its channels as doubles, filtered across: value c of output
+// column i is the sum over the column's N taps of channel c times the tap's
+// weight, taps left to right.
+template <int N, int C>
+void FilterAcross(const double* row, const int* offsets, const double* weights, int columns, double* out) {
+    for (int i = 0; i < columns; ++i, offsets += N, weights += N, out += C) {
+        if constexpr (C == 1) {
+            // Two columns side by side, each in its own lane.
+            if (i + 1 < columns) {
+                double a[2 * N];
+                double w[2 * N];
+                for (int k = 0; k < N; ++k) {
+                    a[2 * k] = row[offsets[k]], a[2 * k + 1] = row[offsets[N + k]];
+                    w[2 * k] = weights[k], w[2 * k + 1] = weights[N + k];
+                }
+                PairSum s;
+                for (int k = 0; k < N; ++k)
+                    s.Add(a + 2 * k, w + 2 * k);
+                s.Store(out);
+                ++i, offsets += N, weights += N, ++out;
+                continue;
+            }
+            double s = 0;
+            for (int k = 0; k < N; ++k)
+                s += row[offsets[k]] * weights[k];
+            out[0] = s;
+        } else {
+            PairSum pairs[C / 2];
+            double odd = 0;
+            for (int k = 0; k < N; ++k) {
+                const double* p = row + offsets[k];
+                const double wk = weights[k];
+                for (int c = 0; c + 1 < C; c += 2)
+                    pairs[c / 2].Add(p + c, wk);
+                if constexpr (C % 2 == 1)
+                    odd += p[C - 1] * wk;
+            }
+            for (int c = 0; c + 1 < C; c += 2)
+                pairs[c / 2].Store(out + c);
+            if constexpr (C % 2 == 1)
+                out[C - 1] = odd;
+        }
+    }
+}
+
+// Filtered rows down: value v of the output row is the sum over the N rows of
+// the row weight times that row's value v, rows top to bottom, rounded into
+// the channel type.
+template <int N, class T>
+void FilterDown(const double* const* rows, const double* weights, std::size_t count, T* out) {
+    std::size_t v = 0;
+    double sums[2];
+    for (; v + 2 <= count; v += 2) {
+        PairSum s;
+        for (int k = 0; k < N; ++k)
+            s.Add(rows[k] + v, weights[k]);
+        s.Store(sums);
+        out[v] = FromSingleSum<T>(sums[0]);
+        out[v + 1] = FromSingleSum<T>(sums[1]);
+    }
+    for (; v < count; ++v) {
+        double s = 0;
+        for (int k = 0; k < N; ++k)
+            s += rows[k][v] * weights[k];
+        out[v] = FromSingleSum<T>(s);
+    }
+}
+
+} // namespace qv::detail
+
 template <class P>
 template <int N, void (*Weights)(float*, double, double)>
 void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, double h) const {
@@ -318,39 +482,62 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
             columnWeights[static_cast<std::size_t>(i) * N + k] = weights[N + k];
         }
     }
-    constexpr bool exactProducts = qv::detail::ExactWeightProducts<C>();
-    constexpr int kBlock = 4; // output pixels summed side by side
-    // Source rows as doubles, converted once while the window passes over
-    // them (exact for these channel types).
-    const std::size_t rowValues = static_cast<std::size_t>(width) * kChannels;
-    std::vector<double> realRows(exactProducts ? N * rowValues : 0);
-    int cachedRow[N];
-    std::fill(cachedRow, cachedRow + N, -1);
-    for (int j = 0; j < th; ++j) {
+    auto rowPlace = [&](int j, int* rowTaps, double* rowWeights) {
         const qv::detail::SamplePlace place = qv::detail::PlaceOf(y, h, j, th);
         const double t = -(half - 1) - place.fraction;
         Weights(weights, t, t);
-        const P* taps[N];
-        const double* realTaps[N] = {};
-        double rowWeights[N];
         for (int k = 0; k < N; ++k) {
-            const int r = qv::ClampIndex(place.whole - (half - 1) + k, height);
-            taps[k] = RowOf(r);
+            rowTaps[k] = qv::ClampIndex(place.whole - (half - 1) + k, height);
             rowWeights[k] = weights[k];
-            if constexpr (exactProducts) {
-                // The window's rows are N consecutive rows at most, so each
-                // keeps its own slot of the cache while the window needs it.
+        }
+    };
+
+    if constexpr (qv::detail::ExactWeightProducts<C>()) {
+        // Separable: each source row is filtered across once, then the output
+        // rows are filtered down from those. A channel value times a column
+        // weight is exact in double here, so this adds the window's products
+        // regrouped by row; the sum differs from the sampler's only in its
+        // last bits, below the single-precision step it is rounded through.
+        const std::size_t across = static_cast<std::size_t>(tw) * kChannels;
+        std::vector<int> offsets(columnTaps.size());
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+            offsets[k] = columnTaps[k] * kChannels;
+        std::vector<double> realRow(static_cast<std::size_t>(width) * kChannels);
+        // The window's rows are N consecutive rows at most, so each keeps its
+        // own slot while the window needs it.
+        std::vector<double> filtered(N * across);
+        int cachedRow[N];
+        std::fill(cachedRow, cachedRow + N, -1);
+        for (int j = 0; j < th; ++j) {
+            int rowTaps[N];
+            double rowWeights[N];
+            rowPlace(j, rowTaps, rowWeights);
+            const double* down[N];
+            for (int k = 0; k < N; ++k) {
+                const int r = rowTaps[k];
                 const std::size_t slot = static_cast<std::size_t>(r % N);
-                double* real = &realRows[slot * rowValues];
+                double* slotRow = &filtered[slot * across];
                 if (cachedRow[slot] != r) {
-                    const C* from = qv::detail::ChannelsOf(taps[k]);
-                    for (std::size_t v = 0; v < rowValues; ++v)
-                        real[v] = static_cast<double>(from[v]);
+                    const C* from = qv::detail::ChannelsOf(RowOf(r));
+                    for (std::size_t v = 0; v < realRow.size(); ++v)
+                        realRow[v] = static_cast<double>(from[v]);
+                    qv::detail::FilterAcross<N, kChannels>(realRow.data(), offsets.data(),
+                                                           columnWeights.data(), tw, slotRow);
                     cachedRow[slot] = r;
                 }
-                realTaps[k] = real;
+                down[k] = slotRow;
             }
+            qv::detail::FilterDown<N>(down, rowWeights, across, qv::detail::ChannelsOf(target.RowOf(j)));
         }
+        return;
+    }
+
+    // Wider channels: the products rounded one by one, as the sampler forms them.
+    constexpr int kBlock = 4; // output pixels summed side by side
+    for (int j = 0; j < th; ++j) {
+        int rowTaps[N];
+        double rowWeights[N];
+        rowPlace(j, rowTaps, rowWeights);
         P* out = target.RowOf(j);
         // Each sum runs over the rows, then the columns, in the sampler's
         // order; blocks of pixels only interleave independent sums.
@@ -364,22 +551,14 @@ void CqvImageT<P>::FillKernel(CqvImageT& target, double x, double y, double w, d
                 wcs[b] = &columnWeights[static_cast<std::size_t>(first + b) * N];
             }
             for (int jj = 0; jj < N; ++jj) {
-                const P* row = taps[jj];
-                const double* realRow = realTaps[jj];
+                const P* row = RowOf(rowTaps[jj]);
                 const double wr = rowWeights[jj];
                 for (int ii = 0; ii < N; ++ii) {
                     for (int b = 0; b < B; ++b) {
-                        if constexpr (exactProducts) {
-                            const double* p = realRow + static_cast<std::ptrdiff_t>(cols[b][ii]) * kChannels;
-                            const double both = wcs[b][ii] * wr;
-                            for (int c = 0; c < kChannels; ++c)
-                                sums[b][c] += p[c] * both;
-                        } else {
-                            const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
-                            const double wc = wcs[b][ii];
-                            for (int c = 0; c < kChannels; ++c)
-                                sums[b][c] += static_cast<double>(p[c]) * wc * wr;
-                        }
+                        const C* p = qv::detail::ChannelsOf(row + cols[b][ii]);
+                        const double wc = wcs[b][ii];
+                        for (int c = 0; c < kChannels; ++c)
+                            sums[b][c] += static_cast<double>(p[c]) * wc * wr;
                     }
                 }
             }

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "image/CqvColor.h"
 #include "image/CqvColor16.h"
 #include "image/CqvGrayT.h"
@@ -114,10 +118,51 @@ constexpr std::uint64_t PositionMask(int word, int pos) {
     return mask;
 }
 
-// Copies w pixels of 8-bit red, green, blue into blue, green, red: eight
-// pixels at a time as three words whose bytes move two places either way.
+#if defined(__SSE2__)
+// The same masks for a 48-byte group as three 16-byte registers.
+struct PositionMasks16 {
+    alignas(16) unsigned char bytes[3][3][16] = {};
+    constexpr PositionMasks16() {
+        for (int reg = 0; reg < 3; ++reg)
+            for (int pos = 0; pos < 3; ++pos)
+                for (int b = 0; b < 16; ++b)
+                    bytes[reg][pos][b] = (reg * 16 + b) % 3 == pos ? 0xFF : 0;
+    }
+};
+constexpr PositionMasks16 kMasks16;
+
+__m128i Mask16(int reg, int pos) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks16.bytes[reg][pos]));
+}
+
+// Register k of a group with the red and blue of its pixels exchanged.
+template <int k> __m128i SwapRegister(const __m128i* v) {
+    __m128i down = _mm_srli_si128(v[k], 2); // byte b takes byte b + 2
+    __m128i up = _mm_slli_si128(v[k], 2);   // byte b takes byte b - 2
+    if constexpr (k < 2)
+        down = _mm_or_si128(down, _mm_slli_si128(v[k + 1], 14));
+    if constexpr (k > 0)
+        up = _mm_or_si128(up, _mm_srli_si128(v[k - 1], 14));
+    return _mm_or_si128(_mm_and_si128(v[k], Mask16(k, 1)),
+                        _mm_or_si128(_mm_and_si128(down, Mask16(k, 0)), _mm_and_si128(up, Mask16(k, 2))));
+}
+#endif
+
+// Copies w pixels of 8-bit red, green, blue into blue, green, red: sixteen
+// pixels at a time as three registers, or eight as three words, whose bytes
+// move two places either way.
 void CopySwapRgb8(const unsigned char* in, unsigned char* out, int w) {
     int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= w; i += 16, in += 48, out += 48) {
+        __m128i v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), SwapRegister<0>(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), SwapRegister<1>(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), SwapRegister<2>(v));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t m0[3] = {PositionMask(0, 0), PositionMask(1, 0), PositionMask(2, 0)};
         constexpr std::uint64_t m1[3] = {PositionMask(0, 1), PositionMask(1, 1), PositionMask(2, 1)};

@@ -154,6 +154,9 @@ CqvString FindSequencePattern(const CqvString& fileName, int& first, int& last, 
     }
     const std::size_t digits = end - start;
     const bool padded = digits > 1 && s[start] == u'0';
+    // A field wider than any filled in would not name this file again.
+    if (padded && digits > static_cast<std::size_t>(kMaxFieldWidth))
+        return fileName;
     const std::u16string run = padded ? std::u16string(digits, u'#') : std::u16string(u"*");
     const CqvString result(s.substr(0, start) + run + s.substr(end));
     if (!scan) {

@@ -28,7 +28,8 @@ CqvString FillNumberField(const CqvString& pattern, int n);
 // digits in the file part becomes '#' per digit when zero-padded, else one '*'.
 // Without the scan flag first and last become that number; with it both are 0
 // (no folder is listed). A name without digits in its file part comes back
-// unchanged, as does one whose number does not fit in an int.
+// unchanged, as does one whose number does not fit in an int or whose padded
+// run is wider than a number field (64 digits).
 CqvString FindSequencePattern(const CqvString& fileName, int& first, int& last, bool scan);
 CqvString FindSequencePattern(const CqvString& fileName);
 

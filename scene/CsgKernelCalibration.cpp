@@ -35,6 +35,9 @@ constexpr int kMinimumComputedLocators = 8;
 constexpr int kMinimumMarkersPerShot = 7;
 // The quality of a shot whose camera is not calibrated.
 constexpr double kUncalibratedResidual = 10000.0;
+// The start focal length's factor of a retry after a poor run (and its
+// inverse).
+constexpr double kLongerStart = 1.5;
 
 constexpr std::int32_t kMsgCalibratedFirst = 15100100;
 constexpr std::int32_t kMsgCalibrated = 15100123;
@@ -60,6 +63,7 @@ constexpr std::int32_t kMsgNoResiduals = 15100119;
 constexpr std::int32_t kMsgCancelled = 15100120;
 constexpr std::int32_t kMsgFailureCode = 15100121;
 constexpr std::int32_t kMsgPureRotation = 15100122;
+constexpr std::int32_t kMsgNotDetermined = 15100124;
 
 // The engine's answers that name a reason.
 constexpr std::int32_t kRunCancelled = 2;
@@ -68,6 +72,7 @@ constexpr std::int32_t kRunStartShotNotUsed = 6;
 constexpr std::int32_t kRunShotNotAdded = 10;
 constexpr std::int32_t kRunTooFewObservations = 16;
 constexpr std::int32_t kRunNoBaseline = CqvCalibDriver::kNoBaseline;
+constexpr std::int32_t kRunNotDetermined = CqvCalibDriver::kNotDetermined;
 // The largest residuals a success names.
 constexpr std::size_t kWorstShown = 3;
 // Markers whose spread across their line is below this share of the
@@ -156,6 +161,11 @@ CqvString CalibrationText(std::int32_t id) {
         return qvMessageText(id, "The photographs share no baseline: they were taken from one place (turned "
                                  "about one point), so the depths cannot be found. Take photographs from "
                                  "different places.");
+    case kMsgNotDetermined:
+        return qvMessageText(id, "The markers do not determine the cameras precisely: their positions could "
+                                 "be off by more than 1 % of the distance between them. Mark more points, "
+                                 "spread over the scene, in every photograph, and place the markers exactly "
+                                 "on them.");
     default:
         return qvMessageText(id, "");
     }
@@ -404,6 +414,9 @@ CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bo
         case kRunNoBaseline:
             AddLine(text, CalibrationText(kMsgPureRotation));
             break;
+        case kRunNotDetermined:
+            AddLine(text, CalibrationText(kMsgNotDetermined));
+            break;
         default:
             AddLine(text, qvFormatMessage(CalibrationText(kMsgFailureCode), {std::int64_t{code}}));
             break;
@@ -544,10 +557,29 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     };
 
     double m = run(1.0, true);
-    if (mode == 0 && poor(m))
-        m = run(1.5, true);
+    // A cancelled run is not tried again.
+    if (mode == 0 && poor(m) && code != kRunCancelled) {
+        m = run(kLongerStart, true);
+        // A start focal length already too long only goes further off with
+        // a longer one: the shorter start is tried too, the better kept.
+        if (poor(m)) {
+            CsgCalibrator::Points longerPoints = points;
+            CsgCalibrator::Cameras longerCameras = cameras;
+            CsgCalibrator::Residuals longerResiduals = residuals;
+            const std::int32_t longerCode = code;
+            const double shorter = run(1.0 / kLongerStart, true);
+            if (shorter >= 0.0 && (m < 0.0 || shorter < m)) {
+                m = shorter;
+            } else {
+                points = std::move(longerPoints);
+                cameras = std::move(longerCameras);
+                residuals = std::move(longerResiduals);
+                code = longerCode;
+            }
+        }
+    }
     bool withoutConstraints = false;
-    if (mode == 0 && poor(m) && HasGeometricConstraint(database)) {
+    if (mode == 0 && poor(m) && code != kRunCancelled && HasGeometricConstraint(database)) {
         m = run(1.0, false);
         withoutConstraints = !poor(m);
     }

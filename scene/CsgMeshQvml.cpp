@@ -219,6 +219,44 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
 
     CsgQvmlNormalMap normals;
     CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    // Each face's normal once: a corner's smooth normal sums those of the
+    // faces around its vertex, so each would be computed again per corner.
+    std::vector<CqvVect3<double>> faceNormals;
+    if (options.writeNormals) {
+        faceNormals.reserve(static_cast<std::size_t>(faces.GetCount()));
+        for (int k = 0; k < faces.GetCount(); ++k) {
+            faces[k]->stamp = k;
+            faceNormals.push_back(faces[k]->GetNormal());
+        }
+    }
+    struct Sweep {
+        const std::vector<CqvVect3<double>>* normals;
+        int faces;
+    };
+    const auto cachedNormal = [](void* context, const CqvFace* f) {
+        auto* sweep = static_cast<Sweep*>(context);
+        ++sweep->faces;
+        return (*sweep->normals)[static_cast<std::size_t>(f->stamp)];
+    };
+    // Where the sweep of a corner's smooth normal takes every face around its
+    // vertex and crosses no sharp edge, every corner there gets the same
+    // normal: its number is found once. 0: not yet; -1: per corner.
+    std::vector<int> vertexNormal;
+    std::vector<int> vertexFaces;
+    if (options.writeNormals) {
+        vertexNormal.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
+        vertexFaces.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
+        for (int i = 0; i < vertices.GetCount(); ++i) {
+            const CqvHalfEdgeList& around = vertices[i]->halfEdges;
+            for (int j = 0; j < around.GetCount(); ++j) {
+                if (around[j]->edge == nullptr || around[j]->edge->sharp) {
+                    vertexNormal[static_cast<std::size_t>(i)] = -1;
+                    break;
+                }
+                vertexFaces[static_cast<std::size_t>(i)] += around[j]->face != nullptr ? 1 : 0;
+            }
+        }
+    }
     for (int k = 0; k < faces.GetCount(); ++k) {
         CqvFace* face = faces[k];
         CqvmlFace* child = element->AddFace();
@@ -236,8 +274,17 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
             if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
                 ++mapped;
             child->AddVertex(h->origin->stamp);
-            if (options.writeNormals)
-                child->AddNormal(GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face)));
+            if (options.writeNormals) {
+                const auto at = static_cast<std::size_t>(h->origin->stamp - 1);
+                int number = vertexNormal[at];
+                if (number <= 0) {
+                    Sweep sweep{&faceNormals, 0};
+                    number = GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face, cachedNormal, &sweep));
+                    if (vertexNormal[at] == 0 && sweep.faces == vertexFaces[at])
+                        vertexNormal[at] = number;
+                }
+                child->AddNormal(number);
+            }
             h = h->previous;
         } while (h != nullptr && h != first);
         if (mapped == corners) {

@@ -8,7 +8,9 @@
 //
 // The second form takes N photographs from all around the house instead,
 // at DISTANCE to DISTANCE + 1.5 m from its middle and 1.7 to 3.3 m high,
-// each WIDTH x HEIGHT pixels with the focal length FOCAL in pixels.
+// each WIDTH x HEIGHT pixels with the focal length FOCAL in pixels; the
+// house then has a window on each wall, 1 cm proud of it, whose corners are
+// marked too (30 in all).
 #include "app/tools/tfHouseScene.h"
 
 #include <QImage>
@@ -17,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +80,33 @@ QImage Render(const tfhouse::Model& model, const tfhouse::Camera& camera) {
     return image;
 }
 
+// A dark window on each wall, 1 cm proud of it, and its four corners in
+// order around it, the sill's first.
+void AddWindows(tfhouse::Model& model, std::vector<std::pair<std::string, Vec>>& corners) {
+    struct Window {
+        const char* name;
+        Vec corners[4];
+        Vec normal;
+    };
+    const double e = 0.01;
+    const Window windows[] = {
+        {"Front", {{2.8, 1.0, -e}, {3.6, 1.0, -e}, {3.6, 1.8, -e}, {2.8, 1.8, -e}}, {0, 0, -1}},
+        {"Back", {{2.2, 0.9, 3 + e}, {1.0, 0.9, 3 + e}, {1.0, 1.8, 3 + e}, {2.2, 1.8, 3 + e}}, {0, 0, 1}},
+        {"Left", {{-e, 1.0, 2.0}, {-e, 1.0, 1.0}, {-e, 1.8, 1.0}, {-e, 1.8, 2.0}}, {-1, 0, 0}},
+        {"Right", {{4 + e, 0.8, 0.8}, {4 + e, 0.8, 2.1}, {4 + e, 1.9, 2.1}, {4 + e, 1.9, 0.8}}, {1, 0, 0}}};
+    model.colours["Window"] = {0.22, 0.27, 0.33};
+    for (const Window& w : windows) {
+        tfhouse::Face face;
+        face.material = "Window";
+        face.normal = w.normal;
+        for (int i = 0; i < 4; ++i) {
+            face.corners.push_back(w.corners[i]);
+            corners.emplace_back(std::string(w.name) + "Window" + std::to_string(i + 1), w.corners[i]);
+        }
+        model.faces.push_back(face);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +151,8 @@ int main(int argc, char** argv) {
                    {"LeftRidge", {0, 3.5, 1.5}},     {"RightRidge", {4, 3.5, 1.5}},
                    {"DoorLeftSill", {1.6, 0, -0.01}}, {"DoorRightSill", {2.4, 0, -0.01}},
                    {"DoorRightTop", {2.4, 2, -0.01}}, {"DoorLeftTop", {1.6, 2, -0.01}}};
+    if (around)
+        AddWindows(model, all.corners);
     int index = 0;
     for (const Vec& station : stations) {
         tfhouse::Camera camera = tfhouse::LookingAt(station, target, focal, width, height);

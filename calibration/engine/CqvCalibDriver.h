@@ -214,15 +214,15 @@ public:
     // The standard deviation of the least determined camera centre, as a
     // share of the largest distance between two centres, from the
     // reprojection residuals and their derivatives (the similarity of the
-    // solution left free); infinite when the markers leave a direction
-    // open.
+    // solution left free; the noise at the upper end of what the residuals
+    // allow); infinite when the markers leave a direction open.
     double CentreUncertainty();
     // Problems of more parameters are not judged by CentreUncertainty (0).
     static constexpr int kUncertaintyParameters = 600;
     // The run's answer when the markers do not determine the camera centres
-    // within 2.5 % of the distance between them (2.5 standard deviations).
+    // within 1 % of the distance between them (2 standard deviations).
     static constexpr int kNotDetermined = 19;
-    static constexpr double kCentreUncertainty = 0.01;
+    static constexpr double kCentreUncertainty = 0.005;
     // The fewest markers that hold a shot's pose after a release.
     static constexpr int kShotMarkers = 6;
     // Rounds of release and minimisation of the final check.

@@ -40,6 +40,17 @@ public:
     std::map<int, std::vector<std::pair<int, double>>> lengths;
 };
 
+// The chi-square quantile of the given degrees of freedom at the normal
+// quantile z (Wilson and Hilferty's cube-root approximation); never zero.
+double ChiSquareLowerQuantile(double freedom, double z) {
+    const double a = 2.0 / (9.0 * freedom);
+    const double t = 1.0 - a + z * std::sqrt(a);
+    return freedom * std::max(t * t * t, 1e-9);
+}
+
+// The normal quantile of one-sided 99 %.
+constexpr double kNoiseConfidenceZ = -2.326;
+
 } // namespace
 
 std::map<int, std::map<int, double>> CqvCalibDriver::ResidualLengths(const std::set<int>& shots,
@@ -312,8 +323,10 @@ double CqvCalibDriver::CentreUncertainty() {
         const CqvMatrix23& K = shot.intrinsic;
         const double dx = (o.pixel.x - K.a02) / (K.a00 * scale), dy = (o.pixel.y - K.a12) / (K.a11 * scale);
         const double s = 1.0 + k * (dx * dx + dy * dy);
-        out[0] = K.a00 * (dx * s - inCamera.x() / inCamera.z());
-        out[1] = K.a00 * (dy * s - inCamera.y() / inCamera.z());
+        // Pixels of the scaled focal length, as the minimisation measures
+        // them: otherwise the focal column takes the residual itself.
+        out[0] = K.a00 * scale * (dx * s - inCamera.x() / inCamera.z());
+        out[1] = K.a00 * scale * (dy * s - inCamera.y() / inCamera.z());
     };
     Eigen::MatrixXd jacobian = Eigen::MatrixXd::Zero(rows, columns);
     Eigen::VectorXd f(rows);
@@ -348,7 +361,12 @@ double CqvCalibDriver::CentreUncertainty() {
     }
     if (!jacobian.allFinite() || !f.allFinite())
         return std::numeric_limits<double>::infinity();
-    const double variance = f.squaredNorm() / static_cast<double>(rows - columns + 7);
+    // The noise is not known, only estimated from few spare residuals when
+    // the markers are few: its variance is taken at the upper end of what
+    // the residuals allow (99 %, one-sided), so that a lucky small residual
+    // does not pass a loose solution as a precise one.
+    const double freedom = static_cast<double>(rows - columns + 7);
+    const double variance = f.squaredNorm() / ChiSquareLowerQuantile(freedom, kNoiseConfidenceZ);
     const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(jacobian.transpose() * jacobian);
     const Eigen::VectorXd values = solver.eigenvalues();
     const Eigen::MatrixXd vectors = solver.eigenvectors();

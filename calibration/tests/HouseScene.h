@@ -352,22 +352,13 @@ inline std::vector<TableRow> SmallSceneRows() {
     return rows;
 }
 
-// Rows where every run that answers 0 must be within 1 %. (Elsewhere a
-// run's own estimate of its precision lets solutions through that lie up to
-// 2.5 % off: what their few markers allow.)
-inline bool WithinOnePercentRow(const TableRow& row) {
-    return row.noise <= 0.5 || (row.shots.size() == 4 && row.noise <= 1.0);
-}
-
 // What every table must show.
 inline void ExpectTable(const std::vector<TableRow>& rows) {
     for (const TableRow& row : rows) {
         SCOPED_TRACE(std::to_string(row.shots.size()) + " photographs, " + std::to_string(row.corners) +
                      " corners, noise " + std::to_string(row.noise));
-        if (WithinOnePercentRow(row)) {
-            EXPECT_EQ(row.off, 0);
-        }
-        EXPECT_LT(row.worst, 0.025);
+        // No wrong success anywhere.
+        EXPECT_EQ(row.off, 0);
         // Four photographs of the 14 corners up to 1 px: always.
         if (row.shots.size() == 4 && row.corners == 14 && row.noise <= 1.0) {
             EXPECT_EQ(row.calibrated, row.runs);

@@ -47,9 +47,11 @@ TEST(HouseScenes, SmallScenesTable) {
     ExpectTable(rows);
 }
 
-// Three photographs whose few markers allow a solution far from the truth
-// that fits them as well (focal length 60 % off, centres 10 to 15 % off):
-// the run answers that the markers do not determine the cameras.
+// Photographs whose few markers allow a solution far from the truth that
+// fits them as well (focal length 60 % off, centres 10 to 15 % off), or
+// whose few spare residuals came out small by chance (centres 1.3 to 2.2 %
+// off, passed as precise to 0.5 %): the run answers that the markers do not
+// determine the cameras.
 TEST(HouseScenes, UndeterminedCamerasAreNoSuccess) {
     struct Case {
         std::vector<int> shots;
@@ -57,7 +59,9 @@ TEST(HouseScenes, UndeterminedCamerasAreNoSuccess) {
         double noise;
         unsigned seed;
     };
-    const Case cases[] = {{{0, 1, 2}, 10, 2.0, 4}, {{0, 1, 2}, 14, 1.0, 30}, {{0, 1, 2}, 10, 2.0, 29}};
+    const Case cases[] = {{{0, 1, 2}, 10, 2.0, 4},    {{0, 1, 2}, 14, 1.0, 30},   {{0, 1, 2}, 10, 2.0, 29},
+                          {{0, 1, 2}, 10, 2.0, 7},    {{0, 1, 2}, 14, 2.0, 1},    {{0, 1, 3}, 10, 2.0, 31},
+                          {{0, 1, 2, 3}, 14, 2.0, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.corners) + " corners, noise " + std::to_string(c.noise) + ", seed " +
                      std::to_string(c.seed));

@@ -21,6 +21,15 @@ namespace {
 // The most bytes a decoded picture may take: a block can ask for far more
 // than any texture, so larger pictures are refused.
 constexpr std::uint64_t kMaxPictureBytes = std::uint64_t(1) << 28;
+// A declaration carries no pixels: the stand-in picture it gives when no part
+// replaces it is kept small, so that a few bytes cannot ask for a huge one.
+constexpr std::uint64_t kMaxPlaceholderBytes = std::uint64_t(1) << 22;
+// The most picture bytes a coded byte can give: zlib's deflate codes at most
+// 1032 bytes in one; baseline JPEG takes at least two bits for each 8x8 block
+// of each component, well under 1024 bytes of picture per byte. A picture
+// larger than its coded part can give is refused before it is made.
+constexpr std::uint64_t kMaxZlibRatio = 1032;
+constexpr std::uint64_t kMaxJpegRatio = 1024;
 
 std::uint32_t Channels(std::uint8_t format) {
     return format == 1 || format == 3 || format == 4 ? format : 0;
@@ -148,7 +157,8 @@ IFXRESULT JpegDecode(const std::uint8_t* data, std::size_t length, IFXImageDescr
     jpeg_start_decompress(&info);
     const std::uint32_t components = static_cast<std::uint32_t>(info.output_components);
     const std::uint64_t bytes = std::uint64_t(info.output_width) * info.output_height * components;
-    if ((components != 1 && components != 3) || bytes > kMaxPictureBytes || bytes == 0) {
+    if ((components != 1 && components != 3) || bytes > kMaxPictureBytes || bytes == 0 ||
+        bytes > kMaxJpegRatio * length) {
         failure = bytes > kMaxPictureBytes ? IFX_E_OUT_OF_MEMORY : IFX_E_JPEG;
         ERREXIT(&info, JERR_BAD_LENGTH);
     }
@@ -466,7 +476,7 @@ std::uint64_t PictureBytes(const IFXImageDescription& d) {
 
 IFXRESULT Placeholder(Part& part, std::vector<std::uint8_t>& picture) {
     const std::uint64_t bytes = PictureBytes(part.d);
-    if (!bytes)
+    if (!bytes || bytes > kMaxPlaceholderBytes)
         return IFX_E_INVALID_VALUE;
     try {
         picture.assign(static_cast<std::size_t>(bytes), 0x75);
@@ -497,7 +507,8 @@ IFXRESULT CIFXImageTools::Decompress(BlockQueueInterface* queue, IFXImageDescrip
     IFXImageDescription colour = colourPart.d, alpha = alphaPart.d;
     std::vector<std::uint8_t> colourPicture, alphaPicture;
     bool haveColour = false, haveAlpha = false;
-    if (declaration.found) {
+    // The placeholder only where no part of its channel takes its place.
+    if (declaration.found && !(declaration.d.format == 1 ? alphaPart.found : colourPart.found)) {
         if (declaration.d.format == 1) {
             alpha = declaration.d;
             r = Placeholder(declaration, alphaPicture);
@@ -534,7 +545,8 @@ IFXRESULT CIFXImageTools::Decompress(BlockQueueInterface* queue, IFXImageDescrip
             return IFX_E_INVALID_VALUE;
         if (alpha.kind == kIFXImageZlibGrey) {
             // The stated coded length must lie within the payload.
-            if (alphaPart.codedLength > alphaPart.payload.size())
+            if (alphaPart.codedLength > alphaPart.payload.size() ||
+                bytes > kMaxZlibRatio * (std::uint64_t(alphaPart.codedLength) + 64))
                 return IFX_E_INVALID_VALUE;
             try {
                 alphaPicture.assign(static_cast<std::size_t>(bytes) + 1, 0);

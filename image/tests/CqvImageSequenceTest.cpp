@@ -103,6 +103,24 @@ TEST(SequencePatterns, FindSequencePattern) {
     }
 }
 
+// A zero-padded run names its series only as wide as a number field can be
+// filled back: the series' first file must come out of its own pattern.
+TEST(SequencePatterns, PaddedRunsWiderThanAFieldNameNoSeries) {
+    for (const std::size_t zeros : {std::size_t{63}, std::size_t{64}, std::size_t{200}}) {
+        const std::string name = "/d/f" + std::string(zeros, '0') + "7.tif";
+        int first = -1, last = -1;
+        const CqvString series = FindSequencePattern(CqvString(name), first, last, false);
+        if (zeros + 1 <= 64) {
+            EXPECT_EQ(Str(series), "/d/f" + std::string(zeros + 1, '#') + ".tif");
+            EXPECT_EQ(first, 7);
+        } else {
+            EXPECT_EQ(Str(series), name) << zeros;
+            EXPECT_EQ(first, 0);
+        }
+        EXPECT_EQ(Str(FillNumberField(series, first)), first == 7 ? name : Str(series)) << zeros;
+    }
+}
+
 TEST(SequencePatterns, IsAviFile) {
     imgtest::TempDir dir;
     imgtest::WriteBytes(dir.File("a.avi"), {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '});

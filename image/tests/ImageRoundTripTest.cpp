@@ -2,6 +2,7 @@
 // type each format holds; LoadTile equals the crop of Load at edges and corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -145,6 +146,29 @@ TEST(LoadTile, EqualsCropOfLoadForReferenceFiles) {
         }
         std::unique_ptr<CqvImage> outside(loader.LoadTile(path.c_str(), w - 1, 0, 2, 1));
         EXPECT_EQ(outside, nullptr) << file;
+    }
+}
+
+// Colour TIFF rows take their blue-first order in groups of pixels: widths
+// on either side of every group size, and tiles starting inside a group.
+TEST(RoundTripTiff, ColourRowsOfEveryGroupWidthKeepTheirPixels) {
+    imgtest::TempDir dir;
+    CqvImageLoader loader;
+    for (int width : {1, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 47, 48, 49, 65}) {
+        std::unique_ptr<CqvImage> source(qvNewImageOfType(2, width, 3));
+        ASSERT_NE(source, nullptr);
+        imgtest::FillPattern(*source, static_cast<unsigned>(width));
+        const std::string path = dir.File("w" + std::to_string(width) + ".tif");
+        ASSERT_TRUE(CqvTIFFSaver().Save(*source, path.c_str()));
+        std::unique_ptr<CqvImage> loaded(loader.Load(path.c_str()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(imgtest::MaxDifference(*source, *loaded), 0) << width;
+        for (int x = 1; x < std::min(width, 4); ++x) {
+            std::unique_ptr<CqvImage> tile(loader.LoadTile(path.c_str(), x, 1, width - x, 2));
+            std::unique_ptr<CqvImage> crop(qvCropImage(*source, x, 1, width - x, 2));
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(imgtest::MaxDifference(*crop, *tile), 0) << width << " from " << x;
+        }
     }
 }
 

@@ -2,12 +2,17 @@
 
 #include "platform/files/pfRegularFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -26,12 +31,24 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Blanks and tabs around a name or value go, and so do carriage returns at
+// its end: however many a line ends with, they are its line end, which
+// writing the file again would not keep.
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
+}
+
+// The name as SameName compares it.
+std::string Folded(std::string_view s) {
+    std::string folded(s);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -42,12 +59,26 @@ bool HasLineBreak(std::string_view s) {
 
 bool CpfIniFile::Read(const std::string& path, std::string* error) {
     m_sections.clear();
-    // A FIFO would block the start, a device never end.
+    m_refusedLarge = false;
+    // A FIFO would block the start, a device never end; a huge file would be
+    // read again at every look-up.
     std::string text;
     std::string why;
-    if (!pf::ReadRegularFile(path, text, why)) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
+        m_refusedLarge = true;
+    else if (pf::ReadRegularFile(path, text, why))
+        m_refusedLarge = text.size() > kMaxFileBytes;
+    else {
         if (error)
             *error = path + ": cannot be read: " + why;
+        return false;
+    }
+    if (m_refusedLarge) {
+        if (error)
+            *error = path + ": not read: larger than " + std::to_string(kMaxFileBytes) +
+                     " bytes, far more than any settings file holds; it is left as it is";
         return false;
     }
     Parse(text);
@@ -56,40 +87,46 @@ bool CpfIniFile::Read(const std::string& path, std::string* error) {
 
 void CpfIniFile::Parse(std::string_view text) {
     m_sections.clear();
-    Section* current = nullptr;
+    m_refusedLarge = false;
+    // Names seen so far, folded to lower case, so that each line is placed in
+    // constant time: a file of many keys or sections reads in linear time.
+    std::unordered_map<std::string, std::size_t> sections;
+    std::vector<std::unordered_set<std::string>> keys;
+    std::size_t current = 0;
+    bool inSection = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         line = Trim(line);
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close == std::string_view::npos) {
-                current = nullptr; // a broken header: its keys belong to no section
+                inSection = false; // a broken header: its keys belong to no section
                 continue;
             }
             const std::string_view name = Trim(line.substr(1, close - 1));
-            current = FindSection(name);
-            if (!current) {
+            const auto [at, added] = sections.emplace(Folded(name), m_sections.size());
+            if (added) {
                 m_sections.push_back(Section{std::string(name), {}});
-                current = &m_sections.back();
+                keys.emplace_back();
             }
+            current = at->second;
+            inSection = true;
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (!current || eq == std::string_view::npos)
+        if (!inSection || eq == std::string_view::npos)
             continue;
         const std::string_view key = Trim(line.substr(0, eq));
         if (key.empty())
             continue;
         // The first of repeated keys counts, as the profile calls find it first.
-        if (FindEntry(*current, key))
+        if (!keys[current].insert(Folded(key)).second)
             continue;
-        current->entries.push_back(Entry{std::string(key), std::string(Trim(line.substr(eq + 1)))});
+        m_sections[current].entries.push_back(Entry{std::string(key), std::string(Trim(line.substr(eq + 1)))});
     }
 }
 
@@ -238,6 +275,11 @@ std::string CpfIniFile::ToText() const {
 }
 
 bool CpfIniFile::Write(const std::string& requested, std::string* error) const {
+    if (m_refusedLarge) {
+        if (error)
+            *error = requested + ": not written: the file was too large to read, and is kept as it is";
+        return false;
+    }
     // Only a regular file is replaced; through a symbolic link, its target.
     std::string path;
     std::string why;

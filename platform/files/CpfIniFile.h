@@ -15,12 +15,16 @@ class CpfIniFile {
 public:
     // The longest string the profile calls answer.
     static constexpr std::size_t kMaxString = 255;
+    // The largest file read: far more than any settings or skin file holds,
+    // and few enough bytes that the many reads of a start stay quick.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     CpfIniFile() = default;
 
     // Replaces the contents with the file's. A missing file reads as empty and
     // answers false with the reason in error; so does an unreadable one, and
-    // anything but a regular file (a FIFO or a device is never opened or read).
+    // anything but a regular file (a FIFO or a device is never opened or read),
+    // and one larger than kMaxFileBytes, which Write then leaves as it is.
     bool Read(const std::string& path, std::string* error = nullptr);
     // Replaces the contents with the text's; CR LF and LF lines alike.
     void Parse(std::string_view text);
@@ -48,7 +52,8 @@ public:
     // Temporary file in the same folder, renamed over path after a checked
     // write; on failure the old file stays and error says why. A symbolic
     // link is followed and its target replaced; anything at path that is not
-    // a regular file is refused.
+    // a regular file is refused, and so is every write after a Read that
+    // refused its file for its size (until the next Read or Parse).
     bool Write(const std::string& path, std::string* error = nullptr) const;
 
 private:
@@ -65,4 +70,5 @@ private:
     static const Entry* FindEntry(const Section& section, std::string_view key);
 
     std::vector<Section> m_sections;
+    bool m_refusedLarge = false;
 };

@@ -10,13 +10,15 @@
 // pattern: a mkstemp pattern such as "/tmp/tfavi-fuzz-XXXXXX"; the first
 // call's pattern names the file for the whole process.
 inline const std::string& pfFuzzScratchPath(const char* pattern) {
-    static const std::string path = [pattern] {
-        std::string name = pattern;
-        const int fd = ::mkstemp(name.data());
+    // Never destroyed: a string's destructor, registered once it is made,
+    // would run before the exit handler registered while making it.
+    static const std::string* path = [pattern] {
+        auto* name = new std::string(pattern);
+        const int fd = ::mkstemp(name->data());
         if (fd >= 0)
             ::close(fd);
         std::atexit([] { std::remove(pfFuzzScratchPath(nullptr).c_str()); });
         return name;
     }();
-    return path;
+    return *path;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,99 @@ TEST(CpfIniFileTest, WritesAtomicallyAndReadsBack) {
     EXPECT_EQ(ReadAll(path), "[Settings]\nSkin=Grey\n");
     std::remove(path.c_str());
     ::rmdir(folder.c_str());
+}
+
+// Carriage returns at a line's end, however many and wherever among the
+// blanks there, are its line end: a value reads the same once written again.
+TEST(CpfIniFileTest, ValuesReadTheSameOnceWrittenAgain) {
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "settings.ini";
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"k=plain\r\n", "plain"},
+        {"k=two returns\r\r\n", "two returns"},
+        {"k=\"quoted\"\r\r\n", "quoted"},
+        {"k=blank then return \r\n", "blank then return"},
+        {"k=return then blanks\r  \n", "return then blanks"},
+        {"k=in\rside\n", "in\rside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CpfIniFile ini;
+        ini.Parse(std::string("[S]\r\r\n") + c.line);
+        EXPECT_EQ(ini.GetString("S", "k", "?"), c.value);
+        ASSERT_TRUE(ini.Write(path));
+        CpfIniFile again;
+        ASSERT_TRUE(again.Read(path));
+        EXPECT_EQ(again.GetString("S", "k", "?"), c.value);
+        EXPECT_EQ(again.GetSections(), std::vector<std::string>{"S"});
+    }
+    std::remove(path.c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A settings file far larger than any the program writes is not read (every
+// look-up of a start would read it again) and never written over, so nothing
+// of it is lost; one within the bound is read as before.
+TEST(CpfIniFileTest, OversizedFileIsRefusedAndKept) {
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "registry.ini";
+    std::string big = "[Recent File List]\nFile1=/kept.tfp\n[Filler]\n";
+    while (big.size() <= CpfIniFile::kMaxFileBytes)
+        big += "key" + std::to_string(big.size()) + "=" + std::string(100, 'v') + "\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << big;
+    }
+    CpfIniFile ini;
+    std::string error;
+    EXPECT_FALSE(ini.Read(path, &error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_TRUE(ini.GetSections().empty());
+    EXPECT_TRUE(ini.SetString("Recent File List", "File1", "/new.tfp"));
+    error.clear();
+    EXPECT_FALSE(ini.Write(path, &error));
+    EXPECT_NE(error.find("kept as it is"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), big);
+
+    // Once parsed afresh the contents are the caller's own, and may be written.
+    ini.Parse("[A]\nk=v\n");
+    EXPECT_TRUE(ini.Write(path));
+    EXPECT_EQ(ReadAll(path), "[A]\nk=v\n");
+
+    // Just within the bound: read.
+    const std::string fits = "[A]\nk=" + std::string(CpfIniFile::kMaxFileBytes - 7, 'x') + "\n";
+    ASSERT_EQ(fits.size(), CpfIniFile::kMaxFileBytes);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << fits;
+    }
+    EXPECT_TRUE(ini.Read(path));
+    EXPECT_EQ(ini.GetString("A", "k", "", std::string::npos).size(), CpfIniFile::kMaxFileBytes - 7);
+    std::remove(path.c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A file within the bound reads in time linear in its size, however many
+// keys and sections it holds (each look-up of a start reads it again).
+TEST(CpfIniFileTest, ManyKeysAndSectionsReadQuickly) {
+    std::string text = "[Keys]\n";
+    for (int i = 0; text.size() < CpfIniFile::kMaxFileBytes / 2; ++i)
+        text += "k" + std::to_string(i) + "=v\n";
+    for (int i = 0; text.size() < CpfIniFile::kMaxFileBytes - 16; ++i)
+        text += "[s" + std::to_string(i) + "]\n";
+    const auto start = std::chrono::steady_clock::now();
+    CpfIniFile ini;
+    ini.Parse(text);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 2.0);
+    EXPECT_EQ(ini.GetString("keys", "K7", ""), "v");
+    EXPECT_GT(ini.GetKeys("Keys").size(), 50000u);
+    EXPECT_GT(ini.GetSections().size(), 50000u);
 }
 
 // Python's configparser (the standard library's INI reader) reads our settings file.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,24 +171,64 @@ TEST_F(CalibrationCommands, GoodSecondRunInstallsUnasked) {
     EXPECT_EQ(InstalledFocal(), 101.0);
 }
 
+// A poor run is retried from a longer start focal length and, when that is
+// poor too, from a shorter one (a start already too long goes further off
+// with a longer one); the better of the two retries is kept.
+TEST_F(CalibrationCommands, PoorRunRetriedFromLongerAndShorterStarts) {
+    struct Case {
+        std::vector<double> means;
+        // The focal length the installed run put on the shots (100 + run);
+        // the RMS of the question when the user is asked first (0: not).
+        double installed;
+        double asked;
+    };
+    const Case cases[] = {{{5.0, 6.0, 1.0}, 102.0, 0.0},
+                          {{5.0, -1.0, 1.0}, 102.0, 0.0},
+                          {{5.0, 4.0, 4.5}, 101.0, 4.0},
+                          {{5.0, 4.5, 4.0}, 102.0, 4.0}};
+    const std::vector<double> factors = {1.0, 1.5, 1.0 / 1.5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.means));
+        script = Script{c.means, {}, {}};
+        doc.prompts.texts.clear();
+        doc.prompts.questions.clear();
+        doc.prompts.answers = {CqvMessagePromptNotifier::kYes};
+        doc.kernel.CalibrateFromCommand();
+        EXPECT_EQ(Factors(), factors);
+        EXPECT_EQ(Constraints(), std::vector<bool>(3, true));
+        ASSERT_FALSE(doc.prompts.texts.empty());
+        if (c.asked > 0.0) {
+            char figures[64];
+            std::snprintf(figures, sizeof figures, "\nReprojection error: %.2f pixels RMS", c.asked);
+            EXPECT_EQ(doc.prompts.texts[0].rfind(kNotOptimal + figures, 0), 0u) << doc.prompts.texts[0];
+            EXPECT_TRUE(doc.prompts.questions[0]);
+        } else {
+            EXPECT_EQ(doc.prompts.texts[0].rfind(kCalibrated + "\nReprojection error: 1.00 pixels RMS", 0), 0u)
+                << doc.prompts.texts[0];
+            EXPECT_FALSE(doc.prompts.questions[0]);
+        }
+        EXPECT_EQ(InstalledFocal(), c.installed);
+    }
+}
+
 TEST_F(CalibrationCommands, GoodOnlyWithoutConstraintsSaysSo) {
     auto* constraint = new CqvPointConstraint(CqvPointConstraint::kRightAngle);
     doc.AddConstraint(constraint);
-    script.means = {5.0, 4.0, 1.0};
+    script.means = {5.0, 4.0, 4.5, 1.0};
     doc.kernel.CalibrateFromCommand();
-    EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5, 1.0}));
-    EXPECT_EQ(Constraints(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5, 1.0 / 1.5, 1.0}));
+    EXPECT_EQ(Constraints(), (std::vector<bool>{true, true, true, false}));
     ASSERT_EQ(doc.prompts.texts.size(), 1u);
     EXPECT_EQ(doc.prompts.texts[0].rfind(kWithoutConstraints + "\nReprojection error: ", 0), 0u);
     EXPECT_FALSE(doc.prompts.questions[0]);
-    EXPECT_EQ(InstalledFocal(), 102.0);
+    EXPECT_EQ(InstalledFocal(), 103.0);
 }
 
-TEST_F(CalibrationCommands, PoorWithoutConstraintsTriesTwice) {
-    script.means = {5.0, 4.0, 1.0};
+TEST_F(CalibrationCommands, PoorWithoutConstraintsRunsNoConstraintFreeRun) {
+    script.means = {5.0, 4.0, 4.5, 1.0};
     doc.prompts.answers = {CqvMessagePromptNotifier::kNo};
     doc.kernel.CalibrateFromCommand();
-    EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5}));
+    EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5, 1.0 / 1.5}));
     ASSERT_EQ(doc.prompts.texts.size(), 1u);
     EXPECT_EQ(doc.prompts.texts[0].rfind(kNotOptimal + "\nReprojection error: 4.00 pixels RMS", 0), 0u);
     EXPECT_FALSE(Installed());
@@ -214,9 +255,9 @@ TEST_F(CalibrationCommands, QuestionAnsweredYesOrNo) {
 }
 
 TEST_F(CalibrationCommands, NoResidualsIsPoorAndNeverAsks) {
-    script.means = {-1.0, -1.0};
+    script.means = {-1.0, -1.0, -1.0};
     doc.kernel.CalibrateFromCommand();
-    EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5}));
+    EXPECT_EQ(Factors(), (std::vector<double>{1.0, 1.5, 1.0 / 1.5}));
     // No question, but the reason.
     ASSERT_EQ(doc.prompts.questions, std::vector<bool>{false});
     EXPECT_NE(doc.prompts.texts[0].find("mean residual -1"), std::string::npos) << doc.prompts.texts[0];
@@ -279,6 +320,7 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
         {16, "a calibration needs at least 2 photographs with 8 points each"},
         {CsgCalibrator::kNotReprojected, "The calibration did not converge"},
         {18, "The photographs share no baseline: they were taken from one place"},
+        {19, "The markers do not determine the cameras precisely"},
         {99, "The calibration failed (code 99)."},
     };
     for (const auto& c : cases) {
@@ -295,6 +337,8 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
         ASSERT_EQ(doc.prompts.questions, std::vector<bool>{false});
         EXPECT_EQ(doc.prompts.texts[0].rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u);
         EXPECT_NE(doc.prompts.texts[0].find(c.reason), std::string::npos) << doc.prompts.texts[0];
+        // A cancelled run is not started again.
+        EXPECT_EQ(script.calls.size(), c.code == 2 ? 2u : 4u);
     }
     // A retry that succeeds is installed.
     script = Script{{1.0, 1.0}, {1, 0}, {}};

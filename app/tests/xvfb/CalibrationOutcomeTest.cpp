@@ -30,6 +30,7 @@
 
 #include <Eigen/Geometry>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -142,9 +143,10 @@ protected:
         if (std::chrono::steady_clock::now() - seenAt < std::chrono::milliseconds(800))
             return;
         answering = true;
-        const std::string picture = pictures + "/" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                                    std::to_string(++prompts) + ".png";
+        // A parameterised test's name holds a '/': one file per prompt all the same.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        const std::string picture = pictures + "/" + name + "-" + std::to_string(++prompts) + ".png";
         QProcess::execute("import", {"-window", "root", QString::fromStdString(picture)});
         shown.push_back(picture);
         const QList<QAbstractButton*> buttons = box->buttons();
@@ -383,10 +385,11 @@ TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
 }
 
 // The house photographed from eight places all around it (1600 x 1200,
-// focal length 1450 px, unknown to the program), its corners marked where
-// each photograph shows them with 0.5 px of noise, as the marker tool marks
-// them: with progressive calibration on, each marker recalibrates. F9 then
-// calibrates every shot, and what is saved is the truth.
+// focal length 1450 px, unknown to the program), its 30 corners of walls,
+// roof, door and windows marked where each photograph shows them with
+// 0.5 px of noise, as the marker tool marks them: with progressive
+// calibration on, each marker recalibrates. F9 then calibrates every shot,
+// and what is saved is the truth.
 class EightPlaces : public CalibrationOutcome, public ::testing::WithParamInterface<bool> {
 protected:
     static void SetUpTestSuite() {
@@ -410,6 +413,7 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
     std::string error;
     ASSERT_TRUE(tfhouse::ReadCameras(folder + "/cameras.txt", eight, error)) << error;
     ASSERT_EQ(eight.cameras.size(), 8u);
+    ASSERT_EQ(eight.corners.size(), 30u);
     StartWith(folder, eight);
     Doc().GetKernel().CsgKernel::GetPreferences()->SetProgressiveCalibration(GetParam());
 
@@ -430,6 +434,9 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
         }
     }
     WaitFor([&] { return !own.IsShowing(); });
+    // Every corner in two photographs or more, as a first project of the
+    // house has them: about 130 markers.
+    EXPECT_GE(MarkerCount(), 120u);
     const std::string text = CalibrateWithF9();
     ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
     EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;

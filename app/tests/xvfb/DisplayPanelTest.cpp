@@ -165,8 +165,11 @@ TEST_F(DisplayPanelTest, Hiding3dObjectsDisablesTheirThreeOptions) {
 TEST_F(DisplayPanelTest, ApplyToAllViewsChangesEveryShownView) {
     Frame().GetSplitter()->ShowFourPanes();
     Frame().GetSplitter()->SetCurrentPane(Frame().Get3DView(0));
-    // A camera object where views 1 and 2 look.
+    // A camera object where views 1 and 2 look, in front of their eyes: its
+    // body reaches a unit towards them, so at the origin it filled the view
+    // and showed only as two edges at some window sizes.
     auto* camera = new CsgCamera;
+    camera->GetTransformParams().SetTranslation(Vect(0.0, 0.0, -3.0));
     Insert(camera);
     for (int view : {0, 1})
         Frame().Get3DView(view)->GetDrawContext()->SetDrawCameras(true);

@@ -3,6 +3,9 @@
 // run, and the cube of a project drawn in View 1.
 #include "ShellTestSupport.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
 #include "toolkit/CgdSplitter.h"
@@ -62,6 +65,15 @@ TEST_F(ShellTest, FullScreenEnteredAndLeftTwiceRestoresTheWindow) {
         EXPECT_TRUE(Frame().GetStatusBar()->isVisible());
         EXPECT_EQ(Frame().geometry().size(), before.size()) << round;
     }
+}
+
+TEST_F(ShellTest, AFirstStartFillsMostOfTheScreensFreeArea) {
+    ASSERT_TRUE(Start());
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = Frame().frameGeometry();
+    EXPECT_GE(frame.width(), free.width() * 8 / 10) << free.width();
+    EXPECT_GE(frame.height(), free.height() * 8 / 10) << free.height();
+    EXPECT_TRUE(free.contains(frame)) << "x " << frame.x() << " y " << frame.y();
 }
 
 TEST_F(ShellTest, PlacementAndBarsComeBackInASecondRun) {

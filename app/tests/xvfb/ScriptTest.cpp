@@ -7,6 +7,10 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <filesystem>
+#include <string>
+
 using namespace shelltest;
 
 namespace {
@@ -67,6 +71,25 @@ TEST_F(ScriptTest, AnAnswerGivenWhileTheQuestionShowsIsTaken) {
     // Yes saves under the document's name, then the window closes.
     EXPECT_EQ(RunScript("quit\nanswer 3\n"), 0);
     EXPECT_NE(ReadFile(project).find("<MESH"), std::string::npos);
+}
+
+// A profile far larger than any the program writes (here 30 MB) is not read
+// at every look-up of the start: the program comes up and quits as quickly
+// as with its own, and the file is left exactly as it was.
+TEST_F(ScriptTest, AHugeProfileKeepsTheStartQuickAndIsLeftAsItIs) {
+    std::string profile = "[Recent File List]\nFile1=" + home + "/kept.qvi\n\n[Filler]\n";
+    for (int i = 0; profile.size() < 30u << 20; ++i)
+        profile += "key" + std::to_string(i) + "=" + std::string(90, 'v') + "\n";
+    std::filesystem::create_directories(SettingsFolder());
+    WriteFile(SettingsFolder() + "registry.ini", profile);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartWithPrompter());
+    EXPECT_EQ(RunScript("quit\n"), 0);
+    app->ExitInstance();
+    app.reset();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took.count(), 10.0) << "start and quit";
+    EXPECT_TRUE(Registry() == profile) << "the profile was changed";
 }
 
 TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
