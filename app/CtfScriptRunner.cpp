@@ -109,7 +109,9 @@ std::string CheckLine(const CtfScriptRunner::Line& line) {
     if (verb == "ok" || verb == "cancel" || verb == "quit")
         return n == 0 ? "" : verb + " takes nothing";
     if (verb == "shot")
-        return n >= 2 && IntInRange(line.args[0], 1, 4) ? "" : "shot needs a view 1 to 4 and a file";
+        return n >= 2 && (IntInRange(line.args[0], 1, 4) || line.args[0] == "window")
+                   ? ""
+                   : "shot needs a view 1 to 4 or window, and a file";
     return "unknown command";
 }
 
@@ -261,10 +263,14 @@ void CtfScriptRunner::Step() {
     if (m_failed || m_next >= m_lines.size())
         return;
     // The next line is due even while this one waits in a dialog, which a
-    // later line ("answer", "ok", "cancel") closes. Any other line waits
-    // until the one running is done, as the window takes no input then.
-    const std::string& verb = m_lines[m_next].verb;
-    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel" && verb != "field") {
+    // later line ("answer", "ok", "cancel") closes, and a picture of the
+    // window may show it ("shot window"). Any other line waits until the one
+    // running is done, as the window takes no input then (a view's picture
+    // waits for what the line draws).
+    const Line& next = m_lines[m_next];
+    const std::string& verb = next.verb;
+    const bool windowShot = verb == "shot" && !next.args.empty() && next.args[0] == "window";
+    if (m_running > 0 && verb != "answer" && verb != "ok" && verb != "cancel" && verb != "field" && !windowShot) {
         m_timer->start();
         return;
     }
@@ -452,17 +458,38 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         return true;
     }
     if (verb == "shot") {
-        int number = 0;
-        ToInt(line.args[0], number);
         const std::string path = line.rest.substr(line.rest.find_first_of(" \t") + 1);
-        QWidget* widget = ViewWidget(m_app, number);
-        CtfView* view = frame ? frame->Get3DView(number - 1) : nullptr;
-        if (widget == nullptr || view == nullptr)
-            return (error = "the view is not shown"), false;
-        view->RedrawNow(nullptr);
-        QApplication::processEvents();
-        QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-        const QPixmap picture = screen ? screen->grabWindow(widget->winId()) : QPixmap();
+        QPixmap picture;
+        if (line.args[0] == "window") {
+            // What the screen shows over the main window: its bars, panels and
+            // views, and a dialog open over it.
+            QWidget* main = frame != nullptr ? frame->GetParentFrame() : nullptr;
+            if (main == nullptr || !main->isVisible())
+                return (error = "no main window"), false;
+            main = main->window();
+            // Layout first (a tab's bars may resize the views), then paint.
+            QApplication::processEvents();
+            for (int number = 1; number <= 4 && frame != nullptr; ++number)
+                if (CtfView* view = frame->Get3DView(number - 1); view != nullptr && ViewWidget(m_app, number))
+                    view->RedrawNow(nullptr);
+            QApplication::processEvents();
+            QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+            const QRect area(main->mapToGlobal(QPoint(0, 0)), main->size());
+            if (screen != nullptr)
+                picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        } else {
+            int number = 0;
+            ToInt(line.args[0], number);
+            QWidget* widget = ViewWidget(m_app, number);
+            CtfView* view = frame ? frame->Get3DView(number - 1) : nullptr;
+            if (widget == nullptr || view == nullptr)
+                return (error = "the view is not shown"), false;
+            view->RedrawNow(nullptr);
+            QApplication::processEvents();
+            QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+            if (screen != nullptr)
+                picture = screen->grabWindow(widget->winId());
+        }
         // Encoded first, then written with every byte checked: Qt's own file
         // output does not report a write that fails on close (a full disk).
         QByteArray png;

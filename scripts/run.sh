@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Sets up everything on a fresh Debian 12 machine, builds every target, and runs
-# the converter programs on the sample data shipped in samples/: every sample in
-# a foreign format is imported to QVML, and every QVML (imported or shipped) is
-# exported again through every exporter. Then the desktop program opens the
+# Sets up everything on a fresh Debian 12 machine, builds the product (the
+# program, the converters and their files; `scripts/test.sh` builds the tests
+# in the same folder), and runs the converter programs on the sample data
+# shipped in samples/: every sample in a foreign format is imported to QVML,
+# and every QVML (imported or shipped) is exported again through every
+# exporter. Then the desktop program opens the
 # sample project (under Xvfb with a scripted tour when there is no display).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" --target product
 build=${TF_BUILD_DIR:-$root/build}
 out=${TF_RUN_OUT:-$build/run-output}
 mkdir -p "$out"
@@ -86,8 +88,9 @@ fi
 
 # The desktop program on the sample project: samples/house.qvi when there is
 # one, else Obj2Qvml's import of samples/house.obj. With a display it opens
-# there; without one it runs under Xvfb with a script that visits each
-# workflow tab, writes a picture of View 1 per tab and saves a copy.
+# there; without one scripts/tour.sh runs it under Xvfb and writes pictures of
+# the whole window at each workflow step, of a dialog, of the calibrated cameras
+# and of the textured model, and saves a copy.
 program="$build/bin/Tessaform"
 sample="$root/samples/house.qvi"
 [ -f "$sample" ] || sample="$out/house.qvml"
@@ -110,34 +113,4 @@ if has_display; then
   exit 0
 fi
 
-state="$build/run-xvfb"
-bash "$root/scripts/xvfb.sh" start "$state"
-trap 'bash "$root/scripts/xvfb.sh" stop "$state" >/dev/null' EXIT
-if [ ! -s "$state/display" ]; then
-  echo "No display and no Xvfb: the program step is left out." >&2
-  exit 1
-fi
-script="$out/tessaform-tour.txt"
-shots=()
-{
-  echo "# Each workflow tab in turn, a picture of View 1 each time, then a saved copy."
-  for tab in 1 2 3 4 5 6; do
-    echo "tab $tab"
-    echo "shot 1 $out/tessaform-tab$tab.png"
-    shots+=("$out/tessaform-tab$tab.png")
-  done
-  echo "save $out/house-saved.qvi"
-  echo "quit"
-} >"$script"
-echo "+ DISPLAY=$(cat "$state/display") $program --no-splash --script $script $sample"
-code=0
-DISPLAY=$(cat "$state/display") LIBGL_ALWAYS_SOFTWARE=1 "$program" --no-splash --script "$script" "$sample" ||
-  code=$?
-if [ "$code" -ne 0 ]; then
-  echo "Tessaform failed with exit code $code" >&2
-  exit 1
-fi
-echo "Tessaform ran the sample project. Files written:"
-for file in "${shots[@]}" "$out/house-saved.qvi"; do
-  echo "  $file"
-done
+bash "$root/scripts/tour.sh" "$program" "$sample" "$out"

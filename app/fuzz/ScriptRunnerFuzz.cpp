@@ -61,7 +61,8 @@ std::string Record(const Line& line) {
     if (verb == "field" || verb == "shot") {
         // The text or path is what follows the first word, blanks and all.
         const std::size_t blank = line.rest.find_first_of(" \t");
-        if (n < 2 || blank == std::string::npos || !Int(a[0], 1, verb == "shot" ? 4 : 0xFFFF))
+        const bool window = verb == "shot" && n >= 1 && a[0] == "window";
+        if (n < 2 || blank == std::string::npos || (!window && !Int(a[0], 1, verb == "shot" ? 4 : 0xFFFF)))
             return "";
         const std::string tail = line.rest.substr(blank + 1);
         return tail.empty() ? "" : verb + " " + a[0] + " " + tail;

@@ -103,7 +103,9 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
         {"open /x y.qvi\nsave\nsave /a b.qvi\ncommand 810\nkey Ctrl+S\nclick 1 10 20\ntab 6\n"
          "answer 7\nok\ncancel\nshot 4 /tmp/a.png\nquit\n  # note\n\n",
          true},
-        {"click 2 10.5 20.25 ctrl image\nclick 3 4 5 image\nclick 1 4 5 ctrl\nimages /a.jpg /b.jpg\nfield 12 /out/house\n", true},
+        {"click 2 10.5 20.25 ctrl image\nclick 3 4 5 image\nclick 1 4 5 ctrl\nimages /a.jpg /b.jpg\nfield 12 /out/house\n"
+         "shot window /tmp/w.png\n",
+         true},
         {"open\n", false},
         {"command 0\n", false},
         {"command x\n", false},
@@ -119,6 +121,8 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
         {"answer 8\n", false},
         {"ok now\n", false},
         {"shot 1\n", false},
+        {"shot window\n", false},
+        {"shot 5 /tmp/a.png\n", false},
         {"Quit\n", false},
     };
     for (const Case& c : cases) {
