@@ -3,11 +3,14 @@
 // solution is minimised and new features are triangulated.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/KeyFrameDistanceLess.h"
+#include "calibration/engine/MinimizeGraph.h"
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/graph/CqvNodeShot.h"
 #include "image/CqvCacheManager.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +35,14 @@ void ClearShot(CqvCalibDriver& driver, int shot) {
     }
     driver.UninitializeShot(shot, mask);
 }
+
+// Up to this many shots every addition minimises the whole set; beyond, the
+// whole set only when it has grown by kWholeGrowth since the last time.
+constexpr std::size_t kAlwaysWhole = 16;
+constexpr double kWholeGrowth = 0.25;
+// Calibrated shots sharing the most features with the added ones that are
+// freed with them.
+constexpr std::size_t kLocalNeighbours = 8;
 
 } // namespace
 
@@ -82,6 +93,7 @@ int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
 void CqvCalibDriver::PrepareRemainingShots(std::set<int>& all, std::set<int>& calibrated) {
     m_progress.m_phase = 4;
     m_progress.m_hasRms = true;
+    m_wholeMinimisedShots = 2;
     all.clear();
     for (int shot : m_shotsToCalibrate)
         if (IsShotSelected(shot))
@@ -127,7 +139,7 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
         }
 
         if ((!added.empty() && calibrated.size() > 2) || (calibrated.size() == 2 && todo.empty())) {
-            if (MinimiseWithFallback(calibrated, features) == 2)
+            if (MinimiseAfterAdding(calibrated, added, features) == 2)
                 return 2;
         }
         if (m_observations)
@@ -147,7 +159,7 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             return 2;
         if (triangulated == 0 && rejected.empty()) {
             features = InitialisedFeatures(0);
-            if (MinimiseWithFallback(calibrated, features) == 2)
+            if (MinimiseAfterAdding(calibrated, added, features) == 2)
                 return 2;
         }
 
@@ -215,6 +227,62 @@ int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::
     LockShotParameters(first, 7, position, false);
     LockShotParameters(first, 56, rotation, false);
     return second;
+}
+
+int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
+                                        const std::set<int>& features) {
+    const bool whole = calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||
+                       static_cast<double>(calibrated.size()) >=
+                           (1.0 + kWholeGrowth) * static_cast<double>(m_wholeMinimisedShots);
+    if (whole) {
+        const int code = MinimiseWithFallback(calibrated, features);
+        if (code == 0)
+            m_wholeMinimisedShots = calibrated.size();
+        return code;
+    }
+    const auto& byShot = m_observations->GetByShot();
+    const auto& byFeature = m_observations->GetByFeature();
+    std::set<int> freeFeatures;
+    for (int shot : added)
+        if (const auto seen = byShot.find(shot); seen != byShot.end())
+            for (const auto& [id, position] : seen->second)
+                if (features.count(id))
+                    freeFeatures.insert(id);
+    // Neighbours: the calibrated shots seeing most of those features.
+    std::map<int, int> shared;
+    for (int id : freeFeatures)
+        for (const auto& [shot, position] : byFeature.at(id))
+            if (calibrated.count(shot) && !added.count(shot))
+                ++shared[shot];
+    std::vector<std::pair<int, int>> ranked;
+    for (const auto& [shot, count] : shared)
+        ranked.emplace_back(-count, shot);
+    std::sort(ranked.begin(), ranked.end());
+    std::set<int> freeShots = added;
+    for (std::size_t i = 0; i < ranked.size() && i < kLocalNeighbours; ++i)
+        freeShots.insert(ranked[i].second);
+    // The features the freed shots see hold them; only the added shots'
+    // features move.
+    std::set<int> residualFeatures = freeFeatures;
+    for (int shot : freeShots)
+        if (const auto seen = byShot.find(shot); seen != byShot.end())
+            for (const auto& [id, position] : seen->second)
+                if (features.count(id))
+                    residualFeatures.insert(id);
+    switch (MinimizeGraph(*this, m_itf, calibrated, residualFeatures, freeShots, freeFeatures, m_tolerance,
+                          false)) {
+    case 0:
+        return 0;
+    case 1:
+        return 2;
+    default:
+        // What the neighbourhood cannot settle, the whole set may.
+        break;
+    }
+    const int code = MinimiseWithFallback(calibrated, features);
+    if (code == 0)
+        m_wholeMinimisedShots = calibrated.size();
+    return code;
 }
 
 void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {
