@@ -42,7 +42,7 @@ constexpr std::size_t kAlwaysWhole = 16;
 constexpr double kWholeGrowth = 0.25;
 // Calibrated shots sharing the most features with the added ones that are
 // freed with them.
-constexpr std::size_t kLocalNeighbours = 8;
+constexpr std::size_t kLocalNeighbours = 4;
 
 } // namespace
 
@@ -132,7 +132,10 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             added.insert(shot);
             ++m_progress.m_done;
             --m_progress.m_remaining;
-            if (m_observations)
+            // On larger sets the mean over all of them is shown after each
+            // whole minimisation only: measured after every shot it would
+            // cost more than adding the shots.
+            if (m_observations && calibrated.size() <= kAlwaysWhole)
                 m_progress.m_rms = MeanResidual(*m_observations, *m_shots, *m_features, calibrated, features);
             if (!SendProgress())
                 return 2;
@@ -142,7 +145,8 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             if (MinimiseAfterAdding(calibrated, added, features) == 2)
                 return 2;
         }
-        if (m_observations)
+        if (m_observations &&
+            (calibrated.size() <= kAlwaysWhole || m_wholeMinimisedShots == calibrated.size()))
             m_progress.m_rms = MeanResidual(*m_observations, *m_shots, *m_features, calibrated, features);
         if (!SendProgress())
             return 2;
@@ -159,7 +163,11 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             return 2;
         if (triangulated == 0 && rejected.empty()) {
             features = InitialisedFeatures(0);
-            if (MinimiseAfterAdding(calibrated, added, features) == 2)
+            // A neighbourhood just minimised over the same features would
+            // only be minimised again.
+            const bool settled = calibrated.size() > kAlwaysWhole &&
+                                 m_wholeMinimisedShots != calibrated.size() && !added.empty();
+            if (!settled && MinimiseAfterAdding(calibrated, added, features) == 2)
                 return 2;
         }
 

@@ -132,9 +132,18 @@ void CqvEMinimizer::Prepare() {
         m_parameterData.push_back(data);
         m_parameterCount += data ? data->GetDataSize() : 0;
     }
-    for (CqvENode* r : m_residuals)
-        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(r))
+    m_residualEntries.clear();
+    m_residualEntries.reserve(m_residuals.size());
+    std::set<const CqvENode*> seen;
+    for (CqvENode* r : m_residuals) {
+        auto* data = dynamic_cast<CqvEDataArrayInterface*>(r);
+        if (data)
             m_residualCount += data->GetDataSize();
+        auto* projection = dynamic_cast<CqvENodeResidualProj*>(r);
+        const CqvENode* point = projection ? projection->GetPoint() : nullptr;
+        const bool first = data && point && seen.insert(point).second;
+        m_residualEntries.push_back({r, data, projection, point, first});
+    }
 }
 
 int CqvEMinimizer::Run() {
@@ -223,6 +232,29 @@ bool CqvEMinimizer::AnswerSaved(int m, int n, const double* x, double* f) const 
 
 void CqvEMinimizer::Residuals(int m, const double* x, double* f, bool weighted) {
     SetParameters(x);
+    if (m_residualEntries.size() == m_residuals.size()) {
+        int row = 0;
+        for (const ResidualEntry& entry : m_residualEntries) {
+            entry.node->Evaluate();
+            if (!entry.data)
+                continue;
+            const int size = entry.data->GetDataSize();
+            if (row + size > m)
+                break;
+            entry.data->CopyToArray(f, row);
+            if (entry.projection && weighted) {
+                const double w = ResidualWeight(entry.node);
+                for (int k = 0; k < size; ++k)
+                    f[row + k] *= w;
+            } else if (entry.projection && m_engine && entry.point) {
+                if (entry.firstOfPoint)
+                    m_engine->ResetResidualStatistics(entry.point);
+                m_engine->AccumulateResidual(entry.point, std::hypot(f[row], f[row + 1]));
+            }
+            row += size;
+        }
+        return;
+    }
     std::set<const CqvENode*> seen;
     int row = 0;
     for (CqvENode* node : m_residuals) {
