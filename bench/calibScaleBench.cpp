@@ -11,7 +11,9 @@
 //
 // COLMAP gets every marker position as a keypoint and, for every two shots
 // sharing markers, those markers as matches and verified two-view matches,
-// with one SIMPLE_PINHOLE camera whose parameters it does not refine; then
+// with one SIMPLE_PINHOLE camera whose parameters it does not refine (and,
+// for the small scenes, an initial pair of 30 shared markers instead of
+// 100); then
 // `colmap mapper` and `colmap bundle_adjuster` run pinned to this process's
 // core. Both CPU times are measured (ours in this process, COLMAP's from its
 // child processes), and both solutions' camera centres are compared with the
@@ -22,7 +24,8 @@
 // the truth), ours_cams and colmap_cams (cameras solved). After the runs, a table of the figures and, per
 // scene kind, the exponent of the time against the shots (least squares on logarithms).
 //
-// Run one size with e.g. --benchmark_filter='arc:0/shots:40/' (arc:0 is the ring).
+// TF_CALIB_BENCH_ALONE=1 in the environment leaves COLMAP out. Run one
+// size with e.g. --benchmark_filter='arc:0/shots:40/' (arc:0 is the ring).
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
 #include "calibration/tests/RingScene.h"
@@ -467,7 +470,7 @@ void BM_WholeCalibration(benchmark::State& state) {
     }
     if (row.code != 0)
         state.SkipWithError(("the calibration answered code " + std::to_string(row.code)).c_str());
-    if (ColmapInstalled()) {
+    if (!std::getenv("TF_CALIB_BENCH_ALONE") && ColmapInstalled()) {
         const ColmapFigures colmap = RunColmap(scene);
         row.colmapRan = colmap.ran;
         row.colmap = colmap.mapper + colmap.adjuster;

@@ -37,9 +37,10 @@ void ClearShot(CqvCalibDriver& driver, int shot) {
 }
 
 // Up to this many shots every addition minimises the whole set; beyond, the
-// whole set only when it has grown by kWholeGrowth since the last time.
+// whole set only when it has grown by kWholeGrowth since the last time:
+// less often, the shots added in between drift apart on larger rings.
 constexpr std::size_t kAlwaysWhole = 16;
-constexpr double kWholeGrowth = 0.25;
+constexpr double kWholeGrowth = 0.1;
 // Calibrated shots sharing the most features with the added ones that are
 // freed with them.
 constexpr std::size_t kLocalNeighbours = 4;
