@@ -426,6 +426,7 @@ struct Row {
     int shots = 0, markers = 0;
     double ours = 0.0, colmap = 0.0, oursError = 0.0, colmapError = 0.0;
     int oursCameras = 0, colmapCameras = 0, code = 0;
+    std::size_t observations = 0;
     bool colmapRan = false;
 };
 std::vector<Row>& Rows() {
@@ -486,6 +487,7 @@ void BM_WholeCalibration(benchmark::State& state) {
     for (const auto& s : scene.seen)
         observations += s.size();
     state.counters["observations"] = static_cast<double>(observations);
+    row.observations = observations;
     state.counters["ours_s"] = row.ours;
     state.counters["ours_err"] = row.oursError;
     state.counters["ours_cams"] = row.oursCameras;
@@ -510,24 +512,33 @@ void PrintSummary() {
         return;
     if (!ColmapInstalled())
         std::printf("colmap is not installed: Tessaform's figures alone.\n");
-    std::printf("%-5s %6s %7s %5s %10s %10s %7s %11s %11s %5s %5s\n", "scene", "shots", "markers", "code",
-                "ours_s", "colmap_s", "ratio", "ours_err", "colmap_err", "cams", "ccams");
+    std::printf("%-5s %6s %7s %8s %5s %10s %10s %7s %11s %11s %5s %5s\n", "scene", "shots", "markers",
+                "observ", "code", "ours_s", "colmap_s", "ratio", "ours_err", "colmap_err", "cams", "ccams");
     for (const Row& r : Rows())
-        std::printf("%-5s %6d %7d %5d %10.3f %10.3f %7.2f %11.5f %11.5f %5d %5d\n", r.kind.c_str(), r.shots,
-                    r.markers, r.code, r.ours, r.colmap, r.colmap > 0.0 ? r.ours / r.colmap : 0.0,
-                    r.oursError, r.colmapError, r.oursCameras, r.colmapCameras);
-    for (const char* kind : {"ring", "arc"}) {
+        std::printf("%-5s %6d %7d %8zu %5d %10.3f %10.3f %7.2f %11.5f %11.5f %5d %5d\n", r.kind.c_str(),
+                    r.shots, r.markers, r.observations, r.code, r.ours, r.colmap,
+                    r.colmap > 0.0 ? r.ours / r.colmap : 0.0, r.oursError, r.colmapError, r.oursCameras,
+                    r.colmapCameras);
+    // Least squares slope of log time against log size.
+    const auto exponent = [](const char* kind, auto size, auto time) {
         double sx = 0, sy = 0, sxx = 0, sxy = 0;
         int n = 0;
         for (const Row& r : Rows())
-            if (r.kind == kind && r.ours > 0.0) {
-                const double x = std::log(r.shots), y = std::log(r.ours);
+            if (r.kind == kind && time(r) > 0.0) {
+                const double x = std::log(size(r)), y = std::log(time(r));
                 sx += x, sy += y, sxx += x * x, sxy += x * y, ++n;
             }
-        if (n >= 2)
-            std::printf("%s: time grows with shots to the power %.2f\n", kind,
-                        (n * sxy - sx * sy) / (n * sxx - sx * sx));
-    }
+        return n >= 2 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : std::nan("");
+    };
+    const auto shots = [](const Row& r) { return static_cast<double>(r.shots); };
+    const auto observations = [](const Row& r) { return static_cast<double>(r.observations); };
+    const auto ours = [](const Row& r) { return r.ours; };
+    const auto colmap = [](const Row& r) { return r.colmapRan ? r.colmap : 0.0; };
+    for (const char* kind : {"ring", "arc"})
+        std::printf("%s: time against shots to the power %.2f (COLMAP %.2f), against observations %.2f "
+                    "(COLMAP %.2f)\n",
+                    kind, exponent(kind, shots, ours), exponent(kind, shots, colmap),
+                    exponent(kind, observations, ours), exponent(kind, observations, colmap));
 }
 
 } // namespace
