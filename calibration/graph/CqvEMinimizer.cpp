@@ -300,8 +300,22 @@ template <class Put> void CqvEMinimizer::ForEachJacobianEntry(bool weighted, Put
     const ColumnTable& shots = ShotColumnTable();
     const ColumnTable& points = PointColumnTable();
     int row = 0, position = 0;
+    const bool planned = m_projectionColumns.size() == m_residuals.size();
     for (CqvENode* node : m_residuals) {
         const int group = position++;
+        if (planned && m_projectionColumns[static_cast<std::size_t>(group)].projection) {
+            const ProjectionColumns& plan = m_projectionColumns[static_cast<std::size_t>(group)];
+            double local[2 * CqvENodeResidualProj::kColumnCount];
+            plan.projection->ComputeJacobian(local);
+            const double w = weighted ? ResidualWeight(node) : 1.0;
+            for (int k = plan.first; k < plan.first + plan.count; ++k) {
+                const auto [column, index] = m_projectionColumnPairs[static_cast<std::size_t>(k)];
+                for (int r = 0; r < 2; ++r)
+                    put(group, r, row + r, index, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
+            }
+            row += plan.projection->GetRowCount();
+            continue;
+        }
         if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
             double local[2 * CqvENodeResidualProj::kColumnCount];
             projection->ComputeJacobian(local);
@@ -513,14 +527,51 @@ private:
     int m_m, m_n;
 };
 
+void CqvEMinimizer::MakeProjectionColumns() {
+    const ColumnTable& shots = ShotColumnTable();
+    const ColumnTable& points = PointColumnTable();
+    m_projectionColumns.assign(m_residuals.size(), ProjectionColumns());
+    m_projectionColumnPairs.clear();
+    std::size_t at = 0;
+    for (CqvENode* node : m_residuals) {
+        ProjectionColumns& plan = m_projectionColumns[at++];
+        auto* projection = dynamic_cast<CqvENodeResidualProj*>(node);
+        if (!projection)
+            continue;
+        plan.projection = projection;
+        plan.first = static_cast<int>(m_projectionColumnPairs.size());
+        for (const CqvENode* owner : {static_cast<const CqvENode*>(projection->GetCamera()),
+                                      static_cast<const CqvENode*>(projection->GetPoint())}) {
+            const ColumnTable& table = owner == projection->GetCamera() ? shots : points;
+            const auto entry = owner ? table.find(owner) : table.end();
+            if (entry == table.end())
+                continue;
+            for (const auto& [column, index] : entry->second)
+                if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
+                    m_projectionColumnPairs.emplace_back(column, index);
+        }
+        plan.count = static_cast<int>(m_projectionColumnPairs.size()) - plan.first;
+    }
+}
+
 bool CqvEMinimizer::RunBlockSparse(int m, int n, double* x, double* f) {
     CqvEBlockJacobian jacobian;
     try {
         if (!BuildBlockJacobian(jacobian))
             return false;
+        MakeProjectionColumns();
     } catch (const std::bad_alloc&) {
+        m_projectionColumns.clear();
         return false;
     }
+    // The tables may change before the next run, however this one ends.
+    struct Forget {
+        CqvEMinimizer& minimizer;
+        ~Forget() {
+            minimizer.m_projectionColumns.clear();
+            minimizer.m_projectionColumnPairs.clear();
+        }
+    } forget{*this};
     BlockProblem problem(*this, m, n);
     CqvEBlockLevenbergMarquardt::Statistics statistics;
     const int info = CqvEBlockLevenbergMarquardt::Solve(problem, jacobian, x, f, m_tolerance, m_traceInterval,

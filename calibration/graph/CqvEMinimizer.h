@@ -145,4 +145,14 @@ private:
         bool firstOfPoint;
     };
     std::vector<ResidualEntry> m_residualEntries;
+    // During a block-sparse run, per residual node: its (column, parameter)
+    // pairs from the column tables, camera's then point's, for a
+    // reprojection residual; so that each Jacobian looks nothing up.
+    struct ProjectionColumns {
+        CqvENodeResidualProj* projection = nullptr;
+        int first = 0, count = 0; // in m_projectionColumnPairs
+    };
+    std::vector<ProjectionColumns> m_projectionColumns;
+    std::vector<std::pair<int, int>> m_projectionColumnPairs;
+    void MakeProjectionColumns();
 };
