@@ -303,34 +303,25 @@ template <class Put> void CqvEMinimizer::ForEachJacobianEntry(bool weighted, Put
     const bool planned = m_projectionColumns.size() == m_residuals.size();
     for (CqvENode* node : m_residuals) {
         const int group = position++;
-        if (planned && m_projectionColumns[static_cast<std::size_t>(group)].projection) {
-            const ProjectionColumns& plan = m_projectionColumns[static_cast<std::size_t>(group)];
-            double local[2 * CqvENodeResidualProj::kColumnCount];
-            plan.projection->ComputeJacobian(local);
-            const double w = weighted ? ResidualWeight(node) : 1.0;
-            for (int k = plan.first; k < plan.first + plan.count; ++k) {
-                const auto [column, index] = m_projectionColumnPairs[static_cast<std::size_t>(k)];
-                for (int r = 0; r < 2; ++r)
-                    put(group, r, row + r, index, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
+        const ProjectionColumns* plan =
+            planned ? &m_projectionColumns[static_cast<std::size_t>(group)] : nullptr;
+        CqvENodeResidualProj* projection =
+            plan ? plan->projection : dynamic_cast<CqvENodeResidualProj*>(node);
+        if (projection) {
+            if (!plan) {
+                m_columnScratch.clear();
+                AppendProjectionColumns(*projection, m_columnScratch);
             }
-            row += plan.projection->GetRowCount();
-            continue;
-        }
-        if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
+            const std::pair<int, int>* pairs =
+                plan ? m_projectionColumnPairs.data() + plan->first : m_columnScratch.data();
+            const int count = plan ? plan->count : static_cast<int>(m_columnScratch.size());
             double local[2 * CqvENodeResidualProj::kColumnCount];
             projection->ComputeJacobian(local);
             const double w = weighted ? ResidualWeight(node) : 1.0;
-            for (const CqvENode* owner : {static_cast<const CqvENode*>(projection->GetCamera()),
-                                          static_cast<const CqvENode*>(projection->GetPoint())}) {
-                const ColumnTable& table = owner == projection->GetCamera() ? shots : points;
-                const auto entry = owner ? table.find(owner) : table.end();
-                if (entry == table.end())
-                    continue;
-                for (const auto& [column, index] : entry->second)
-                    if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
-                        for (int r = 0; r < 2; ++r)
-                            put(group, r, row + r, index,
-                                w * local[r * CqvENodeResidualProj::kColumnCount + column]);
+            for (int k = 0; k < count; ++k) {
+                const auto [column, index] = pairs[k];
+                for (int r = 0; r < 2; ++r)
+                    put(group, r, row + r, index, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
             }
             row += projection->GetRowCount();
             continue;
@@ -527,9 +518,23 @@ private:
     int m_m, m_n;
 };
 
-void CqvEMinimizer::MakeProjectionColumns() {
+void CqvEMinimizer::AppendProjectionColumns(const CqvENodeResidualProj& projection,
+                                            std::vector<std::pair<int, int>>& out) const {
     const ColumnTable& shots = ShotColumnTable();
     const ColumnTable& points = PointColumnTable();
+    for (const CqvENode* owner : {static_cast<const CqvENode*>(projection.GetCamera()),
+                                  static_cast<const CqvENode*>(projection.GetPoint())}) {
+        const ColumnTable& table = owner == projection.GetCamera() ? shots : points;
+        const auto entry = owner ? table.find(owner) : table.end();
+        if (entry == table.end())
+            continue;
+        for (const auto& [column, index] : entry->second)
+            if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
+                out.emplace_back(column, index);
+    }
+}
+
+void CqvEMinimizer::MakeProjectionColumns() {
     m_projectionColumns.assign(m_residuals.size(), ProjectionColumns());
     m_projectionColumnPairs.clear();
     std::size_t at = 0;
@@ -540,16 +545,7 @@ void CqvEMinimizer::MakeProjectionColumns() {
             continue;
         plan.projection = projection;
         plan.first = static_cast<int>(m_projectionColumnPairs.size());
-        for (const CqvENode* owner : {static_cast<const CqvENode*>(projection->GetCamera()),
-                                      static_cast<const CqvENode*>(projection->GetPoint())}) {
-            const ColumnTable& table = owner == projection->GetCamera() ? shots : points;
-            const auto entry = owner ? table.find(owner) : table.end();
-            if (entry == table.end())
-                continue;
-            for (const auto& [column, index] : entry->second)
-                if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
-                    m_projectionColumnPairs.emplace_back(column, index);
-        }
+        AppendProjectionColumns(*projection, m_projectionColumnPairs);
         plan.count = static_cast<int>(m_projectionColumnPairs.size()) - plan.first;
     }
 }

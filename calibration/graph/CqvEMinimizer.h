@@ -154,5 +154,8 @@ private:
     };
     std::vector<ProjectionColumns> m_projectionColumns;
     std::vector<std::pair<int, int>> m_projectionColumnPairs;
+    std::vector<std::pair<int, int>> m_columnScratch;
+    void AppendProjectionColumns(const CqvENodeResidualProj& projection,
+                                 std::vector<std::pair<int, int>>& out) const;
     void MakeProjectionColumns();
 };
