@@ -78,8 +78,8 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
                     CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
                     const std::set<int>& features) {
     // The residual nodes' own formula in the same order, without building
-    // a node per observation.
-    const std::map<int, CqvNodeShot*> usableShots = UsableShots(shotComposite, shots);
+    // a node per observation; the shots are looked at through the features'
+    // observations, as the mean of one feature is asked for on large sets.
     const CqvObservationTable::Index& byFeature = table.GetByFeature();
     const auto order = OrderedFeatures(byFeature, featureComposite, features);
 
@@ -90,10 +90,11 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
         if (found == byFeature.end())
             continue;
         for (const auto& [id, observed] : found->second) {
-            const auto shot = usableShots.find(id);
-            if (shot == usableShots.end())
+            if (!shots.count(id))
                 continue;
-            CqvNodeShot* camera = shot->second;
+            auto* camera = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
+            if (!camera || !camera->IsInitialized())
+                continue;
             if (!(camera->GetFlags() & CqvENode::kValid))
                 camera->Evaluate();
             if (!(point->GetFlags() & CqvENode::kValid))
