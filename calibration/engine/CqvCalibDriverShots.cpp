@@ -44,6 +44,9 @@ constexpr double kWholeGrowth = 0.1;
 // Calibrated shots sharing the most features with the added ones that are
 // freed with them.
 constexpr std::size_t kLocalNeighbours = 4;
+// Beyond kAlwaysWhole, a pass adds up to one shot for this many calibrated:
+// about as many as make the set grow to its next whole minimisation.
+constexpr std::size_t kShotsPerPassShare = 10;
 
 } // namespace
 
@@ -69,7 +72,13 @@ int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
 
     for (;;) {
         ApplyFeatureConstraints();
-        const int code = CalibrateShotSet(calibrated, todo, 1, 0, -1, -1);
+        // Larger sets take a few shots a pass: what a pass costs besides
+        // the shots (triangulation, minimisation) then grows no faster than
+        // the set.
+        const int perPass = calibrated.size() <= kAlwaysWhole
+                                ? 1
+                                : std::max(1, static_cast<int>(calibrated.size() / kShotsPerPassShare));
+        const int code = CalibrateShotSet(calibrated, todo, perPass, 0, -1, -1);
         if (code != 8 && code != 9)
             return code;
         ApplyFeatureConstraints();
