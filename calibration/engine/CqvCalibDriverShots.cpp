@@ -45,8 +45,8 @@ constexpr double kWholeGrowth = 0.1;
 // freed with them.
 constexpr std::size_t kLocalNeighbours = 4;
 // Beyond kAlwaysWhole, a pass adds up to one shot for this many calibrated:
-// about as many as make the set grow to its next whole minimisation.
-constexpr std::size_t kShotsPerPassShare = 10;
+// more at once let long open arcs bend.
+constexpr std::size_t kShotsPerPassShare = 20;
 
 } // namespace
 
