@@ -160,6 +160,11 @@ public:
     virtual int CalibrateShot(int shot);
     virtual int RefineSequences(const std::set<int>& shots);
     int MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features);
+    // After shots were added: the whole set once it has grown by a fraction
+    // since it was last minimised whole, else the added shots, their nearest
+    // neighbours and the features the added shots see, the rest held.
+    int MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
+                            const std::set<int>& features);
     void FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const;
     // The initialised features that pass the interface's observation filter.
     std::set<int> InitialisedFeatures(int filter) const;
@@ -252,6 +257,8 @@ public:
 
     CqvCalibProgress m_progress;
     std::set<std::int32_t> m_uncalibratedShots;
+    // Shots in the set when it was last minimised whole while adding shots.
+    std::size_t m_wholeMinimisedShots = 0;
     bool m_abortOnUncalibrated = true;
     bool m_skipSequenceStage = false;
     bool m_snapshot = true;

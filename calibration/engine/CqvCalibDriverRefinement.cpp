@@ -24,11 +24,21 @@ int CqvCalibDriver::RefineShotsOneByOne(const std::set<int>& shots, const std::s
     for (int shot : shots) {
         LockShotParameters(shot, 2047 & ~freeMask, true, false);
         const std::set<int> one{shot};
-        int r = MinimizeGraph(*this, m_itf, one, features, one, {}, m_tolerance, weighted);
+        // The features the shot sees: the others give it no residual.
+        std::set<int> seen;
+        if (const auto observed = m_observations ? m_observations->GetByShot().find(shot)
+                                                 : CqvObservationTable::Index::const_iterator();
+            m_observations && observed != m_observations->GetByShot().end())
+            for (const auto& [id, position] : observed->second)
+                if (features.count(id))
+                    seen.insert(id);
+        int r = MinimizeGraph(*this, m_itf, one, m_observations ? seen : features, one, {}, m_tolerance,
+                              weighted);
         if (r == 0 || r == 3) {
             m_shotStates[shot] = 1;
             if (m_constrainedCameras && ApplyShotOptions())
-                r = MinimizeGraph(*this, m_itf, one, features, one, {}, m_tolerance, weighted);
+                r = MinimizeGraph(*this, m_itf, one, m_observations ? seen : features, one, {}, m_tolerance,
+                                  weighted);
         }
         if (r == 1) {
             stopped = true;

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kPairTrials = 4;
+
 struct PairCandidate {
     double d;
     int a, b;
@@ -182,9 +184,11 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
         const double dmax = candidates.front().d;
         threshold = std::max(dmax - 0.02, dmax * 2.0 / 3.0);
     }
+    // Only the few usable pairs of most parallax get a trial calibration.
     std::vector<PairCandidate> trials;
+    int usableTrials = 0;
     for (const PairCandidate& c : candidates)
-        if (c.d > threshold)
+        if (c.d > threshold && (!c.usable || usableTrials++ < kPairTrials))
             trials.push_back(c);
     m_progress.m_hasCount = true;
     m_progress.m_remaining = static_cast<int>(trials.size()) - 1;

@@ -3,11 +3,14 @@
 // solution is minimised and new features are triangulated.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/KeyFrameDistanceLess.h"
+#include "calibration/engine/MinimizeGraph.h"
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/graph/CqvNodeShot.h"
 #include "image/CqvCacheManager.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +36,18 @@ void ClearShot(CqvCalibDriver& driver, int shot) {
     driver.UninitializeShot(shot, mask);
 }
 
+// Up to this many shots every addition minimises the whole set; beyond, the
+// whole set only when it has grown by kWholeGrowth since the last time:
+// less often, the shots added in between drift apart on larger rings.
+constexpr std::size_t kAlwaysWhole = 16;
+constexpr double kWholeGrowth = 0.1;
+// Calibrated shots sharing the most features with the added ones that are
+// freed with them.
+constexpr std::size_t kLocalNeighbours = 4;
+// Beyond kAlwaysWhole, a pass adds up to one shot for this many calibrated:
+// more at once let long open arcs bend.
+constexpr std::size_t kShotsPerPassShare = 20;
+
 } // namespace
 
 std::set<int> CqvCalibDriver::InitialisedFeatures(int filter) const {
@@ -57,7 +72,13 @@ int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
 
     for (;;) {
         ApplyFeatureConstraints();
-        const int code = CalibrateShotSet(calibrated, todo, 1, 0, -1, -1);
+        // Larger sets take a few shots a pass: what a pass costs besides
+        // the shots (triangulation, minimisation) then grows no faster than
+        // the set.
+        const int perPass = calibrated.size() <= kAlwaysWhole
+                                ? 1
+                                : std::max(1, static_cast<int>(calibrated.size() / kShotsPerPassShare));
+        const int code = CalibrateShotSet(calibrated, todo, perPass, 0, -1, -1);
         if (code != 8 && code != 9)
             return code;
         ApplyFeatureConstraints();
@@ -82,6 +103,7 @@ int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
 void CqvCalibDriver::PrepareRemainingShots(std::set<int>& all, std::set<int>& calibrated) {
     m_progress.m_phase = 4;
     m_progress.m_hasRms = true;
+    m_wholeMinimisedShots = 2;
     all.clear();
     for (int shot : m_shotsToCalibrate)
         if (IsShotSelected(shot))
@@ -120,17 +142,21 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             added.insert(shot);
             ++m_progress.m_done;
             --m_progress.m_remaining;
-            if (m_observations)
+            // On larger sets the mean over all of them is shown after each
+            // whole minimisation only: measured after every shot it would
+            // cost more than adding the shots.
+            if (m_observations && calibrated.size() <= kAlwaysWhole)
                 m_progress.m_rms = MeanResidual(*m_observations, *m_shots, *m_features, calibrated, features);
             if (!SendProgress())
                 return 2;
         }
 
         if ((!added.empty() && calibrated.size() > 2) || (calibrated.size() == 2 && todo.empty())) {
-            if (MinimiseWithFallback(calibrated, features) == 2)
+            if (MinimiseAfterAdding(calibrated, added, features) == 2)
                 return 2;
         }
-        if (m_observations)
+        if (m_observations &&
+            (calibrated.size() <= kAlwaysWhole || m_wholeMinimisedShots == calibrated.size()))
             m_progress.m_rms = MeanResidual(*m_observations, *m_shots, *m_features, calibrated, features);
         if (!SendProgress())
             return 2;
@@ -147,7 +173,11 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             return 2;
         if (triangulated == 0 && rejected.empty()) {
             features = InitialisedFeatures(0);
-            if (MinimiseWithFallback(calibrated, features) == 2)
+            // A neighbourhood just minimised over the same features would
+            // only be minimised again.
+            const bool settled = calibrated.size() > kAlwaysWhole &&
+                                 m_wholeMinimisedShots != calibrated.size() && !added.empty();
+            if (!settled && MinimiseAfterAdding(calibrated, added, features) == 2)
                 return 2;
         }
 
@@ -215,6 +245,62 @@ int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::
     LockShotParameters(first, 7, position, false);
     LockShotParameters(first, 56, rotation, false);
     return second;
+}
+
+int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
+                                        const std::set<int>& features) {
+    const bool whole = calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||
+                       static_cast<double>(calibrated.size()) >=
+                           (1.0 + kWholeGrowth) * static_cast<double>(m_wholeMinimisedShots);
+    if (whole) {
+        const int code = MinimiseWithFallback(calibrated, features);
+        if (code == 0)
+            m_wholeMinimisedShots = calibrated.size();
+        return code;
+    }
+    const auto& byShot = m_observations->GetByShot();
+    const auto& byFeature = m_observations->GetByFeature();
+    std::set<int> freeFeatures;
+    for (int shot : added)
+        if (const auto seen = byShot.find(shot); seen != byShot.end())
+            for (const auto& [id, position] : seen->second)
+                if (features.count(id))
+                    freeFeatures.insert(id);
+    // Neighbours: the calibrated shots seeing most of those features.
+    std::map<int, int> shared;
+    for (int id : freeFeatures)
+        for (const auto& [shot, position] : byFeature.at(id))
+            if (calibrated.count(shot) && !added.count(shot))
+                ++shared[shot];
+    std::vector<std::pair<int, int>> ranked;
+    for (const auto& [shot, count] : shared)
+        ranked.emplace_back(-count, shot);
+    std::sort(ranked.begin(), ranked.end());
+    std::set<int> freeShots = added;
+    for (std::size_t i = 0; i < ranked.size() && i < kLocalNeighbours; ++i)
+        freeShots.insert(ranked[i].second);
+    // The features the freed shots see hold them; only the added shots'
+    // features move.
+    std::set<int> residualFeatures = freeFeatures;
+    for (int shot : freeShots)
+        if (const auto seen = byShot.find(shot); seen != byShot.end())
+            for (const auto& [id, position] : seen->second)
+                if (features.count(id))
+                    residualFeatures.insert(id);
+    switch (MinimizeGraph(*this, m_itf, calibrated, residualFeatures, freeShots, freeFeatures, m_tolerance,
+                          false)) {
+    case 0:
+        return 0;
+    case 1:
+        return 2;
+    default:
+        // What the neighbourhood cannot settle, the whole set may.
+        break;
+    }
+    const int code = MinimiseWithFallback(calibrated, features);
+    if (code == 0)
+        m_wholeMinimisedShots = calibrated.size();
+    return code;
 }
 
 void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {

@@ -70,6 +70,7 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
             m_diagonalBlock[s] = blockAt(static_cast<int>(s), static_cast<int>(s));
         m_pairStart.assign(blocks.size() + 1, 0);
         m_pairOffset.clear();
+        m_pairStored.clear();
         m_wOffset.assign(groups.size(), 0);
         std::size_t w = 0;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
@@ -279,6 +280,22 @@ bool CqvEReducedSystem::InvertBlocks(double par, const double* diag, const unsig
 void CqvEReducedSystem::Assemble(double par, const double* diag, const unsigned char* fixed) {
     const auto& blocks = m_jacobian->Blocks();
     const auto& groups = m_jacobian->Groups();
+    if (m_pairStored.size() != m_pairOffset.size()) {
+        m_pairStored.assign(m_pairOffset.size(), 0);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            std::size_t pair = m_pairStart[b];
+            for (int g : blocks[b].groups)
+                for (int h : blocks[b].groups) {
+                    const std::size_t first = m_pairOffset[pair];
+                    const std::size_t size =
+                        static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].reducedCount) *
+                        static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].reducedCount);
+                    for (std::size_t k = first; k < first + size && !m_pairStored[pair]; ++k)
+                        m_pairStored[pair] = m_scatter[k] >= 0;
+                    ++pair;
+                }
+        }
+    }
     std::copy(m_base.begin(), m_base.end(), m_work.begin());
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const std::vector<int>& members = blocks[b].groups;
@@ -287,6 +304,11 @@ void CqvEReducedSystem::Assemble(double par, const double* diag, const unsigned 
             const int kg = groups[static_cast<std::size_t>(g)].reducedCount;
             const double* z = m_z.data() + m_wOffset[static_cast<std::size_t>(g)];
             for (int h : members) {
+                // The upper triangle is never stored: nothing to subtract.
+                if (!m_pairStored[pair]) {
+                    ++pair;
+                    continue;
+                }
                 const int kh = groups[static_cast<std::size_t>(h)].reducedCount;
                 const double* w = m_w.data() + m_wOffset[static_cast<std::size_t>(h)];
                 double* s = m_work.data() + m_pairOffset[pair++];

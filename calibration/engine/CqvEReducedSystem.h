@@ -55,9 +55,12 @@ private:
     std::vector<double> m_w, m_z;
     // Reduced-side blocks by ordered pair of column sets, full, row after row.
     std::vector<double> m_base, m_work;
-    std::vector<std::size_t> m_diagonalBlock;             // per column set
-    std::vector<std::size_t> m_pairOffset;                // per block: ordered pairs of its groups
-    std::vector<std::size_t> m_pairStart;                 // per block
+    std::vector<std::size_t> m_diagonalBlock; // per column set
+    std::vector<std::size_t> m_pairOffset;    // per block: ordered pairs of its groups
+    std::vector<std::size_t> m_pairStart;     // per block
+    // Per pair: whether any of its values is stored (the upper triangle is
+    // not); made at the first assembly after a setup.
+    std::vector<unsigned char> m_pairStored;
     std::vector<std::pair<std::size_t, int>> m_blockList; // (offset, rows*cols) in m_work, with its sets
     std::vector<std::pair<int, int>> m_blockSets;
     std::vector<long long> m_scatter; // per stored value: target index, or -1

@@ -6,8 +6,11 @@
 #include "calibration/graph/CqvENode_ext.h"
 #include "calibration/graph/CqvENode_s.h"
 #include "calibration/graph/CqvNodeShot.h"
+#include "foundation/CameraGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -16,30 +19,46 @@ namespace {
 using PointNode = CqvENode_s<CqvVect3<double>, CqvVect3<double>>;
 using ObservationNode = CqvENode_ext<CqvEExtMapMapAccessor<CqvVect2<double>, int>>;
 
-} // namespace
-
-void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& shotComposite,
-                        CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
-                        const std::set<int>& features, CqvMapMapFuncObject<int, int, CqvENode*>& function) {
-    std::set<int> usableShots;
+// The initialised shots of the set.
+std::map<int, CqvNodeShot*> UsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {
+    std::map<int, CqvNodeShot*> usable;
     for (int id : shots) {
         auto* shot = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
         if (shot && shot->IsInitialized())
-            usableShots.insert(id);
+            usable.emplace(id, shot);
     }
-    const CqvObservationTable::Index& byFeature = table.GetByFeature();
-    // (number of observing shots, id): fewest first, then ascending id.
-    std::vector<std::pair<std::size_t, int>> order;
+    return usable;
+}
+
+// The initialised features of the set with their nodes, in the order of
+// the residuals: (number of observing shots, id), fewest first, then
+// ascending id.
+std::vector<std::pair<std::pair<std::size_t, int>, PointNode*>>
+OrderedFeatures(const CqvObservationTable::Index& byFeature, CqvENodeCompositeMap& featureComposite,
+                const std::set<int>& features) {
+    std::vector<std::pair<std::pair<std::size_t, int>, PointNode*>> order;
     for (int id : features) {
         auto* point = dynamic_cast<PointNode*>(featureComposite.GetSon(id));
         if (!point || !point->IsInitialized())
             continue;
         const auto found = byFeature.find(id);
-        order.emplace_back(found == byFeature.end() ? 0 : found->second.size(), id);
+        order.push_back({{found == byFeature.end() ? 0 : found->second.size(), id}, point});
     }
-    std::sort(order.begin(), order.end());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return order;
+}
 
-    for (const auto& [count, feature] : order) {
+} // namespace
+
+void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& shotComposite,
+                        CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
+                        const std::set<int>& features, CqvMapMapFuncObject<int, int, CqvENode*>& function) {
+    const std::map<int, CqvNodeShot*> usableShots = UsableShots(shotComposite, shots);
+    const CqvObservationTable::Index& byFeature = table.GetByFeature();
+    const auto order = OrderedFeatures(byFeature, featureComposite, features);
+
+    for (const auto& [key, node] : order) {
+        const int feature = key.second;
         const auto found = byFeature.find(feature);
         if (found == byFeature.end())
             continue;
@@ -58,10 +77,39 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
 double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shotComposite,
                     CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
                     const std::set<int>& features) {
+    // The residual nodes' own formula in the same order, without building
+    // a node per observation; the shots are looked at through the features'
+    // observations, as the mean of one feature is asked for on large sets.
+    const CqvObservationTable::Index& byFeature = table.GetByFeature();
+    const auto order = OrderedFeatures(byFeature, featureComposite, features);
+
     int count = 0;
     double sum = 0.0;
-    CqvMapMapCumulateResidual cumulate(&count, &sum);
-    ForEachObservation(table, shotComposite, featureComposite, shots, features, cumulate);
+    for (const auto& [key, point] : order) {
+        const auto found = byFeature.find(key.second);
+        if (found == byFeature.end())
+            continue;
+        for (const auto& [id, observed] : found->second) {
+            if (!shots.count(id))
+                continue;
+            auto* camera = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
+            if (!camera || !camera->IsInitialized())
+                continue;
+            if (!(camera->GetFlags() & CqvENode::kValid))
+                camera->Evaluate();
+            if (!(point->GetFlags() & CqvENode::kValid))
+                point->Evaluate();
+            const CqvENodeCamera::Presented& c = camera->GetPresented();
+            const CqvPoint2d e = ProjectWithJacobian(c.rotation, c.center, c.focal, c.aspect, c.distortion,
+                                                     CqvPoint2d(c.principalPoint.x, c.principalPoint.y),
+                                                     CqvPoint2d(observed.x, observed.y), *point->GetData());
+            double squares = 0.0;
+            squares += e.x * e.x;
+            squares += e.y * e.y;
+            ++count;
+            sum += std::sqrt(squares);
+        }
+    }
     if (count < 1)
         return -1.0;
     return sum / count;

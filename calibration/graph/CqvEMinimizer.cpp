@@ -132,9 +132,18 @@ void CqvEMinimizer::Prepare() {
         m_parameterData.push_back(data);
         m_parameterCount += data ? data->GetDataSize() : 0;
     }
-    for (CqvENode* r : m_residuals)
-        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(r))
+    m_residualEntries.clear();
+    m_residualEntries.reserve(m_residuals.size());
+    std::set<const CqvENode*> seen;
+    for (CqvENode* r : m_residuals) {
+        auto* data = dynamic_cast<CqvEDataArrayInterface*>(r);
+        if (data)
             m_residualCount += data->GetDataSize();
+        auto* projection = dynamic_cast<CqvENodeResidualProj*>(r);
+        const CqvENode* point = projection ? projection->GetPoint() : nullptr;
+        const bool first = data && point && seen.insert(point).second;
+        m_residualEntries.push_back({r, data, projection, point, first});
+    }
 }
 
 int CqvEMinimizer::Run() {
@@ -223,6 +232,29 @@ bool CqvEMinimizer::AnswerSaved(int m, int n, const double* x, double* f) const 
 
 void CqvEMinimizer::Residuals(int m, const double* x, double* f, bool weighted) {
     SetParameters(x);
+    if (m_residualEntries.size() == m_residuals.size()) {
+        int row = 0;
+        for (const ResidualEntry& entry : m_residualEntries) {
+            entry.node->Evaluate();
+            if (!entry.data)
+                continue;
+            const int size = entry.data->GetDataSize();
+            if (row + size > m)
+                break;
+            entry.data->CopyToArray(f, row);
+            if (entry.projection && weighted) {
+                const double w = ResidualWeight(entry.node);
+                for (int k = 0; k < size; ++k)
+                    f[row + k] *= w;
+            } else if (entry.projection && m_engine && entry.point) {
+                if (entry.firstOfPoint)
+                    m_engine->ResetResidualStatistics(entry.point);
+                m_engine->AccumulateResidual(entry.point, std::hypot(f[row], f[row + 1]));
+            }
+            row += size;
+        }
+        return;
+    }
     std::set<const CqvENode*> seen;
     int row = 0;
     for (CqvENode* node : m_residuals) {
@@ -268,23 +300,28 @@ template <class Put> void CqvEMinimizer::ForEachJacobianEntry(bool weighted, Put
     const ColumnTable& shots = ShotColumnTable();
     const ColumnTable& points = PointColumnTable();
     int row = 0, position = 0;
+    const bool planned = m_projectionColumns.size() == m_residuals.size();
     for (CqvENode* node : m_residuals) {
         const int group = position++;
-        if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
+        const ProjectionColumns* plan =
+            planned ? &m_projectionColumns[static_cast<std::size_t>(group)] : nullptr;
+        CqvENodeResidualProj* projection =
+            plan ? plan->projection : dynamic_cast<CqvENodeResidualProj*>(node);
+        if (projection) {
+            if (!plan) {
+                m_columnScratch.clear();
+                AppendProjectionColumns(*projection, m_columnScratch);
+            }
+            const std::pair<int, int>* pairs =
+                plan ? m_projectionColumnPairs.data() + plan->first : m_columnScratch.data();
+            const int count = plan ? plan->count : static_cast<int>(m_columnScratch.size());
             double local[2 * CqvENodeResidualProj::kColumnCount];
             projection->ComputeJacobian(local);
             const double w = weighted ? ResidualWeight(node) : 1.0;
-            for (const CqvENode* owner : {static_cast<const CqvENode*>(projection->GetCamera()),
-                                          static_cast<const CqvENode*>(projection->GetPoint())}) {
-                const ColumnTable& table = owner == projection->GetCamera() ? shots : points;
-                const auto entry = owner ? table.find(owner) : table.end();
-                if (entry == table.end())
-                    continue;
-                for (const auto& [column, index] : entry->second)
-                    if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
-                        for (int r = 0; r < 2; ++r)
-                            put(group, r, row + r, index,
-                                w * local[r * CqvENodeResidualProj::kColumnCount + column]);
+            for (int k = 0; k < count; ++k) {
+                const auto [column, index] = pairs[k];
+                for (int r = 0; r < 2; ++r)
+                    put(group, r, row + r, index, w * local[r * CqvENodeResidualProj::kColumnCount + column]);
             }
             row += projection->GetRowCount();
             continue;
@@ -481,14 +518,56 @@ private:
     int m_m, m_n;
 };
 
+void CqvEMinimizer::AppendProjectionColumns(const CqvENodeResidualProj& projection,
+                                            std::vector<std::pair<int, int>>& out) const {
+    const ColumnTable& shots = ShotColumnTable();
+    const ColumnTable& points = PointColumnTable();
+    for (const CqvENode* owner : {static_cast<const CqvENode*>(projection.GetCamera()),
+                                  static_cast<const CqvENode*>(projection.GetPoint())}) {
+        const ColumnTable& table = owner == projection.GetCamera() ? shots : points;
+        const auto entry = owner ? table.find(owner) : table.end();
+        if (entry == table.end())
+            continue;
+        for (const auto& [column, index] : entry->second)
+            if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
+                out.emplace_back(column, index);
+    }
+}
+
+void CqvEMinimizer::MakeProjectionColumns() {
+    m_projectionColumns.assign(m_residuals.size(), ProjectionColumns());
+    m_projectionColumnPairs.clear();
+    std::size_t at = 0;
+    for (CqvENode* node : m_residuals) {
+        ProjectionColumns& plan = m_projectionColumns[at++];
+        auto* projection = dynamic_cast<CqvENodeResidualProj*>(node);
+        if (!projection)
+            continue;
+        plan.projection = projection;
+        plan.first = static_cast<int>(m_projectionColumnPairs.size());
+        AppendProjectionColumns(*projection, m_projectionColumnPairs);
+        plan.count = static_cast<int>(m_projectionColumnPairs.size()) - plan.first;
+    }
+}
+
 bool CqvEMinimizer::RunBlockSparse(int m, int n, double* x, double* f) {
     CqvEBlockJacobian jacobian;
     try {
         if (!BuildBlockJacobian(jacobian))
             return false;
+        MakeProjectionColumns();
     } catch (const std::bad_alloc&) {
+        m_projectionColumns.clear();
         return false;
     }
+    // The tables may change before the next run, however this one ends.
+    struct Forget {
+        CqvEMinimizer& minimizer;
+        ~Forget() {
+            minimizer.m_projectionColumns.clear();
+            minimizer.m_projectionColumnPairs.clear();
+        }
+    } forget{*this};
     BlockProblem problem(*this, m, n);
     CqvEBlockLevenbergMarquardt::Statistics statistics;
     const int info = CqvEBlockLevenbergMarquardt::Solve(problem, jacobian, x, f, m_tolerance, m_traceInterval,

@@ -19,6 +19,8 @@ class CqvCalibEngine;
 class CqvEDataArrayInterface;
 class CqvEBlockJacobian;
 
+class CqvENodeResidualProj;
+
 class CqvEMinimizer : public CqvPrintable {
 public:
     // Run's answers; 6: the driver failed or the residuals are not finite.
@@ -132,4 +134,28 @@ private:
     CqvEMinimizerCallback* m_callback;
     CqvCalibEngine* m_engine;
     std::vector<CqvEDataArrayInterface*> m_parameterData;
+    // The residual nodes as Prepare found them, so that an evaluation walks
+    // no casts and keeps no set: the point's statistics restart at its first
+    // reprojection residual in the list.
+    struct ResidualEntry {
+        CqvENode* node;
+        CqvEDataArrayInterface* data;
+        CqvENodeResidualProj* projection;
+        const CqvENode* point;
+        bool firstOfPoint;
+    };
+    std::vector<ResidualEntry> m_residualEntries;
+    // During a block-sparse run, per residual node: its (column, parameter)
+    // pairs from the column tables, camera's then point's, for a
+    // reprojection residual; so that each Jacobian looks nothing up.
+    struct ProjectionColumns {
+        CqvENodeResidualProj* projection = nullptr;
+        int first = 0, count = 0; // in m_projectionColumnPairs
+    };
+    std::vector<ProjectionColumns> m_projectionColumns;
+    std::vector<std::pair<int, int>> m_projectionColumnPairs;
+    std::vector<std::pair<int, int>> m_columnScratch;
+    void AppendProjectionColumns(const CqvENodeResidualProj& projection,
+                                 std::vector<std::pair<int, int>>& out) const;
+    void MakeProjectionColumns();
 };

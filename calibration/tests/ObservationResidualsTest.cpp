@@ -100,3 +100,29 @@ TEST(ObservationResiduals, SelectionAndOrder) {
     graph.Point(0)->GetComponentLeaf(1)->ClearInitialized();
     EXPECT_EQ(MeanResidual(graph.table, *graph.shots, *graph.features, graph.shotIds, {0}), -1.0);
 }
+
+// The mean is the one the residual nodes give, to the last bit, over all
+// of a noisy scene and over a part of its shots and features.
+TEST(ObservationResiduals, MeanResidualIsTheNodesMean) {
+    for (const char* name : {"ring", "box"}) {
+        SCOPED_TRACE(name);
+        const SyntheticScene scene = SyntheticScene::Load(name);
+        SceneGraph graph(scene, true);
+        std::set<int> someShots, someFeatures;
+        for (int id : graph.shotIds)
+            if (id % 2 == 0)
+                someShots.insert(id);
+        for (int id : graph.featureIds)
+            if (id % 3 != 1)
+                someFeatures.insert(id);
+        for (const auto& [shots, features] :
+             {std::pair(graph.shotIds, graph.featureIds), std::pair(someShots, someFeatures)}) {
+            int count = 0;
+            double sum = 0.0;
+            CqvMapMapCumulateResidual cumulate(&count, &sum);
+            ForEachObservation(graph.table, *graph.shots, *graph.features, shots, features, cumulate);
+            ASSERT_GT(count, 0);
+            EXPECT_EQ(MeanResidual(graph.table, *graph.shots, *graph.features, shots, features), sum / count);
+        }
+    }
+}
