@@ -130,6 +130,8 @@ void CtfTool::OnKeyDown(const CqvToolEvent& event) {
 
 void CtfTool::Activate() {
     CqvTool::Activate();
+    // The lines of the tool used before go, also where this one shows none.
+    ClearAssistantTexts();
     ShowAssistantTexts();
 }
 
