@@ -1,13 +1,19 @@
-// The status-bar prompts of the commands: every command's text as the
-// program holds it and shows it when its menu item is highlighted; a real
-// pointer (xdotool) over File > Save shows its prompt, and "Ready" comes
-// back once the menu closes.
+// The status-bar prompts and tool tips of the commands: every command's text
+// as the program holds it and shows it when its menu item is highlighted; a
+// real pointer (xdotool) over File > Save and over toolbar buttons shows the
+// prompt and the tip, and "Ready" comes back once the pointer leaves.
 #include "ShellTestSupport.h"
 
+#include "app/CtfMainToolbar.h"
+#include "app/CtfStandardToolbar.h"
+#include "app/CtfToolBarGenericCtrl.h"
+#include "app/CtfWorkflowCtrl.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/pfMsg.h"
+#include "toolkit/CgdToolBarCtrl.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -154,9 +160,12 @@ bool Xdotool(const QStringList& args) {
     return tool.exitCode() == 0;
 }
 
+// The program's idle pass, which tracks the pointer over the panes, runs
+// while the test waits.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
+        CpfQtBackend::GetInstance().RunIdle();
         if (condition())
             return true;
         QTest::qWait(20);
@@ -183,6 +192,15 @@ QAction* FindItem(QMenu* menu, int command, QMenu** owner) {
         }
     }
     return nullptr;
+}
+
+// The text of the tool tip on the screen, empty when none shows.
+std::string ShownToolTip() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                return label->text().toStdString();
+    return "";
 }
 
 class CommandPrompts : public ShellTest {
@@ -279,6 +297,60 @@ TEST_F(CommandPrompts, FileSaveUnderTheRealPointerShowsItsPromptUntilTheMenuClos
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
     ASSERT_TRUE(WaitFor([&] { return !owner->isVisible(); }));
     EXPECT_TRUE(WaitFor([&] { return Status() == "Ready"; })) << "[" << Status() << "]";
+}
+
+TEST_F(CommandPrompts, ToolbarButtonsUnderTheRealPointerShowTheirTipAndPrompt) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    CtfMainToolbar* main = Frame().GetMainToolbar();
+    ASSERT_NE(main, nullptr);
+    CpfQtBackend& backend = CpfQtBackend::GetInstance();
+    // The command's button on the bar, on the screen.
+    const auto widgetOf = [&](CgdToolBarCtrl* bar, int command) -> QWidget* {
+        if (bar == nullptr || bar->GetChildren() == nullptr)
+            return nullptr;
+        for (const auto& [id, child] : *bar->GetChildren())
+            if (bar->GetCommand(id) == command)
+                return backend.WidgetOf(child->GetWnd());
+        return nullptr;
+    };
+    struct Case {
+        int step; // 0 the standard toolbar
+        int command;
+        const char* tip;
+        const char* prompt;
+    } cases[] = {
+        {0, 57603, "Save", "Save the active document"},
+        {0, 57601, "Open", "Open an existing document"},
+        // The step toolbars' texts give no status text: the command's prompt shows.
+        {1, 32890, "Add images to the project", "Load Images"},
+    };
+    // The tips show in the active window, the one with the keyboard.
+    Xdotool({"windowfocus", "--sync", QString::number(Frame().winId())});
+    CtfWorkflowCtrl* tabs = main->GetWorkflowCtrl();
+    ASSERT_NE(tabs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CgdToolBarCtrl* bar = c.step == 0 ? static_cast<CgdToolBarCtrl*>(main->GetStandardToolbar())
+                                           : static_cast<CgdToolBarCtrl*>(tabs->GetStepToolbar(c.step));
+        if (c.step > 0) {
+            CtfCommandHandler::SetWorkflowStep(&Frame(), c.step, true);
+            QApplication::processEvents();
+        }
+        QWidget* button = widgetOf(bar, c.command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return button->isVisible(); }));
+        // From outside the bar onto the button, and resting there.
+        ASSERT_TRUE(MovePointer(Frame().mapToGlobal(Frame().rect().center())));
+        ASSERT_TRUE(MovePointer(button->mapToGlobal(button->rect().center())));
+        EXPECT_TRUE(WaitFor([&] { return Status() == c.prompt; })) << Status();
+        EXPECT_TRUE(WaitFor([&] { return ShownToolTip() == c.tip; }, 8000)) << ShownToolTip();
+        if (c.command == 57603)
+            Picture("toolbar-save-tip");
+        // Away from the bar: the idle prompt again.
+        ASSERT_TRUE(MovePointer(Frame().mapToGlobal(Frame().rect().center())));
+        EXPECT_TRUE(WaitFor([&] { return Status() == "Ready"; })) << Status();
+    }
 }
 
 } // namespace
