@@ -3,6 +3,7 @@
 // after "> ") show below it, and a line set since the last refresh refreshes
 // the text even for the same tool.
 #include "PanelTestSupport.h"
+#include "XInputSupport.h"
 
 #include "app/CtfHelpCtrl.h"
 #include "app/CtfHelpWnd.h"
@@ -16,11 +17,7 @@
 #include "app/CtfWorkflowCtrl.h"
 #include "toolkit/CgdToolBarCtrl.h"
 
-#include <QProcess>
 #include <QStandardPaths>
-
-#include <chrono>
-#include <functional>
 
 using namespace paneltest;
 
@@ -148,28 +145,6 @@ TEST_F(AssistantPanelTest, TheKeyHintsShowRedAndTheInstructionBlue) {
     EXPECT_GT(blue2, 20);
 }
 
-
-bool Xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitCode() == 0;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        QTest::qWait(20);
-    }
-    return condition();
-}
-
 // The user switches tools with a real click on a toolbar button and with the
 // tools' keys: the key hints of the tool used before never stay.
 TEST_F(AssistantPanelTest, TheKeyHintsOfThePreviousToolGoWhenTheToolChanges) {
@@ -180,12 +155,13 @@ TEST_F(AssistantPanelTest, TheKeyHintsOfThePreviousToolGoWhenTheToolChanges) {
     CtfToolController& tools = Doc().GetToolController();
     const QString frame = QString::number(Frame().winId());
     const auto press = [&](const char* key) {
-        Xdotool({"mousemove", "--window", frame, "300", "300"});
-        Xdotool({"windowfocus", "--sync", frame});
-        return Xdotool({"key", "--clearmodifiers", key});
+        xinput::Xdotool({"mousemove", "--window", frame, "300", "300"});
+        xinput::Xdotool({"windowfocus", "--sync", frame});
+        return xinput::Xdotool({"key", "--clearmodifiers", key});
     };
     const auto rulerActive = [&] {
-        return tools.GetActiveTool() != nullptr && std::string(tools.GetActiveTool()->GetClassName()) == "CtfRulerTool";
+        return tools.GetActiveTool() != nullptr &&
+               std::string(tools.GetActiveTool()->GetClassName()) == "CtfRulerTool";
     };
 
     // The measuring step's distance ruler, clicked.
@@ -198,17 +174,18 @@ TEST_F(AssistantPanelTest, TheKeyHintsOfThePreviousToolGoWhenTheToolChanges) {
         if (bar->GetCommand(id) == 32918)
             button = CpfQtBackend::GetInstance().WidgetOf(child->GetWnd());
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return button->isVisible(); }));
+    ASSERT_TRUE(xinput::WaitFor([&] { return button->isVisible(); }));
     const QPoint at = button->mapToGlobal(button->rect().center());
-    ASSERT_TRUE(Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
-    ASSERT_TRUE(WaitFor(rulerActive));
-    ASSERT_TRUE(WaitFor([&] { return !Help()->GetKeyHints().IsEmpty(); }));
+    ASSERT_TRUE(xinput::Xdotool(
+        {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+    ASSERT_TRUE(xinput::WaitFor(rulerActive));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !Help()->GetKeyHints().IsEmpty(); }));
     const std::string rulerKeys = Text(Help()->GetKeyHints());
     EXPECT_GT(RedAndBlue().first, 20);
 
     // F2: the selection tool, which has no key hints of its own.
     ASSERT_TRUE(press("F2"));
-    ASSERT_TRUE(WaitFor([&] { return !rulerActive(); }));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !rulerActive(); }));
     QTest::qWait(200);
     EXPECT_EQ(Text(Help()->GetKeyHints()), "");
     EXPECT_EQ(Text(Help()->GetInstruction()), "");
@@ -216,11 +193,12 @@ TEST_F(AssistantPanelTest, TheKeyHintsOfThePreviousToolGoWhenTheToolChanges) {
 
     // Q: the move manipulator brings its own, which are not the ruler's.
     ASSERT_TRUE(press("q"));
-    ASSERT_TRUE(WaitFor([&] { return !Help()->GetKeyHints().IsEmpty(); }));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !Help()->GetKeyHints().IsEmpty(); }));
     EXPECT_NE(Text(Help()->GetKeyHints()), rulerKeys);
     // F2 again: gone again.
     ASSERT_TRUE(press("F2"));
-    EXPECT_TRUE(WaitFor([&] { return Help()->GetKeyHints().IsEmpty(); })) << Text(Help()->GetKeyHints());
+    EXPECT_TRUE(xinput::WaitFor([&] { return Help()->GetKeyHints().IsEmpty(); }))
+        << Text(Help()->GetKeyHints());
 }
 
 } // namespace

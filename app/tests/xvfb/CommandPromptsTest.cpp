@@ -3,6 +3,7 @@
 // real pointer (xdotool) over File > Save and over toolbar buttons shows the
 // prompt and the tip, and "Ready" comes back once the pointer leaves.
 #include "ShellTestSupport.h"
+#include "XInputSupport.h"
 
 #include "app/CtfMainToolbar.h"
 #include "app/CtfStandardToolbar.h"
@@ -149,35 +150,11 @@ std::string PromptOf(const char* text) {
     return all.substr(0, all.find('\n'));
 }
 
-bool Xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitCode() == 0;
-}
-
-// The program's idle pass, which tracks the pointer over the panes, runs
-// while the test waits.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        CpfQtBackend::GetInstance().RunIdle();
-        if (condition())
-            return true;
-        QTest::qWait(20);
-    }
-    return condition();
-}
-
 // xdotool's --sync waits for a move, so a pointer already there is not moved.
 bool MovePointer(const QPoint& global) {
     if (QCursor::pos() == global)
         return true;
-    return Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+    return xinput::Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
 // The menu item of the command anywhere under the menu; null when none.
@@ -238,7 +215,7 @@ TEST_F(CommandPrompts, EveryCommandHoldsAndShowsItsPrompt) {
     std::map<int, int> highlighted;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         menu->popup(Frame().mapToGlobal(QPoint(40, 40)));
-        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+        ASSERT_TRUE(xinput::WaitFor([&] { return menu->isVisible(); }));
         std::vector<QMenu*> subs;
         for (QAction* item : menu->actions()) {
             if (item->menu() != nullptr) {
@@ -252,7 +229,7 @@ TEST_F(CommandPrompts, EveryCommandHoldsAndShowsItsPrompt) {
             item->setEnabled(true);
             menu->setActiveAction(item);
             ++highlighted[it->first];
-            EXPECT_TRUE(WaitFor([&] { return Status() == PromptOf(it->second.c_str()); }, 1000))
+            EXPECT_TRUE(xinput::WaitFor([&] { return Status() == PromptOf(it->second.c_str()); }, 1000))
                 << it->first << " " << item->text().toStdString() << ": " << Status();
         }
         menu->hide();
@@ -284,19 +261,19 @@ TEST_F(CommandPrompts, FileSaveUnderTheRealPointerShowsItsPromptUntilTheMenuClos
     EXPECT_EQ(Status(), "Ready");
 
     ASSERT_TRUE(MovePointer(bar->mapToGlobal(bar->actionGeometry(file).center())));
-    ASSERT_TRUE(Xdotool({"click", "1"}));
-    ASSERT_TRUE(WaitFor([&] { return owner->isVisible(); }));
+    ASSERT_TRUE(xinput::Xdotool({"click", "1"}));
+    ASSERT_TRUE(xinput::WaitFor([&] { return owner->isVisible(); }));
     ASSERT_TRUE(MovePointer(owner->mapToGlobal(owner->actionGeometry(save).center())));
-    EXPECT_TRUE(WaitFor([&] { return Status() == "Saves the active document"; })) << Status();
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Saves the active document"; })) << Status();
     Picture("file-save-prompt");
     // Another item, then away from the menu: the menu is closed by Escape.
     QAction* load = FindItem(owner, 32890, &owner);
     ASSERT_NE(load, nullptr);
     ASSERT_TRUE(MovePointer(owner->mapToGlobal(owner->actionGeometry(load).center())));
-    EXPECT_TRUE(WaitFor([&] { return Status() == "Load Images"; })) << Status();
-    ASSERT_TRUE(Xdotool({"key", "Escape"}));
-    ASSERT_TRUE(WaitFor([&] { return !owner->isVisible(); }));
-    EXPECT_TRUE(WaitFor([&] { return Status() == "Ready"; })) << "[" << Status() << "]";
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Load Images"; })) << Status();
+    ASSERT_TRUE(xinput::Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !owner->isVisible(); }));
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Ready"; })) << "[" << Status() << "]";
 }
 
 TEST_F(CommandPrompts, ToolbarButtonsUnderTheRealPointerShowTheirTipAndPrompt) {
@@ -326,30 +303,30 @@ TEST_F(CommandPrompts, ToolbarButtonsUnderTheRealPointerShowTheirTipAndPrompt) {
         {1, 32890, "Add images to the project", "Load Images"},
     };
     // The tips show in the active window, the one with the keyboard.
-    Xdotool({"windowfocus", "--sync", QString::number(Frame().winId())});
+    xinput::Xdotool({"windowfocus", "--sync", QString::number(Frame().winId())});
     CtfWorkflowCtrl* tabs = main->GetWorkflowCtrl();
     ASSERT_NE(tabs, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         CgdToolBarCtrl* bar = c.step == 0 ? static_cast<CgdToolBarCtrl*>(main->GetStandardToolbar())
-                                           : static_cast<CgdToolBarCtrl*>(tabs->GetStepToolbar(c.step));
+                                          : static_cast<CgdToolBarCtrl*>(tabs->GetStepToolbar(c.step));
         if (c.step > 0) {
             CtfCommandHandler::SetWorkflowStep(&Frame(), c.step, true);
             QApplication::processEvents();
         }
         QWidget* button = widgetOf(bar, c.command);
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return button->isVisible(); }));
+        ASSERT_TRUE(xinput::WaitFor([&] { return button->isVisible(); }));
         // From outside the bar onto the button, and resting there.
         ASSERT_TRUE(MovePointer(Frame().mapToGlobal(Frame().rect().center())));
         ASSERT_TRUE(MovePointer(button->mapToGlobal(button->rect().center())));
-        EXPECT_TRUE(WaitFor([&] { return Status() == c.prompt; })) << Status();
-        EXPECT_TRUE(WaitFor([&] { return ShownToolTip() == c.tip; }, 8000)) << ShownToolTip();
+        EXPECT_TRUE(xinput::WaitFor([&] { return Status() == c.prompt; })) << Status();
+        EXPECT_TRUE(xinput::WaitFor([&] { return ShownToolTip() == c.tip; }, 8000)) << ShownToolTip();
         if (c.command == 57603)
             Picture("toolbar-save-tip");
         // Away from the bar: the idle prompt again.
         ASSERT_TRUE(MovePointer(Frame().mapToGlobal(Frame().rect().center())));
-        EXPECT_TRUE(WaitFor([&] { return Status() == "Ready"; })) << Status();
+        EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Ready"; })) << Status();
     }
 }
 

@@ -4,6 +4,7 @@
 // the test and by the real mouse),
 // and a double click on a camera that locks the active view to it.
 #include "ShellTestSupport.h"
+#include "XInputSupport.h"
 
 #include "../SceneBrowserFixture.h"
 
@@ -12,42 +13,17 @@
 #include "app/CtfSceneBrowser.h"
 #include "app/CtfSceneBrowserWnd.h"
 #include "app/CtfTreeCtrl.h"
-#include "toolkit/CgdSplitter.h"
 #include "platform/win/pfWinTypes.h"
+#include "toolkit/CgdSplitter.h"
 #include "toolkit/CqvDragEvent.h"
 #include "toolkit/CqvDragManager.h"
 #include "toolkit/CqvToolEvent.h"
 #include "toolkit/CtkDragObject.h"
 
 #include <QMainWindow>
-#include <QProcess>
 #include <QStandardPaths>
 
-#include <chrono>
-#include <functional>
-
 namespace {
-
-bool Xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitCode() == 0;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        QTest::qWait(20);
-    }
-    return condition();
-}
 
 class SceneBrowserPanelTest : public shelltest::ShellTest {
 protected:
@@ -170,22 +146,23 @@ TEST_F(SceneBrowserPanelTest, CameraDraggedWithTheRealMouseOntoAViewLocksThatVie
         QWidget* tree = CpfQtBackend::GetInstance().WidgetOf(Tree().GetWnd());
         CtfView* pane = Frame().Get3DView(1);
         ASSERT_TRUE(tree != nullptr && pane != nullptr);
-        ASSERT_TRUE(WaitFor([&] { return tree->isVisible(); }));
+        ASSERT_TRUE(xinput::WaitFor([&] { return tree->isVisible(); }));
         ASSERT_NE(pane->GetLookedThroughCamera(), c.camera);
         const QPoint from = tree->mapToGlobal(QPoint(on.x + 6, on.y));
         const RECT target = pane->GetWnd()->GetWindowRect();
         const QPoint to((target.left + target.right) / 2, (target.top + target.bottom) / 2);
-        ASSERT_TRUE(Xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
+        ASSERT_TRUE(
+            xinput::Xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
         QTest::qWait(100);
-        ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+        ASSERT_TRUE(xinput::Xdotool({"mousedown", "1"}));
         QTest::qWait(100);
         for (int step = 1; step <= 12; ++step) {
             const QPoint at = from + (to - from) * step / 12;
-            Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+            xinput::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
             QTest::qWait(40);
         }
-        ASSERT_TRUE(Xdotool({"mouseup", "1"}));
-        EXPECT_TRUE(WaitFor([&] { return pane->GetLookedThroughCamera() == c.camera; }));
+        ASSERT_TRUE(xinput::Xdotool({"mouseup", "1"}));
+        EXPECT_TRUE(xinput::WaitFor([&] { return pane->GetLookedThroughCamera() == c.camera; }));
         EXPECT_TRUE(pane->IsViewLocked());
         EXPECT_FALSE(CqvDragManager::GetInstance().IsDragging());
         // The other views keep their own cameras.
