@@ -262,6 +262,14 @@ std::vector<Ctf3DView*> CMainFrame::Get3DViews() const {
     return views;
 }
 
+bool CMainFrame::GetMenuPrompt(UINT id, CqvString& text) {
+    // The standard commands' catalogue texts serve their toolbar buttons; in
+    // the menus each command shows the prompt of its own string.
+    if (CpfResourceTable::FindString(static_cast<int>(id)) != nullptr)
+        return false;
+    return CtkSplitFrame::GetMenuPrompt(id, text);
+}
+
 bool CMainFrame::OnCommand(UINT id) {
     if (OnToolPropertiesCommand(id))
         return true;

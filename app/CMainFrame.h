@@ -105,6 +105,8 @@ protected:
     void SelectWorkflowTab(int step) override;
     void OnEnterFullScreen() override;
     void OnLeaveFullScreen() override;
+    // A command's own prompt (its resource string) before its catalogue text.
+    bool GetMenuPrompt(UINT id, CqvString& text) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;

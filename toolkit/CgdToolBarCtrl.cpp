@@ -174,7 +174,12 @@ void CgdToolBarCtrl::OnChildEvent(int childId, int code, int, int, void*) {
         if (CpfWnd* frame = GetMainFrame()) {
             CqvString text;
             CqvLabel::GetStatusText(GetHelpMessage(childId), text);
-            frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(&text));
+            // A button whose message gives no status text shows its command's own prompt.
+            const std::int32_t command = GetCommand(childId);
+            if (text.IsEmpty() && command > 0 && command != kInertCommand && command != kExpandCommand)
+                frame->SendMessage(WM_SETMESSAGESTRING, static_cast<WPARAM>(command), 0);
+            else
+                frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(&text));
         }
         break;
     case kEventLeave:

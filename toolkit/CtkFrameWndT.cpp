@@ -616,10 +616,15 @@ void CtkFrameWndT<Base>::OnMenuSelect(UINT id) {
     if (id == m_lastPrompt)
         return;
     CqvString text;
-    if (id != 0 && CqvLabel::GetStatusText(CommandToMessage(static_cast<std::int32_t>(id)), text))
+    if (id != 0 && GetMenuPrompt(id, text))
         ShowPrompt(id, &text);
     else
         ShowPrompt(id, id == 0 ? &text : nullptr);
+}
+
+template <class Base>
+bool CtkFrameWndT<Base>::GetMenuPrompt(UINT id, CqvString& text) {
+    return CqvLabel::GetStatusText(CommandToMessage(static_cast<std::int32_t>(id)), text);
 }
 
 template <class Base>
@@ -680,6 +685,12 @@ bool CtkFrameWndT<Base>::event(QEvent* e) {
     } else if (e->type() == QEvent::StatusTip && qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         // While a menu is open the frame shows its own prompts: the menu
         // bar's menus would send their items' (empty) status tips here.
+        e->accept();
+        return true;
+    } else if (e->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(e)->tip().isEmpty()) {
+        // The menu bar, still highlighted after its menu closed, has no tip:
+        // the idle prompt stays rather than an empty bar.
+        SetMessageString(kIdlePrompt);
         e->accept();
         return true;
     }

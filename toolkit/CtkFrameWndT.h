@@ -135,6 +135,9 @@ protected:
     virtual void OnViewFocus() {}
     // The active view's place on the command route; none here.
     virtual CpfCmdTarget* GetActiveViewTarget() { return nullptr; }
+    // The prompt of a hovered menu command: its message's status text; false
+    // leaves it to the window layer's own prompt of the id.
+    virtual bool GetMenuPrompt(UINT id, CqvString& text);
 
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -15,6 +15,7 @@ CtfSceneManipulators::CtfSceneManipulators(CqvDatabase* database)
       m_snap(std::make_unique<CtfSnapManip>()), m_ownPin(std::make_unique<CtfTRSlockManip>()),
       m_ownGizmo(std::make_unique<CtfCameronutManip>()), m_gizmoMaterial(std::make_unique<CtfCameronutMaterial>()) {
     m_pin = m_ownPin.get();
+    m_ownPin->SetName(CqvString("TRS Manip"));
     m_gizmo = m_ownGizmo.get();
     if (m_database == nullptr)
         return;

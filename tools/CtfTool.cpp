@@ -11,6 +11,7 @@
 #include "toolkit/CqvToolEvent.h"
 #include "toolkit/CqvView.h"
 #include "tools/Ctf3DView_Itf.h"
+#include "tools/CtfManipHost_Itf.h"
 #include "tools/CtfToolView.h"
 #include "tools/tfToolHost.h"
 
@@ -130,6 +131,10 @@ void CtfTool::OnKeyDown(const CqvToolEvent& event) {
 
 void CtfTool::Activate() {
     CqvTool::Activate();
+    // The lines of the tool used before go, also where this one shows none;
+    // the Assistant panel belongs to the main window.
+    if (HasMainWindow())
+        ClearAssistantTexts();
     ShowAssistantTexts();
 }
 

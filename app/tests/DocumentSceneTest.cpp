@@ -336,6 +336,10 @@ TEST(DocumentScene, SceneObjectsAreKeptButNeverSaved) {
         // The controller knows the manipulators.
         EXPECT_TRUE(doc.tools.IsManipulatorRegistered(&doc.scene.GetTranslateManip()));
         EXPECT_TRUE(doc.tools.IsSecondaryRegistered(doc.scene.GetCameraGizmo()));
+        // The pin manipulator is an entity of its own name.
+        ASSERT_NE(doc.scene.GetTRSLockManip(), nullptr);
+        EXPECT_EQ(doc.Db().GetEntity(doc.scene.GetTRSLockManip()->GetId()), doc.scene.GetTRSLockManip());
+        EXPECT_EQ(doc.scene.GetTRSLockManip()->GetName(), CqvString("TRS Manip"));
 
         doc.Db().AddEntity(MakeLocator(doc, V3(1, 2, 3)), false);
         // Emptying keeps them.

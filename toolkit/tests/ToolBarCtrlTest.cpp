@@ -226,8 +226,11 @@ TEST_F(ToolBarTest, ClicksAndPromptsReachTheFrame) {
     first->NotifyMouseLeave();
     second->NotifyMouseEnter(CqvPoint(2, 2));
     inert->NotifyMouseEnter(CqvPoint(2, 2));
+    // A command whose message gives no status text: the frame shows the command's own prompt.
+    auto* plain = bar.AddButton(504, CqvBitmapInfo(), CqvString(), -1);
+    plain->NotifyMouseEnter(CqvPoint(2, 2));
     EXPECT_EQ(frame.prompts,
-              (std::vector<std::string>{"Moves the object", "#57345", "Turns the object", ""}));
+              (std::vector<std::string>{"Moves the object", "#57345", "Turns the object", "", "#504"}));
 
     // Re-filed under another command, the button sends that one.
     bar.ReplaceCommand(503, first, kSecondMessage);

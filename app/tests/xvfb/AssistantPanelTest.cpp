@@ -3,6 +3,7 @@
 // after "> ") show below it, and a line set since the last refresh refreshes
 // the text even for the same tool.
 #include "PanelTestSupport.h"
+#include "XInputSupport.h"
 
 #include "app/CtfHelpCtrl.h"
 #include "app/CtfHelpWnd.h"
@@ -10,6 +11,13 @@
 #include "tools/CtfToolController.h"
 #include "tools/CtfToolHost_Itf.h"
 #include "tools/tfToolHost.h"
+
+#include "app/CtfMainToolbar.h"
+#include "app/CtfToolBarGenericCtrl.h"
+#include "app/CtfWorkflowCtrl.h"
+#include "toolkit/CgdToolBarCtrl.h"
+
+#include <QStandardPaths>
 
 using namespace paneltest;
 
@@ -135,6 +143,62 @@ TEST_F(AssistantPanelTest, TheKeyHintsShowRedAndTheInstructionBlue) {
     auto [red2, blue2] = RedAndBlue();
     EXPECT_GT(red2, 20);
     EXPECT_GT(blue2, 20);
+}
+
+// The user switches tools with a real click on a toolbar button and with the
+// tools' keys: the key hints of the tool used before never stay.
+TEST_F(AssistantPanelTest, TheKeyHintsOfThePreviousToolGoWhenTheToolChanges) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Help(), nullptr);
+    CtfToolController& tools = Doc().GetToolController();
+    const QString frame = QString::number(Frame().winId());
+    const auto press = [&](const char* key) {
+        xinput::Xdotool({"mousemove", "--window", frame, "300", "300"});
+        xinput::Xdotool({"windowfocus", "--sync", frame});
+        return xinput::Xdotool({"key", "--clearmodifiers", key});
+    };
+    const auto rulerActive = [&] {
+        return tools.GetActiveTool() != nullptr &&
+               std::string(tools.GetActiveTool()->GetClassName()) == "CtfRulerTool";
+    };
+
+    // The measuring step's distance ruler, clicked.
+    CtfCommandHandler::SetWorkflowStep(&Frame(), 3, true);
+    QApplication::processEvents();
+    CgdToolBarCtrl* bar = Frame().GetMainToolbar()->GetWorkflowCtrl()->GetStepToolbar(3);
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = nullptr;
+    for (const auto& [id, child] : *bar->GetChildren())
+        if (bar->GetCommand(id) == 32918)
+            button = CpfQtBackend::GetInstance().WidgetOf(child->GetWnd());
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(xinput::WaitFor([&] { return button->isVisible(); }));
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    ASSERT_TRUE(xinput::Xdotool(
+        {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+    ASSERT_TRUE(xinput::WaitFor(rulerActive));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !Help()->GetKeyHints().IsEmpty(); }));
+    const std::string rulerKeys = Text(Help()->GetKeyHints());
+    EXPECT_GT(RedAndBlue().first, 20);
+
+    // F2: the selection tool, which has no key hints of its own.
+    ASSERT_TRUE(press("F2"));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !rulerActive(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(Text(Help()->GetKeyHints()), "");
+    EXPECT_EQ(Text(Help()->GetInstruction()), "");
+    EXPECT_EQ(RedAndBlue().first, 0);
+
+    // Q: the move manipulator brings its own, which are not the ruler's.
+    ASSERT_TRUE(press("q"));
+    ASSERT_TRUE(xinput::WaitFor([&] { return !Help()->GetKeyHints().IsEmpty(); }));
+    EXPECT_NE(Text(Help()->GetKeyHints()), rulerKeys);
+    // F2 again: gone again.
+    ASSERT_TRUE(press("F2"));
+    EXPECT_TRUE(xinput::WaitFor([&] { return Help()->GetKeyHints().IsEmpty(); }))
+        << Text(Help()->GetKeyHints());
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The "Scene Browser" panel in the program's main frame on the screen:
 // docked on the left around the browser, command 32787 hiding and showing
-// it with the same tree, a free camera dragged from the tree onto a 3D view,
+// it with the same tree, cameras dragged from the tree onto a 3D view (by
+// the test and by the real mouse),
 // and a double click on a camera that locks the active view to it.
 #include "ShellTestSupport.h"
+#include "XInputSupport.h"
 
 #include "../SceneBrowserFixture.h"
 
@@ -12,12 +14,14 @@
 #include "app/CtfSceneBrowserWnd.h"
 #include "app/CtfTreeCtrl.h"
 #include "platform/win/pfWinTypes.h"
+#include "toolkit/CgdSplitter.h"
 #include "toolkit/CqvDragEvent.h"
 #include "toolkit/CqvDragManager.h"
 #include "toolkit/CqvToolEvent.h"
 #include "toolkit/CtkDragObject.h"
 
 #include <QMainWindow>
+#include <QStandardPaths>
 
 namespace {
 
@@ -117,6 +121,53 @@ TEST_F(SceneBrowserPanelTest, FreeCameraDraggedFromTheTreeLocksTheView) {
     EXPECT_EQ(pane->GetLookedThroughCamera(), free);
     EXPECT_TRUE(pane->IsViewLocked());
     Send(WM_LBUTTONUP, 0, at + CqvPoint(20, 0));
+}
+
+// The same with the real mouse: pressed on the row, moved in steps over the
+// splitter onto the second view, released there; a shot's camera and the
+// free camera alike.
+TEST_F(SceneBrowserPanelTest, CameraDraggedWithTheRealMouseOntoAViewLocksThatView) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Browser(), nullptr);
+    Frame().GetSplitter()->ShowFourPanes();
+    const scenebrowser::Fixture f = Fill();
+    struct Case {
+        const char* row;
+        CsgCamera* camera;
+    } cases[] = {{"Front", f.cameras[0]}, {"Free", f.cameras[4]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        CgdItem* row = Row(CtfSceneBrowser::kCameras, c.row);
+        ASSERT_NE(row, nullptr);
+        const CqvPoint on = On(row);
+        QApplication::processEvents();
+        QWidget* tree = CpfQtBackend::GetInstance().WidgetOf(Tree().GetWnd());
+        CtfView* pane = Frame().Get3DView(1);
+        ASSERT_TRUE(tree != nullptr && pane != nullptr);
+        ASSERT_TRUE(xinput::WaitFor([&] { return tree->isVisible(); }));
+        ASSERT_NE(pane->GetLookedThroughCamera(), c.camera);
+        const QPoint from = tree->mapToGlobal(QPoint(on.x + 6, on.y));
+        const RECT target = pane->GetWnd()->GetWindowRect();
+        const QPoint to((target.left + target.right) / 2, (target.top + target.bottom) / 2);
+        ASSERT_TRUE(
+            xinput::Xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
+        QTest::qWait(100);
+        ASSERT_TRUE(xinput::Xdotool({"mousedown", "1"}));
+        QTest::qWait(100);
+        for (int step = 1; step <= 12; ++step) {
+            const QPoint at = from + (to - from) * step / 12;
+            xinput::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+            QTest::qWait(40);
+        }
+        ASSERT_TRUE(xinput::Xdotool({"mouseup", "1"}));
+        EXPECT_TRUE(xinput::WaitFor([&] { return pane->GetLookedThroughCamera() == c.camera; }));
+        EXPECT_TRUE(pane->IsViewLocked());
+        EXPECT_FALSE(CqvDragManager::GetInstance().IsDragging());
+        // The other views keep their own cameras.
+        EXPECT_NE(Frame().Get3DView(0)->GetLookedThroughCamera(), c.camera);
+    }
 }
 
 TEST_F(SceneBrowserPanelTest, DoubleClickOnACameraLocksTheActiveView) {
