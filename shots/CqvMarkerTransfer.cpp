@@ -600,8 +600,68 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
     }
     CqvCandidateList found;
     CorrelateCandidates(second, templ, 0, 0, destinationImage, size, size, found);
-    if (static_cast<int>(found.size()) > wanted)
-        found.resize(static_cast<std::size_t>(std::max(wanted, 0)));
+    // A match must stand out from every window of the band beyond its own
+    // peak: on a coarse texture or another scene the band holds look-alikes,
+    // and the best of several similar ones is no more the point than the rest.
+    const std::size_t kept = std::min(found.size(), static_cast<std::size_t>(std::max(wanted, 0)));
+    for (std::size_t i = 0; i < kept; ++i) {
+        CqvTransferCandidate& c = found[i];
+        for (const CqvTransferCandidate& o : found) {
+            if (std::hypot(o.x - c.x, o.y - c.y) <= kUniqueDistance)
+                continue;
+            c.clearPeak = c.score <= kUniqueRatio * o.score;
+            break; // found is ranked: the first beyond is the best beyond
+        }
+    }
+    found.resize(kept);
+    // The template shows the surroundings of its centre pixel, so a true
+    // match's peak lies on that pixel's epipolar line.
+    const CqvVect3<double> centreRay = sourceCamera.GetRayDirection(CqvPoint2d(cx, cy));
+    const CqvVect2<double> lineA = Project(destinationCamera, centre + centreRay * dmin);
+    const CqvVect2<double> lineB = Project(destinationCamera, centre + centreRay * dmax);
+    const double lineLength = std::hypot(lineB.x - lineA.x, lineB.y - lineA.y);
+    const auto offBand = [&](double x, double y) {
+        if (!(lineLength > 1e-9))
+            return std::hypot(x - lineA.x, y - lineA.y);
+        return std::fabs((lineB.x - lineA.x) * (y - lineA.y) - (lineB.y - lineA.y) * (x - lineA.x)) / lineLength;
+    };
+    for (CqvTransferCandidate& c : found) {
+        CqvTransferCandidate at = c;
+        bool top = false;
+        float grid[3][3] = {};
+        for (int step = 0; step <= kPeakSteps && !top; ++step) {
+            CqvWindowSet around;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        around.emplace(at.x + dx, at.y + dy);
+            CqvCandidateList beside;
+            CorrelateCandidates(around, templ, 0, 0, destinationImage, size, size, beside);
+            if (beside.size() < around.size()) // the peak's surroundings leave the image
+                break;
+            if (!(beside.front().score < at.score)) {
+                top = true;
+                grid[1][1] = at.score;
+                for (const CqvTransferCandidate& b : beside)
+                    grid[b.y - at.y + 1][b.x - at.x + 1] = b.score;
+            } else {
+                at = beside.front();
+            }
+        }
+        if (!top) {
+            c.clearPeak = false;
+            continue;
+        }
+        // The peak to a fraction of a pixel: a parabola through the scores
+        // across it in each direction.
+        const auto vertex = [](double before, double middle, double after) {
+            const double curve = before - 2.0 * middle + after;
+            return curve > 0.0 ? std::clamp((before - after) / (2.0 * curve), -0.5, 0.5) : 0.0;
+        };
+        const double px = at.x + kTemplateHalf + vertex(grid[1][0], grid[1][1], grid[1][2]);
+        const double py = at.y + kTemplateHalf + vertex(grid[0][1], grid[1][1], grid[2][1]);
+        c.clearPeak = c.clearPeak && offBand(px, py) <= kPeakOffBand;
+    }
     for (CqvTransferCandidate& c : found) {
         c.x += kTemplateHalf;
         c.y += kTemplateHalf;
@@ -632,7 +692,7 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         FindCandidates(currentShot, index, markers, *s0.image, *shot.image, s0.camera, shot.camera, position,
                        list, kCandidates, positions);
         for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kCandidates); ++i)
-            if (list[i].score <= kMatchThreshold) // worse: not the point
+            if (list[i].score <= kMatchThreshold && list[i].clearPeak) // else not the point
                 ranked.push_back({list[i].score, index, list[i]});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
@@ -646,7 +706,7 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         CqvTransferCandidate confirmed;
         if (!FindBestCandidateNear(position.x, position.y, back, kCandidates, kBackCheckDistance2,
                                    confirmed) ||
-            !(confirmed.score <= kMatchThreshold))
+            !(confirmed.score <= kMatchThreshold) || !confirmed.clearPeak)
             continue;
         out[r.shot] = CqvVect2<int>(r.candidate.x, r.candidate.y);
 
@@ -666,7 +726,7 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
             const CqvVect2<double> q = Project(dj.camera, point);
             CqvTransferCandidate near;
             if (FindBestCandidateNear(q.x, q.y, list, kCandidates, kBackCheckDistance2, near) &&
-                near.score <= kMatchThreshold)
+                near.score <= kMatchThreshold && near.clearPeak)
                 out[index] = CqvVect2<int>(near.x, near.y);
         }
         return;

@@ -22,11 +22,15 @@ class CqvDatabase;
 class CqvImage;
 
 // A score (lower is better) at a window's top-left corner, or, once moved,
-// at the matched point.
+// at the matched point. clearPeak: the match stands out from the rest of its
+// band, and the peak it climbs to, window by neighbouring window, lies on the
+// band (when the band passes beside the point, its best windows are the
+// flanks of a peak off it).
 struct CqvTransferCandidate {
     float score = 0.0f;
     int x = 0;
     int y = 0;
+    bool clearPeak = true;
 };
 using CqvCandidateList = std::vector<CqvTransferCandidate>;
 using CqvWindowSet = std::set<std::pair<int, int>>;
@@ -75,6 +79,17 @@ public:
     // above the first and a third of the second: it leaves room for the
     // perspective between two shots without taking what is not there.
     static constexpr float kMatchThreshold = 0.1f;
+    // How far a match's peak may lie across the band, and how many windows
+    // it may climb to reach it. True matches' peaks lie within a pixel of
+    // it (the perspective between the shots, the calibration's residuals).
+    static constexpr double kPeakOffBand = 1.5;
+    static constexpr int kPeakSteps = 4;
+    // A match scores at most this share of the best window farther than
+    // kUniqueDistance pixels (beyond the flanks of its own peak). True
+    // matches score a fifth of the rest of their band or less, look-alikes
+    // on coarse textures a half to nine tenths of each other.
+    static constexpr float kUniqueRatio = 0.5f;
+    static constexpr double kUniqueDistance = kTemplateHalf;
 
     explicit CqvMarkerTransfer(CqvDatabase* database) : m_database(database) {}
 
