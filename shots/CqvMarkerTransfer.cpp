@@ -625,42 +625,72 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
             return std::hypot(x - lineA.x, y - lineA.y);
         return std::fabs((lineB.x - lineA.x) * (y - lineA.y) - (lineB.y - lineA.y) * (x - lineA.x)) / lineLength;
     };
+    // Each candidate climbs to the best of its neighbouring windows until
+    // none is better; the windows each round needs are scored together.
+    std::map<std::pair<int, int>, float> scores;
+    for (const CqvTransferCandidate& c : found)
+        scores.emplace(std::make_pair(c.x, c.y), c.score);
+    struct Climb {
+        CqvTransferCandidate* candidate;
+        int x, y;
+    };
+    std::vector<Climb> climbing;
     for (CqvTransferCandidate& c : found) {
-        CqvTransferCandidate at = c;
-        bool top = false;
-        float grid[3][3] = {};
-        for (int step = 0; step <= kPeakSteps && !top; ++step) {
-            CqvWindowSet around;
+        if (c.score <= kMatchThreshold && c.clearPeak)
+            climbing.push_back({&c, c.x, c.y});
+        else
+            c.clearPeak = false;
+    }
+    const auto score = [&](int x, int y) {
+        const auto it = scores.find({x, y});
+        return it == scores.end() ? std::numeric_limits<float>::quiet_NaN() : it->second;
+    };
+    for (int step = 0; step <= kPeakSteps && !climbing.empty(); ++step) {
+        CqvWindowSet missing;
+        for (const Climb& c : climbing)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0)
-                        around.emplace(at.x + dx, at.y + dy);
-            CqvCandidateList beside;
-            CorrelateCandidates(around, templ, 0, 0, destinationImage, size, size, beside);
-            if (beside.size() < around.size()) // the peak's surroundings leave the image
-                break;
-            if (!(beside.front().score < at.score)) {
-                top = true;
-                grid[1][1] = at.score;
-                for (const CqvTransferCandidate& b : beside)
-                    grid[b.y - at.y + 1][b.x - at.x + 1] = b.score;
-            } else {
-                at = beside.front();
+                    if (scores.count({c.x + dx, c.y + dy}) == 0)
+                        missing.emplace(c.x + dx, c.y + dy);
+        CqvCandidateList scored;
+        CorrelateCandidates(missing, templ, 0, 0, destinationImage, size, size, scored);
+        for (const CqvTransferCandidate& w : scored)
+            scores.emplace(std::make_pair(w.x, w.y), w.score);
+        std::vector<Climb> next;
+        for (Climb c : climbing) {
+            float grid[3][3];
+            bool inside = true;
+            int bx = c.x, by = c.y;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const float v = score(c.x + dx, c.y + dy);
+                    inside = inside && !std::isnan(v);
+                    grid[dy + 1][dx + 1] = v;
+                    if (v < score(bx, by))
+                        bx = c.x + dx, by = c.y + dy;
+                }
+            if (!inside) { // the peak's surroundings leave the image
+                c.candidate->clearPeak = false;
+                continue;
             }
+            if (bx != c.x || by != c.y) {
+                if (step == kPeakSteps)
+                    c.candidate->clearPeak = false;
+                else
+                    next.push_back({c.candidate, bx, by});
+                continue;
+            }
+            // The peak to a fraction of a pixel: a parabola through the
+            // scores across it in each direction.
+            const auto vertex = [](double before, double middle, double after) {
+                const double curve = before - 2.0 * middle + after;
+                return curve > 0.0 ? std::clamp((before - after) / (2.0 * curve), -0.5, 0.5) : 0.0;
+            };
+            const double px = c.x + kTemplateHalf + vertex(grid[1][0], grid[1][1], grid[1][2]);
+            const double py = c.y + kTemplateHalf + vertex(grid[0][1], grid[1][1], grid[2][1]);
+            c.candidate->clearPeak = offBand(px, py) <= kPeakOffBand;
         }
-        if (!top) {
-            c.clearPeak = false;
-            continue;
-        }
-        // The peak to a fraction of a pixel: a parabola through the scores
-        // across it in each direction.
-        const auto vertex = [](double before, double middle, double after) {
-            const double curve = before - 2.0 * middle + after;
-            return curve > 0.0 ? std::clamp((before - after) / (2.0 * curve), -0.5, 0.5) : 0.0;
-        };
-        const double px = at.x + kTemplateHalf + vertex(grid[1][0], grid[1][1], grid[1][2]);
-        const double py = at.y + kTemplateHalf + vertex(grid[0][1], grid[1][1], grid[2][1]);
-        c.clearPeak = c.clearPeak && offBand(px, py) <= kPeakOffBand;
+        climbing.swap(next);
     }
     for (CqvTransferCandidate& c : found) {
         c.x += kTemplateHalf;

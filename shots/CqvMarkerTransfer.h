@@ -22,10 +22,10 @@ class CqvDatabase;
 class CqvImage;
 
 // A score (lower is better) at a window's top-left corner, or, once moved,
-// at the matched point. clearPeak: the match stands out from the rest of its
-// band, and the peak it climbs to, window by neighbouring window, lies on the
-// band (when the band passes beside the point, its best windows are the
-// flanks of a peak off it).
+// at the matched point. clearPeak: the match scores within the threshold,
+// stands out from the rest of its band, and the peak it climbs to, window by
+// neighbouring window, lies on the band (when the band passes beside the
+// point, its best windows are the flanks of a peak off it).
 struct CqvTransferCandidate {
     float score = 0.0f;
     int x = 0;
