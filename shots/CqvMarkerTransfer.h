@@ -4,8 +4,9 @@
 // turned and scaled by the similarity of those locators' markers; a match is
 // kept only when searching back from it lands on the new marker again. The
 // best match fixes a 3-D point whose projections pick the matches in the
-// remaining shots. Matches scoring worse than a true match can are refused:
-// a point the other shots do not show is not found.
+// remaining shots. Matches scoring worse than a true match can, no better
+// than look-alikes elsewhere on their band, or peaking beside the band are
+// refused: a point the other shots do not show is not found.
 #pragma once
 
 #include "foundation/CqvDisto1Camera.h"
