@@ -600,8 +600,98 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
     }
     CqvCandidateList found;
     CorrelateCandidates(second, templ, 0, 0, destinationImage, size, size, found);
-    if (static_cast<int>(found.size()) > wanted)
-        found.resize(static_cast<std::size_t>(std::max(wanted, 0)));
+    // A match must stand out from every window of the band beyond its own
+    // peak: on a coarse texture or another scene the band holds look-alikes,
+    // and the best of several similar ones is no more the point than the rest.
+    const std::size_t kept = std::min(found.size(), static_cast<std::size_t>(std::max(wanted, 0)));
+    for (std::size_t i = 0; i < kept; ++i) {
+        CqvTransferCandidate& c = found[i];
+        for (const CqvTransferCandidate& o : found) {
+            if (std::hypot(o.x - c.x, o.y - c.y) <= kUniqueDistance)
+                continue;
+            c.clearPeak = c.score <= kUniqueRatio * o.score;
+            break; // found is ranked: the first beyond is the best beyond
+        }
+    }
+    found.resize(kept);
+    // The template shows the surroundings of its centre pixel, so a true
+    // match's peak lies on that pixel's epipolar line.
+    const CqvVect3<double> centreRay = sourceCamera.GetRayDirection(CqvPoint2d(cx, cy));
+    const CqvVect2<double> lineA = Project(destinationCamera, centre + centreRay * dmin);
+    const CqvVect2<double> lineB = Project(destinationCamera, centre + centreRay * dmax);
+    const double lineLength = std::hypot(lineB.x - lineA.x, lineB.y - lineA.y);
+    const auto offBand = [&](double x, double y) {
+        if (!(lineLength > 1e-9))
+            return std::hypot(x - lineA.x, y - lineA.y);
+        return std::fabs((lineB.x - lineA.x) * (y - lineA.y) - (lineB.y - lineA.y) * (x - lineA.x)) / lineLength;
+    };
+    // Each candidate climbs to the best of its neighbouring windows until
+    // none is better; the windows each round needs are scored together.
+    std::map<std::pair<int, int>, float> scores;
+    for (const CqvTransferCandidate& c : found)
+        scores.emplace(std::make_pair(c.x, c.y), c.score);
+    struct Climb {
+        CqvTransferCandidate* candidate;
+        int x, y;
+    };
+    std::vector<Climb> climbing;
+    for (CqvTransferCandidate& c : found) {
+        if (c.score <= kMatchThreshold && c.clearPeak)
+            climbing.push_back({&c, c.x, c.y});
+        else
+            c.clearPeak = false;
+    }
+    const auto score = [&](int x, int y) {
+        const auto it = scores.find({x, y});
+        return it == scores.end() ? std::numeric_limits<float>::quiet_NaN() : it->second;
+    };
+    for (int step = 0; step <= kPeakSteps && !climbing.empty(); ++step) {
+        CqvWindowSet missing;
+        for (const Climb& c : climbing)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (scores.count({c.x + dx, c.y + dy}) == 0)
+                        missing.emplace(c.x + dx, c.y + dy);
+        CqvCandidateList scored;
+        CorrelateCandidates(missing, templ, 0, 0, destinationImage, size, size, scored);
+        for (const CqvTransferCandidate& w : scored)
+            scores.emplace(std::make_pair(w.x, w.y), w.score);
+        std::vector<Climb> next;
+        for (Climb c : climbing) {
+            float grid[3][3];
+            bool inside = true;
+            int bx = c.x, by = c.y;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const float v = score(c.x + dx, c.y + dy);
+                    inside = inside && !std::isnan(v);
+                    grid[dy + 1][dx + 1] = v;
+                    if (v < score(bx, by))
+                        bx = c.x + dx, by = c.y + dy;
+                }
+            if (!inside) { // the peak's surroundings leave the image
+                c.candidate->clearPeak = false;
+                continue;
+            }
+            if (bx != c.x || by != c.y) {
+                if (step == kPeakSteps)
+                    c.candidate->clearPeak = false;
+                else
+                    next.push_back({c.candidate, bx, by});
+                continue;
+            }
+            // The peak to a fraction of a pixel: a parabola through the
+            // scores across it in each direction.
+            const auto vertex = [](double before, double middle, double after) {
+                const double curve = before - 2.0 * middle + after;
+                return curve > 0.0 ? std::clamp((before - after) / (2.0 * curve), -0.5, 0.5) : 0.0;
+            };
+            const double px = c.x + kTemplateHalf + vertex(grid[1][0], grid[1][1], grid[1][2]);
+            const double py = c.y + kTemplateHalf + vertex(grid[0][1], grid[1][1], grid[2][1]);
+            c.candidate->clearPeak = offBand(px, py) <= kPeakOffBand;
+        }
+        climbing.swap(next);
+    }
     for (CqvTransferCandidate& c : found) {
         c.x += kTemplateHalf;
         c.y += kTemplateHalf;
@@ -632,7 +722,7 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         FindCandidates(currentShot, index, markers, *s0.image, *shot.image, s0.camera, shot.camera, position,
                        list, kCandidates, positions);
         for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kCandidates); ++i)
-            if (list[i].score <= kMatchThreshold) // worse: not the point
+            if (list[i].score <= kMatchThreshold && list[i].clearPeak) // else not the point
                 ranked.push_back({list[i].score, index, list[i]});
     }
     std::stable_sort(ranked.begin(), ranked.end(),
@@ -646,7 +736,7 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
         CqvTransferCandidate confirmed;
         if (!FindBestCandidateNear(position.x, position.y, back, kCandidates, kBackCheckDistance2,
                                    confirmed) ||
-            !(confirmed.score <= kMatchThreshold))
+            !(confirmed.score <= kMatchThreshold) || !confirmed.clearPeak)
             continue;
         out[r.shot] = CqvVect2<int>(r.candidate.x, r.candidate.y);
 
@@ -666,7 +756,7 @@ void CqvMarkerTransfer::MatchInOtherShots(int currentShot, const CqvVect2<double
             const CqvVect2<double> q = Project(dj.camera, point);
             CqvTransferCandidate near;
             if (FindBestCandidateNear(q.x, q.y, list, kCandidates, kBackCheckDistance2, near) &&
-                near.score <= kMatchThreshold)
+                near.score <= kMatchThreshold && near.clearPeak)
                 out[index] = CqvVect2<int>(near.x, near.y);
         }
         return;

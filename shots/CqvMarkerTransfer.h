@@ -4,8 +4,9 @@
 // turned and scaled by the similarity of those locators' markers; a match is
 // kept only when searching back from it lands on the new marker again. The
 // best match fixes a 3-D point whose projections pick the matches in the
-// remaining shots. Matches scoring worse than a true match can are refused:
-// a point the other shots do not show is not found.
+// remaining shots. Matches scoring worse than a true match can, no better
+// than look-alikes elsewhere on their band, or peaking beside the band are
+// refused: a point the other shots do not show is not found.
 #pragma once
 
 #include "foundation/CqvDisto1Camera.h"
@@ -22,11 +23,15 @@ class CqvDatabase;
 class CqvImage;
 
 // A score (lower is better) at a window's top-left corner, or, once moved,
-// at the matched point.
+// at the matched point. clearPeak: the match scores within the threshold,
+// stands out from the rest of its band, and the peak it climbs to, window by
+// neighbouring window, lies on the band (when the band passes beside the
+// point, its best windows are the flanks of a peak off it).
 struct CqvTransferCandidate {
     float score = 0.0f;
     int x = 0;
     int y = 0;
+    bool clearPeak = true;
 };
 using CqvCandidateList = std::vector<CqvTransferCandidate>;
 using CqvWindowSet = std::set<std::pair<int, int>>;
@@ -75,6 +80,17 @@ public:
     // above the first and a third of the second: it leaves room for the
     // perspective between two shots without taking what is not there.
     static constexpr float kMatchThreshold = 0.1f;
+    // How far a match's peak may lie across the band, and how many windows
+    // it may climb to reach it. True matches' peaks lie within a pixel of
+    // it (the perspective between the shots, the calibration's residuals).
+    static constexpr double kPeakOffBand = 1.5;
+    static constexpr int kPeakSteps = 4;
+    // A match scores at most this share of the best window farther than
+    // kUniqueDistance pixels (beyond the flanks of its own peak). True
+    // matches score a fifth of the rest of their band or less, look-alikes
+    // on coarse textures a half to nine tenths of each other.
+    static constexpr float kUniqueRatio = 0.5f;
+    static constexpr double kUniqueDistance = kTemplateHalf;
 
     explicit CqvMarkerTransfer(CqvDatabase* database) : m_database(database) {}
 

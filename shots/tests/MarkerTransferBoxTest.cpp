@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <random>
 #include <vector>
@@ -354,23 +355,29 @@ TEST_F(MarkerTransferBox, FailedBackCheckMovesOnToTheNextMatch) {
 
 // Pairs of shots, the new marker at random points of the face; the
 // destination shows the point, shows another box (the point is absent), or is
-// calibrated 3 px across its epipolar band (the point lies off the band). The
-// texture is finer than that offset (2.7 px a texel), so that a patch 3 px off
-// is mostly another patch. Present, a match is right within 2.5 px (integer
-// positions on a band sampled by whole pixels); absent or off the band, every
-// match is wrong. The refusal threshold trades a few true matches, whose
-// correlation the perspective between the shots lowers, for the wrong ones:
-// about 1 % refused for under 1 % answered off the band, none absent.
+// calibrated 3 px across its epipolar band (the point lies off the band).
+// Present, a match is right within 2.5 px (integer positions on a band sampled
+// by whole pixels; 3 px on the coarse texture's broader peaks); absent or off
+// the band, every match is wrong. On the fine texture (2.7 px a texel) a patch
+// 3 px off is mostly another patch and its score alone mostly refuses it; on
+// the coarse one (5.5 px a texel) it scores like a true match and only its
+// peak, off the band, tells it apart, while another box's band holds
+// look-alikes that only their number gives away. The refusals cost a few true
+// matches, whose correlation the perspective between the shots lowers: under
+// 1 % refused.
 TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
-    const auto render = [this](unsigned seed) {
-        const TexturedBox box(seed, 64);
+    const auto render = [this](unsigned seed, int texels) {
+        const TexturedBox box(seed, texels);
         std::vector<ColorImage> out;
         for (const CqvDisto1Camera& camera : cameras)
             out.push_back(box.Render(camera));
         return out;
     };
-    static const std::vector<ColorImage> fine = render(37);
-    static const std::vector<ColorImage> other = render(91);
+    constexpr int kFine = 64, kCoarse = 32;
+    static const std::map<int, std::vector<ColorImage>> shown = {{kFine, render(37, kFine)},
+                                                                 {kCoarse, render(37, kCoarse)}};
+    static const std::map<int, std::vector<ColorImage>> other = {{kFine, render(91, kFine)},
+                                                                 {kCoarse, render(91, kCoarse)}};
     // References spread in depth: bands long enough to hold other patches.
     CqvMarkerTransfer::ReferencePositions spread = positions;
     const V3 c0 = cameras[0].GetCenter();
@@ -381,24 +388,31 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
     enum Condition { kPresent, kAbsent, kOffBand };
     struct Case {
         const char* what;
+        int texels;
         Condition condition;
+        double tolerance;   // pixels from the truth a right match may lie
         double maxRefused;  // share of the trials without an answer
         double maxAnswered; // share with a wrong answer
     } cases[] = {
-        {"present", kPresent, 0.03, 0.0},
-        {"absent", kAbsent, 1.0, 0.0},
-        {"off the band", kOffBand, 1.0, 0.02},
+        {"fine, present", kFine, kPresent, 2.5, 0.02, 0.0},
+        {"fine, absent", kFine, kAbsent, 2.5, 1.0, 0.0},
+        {"fine, off the band", kFine, kOffBand, 2.5, 1.0, 0.0},
+        {"coarse, present", kCoarse, kPresent, 3.0, 0.02, 0.0},
+        {"coarse, absent", kCoarse, kAbsent, 3.0, 1.0, 0.0},
+        {"coarse, off the band", kCoarse, kOffBand, 3.0, 1.0, 0.0},
     };
-    constexpr int kTrials = 100;
+    constexpr int kTrials = 400;
     std::mt19937 random(29);
     std::uniform_real_distribution<double> along(-0.38, 0.38);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::vector<ColorImage>& source = shown.at(c.texels);
+        const std::vector<ColorImage>& destinations = c.condition == kAbsent ? other.at(c.texels) : source;
         int answered = 0, wrong = 0;
         for (int trial = 0; trial < kTrials; ++trial) {
             const V3 truth(along(random), along(random), -0.5);
             const std::size_t k = 1 + static_cast<std::size_t>(trial % 4);
-            CqvTransferShot destination{c.condition == kAbsent ? &other[k] : &fine[k], cameras[k]};
+            CqvTransferShot destination{&destinations[k], cameras[k]};
             if (c.condition == kOffBand) {
                 const V2 a = ProjectPoint(cameras[k], c0 + (truth - c0) * 0.9);
                 const V2 b = ProjectPoint(cameras[k], c0 + (truth - c0) * 1.1);
@@ -407,7 +421,7 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
                     LookAtOrigin(centres[k], V2(-(b.y - a.y) * 3.0 / length, (b.x - a.x) * 3.0 / length));
             }
             CqvMarkerTransfer::ShotMap shots;
-            shots[0] = CqvTransferShot{&fine[0], cameras[0]};
+            shots[0] = CqvTransferShot{&source[0], cameras[0]};
             shots[static_cast<int>(k)] = destination;
             CqvMarkerTransfer transfer(nullptr);
             CqvMarkerTransfer::MatchMap out;
@@ -417,7 +431,7 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
             ++answered;
             const V2 q = ProjectPoint(cameras[k], truth);
             const CqvVect2<int> at = out.begin()->second;
-            wrong += c.condition != kPresent || std::hypot(at.x - q.x, at.y - q.y) > 2.5;
+            wrong += c.condition != kPresent || std::hypot(at.x - q.x, at.y - q.y) > c.tolerance;
         }
         const double refused = 1.0 - double(answered) / kTrials;
         RecordProperty(std::string(c.what) + " answered", answered);
@@ -426,6 +440,8 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
         EXPECT_LE(refused, c.maxRefused) << answered << " of " << kTrials << " answered";
     }
 
+    const std::vector<ColorImage>& fine = shown.at(kFine);
+    const std::vector<ColorImage>& fineOther = other.at(kFine);
     // A third shot without the point, picked by the projection of the point
     // that the first two fix: with the references on the face its band is a
     // few pixels long, so candidates lie at that projection whatever they show.
@@ -435,7 +451,7 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
         CqvMarkerTransfer::ShotMap shots;
         shots[0] = CqvTransferShot{&fine[0], cameras[0]};
         shots[1] = CqvTransferShot{&fine[1], cameras[1]};
-        shots[2] = CqvTransferShot{&other[2], cameras[2]};
+        shots[2] = CqvTransferShot{&fineOther[2], cameras[2]};
         CqvMarkerTransfer transfer(nullptr);
         CqvMarkerTransfer::MatchMap out;
         transfer.MatchInOtherShots(0, ProjectPoint(cameras[0], truth), shots, out, markers, positions);
