@@ -237,36 +237,108 @@ void CsgMeshEditRecord::Take(CsgMesh& mesh, const Seeds& seeds) {
     }
 }
 
-// A half-edge is found through its edge: the edge's own or its twin. Only
-// what a save keeps is used (list order, an edge's direction), so that an
-// equal copy of the mesh gives the same places.
+// Only what a save keeps is used (list order, face loops from their first
+// corner, an edge's direction), so that an equal copy of the mesh gives the
+// same places. Faces carry the places because an edit leaves holes in the
+// edge list far more than in the face list, and closing them costs.
 bool CsgMeshEditRecord::PlaceOf(const CqvHalfEdge* h, Place& place) {
+    CqvTopoMesh& topo = m_mesh->GetTopoMesh();
+    auto corner = [&](const CqvHalfEdge* g) {
+        CqvFace* f = g != nullptr ? g->face : nullptr;
+        const int slot = f != nullptr ? Slot(topo, f) : -1;
+        if (slot < 0)
+            return false;
+        int index = 0;
+        for (const CqvHalfEdge* c = f->halfEdge; c != nullptr && index < (1 << 20);
+             c = c->previous, ++index) {
+            if (c == g) {
+                place.slot = slot;
+                place.corner = index;
+                return true;
+            }
+            if (c->previous == f->halfEdge)
+                break;
+        }
+        return false;
+    };
+    if (corner(h)) {
+        place.via = Via::kCorner;
+        return true;
+    }
+    if (corner(h->twin)) {
+        place.via = Via::kTwinOfCorner;
+        return true;
+    }
     const CqvEdge* e = h->edge;
     if (e == nullptr || e->halfEdge == nullptr || (e->halfEdge != h && e->halfEdge->twin != h))
         return false;
-    place.slot = Slot(m_mesh->GetTopoMesh(), const_cast<CqvEdge*>(e));
-    place.side = e->halfEdge == h ? 0 : 1;
+    topo.Edges();
+    place.via = Via::kEdgeSide;
+    place.slot = Slot(topo, const_cast<CqvEdge*>(e));
+    place.corner = e->halfEdge == h ? 0 : 1;
     return place.slot >= 0;
+}
+
+CqvHalfEdge* CsgMeshEditRecord::HalfEdgeAt(const Place& place) {
+    CqvTopoMesh& topo = m_mesh->GetTopoMesh();
+    const auto slot = static_cast<std::uint32_t>(place.slot);
+    CqvHalfEdge* h = nullptr;
+    switch (place.via) {
+    case Via::kCorner:
+    case Via::kTwinOfCorner: {
+        CqvFace* f = topo.GetFace(slot);
+        h = f != nullptr ? f->halfEdge : nullptr;
+        for (int i = 0; i < place.corner && h != nullptr; ++i)
+            h = h->previous;
+        if (h != nullptr && place.via == Via::kTwinOfCorner)
+            h = h->twin;
+        break;
+    }
+    case Via::kEdgeSide: {
+        CqvEdge* e = topo.GetEdge(slot);
+        h = e != nullptr ? e->halfEdge : nullptr;
+        if (h != nullptr && place.corner == 1)
+            h = h->twin;
+        break;
+    }
+    case Via::kListSlot:
+        break;
+    }
+    return h;
 }
 
 void CsgMeshEditRecord::Locate(const void* pointer, Kind kind) {
     if (pointer == nullptr || m_keptSet.count(pointer) != 0 || m_places.count(pointer) != 0)
         return;
     CqvTopoMesh& topo = m_mesh->GetTopoMesh();
-    Place place{kind, -1};
+    Place place{kind, Via::kListSlot, -1};
     switch (kind) {
-    case CqvEntityJournal::kVertex:
-        place.slot = Slot(topo, static_cast<CqvVertex*>(const_cast<void*>(pointer)));
+    case CqvEntityJournal::kVertex: {
+        auto* v = static_cast<CqvVertex*>(const_cast<void*>(pointer));
+        for (int i = 0; i < v->halfEdges.GetCount(); ++i)
+            if (PlaceOf(v->halfEdges[i], place))
+                break;
+        if (place.slot < 0) {
+            topo.Vertices();
+            place.via = Via::kListSlot;
+            place.slot = Slot(topo, v);
+        }
         break;
-    case CqvEntityJournal::kEdge:
-        place.slot = Slot(topo, static_cast<CqvEdge*>(const_cast<void*>(pointer)));
+    }
+    case CqvEntityJournal::kEdge: {
+        auto* e = static_cast<CqvEdge*>(const_cast<void*>(pointer));
+        if (e->halfEdge == nullptr || !PlaceOf(e->halfEdge, place)) {
+            topo.Edges();
+            place.via = Via::kListSlot;
+            place.slot = Slot(topo, e);
+        }
         break;
+    }
     case CqvEntityJournal::kFace:
         place.slot = Slot(topo, static_cast<CqvFace*>(const_cast<void*>(pointer)));
         break;
     case CqvEntityJournal::kHalfEdge:
-        if (!PlaceOf(static_cast<const CqvHalfEdge*>(pointer), place))
-            return;
+        PlaceOf(static_cast<const CqvHalfEdge*>(pointer), place);
         break;
     case CqvEntityJournal::kKinds:
         break;
@@ -283,9 +355,7 @@ void CsgMeshEditRecord::End() {
         return;
     m_journal->Close();
     CqvTopoMesh& topo = m_mesh->GetTopoMesh();
-    // Slots are read with the lists' holes closed.
-    topo.Vertices();
-    topo.Edges();
+    // Face slots are read with the list's holes closed.
     topo.Faces();
 
     std::unordered_set<const void*> recorded;
@@ -365,7 +435,9 @@ void CsgMeshEditRecord::End() {
             return;
         for (const auto& [channel, uv] : h->uvs)
             if (uv != nullptr && records.count(uv) != 0 && m_places.count(uv) == 0) {
-                Place place{CqvEntityJournal::kKinds, at->second.slot, at->second.side, channel, h};
+                Place place = at->second;
+                place.kind = CqvEntityJournal::kKinds;
+                place.channel = channel;
                 m_places.emplace(uv, place);
             }
     };
@@ -397,23 +469,17 @@ void* CsgMeshEditRecord::Find(CsgMesh& mesh, const void* pointer,
     CqvTopoMesh& topo = mesh.GetTopoMesh();
     const Place& place = at->second;
     const auto slot = static_cast<std::uint32_t>(place.slot);
+    CqvHalfEdge* h = HalfEdgeAt(place);
     void* now = nullptr;
-    CqvHalfEdge* h = nullptr;
-    if (place.kind == CqvEntityJournal::kHalfEdge || place.kind == CqvEntityJournal::kKinds) {
-        CqvEdge* e = topo.GetEdge(slot);
-        h = e != nullptr ? e->halfEdge : nullptr;
-        if (h != nullptr && place.side == 1)
-            h = h->twin;
-    }
     switch (place.kind) {
     case CqvEntityJournal::kVertex:
-        now = topo.GetVertex(slot);
+        now = place.via == Via::kListSlot ? topo.GetVertex(slot) : h != nullptr ? h->origin : nullptr;
+        break;
+    case CqvEntityJournal::kEdge:
+        now = place.via == Via::kListSlot ? topo.GetEdge(slot) : h != nullptr ? h->edge : nullptr;
         break;
     case CqvEntityJournal::kFace:
         now = topo.GetFace(slot);
-        break;
-    case CqvEntityJournal::kEdge:
-        now = topo.GetEdge(slot);
         break;
     case CqvEntityJournal::kHalfEdge:
         now = h;

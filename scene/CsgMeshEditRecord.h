@@ -98,18 +98,23 @@ public:
         double u, v, w;
         std::int32_t stamp;
     };
-    // Where an entity is in the mesh after the edit.
+    // Where an entity is in the mesh after the edit: a half-edge as a corner
+    // of a face (or that corner's twin), or by its edge; a vertex, an edge or
+    // a record through such a half-edge; a face, or an entity without one,
+    // by its list slot.
+    enum class Via { kCorner, kTwinOfCorner, kEdgeSide, kListSlot };
     struct Place {
-        CqvEntityJournal::Kind kind;
-        std::int32_t slot;            // list slot; of its edge for a half-edge
-        std::int32_t side = 0;        // half-edge: 0 the edge's own, 1 its twin
-        std::int32_t channel = -1;    // record: channel of its holder
-        const void* holder = nullptr; // record: a half-edge holding it
+        CqvEntityJournal::Kind kind; // kKinds: a texture record
+        Via via;
+        std::int32_t slot;         // face slot, or list slot
+        std::int32_t corner = 0;   // corner of the face, or the edge's side
+        std::int32_t channel = -1; // record: channel of the half-edge holding it
     };
 
 private:
     void Take(CsgMesh& mesh, const Seeds& seeds);
     bool PlaceOf(const CqvHalfEdge* h, Place& place);
+    CqvHalfEdge* HalfEdgeAt(const Place& place);
     void Locate(const void* pointer, CqvEntityJournal::Kind kind);
     void* Find(CsgMesh& mesh, const void* pointer, std::unordered_map<const void*, void*>& found);
 
