@@ -4,6 +4,7 @@
 #include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 
 namespace {
@@ -46,6 +47,9 @@ void CqvEntityJournal::Release(Kind kind, void* pointer) {
         break;
     case kHalfEdge:
         CqvEntityPool<CqvHalfEdge>::Instance().Release(pointer);
+        break;
+    case kUV:
+        CqvEntityPool<CqvUV>::Instance().Release(pointer);
         break;
     case kKinds:
         break;

@@ -8,7 +8,7 @@
 
 class CqvEntityJournal {
 public:
-    enum Kind { kVertex, kEdge, kFace, kHalfEdge, kKinds };
+    enum Kind { kVertex, kEdge, kFace, kHalfEdge, kUV, kKinds };
 
     // Opens on the calling thread; journals do not nest (the outer one wins).
     CqvEntityJournal();

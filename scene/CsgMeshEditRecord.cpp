@@ -340,6 +340,7 @@ void CsgMeshEditRecord::Locate(const void* pointer, Kind kind) {
     case CqvEntityJournal::kHalfEdge:
         PlaceOf(static_cast<const CqvHalfEdge*>(pointer), place);
         break;
+    case CqvEntityJournal::kUV:
     case CqvEntityJournal::kKinds:
         break;
     }
@@ -366,6 +367,8 @@ void CsgMeshEditRecord::End() {
     for (const VertexState& s : m_vertices)
         recorded.insert(s.self);
     for (const HalfEdgeState& s : m_halfEdges)
+        recorded.insert(s.self);
+    for (const UVState& s : m_uvs)
         recorded.insert(s.self);
 
     std::unordered_set<const void*> created[CqvEntityJournal::kKinds];
@@ -436,7 +439,7 @@ void CsgMeshEditRecord::End() {
         for (const auto& [channel, uv] : h->uvs)
             if (uv != nullptr && records.count(uv) != 0 && m_places.count(uv) == 0) {
                 Place place = at->second;
-                place.kind = CqvEntityJournal::kKinds;
+                place.kind = CqvEntityJournal::kUV;
                 place.channel = channel;
                 m_places.emplace(uv, place);
             }
@@ -484,8 +487,10 @@ void* CsgMeshEditRecord::Find(CsgMesh& mesh, const void* pointer,
     case CqvEntityJournal::kHalfEdge:
         now = h;
         break;
-    case CqvEntityJournal::kKinds:
+    case CqvEntityJournal::kUV:
         now = h != nullptr ? h->FindUV(place.channel) : nullptr;
+        break;
+    case CqvEntityJournal::kKinds:
         break;
     }
     found.emplace(pointer, now);
@@ -610,6 +615,9 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         ::new (p) CqvFace();
     for (void* p : m_kept[CqvEntityJournal::kHalfEdge])
         ::new (p) CqvHalfEdge(nullptr, nullptr);
+    // A deleted record has left the mesh's ownership; it comes back to it.
+    for (void* p : m_kept[CqvEntityJournal::kUV])
+        topo.AdoptUV(::new (p) CqvUV());
     for (void* p : m_kept[CqvEntityJournal::kEdge]) {
         auto* e = ::new (p) CqvEdge(nullptr, nullptr);
         delete e->halfEdge->twin;

@@ -104,7 +104,7 @@ public:
     // by its list slot.
     enum class Via { kCorner, kTwinOfCorner, kEdgeSide, kListSlot };
     struct Place {
-        CqvEntityJournal::Kind kind; // kKinds: a texture record
+        CqvEntityJournal::Kind kind;
         Via via;
         std::int32_t slot;         // face slot, or list slot
         std::int32_t corner = 0;   // corner of the face, or the edge's side

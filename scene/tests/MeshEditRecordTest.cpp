@@ -34,7 +34,7 @@ struct GridDocument {
 struct Edit {
     const char* name;
     // Selects the input on a 12 x 12 grid, then makes the action.
-    std::function<CsgMeshEditionAction*(CsgMesh&)> make;
+    std::function<CqvAction*(CsgMesh&)> make;
 };
 
 int At(int i, int j) {
@@ -110,16 +110,18 @@ TEST(MeshEditRecord, EditsUndoToTheSameEntitiesAndRecordOnlyTheirSurroundings) {
         SCOPED_TRACE(edit.name);
         GridDocument d(12);
         CsgMesh& m = *d.mesh;
-        CsgMeshEditionAction* action = edit.make(m);
+        CqvAction* action = edit.make(m);
         const std::string before = meshact::State(m);
         const Entities entitiesBefore(m);
         d.Perform(action);
         const std::string after = meshact::State(m);
         ASSERT_NE(after, before);
         ASSERT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
-        ASSERT_NE(action->GetRecord(), nullptr);
-        EXPECT_TRUE(action->GetRecord()->IsComplete());
-        EXPECT_LT(action->GetRecord()->GetFaceCount(), 60);
+        if (auto* meshEdit = dynamic_cast<CsgMeshEditionAction*>(action)) {
+            ASSERT_NE(meshEdit->GetRecord(), nullptr);
+            EXPECT_TRUE(meshEdit->GetRecord()->IsComplete());
+            EXPECT_LT(meshEdit->GetRecord()->GetFaceCount(), 60);
+        }
 
         d.doc.Actions().Undo(1, false);
         EXPECT_EQ(meshact::State(m), before);
@@ -139,7 +141,7 @@ TEST(MeshEditRecord, UndoesAfterALaterUndoRebuiltTheMesh) {
         SCOPED_TRACE(edit.name);
         GridDocument d(12);
         CsgMesh& m = *d.mesh;
-        CsgMeshEditionAction* action = edit.make(m);
+        CqvAction* action = edit.make(m);
         const std::string before = meshact::State(m);
         d.Perform(action);
         const std::string after = meshact::State(m);
