@@ -92,9 +92,8 @@ private:
     // --- The document at the start: a group of two meshes, a root mesh, a
     // primitive, a material, two locators with markers in two shots.
     void Populate() {
-        // Not calibrated: the locator kernel's retriangulation writes the
-        // document point of a locator outside any undo step.
-        m_shots = {doc.AddShot(Vect(0, 0, -10), false), doc.AddShot(Vect(3, 0, -10), false)};
+        // Calibrated: marker edits retriangulate their locators.
+        m_shots = {doc.AddShot(Vect(0, 0, -10), true), doc.AddShot(Vect(3, 0, -10), true)};
         auto* group = new CsgGroup;
         group->GetTransformParams().SetTranslation(Vect(1, 0.5, 0));
         CsgMesh* a = meshact::MakeMesh(meshact::Shape::Cube);
