@@ -627,11 +627,12 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     for (auto& kept : m_kept)
         kept.clear();
 
-    // Texture records: a record no half-edge holds any more is made anew.
+    // Texture records: a record no half-edge holds any more is made anew,
+    // shared as before. The old one may be gone: a later undo that rebuilt
+    // the mesh drops records nothing holds, and the new ones can take the
+    // same addresses.
     for (const UVState& s : m_uvs) {
         auto* uv = static_cast<CqvUV*>(Find(mesh, s.self, found));
-        if (uv == nullptr && same)
-            uv = s.self;
         if (uv == nullptr) {
             uv = new CqvUV;
             topo.AdoptUV(uv);
@@ -640,10 +641,7 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         uv->Set(s.u, s.v, s.w);
         uv->stamp = s.stamp;
     }
-    auto record = [&](CqvUV* p) -> CqvUV* {
-        auto* now = static_cast<CqvUV*>(Find(mesh, p, found));
-        return now != nullptr || !same ? now : p;
-    };
+    auto record = [&](CqvUV* p) { return static_cast<CqvUV*>(Find(mesh, p, found)); };
 
     for (const VertexState& s : m_vertices) {
         CqvVertex* v = vertex(s.self);
@@ -689,13 +687,9 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         h->edge = edge(s.edge);
         h->origin = vertex(s.origin);
         h->channel = s.channel;
-        if (same) {
-            h->uvs = s.uvs;
-        } else {
-            h->uvs.clear();
-            for (const auto& [channel, uv] : s.uvs)
-                h->SetUV(channel, record(uv));
-        }
+        h->uvs.clear();
+        for (const auto& [channel, uv] : s.uvs)
+            h->SetUV(channel, record(uv));
     }
 
     RestoreList(topo, topo.Vertices(), m_counts[0], m_vertices, vertex);
