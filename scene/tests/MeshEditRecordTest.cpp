@@ -55,8 +55,9 @@ const std::vector<Edit>& Edits() {
          }},
         {"bevel",
          [](CsgMesh& m) {
-             m.SetEdgeSelected(m.IndexOfEdge(FindEdgeBetween(m.GetVertex(VertexAt(6, 6)), m.GetVertex(VertexAt(7, 6)))),
-                               true);
+             m.SetEdgeSelected(
+                 m.IndexOfEdge(FindEdgeBetween(m.GetVertex(VertexAt(6, 6)), m.GetVertex(VertexAt(7, 6)))),
+                 true);
              // The bevel clears the selection everywhere: a far one must come back.
              m.SetFaceSelected(At(0, 11), true);
              return new CsgBevelAction(&m, 0.2, 2);
@@ -102,19 +103,29 @@ struct Entities {
     std::vector<const void*> vertices, edges, faces;
 };
 
+// An edit performed on a fresh grid, with the states before and after.
+struct Performed {
+    explicit Performed(const Edit& edit)
+        : d(12), m(*d.mesh), action(edit.make(m)), before(meshact::State(m)), entitiesBefore(m) {
+        d.Perform(action);
+        after = meshact::State(m);
+    }
+    GridDocument d;
+    CsgMesh& m;
+    CqvAction* action;
+    std::string before;
+    Entities entitiesBefore;
+    std::string after;
+};
+
 // Undo gives back the mesh as it was, down to the entities themselves (a
 // deleted face comes back in its own memory), redo the edit's result; the
 // record holds the faces around the edit, not the mesh.
 TEST(MeshEditRecord, EditsUndoToTheSameEntitiesAndRecordOnlyTheirSurroundings) {
     for (const Edit& edit : Edits()) {
         SCOPED_TRACE(edit.name);
-        GridDocument d(12);
-        CsgMesh& m = *d.mesh;
-        CqvAction* action = edit.make(m);
-        const std::string before = meshact::State(m);
-        const Entities entitiesBefore(m);
-        d.Perform(action);
-        const std::string after = meshact::State(m);
+        Performed run(edit);
+        auto& [d, m, action, before, entitiesBefore, after] = run;
         ASSERT_NE(after, before);
         ASSERT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
         if (auto* meshEdit = dynamic_cast<CsgMeshEditionAction*>(action)) {
@@ -139,12 +150,8 @@ TEST(MeshEditRecord, EditsUndoToTheSameEntitiesAndRecordOnlyTheirSurroundings) {
 TEST(MeshEditRecord, UndoesAfterALaterUndoRebuiltTheMesh) {
     for (const Edit& edit : Edits()) {
         SCOPED_TRACE(edit.name);
-        GridDocument d(12);
-        CsgMesh& m = *d.mesh;
-        CqvAction* action = edit.make(m);
-        const std::string before = meshact::State(m);
-        d.Perform(action);
-        const std::string after = meshact::State(m);
+        Performed run(edit);
+        auto& [d, m, action, before, entitiesBefore, after] = run;
         const Entities entitiesAfter(m);
         d.Perform(new CsgMeshEditionAction(&m));
         m.DeleteFaceAt(0);
