@@ -510,7 +510,8 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     std::unordered_map<const void*, void*> found;
     bool same = true;
     for (const auto& [p, place] : m_places)
-        same = same && Find(mesh, p, found) == p;
+        if (Find(mesh, p, found) != p)
+            same = false;
     bool lost = false;
     auto look = [&](const void* p) -> void* {
         if (p == nullptr)
