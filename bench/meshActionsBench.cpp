@@ -1,7 +1,10 @@
 // The undoable mesh edits and drags on a 1000 x 1000 quad grid (one million
 // faces, one texture record per vertex), each performed (construction and
 // Do, through the action manager) beside its Undo and its Redo, in one run.
-// The target: Undo and Redo each within 1.5 times the performing.
+// The target: Undo and Redo each within 1.5 times the performing, and the
+// performing within 1.5 times the same edit made bare, without its undo
+// record (BM_Extrude100FacesBare: the edit itself, then apart the closing of
+// the holes it leaves in the mesh's lists, which the next reader pays).
 //
 // Every iteration performs, undoes, redoes, then undoes again and forgets
 // the history untimed, so the grid is the same for the next one. The
@@ -24,6 +27,7 @@
 #include "scene/CsgKernel.h"
 #include "scene/CsgManipTransformLink.h"
 #include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditNotices.h"
 #include "scene/CsgScene.h"
 #include "scene/CsgTransformTarget.h"
 
@@ -82,6 +86,37 @@ void BM_Extrude100Faces(benchmark::State& state) {
     Run(
         state, [](Document& d) { SelectBlock(*d.mesh, 495, 495, 10, 10); },
         [](Document& d) { d.kernel.Extrude(d.mesh, 0.5); });
+}
+
+// The same extrusion as the action's Do makes it, without the action, on a
+// new block each time, elsewhere than the other benchmarks' blocks.
+void BM_Extrude100FacesBare(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Document& d = Doc();
+    double bare = 0, closing = 0;
+    int block = 0;
+    for (auto _ : state) {
+        SelectBlock(*d.mesh, 105 + 20 * block++, 105, 10, 10);
+        const Clock::time_point t0 = Clock::now();
+        CqvCollection<CqvFace*> faces;
+        d.mesh->GetSelectedFaces(faces);
+        d.mesh->ExtrudeFaces(faces, 0.5);
+        d.mesh->SetUnedited(false);
+        CsgMeshEditNotices::SendEdit(&d.kernel);
+        const Clock::time_point t1 = Clock::now();
+        CqvTopoMesh& topo = d.mesh->GetTopoMesh();
+        topo.Vertices();
+        topo.Edges();
+        topo.Faces();
+        const Clock::time_point t2 = Clock::now();
+        d.mesh->ClearSelection();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        bare += std::chrono::duration<double>(t1 - t0).count();
+        closing += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = 1e3 * bare / n;
+    state.counters["closing_ms"] = 1e3 * closing / n;
 }
 
 void BM_Triangulate100Faces(benchmark::State& state) {
@@ -189,6 +224,7 @@ void BM_DragEveryTextureRecord(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Extrude100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Extrude100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Triangulate100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TriangulateWholeMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Subdivide1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

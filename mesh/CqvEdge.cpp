@@ -1,5 +1,6 @@
 #include "mesh/CqvEdge.h"
 
+#include "mesh/CqvEntityJournal.h"
 #include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
@@ -35,10 +36,17 @@ CqvEdge::~CqvEdge() {
 }
 
 void* CqvEdge::operator new(std::size_t) {
-    return CqvEntityPool<CqvEdge>::Instance().Allocate();
+    void* pointer = CqvEntityPool<CqvEdge>::Instance().Allocate();
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current())
+        journal->NoteCreated(CqvEntityJournal::kEdge, pointer);
+    return pointer;
 }
 
 void CqvEdge::operator delete(void* pointer) {
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current(); journal && pointer) {
+        journal->NoteDeleted(CqvEntityJournal::kEdge, pointer);
+        return;
+    }
     CqvEntityPool<CqvEdge>::Instance().Release(pointer);
 }
 

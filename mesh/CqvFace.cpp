@@ -2,6 +2,7 @@
 
 #include "foundation/CqvTesselator2.h"
 #include "mesh/CqvEdge.h"
+#include "mesh/CqvEntityJournal.h"
 #include "mesh/CqvEntityPool.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
@@ -79,10 +80,17 @@ CqvFace::~CqvFace() {
 }
 
 void* CqvFace::operator new(std::size_t) {
-    return CqvEntityPool<CqvFace>::Instance().Allocate();
+    void* pointer = CqvEntityPool<CqvFace>::Instance().Allocate();
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current())
+        journal->NoteCreated(CqvEntityJournal::kFace, pointer);
+    return pointer;
 }
 
 void CqvFace::operator delete(void* pointer) {
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current(); journal && pointer) {
+        journal->NoteDeleted(CqvEntityJournal::kFace, pointer);
+        return;
+    }
     CqvEntityPool<CqvFace>::Instance().Release(pointer);
 }
 

@@ -1,5 +1,6 @@
 #include "mesh/CqvHalfEdge.h"
 
+#include "mesh/CqvEntityJournal.h"
 #include "mesh/CqvEntityPool.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
@@ -21,10 +22,17 @@ CqvHalfEdge::~CqvHalfEdge() {
 }
 
 void* CqvHalfEdge::operator new(std::size_t) {
-    return CqvEntityPool<CqvHalfEdge>::Instance().Allocate();
+    void* pointer = CqvEntityPool<CqvHalfEdge>::Instance().Allocate();
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current())
+        journal->NoteCreated(CqvEntityJournal::kHalfEdge, pointer);
+    return pointer;
 }
 
 void CqvHalfEdge::operator delete(void* pointer) {
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current(); journal && pointer) {
+        journal->NoteDeleted(CqvEntityJournal::kHalfEdge, pointer);
+        return;
+    }
     CqvEntityPool<CqvHalfEdge>::Instance().Release(pointer);
 }
 

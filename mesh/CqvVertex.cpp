@@ -1,6 +1,7 @@
 #include "mesh/CqvVertex.h"
 
 #include "mesh/CqvEdge.h"
+#include "mesh/CqvEntityJournal.h"
 #include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
@@ -16,10 +17,17 @@ CqvVertex::CqvVertex(double x0, double y0, double z0) : x(x0), y(y0), z(z0) {
 CqvVertex::~CqvVertex() = default;
 
 void* CqvVertex::operator new(std::size_t) {
-    return CqvEntityPool<CqvVertex>::Instance().Allocate();
+    void* pointer = CqvEntityPool<CqvVertex>::Instance().Allocate();
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current())
+        journal->NoteCreated(CqvEntityJournal::kVertex, pointer);
+    return pointer;
 }
 
 void CqvVertex::operator delete(void* pointer) {
+    if (CqvEntityJournal* journal = CqvEntityJournal::Current(); journal && pointer) {
+        journal->NoteDeleted(CqvEntityJournal::kVertex, pointer);
+        return;
+    }
     CqvEntityPool<CqvVertex>::Instance().Release(pointer);
 }
 

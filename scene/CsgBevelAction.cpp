@@ -13,9 +13,12 @@ void CsgBevelAction::Do() {
         return;
     CqvCollection<CqvEdge*> edges;
     mesh->GetSelectedEdges(edges);
+    // The bevel clears the selection everywhere.
+    BeginEdit({nullptr, &edges, nullptr, true});
     if (edges.GetCount() > 0)
         mesh->BevelEdges(edges, m_size, m_segments);
     mesh->SetUnedited(false);
+    EndEdit();
     CsgMeshEditNotices::SendEdit(GetKernel());
 }
 

@@ -8,7 +8,7 @@ class CsgBevelAction : public CsgMeshEditionAction {
 public:
     // Size is the fraction of the room beside each edge, segments at least 1.
     CsgBevelAction(CsgMesh* mesh, double size, int segments)
-        : CsgMeshEditionAction(mesh), m_size(size), m_segments(segments) {}
+        : CsgMeshEditionAction(mesh, RecordEdits{}), m_size(size), m_segments(segments) {}
 
     CqvString Label() const override;
     void Do() override;

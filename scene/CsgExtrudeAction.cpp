@@ -13,9 +13,11 @@ void CsgExtrudeAction::Do() {
         return;
     CqvCollection<CqvFace*> faces;
     mesh->GetSelectedFaces(faces);
+    BeginEdit({&faces});
     if (faces.GetCount() > 0)
         mesh->ExtrudeFaces(faces, m_distance);
     mesh->SetUnedited(false);
+    EndEdit();
     CsgMeshEditNotices::SendEdit(GetKernel());
 }
 

@@ -6,7 +6,8 @@
 
 class CsgExtrudeAction : public CsgMeshEditionAction {
 public:
-    CsgExtrudeAction(CsgMesh* mesh, double distance) : CsgMeshEditionAction(mesh), m_distance(distance) {}
+    CsgExtrudeAction(CsgMesh* mesh, double distance)
+        : CsgMeshEditionAction(mesh, RecordEdits{}), m_distance(distance) {}
 
     CqvString Label() const override;
     void Do() override;

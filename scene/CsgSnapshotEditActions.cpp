@@ -5,7 +5,7 @@
 
 CsgCutFacesAction::CsgCutFacesAction(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces,
                                      const CqvCollection<CqvVect3<double>>& outline)
-    : CsgMeshEditionAction(mesh), m_outline(outline) {
+    : CsgMeshEditionAction(mesh, RecordEdits{}), m_outline(outline) {
     if (mesh != nullptr)
         for (int i = 0; i < faces.GetCount(); ++i)
             m_faces.Add(mesh->IndexOfFace(faces[i]));
@@ -22,8 +22,10 @@ void CsgCutFacesAction::Do() {
     CqvCollection<CqvFace*> faces;
     for (int i = 0; i < m_faces.GetCount(); ++i)
         faces.Add(mesh->GetFace(m_faces[i]));
+    BeginEdit({&faces});
     mesh->CutFaces(faces, m_outline);
     mesh->SetUnedited(false);
+    EndEdit();
     CsgMeshEditNotices::SendEdit(GetKernel());
 }
 
@@ -47,8 +49,10 @@ void CsgMergeFacesAction::Do() {
         return;
     CqvCollection<CqvFace*> faces;
     mesh->GetSelectedFaces(faces);
+    BeginEdit({&faces});
     mesh->MergeFaces(faces);
     mesh->SetUnedited(false);
+    EndEdit();
     CsgMeshEditNotices::SendEdit(GetKernel());
 }
 
@@ -73,9 +77,11 @@ void CsgGlueVerticesAction::Do() {
     mesh->GetSelectedVertices(vertices);
     if (vertices.GetCount() != 2)
         return;
+    BeginEdit({nullptr, nullptr, &vertices});
     mesh->GlueVertices(vertices[0], vertices[1]);
     mesh->SetGeometryChanged();
     mesh->SetUnedited(false);
+    EndEdit();
     CsgMeshEditNotices::SendEdit(GetKernel());
 }
 

@@ -1,4 +1,4 @@
-// The edits undone from the snapshot whose inputs are the mesh's own
+// The edits undone from their records whose inputs are the mesh's own
 // selection or a cut outline: cut, merge of faces, glue of two vertices.
 #pragma once
 
@@ -26,7 +26,7 @@ private:
 
 class CsgMergeFacesAction : public CsgMeshEditionAction {
 public:
-    explicit CsgMergeFacesAction(CsgMesh* mesh) : CsgMeshEditionAction(mesh) {}
+    explicit CsgMergeFacesAction(CsgMesh* mesh) : CsgMeshEditionAction(mesh, RecordEdits{}) {}
 
     CqvString Label() const override;
     void Do() override;
@@ -37,7 +37,7 @@ public:
 
 class CsgGlueVerticesAction : public CsgMeshEditionAction {
 public:
-    explicit CsgGlueVerticesAction(CsgMesh* mesh) : CsgMeshEditionAction(mesh) {}
+    explicit CsgGlueVerticesAction(CsgMesh* mesh) : CsgMeshEditionAction(mesh, RecordEdits{}) {}
 
     CqvString Label() const override;
     // Only with exactly two selected vertices; otherwise nothing is sent.

@@ -8,6 +8,7 @@
 #include "scene/CsgLocator.h"
 #include "scene/CsgRemoveEntityNotifier.h"
 #include "scene/CsgScene.h"
+#include "scene/CsgUpdateLocatorNotifier.h"
 #include "shots/CqvLocatorKernel.h"
 
 #include <algorithm>
@@ -272,6 +273,41 @@ void CmdbMoveMarkerAction::Undo() {
 void CmdbMoveMarkerAction::Redo() {
     if (CqvLocatorKernel* kernel = GetKernel())
         kernel->SetMarkerPosition(m_new, m_shotId, m_entityId);
+}
+
+CqvString CmdbSetLocatorPointAction::Label() const {
+    return CqvString("Triangulate Locator");
+}
+
+void CmdbSetLocatorPointAction::Put(const Point& point) {
+    CqvLocatorKernel* kernel = GetKernel();
+    CsgLocator* object = kernel != nullptr ? kernel->GetLocator(m_entityId) : nullptr;
+    CqvLocator* locator = object != nullptr ? object->GetLocator() : nullptr;
+    if (locator == nullptr)
+        return;
+    locator->m_hasPosition = point.has;
+    locator->m_x = point.at.x;
+    locator->m_y = point.at.y;
+    locator->m_z = point.at.z;
+    CsgUpdateLocatorNotifier notifier;
+    notifier.GetIds().insert(m_entityId);
+    CqvPublisher::Publish(notifier);
+}
+
+void CmdbSetLocatorPointAction::Do() {
+    CqvLocatorKernel* kernel = GetKernel();
+    CsgLocator* object = kernel != nullptr ? kernel->GetLocator(m_entityId) : nullptr;
+    if (const CqvLocator* locator = object != nullptr ? object->GetLocator() : nullptr)
+        m_old = Point{locator->m_hasPosition, CqvVect3<double>(locator->m_x, locator->m_y, locator->m_z)};
+    Put(Point{true, m_new});
+}
+
+void CmdbSetLocatorPointAction::Undo() {
+    Put(m_old);
+}
+
+void CmdbSetLocatorPointAction::Redo() {
+    Put(Point{true, m_new});
 }
 
 CmdbDeleteMarkersAction::CmdbDeleteMarkersAction(CqvLocatorKernel& kernel,

@@ -135,6 +135,29 @@ private:
     std::int32_t m_entityId;
 };
 
+// The 3-D point a triangulation gives a locator, undone with the marker edit
+// that asked for it.
+class CmdbSetLocatorPointAction : public CsgLocatorAction {
+public:
+    CmdbSetLocatorPointAction(std::int32_t entityId, const CqvVect3<double>& point)
+        : m_entityId(entityId), m_new(point) {}
+    CqvString Label() const override;
+    void Do() override;
+    void Undo() override;
+    void Redo() override;
+
+private:
+    struct Point {
+        bool has = false;
+        CqvVect3<double> at;
+    };
+    void Put(const Point& point);
+
+    std::int32_t m_entityId;
+    CqvVect3<double> m_new;
+    Point m_old;
+};
+
 class CmdbDeleteMarkersAction : public CsgLocatorAction {
 public:
     CmdbDeleteMarkersAction(CqvLocatorKernel& kernel, const CqvCollection<CsgLocator*>& locators,

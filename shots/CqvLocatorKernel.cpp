@@ -510,10 +510,8 @@ bool CqvLocatorKernel::Retriangulate(std::int32_t entityId) {
     CqvVect3<double> point;
     if (!calibrator.TriangulatePoint(point, locator->GetId(), GetDatabase()))
         return false;
-    locator->m_hasPosition = true;
-    locator->m_x = point.x;
-    locator->m_y = point.y;
-    locator->m_z = point.z;
+    // The point joins the caller's undo step, as the transform does.
+    PerformAction(new CmdbSetLocatorPointAction(entityId, point), false);
     CsgTransformParams transform;
     transform.SetTranslation(point);
     // Undoable in the caller's group; without a scene kernel there is no history to join.

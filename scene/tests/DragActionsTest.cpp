@@ -15,6 +15,7 @@
 #include "scene/CsgLocator.h"
 #include "scene/CsgManipTransformLink.h"
 #include "scene/CsgMesh.h"
+#include "scene/CsgMeshEditionAction.h"
 #include "scene/CsgTransformTarget.h"
 
 #include <gtest/gtest.h>
@@ -675,10 +676,11 @@ TEST(TransformUVAction, UndoReachesRecordsReplacedByASnapshotRestore) {
     };
     expectAt(endAt);
 
-    // An extrude done and undone puts back copies of every record.
+    // An edit undone from a whole copy of the mesh puts back copies of every
+    // record.
     const CqvUV* firstRecord = CornerRecord(*mesh, 0, 0);
-    mesh->SetFaceSelected(0, true);
-    doc.kernel.Extrude(mesh, 0.5);
+    doc.kernel.PerformAction(new CsgMeshEditionAction(mesh), false);
+    mesh->DeleteFaceAt(3);
     doc.Actions().Undo(1, false);
     ASSERT_NE(CornerRecord(*mesh, 0, 0), firstRecord);
     expectAt(endAt);

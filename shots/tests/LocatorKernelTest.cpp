@@ -347,13 +347,22 @@ TEST_F(LocatorKernelTest, AddAndMoveMarkerRetriangulateFromCalibratedShots) {
     doc.locators.MoveMarker(doc.Project(shot2, moved), shot2, id);
     EXPECT_NEAR(locator->m_z, 6.0, 1e-6);
     EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 6.0, 1e-6);
-    // The locator's move is part of the marker's undo step.
+    // The locator's move, its transform and its 3-D point, is part of the
+    // marker's undo step.
     doc.Actions().UndoGroup(0, false);
     EXPECT_NEAR(doc.locators.GetMarker(shot2, id)->x, doc.Project(shot2, point).x, 1e-9);
     EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 4.0, 1e-6);
+    EXPECT_NEAR(locator->m_z, 4.0, 1e-6);
     doc.Actions().RedoGroup();
     EXPECT_NEAR(object->GetTransformParams().GetTranslation().z, 6.0, 1e-6);
+    EXPECT_NEAR(locator->m_z, 6.0, 1e-6);
     doc.Actions().UndoGroup(0, false);
+    // Undoing the second view's marker takes the point away again.
+    doc.Actions().UndoGroup(0, false);
+    EXPECT_FALSE(locator->m_hasPosition);
+    doc.Actions().RedoGroup();
+    EXPECT_TRUE(locator->m_hasPosition);
+    EXPECT_NEAR(locator->m_z, 4.0, 1e-6);
 
     // A shot that does not exist takes no marker.
     const int undo = doc.main.GetUndoCount();

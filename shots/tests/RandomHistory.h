@@ -41,9 +41,10 @@ using Vect = CqvVect3<double>;
 
 class RandomHistory {
 public:
-    // Without inversions, the normals step only edits sharp edges.
-    explicit RandomHistory(unsigned seed, bool inversions = true)
-        : m_seed(seed), m_random(seed), m_inversions(inversions) {
+    // Without inversions, the normals step only edits sharp edges. In
+    // calibrated shots, marker edits retriangulate their locators.
+    explicit RandomHistory(unsigned seed, bool inversions = true, bool calibrated = true)
+        : m_seed(seed), m_random(seed), m_inversions(inversions), m_calibrated(calibrated) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tfhistory-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             m_folder = pattern;
@@ -92,9 +93,7 @@ private:
     // --- The document at the start: a group of two meshes, a root mesh, a
     // primitive, a material, two locators with markers in two shots.
     void Populate() {
-        // Not calibrated: the locator kernel's retriangulation writes the
-        // document point of a locator outside any undo step.
-        m_shots = {doc.AddShot(Vect(0, 0, -10), false), doc.AddShot(Vect(3, 0, -10), false)};
+        m_shots = {doc.AddShot(Vect(0, 0, -10), m_calibrated), doc.AddShot(Vect(3, 0, -10), m_calibrated)};
         auto* group = new CsgGroup;
         group->GetTransformParams().SetTranslation(Vect(1, 0.5, 0));
         CsgMesh* a = meshact::MakeMesh(meshact::Shape::Cube);
@@ -616,6 +615,7 @@ private:
     unsigned m_seed;
     std::mt19937 m_random;
     bool m_inversions;
+    bool m_calibrated = true;
     std::filesystem::path m_folder;
     std::vector<std::int32_t> m_shots;
     std::int32_t m_materialId = -1;
