@@ -14,9 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,17 +152,43 @@ void Counters(benchmark::State& state) {
     state.counters["texels"] = texels;
 }
 
+// With TF_BENCH_DUMP set to a folder, the textures go there as raw RGB
+// bytes, so that two builds can be compared texel for texel.
+void Dump(const std::string& name, const std::vector<std::unique_ptr<CqvImageT<CqvColor>>>& textures) {
+    const char* folder = std::getenv("TF_BENCH_DUMP");
+    if (folder == nullptr)
+        return;
+    for (std::size_t t = 0; t < textures.size(); ++t) {
+        const auto& image = *textures[t];
+        std::ofstream out(std::filesystem::path(folder) / (name + std::to_string(t) + ".rgb"), std::ios::binary);
+        out << image.GetWidth() << ' ' << image.GetHeight() << '\n';
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                for (int k = 0; k < 3; ++k)
+                    out.put(static_cast<char>(image[y][x][k]));
+    }
+}
+
 void ExtractBlended(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ExtractAll(static_cast<int>(state.range(0))));
+    const int mode = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
+    for (auto _ : state) {
+        textures = ExtractAll(mode);
+        benchmark::DoNotOptimize(textures);
+    }
     Counters(state);
+    Dump("blended" + std::to_string(mode) + "-", textures);
 }
 BENCHMARK(ExtractBlended)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ExtractPerTexel(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ExtractAll(2));
+    std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
+    for (auto _ : state) {
+        textures = ExtractAll(2);
+        benchmark::DoNotOptimize(textures);
+    }
     Counters(state);
+    Dump("texel-", textures);
 }
 BENCHMARK(ExtractPerTexel)->Unit(benchmark::kMillisecond)->Iterations(1);
 

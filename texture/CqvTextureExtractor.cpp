@@ -59,6 +59,11 @@ template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double sm
 // operator[] of a map ordered by decreasing weight on entries held in
 // place: an equal key keeps its place and takes the new shot.
 void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
+    // Weights often come largest first: below every entry, the key goes last.
+    if (count > 0 && key < entries[count - 1].first) {
+        entries[count++] = {key, shot};
+        return;
+    }
     int i = 0;
     while (i < count && entries[i].first > key)
         ++i;
@@ -516,12 +521,20 @@ namespace {
 // The raw weight of every shot at a point of the face: seen(w, shot) for a
 // shot in front of the face with a finite weight, behind(shot) for a shot
 // behind it, in shot order.
+// A face's normal and its corners' normals, the same at every point of it.
+struct FaceNormals {
+    CqvVect3<double> face, corners[3];
+};
+
+FaceNormals NormalsOf(const CqvTxFace3D_Itf* face) {
+    return {face->GetNormal(), {face->GetVertexNormal(0), face->GetVertexNormal(1), face->GetVertexNormal(2)}};
+}
+
 template <class Seen, class Behind>
-void PointShotWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2, const CqvVect3<double>& p,
+void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                       const CqvCollection<CqvTxShot_Itf*>& shots, Seen seen, Behind behind) {
-    const CqvVect3<double> nf = face->GetNormal();
-    CqvVect3<double> n =
-        face->GetVertexNormal(0) * c0 + face->GetVertexNormal(1) * c1 + face->GetVertexNormal(2) * c2;
+    const CqvVect3<double> nf = normals.face;
+    CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
@@ -546,7 +559,7 @@ void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, doubl
     WeightMap raw;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
-        face, c0, c1, c2, p, m_shots,
+        NormalsOf(face), c0, c1, c2, p, m_shots,
         [&](double w, int s) {
             raw[w] = s;
             sum += w;
@@ -563,13 +576,15 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
     EncodeTexelWeights(face, c0, c1, c2, p, sigma, record.data());
 }
 
-void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
-                                             const CqvVect3<double>& p, double sigma,
-                                             unsigned char* record) const {
+namespace {
+
+// EncodeTexelWeights with the face's normals worked out.
+void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                   double sigma, const CqvCollection<CqvTxShot_Itf*>& shotList, unsigned char* record) {
     // ComputePointWeights and SharpenWeights on maps held in place: a
     // texel's record costs no allocation. Entries are kept, ordered and
     // overwritten as the maps' operator[] does.
-    const int shots = m_shots.GetCount();
+    const int shots = shotList.GetCount();
     thread_local std::vector<std::pair<double, int>> raw, weights, sharpened;
     raw.resize(static_cast<std::size_t>(shots) + 1);
     weights.resize(2 * static_cast<std::size_t>(shots) + 1);
@@ -577,7 +592,7 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
     int rawCount = 0, count = 0;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
-        face, c0, c1, c2, p, m_shots,
+        normals, c0, c1, c2, p, shotList,
         [&](double w, int s) {
             AssignFlat(raw.data(), rawCount, w, s);
             sum += w;
@@ -605,10 +620,18 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
     }
     for (int i = 0; i < count; ++i) {
         int d1, d2;
-        GetWeightDigits(weights[i].first, d1, d2);
+        CqvTextureExtractor::GetWeightDigits(weights[i].first, d1, d2);
         record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
         record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
     }
+}
+
+} // namespace
+
+void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
+                                             const CqvVect3<double>& p, double sigma,
+                                             unsigned char* record) const {
+    EncodeWeights(NormalsOf(face), c0, c1, c2, p, sigma, m_shots, record);
 }
 
 bool CqvTextureExtractor::PrepareImage() {
@@ -1067,6 +1090,11 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         cells[f].resize(cellSize * static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
                         static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
     }
+    // Every texel of a face asks its normals: worked out once per face.
+    std::vector<FaceNormals> normals(bounds.size());
+    for (int f : faces)
+        if (GetGeometry(f).usable)
+            normals[static_cast<std::size_t>(f)] = NormalsOf(m_faces[f]);
     for (int s = 0; s < m_shots.GetCount(); ++s) {
         if (!ContinueOrCancel()) {
             return -1;
@@ -1080,7 +1108,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
             unsigned char* cell = cells[f].data() + cellSize * at;
             if (cell[0] == 0) {
                 cell[0] = 1;
-                EncodeTexelWeights(m_faces[f], 1.0 - a - b, a, b, p, 0.1, cell + 1);
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots, cell + 1);
             }
             const int d1 = cell[1 + 2 * static_cast<std::size_t>(s)];
             const int d2 = cell[2 + 2 * static_cast<std::size_t>(s)];

@@ -153,22 +153,24 @@ void CtxFaceIdVisibility::Render(Frame& frame) {
     frame.faceList = &m_faceList;
     m_depth.resize(size);
     ++m_renders;
-    // Workers draw every triangle into their own blocks of rows: each pixel
-    // meets the triangles in the same order, so the frame is the same
-    // whatever the number of workers.
+    // Each triangle is set up once, by the worker of its run of triangles;
+    // then workers draw every set-up triangle into their own blocks of rows.
+    // Each pixel meets the triangles in the same order, so the frame is the
+    // same whatever the number of workers.
     const int workers = std::clamp((frame.height + 15) >> 4, 1, m_threadCount);
+    m_screen.resize(static_cast<std::size_t>(workers));
+    const std::size_t triangles = m_triangles.size();
+    RunWorkers(workers, [this, &frame, workers, triangles](int t) {
+        const std::size_t first = triangles * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last = triangles * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        SetUpTriangles(frame, first, last, m_screen[static_cast<std::size_t>(t)]);
+    });
     RunWorkers(workers, [this, &frame, workers](int t) { RenderRows(frame, t, workers); });
 }
 
-void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
-    constexpr int kBlockShift = 4;
-    const auto mine = [worker, workers](int y) { return (y >> kBlockShift) % workers == worker; };
-    for (int y = 0; y < frame.height; ++y)
-        if (mine(y)) {
-            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
-            std::fill_n(frame.ids.data() + row, frame.width, 0u);
-            std::fill_n(m_depth.data() + row, frame.width, 0.0f);
-        }
+void CtxFaceIdVisibility::SetUpTriangles(const Frame& frame, std::size_t first, std::size_t last,
+                                         std::vector<ScreenTriangle>& out) const {
+    out.clear();
     struct {
         double a00, a01, a02, a03, a10, a11, a12, a13, a20, a21, a22, a23;
     } const m{frame.view.m[0], frame.view.m[1], frame.view.m[2],  frame.view.m[3],
@@ -178,8 +180,9 @@ void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
         double a00, a01, a02, a11, a12;
     } const k{frame.view.k[0], frame.view.k[1], frame.view.k[2], frame.view.k[3], frame.view.k[4]};
     const int width = frame.width, height = frame.height;
-    for (const Triangle& tri : m_triangles) {
-        Camera3 in[3], mid[5], out[6];
+    for (std::size_t index = first; index < last; ++index) {
+        const Triangle& tri = m_triangles[index];
+        Camera3 in[3], mid[5], clipped[6];
         for (int c = 0; c < 3; ++c) {
             const double* p = tri.p[c];
             in[c] = {m.a00 * p[0] + m.a01 * p[1] + m.a02 * p[2] + m.a03,
@@ -191,8 +194,8 @@ void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
         if (!(in[0].z >= kNear && in[1].z >= kNear && in[2].z >= kNear && in[0].z <= kFar &&
               in[1].z <= kFar && in[2].z <= kFar)) {
             count = ClipZ(in, 3, kNear, 1.0, mid);
-            count = count >= 3 ? ClipZ(mid, count, kFar, -1.0, out) : 0;
-            polygon = out;
+            count = count >= 3 ? ClipZ(mid, count, kFar, -1.0, clipped) : 0;
+            polygon = clipped;
         }
         if (count < 3)
             continue;
@@ -212,47 +215,65 @@ void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
                 std::swap(b, d);
                 area = -area;
             }
-            const int x0 = std::max(0, CeilIndex(std::min({sx[a], sx[b], sx[d]}), width));
-            const int x1 = std::min(width - 1, FloorIndex(std::max({sx[a], sx[b], sx[d]}), width));
-            const int y0 = std::max(0, CeilIndex(std::min({sy[a], sy[b], sy[d]}), height));
-            const int y1 = std::min(height - 1, FloorIndex(std::max({sy[a], sy[b], sy[d]}), height));
-            if (x0 > x1 || y0 > y1)
+            ScreenTriangle s;
+            s.id = tri.id;
+            s.x0 = std::max(0, CeilIndex(std::min({sx[a], sx[b], sx[d]}), width));
+            s.x1 = std::min(width - 1, FloorIndex(std::max({sx[a], sx[b], sx[d]}), width));
+            s.y0 = std::max(0, CeilIndex(std::min({sy[a], sy[b], sy[d]}), height));
+            s.y1 = std::min(height - 1, FloorIndex(std::max({sy[a], sy[b], sy[d]}), height));
+            if (s.x0 > s.x1 || s.y0 > s.y1)
                 continue;
             // Edge e runs from corner from[e] to corner to[e] and weighs the corner opposite.
             const int from[3] = {b, d, a}, to[3] = {d, a, b}, opposite[3] = {a, b, d};
-            double ex[3], ey[3], start[3];
-            bool owns[3];
             for (int e = 0; e < 3; ++e) {
-                ex[e] = sx[to[e]] - sx[from[e]];
-                ey[e] = sy[to[e]] - sy[from[e]];
-                owns[e] = OwnsEdge(ex[e], ey[e]);
-                start[e] = ex[e] * (y0 - sy[from[e]]) - ey[e] * (x0 - sx[from[e]]);
+                s.ex[e] = sx[to[e]] - sx[from[e]];
+                s.ey[e] = sy[to[e]] - sy[from[e]];
+                s.owns[e] = OwnsEdge(s.ex[e], s.ey[e]);
+                s.start[e] = s.ex[e] * (s.y0 - sy[from[e]]) - s.ey[e] * (s.x0 - sx[from[e]]);
             }
             const double inverse = 1.0 / area;
-            const double za = iz[opposite[0]] * inverse, zb = iz[opposite[1]] * inverse,
-                         zd = iz[opposite[2]] * inverse;
-            for (int y = y0; y <= y1; ++y) {
+            s.z[0] = iz[opposite[0]] * inverse;
+            s.z[1] = iz[opposite[1]] * inverse;
+            s.z[2] = iz[opposite[2]] * inverse;
+            out.push_back(s);
+        }
+    }
+}
+
+void CtxFaceIdVisibility::RenderRows(Frame& frame, int worker, int workers) {
+    constexpr int kBlockShift = 4;
+    const auto mine = [worker, workers](int y) { return (y >> kBlockShift) % workers == worker; };
+    for (int y = 0; y < frame.height; ++y)
+        if (mine(y)) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+            std::fill_n(frame.ids.data() + row, frame.width, 0u);
+            std::fill_n(m_depth.data() + row, frame.width, 0.0f);
+        }
+    const int width = frame.width;
+    for (const std::vector<ScreenTriangle>& run : m_screen)
+        for (const ScreenTriangle& s : run) {
+            const double za = s.z[0], zb = s.z[1], zd = s.z[2];
+            for (int y = s.y0; y <= s.y1; ++y) {
                 if (!mine(y))
                     continue;
-                double e0 = start[0] + ex[0] * (y - y0), e1 = start[1] + ex[1] * (y - y0),
-                       e2 = start[2] + ex[2] * (y - y0);
+                double e0 = s.start[0] + s.ex[0] * (y - s.y0), e1 = s.start[1] + s.ex[1] * (y - s.y0),
+                       e2 = s.start[2] + s.ex[2] * (y - s.y0);
                 const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-                for (int x = x0; x <= x1; ++x, e0 -= ey[0], e1 -= ey[1], e2 -= ey[2]) {
+                for (int x = s.x0; x <= s.x1; ++x, e0 -= s.ey[0], e1 -= s.ey[1], e2 -= s.ey[2]) {
                     if (e0 < 0.0 || e1 < 0.0 || e2 < 0.0)
                         continue;
-                    if ((e0 == 0.0 && !owns[0]) || (e1 == 0.0 && !owns[1]) || (e2 == 0.0 && !owns[2]))
+                    if ((e0 == 0.0 && !s.owns[0]) || (e1 == 0.0 && !s.owns[1]) || (e2 == 0.0 && !s.owns[2]))
                         continue;
                     const float depth = static_cast<float>(e0 * za + e1 * zb + e2 * zd);
                     const std::size_t at = row + static_cast<std::size_t>(x);
                     // Nearer wins; an equal depth keeps the face drawn first.
                     if (depth > m_depth[at]) {
                         m_depth[at] = depth;
-                        frame.ids[at] = tri.id;
+                        frame.ids[at] = s.id;
                     }
                 }
             }
         }
-    }
 }
 
 bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int) {

@@ -102,8 +102,22 @@ private:
         double p[3][3];
     };
 
+    // A triangle (or a piece of one cut at the depth limits) in pixels:
+    // its pixel bounds, its edge functions at the bounds' first pixel and
+    // their steps, which edges own their pixels, and the inverse depths of
+    // the corners over twice its area.
+    struct ScreenTriangle {
+        std::uint32_t id;
+        int x0, x1, y0, y1;
+        double ex[3], ey[3], start[3], z[3];
+        bool owns[3];
+    };
+
     void Gather();
     void Render(Frame& frame);
+    // Triangles first to last of m_triangles set up for frame, into out.
+    void SetUpTriangles(const Frame& frame, std::size_t first, std::size_t last,
+                        std::vector<ScreenTriangle>& out) const;
     // Draws the rows of frame that fall to worker among workers.
     void RenderRows(Frame& frame, int worker, int workers);
     Frame* Find(CqvShot* shot, int x, int y) const;
@@ -125,6 +139,8 @@ private:
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
     tx::LargeVector<float> m_depth;
+    // Per worker of a rendering, its run of set-up triangles in order.
+    std::vector<std::vector<ScreenTriangle>> m_screen;
     std::map<CqvShot*, std::unique_ptr<Frame>> m_frames;
     // A released frame as runs of (id, length) over its pixels in order.
     // Per block of kDecodeRows rows, the run holding the block's first

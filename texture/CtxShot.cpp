@@ -64,12 +64,14 @@ CtxShot::~CtxShot() {
     UnlockImage();
 }
 
+// The camera never changes after construction: its centre and intrinsics
+// are kept, since the weights ask them per corner and shot.
 CqvVect3<double> CtxShot::GetDirectionToCamera(const CqvVect3<double>& p) const {
-    return m_camera.GetCenter() - p;
+    return m_centre - p;
 }
 
 double CtxShot::GetFocal() const {
-    return m_camera.GetIntrinsic().a00;
+    return m_intrinsic.a00;
 }
 
 bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undistorted) const {

@@ -542,10 +542,17 @@ double CtxTextureExtractor::EstimateTextureArea(CsgMesh* object, const CqvCollec
     CqvCollection<CqvFace*>& faces = object->GetFaces();
     CqvCollection<CqvVertex*> vertices;
     std::vector<CqvPoint2d> projected;
+    // The object's world matrix composes its parents': worked out once, and
+    // each corner taken to the world once for all the shots.
+    const CqvMatrix4 toWorld = object->GetWorldMatrix();
+    std::vector<V3> corners;
     for (int f = 0; f < faces.GetCount(); ++f) {
         vertices.Clear();
         faces[f]->GetVertices(vertices);
-        const V3 centroid = object->LocalToWorld(faces[f]->GetCentroid());
+        const V3 centroid = toWorld.TransformPoint(faces[f]->GetCentroid());
+        corners.clear();
+        for (int v = 0; v < vertices.GetCount(); ++v)
+            corners.push_back(toWorld.TransformPoint(V3(vertices[v]->x, vertices[v]->y, vertices[v]->z)));
         double largest = 0.0;
         for (const ShotCamera& shot : cameras) {
             CqvPoint2d c;
@@ -554,10 +561,9 @@ double CtxTextureExtractor::EstimateTextureArea(CsgMesh* object, const CqvCollec
             const double w = shot.shot->GetImageWidth(), h = shot.shot->GetImageHeight();
             projected.clear();
             bool inside = false;
-            for (int v = 0; v < vertices.GetCount(); ++v) {
+            for (const V3& corner : corners) {
                 CqvPoint2d q;
-                Project(shot.camera, object->LocalToWorld(V3(vertices[v]->x, vertices[v]->y, vertices[v]->z)),
-                        q);
+                Project(shot.camera, corner, q);
                 projected.push_back(q);
                 inside = inside || (q.x >= 0.0 && q.x <= w && q.y >= 0.0 && q.y <= h);
             }
