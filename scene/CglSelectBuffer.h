@@ -5,11 +5,18 @@
 #pragma once
 
 #include "scene/CglFaceDrawer.h"
+#include "scene/CglPickVolume.h"
+
+#include <optional>
 
 class CglSelectBuffer : public CglFaceDrawer {
 public:
     // Ignores the filter and never becomes valid; answers false.
     bool Build(CqvTopoMesh& mesh, CglSubDrawer* filter) override;
+    // Builds after this leave out, names and all, the faces wholly beyond
+    // one plane of the volume: they could give no hit. Without one, every
+    // face goes.
+    void SetPickVolume(const std::optional<CglPickVolume>& volume) { m_volume = volume; }
 
 protected:
     void AddTriangle(int a, int b, int c) override;
@@ -20,4 +27,9 @@ protected:
     // Tesselator vertex indices of one triangle, or of a polygon in order.
     virtual void SendTriangle(int a, int b, int c);
     virtual void SendPolygon(const int* indices, int count);
+
+private:
+    bool MayMeetVolume(const CqvFace* face) const;
+
+    std::optional<CglPickVolume> m_volume;
 };

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "foundation/CqvTesselator2.h"
+#include "gl/CoglPort.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
-#include "gl/CoglPort.h"
 #include "scene/CglFlatDrawer.h"
+#include "scene/CglPickVolume.h"
 #include "scene/CsgCamera.h"
 #include "scene/CsgDefaultMaterial.h"
 #include "scene/CsgDrawContext.h"
@@ -574,16 +575,26 @@ void CsgMesh::RenderFaceNames(CsgDrawContext&, bool cull) {
     else
         glDisable(GL_CULL_FACE);
     m_selectBuffer.Reset();
+    // Only the faces that reach the pick region are worth sending.
+    m_selectBuffer.SetPickVolume(CglPickVolume::FromCurrentMatrices());
     m_selectBuffer.Build(m_mesh, nullptr);
+    m_selectBuffer.SetPickVolume(std::nullopt);
     glPopAttrib();
 }
 
 void CsgMesh::RenderEdgeNames(CsgDrawContext&, bool visibleOnly) {
     CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+    const CglPickVolume volume = CglPickVolume::FromCurrentMatrices();
     glPushName(0);
     for (int i = 0; i < edges.GetCount(); ++i) {
         const CqvEdge* e = edges[i];
         if (!HasEnds(e) || (visibleOnly && e->stamp != kVisibleTag))
+            continue;
+        CqvVertex* a = nullptr;
+        CqvVertex* b = nullptr;
+        e->GetVertices(a, b);
+        if (a != nullptr && b != nullptr &&
+            (volume.Outside(a->x, a->y, a->z) & volume.Outside(b->x, b->y, b->z)) != 0)
             continue;
         glLoadName(static_cast<GLuint>(i));
         glBegin(GL_LINES);
@@ -595,10 +606,11 @@ void CsgMesh::RenderEdgeNames(CsgDrawContext&, bool visibleOnly) {
 
 void CsgMesh::RenderVertexNames(CsgDrawContext&, bool visibleOnly) {
     CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    const CglPickVolume volume = CglPickVolume::FromCurrentMatrices();
     glPushName(0);
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
-        if (visibleOnly && v->stamp != kVisibleTag)
+        if ((visibleOnly && v->stamp != kVisibleTag) || volume.Outside(v->x, v->y, v->z) != 0)
             continue;
         glLoadName(static_cast<GLuint>(i));
         glBegin(GL_POINTS);

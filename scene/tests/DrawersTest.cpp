@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -154,6 +155,56 @@ TEST(DrawersTest, SelectBufferNamesEveryFaceAndSendsConvexRestWhole) {
     EXPECT_TRUE(buffer.sent[1].polygonSizes.empty());
     EXPECT_EQ(buffer.sent[2].triangles + static_cast<int>(buffer.sent[2].polygonSizes.size()), 1);
     EXPECT_FALSE(buffer.Draw());
+}
+
+TEST(DrawersTest, SelectBufferLeavesOutOnlyFacesWhollyBeyondOnePlane) {
+    // The clip volume of identity matrices is the cube [-1, 1]^3; the model
+    // view moves the mesh along x.
+    CqvTopoMesh mesh;
+    BuildFaces(mesh,
+               {{0, 0, 0},
+                {0.5, 0, 0},
+                {0, 0.5, 0}, // 0: inside
+                {2, 0, 0},
+                {3, 0, 0},
+                {2, 1, 0}, // 1: beyond x = 1
+                {-5, -5, 0},
+                {5, -5, 0},
+                {0, 5, 0}, // 2: over the volume, corners beyond different planes
+                {0, 0, -2},
+                {1, 0, -2},
+                {0, 1, -2}, // 3: beyond z = -1
+                {1.000001, 0, 0},
+                {2, 0, 0},
+                {2, 0.5, 0}, // 4: one corner on x = 1 within rounding
+                {0.5, 2, 0.5},
+                {0.5, 2, -3},
+                {3, 2, -3}}, // 5: beyond y = 1 only
+               {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}, {12, 13, 14}, {15, 16, 17}});
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    struct Case {
+        double shiftX;
+        std::vector<int> names;
+    } cases[] = {{0.0, {0, 2, 4}}, {-2.5, {1, 2, 4}}, {3.0, {2}}, {20.0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shiftX);
+        double modelView[16];
+        std::copy(std::begin(identity), std::end(identity), modelView);
+        modelView[12] = c.shiftX;
+        RecordingSelectBuffer buffer;
+        buffer.SetPickVolume(CglPickVolume(identity, modelView));
+        buffer.Build(mesh, nullptr);
+        std::vector<int> names;
+        for (const auto& sent : buffer.sent)
+            names.push_back(sent.name);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(buffer.depth, 0);
+        // Without a volume every face goes again.
+        buffer.SetPickVolume(std::nullopt);
+        buffer.sent.clear();
+        buffer.Build(mesh, nullptr);
+        EXPECT_EQ(buffer.sent.size(), 6u);
+    }
 }
 
 TEST(DrawersTest, ArrayGrowsByDoublingAndResetKeepsIt) {

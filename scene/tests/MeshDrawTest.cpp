@@ -384,6 +384,51 @@ TEST_F(MeshDrawing, RectangleSelectsTheFrontFacesUnderIt) {
     EXPECT_FALSE(cube.SelectInRect(CqvRect(0, 0, 100, 100), context, mode, none));
 }
 
+TEST_F(MeshDrawing, FacesAndEdgesReachingPastTheViewStillPick) {
+    // Every corner lies outside the view, and outside the pick region of any
+    // pixel: a wall across the view, a floor running from behind the eye
+    // into the distance, and a sliver whose long edge crosses the view.
+    CsgMesh mesh;
+    scenetest::BuildFaces(mesh.GetTopoMesh(), {{-50, -50, -3}, {50, -50, -3}, {50, 50, -3}, {-50, 50, -3}},
+                          {{0, 1, 2, 3}});
+    scenetest::BuildFaces(mesh.GetTopoMesh(),
+                          {{-50, -0.5, 60}, {50, -0.5, 60}, {50, -0.5, -60}, {-50, -0.5, -60}},
+                          {{0, 1, 2, 3}});
+    scenetest::BuildFaces(mesh.GetTopoMesh(), {{-50, 0.25, -2}, {50, 0.25, -2}, {0, 1.5, -2}}, {{0, 1, 2}});
+    context.SetBackFaceCulling(false);
+    context.SetPickSize(1);
+    const std::vector<int> expected = CastImage(mesh, 0.0);
+    std::set<int> seen;
+    for (int y = 2; y < h; y += 5)
+        for (int x = 2; x < w; x += 5) {
+            if (expected[y * w + x] == -2)
+                continue;
+            Vect hit;
+            int mode = 4, component = -1;
+            ASSERT_EQ(mesh.PickAt(CqvPoint(x, y), context, hit, mode, component), expected[y * w + x] >= 0)
+                << x << ", " << y;
+            EXPECT_EQ(component, expected[y * w + x]) << x << ", " << y;
+            seen.insert(component);
+        }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+    CqvCollection<int> found;
+    int mode = 4;
+    ASSERT_TRUE(mesh.SelectInRect(CqvRect(0, 0, w, h), context, mode, found));
+    EXPECT_EQ(found.GetCount(), 3);
+
+    double x = 0, y = 0;
+    GluProject(Vect(0, 0.25, -2), x, y);
+    context.SetPickSize(3);
+    Vect hit;
+    int edgeMode = 5, component = -1;
+    ASSERT_TRUE(mesh.PickAt(CqvPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))),
+                            context, hit, edgeMode, component));
+    CqvVertex *a = nullptr, *b = nullptr;
+    mesh.GetEdge(component)->GetVertices(a, b);
+    EXPECT_EQ(a->y, 0.25);
+    EXPECT_EQ(b->y, 0.25);
+}
+
 TEST_F(MeshDrawing, LargeRectangleOverflowsIntoABiggerBuffer) {
     CsgMesh grid;
     // 200 000 triangles in a 2 x 2 square: quads of a 318 x 318 lattice cut in two.
