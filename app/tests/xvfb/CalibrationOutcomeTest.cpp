@@ -6,6 +6,7 @@
 // and nothing is calibrated. The prompts are photographed as they appear
 // (into TF_CALIBRATION_PICTURES when it names a folder).
 #include "ShellTestSupport.h"
+#include "XInputSupport.h"
 
 #include "app/CtfCommandHandler.h"
 #include "app/CtfPrompter.h"
@@ -49,16 +50,7 @@ std::string SampleFolder() {
     return (fs::path(TF_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "samples").string();
 }
 
-bool Xdotool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitCode() == 0;
-}
+using xinput::Xdotool;
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
