@@ -493,11 +493,13 @@ private:
                  const int height = image != nullptr ? image->GetHeight() : 1;
                  switch (h.Pick(4)) {
                  case 0:
-                     // The file changed outside, then read again. Not once a
-                     // save has freed the image (as each save of the history
-                     // does): the picture before lived only in the file, and
-                     // the reload's undo cannot give it back (an open fault).
-                     if (texture != nullptr && texture->GetHeldImage() != nullptr && h.Pick(3) != 0)
+                     // The file changed outside, then read again; the picture
+                     // before in memory first, as the image commands read it.
+                     // With the image freed by a save (as each save of the
+                     // history frees it) the picture before lives only in the
+                     // file, and the reload's undo cannot give it back: an
+                     // open fault, left out here.
+                     if (texture != nullptr && h.Pick(3) != 0 && texture->GetImage() != nullptr)
                          h.WriteTextureFile(texture->GetPath(), 1 + h.Pick(8), 1 + h.Pick(8));
                      h.doc.sceneKernel.ReloadTexture(photo);
                      break;
