@@ -7,15 +7,9 @@
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 
-namespace {
-
-thread_local CqvEntityJournal* t_current = nullptr;
-
-} // namespace
-
 CqvEntityJournal::CqvEntityJournal() {
-    if (t_current == nullptr) {
-        t_current = this;
+    if (s_current == nullptr) {
+        s_current = this;
         m_open = true;
     }
 }
@@ -25,13 +19,9 @@ CqvEntityJournal::~CqvEntityJournal() {
 }
 
 void CqvEntityJournal::Close() {
-    if (m_open && t_current == this)
-        t_current = nullptr;
+    if (m_open && s_current == this)
+        s_current = nullptr;
     m_open = false;
-}
-
-CqvEntityJournal* CqvEntityJournal::Current() {
-    return t_current;
 }
 
 void CqvEntityJournal::Release(Kind kind, void* pointer) {

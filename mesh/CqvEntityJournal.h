@@ -23,8 +23,9 @@ public:
     const std::vector<void*>& Created(Kind kind) const { return m_created[kind]; }
     const std::vector<void*>& Deleted(Kind kind) const { return m_deleted[kind]; }
 
-    // The journal open on this thread, or null.
-    static CqvEntityJournal* Current();
+    // The journal open on this thread, or null; asked at every entity's
+    // allocation, so it stays inline.
+    static CqvEntityJournal* Current() { return s_current; }
     // Gives destroyed memory back to its pool.
     static void Release(Kind kind, void* pointer);
 
@@ -36,4 +37,5 @@ private:
     std::vector<void*> m_created[kKinds];
     std::vector<void*> m_deleted[kKinds];
     bool m_open = false;
+    static inline thread_local CqvEntityJournal* s_current = nullptr;
 };
