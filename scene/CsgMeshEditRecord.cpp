@@ -219,6 +219,26 @@ void CsgMeshEditRecord::Take(CsgMesh& mesh, const Seeds& seeds) {
             addVertex(h->origin);
         });
     }
+    // The input itself, for a vertex or an edge without faces.
+    auto addInputEdge = [&](CqvEdge* e) {
+        if (CqvHalfEdge* h = e != nullptr ? e->halfEdge : nullptr) {
+            addHalfEdge(h);
+            addHalfEdge(h->twin);
+            addVertex(h->origin);
+            if (h->twin != nullptr)
+                addVertex(h->twin->origin);
+        }
+    };
+    for (int i = 0; i < edges.GetCount(); ++i)
+        addInputEdge(edges[i]);
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        addVertex(vertices[i]);
+    if (seeds.edges != nullptr)
+        for (int i = 0; i < seeds.edges->GetCount(); ++i)
+            addInputEdge((*seeds.edges)[i]);
+    if (seeds.vertices != nullptr)
+        for (int i = 0; i < seeds.vertices->GetCount(); ++i)
+            addVertex((*seeds.vertices)[i]);
     for (std::size_t i = 0; i < halfEdges.size(); ++i) {
         CqvHalfEdge* h = halfEdges[i];
         m_halfEdges.push_back(
