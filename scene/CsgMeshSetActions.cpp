@@ -73,11 +73,16 @@ void CsgSubdivideAction::Do() {
         CsgMesh* mesh = m_meshes[i];
         if (mesh == nullptr)
             continue;
+        CqvCollection<CqvFace*> faces;
+        if (!m_wholeMeshes)
+            mesh->GetSelectedFaces(faces);
+        BeginEdit(i, {&faces});
         mesh->SetUnedited(false);
         if (m_scheme == 0)
             mesh->Subdivide(!m_wholeMeshes);
         else
             mesh->SliceAlongAxis(m_scheme, !m_wholeMeshes);
+        EndEdit(i);
     }
     SendNotices();
 }

@@ -1,6 +1,6 @@
-// Edits applied to several meshes at once: subdivision, undone from a copy of
-// each mesh; triangulation, undone from a record of what it touches in each
-// (a copy when it triangulates whole meshes); normal inversion, its own undo;
+// Edits applied to several meshes at once: subdivision and triangulation,
+// undone from a record of what they touch in each mesh (a copy when they
+// take whole meshes); normal inversion, its own undo;
 // and the sharp flags of the selected edges, undone from the flags they had.
 #pragma once
 
@@ -47,8 +47,9 @@ class CsgSubdivideAction : public CsgMeshCopiesAction {
 public:
     // Scheme 0 is the plain subdivision; 1, 2 and 3 slice each face across
     // the x, y or z axis.
+    // Whole meshes are copied: the edit touches all of them anyway.
     CsgSubdivideAction(const CqvCollection<CsgMesh*>& meshes, bool wholeMeshes, std::int32_t scheme)
-        : CsgMeshCopiesAction(meshes), m_wholeMeshes(wholeMeshes), m_scheme(scheme) {}
+        : CsgMeshCopiesAction(meshes, wholeMeshes), m_wholeMeshes(wholeMeshes), m_scheme(scheme) {}
 
     CqvString Label() const override;
     void Do() override;

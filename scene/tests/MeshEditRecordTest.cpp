@@ -143,6 +143,19 @@ const std::vector<Edit>& Edits() {
              m.SetFaceSelected(At(11, 0), true);
              return new CsgTriangulateAction(One(m), false);
          }},
+        {"subdivide",
+         [](CsgMesh& m) {
+             m.SetFaceSelected(At(2, 5), true);
+             m.SetFaceSelected(At(3, 5), true);
+             m.SetFaceSelected(At(0, 11), true);
+             return new CsgSubdivideAction(One(m), false, 0);
+         }},
+        {"slice",
+         [](CsgMesh& m) {
+             m.SetFaceSelected(At(9, 9), true);
+             m.SetFaceSelected(At(9, 10), true);
+             return new CsgSubdivideAction(One(m), false, 1);
+         }},
         {"delete vertices",
          [](CsgMesh& m) {
              m.SetVertexSelected(VertexAt(6, 6), true);
