@@ -193,7 +193,10 @@ void CsgMeshEditRecord::Take(CsgMesh& mesh, const Seeds& seeds) {
             ForLoop(ring[i], [&](CqvHalfEdge* h) { addAround(h->origin); });
     }
 
+    // About one vertex, two edges and four half-edges a face: room once,
+    // not a rehash at every doubling.
     std::unordered_set<const void*> seen;
+    seen.reserve(8 * ring.size());
     std::vector<CqvHalfEdge*> halfEdges;
     auto addHalfEdge = [&](CqvHalfEdge* h) {
         if (h != nullptr && seen.insert(h).second)
@@ -379,7 +382,11 @@ void CsgMeshEditRecord::End() {
     // Face slots are read with the list's holes closed.
     topo.Faces();
 
+    const std::size_t total =
+        m_faces.size() + m_edges.size() + m_vertices.size() + m_halfEdges.size() + m_uvs.size();
     std::unordered_set<const void*> recorded;
+    recorded.reserve(total);
+    m_places.reserve(total);
     for (const FaceState& s : m_faces)
         recorded.insert(s.self);
     for (const EdgeState& s : m_edges)
@@ -528,6 +535,7 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     // moves. When every entity is where the edit left it (no undo since
     // rebuilt the mesh), an entity without a place is itself.
     std::unordered_map<const void*, void*> found;
+    found.reserve(m_places.size());
     bool same = true;
     for (const auto& [p, place] : m_places)
         if (Find(mesh, p, found) != p)
@@ -605,6 +613,7 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     // What the edit made goes; its half-edges with its edges, unless one of
     // them is a recorded half-edge the edge took over.
     std::unordered_set<CqvHalfEdge*> targets;
+    targets.reserve(m_halfEdges.size());
     for (const HalfEdgeState& s : m_halfEdges)
         targets.insert(halfEdge(s.self));
     std::unordered_set<CqvHalfEdge*> dropHalfEdges;
