@@ -132,6 +132,10 @@ void BM_Triangulate100FacesBare(benchmark::State& state) {
     Bare(state, 205, [](Document& d) { d.mesh->TriangulateFaces(SelectedFaces(d)); });
 }
 
+void BM_Subdivide100FacesBare(benchmark::State& state) {
+    Bare(state, 405, [](Document& d) { d.mesh->Subdivide(true); });
+}
+
 // The faces unselected and deleted one by one, as the action does.
 void BM_Delete100FacesBare(benchmark::State& state) {
     Bare(state, 305, [](Document& d) {
@@ -271,6 +275,7 @@ BENCHMARK(BM_Triangulate100FacesBare)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_TriangulateWholeMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Subdivide1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Subdivide100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Subdivide100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Delete100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Delete100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Delete1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
