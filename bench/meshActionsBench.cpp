@@ -3,7 +3,7 @@
 // Do, through the action manager) beside its Undo and its Redo, in one run.
 // The target: Undo and Redo each within 1.5 times the performing, and the
 // performing within 1.5 times the same edit made bare, without its undo
-// record (BM_Extrude100FacesBare: the edit itself, then apart the closing of
+// record (the ...Bare benchmarks: the edit itself, then apart the closing of
 // the holes it leaves in the mesh's lists, which the next reader pays).
 //
 // Every iteration performs, undoes, redoes, then undoes again and forgets
@@ -88,19 +88,18 @@ void BM_Extrude100Faces(benchmark::State& state) {
         [](Document& d) { d.kernel.Extrude(d.mesh, 0.5); });
 }
 
-// The same extrusion as the action's Do makes it, without the action, on a
-// new block each time, elsewhere than the other benchmarks' blocks.
-void BM_Extrude100FacesBare(benchmark::State& state) {
+// An edit as an action's Do makes it, without the action, on a new block of
+// 10 x 10 faces of the given row each time, away from the other benchmarks'
+// blocks.
+void Bare(benchmark::State& state, int row, const std::function<void(Document&)>& edit) {
     using Clock = std::chrono::steady_clock;
     Document& d = Doc();
     double bare = 0, closing = 0;
     int block = 0;
     for (auto _ : state) {
-        SelectBlock(*d.mesh, 105 + 20 * block++, 105, 10, 10);
+        SelectBlock(*d.mesh, 105 + 20 * block++, row, 10, 10);
         const Clock::time_point t0 = Clock::now();
-        CqvCollection<CqvFace*> faces;
-        d.mesh->GetSelectedFaces(faces);
-        d.mesh->ExtrudeFaces(faces, 0.5);
+        edit(d);
         d.mesh->SetUnedited(false);
         CsgMeshEditNotices::SendEdit(&d.kernel);
         const Clock::time_point t1 = Clock::now();
@@ -119,6 +118,38 @@ void BM_Extrude100FacesBare(benchmark::State& state) {
     state.counters["closing_ms"] = 1e3 * closing / n;
 }
 
+CqvCollection<CqvFace*> SelectedFaces(Document& d) {
+    CqvCollection<CqvFace*> faces;
+    d.mesh->GetSelectedFaces(faces);
+    return faces;
+}
+
+void BM_Extrude100FacesBare(benchmark::State& state) {
+    Bare(state, 105, [](Document& d) { d.mesh->ExtrudeFaces(SelectedFaces(d), 0.5); });
+}
+
+void BM_Triangulate100FacesBare(benchmark::State& state) {
+    Bare(state, 205, [](Document& d) { d.mesh->TriangulateFaces(SelectedFaces(d)); });
+}
+
+void BM_Subdivide100FacesBare(benchmark::State& state) {
+    Bare(state, 405, [](Document& d) { d.mesh->Subdivide(true); });
+}
+
+// The faces unselected and deleted one by one, as the action does.
+void BM_Delete100FacesBare(benchmark::State& state) {
+    Bare(state, 305, [](Document& d) {
+        const CqvCollection<CqvFace*> faces = SelectedFaces(d);
+        CqvTopoMesh& topo = d.mesh->GetTopoMesh();
+        for (int i = 0; i < faces.GetCount(); ++i) {
+            topo.SetSelected(faces[i], false);
+            ++topo.stamp;
+            topo.DeleteFace(faces[i]);
+        }
+        d.mesh->SetGeometryChanged();
+    });
+}
+
 void BM_Triangulate100Faces(benchmark::State& state) {
     Run(
         state, [](Document& d) { SelectBlock(*d.mesh, 295, 695, 10, 10); },
@@ -135,6 +166,20 @@ void BM_Subdivide1000Faces(benchmark::State& state) {
     Run(
         state, [](Document& d) { SelectBlock(*d.mesh, 480, 480, 40, 25); },
         [](Document& d) { d.kernel.Subdivide(d.Meshes(), false, 0); });
+}
+
+void BM_Subdivide100Faces(benchmark::State& state) {
+    Run(
+        state, [](Document& d) { SelectBlock(*d.mesh, 695, 695, 10, 10); },
+        [](Document& d) { d.kernel.Subdivide(d.Meshes(), false, 0); });
+}
+
+void BM_Delete100Faces(benchmark::State& state) {
+    Run(
+        state, [](Document& d) { SelectBlock(*d.mesh, 695, 295, 10, 10); },
+        [](Document& d) {
+            d.kernel.DeleteMeshSelectedItems(d.Meshes(), CsgDeleteMeshSelectedItemsAction::kFaces);
+        });
 }
 
 void BM_Delete1000Faces(benchmark::State& state) {
@@ -226,8 +271,13 @@ void BM_DragEveryTextureRecord(benchmark::State& state) {
 BENCHMARK(BM_Extrude100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Extrude100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Triangulate100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Triangulate100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TriangulateWholeMesh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Subdivide1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Subdivide100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Subdivide100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Delete100Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Delete100FacesBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Delete1000Faces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SplitEdge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CreateFace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,13 +1,11 @@
 // The update-mesh action of texture extraction on a 1000 x 1000 quad grid
 // (one million faces), mapping a laid-out patch of 100 x 100 faces to a
-// material, in the snapshot modes a run uses: 0 (first patch: the mesh
-// before is copied at construction), 2 (last patch: the mesh after is
-// copied at the end of Do) and 3 (only patch: both). Performing
-// (construction and Do, through the action manager) is timed beside Undo and
-// Redo. The target: Undo and Redo each within 1.5 times the performing.
+// material, at each place a patch takes in a run: 0 (first), 1 (inner), 2
+// (last) and 3 (only). Performing (construction and Do, through the action
+// manager) is timed beside Undo and Redo. The target: Undo and Redo each
+// within 1.5 times the performing.
 //
-// Every iteration lays the patch out untimed over the mesh as it is (an undo
-// that restores a copy replaces the faces the previous patch pointed to),
+// Every iteration lays the patch out untimed over the mesh as it is,
 // performs, undoes, redoes, then undoes again and forgets the history.
 #include "benchSceneDocument.h"
 
@@ -98,6 +96,7 @@ void BM_UpdateMesh(benchmark::State& state) {
 
 BENCHMARK(BM_UpdateMesh)
     ->Arg(0)
+    ->Arg(1)
     ->Arg(2)
     ->Arg(3)
     ->UseManualTime()

@@ -14,15 +14,17 @@
 
 CsgDeleteMeshSelectedItemsAction::CsgDeleteMeshSelectedItemsAction(const CqvCollection<CsgMesh*>& meshes,
                                                                    std::int32_t itemKind)
-    : m_meshes(meshes), m_out(static_cast<std::size_t>(meshes.GetCount()), false), m_kind(itemKind) {
-    for (int i = 0; i < m_meshes.GetCount(); ++i)
-        m_copies.push_back(m_meshes[i] != nullptr ? std::make_unique<CsgMeshSnapshot>(*m_meshes[i]) : nullptr);
-}
+    : m_meshes(meshes), m_records(static_cast<std::size_t>(meshes.GetCount())),
+      m_out(static_cast<std::size_t>(meshes.GetCount()), false), m_kind(itemKind) {}
 
 CsgDeleteMeshSelectedItemsAction::~CsgDeleteMeshSelectedItemsAction() {
     for (int i = 0; i < m_meshes.GetCount(); ++i)
         if (m_out[static_cast<std::size_t>(i)])
             delete m_meshes[i];
+}
+
+const CsgMeshEditRecord* CsgDeleteMeshSelectedItemsAction::GetRecord(int i) const {
+    return i >= 0 && i < m_meshes.GetCount() ? m_records[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 CqvString CsgDeleteMeshSelectedItemsAction::Label() const {
@@ -108,8 +110,22 @@ void CsgDeleteMeshSelectedItemsAction::Do() {
         if (mesh == nullptr)
             continue;
         updated.insert(mesh->GetId());
+        // The selected items of the kind are the area; a deletion takes only
+        // what lies around them.
+        CqvCollection<CqvVertex*> vertices;
+        CqvCollection<CqvEdge*> edges;
+        CqvCollection<CqvFace*> faces;
+        if (m_kind == kVertices)
+            mesh->GetSelectedVertices(vertices);
+        else if (m_kind == kEdges)
+            mesh->GetSelectedEdges(edges);
+        else if (m_kind == kFaces)
+            mesh->GetSelectedFaces(faces);
+        auto& record = m_records[static_cast<std::size_t>(i)];
+        record = std::make_unique<CsgMeshEditRecord>(*mesh, CsgMeshEditRecord::Seeds{&faces, &edges, &vertices});
         mesh->SetUnedited(false);
         DeleteSelected(*mesh);
+        record->End();
         if (mesh->GetFaceCount() == 0 && database->GetEntity(mesh->GetId()) == mesh) {
             database->RemoveEntity(mesh->GetId(), true);
             removed.GetIds().insert(mesh->GetId());
@@ -126,7 +142,8 @@ void CsgDeleteMeshSelectedItemsAction::Undo() {
         return;
     std::set<std::int32_t> updated;
     CsgAddEntityNotifier added;
-    for (int i = 0; i < m_meshes.GetCount(); ++i) {
+    // Backwards: a mesh named twice is undone from its last deletion first.
+    for (int i = m_meshes.GetCount() - 1; i >= 0; --i) {
         CsgMesh* mesh = m_meshes[i];
         if (mesh == nullptr)
             continue;
@@ -137,7 +154,10 @@ void CsgDeleteMeshSelectedItemsAction::Undo() {
             m_out[static_cast<std::size_t>(i)] = kernel->FindEntity(mesh->GetId()) != mesh;
         }
         updated.insert(mesh->GetId());
-        m_copies[static_cast<std::size_t>(i)]->RestoreInto(*mesh);
+        if (auto& record = m_records[static_cast<std::size_t>(i)]) {
+            record->Restore(*mesh);
+            record.reset();
+        }
     }
     CqvPublisher::Publish(added);
     CsgMeshEditNotices::SendUndo(kernel, updated);

@@ -1,11 +1,11 @@
 // Deletes the selected vertices, edges or faces of several meshes, undone
-// from a copy of each mesh. A mesh left without faces leaves the document;
-// while it is out, the action owns it.
+// from a record of what the deletion touches in each. A mesh left without
+// faces leaves the document; while it is out, the action owns it.
 #pragma once
 
 #include "foundation/CqvCollection.h"
 #include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshSnapshot.h"
+#include "scene/CsgMeshEditRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +27,16 @@ public:
     void Undo() override;
     void Redo() override { Do(); }
 
+    // The record of the last Do in the i-th mesh, while it is not undone.
+    const CsgMeshEditRecord* GetRecord(int i) const;
+
 private:
     // Deletes the selected items of the kind one by one, always the first
     // selected one left, each unselected first.
     void DeleteSelected(CsgMesh& mesh);
 
     CqvCollection<CsgMesh*> m_meshes;
-    std::vector<std::unique_ptr<CsgMeshSnapshot>> m_copies;
+    std::vector<std::unique_ptr<CsgMeshEditRecord>> m_records;
     // Per mesh: out of the document, held by the action.
     std::vector<bool> m_out;
     std::int32_t m_kind;

@@ -193,7 +193,10 @@ void CsgMeshEditRecord::Take(CsgMesh& mesh, const Seeds& seeds) {
             ForLoop(ring[i], [&](CqvHalfEdge* h) { addAround(h->origin); });
     }
 
+    // About one vertex, two edges and four half-edges a face: room once,
+    // not a rehash at every doubling.
     std::unordered_set<const void*> seen;
+    seen.reserve(8 * ring.size());
     std::vector<CqvHalfEdge*> halfEdges;
     auto addHalfEdge = [&](CqvHalfEdge* h) {
         if (h != nullptr && seen.insert(h).second)
@@ -219,6 +222,26 @@ void CsgMeshEditRecord::Take(CsgMesh& mesh, const Seeds& seeds) {
             addVertex(h->origin);
         });
     }
+    // The input itself, for a vertex or an edge without faces.
+    auto addInputEdge = [&](CqvEdge* e) {
+        if (CqvHalfEdge* h = e != nullptr ? e->halfEdge : nullptr) {
+            addHalfEdge(h);
+            addHalfEdge(h->twin);
+            addVertex(h->origin);
+            if (h->twin != nullptr)
+                addVertex(h->twin->origin);
+        }
+    };
+    for (int i = 0; i < edges.GetCount(); ++i)
+        addInputEdge(edges[i]);
+    for (int i = 0; i < vertices.GetCount(); ++i)
+        addVertex(vertices[i]);
+    if (seeds.edges != nullptr)
+        for (int i = 0; i < seeds.edges->GetCount(); ++i)
+            addInputEdge((*seeds.edges)[i]);
+    if (seeds.vertices != nullptr)
+        for (int i = 0; i < seeds.vertices->GetCount(); ++i)
+            addVertex((*seeds.vertices)[i]);
     for (std::size_t i = 0; i < halfEdges.size(); ++i) {
         CqvHalfEdge* h = halfEdges[i];
         m_halfEdges.push_back(
@@ -359,7 +382,11 @@ void CsgMeshEditRecord::End() {
     // Face slots are read with the list's holes closed.
     topo.Faces();
 
+    const std::size_t total =
+        m_faces.size() + m_edges.size() + m_vertices.size() + m_halfEdges.size() + m_uvs.size();
     std::unordered_set<const void*> recorded;
+    recorded.reserve(total);
+    m_places.reserve(total);
     for (const FaceState& s : m_faces)
         recorded.insert(s.self);
     for (const EdgeState& s : m_edges)
@@ -508,6 +535,7 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     // moves. When every entity is where the edit left it (no undo since
     // rebuilt the mesh), an entity without a place is itself.
     std::unordered_map<const void*, void*> found;
+    found.reserve(m_places.size());
     bool same = true;
     for (const auto& [p, place] : m_places)
         if (Find(mesh, p, found) != p)
@@ -585,6 +613,7 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     // What the edit made goes; its half-edges with its edges, unless one of
     // them is a recorded half-edge the edge took over.
     std::unordered_set<CqvHalfEdge*> targets;
+    targets.reserve(m_halfEdges.size());
     for (const HalfEdgeState& s : m_halfEdges)
         targets.insert(halfEdge(s.self));
     std::unordered_set<CqvHalfEdge*> dropHalfEdges;

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-CsgMeshCopiesAction::CsgMeshCopiesAction(const CqvCollection<CsgMesh*>& meshes) : m_meshes(meshes) {
+CsgMeshCopiesAction::CsgMeshCopiesAction(const CqvCollection<CsgMesh*>& meshes, bool copies)
+    : m_meshes(meshes), m_records(static_cast<std::size_t>(meshes.GetCount())) {
     for (int i = 0; i < m_meshes.GetCount(); ++i)
-        m_copies.push_back(m_meshes[i] != nullptr ? std::make_unique<CsgMeshSnapshot>(*m_meshes[i]) : nullptr);
+        m_copies.push_back(copies && m_meshes[i] != nullptr ? std::make_unique<CsgMeshSnapshot>(*m_meshes[i])
+                                                            : nullptr);
 }
 
 CsgMeshCopiesAction::~CsgMeshCopiesAction() = default;
@@ -26,10 +28,35 @@ void CsgMeshCopiesAction::SendNotices() {
     CsgMeshEditNotices::SendUndo(GetKernel(), ids);
 }
 
+const CsgMeshEditRecord* CsgMeshCopiesAction::GetRecord(int i) const {
+    return i >= 0 && i < m_meshes.GetCount() ? m_records[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+void CsgMeshCopiesAction::BeginEdit(int i, const CsgMeshEditRecord::Seeds& seeds) {
+    auto& record = m_records[static_cast<std::size_t>(i)];
+    record.reset();
+    if (m_copies[static_cast<std::size_t>(i)] == nullptr && m_meshes[i] != nullptr)
+        record = std::make_unique<CsgMeshEditRecord>(*m_meshes[i], seeds);
+}
+
+void CsgMeshCopiesAction::EndEdit(int i) {
+    if (auto& record = m_records[static_cast<std::size_t>(i)])
+        record->End();
+}
+
 void CsgMeshCopiesAction::Undo() {
-    for (int i = 0; i < m_meshes.GetCount(); ++i)
-        if (m_meshes[i] != nullptr && m_copies[static_cast<std::size_t>(i)] != nullptr)
-            m_copies[static_cast<std::size_t>(i)]->RestoreInto(*m_meshes[i]);
+    // Backwards: a mesh named twice is undone from its last edit first.
+    for (int i = m_meshes.GetCount() - 1; i >= 0; --i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (m_meshes[i] == nullptr)
+            continue;
+        if (m_records[at] != nullptr) {
+            m_records[at]->Restore(*m_meshes[i]);
+            m_records[at].reset();
+        } else if (m_copies[at] != nullptr) {
+            m_copies[at]->RestoreInto(*m_meshes[i]);
+        }
+    }
     SendNotices();
 }
 
@@ -46,11 +73,16 @@ void CsgSubdivideAction::Do() {
         CsgMesh* mesh = m_meshes[i];
         if (mesh == nullptr)
             continue;
+        CqvCollection<CqvFace*> faces;
+        if (!m_wholeMeshes)
+            mesh->GetSelectedFaces(faces);
+        BeginEdit(i, {&faces});
         mesh->SetUnedited(false);
         if (m_scheme == 0)
             mesh->Subdivide(!m_wholeMeshes);
         else
             mesh->SliceAlongAxis(m_scheme, !m_wholeMeshes);
+        EndEdit(i);
     }
     SendNotices();
 }
@@ -64,14 +96,16 @@ void CsgTriangulateAction::Do() {
         CsgMesh* mesh = m_meshes[i];
         if (mesh == nullptr)
             continue;
-        mesh->SetUnedited(false);
         // Taken first: each face's triangles are appended to the mesh.
         CqvCollection<CqvFace*> faces;
         if (m_wholeMeshes)
             faces = mesh->GetFaces();
         else
             mesh->GetSelectedFaces(faces);
+        BeginEdit(i, {&faces});
+        mesh->SetUnedited(false);
         mesh->TriangulateFaces(faces);
+        EndEdit(i);
     }
     SendNotices();
 }

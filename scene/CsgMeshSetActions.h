@@ -1,10 +1,12 @@
 // Edits applied to several meshes at once: subdivision and triangulation,
-// undone from a copy of each mesh; normal inversion, its own undo; and the
-// sharp flags of the selected edges, undone from the flags they had.
+// undone from a record of what they touch in each mesh (a copy when they
+// take whole meshes); normal inversion, its own undo;
+// and the sharp flags of the selected edges, undone from the flags they had.
 #pragma once
 
 #include "foundation/CqvCollection.h"
 #include "scene/CsgKernelAction.h"
+#include "scene/CsgMeshEditRecord.h"
 #include "scene/CsgMeshSnapshot.h"
 
 #include <cstdint>
@@ -14,31 +16,40 @@
 
 class CsgMesh;
 
-// The copies of the meshes taken at construction, and the undo that puts
-// them back.
+// The copies of the meshes taken at construction, or the records each Do
+// takes of what it touches in each mesh, and the undo that puts them back.
 class CsgMeshCopiesAction : public CsgKernelAction {
 public:
-    explicit CsgMeshCopiesAction(const CqvCollection<CsgMesh*>& meshes);
+    // Without copies, each Do records its edit of the i-th mesh between
+    // BeginEdit and EndEdit.
+    explicit CsgMeshCopiesAction(const CqvCollection<CsgMesh*>& meshes, bool copies = true);
     ~CsgMeshCopiesAction() override;
 
     void Undo() override;
     void Redo() override;
 
+    // The record of the last Do in the i-th mesh, while it is not undone.
+    const CsgMeshEditRecord* GetRecord(int i) const;
+
 protected:
+    void BeginEdit(int i, const CsgMeshEditRecord::Seeds& seeds);
+    void EndEdit(int i);
     // Property panels, the update naming every mesh, face count, scene.
     void SendNotices();
     CqvCollection<CsgMesh*> m_meshes;
 
 private:
     std::vector<std::unique_ptr<CsgMeshSnapshot>> m_copies;
+    std::vector<std::unique_ptr<CsgMeshEditRecord>> m_records;
 };
 
 class CsgSubdivideAction : public CsgMeshCopiesAction {
 public:
     // Scheme 0 is the plain subdivision; 1, 2 and 3 slice each face across
     // the x, y or z axis.
+    // Whole meshes are copied: the edit touches all of them anyway.
     CsgSubdivideAction(const CqvCollection<CsgMesh*>& meshes, bool wholeMeshes, std::int32_t scheme)
-        : CsgMeshCopiesAction(meshes), m_wholeMeshes(wholeMeshes), m_scheme(scheme) {}
+        : CsgMeshCopiesAction(meshes, wholeMeshes), m_wholeMeshes(wholeMeshes), m_scheme(scheme) {}
 
     CqvString Label() const override;
     void Do() override;
@@ -50,8 +61,9 @@ private:
 
 class CsgTriangulateAction : public CsgMeshCopiesAction {
 public:
+    // Whole meshes are copied: the edit touches all of them anyway.
     CsgTriangulateAction(const CqvCollection<CsgMesh*>& meshes, bool wholeMeshes)
-        : CsgMeshCopiesAction(meshes), m_wholeMeshes(wholeMeshes) {}
+        : CsgMeshCopiesAction(meshes, wholeMeshes), m_wholeMeshes(wholeMeshes) {}
 
     CqvString Label() const override;
     void Do() override;

@@ -3,16 +3,14 @@
 #include "scene/CsgFileTexture.h"
 #include "scene/CsgKernel.h"
 #include "scene/CsgMesh.h"
-#include "scene/CsgMeshSnapshot.h"
+#include "scene/CsgMeshEditRecord.h"
 #include "scene/CsgTexturableColorMaterial.h"
 #include "scene/CsgUpdatePropertyNotifier.h"
+#include "texture/CqvTxFace2D.h"
+#include "texture/CqvTxUVPatch.h"
 #include "texture/CtxTextureExtractor.h"
 
 namespace {
-
-bool KeepsBefore(int mode) {
-    return mode == 0 || mode == 3;
-}
 
 bool KeepsAfter(int mode) {
     return mode == 2 || mode == 3;
@@ -22,10 +20,7 @@ bool KeepsAfter(int mode) {
 
 CtxUpdateMeshAction::CtxUpdateMeshAction(CsgMesh* mesh, CtxTextureExtractor* extractor,
                                          CsgTexturableColorMaterial* material, int snapshotMode)
-    : m_mesh(mesh), m_extractor(extractor), m_material(material), m_mode(snapshotMode) {
-    if (m_mesh != nullptr && KeepsBefore(m_mode))
-        m_before = std::make_unique<CsgMeshSnapshot>(*m_mesh);
-}
+    : m_mesh(mesh), m_extractor(extractor), m_material(material), m_mode(snapshotMode) {}
 
 CtxUpdateMeshAction::~CtxUpdateMeshAction() = default;
 
@@ -37,39 +32,53 @@ void CtxUpdateMeshAction::Do() {
     CsgKernel* kernel = GetKernel();
     if (kernel == nullptr || m_mesh == nullptr || m_extractor == nullptr)
         return;
+    CqvCollection<CqvFace*> faces;
+    if (CqvTxUVPatch* patch = m_extractor->GetCurrentPatch())
+        for (int i = 0; i < patch->Faces().GetCount(); ++i)
+            if (CqvFace* face = patch->Faces()[i]->GetFace())
+                faces.Add(face);
+    m_record = std::make_unique<CsgMeshEditRecord>(*m_mesh, CsgMeshEditRecord::Seeds{&faces});
     kernel->ApplyPatchMapping(*m_extractor, m_material);
-    // The extractor lives for the run only; undo and redo use the snapshots.
+    // The extractor lives for the run only; undo and redo use the records.
     m_extractor = nullptr;
-    if (KeepsAfter(m_mode)) {
-        m_keepsAfter = true;
+    if (KeepsAfter(m_mode))
         m_mesh->SetUnedited(false);
+    m_record->End();
+    m_faces.clear();
+    for (int i = 0; i < faces.GetCount(); ++i)
+        m_faces.push_back(m_mesh->IndexOfFace(faces[i]));
+    if (KeepsAfter(m_mode)) {
         CsgUpdatePropertyNotifier notifier;
         Publish(notifier);
     }
 }
 
+void CtxUpdateMeshAction::Restore() {
+    if (m_record == nullptr)
+        return;
+    CqvCollection<CqvFace*> faces;
+    for (int place : m_faces)
+        if (CqvFace* face = m_mesh->GetFace(place))
+            faces.Add(face);
+    auto back = std::make_unique<CsgMeshEditRecord>(*m_mesh, CsgMeshEditRecord::Seeds{&faces});
+    m_record->Restore(*m_mesh);
+    back->End();
+    m_record = std::move(back);
+    CsgUpdatePropertyNotifier notifier;
+    Publish(notifier);
+}
+
 void CtxUpdateMeshAction::Undo() {
     if (m_mesh == nullptr)
         return;
-    if (m_keepsAfter && !m_after)
-        m_after = std::make_unique<CsgMeshSnapshot>(*m_mesh);
-    if (m_before) {
-        m_before->RestoreInto(*m_mesh);
-        CsgUpdatePropertyNotifier notifier;
-        Publish(notifier);
-    }
+    Restore();
     m_mesh->SetGeometryChanged();
 }
 
 void CtxUpdateMeshAction::Redo() {
     if (m_mesh == nullptr)
         return;
-    if (m_after) {
-        m_after->RestoreInto(*m_mesh);
-        m_mesh->SetUnedited(false);
-        CsgUpdatePropertyNotifier notifier;
-        Publish(notifier);
-    }
+    Restore();
     m_mesh->SetGeometryChanged();
     // The texture's file follows its image only where the document owns it.
     CsgKernel* kernel = GetKernel();

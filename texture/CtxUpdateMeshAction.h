@@ -1,20 +1,21 @@
 // Writes an extracted patch's texture coordinates and material into a mesh.
-// An extraction run performs one per patch inside one group; the snapshot
-// modes let the group's undo bring back the mesh before its first patch and
-// its redo the mesh after its last, without a copy per patch:
-//   0 keeps the mesh before (undo restores it), 1 keeps nothing,
-//   2 keeps the mesh after (redo restores it), 3 keeps both.
-// The mesh after is copied at the first undo, which finds the mesh as Do
-// left it; a run that is never undone pays no copy.
+// An extraction run performs one per patch inside one group. Each keeps a
+// record of what its patch changed (the patch's faces and what lies around
+// them), so the group's undo brings back the mesh before its first patch and
+// its redo the mesh after its last without copying the mesh. The extractor
+// is gone after Do: each undo or redo records, while it runs, the way back.
+// The position in the run (0 first patch, 1 inner, 2 last, 3 only one)
+// decides whether Do marks the mesh edited and tells the property pages.
 #pragma once
 
 #include "scene/CsgKernelAction.h"
 
 #include <memory>
+#include <vector>
 
 class CsgMaterial;
 class CsgMesh;
-class CsgMeshSnapshot;
+class CsgMeshEditRecord;
 class CsgTexturableColorMaterial;
 class CtxTextureExtractor;
 
@@ -33,16 +34,18 @@ public:
     void Redo() override;
 
     int GetSnapshotMode() const { return m_mode; }
-    bool HasBeforeSnapshot() const { return m_before != nullptr; }
-    // Whether redo restores the mesh after Do (copied at the first undo).
-    bool HasAfterSnapshot() const { return m_keepsAfter; }
+    // What the next undo or redo goes back from; null before Do.
+    const CsgMeshEditRecord* GetRecord() const { return m_record.get(); }
 
 private:
+    // Puts back what the record holds, recording the way back as it goes.
+    void Restore();
+
     CsgMesh* m_mesh;
     CtxTextureExtractor* m_extractor;
     CsgTexturableColorMaterial* m_material;
-    std::unique_ptr<CsgMeshSnapshot> m_before;
-    std::unique_ptr<CsgMeshSnapshot> m_after;
+    // The patch's faces by their places in the mesh.
+    std::vector<int> m_faces;
+    std::unique_ptr<CsgMeshEditRecord> m_record;
     int m_mode;
-    bool m_keepsAfter = false;
 };

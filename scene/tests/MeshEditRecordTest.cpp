@@ -2,8 +2,10 @@
 #include "SceneKernelDocument.h"
 
 #include "scene/CsgBevelAction.h"
+#include "scene/CsgDeleteMeshItemsAction.h"
 #include "scene/CsgExtrudeAction.h"
 #include "scene/CsgMeshEditionAction.h"
+#include "scene/CsgMeshSetActions.h"
 #include "scene/CsgSnapshotEditActions.h"
 
 #include "mesh/CqvEdge.h"
@@ -13,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,50 @@ struct GridDocument {
     SceneKernelDocument doc;
     CsgMesh* mesh;
 };
+
+// The document as a save writes it, always to the same path: the file
+// names its path.
+class Saved {
+public:
+    Saved() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tfrecord-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_folder = pattern;
+    }
+    ~Saved() {
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+    std::string Bytes(CqvDatabase& database) const {
+        const std::filesystem::path path = m_folder / "record.qvi";
+        if (m_folder.empty() || !database.SaveQvml(CqvString(path.string()), 2, -1, false))
+            return "(not saved)";
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+CqvCollection<CsgMesh*> One(CsgMesh& m) {
+    CqvCollection<CsgMesh*> out;
+    out.Add(&m);
+    return out;
+}
+
+// The record an action undoes from, or null.
+const CsgMeshEditRecord* RecordOf(CqvAction* action) {
+    if (auto* edit = dynamic_cast<CsgMeshEditionAction*>(action))
+        return edit->GetRecord();
+    if (auto* copies = dynamic_cast<CsgMeshCopiesAction*>(action))
+        return copies->GetRecord(0);
+    if (auto* deletion = dynamic_cast<CsgDeleteMeshSelectedItemsAction*>(action))
+        return deletion->GetRecord(0);
+    return nullptr;
+}
 
 struct Edit {
     const char* name;
@@ -85,6 +136,52 @@ const std::vector<Edit>& Edits() {
                  outline.Add(p);
              return new CsgCutFacesAction(&m, faces, outline);
          }},
+        {"triangulate",
+         [](CsgMesh& m) {
+             m.SetFaceSelected(At(3, 9), true);
+             m.SetFaceSelected(At(4, 9), true);
+             m.SetFaceSelected(At(11, 0), true);
+             return new CsgTriangulateAction(One(m), false);
+         }},
+        {"subdivide",
+         [](CsgMesh& m) {
+             m.SetFaceSelected(At(2, 5), true);
+             m.SetFaceSelected(At(3, 5), true);
+             m.SetFaceSelected(At(0, 11), true);
+             return new CsgSubdivideAction(One(m), false, 0);
+         }},
+        {"slice",
+         [](CsgMesh& m) {
+             m.SetFaceSelected(At(9, 9), true);
+             m.SetFaceSelected(At(9, 10), true);
+             return new CsgSubdivideAction(One(m), false, 1);
+         }},
+        {"delete vertices",
+         [](CsgMesh& m) {
+             m.SetVertexSelected(VertexAt(6, 6), true);
+             m.SetVertexSelected(VertexAt(12, 12), true);
+             // A vertex without faces.
+             m.GetTopoMesh().AppendVertex(new CqvVertex(20, 20, 0));
+             m.SetVertexSelected(m.GetVertexCount() - 1, true);
+             return new CsgDeleteMeshSelectedItemsAction(One(m), CsgDeleteMeshSelectedItemsAction::kVertices);
+         }},
+        {"delete edges",
+         [](CsgMesh& m) {
+             m.SetEdgeSelected(
+                 m.IndexOfEdge(FindEdgeBetween(m.GetVertex(VertexAt(3, 3)), m.GetVertex(VertexAt(4, 3)))),
+                 true);
+             m.SetEdgeSelected(
+                 m.IndexOfEdge(FindEdgeBetween(m.GetVertex(VertexAt(0, 7)), m.GetVertex(VertexAt(0, 8)))),
+                 true);
+             return new CsgDeleteMeshSelectedItemsAction(One(m), CsgDeleteMeshSelectedItemsAction::kEdges);
+         }},
+        {"delete faces",
+         [](CsgMesh& m) {
+             m.SetFaceSelected(At(7, 7), true);
+             m.SetFaceSelected(At(8, 7), true);
+             m.SetFaceSelected(At(0, 0), true);
+             return new CsgDeleteMeshSelectedItemsAction(One(m), CsgDeleteMeshSelectedItemsAction::kFaces);
+         }},
     };
     return edits;
 }
@@ -106,16 +203,22 @@ struct Entities {
 // An edit performed on a fresh grid, with the states before and after.
 struct Performed {
     explicit Performed(const Edit& edit)
-        : d(12), m(*d.mesh), action(edit.make(m)), before(meshact::State(m)), entitiesBefore(m) {
+        : d(12), m(*d.mesh), action(edit.make(m)), before(meshact::State(m)), entitiesBefore(m),
+          savedBefore(Save()) {
         d.Perform(action);
         after = meshact::State(m);
+        savedAfter = Save();
     }
+    std::string Save() { return saved.Bytes(d.doc.Database()); }
+    Saved saved;
     GridDocument d;
     CsgMesh& m;
     CqvAction* action;
     std::string before;
     Entities entitiesBefore;
+    std::string savedBefore;
     std::string after;
+    std::string savedAfter;
 };
 
 // Undo gives back the mesh as it was, down to the entities themselves (a
@@ -125,23 +228,25 @@ TEST(MeshEditRecord, EditsUndoToTheSameEntitiesAndRecordOnlyTheirSurroundings) {
     for (const Edit& edit : Edits()) {
         SCOPED_TRACE(edit.name);
         Performed run(edit);
-        auto& [d, m, action, before, entitiesBefore, after] = run;
+        auto& [saved, d, m, action, before, entitiesBefore, savedBefore, after, savedAfter] = run;
         ASSERT_NE(after, before);
         ASSERT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
-        if (auto* meshEdit = dynamic_cast<CsgMeshEditionAction*>(action)) {
-            ASSERT_NE(meshEdit->GetRecord(), nullptr);
-            EXPECT_TRUE(meshEdit->GetRecord()->IsComplete());
-            EXPECT_LT(meshEdit->GetRecord()->GetFaceCount(), 60);
-        }
+        const CsgMeshEditRecord* record = RecordOf(action);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->IsComplete());
+        EXPECT_LT(record->GetFaceCount(), 60);
 
         d.doc.Actions().Undo(1, false);
         EXPECT_EQ(meshact::State(m), before);
+        EXPECT_TRUE(run.Save() == savedBefore);
         EXPECT_TRUE(Entities(m) == entitiesBefore);
         EXPECT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
         d.doc.Actions().Redo(1);
         EXPECT_EQ(meshact::State(m), after);
+        EXPECT_TRUE(run.Save() == savedAfter);
         d.doc.Actions().Undo(1, false);
         EXPECT_EQ(meshact::State(m), before);
+        EXPECT_TRUE(run.Save() == savedBefore);
     }
 }
 
@@ -151,7 +256,7 @@ TEST(MeshEditRecord, UndoesAfterALaterUndoRebuiltTheMesh) {
     for (const Edit& edit : Edits()) {
         SCOPED_TRACE(edit.name);
         Performed run(edit);
-        auto& [d, m, action, before, entitiesBefore, after] = run;
+        auto& [saved, d, m, action, before, entitiesBefore, savedBefore, after, savedAfter] = run;
         const Entities entitiesAfter(m);
         d.Perform(new CsgMeshEditionAction(&m));
         m.DeleteFaceAt(0);
@@ -161,9 +266,11 @@ TEST(MeshEditRecord, UndoesAfterALaterUndoRebuiltTheMesh) {
 
         d.doc.Actions().Undo(1, false);
         EXPECT_EQ(meshact::State(m), before);
+        EXPECT_TRUE(run.Save() == savedBefore);
         EXPECT_TRUE(CheckMeshInvariants(m.GetTopoMesh()));
         d.doc.Actions().Redo(1);
         EXPECT_EQ(meshact::State(m), after);
+        EXPECT_TRUE(run.Save() == savedAfter);
     }
 }
 

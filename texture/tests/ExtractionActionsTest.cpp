@@ -1,9 +1,10 @@
-// The two extraction actions: what undo and redo bring back of the mesh in
-// each snapshot mode, runs of several patches as one group, and a
+// The two extraction actions: what undo and redo bring back of the mesh at
+// each place of a patch in its run, runs of several patches as one group, and a
 // re-extraction whose undo restores image, file and mesh and whose redo
 // extracts nothing.
 #include "ExtractionCommandFixtures.h"
 
+#include "scene/CsgMeshEditRecord.h"
 #include "scene/CsgScene.h"
 #include "texture/CtxReExtractTextureAction.h"
 #include "texture/CtxUpdateMeshAction.h"
@@ -29,59 +30,70 @@ CsgTexturableColorMaterial* NewMaterial(CsgKernel& kernel, const char* name) {
     return material;
 }
 
-// What each snapshot mode gives back: undo the mesh before (0, 3), redo the
-// mesh after (2, 3); otherwise the mesh stays as the previous step left it.
-TEST(UpdateMeshAction, SnapshotModesRestoreWhatTheyKeep) {
-    struct Case {
-        int mode;
-        bool undoRestores;
-        bool redoRestores;
-    };
-    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, true}, {3, true, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+// The project as saved, always to the same file of the scratch folder.
+std::string Saved(ExtractionDocument& d) {
+    const std::string path = d.scratch.path + "/saved.qvi";
+    return d.doc.Database().SaveQvml(CqvString(path), 2, -1, false) ? ReadBytes(path) : "(not saved)";
+}
+
+// Whatever its place in the run, a patch's undo gives back the mesh before
+// it and its redo the mesh after, from a record of the patch's surroundings
+// (the extractor is gone by then); only the last or only patch marks the
+// mesh edited.
+TEST(UpdateMeshAction, EveryPositionUndoesAndRedoesItsPatch) {
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
         ExtractionDocument d;
-        CsgMesh* mesh = d.AddShape(meshact::Shape::Cube, "Cube");
-        CsgTexturableColorMaterial* material = NewMaterial(d.Kernel(), "Cube_TX");
+        CsgMesh* mesh = d.AddMesh(FlatGrid(6, 6), "Grid");
+        // Mapped already: the patch's corners leave their old records.
+        meshact::Decorate(mesh->GetTopoMesh());
+        CsgTexturableColorMaterial* material = NewMaterial(d.Kernel(), "Grid_TX");
         CtxTextureExtractor extractor;
         extractor.SetData(d.Data({mesh}));
+        // A patch of a corner of the grid: the faces around it keep theirs.
         CtxTextureCommands::FaceLists lists;
-        lists.Add(mesh->GetFaces());
+        CqvCollection<CqvFace*> patch;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 2; ++i)
+                patch.Add(mesh->GetFace(j * 6 + i));
+        lists.Add(patch);
         extractor.SetPartition(mesh, lists);
         int width = 0, height = 0, status = 0;
         extractor.ExtractPatch(0, width, height, status);
         ASSERT_NE(extractor.GetCurrentPatch(), nullptr);
 
         const std::string before = meshact::State(*mesh);
-        auto* action = new CtxUpdateMeshAction(mesh, &extractor, material, c.mode);
-        EXPECT_EQ(action->HasBeforeSnapshot(), c.mode == 0 || c.mode == 3);
+        const std::string savedBefore = Saved(d);
+        auto* action = new CtxUpdateMeshAction(mesh, &extractor, material, mode);
         d.Kernel().PerformAction(action, false);
         const std::string after = meshact::State(*mesh);
+        const std::string savedAfter = Saved(d);
         ASSERT_NE(after, before);
-        if (c.mode >= 2) {
-            EXPECT_FALSE(mesh->IsUnedited());
+        ASSERT_FALSE(savedAfter == savedBefore);
+        EXPECT_EQ(mesh->IsUnedited(), mode < 2);
+        ASSERT_NE(action->GetRecord(), nullptr);
+        EXPECT_TRUE(action->GetRecord()->IsComplete());
+        EXPECT_LT(action->GetRecord()->GetFaceCount(), mesh->GetFaceCount());
+        for (int f = 0; f < patch.GetCount(); ++f)
+            EXPECT_TRUE(d.Kernel().GetScene()->MaterialHasFace(material, patch[f]));
+
+        // Two rounds: each undo and redo records the way back for the next.
+        for (int round = 0; round < 2; ++round) {
+            mesh->ClearGeometryChanged();
+            d.doc.Actions().Undo(1, false);
+            EXPECT_EQ(meshact::State(*mesh), before);
+            EXPECT_TRUE(Saved(d) == savedBefore);
+            EXPECT_TRUE(mesh->IsUnedited());
+            EXPECT_TRUE(mesh->IsGeometryChanged());
+
+            mesh->ClearGeometryChanged();
+            d.doc.Actions().Redo(1);
+            EXPECT_EQ(meshact::State(*mesh), after);
+            EXPECT_TRUE(Saved(d) == savedAfter);
+            EXPECT_EQ(mesh->IsUnedited(), mode < 2);
+            EXPECT_TRUE(mesh->IsGeometryChanged());
         }
-        EXPECT_EQ(action->HasAfterSnapshot(), c.mode == 2 || c.mode == 3);
-        // Every face carries the material's new group.
-        for (int f = 0; f < mesh->GetFaces().GetCount(); ++f)
-            EXPECT_TRUE(d.Kernel().GetScene()->MaterialHasFace(material, mesh->GetFaces()[f]));
-
-        mesh->ClearGeometryChanged();
-        d.doc.Actions().Undo(1, false);
-        const std::string undone = meshact::State(*mesh);
-        EXPECT_EQ(undone, c.undoRestores ? before : after);
-        EXPECT_TRUE(mesh->IsGeometryChanged());
-
-        mesh->ClearGeometryChanged();
-        d.doc.Actions().Redo(1);
-        EXPECT_EQ(meshact::State(*mesh), c.redoRestores ? after : undone);
-        EXPECT_TRUE(mesh->IsGeometryChanged());
         EXPECT_EQ(std::string(action->Label().ToCharString()), "Update Mesh Values");
-        // A second round ends where the first did.
-        d.doc.Actions().Undo(1, false);
-        EXPECT_EQ(meshact::State(*mesh), c.undoRestores ? before : after);
-        d.doc.Actions().Redo(1);
-        EXPECT_EQ(meshact::State(*mesh), c.redoRestores ? after : undone);
     }
 }
 
@@ -103,19 +115,23 @@ TEST(UpdateMeshAction, AGroupOfPatchesUndoesToTheMeshBeforeTheFirst) {
         ExtractionDocument d;
         CsgMesh* mesh = d.AddMesh(c.make(), "Walls");
         const std::string before = meshact::State(*mesh);
+        const std::string savedBefore = Saved(d);
         const auto entitiesBefore = d.doc.EntityIds();
         ASSERT_EQ(d.Kernel().ExtractTexture(d.Data({mesh})), 1);
         EXPECT_EQ(d.commands->positions, c.positions);
         const std::string after = meshact::State(*mesh);
+        const std::string savedAfter = Saved(d);
         const auto entitiesAfter = d.doc.EntityIds();
         ASSERT_NE(after, before);
 
         for (int round = 0; round < 2; ++round) {
             d.doc.Actions().UndoGroup(0, false);
             EXPECT_EQ(meshact::State(*mesh), before);
+            EXPECT_TRUE(Saved(d) == savedBefore);
             EXPECT_EQ(d.doc.EntityIds(), entitiesBefore);
             d.doc.Actions().RedoGroup();
             EXPECT_EQ(meshact::State(*mesh), after);
+            EXPECT_TRUE(Saved(d) == savedAfter);
             EXPECT_EQ(d.doc.EntityIds(), entitiesAfter);
         }
         // Redo did not extract again.
