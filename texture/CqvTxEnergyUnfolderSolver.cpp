@@ -302,25 +302,30 @@ bool CqvTxEnergySolver::ConformalMap(std::vector<double>& u, std::vector<double>
     return std::isfinite(k);
 }
 
+void CqvTxEnergySolver::Residual(int i, const std::vector<double>& u, const std::vector<double>& v,
+                                 double& du, double& dv) const {
+    du = dv = 0.0;
+    const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
+    if (ws == 0.0)
+        return;
+    double su = 0.0, sv = 0.0;
+    for (int k = m_chart.neighbourStart[static_cast<std::size_t>(i)];
+         k < m_chart.neighbourStart[static_cast<std::size_t>(i) + 1]; ++k) {
+        const std::size_t j = static_cast<std::size_t>(m_chart.neighbour[static_cast<std::size_t>(k)]);
+        su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
+        sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
+    }
+    du = u[static_cast<std::size_t>(i)] - su / ws;
+    dv = v[static_cast<std::size_t>(i)] - sv / ws;
+}
+
 void CqvTxEnergySolver::SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
                                            std::vector<double>& du, std::vector<double>& dv) const {
     const int n = m_chart.pointCount;
-    du.assign(static_cast<std::size_t>(n), 0.0);
-    dv.assign(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
-        if (ws == 0.0)
-            continue;
-        double su = 0.0, sv = 0.0;
-        for (int k = m_chart.neighbourStart[static_cast<std::size_t>(i)];
-             k < m_chart.neighbourStart[static_cast<std::size_t>(i) + 1]; ++k) {
-            const std::size_t j = static_cast<std::size_t>(m_chart.neighbour[static_cast<std::size_t>(k)]);
-            su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
-            sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
-        }
-        du[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i)] - su / ws;
-        dv[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)] - sv / ws;
-    }
+    du.resize(static_cast<std::size_t>(n));
+    dv.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        Residual(i, u, v, du[static_cast<std::size_t>(i)], dv[static_cast<std::size_t>(i)]);
 }
 
 double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector<double>& v) const {
@@ -328,17 +333,8 @@ double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector
     const int nf = m_chart.FaceCount();
     double smoothing = 0.0, area = 0.0, shape = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
-        if (ws == 0.0)
-            continue;
-        double su = 0.0, sv = 0.0;
-        for (int k = m_chart.neighbourStart[static_cast<std::size_t>(i)];
-             k < m_chart.neighbourStart[static_cast<std::size_t>(i) + 1]; ++k) {
-            const std::size_t j = static_cast<std::size_t>(m_chart.neighbour[static_cast<std::size_t>(k)]);
-            su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
-            sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
-        }
-        const double du = u[static_cast<std::size_t>(i)] - su / ws, dv = v[static_cast<std::size_t>(i)] - sv / ws;
+        double du, dv;
+        Residual(i, u, v, du, dv);
         smoothing += du * du + dv * dv;
     }
     for (int f = 0; f < nf; ++f) {

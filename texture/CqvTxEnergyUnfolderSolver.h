@@ -78,6 +78,10 @@ private:
     void AddFaceBlock(int f, const double* gu, const double* gv, double scale);
     bool Factor();
     void FindComponents();
+    // Point i's (u, v) less the weighted mean of its neighbours; 0 where its
+    // edges weigh nothing.
+    void Residual(int i, const std::vector<double>& u, const std::vector<double>& v, double& du,
+                  double& dv) const;
     // Each point's (u, v) less the weighted mean of its neighbours; 0 where
     // its edges weigh nothing.
     void SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
@@ -92,7 +96,7 @@ private:
     int m_factorisations = 0;
     bool m_stepFactored = false; // m_solver holds a step's matrix
     std::vector<Pair> m_history;
-    Eigen::VectorXd m_lastX, m_lastG; // where the last step started
+    Eigen::VectorXd m_lastX, m_lastG;       // where the last step started
     std::vector<double> m_knownU, m_knownV; // where the last step ended
     double m_knownEnergy = 0.0;
     std::vector<int> m_component;

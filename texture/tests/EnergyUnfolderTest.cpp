@@ -265,7 +265,8 @@ TEST(EnergyUnfolder, LargeChartsFactoriseOnceForAllSteps) {
         // descend.
         for (std::size_t i = 1; i < unfolder.energies.size(); ++i)
             EXPECT_LE(unfolder.energies[i], unfolder.energies[i - 1] * (1.0 + 1e-12)) << "check " << i;
-        EXPECT_LT(unfolder.energies.back(), 0.9 * unfolder.energies.front()) << "well below the conformal map's";
+        EXPECT_LT(unfolder.energies.back(), 0.9 * unfolder.energies.front())
+            << "well below the conformal map's";
         // Not yet fitted to the texture: only the turns and crossings count.
         const ChartReport report = CheckChart(patch);
         EXPECT_EQ(report.flipped, 0) << report.Describe();
