@@ -1,9 +1,9 @@
 // Energy layout of one patch of about 50,000 triangles (a height field, then
 // a hemisphere) on one core, with the chart checked after each run: flipped
 // and overlapping triangles, area distortion, Sander's L2 stretch (in
-// texels) and the unfolder's solver steps are reported as counters. Beside
-// them, when found: CGAL's least-squares conformal map (LSCM) on the same
-// meshes, checked the same way. Run it pinned to one core, e.g.
+// texels), the unfolder's solver steps and its sparse factorisations are
+// reported as counters. Beside them, when found: CGAL's least-squares
+// conformal map (LSCM) on the same meshes, checked the same way. Run it pinned to one core, e.g.
 // taskset -c 2 textureLayoutBench.
 #include "texture/CqvTxEnergyUnfolder.h"
 #include "texture/CqvTxUVPatch.h"
@@ -39,7 +39,7 @@ public:
 void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>& make) {
     txtest::Mesh m;
     make(m);
-    int iterations = 0, status = 0, width = 0, height = 0;
+    int iterations = 0, factorisations = 0, status = 0, width = 0, height = 0;
     txtest::ChartReport report;
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,11 +51,13 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
         patch.Layout(1024, width, height, true, true, 0.0, 0, status);
         state.PauseTiming();
         iterations = unfolder->GetIterationCount();
+        factorisations = unfolder->GetFactorisationCount();
         report = txtest::CheckChart(patch, width, height);
         state.ResumeTiming();
     }
     state.counters["faces"] = static_cast<double>(m.mesh.GetFaceCount());
     state.counters["iterations"] = iterations;
+    state.counters["factorisations"] = factorisations;
     state.counters["status"] = status;
     state.counters["flipped"] = report.flipped;
     state.counters["overlapping"] = report.overlapping;

@@ -321,6 +321,7 @@ bool CqvTxEnergyUnfolder::CleanLayout(bool up) {
 
 int CqvTxEnergyUnfolder::Minimize() {
     m_iterations = 0;
+    m_factorisations = 0;
     m_result = Result::None;
     if (!m_patch || m_patch->Faces().GetCount() == 0)
         return 0;
@@ -342,6 +343,7 @@ int CqvTxEnergyUnfolder::Minimize() {
     solver.SetWeights(m_smoothingWeight, m_areaWeight, m_shapeWeight);
     std::vector<double> conformalU, conformalV;
     const bool conformal = solver.ConformalMap(conformalU, conformalV);
+    m_factorisations = solver.FactorisationCount();
 
     // The patch's own layout goes on when it already faces up everywhere,
     // lies clean and holds less energy than the conformal map.
@@ -380,11 +382,12 @@ int CqvTxEnergyUnfolder::Minimize() {
     std::vector<double> lastU = m_u, lastV = m_v;
     for (int k = 0; k < kMaxIterations; ++k) {
         double before = 0.0, after = 0.0;
-        // A factorisation serves a few steps; a stale one that finds no
-        // descent is renewed at once.
-        bool moved = solver.Step(m_u, m_v, before, after, k % kRefactorEvery == 0);
-        if (!moved && k % kRefactorEvery != 0)
+        // A stale factorisation that finds no descent is renewed at once.
+        const bool refactor = k == 0 || (nf <= kSmallChart && k % kRefactorEvery == 0);
+        bool moved = solver.Step(m_u, m_v, before, after, refactor);
+        if (!moved && !refactor)
             moved = solver.Step(m_u, m_v, before, after, true);
+        m_factorisations = solver.FactorisationCount();
         // Area is bought with stretch: a step that stretches the chart
         // beyond the bound is taken back and the run ends there.
         if (moved && CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) > stretchBound) {

@@ -25,8 +25,11 @@ public:
     // (Sander's L2 stretch): the area terms would otherwise trade any
     // amount of stretch for evenly sized triangles.
     static constexpr double kStretchAllowance = 1.05;
-    // Steps that share one factorisation.
+    // Steps that share one factorisation on a chart of at most
+    // kSmallChart faces; on larger charts a factorisation costs many steps
+    // and one serves them all.
     static constexpr int kRefactorEvery = 2;
+    static constexpr int kSmallChart = 2000;
 
     explicit CqvTxEnergyUnfolder(CqvTxUVPatch* patch) : m_patch(patch) {}
 
@@ -44,6 +47,8 @@ public:
     double GetThreshold() const { return m_threshold; }
     // Solver steps taken by the last Minimize.
     int GetIterationCount() const { return m_iterations; }
+    // Sparse factorisations made by the last Minimize.
+    int GetFactorisationCount() const { return m_factorisations; }
     // What the last Minimize kept: the minimised energy, the conformal map
     // (the energy's result flipped or crossed), or the starting layout.
     enum class Result { None, Energy, Conformal, Start };
@@ -81,6 +86,7 @@ private:
     const double m_shapeSetting = 100.0;
     double m_threshold = 0.5;
     int m_iterations = 0;
+    int m_factorisations = 0;
     Result m_result = Result::None;
     CqvTxChart m_chart;
     std::vector<double> m_u, m_v, m_weightSum;

@@ -160,8 +160,8 @@ bool CqvTxEnergySolver::Factor() {
         m_analysed = true;
     }
     m_solver.factorize(m_matrix);
-    m_factored = m_solver.info() == Eigen::Success;
-    return m_factored;
+    ++m_factorisations;
+    return m_solver.info() == Eigen::Success;
 }
 
 bool CqvTxEnergySolver::ConformalMap(std::vector<double>& u, std::vector<double>& v) {
@@ -247,6 +247,10 @@ bool CqvTxEnergySolver::ConformalMap(std::vector<double>& u, std::vector<double>
             rhs[b] = pin * std::max(distance(a, b), 1e-10);
         }
     }
+    // The steps factorise their own matrix.
+    m_stepFactored = false;
+    m_history.clear();
+    m_lastX.resize(0);
     if (!Factor())
         return false;
     const Eigen::VectorXd x = m_solver.solve(rhs);
@@ -298,36 +302,41 @@ bool CqvTxEnergySolver::ConformalMap(std::vector<double>& u, std::vector<double>
     return std::isfinite(k);
 }
 
+void CqvTxEnergySolver::Residual(int i, const std::vector<double>& u, const std::vector<double>& v,
+                                 double& du, double& dv) const {
+    du = dv = 0.0;
+    const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
+    if (ws == 0.0)
+        return;
+    double su = 0.0, sv = 0.0;
+    for (int k = m_chart.neighbourStart[static_cast<std::size_t>(i)];
+         k < m_chart.neighbourStart[static_cast<std::size_t>(i) + 1]; ++k) {
+        const std::size_t j = static_cast<std::size_t>(m_chart.neighbour[static_cast<std::size_t>(k)]);
+        su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
+        sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
+    }
+    du = u[static_cast<std::size_t>(i)] - su / ws;
+    dv = v[static_cast<std::size_t>(i)] - sv / ws;
+}
+
 void CqvTxEnergySolver::SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
                                            std::vector<double>& du, std::vector<double>& dv) const {
     const int n = m_chart.pointCount;
-    du.assign(static_cast<std::size_t>(n), 0.0);
-    dv.assign(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        const double ws = m_chart.weightSum[static_cast<std::size_t>(i)];
-        if (ws == 0.0)
-            continue;
-        double su = 0.0, sv = 0.0;
-        for (int k = m_chart.neighbourStart[static_cast<std::size_t>(i)];
-             k < m_chart.neighbourStart[static_cast<std::size_t>(i) + 1]; ++k) {
-            const std::size_t j = static_cast<std::size_t>(m_chart.neighbour[static_cast<std::size_t>(k)]);
-            su += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * u[j];
-            sv += m_chart.neighbourWeight[static_cast<std::size_t>(k)] * v[j];
-        }
-        du[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i)] - su / ws;
-        dv[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)] - sv / ws;
-    }
+    du.resize(static_cast<std::size_t>(n));
+    dv.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        Residual(i, u, v, du[static_cast<std::size_t>(i)], dv[static_cast<std::size_t>(i)]);
 }
 
 double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector<double>& v) const {
     const int n = m_chart.pointCount;
     const int nf = m_chart.FaceCount();
     double smoothing = 0.0, area = 0.0, shape = 0.0;
-    std::vector<double> du, dv;
-    SmoothingResiduals(u, v, du, dv);
-    for (int i = 0; i < n; ++i)
-        smoothing += du[static_cast<std::size_t>(i)] * du[static_cast<std::size_t>(i)] +
-                     dv[static_cast<std::size_t>(i)] * dv[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i) {
+        double du, dv;
+        Residual(i, u, v, du, dv);
+        smoothing += du * du + dv * dv;
+    }
     for (int f = 0; f < nf; ++f) {
         const double a = m_chart.area[static_cast<std::size_t>(f)];
         if (Measurable(a)) {
@@ -343,28 +352,14 @@ double CqvTxEnergySolver::Energy(const std::vector<double>& u, const std::vector
     return m_ws * smoothing + m_wa * area + m_wh * shape;
 }
 
-bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after,
-                             bool refactor) {
+void CqvTxEnergySolver::Linearise(const std::vector<double>& u, const std::vector<double>& v,
+                                  Eigen::VectorXd& g, bool matrix) {
     const int n = m_chart.pointCount;
     const int nf = m_chart.FaceCount();
-    before = after = Energy(u, v);
-    if (n == 0 || !std::isfinite(before))
-        return false;
-    {
-        std::vector<double> tu = u, tv = v;
-        AlignRotation(tu, tv);
-        const double turned = Energy(tu, tv);
-        if (turned < after) {
-            u.swap(tu);
-            v.swap(tv);
-            after = turned;
-        }
-    }
-    const double start = after;
-    std::fill(m_matrix.valuePtr(), m_matrix.valuePtr() + m_matrix.nonZeros(), 0.0);
+    if (matrix)
+        std::fill(m_matrix.valuePtr(), m_matrix.valuePtr() + m_matrix.nonZeros(), 0.0);
     double* values = m_matrix.valuePtr();
-    // Half the gradient; the matrix is the Gauss-Newton half Hessian.
-    Eigen::VectorXd g = Eigen::VectorXd::Zero(2 * n);
+    g = Eigen::VectorXd::Zero(2 * n);
     const double sa = std::sqrt(m_wa), sh = std::sqrt(m_wh);
     for (int f = 0; f < nf; ++f) {
         const int* p = &m_chart.corners[static_cast<std::size_t>(3 * f)];
@@ -375,7 +370,8 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
                                   sa * (v[p[0]] - v[p[1]]) / a};
             const double gv[3] = {sa * (u[p[2]] - u[p[1]]) / a, sa * (u[p[0]] - u[p[2]]) / a,
                                   sa * (u[p[1]] - u[p[0]]) / a};
-            AddFaceBlock(f, gu, gv, 1.0);
+            if (matrix)
+                AddFaceBlock(f, gu, gv, 1.0);
             for (int k = 0; k < 3; ++k) {
                 g[p[k]] += gu[k] * r;
                 g[p[k] + n] += gv[k] * r;
@@ -389,7 +385,8 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
                 gu[k] *= sh;
                 gv[k] *= sh;
             }
-            AddFaceBlock(f, gu, gv, 1.0);
+            if (matrix)
+                AddFaceBlock(f, gu, gv, 1.0);
             for (int k = 0; k < 3; ++k) {
                 g[p[k]] += gu[k] * r;
                 g[p[k] + n] += gv[k] * r;
@@ -415,6 +412,8 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
                     g[i] -= m_ws * w / wj * du[static_cast<std::size_t>(j)];
                     g[i + n] -= m_ws * w / wj * dv[static_cast<std::size_t>(j)];
                 }
+                if (!matrix)
+                    continue;
                 const double c = 0.5 * m_ws * ((wi != 0.0 ? w / wi : 0.0) + (wj != 0.0 ? w / wj : 0.0));
                 for (int s = 0; s < 2; ++s) {
                     values[m_diagonal[static_cast<std::size_t>(i + s * n)]] += c;
@@ -424,6 +423,8 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
             }
         }
     }
+    if (!matrix)
+        return;
     // A light damping takes out the free translation and any point no term
     // holds.
     double mean = 0.0;
@@ -434,13 +435,93 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
         double& d = values[m_diagonal[static_cast<std::size_t>(i)]];
         d += 1e-6 * d + 1e-9 * mean;
     }
+}
+
+bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after,
+                             bool refactor) {
+    const int n = m_chart.pointCount;
+    const int nf = m_chart.FaceCount();
+    // Most steps start where the last one ended.
+    before = after = u == m_knownU && v == m_knownV ? m_knownEnergy : Energy(u, v);
+    if (n == 0 || !std::isfinite(before))
+        return false;
+    const bool assemble = refactor || !m_stepFactored;
+    const auto packed = [n](const std::vector<double>& a, const std::vector<double>& b) {
+        Eigen::VectorXd x(2 * n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = a[static_cast<std::size_t>(i)];
+            x[i + n] = b[static_cast<std::size_t>(i)];
+        }
+        return x;
+    };
+    Eigen::VectorXd g;
+    if (assemble) {
+        // A new matrix starts a new memory.
+        m_history.clear();
+    } else {
+        // The change of the gradient along the last step tells the stale
+        // matrix what it misses.
+        Linearise(u, v, g, false);
+        if (!g.allFinite())
+            return false;
+        if (m_lastX.size() == 2 * n) {
+            Pair pair{packed(u, v) - m_lastX, g - m_lastG, 0.0};
+            const double sy = pair.s.dot(pair.y);
+            if (kMemory > 0 && sy > 1e-12 * pair.s.norm() * pair.y.norm()) {
+                pair.rho = 1.0 / sy;
+                if (static_cast<int>(m_history.size()) == kMemory)
+                    m_history.erase(m_history.begin());
+                m_history.push_back(std::move(pair));
+            }
+        }
+    }
+    {
+        std::vector<double> tu = u, tv = v;
+        const double t = RotationAngle(u, v);
+        bool turnedAtAll = false;
+        if (t != 0.0) {
+            Turn(tu, tv, t);
+            const double turned = Energy(tu, tv);
+            if (turned < after) {
+                u.swap(tu);
+                v.swap(tv);
+                after = turned;
+                turnedAtAll = true;
+            }
+        }
+        if (turnedAtAll)
+            // The remembered steps turn with the layout.
+            for (Pair& pair : m_history) {
+                Turn(pair.s, t);
+                Turn(pair.y, t);
+            }
+        if (turnedAtAll || assemble)
+            Linearise(u, v, g, assemble);
+    }
+    const double start = after;
     if (!g.allFinite())
         return false;
-    if ((refactor || !m_factored) && !Factor())
+    if (assemble && !(m_stepFactored = Factor()))
         return false;
-    const Eigen::VectorXd step = m_solver.solve(-g);
+    // Two-loop recursion over the remembered steps, the factorised matrix
+    // as the first guess of the Hessian.
+    Eigen::VectorXd q = -g;
+    std::vector<double> alphas(m_history.size());
+    for (std::size_t k = m_history.size(); k-- > 0;) {
+        alphas[k] = m_history[k].rho * m_history[k].s.dot(q);
+        q -= alphas[k] * m_history[k].y;
+    }
+    Eigen::VectorXd step = m_solver.solve(q);
     if (m_solver.info() != Eigen::Success || !step.allFinite())
         return false;
+    for (std::size_t k = 0; k < m_history.size(); ++k) {
+        const double b = m_history[k].rho * m_history[k].y.dot(step);
+        step += (alphas[k] - b) * m_history[k].s;
+    }
+    if (!step.allFinite())
+        return false;
+    m_lastX = packed(u, v);
+    m_lastG = g;
 
     std::vector<char> up(static_cast<std::size_t>(nf));
     for (int f = 0; f < nf; ++f)
@@ -462,13 +543,41 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
             u.swap(tu);
             v.swap(tv);
             after = e;
+            m_knownU = u;
+            m_knownV = v;
+            m_knownEnergy = e;
             return true;
         }
     }
     return after < before;
 }
 
+void CqvTxEnergySolver::Turn(std::vector<double>& u, std::vector<double>& v, double t) {
+    const double cs = std::cos(t), sn = std::sin(t);
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        const double a = u[i], b = v[i];
+        u[i] = a * cs - b * sn;
+        v[i] = a * sn + b * cs;
+    }
+}
+
+void CqvTxEnergySolver::Turn(Eigen::VectorXd& x, double t) {
+    const Eigen::Index n = x.size() / 2;
+    const double cs = std::cos(t), sn = std::sin(t);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const double a = x[i], b = x[i + n];
+        x[i] = a * cs - b * sn;
+        x[i + n] = a * sn + b * cs;
+    }
+}
+
 void CqvTxEnergySolver::AlignRotation(std::vector<double>& u, std::vector<double>& v) const {
+    const double t = RotationAngle(u, v);
+    if (t != 0.0)
+        Turn(u, v, t);
+}
+
+double CqvTxEnergySolver::RotationAngle(const std::vector<double>& u, const std::vector<double>& v) const {
     // Turned by t, a face's off-diagonal entry of J Jt becomes
     // p sin 2t + m cos 2t with p = (A - B) / 2: the sum of squares is a
     // quadratic form in (sin 2t, cos 2t), least along its smaller axis.
@@ -496,7 +605,7 @@ void CqvTxEnergySolver::AlignRotation(std::vector<double>& u, std::vector<double
         c = spm;
     }
     if (!(std::fabs(s) + std::fabs(c) > 0.0) || !std::isfinite(s) || !std::isfinite(c))
-        return;
+        return 0.0;
     // A quarter turn only changes the sign of every entry: the smallest of
     // the equal turns keeps the layout where it was.
     double t = 0.5 * std::atan2(s, c);
@@ -504,15 +613,8 @@ void CqvTxEnergySolver::AlignRotation(std::vector<double>& u, std::vector<double
         t -= 0.5 * std::numbers::pi;
     else if (t < -0.25 * std::numbers::pi)
         t += 0.5 * std::numbers::pi;
-    if (!(std::fabs(t) > 1e-12))
-        return;
     // The axis is (sin 2t, cos 2t): the turn that makes the entries so.
-    const double cs = std::cos(t), sn = std::sin(t);
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        const double a = u[i], b = v[i];
-        u[i] = a * cs - b * sn;
-        v[i] = a * sn + b * cs;
-    }
+    return std::fabs(t) > 1e-12 ? t : 0.0;
 }
 
 double CqvTxEnergySolver::SmallestShare(const CqvTxChart& chart, const std::vector<double>& u,

@@ -25,14 +25,20 @@ public:
         m_ws = smoothing;
         m_wa = area;
         m_wh = shape;
+        m_knownU.clear();
+        m_knownV.clear();
     }
     // The energy as the sweeps see it (signed areas).
     double Energy(const std::vector<double>& u, const std::vector<double>& v) const;
     // One damped Gauss-Newton step with a line search that keeps every
     // triangle that faced up facing up; the energy before and after. False
-    // when no step lowers the energy. Without refactor the last step's
-    // factorisation stands in for the new matrix (still a descent).
+    // when no step lowers the energy. Without refactor the last
+    // factorisation stands in for the new matrix, corrected by the
+    // gradients' changes over the last few steps (limited-memory BFGS).
     bool Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after, bool refactor);
+
+    // Numeric factorisations so far (the conformal map's among them).
+    int FactorisationCount() const { return m_factorisations; }
 
     // Turns the layout to the angle of least shape energy (the other terms
     // do not see a turn); the shape term alone moves the layout that way
@@ -51,12 +57,31 @@ public:
 
 private:
     using Matrix = Eigen::SparseMatrix<double>;
+    // Steps remembered since the last factorisation.
+    static constexpr int kMemory = 8;
+    struct Pair {
+        Eigen::VectorXd s, y; // change of the point and of the gradient
+        double rho;           // 1 / s.y
+    };
+    // Half the gradient at (u, v) and, with matrix, the Gauss-Newton half
+    // Hessian (smoothing by a Laplacian) in m_matrix, lightly damped.
+    void Linearise(const std::vector<double>& u, const std::vector<double>& v, Eigen::VectorXd& g,
+                   bool matrix);
+    // The turn AlignRotation makes; 0 for none.
+    double RotationAngle(const std::vector<double>& u, const std::vector<double>& v) const;
+    static void Turn(std::vector<double>& u, std::vector<double>& v, double t);
+    // x holds all u, then all v.
+    static void Turn(Eigen::VectorXd& x, double t);
     void BuildPattern();
     // Slot of entry (row, col) of the lower triangle, row >= col.
     int Slot(int row, int col) const;
     void AddFaceBlock(int f, const double* gu, const double* gv, double scale);
     bool Factor();
     void FindComponents();
+    // Point i's (u, v) less the weighted mean of its neighbours; 0 where its
+    // edges weigh nothing.
+    void Residual(int i, const std::vector<double>& u, const std::vector<double>& v, double& du,
+                  double& dv) const;
     // Each point's (u, v) less the weighted mean of its neighbours; 0 where
     // its edges weigh nothing.
     void SmoothingResiduals(const std::vector<double>& u, const std::vector<double>& v,
@@ -68,7 +93,12 @@ private:
     std::vector<int> m_diagonal;  // slot of each unknown's diagonal
     Eigen::SimplicialLDLT<Matrix> m_solver;
     bool m_analysed = false;
-    bool m_factored = false;
+    int m_factorisations = 0;
+    bool m_stepFactored = false; // m_solver holds a step's matrix
+    std::vector<Pair> m_history;
+    Eigen::VectorXd m_lastX, m_lastG;       // where the last step started
+    std::vector<double> m_knownU, m_knownV; // where the last step ended
+    double m_knownEnergy = 0.0;
     std::vector<int> m_component;
     int m_componentCount = 0;
     double m_ws = 0.0, m_wa = 0.0, m_wh = 0.0;

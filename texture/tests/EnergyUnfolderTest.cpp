@@ -229,6 +229,51 @@ TEST(EnergyUnfolder, StepsAddUpToTheFacesAndTheEnergyFalls) {
     }
 }
 
+// A factorisation of a large chart costs many steps: there one serves every
+// step after the conformal map's, and the remembered gradients make up for
+// its growing age; small charts renew theirs every second step.
+TEST(EnergyUnfolder, LargeChartsFactoriseOnceForAllSteps) {
+    struct Case {
+        const char* name;
+        int columns, rows;
+        double spacing;
+        bool large;
+    };
+    const std::vector<Case> cases = {
+        {"small height field", 10, 8, 0.4, false},
+        {"large height field", 40, 36, 0.1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh m;
+        Grid(m, c.columns, c.rows, c.spacing, true, Bump);
+        CqvTxUVPatch patch(&m.mesh);
+        ASSERT_TRUE(patch.Build(m.AllFaces(), false));
+        ASSERT_EQ(patch.Faces().GetCount() > CqvTxEnergyUnfolder::kSmallChart, c.large);
+        patch.InitialLayout();
+        RecordingUnfolder unfolder(&patch);
+        unfolder.Unfold();
+        ASSERT_EQ(unfolder.Minimize(), 0);
+        ASSERT_EQ(unfolder.GetResult(), CqvTxEnergyUnfolder::Result::Energy);
+        const int steps = unfolder.GetIterationCount();
+        ASSERT_GT(steps, 2);
+        if (c.large)
+            EXPECT_EQ(unfolder.GetFactorisationCount(), 2) << "the conformal map's and the first step's";
+        else
+            EXPECT_GE(unfolder.GetFactorisationCount(), 1 + (steps + 1) / 2);
+        // Each check's energy at most the last one's: the stale steps still
+        // descend.
+        for (std::size_t i = 1; i < unfolder.energies.size(); ++i)
+            EXPECT_LE(unfolder.energies[i], unfolder.energies[i - 1] * (1.0 + 1e-12)) << "check " << i;
+        EXPECT_LT(unfolder.energies.back(), 0.9 * unfolder.energies.front())
+            << "well below the conformal map's";
+        // Not yet fitted to the texture: only the turns and crossings count.
+        const ChartReport report = CheckChart(patch);
+        EXPECT_EQ(report.flipped, 0) << report.Describe();
+        EXPECT_EQ(report.overlapping, 0) << report.Describe();
+    }
+}
+
 TEST(EnergyUnfolder, DevelopableStripUnfoldsNearlyIsometrically) {
     Mesh m;
     Cylinder(m, 12, 4, 1.0, 2.0, std::numbers::pi);
