@@ -14,9 +14,9 @@
 #include "app/CtfSceneBrowserWnd.h"
 #include "app/CtfTreeCtrl.h"
 #include "database/CqvShot.h"
+#include "platform/win/pfWinTypes.h"
 #include "scene/CsgDrawContext.h"
 #include "scene/CsgShotCamEditor.h"
-#include "platform/win/pfWinTypes.h"
 #include "toolkit/CgdSplitter.h"
 #include "toolkit/CqvDragEvent.h"
 #include "toolkit/CqvDragManager.h"
@@ -191,10 +191,11 @@ TEST_F(SceneBrowserPanelTest, ADroppedShotCameraShowsTheWholePhotograph) {
     const int width = 1600, height = 1200;
     const std::string image = folder.WriteImage("house-4.pgm", width, height);
     const camera_fixtures::Vect centre(0.0, -6.0, 2.0);
-    CqvShot* shot = camera_fixtures::ShotWithCamera(
-                        camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, {0.0, 0.0, 0.0}),
-                                                    1800.0, 1.0, width / 2.0, height / 2.0, 0.0))
-                        .release();
+    CqvShot* shot =
+        camera_fixtures::ShotWithCamera(
+            camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, {0.0, 0.0, 0.0}), 1800.0,
+                                        1.0, width / 2.0, height / 2.0, 0.0))
+            .release();
     ASSERT_TRUE(shot->SetImage(CqvString(image.c_str()), CqvShot::kPlane));
     shot->SetName(CqvString("house-4"));
     Db().AddShot(shot, false);
@@ -235,8 +236,8 @@ TEST_F(SceneBrowserPanelTest, ADroppedShotCameraShowsTheWholePhotograph) {
         EXPECT_LE(top, 0.0 + 2.0);
         EXPECT_GE(bottom, height - 2.0);
         const double spare = std::min(right - left - width, bottom - top - height);
-        EXPECT_LT(spare, 0.02 * width) << "fitted, not shrunk: " << left << " " << right << " " << top << " "
-                                        << bottom;
+        EXPECT_LT(spare, 0.02 * width)
+            << "fitted, not shrunk: " << left << " " << right << " " << top << " " << bottom;
     }
 }
 

@@ -350,8 +350,8 @@ TEST_F(WorkflowBarTest, TheWindowKeepsItsWidthThroughEveryStep) {
         CgdTabCtrlButton* button = Tabs()->GetTabCtrl()->GetTabButton(step);
         ASSERT_TRUE(button != nullptr && button->GetWnd() != nullptr);
         const RECT r = button->GetWnd()->GetWindowRect();
-        ASSERT_TRUE(xinput::Xdotool({"mousemove", QString::number((r.left + r.right) / 2),
-                                     QString::number((r.top + r.bottom) / 2)}));
+        ASSERT_TRUE(xinput::Xdotool(
+            {"mousemove", QString::number((r.left + r.right) / 2), QString::number((r.top + r.bottom) / 2)}));
         QTest::qWait(50);
         ASSERT_TRUE(xinput::Xdotool({"click", "1"}));
         ASSERT_TRUE(xinput::WaitFor([&] { return GetWorkflowStep() == step; })) << EnabledTabs();
