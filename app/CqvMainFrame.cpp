@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr const char* kCubeFaceTitle = "Get down Image";
+
 CqvMainFrame::FileDialogMaker g_fileDialogMaker;
 CqvMainFrame::ImageBrowserMaker g_imageBrowserMaker;
 
@@ -77,7 +79,7 @@ void CqvMainFrame::SetDialogMakers(FileDialogMaker fileDialog, ImageBrowserMaker
     g_imageBrowserMaker = std::move(imageBrowser);
 }
 
-CqvString CqvMainFrame::FindMissing(const CqvString& path, bool image) {
+CqvString CqvMainFrame::FindMissing(const CqvString& path, bool image, bool cubeFace) {
     const CqvString name = GetFileName(path);
     if (!m_lastFoundFolder.IsEmpty()) {
         const CqvString candidate = JoinFolder(m_lastFoundFolder, name);
@@ -86,7 +88,14 @@ CqvString CqvMainFrame::FindMissing(const CqvString& path, bool image) {
     }
     const CqvString title = tfFormatMessage(kMsgLookingForFile, {name});
     CqvString chosen;
-    if (image) {
+    if (image && cubeFace) {
+        // Any one face names the whole cube: no filter of the missing face's name.
+        std::unique_ptr<CbnImageBrowser> browser = MakeImageBrowser();
+        browser->SetTitle(CqvString(kCubeFaceTitle));
+        browser->SetMultipleSelection(false);
+        if (browser->DoModalOpen())
+            chosen = browser->GetFileName(0);
+    } else if (image) {
         std::unique_ptr<CbnImageBrowser> browser = MakeImageBrowser();
         browser->SetTitle(title);
         // The missing file's name first, so that the browser offers only it.
@@ -117,7 +126,7 @@ void CqvMainFrame::Notify(CqvNotifier& notifier) {
         const CqvString text = tfFormatMessage(kMsgOverwriteFile, {GetFileName(overwrite->GetPath())});
         overwrite->SetAnswer(CqvMessagePrompter::GetInstance()->Prompt(text, 2, -1) == 3);
     } else if (auto* shot = dynamic_cast<CqvShotNotFoundNotifier*>(&notifier)) {
-        const CqvString found = FindMissing(shot->GetFile(), true);
+        const CqvString found = FindMissing(shot->GetFile(), true, shot->IsCubeFace());
         shot->SetFound(!found.IsEmpty());
         if (!found.IsEmpty())
             shot->SetFile(found);

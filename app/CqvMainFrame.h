@@ -32,8 +32,9 @@ public:
     const CqvString& GetLastFoundFolder() const { return m_lastFoundFolder; }
 
 private:
-    // The path chosen for the missing file name; empty when the search was cancelled.
-    CqvString FindMissing(const CqvString& path, bool image);
+    // The path chosen for the missing file name; empty when the search was
+    // cancelled. One face of a cube shot is asked for as any of its faces.
+    CqvString FindMissing(const CqvString& path, bool image, bool cubeFace = false);
 
     CqvString m_lastFoundFolder;
 };

@@ -697,6 +697,10 @@ void Ctf3DView::OnDrop(CqvElement* element) {
                 kernel->ClearSelectionOfKind(kShotElementKind, true);
         }
         LookThrough(camera);
+        // The shot camera's own window may be any part of its photograph:
+        // the dropped shot shows whole, as after Fit to View.
+        if (m_camera->IsLocked())
+            CsgShotCamEditor(m_camera.get()).ResetViewWindow();
         LockView();
         SetFocus();
         return;

@@ -42,6 +42,31 @@ mode_t TargetMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// The port of the last render, with its font, kept for the next one of the
+// same size: making a port anew costs Mesa's software renderer more than
+// the clear that readies a kept one. Never freed: at exit the platform
+// takes it down with the display.
+struct SparePort {
+    CqvglPixmap* port = nullptr;
+    int font = 0;
+};
+
+SparePort& Spare() {
+    static SparePort spare;
+    return spare;
+}
+
+void DropSpare() {
+    SparePort& spare = Spare();
+    if (spare.port == nullptr)
+        return;
+    if (spare.font != 0 && spare.port->MakeCurrent())
+        spare.port->ReleaseFontLists(spare.font);
+    spare.port->Detach();
+    delete spare.port;
+    spare = SparePort();
+}
+
 } // namespace
 
 CtfOffscreenRender::CtfOffscreenRender() = default;
@@ -51,15 +76,25 @@ CtfOffscreenRender::~CtfOffscreenRender() {
 }
 
 void CtfOffscreenRender::Release() {
-    ReleaseFont();
-    if (m_port == nullptr)
+    if (m_port == nullptr) {
+        m_font = 0;
         return;
+    }
     // The context is the views' own: they find their state as they left it.
-    if (m_pushed && m_port->MakeCurrent())
+    const bool current = m_port->MakeCurrent();
+    if (m_pushed && current)
         glPopAttrib();
     m_pushed = false;
-    m_port->Detach();
-    m_port.reset();
+    if (!current) {
+        ReleaseFont();
+        m_port->Detach();
+        m_port.reset();
+        return;
+    }
+    DropSpare();
+    Spare().port = m_port.release();
+    Spare().font = m_font;
+    m_font = 0;
 }
 
 bool CtfOffscreenRender::GetMaxViewport(int& width, int& height) {
@@ -89,14 +124,23 @@ bool CtfOffscreenRender::Prepare(int width, int height) {
     if (width < 1 || height < 1)
         return false;
     EnsureViewContextClass();
-    auto port = std::make_unique<CqvglPixmap>();
-    if (!port->Attach(width, height, Ctf3DView::kContextClassName))
-        return false;
-    if (!port->MakeCurrent()) {
-        port->Detach();
-        return false;
+    SparePort& spare = Spare();
+    if (spare.port != nullptr && spare.port->GetWidth() == width && spare.port->GetHeight() == height &&
+        spare.port->MakeCurrent()) {
+        m_port.reset(spare.port);
+        m_font = spare.font;
+        spare = SparePort();
+    } else {
+        DropSpare();
+        auto port = std::make_unique<CqvglPixmap>();
+        if (!port->Attach(width, height, Ctf3DView::kContextClassName))
+            return false;
+        if (!port->MakeCurrent()) {
+            port->Detach();
+            return false;
+        }
+        m_port = std::move(port);
     }
-    m_port = std::move(port);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     m_pushed = true;
     return true;

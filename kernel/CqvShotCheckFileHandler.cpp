@@ -49,6 +49,7 @@ bool CqvShotCheckFileHandler::ResolveMissingFile(CqvString& name) {
         shown = name;
 
     CqvShotNotFoundNotifier notifier(shown);
+    notifier.SetCubeFace(shot.GetType() == CqvShot::kCube);
     Publish(notifier);
     if (!notifier.IsFound())
         return true;

@@ -20,8 +20,12 @@ public:
     void SetFile(const CqvString& file) { m_file = file; }
     bool IsFound() const { return m_found; }
     void SetFound(bool found) { m_found = found; }
+    // The file is one face of a cube shot: any of its faces will do.
+    bool IsCubeFace() const { return m_cubeFace; }
+    void SetCubeFace(bool cubeFace) { m_cubeFace = cubeFace; }
 
 private:
     CqvString m_file;
     bool m_found = false;
+    bool m_cubeFace = false;
 };

@@ -177,6 +177,9 @@ int CtkControlBar::RoomAlongTheFrame(int hostWidth) const {
     // The frame's own border (drawn by the window manager, if any).
     if (frame->isVisible())
         room -= frame->frameGeometry().width() - frame->width();
+    // Nor wider than the frame is now: a bar never widens its window.
+    if (frame->width() > 0)
+        room = std::min(room, frame->width());
     // The bar's margins and handle around the widget.
     room -= sizeHint().width() - hostWidth;
     // The other bars of the same row keep at least their smallest width.

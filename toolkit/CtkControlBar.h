@@ -78,7 +78,8 @@ public:
 private:
     CqvSize Layout(std::uint32_t mode, int length);
     // The widest the hosted widget may be, docked in a row of the frame,
-    // for the frame to stay inside its screen's available area; -1 unknown.
+    // for the frame to keep its width and stay inside its screen's
+    // available area; -1 unknown.
     int RoomAlongTheFrame(int hostWidth) const;
 
     std::unique_ptr<CgdWidget> m_widget;

@@ -13,7 +13,18 @@
 #include "toolkit/CbnFileDialog.h"
 #include "toolkit/CbnImageBrowser.h"
 
+#include "XInputSupport.h"
+
+#include "../../../scene/tests/CameraFixtures.h"
+
+#include "database/CqvMapIterator.h"
+#include "database/CqvShot.h"
+#include "image/CqvImageT.h"
+#include "image/CqvPNMSaver.h"
+
 #include <QFileDialog>
+#include <QStandardPaths>
+#include <QTimer>
 
 using namespace shelltest;
 
@@ -171,6 +182,74 @@ TEST_F(ShellTest, TheBrowserForAMissingPhotographNamesAndFiltersIt) {
     // The image filters follow.
     EXPECT_EQ(filters[1].toStdString().rfind("All supported image formats (", 0), 0u)
         << filters[1].toStdString();
+}
+
+// A project whose cube shot's faces moved: opening it asks for one face in
+// the program's image browser "Get down Image", one file at a time; the face
+// typed into it, by the keyboard, brings the whole cube back, each face shot
+// on its file.
+TEST_F(ShellTest, AMovedCubeIsFoundAgainFromOneFaceChosenInTheBrowser) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(Start());
+    const std::string letters = "flbrud";
+    const std::string before = home + "/faces/", after = home + "/moved/";
+    fs::create_directories(before);
+    for (char letter : letters) {
+        CqvImageT<CqvGrayT<unsigned char>> face(32, 32, true);
+        ASSERT_TRUE(CqvPNMSaver().Save(face, CqvString((before + "pano_" + letter + ".pgm").c_str())));
+    }
+    auto cube = std::make_unique<CqvShot>();
+    ASSERT_TRUE(
+        cube->LoadImageSequence(CqvString((before + "pano_[flbrud].pgm").c_str()), CqvShot::kCube, 0, 5, 1));
+    cube->CreateCameraFrames();
+    const camera_fixtures::Vect centre(0.0, -6.0, 2.0);
+    ASSERT_TRUE(cube->GetCamera().SetParameters(
+        camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, {0.0, 0.0, 0.0}), 16.0, 1.0,
+                                    16.0, 16.0, 0.0),
+        -1));
+    cube->SetName(CqvString("pano"));
+    Db().AddShot(cube.release(), false);
+    const std::string project = home + "/cube.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    fs::rename(before, after);
+
+    std::vector<std::string> titles, shownTitles;
+    std::vector<QFileDialog::FileMode> modes;
+    CbnFileDialog::SetRunner([&](CbnFileDialog&, QFileDialog& dialog) {
+        titles.push_back(dialog.windowTitle().toStdString());
+        modes.push_back(dialog.fileMode());
+        // Typed by the user once the browser shows, found by its title on the screen.
+        QTimer::singleShot(300, &dialog, [&] {
+            const std::string window =
+                xinput::XdotoolOutput({"search", "--onlyvisible", "--name", "^Get down Image$"});
+            shownTitles.push_back(window);
+            if (window.empty())
+                return;
+            const QString id = QString::fromStdString(window.substr(0, window.find('\n')));
+            xinput::Xdotool({"windowfocus", id});
+            xinput::Xdotool({"type", "--delay", "5", QString::fromStdString(after + "pano_b.pgm")});
+            xinput::Xdotool({"key", "Return"});
+        });
+        QTimer::singleShot(15000, &dialog, &QDialog::reject);
+        return dialog.exec() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(project.c_str())));
+
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Get down Image");
+    EXPECT_EQ(modes[0], QFileDialog::ExistingFile);
+    ASSERT_EQ(shownTitles.size(), 1u);
+    EXPECT_FALSE(shownTitles[0].empty()) << "a window titled Get down Image";
+    // Six face shots, each on its face's file in the folder chosen.
+    std::vector<std::string> images;
+    CqvMapIterator<CqvShot*> it = Db().GetShotIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        images.emplace_back(it.GetCurrent()->GetImagePath().ToCharString());
+    ASSERT_EQ(images.size(), 6u);
+    for (char letter : letters)
+        EXPECT_NE(std::find(images.begin(), images.end(), after + "pano_" + letter + ".pgm"), images.end())
+            << letter;
 }
 
 TEST_F(KernelRequestTest, MissingFilesAreLookedForWithTheOpenDialog) {

@@ -13,7 +13,10 @@
 #include "app/CtfSceneBrowser.h"
 #include "app/CtfSceneBrowserWnd.h"
 #include "app/CtfTreeCtrl.h"
+#include "database/CqvShot.h"
 #include "platform/win/pfWinTypes.h"
+#include "scene/CsgDrawContext.h"
+#include "scene/CsgShotCamEditor.h"
 #include "toolkit/CgdSplitter.h"
 #include "toolkit/CqvDragEvent.h"
 #include "toolkit/CqvDragManager.h"
@@ -52,6 +55,25 @@ protected:
     }
     void Send(UINT message, WPARAM keys, CqvPoint p) {
         Tree().GetWnd()->SendMessage(message, keys, pfMakePointParam(p.x, p.y));
+    }
+    // Pressed on the row's point in the tree, moved in steps onto the middle
+    // of the pane, released there.
+    bool DragWithTheMouse(QWidget* tree, const CqvPoint& on, CtfView* pane) {
+        const QPoint from = tree->mapToGlobal(QPoint(on.x + 6, on.y));
+        const RECT target = pane->GetWnd()->GetWindowRect();
+        const QPoint to((target.left + target.right) / 2, (target.top + target.bottom) / 2);
+        if (!xinput::Xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}))
+            return false;
+        QTest::qWait(100);
+        if (!xinput::Xdotool({"mousedown", "1"}))
+            return false;
+        QTest::qWait(100);
+        for (int step = 1; step <= 12; ++step) {
+            const QPoint at = from + (to - from) * step / 12;
+            xinput::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+            QTest::qWait(40);
+        }
+        return xinput::Xdotool({"mouseup", "1"});
     }
 };
 
@@ -148,25 +170,74 @@ TEST_F(SceneBrowserPanelTest, CameraDraggedWithTheRealMouseOntoAViewLocksThatVie
         ASSERT_TRUE(tree != nullptr && pane != nullptr);
         ASSERT_TRUE(xinput::WaitFor([&] { return tree->isVisible(); }));
         ASSERT_NE(pane->GetLookedThroughCamera(), c.camera);
-        const QPoint from = tree->mapToGlobal(QPoint(on.x + 6, on.y));
-        const RECT target = pane->GetWnd()->GetWindowRect();
-        const QPoint to((target.left + target.right) / 2, (target.top + target.bottom) / 2);
-        ASSERT_TRUE(
-            xinput::Xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
-        QTest::qWait(100);
-        ASSERT_TRUE(xinput::Xdotool({"mousedown", "1"}));
-        QTest::qWait(100);
-        for (int step = 1; step <= 12; ++step) {
-            const QPoint at = from + (to - from) * step / 12;
-            xinput::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-            QTest::qWait(40);
-        }
-        ASSERT_TRUE(xinput::Xdotool({"mouseup", "1"}));
+        ASSERT_TRUE(DragWithTheMouse(tree, on, pane));
         EXPECT_TRUE(xinput::WaitFor([&] { return pane->GetLookedThroughCamera() == c.camera; }));
         EXPECT_TRUE(pane->IsViewLocked());
         EXPECT_FALSE(CqvDragManager::GetInstance().IsDragging());
         // The other views keep their own cameras.
         EXPECT_NE(Frame().Get3DView(0)->GetLookedThroughCamera(), c.camera);
+    }
+}
+
+// A shot's camera dropped on a view shows its whole photograph, fitted to
+// the view, whatever the view's shape.
+TEST_F(SceneBrowserPanelTest, ADroppedShotCameraShowsTheWholePhotograph) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Browser(), nullptr);
+    Frame().GetSplitter()->ShowFourPanes();
+    camera_fixtures::TempFolder folder;
+    const int width = 1600, height = 1200;
+    const std::string image = folder.WriteImage("house-4.pgm", width, height);
+    const camera_fixtures::Vect centre(0.0, -6.0, 2.0);
+    CqvShot* shot =
+        camera_fixtures::ShotWithCamera(
+            camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, {0.0, 0.0, 0.0}), 1800.0,
+                                        1.0, width / 2.0, height / 2.0, 0.0))
+            .release();
+    ASSERT_TRUE(shot->SetImage(CqvString(image.c_str()), CqvShot::kPlane));
+    shot->SetName(CqvString("house-4"));
+    Db().AddShot(shot, false);
+    auto* camera = new CsgCamera;
+    CsgShotCamEditor(camera).UpdateFromShotWithImage(nullptr, shot);
+    Doc().GetKernel().InsertEntity(camera, false, false, -1);
+    QApplication::processEvents();
+
+    struct Case {
+        int view;
+    } cases[] = {{1}, {2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        CgdItem* row = Row(CtfSceneBrowser::kCameras, camera->GetName().ToCharString());
+        ASSERT_NE(row, nullptr);
+        const CqvPoint on = On(row);
+        QApplication::processEvents();
+        QWidget* tree = CpfQtBackend::GetInstance().WidgetOf(Tree().GetWnd());
+        CtfView* pane = Frame().Get3DView(c.view);
+        ASSERT_TRUE(tree != nullptr && pane != nullptr);
+        ASSERT_TRUE(xinput::WaitFor([&] { return tree->isVisible(); }));
+        ASSERT_TRUE(DragWithTheMouse(tree, on, pane));
+        ASSERT_TRUE(xinput::WaitFor([&] { return pane->GetLookedThroughCamera() == camera; }));
+        ASSERT_TRUE(pane->IsViewLocked());
+        QApplication::processEvents();
+
+        // The view's corners in the photograph's pixels: the photograph lies
+        // inside, and touches the view's sides along one direction.
+        QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(pane->GetWnd());
+        ASSERT_NE(widget, nullptr);
+        CsgDrawContext* context = pane->GetDrawContext();
+        const CqvPoint2d a = context->WindowToImage(CqvPoint(0, 0));
+        const CqvPoint2d b = context->WindowToImage(CqvPoint(widget->width(), widget->height()));
+        const double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+        const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+        EXPECT_LE(left, 0.0 + 2.0);
+        EXPECT_GE(right, width - 2.0);
+        EXPECT_LE(top, 0.0 + 2.0);
+        EXPECT_GE(bottom, height - 2.0);
+        const double spare = std::min(right - left - width, bottom - top - height);
+        EXPECT_LT(spare, 0.02 * width)
+            << "fitted, not shrunk: " << left << " " << right << " " << top << " " << bottom;
     }
 }
 

@@ -123,6 +123,56 @@ TEST_F(SnapshotWindowTest, JpegShowsTheViewsSceneWithoutItsOverlays) {
     EXPECT_TRUE(prompter.texts.empty());
 }
 
+// Snapshots one after another, of one size and of another: each shows the
+// scene as it is then and has its own size, and the view paints as before.
+TEST_F(SnapshotWindowTest, SnapshotsInARowEachShowTheSceneAsItIsThen) {
+    CsgMesh* cube = AddCube();
+    const int width = view->GetViewportWidth(), height = view->GetViewportHeight();
+    ASSERT_GT(width, 40);
+    ASSERT_GT(height, 40);
+    const auto place = [&](double y) {
+        cube->GetTransformParams().SetTranslation(CqvVect3<double>(0.0, y, 0.0));
+        cube->OnPropertyChanged(-1);
+        Doc().GetScene()->InvalidateAllViews();
+    };
+    const auto take = [&](const std::string& name, int w, int h) {
+        const std::string path = Temp(name);
+        EXPECT_TRUE(Snapshot(path, w, h)) << name;
+        return QImage(QString::fromStdString(path));
+    };
+    // Cube pixels in the upper and the lower half.
+    const auto halves = [&](const QImage& jpeg, QRgb background) {
+        const int w = jpeg.width(), h = jpeg.height();
+        return std::pair(rendertest::CountNot(jpeg.copy(0, 0, w, h / 2), background, 8),
+                         rendertest::CountNot(jpeg.copy(0, h / 2, w, h - h / 2), background, 8));
+    };
+
+    place(1.6);
+    const QImage screen = Screen();
+    const QImage up = take("up.jpg", width, height);
+    ASSERT_EQ(up.size(), QSize(width, height));
+    const QRgb background = up.pixel(1, height - 2);
+    const auto [upTop, upBottom] = halves(up, background);
+    EXPECT_GT(upTop, 10 * std::max(upBottom, 1));
+
+    place(-1.6);
+    const QImage down = take("down.jpg", width, height);
+    ASSERT_EQ(down.size(), QSize(width, height));
+    const auto [downTop, downBottom] = halves(down, background);
+    EXPECT_GT(downBottom, 10 * std::max(downTop, 1));
+
+    const QImage small = take("small.jpg", width / 2, height / 2);
+    EXPECT_EQ(small.size(), QSize(width / 2, height / 2));
+    const QImage again = take("again.jpg", width, height);
+    ASSERT_EQ(again.size(), QSize(width, height));
+    EXPECT_EQ(MeanDifference(again, down), 0.0);
+
+    // The renders borrowed the views' context: the view paints as before.
+    place(1.6);
+    EXPECT_EQ(MeanDifference(Screen(), screen), 0.0);
+    EXPECT_TRUE(prompter.texts.empty());
+}
+
 TEST_F(SnapshotWindowTest, ViewOptionsOfTheSnapshot) {
     const struct {
         bool background, locked, expected;

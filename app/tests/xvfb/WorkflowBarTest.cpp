@@ -4,11 +4,16 @@
 // when its tab is chosen; every button's command, pictures and tool tip;
 // and the tool choices of the step toolbars.
 #include "WorkflowBarSupport.h"
+#include "XInputSupport.h"
+
+#include "../../../scene/tests/CameraFixtures.h"
 
 #include <QAction>
+#include <QStandardPaths>
 
 #include "app/CtfSBItem.h"
 #include "app/CtfSceneBrowser.h"
+#include "app/CtfToolPropWnd.h"
 #include "app/CtfWorkFlowCtrlNotifier.h"
 #include "app/tfStepTools.h"
 #include "kernel/CqvPublisher.h"
@@ -322,6 +327,54 @@ TEST_F(WorkflowBarTest, EachStepReadiesItsTools) {
     ActivateTool("CtfEmptyTool");
     Tabs()->GetCurrentStepToolbar()->OnStepActivated();
     EXPECT_EQ(ActiveClass(), "CtfSelectionTool");
+}
+
+// The window keeps the width the user gave it whichever step is shown:
+// a step whose buttons need more room wraps them instead of widening it.
+TEST_F(WorkflowBarTest, TheWindowKeepsItsWidthThroughEveryStep) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(Start());
+    // Every step open: a calibrated shot and a mesh.
+    const camera_fixtures::Vect centre(0.0, -6.0, 2.0);
+    CqvCameraParameters p = camera_fixtures::Parameters(
+        centre, camera_fixtures::LookingAt(centre, {0.0, 0.0, 0.0}), 800.0, 1.0, 320.0, 240.0, 0.0);
+    p.m_calibrated = true;
+    Db().AddShot(camera_fixtures::ShotWithCamera(p).release(), false);
+    AddCube();
+    Frame().resize(1024, 720);
+    ASSERT_TRUE(xinput::WaitFor([&] { return Frame().width() == 1024; }));
+    const int height = Frame().height();
+    for (int step : {2, 3, 4, 5, 6, 1, 4, 3}) {
+        SCOPED_TRACE(step);
+        CgdTabCtrlButton* button = Tabs()->GetTabCtrl()->GetTabButton(step);
+        ASSERT_TRUE(button != nullptr && button->GetWnd() != nullptr);
+        const RECT r = button->GetWnd()->GetWindowRect();
+        ASSERT_TRUE(xinput::Xdotool(
+            {"mousemove", QString::number((r.left + r.right) / 2), QString::number((r.top + r.bottom) / 2)}));
+        QTest::qWait(50);
+        ASSERT_TRUE(xinput::Xdotool({"click", "1"}));
+        ASSERT_TRUE(xinput::WaitFor([&] { return GetWorkflowStep() == step; })) << EnabledTabs();
+        QTest::qWait(200);
+        QApplication::processEvents();
+        EXPECT_EQ(Frame().width(), 1024);
+        EXPECT_EQ(Frame().height(), height);
+        // Every button of the step lies inside the window.
+        CtfToolBarGenericCtrl* bar = Tabs()->GetStepToolbar(step);
+        for (const auto& [id, child] : *bar->GetChildren()) {
+            if (bar->GetCommand(id) == -1 || child->GetWnd() == nullptr)
+                continue;
+            const RECT b = child->GetWnd()->GetWindowRect();
+            const QRect frame = Frame().geometry();
+            EXPECT_LE(b.right, frame.x() + frame.width()) << id;
+        }
+        // The step's tool page shows whole in its bar.
+        CtfToolPropWnd* properties = Frame().GetToolPropWnd();
+        ASSERT_NE(properties, nullptr);
+        if (CgdWidget* page = properties->GetLaidOutWidget()) {
+            EXPECT_LE(page->GetSize().width, properties->width());
+        }
+    }
 }
 
 } // namespace

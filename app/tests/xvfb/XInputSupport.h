@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace xinput {
 
@@ -24,6 +25,18 @@ inline bool Xdotool(const QStringList& args) {
         return false;
     }
     return tool.exitCode() == 0;
+}
+
+// What xdotool printed for the arguments; empty when it failed.
+inline std::string XdotoolOutput(const QStringList& args) {
+    QProcess tool;
+    tool.start("xdotool", args);
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return std::string();
+    }
+    return tool.exitCode() == 0 ? tool.readAllStandardOutput().toStdString() : std::string();
 }
 
 // Polls until the condition holds or the time is up; the idle pass (which
