@@ -399,9 +399,13 @@ void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weig
 
 void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out,
                                                std::vector<int>* behind) const {
+    ComputeCornerWeights(face, corner, GetFace(face)->GetNormal(), out, behind);
+}
+
+void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, const CqvVect3<double>& nf,
+                                               CornerWeights out, std::vector<int>* behind) const {
     const CqvTxFace3D_Itf* f = GetFace(face);
     const CqvVect3<double> p = f->GetVertexPosition(corner);
-    const CqvVect3<double> nf = f->GetNormal();
     const CqvVect3<double> nk = f->GetVertexNormal(corner);
     // The raw list in the first entries of a per-thread buffer.
     thread_local std::vector<std::pair<double, int>> raw;
@@ -476,14 +480,17 @@ void CqvTextureExtractor::ComputeVertexShotWeights() {
         const int first = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * t / workers);
         const int last = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * (t + 1) / workers);
         std::vector<std::pair<double, int>> entries(shots);
-        for (int f = first; f < last; ++f)
+        for (int f = first; f < last; ++f) {
+            // The same for the three corners, and not cheap to work out.
+            const CqvVect3<double> normal = m_faces[f]->GetNormal();
             for (int k = 0; k < 3; ++k) {
                 int count = 0;
-                ComputeCornerWeights(f, k, {entries.data(), &count}, &behind[static_cast<std::size_t>(t)]);
+                ComputeCornerWeights(f, k, normal, {entries.data(), &count}, &behind[static_cast<std::size_t>(t)]);
                 const CornerWeights corner = Corner(f, k);
                 *corner.count = std::min(count, static_cast<int>(m_cornerStride));
                 std::copy_n(entries.begin(), *corner.count, corner.entries);
             }
+        }
     };
     RunWorkers(workers, job);
     for (const std::vector<int>& shotsBehind : behind)
@@ -679,6 +686,13 @@ void CqvTextureExtractor::FillTexelBorders() {
     const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
     FillBordersWith(*m_image, weight, 2, true);
     FillBordersWith(*m_image, weight, 2, false);
+}
+
+void CqvTextureExtractor::CacheFaceKeys() {
+    m_faceKeys.assign(static_cast<std::size_t>(m_faces.GetCount()), 0);
+    if (m_visibility)
+        for (int f = 0; f < m_faces.GetCount(); ++f)
+            m_faceKeys[static_cast<std::size_t>(f)] = m_visibility->GetFaceKey(m_faces[f]);
 }
 
 void CqvTextureExtractor::CacheGeometry() {
@@ -962,7 +976,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
         int seen = batch.Keep(n);
         if (seen > 0 && m_visibility) {
-            m_visibility->AreVisible(m_faces[f], batch.p.data(), batch.q.data(), seen, batch.flag.data());
+            m_visibility->AreVisibleByKey(m_faceKeys[static_cast<std::size_t>(f)], m_faces[f], batch.p.data(),
+                                          batch.q.data(), seen, batch.flag.data());
             seen = batch.Keep(seen);
         }
         if (seen == 0)
@@ -1147,6 +1162,7 @@ int CqvTextureExtractor::ExtractBlended() {
         SharpenAllWeights(0.1);
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
+    CacheFaceKeys();
     ClearPlanes();
     std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f = 0; f < m_faces.GetCount(); ++f)
@@ -1156,6 +1172,7 @@ int CqvTextureExtractor::ExtractBlended() {
         m_cornerEntries.clear();
         m_cornerCounts.clear();
         m_geometry.clear();
+        m_faceKeys.clear();
         ReleaseCells();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
@@ -1197,6 +1214,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     ClassifyCells();
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
+    CacheFaceKeys();
     ClearPlanes();
     std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f = 0; f < m_faces.GetCount(); ++f)
@@ -1208,6 +1226,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     }
     ReleasePlanes();
     m_geometry.clear();
+    m_faceKeys.clear();
     ReleaseCells();
     return result;
 }
