@@ -1092,21 +1092,33 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
 }
 
 int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
-    // Per face: its bounds and one cell per texel of them, filled at the
-    // first shot that sees the texel: a filled flag, then two digits per shot.
-    const std::size_t cellSize = 1 + 2 * static_cast<std::size_t>(m_shots.GetCount());
-    std::vector<TexelBounds> bounds(static_cast<std::size_t>(m_faces.GetCount()));
-    std::vector<std::vector<unsigned char>> cells(bounds.size());
+    // Per texel of each face's bounds, filled at the first shot that sees
+    // it: a filled flag, and per shot the two digits of its weight as one
+    // number (10 d1 + d2). The numbers lie shot by shot, so that a shot
+    // pass reads a plane of its own rather than a stride through every
+    // texel's record.
+    const std::size_t shots = static_cast<std::size_t>(m_shots.GetCount());
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(m_faces.GetCount()), 0);
+    std::size_t records = 0;
     for (int f : faces) {
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
-        bounds[f] = g.bounds;
-        cells[f].resize(cellSize * static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
-                        static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
+        offsets[static_cast<std::size_t>(f)] = records;
+        records += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                   static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
     }
+    if (shots != 0 && records > static_cast<std::size_t>(-1) / (shots + 1))
+        throw std::bad_alloc();
+    const std::size_t bytes = records * (shots + 1);
+    const std::unique_ptr<unsigned char[], FreeMemory> planes(
+        static_cast<unsigned char*>(tx::AllocateLarge(std::max<std::size_t>(bytes, 1))),
+        FreeMemory{std::max<std::size_t>(bytes, 1)});
+    if (!planes)
+        throw std::bad_alloc();
+    unsigned char* const filled = planes.get();
     // Every texel of a face asks its normals: worked out once per face.
-    std::vector<FaceNormals> normals(bounds.size());
+    std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
         if (GetGeometry(f).usable)
             normals[static_cast<std::size_t>(f)] = NormalsOf(m_faces[f]);
@@ -1114,20 +1126,23 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         if (!ContinueOrCancel()) {
             return -1;
         }
+        const unsigned char* const plane = planes.get() + records * (static_cast<std::size_t>(s) + 1);
         const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double a,
                                   double b, const CqvVect3<double>& p) {
-            const TexelBounds& box = bounds[f];
-            const std::size_t at = static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
+            const TexelBounds& box = g.bounds;
+            const std::size_t at = offsets[static_cast<std::size_t>(f)] +
+                                   static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
                                    static_cast<std::size_t>(i - box.minX);
-            (void)g;
-            unsigned char* cell = cells[f].data() + cellSize * at;
-            if (cell[0] == 0) {
-                cell[0] = 1;
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots, cell + 1);
+            if (filled[at] == 0) {
+                filled[at] = 1;
+                thread_local std::vector<unsigned char> record;
+                record.assign(2 * shots, 0);
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots,
+                              record.data());
+                for (std::size_t k = 0; k < shots; ++k)
+                    planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
             }
-            const int d1 = cell[1 + 2 * static_cast<std::size_t>(s)];
-            const int d2 = cell[2 + 2 * static_cast<std::size_t>(s)];
-            const float weight = static_cast<float>((10 * d1 + d2) * 0.01);
+            const float weight = static_cast<float>(plane[at] * 0.01);
             return weight == 0.0f ? 0.01f : weight;
         };
         ShotPass(
