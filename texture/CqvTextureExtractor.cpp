@@ -840,6 +840,18 @@ void CqvTextureExtractor::ClassifyCells() {
         const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
         const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
         Run& run = runs[static_cast<std::size_t>(t)];
+        // Room for every texel of the faces' bounds at once: a list grown
+        // by doubling copies itself and faults in fresh memory each time.
+        std::size_t room = 0;
+        for (int f = first; f < last; ++f) {
+            const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
+            if (g.usable && g.bounds.maxX - g.bounds.minX < kCellOffsetLimit &&
+                g.bounds.maxY - g.bounds.minY < kCellOffsetLimit)
+                room += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                        static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
+        }
+        run.cells.reserve(std::min(room, std::size_t(1) << 28));
+        run.counts.reserve(static_cast<std::size_t>(last - first));
         RowClassifier classifier;
         for (int f = first; f < last; ++f) {
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
