@@ -64,9 +64,12 @@ void AssignFlat(std::pair<double, int>* entries, int& count, double key, int sho
         entries[count++] = {key, shot};
         return;
     }
-    int i = 0;
-    while (i < count && entries[i].first > key)
-        ++i;
+    // The entries above the key are a leading run; new keys mostly land
+    // near the end (the normalised and sharpened weights come in order,
+    // after the entry of the shots behind the face), so it is found from there.
+    int i = count;
+    while (i > 0 && !(entries[i - 1].first > key))
+        --i;
     if (i < count && !(key > entries[i].first)) {
         entries[i].second = shot;
         return;
