@@ -64,9 +64,12 @@ void AssignFlat(std::pair<double, int>* entries, int& count, double key, int sho
         entries[count++] = {key, shot};
         return;
     }
-    int i = 0;
-    while (i < count && entries[i].first > key)
-        ++i;
+    // The entries above the key are a leading run; new keys mostly land
+    // near the end (the normalised and sharpened weights come in order,
+    // after the entry of the shots behind the face), so it is found from there.
+    int i = count;
+    while (i > 0 && !(entries[i - 1].first > key))
+        --i;
     if (i < count && !(key > entries[i].first)) {
         entries[i].second = shot;
         return;
@@ -399,9 +402,13 @@ void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weig
 
 void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, CornerWeights out,
                                                std::vector<int>* behind) const {
+    ComputeCornerWeights(face, corner, GetFace(face)->GetNormal(), out, behind);
+}
+
+void CqvTextureExtractor::ComputeCornerWeights(int face, int corner, const CqvVect3<double>& nf,
+                                               CornerWeights out, std::vector<int>* behind) const {
     const CqvTxFace3D_Itf* f = GetFace(face);
     const CqvVect3<double> p = f->GetVertexPosition(corner);
-    const CqvVect3<double> nf = f->GetNormal();
     const CqvVect3<double> nk = f->GetVertexNormal(corner);
     // The raw list in the first entries of a per-thread buffer.
     thread_local std::vector<std::pair<double, int>> raw;
@@ -476,14 +483,17 @@ void CqvTextureExtractor::ComputeVertexShotWeights() {
         const int first = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * t / workers);
         const int last = static_cast<int>(static_cast<long long>(m_faces.GetCount()) * (t + 1) / workers);
         std::vector<std::pair<double, int>> entries(shots);
-        for (int f = first; f < last; ++f)
+        for (int f = first; f < last; ++f) {
+            // The same for the three corners, and not cheap to work out.
+            const CqvVect3<double> normal = m_faces[f]->GetNormal();
             for (int k = 0; k < 3; ++k) {
                 int count = 0;
-                ComputeCornerWeights(f, k, {entries.data(), &count}, &behind[static_cast<std::size_t>(t)]);
+                ComputeCornerWeights(f, k, normal, {entries.data(), &count}, &behind[static_cast<std::size_t>(t)]);
                 const CornerWeights corner = Corner(f, k);
                 *corner.count = std::min(count, static_cast<int>(m_cornerStride));
                 std::copy_n(entries.begin(), *corner.count, corner.entries);
             }
+        }
     };
     RunWorkers(workers, job);
     for (const std::vector<int>& shotsBehind : behind)
@@ -681,6 +691,13 @@ void CqvTextureExtractor::FillTexelBorders() {
     FillBordersWith(*m_image, weight, 2, false);
 }
 
+void CqvTextureExtractor::CacheFaceKeys() {
+    m_faceKeys.assign(static_cast<std::size_t>(m_faces.GetCount()), 0);
+    if (m_visibility)
+        for (int f = 0; f < m_faces.GetCount(); ++f)
+            m_faceKeys[static_cast<std::size_t>(f)] = m_visibility->GetFaceKey(m_faces[f]);
+}
+
 void CqvTextureExtractor::CacheGeometry() {
     m_geometry.clear();
     m_cells.clear();
@@ -826,6 +843,18 @@ void CqvTextureExtractor::ClassifyCells() {
         const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
         const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
         Run& run = runs[static_cast<std::size_t>(t)];
+        // Room for every texel of the faces' bounds at once: a list grown
+        // by doubling copies itself and faults in fresh memory each time.
+        std::size_t room = 0;
+        for (int f = first; f < last; ++f) {
+            const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
+            if (g.usable && g.bounds.maxX - g.bounds.minX < kCellOffsetLimit &&
+                g.bounds.maxY - g.bounds.minY < kCellOffsetLimit)
+                room += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                        static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
+        }
+        run.cells.reserve(std::min(room, std::size_t(1) << 28));
+        run.counts.reserve(static_cast<std::size_t>(last - first));
         RowClassifier classifier;
         for (int f = first; f < last; ++f) {
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
@@ -962,7 +991,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
         int seen = batch.Keep(n);
         if (seen > 0 && m_visibility) {
-            m_visibility->AreVisible(m_faces[f], batch.p.data(), batch.q.data(), seen, batch.flag.data());
+            m_visibility->AreVisibleByKey(m_faceKeys[static_cast<std::size_t>(f)], m_faces[f], batch.p.data(),
+                                          batch.q.data(), seen, batch.flag.data());
             seen = batch.Keep(seen);
         }
         if (seen == 0)
@@ -1077,21 +1107,33 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
 }
 
 int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
-    // Per face: its bounds and one cell per texel of them, filled at the
-    // first shot that sees the texel: a filled flag, then two digits per shot.
-    const std::size_t cellSize = 1 + 2 * static_cast<std::size_t>(m_shots.GetCount());
-    std::vector<TexelBounds> bounds(static_cast<std::size_t>(m_faces.GetCount()));
-    std::vector<std::vector<unsigned char>> cells(bounds.size());
+    // Per texel of each face's bounds, filled at the first shot that sees
+    // it: a filled flag, and per shot the two digits of its weight as one
+    // number (10 d1 + d2). The numbers lie shot by shot, so that a shot
+    // pass reads a plane of its own rather than a stride through every
+    // texel's record.
+    const std::size_t shots = static_cast<std::size_t>(m_shots.GetCount());
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(m_faces.GetCount()), 0);
+    std::size_t records = 0;
     for (int f : faces) {
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
-        bounds[f] = g.bounds;
-        cells[f].resize(cellSize * static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
-                        static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1));
+        offsets[static_cast<std::size_t>(f)] = records;
+        records += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                   static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
     }
+    if (shots != 0 && records > static_cast<std::size_t>(-1) / (shots + 1))
+        throw std::bad_alloc();
+    const std::size_t bytes = records * (shots + 1);
+    const std::unique_ptr<unsigned char[], FreeMemory> planes(
+        static_cast<unsigned char*>(tx::AllocateLarge(std::max<std::size_t>(bytes, 1))),
+        FreeMemory{std::max<std::size_t>(bytes, 1)});
+    if (!planes)
+        throw std::bad_alloc();
+    unsigned char* const filled = planes.get();
     // Every texel of a face asks its normals: worked out once per face.
-    std::vector<FaceNormals> normals(bounds.size());
+    std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
         if (GetGeometry(f).usable)
             normals[static_cast<std::size_t>(f)] = NormalsOf(m_faces[f]);
@@ -1099,20 +1141,23 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         if (!ContinueOrCancel()) {
             return -1;
         }
+        const unsigned char* const plane = planes.get() + records * (static_cast<std::size_t>(s) + 1);
         const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double a,
                                   double b, const CqvVect3<double>& p) {
-            const TexelBounds& box = bounds[f];
-            const std::size_t at = static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
+            const TexelBounds& box = g.bounds;
+            const std::size_t at = offsets[static_cast<std::size_t>(f)] +
+                                   static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
                                    static_cast<std::size_t>(i - box.minX);
-            (void)g;
-            unsigned char* cell = cells[f].data() + cellSize * at;
-            if (cell[0] == 0) {
-                cell[0] = 1;
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots, cell + 1);
+            if (filled[at] == 0) {
+                filled[at] = 1;
+                thread_local std::vector<unsigned char> record;
+                record.assign(2 * shots, 0);
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots,
+                              record.data());
+                for (std::size_t k = 0; k < shots; ++k)
+                    planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
             }
-            const int d1 = cell[1 + 2 * static_cast<std::size_t>(s)];
-            const int d2 = cell[2 + 2 * static_cast<std::size_t>(s)];
-            const float weight = static_cast<float>((10 * d1 + d2) * 0.01);
+            const float weight = static_cast<float>(plane[at] * 0.01);
             return weight == 0.0f ? 0.01f : weight;
         };
         ShotPass(
@@ -1147,6 +1192,7 @@ int CqvTextureExtractor::ExtractBlended() {
         SharpenAllWeights(0.1);
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
+    CacheFaceKeys();
     ClearPlanes();
     std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f = 0; f < m_faces.GetCount(); ++f)
@@ -1156,6 +1202,7 @@ int CqvTextureExtractor::ExtractBlended() {
         m_cornerEntries.clear();
         m_cornerCounts.clear();
         m_geometry.clear();
+        m_faceKeys.clear();
         ReleaseCells();
     };
     if (GatherPass(all, m_shotMode != 0, true) != 0) {
@@ -1197,6 +1244,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     ClassifyCells();
     if (m_visibility)
         m_visibility->Prepare(m_auxiliary);
+    CacheFaceKeys();
     ClearPlanes();
     std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f = 0; f < m_faces.GetCount(); ++f)
@@ -1208,6 +1256,7 @@ int CqvTextureExtractor::ExtractPerTexel() {
     }
     ReleasePlanes();
     m_geometry.clear();
+    m_faceKeys.clear();
     ReleaseCells();
     return result;
 }

@@ -182,6 +182,9 @@ private:
     // or listed in behind when given.
     void ComputeCornerWeights(int face, int corner, CornerWeights out,
                               std::vector<int>* behind = nullptr) const;
+    // The same with the face's normal worked out.
+    void ComputeCornerWeights(int face, int corner, const CqvVect3<double>& faceNormal, CornerWeights out,
+                              std::vector<int>* behind) const;
 
     std::vector<std::pair<double, int>> m_cornerEntries;
     std::vector<int> m_cornerCounts;
@@ -208,6 +211,9 @@ private:
     // A new mark for a shot pass; the marks start again when they run out.
     std::uint16_t NextPass();
     std::vector<FaceGeometry> m_geometry;
+    // Each face's visibility key, asked once per extraction.
+    std::vector<std::uint32_t> m_faceKeys;
+    void CacheFaceKeys();
 
     // The texels of each face's bounds that are not outside it, classified
     // at the face's first shot pass and read by every later one: packed

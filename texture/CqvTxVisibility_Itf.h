@@ -22,6 +22,16 @@ public:
         for (int k = 0; k < n; ++k)
             visible[k] = IsVisible(points[k], face, imagePositions[k]) ? 1 : 0;
     }
+    // A number for face that AreVisibleByKey takes instead of looking the
+    // face up at every batch; 0 when there is none, and AreVisibleByKey
+    // then asks AreVisible. A key holds for the rest of the extraction.
+    virtual std::uint32_t GetFaceKey(const CqvTxFace3D_Itf*) { return 0; }
+    // AreVisible of face, whose key is key.
+    virtual void AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                                 const CqvVect2<double>* imagePositions, int n, unsigned char* visible) {
+        (void)key;
+        AreVisible(face, points, imagePositions, n, visible);
+    }
     // Whether AreVisible may be called from several threads at once
     // between BeginShot and EndShot.
     virtual bool AnswersBatchesConcurrently() const { return false; }

@@ -557,10 +557,16 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
     // Nearer than limit on the line of sight through (dx, dy, 1): the
     // plane's depth offset / (n . d) in (0, limit), without dividing.
     double limit = -1.0, fx = 0.0, fy = 0.0;
-    for (int r = std::max(0, py - 1); r <= std::min(py + 1, frame->height - 1); ++r)
-        for (int c = std::max(0, px - 1); c <= std::min(px + 1, frame->width - 1); ++c) {
-            const std::uint32_t seen = frame->IdAt(c, r);
-            if (seen == 0 || seen == id || 4 * static_cast<std::size_t>(seen) > frame->planes.size())
+    const std::size_t width = static_cast<std::size_t>(frame->width);
+    const std::size_t planeCount = frame->planes.size();
+    const int c0 = std::max(0, px - 1), c1 = std::min(px + 1, frame->width - 1);
+    for (int r = std::max(0, py - 1); r <= std::min(py + 1, frame->height - 1); ++r) {
+        const std::uint32_t* row = frame->ids.data() + static_cast<std::size_t>(r) * width;
+        double dy = 0.0;
+        bool rowRay = false;
+        for (int c = c0; c <= c1; ++c) {
+            const std::uint32_t seen = row[c];
+            if (seen == 0 || seen == id || 4 * static_cast<std::size_t>(seen) > planeCount)
                 continue;
             if (limit < 0.0) {
                 const double world[3] = {point.x, point.y, point.z};
@@ -574,7 +580,10 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
                 fy = 1.0 / k[3];
             }
             // The frame's pixel (c, r) samples image position (c, r).
-            const double dy = (r - k[4]) * fy;
+            if (!rowRay) {
+                dy = (r - k[4]) * fy;
+                rowRay = true;
+            }
             const double dx = (c - k[2] - k[1] * dy) * fx;
             const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
             const double nd = plane[0] * dx + plane[1] * dy + plane[2];
@@ -583,6 +592,7 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
                          : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach)
                 return false;
         }
+    }
     return frame->IdAt(px, py) == id || AnyInWindow(*frame, px, py, [id](std::uint32_t seen) { return seen == id; });
 }
 
@@ -597,6 +607,18 @@ void CtxFaceIdVisibility::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3
                                      const CqvVect2<double>* positions, int n, unsigned char* visible) {
     // Several threads may ask at once: the remembered face is left alone.
     const std::uint32_t id = m_current != nullptr && face != nullptr ? LookUpId(face) : 0;
+    for (int k = 0; k < n; ++k)
+        visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;
+}
+
+void CtxFaceIdVisibility::AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face,
+                                          const CqvVect3<double>* points, const CqvVect2<double>* positions, int n,
+                                          unsigned char* visible) {
+    if (key == 0) {
+        AreVisible(face, points, positions, n, visible);
+        return;
+    }
+    const std::uint32_t id = m_current != nullptr && face != nullptr ? key : 0;
     for (int k = 0; k < n; ++k)
         visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;
 }

@@ -50,6 +50,10 @@ public:
                    const CqvVect2<double>& imagePosition) override;
     void AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
                     const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
+    // The face's place in the frames' face list plus one.
+    std::uint32_t GetFaceKey(const CqvTxFace3D_Itf* face) override { return LookUpId(face); }
+    void AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                         const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
     // AreVisible reads the current frame only.
     bool AnswersBatchesConcurrently() const override { return true; }
     // The questions only read the prepared frames.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -185,18 +187,32 @@ TEST(FaceIdVisibility, BatchesAnswerAsSingleQuestionsDo) {
     at.emplace_back(5.0, 1e300);
     const int n = static_cast<int>(at.size());
     const std::vector<V3> points(at.size(), V3(0.5, 0.5, 1.0));
-    std::vector<unsigned char> seen(at.size());
+    std::vector<unsigned char> seen(at.size()), keyed(at.size());
+    // Keys asked at the first shot hold for every later one.
+    std::map<const CqvTxFace2D*, std::uint32_t> keys;
     for (const auto& shot : scene.shots) {
         CtxShot ctx(shot.get());
         // Before BeginShot no shot is current: nothing is visible.
         visibility.AreVisible(cube.Faces()[0], points.data(), at.data(), n, seen.data());
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 0);
+        if (!keys.empty()) {
+            visibility.AreVisibleByKey(keys[cube.Faces()[0]], cube.Faces()[0], points.data(), at.data(), n,
+                                       keyed.data());
+            EXPECT_EQ(std::count(keyed.begin(), keyed.end(), 1), 0);
+        }
         visibility.BeginShot(&ctx);
+        if (keys.empty())
+            for (const CqvTxUVPatch* patch : {&cube, &strip})
+                for (int f = 0; f < patch->Faces().GetCount(); ++f)
+                    keys[patch->Faces()[f]] = visibility.GetFaceKey(patch->Faces()[f]);
+        EXPECT_EQ(keys[strip.Faces()[0]], 0u) << "the strip is not in the frames";
         int visible = 0;
         for (const CqvTxUVPatch* patch : {&cube, &strip})
             for (int f = 0; f < patch->Faces().GetCount(); ++f) {
                 const CqvTxFace2D* face = patch->Faces()[f];
                 visibility.AreVisible(face, points.data(), at.data(), n, seen.data());
+                visibility.AreVisibleByKey(keys[face], face, points.data(), at.data(), n, keyed.data());
+                EXPECT_EQ(keyed, seen) << f;
                 for (int k = 0; k < n; ++k) {
                     const bool one = visibility.IsVisible(points[k], face, at[k]);
                     EXPECT_EQ(seen[k] != 0, one) << f << " at " << at[k].x << ", " << at[k].y;
