@@ -91,7 +91,8 @@ inline float ScoreOf(float sum, float squares, double dot, double templateSum, i
 
 // Stable: the same order as inserting one by one after equal scores. The
 // scores are ranked as whole numbers that keep the order of the floats, the
-// position in the list breaking ties.
+// position in the list breaking ties: a stable sort of those numbers, byte by
+// byte from the lowest.
 void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
     std::vector<std::uint64_t> keys(scored.size());
     for (std::size_t i = 0; i < scored.size(); ++i) {
@@ -100,7 +101,19 @@ void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
         bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
         keys[i] = static_cast<std::uint64_t>(bits) << 32 | i;
     }
-    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint64_t> sorted(keys.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::size_t counts[257] = {};
+        for (std::uint64_t key : keys)
+            ++counts[((key >> shift) & 0xFF) + 1];
+        if (counts[((keys.empty() ? 0 : keys[0] >> shift) & 0xFF) + 1] == keys.size())
+            continue; // one byte value: the order stands
+        for (std::size_t b = 1; b < 257; ++b)
+            counts[b] += counts[b - 1];
+        for (std::uint64_t key : keys)
+            sorted[counts[(key >> shift) & 0xFF]++] = key;
+        keys.swap(sorted);
+    }
     CqvCandidateList ranked;
     ranked.reserve(scored.size());
     for (std::uint64_t key : keys)
@@ -165,8 +178,11 @@ void CorrelateGreyTemplate(const CqvWindowSet& positions, const GreyImage& templ
                            const Destination& destination, int width, int height, CqvCandidateList& out) {
     std::vector<std::pair<int, int>> windows;
     windows.reserve(positions.size());
+    // WindowFitsImage's test, the sizes subtracted once.
+    const int maxX = destination.GetWidth() - width;
+    const int maxY = destination.GetHeight() - height;
     for (const auto& [x, y] : positions)
-        if (WindowFitsImage(destination, x, y, width, height))
+        if (x >= 0 && y >= 0 && x < maxX && y < maxY)
             windows.emplace_back(x, y);
     if (windows.empty())
         return;
