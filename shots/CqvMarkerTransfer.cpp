@@ -101,17 +101,36 @@ void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
         bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
         keys[i] = static_cast<std::uint64_t>(bits) << 32 | i;
     }
-    std::vector<std::uint64_t> sorted(keys.size());
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::size_t counts[257] = {};
-        for (std::uint64_t key : keys)
-            ++counts[((key >> shift) & 0xFF) + 1];
-        if (counts[((keys.empty() ? 0 : keys[0] >> shift) & 0xFF) + 1] == keys.size())
+    // The counts of each byte in one pass, alternate keys counted apart so
+    // that runs of one byte value do not wait on each other.
+    const std::size_t n = keys.size();
+    std::vector<std::uint32_t> counts(4 * 2 * 256, 0);
+    const auto count = [&](std::uint64_t key, std::size_t half) {
+        for (std::size_t b = 0; b < 4; ++b)
+            ++counts[(b * 2 + half) * 256 + ((key >> (32 + 8 * b)) & 0xFF)];
+    };
+    std::size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        count(keys[i], 0);
+        count(keys[i + 1], 1);
+    }
+    if (i < n)
+        count(keys[i], 0);
+    std::vector<std::uint64_t> sorted(n);
+    for (std::size_t b = 0; b < 4 && n > 0; ++b) {
+        std::uint32_t* at = counts.data() + b * 2 * 256;
+        const std::size_t shift = 32 + 8 * b;
+        const std::size_t first = (keys[0] >> shift) & 0xFF;
+        if (at[first] + at[256 + first] == n)
             continue; // one byte value: the order stands
-        for (std::size_t b = 1; b < 257; ++b)
-            counts[b] += counts[b - 1];
+        std::uint32_t total = 0;
+        for (std::size_t v = 0; v < 256; ++v) {
+            const std::uint32_t here = at[v] + at[256 + v];
+            at[v] = total;
+            total += here;
+        }
         for (std::uint64_t key : keys)
-            sorted[counts[(key >> shift) & 0xFF]++] = key;
+            sorted[at[(key >> shift) & 0xFF]++] = key;
         keys.swap(sorted);
     }
     CqvCandidateList ranked;
