@@ -16,6 +16,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace {
 
@@ -217,7 +221,56 @@ void CorrelateGreyTemplate(const CqvWindowSet& positions, const GreyImage& templ
     const double scale = 1.0 / kScale;
     CqvCandidateList scored;
     scored.reserve(windows.size());
-    for (std::size_t k = 0; k < windows.size(); ++k) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Four grey windows at a time: the same operations on the same values as
+    // one by one below, so the same scores to the last bit. The sums of a
+    // window of at most kBandSumsMaxPixels fit 32 bits.
+    if constexpr (kScale == 1) {
+        const __m128 count = _mm_set1_ps(static_cast<float>(n));
+        const __m128 floor = _mm_set1_ps(1e-10f);
+        const __m128d templateFactor = _mm_set1_pd(block.factor);
+        const __m128d templateMean = _mm_set1_pd(block.mean);
+        const __m128d templateSum = _mm_set1_pd(block.sum);
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d half = _mm_set1_pd(0.5);
+        alignas(16) std::int32_t sum[4], squares[4], dot[4];
+        alignas(16) float score[4];
+        for (; k + 4 <= windows.size(); k += 4) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                sum[i] = static_cast<std::int32_t>(all[k + i].sum);
+                squares[i] = static_cast<std::int32_t>(all[k + i].squares);
+                dot[i] = static_cast<std::int32_t>(all[k + i].dot);
+            }
+            const __m128i sums = _mm_load_si128(reinterpret_cast<const __m128i*>(sum));
+            const __m128i dots = _mm_load_si128(reinterpret_cast<const __m128i*>(dot));
+            const __m128 mean = _mm_div_ps(_mm_cvtepi32_ps(sums), count);
+            const __m128 variance = _mm_max_ps(
+                _mm_sub_ps(_mm_div_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(squares))),
+                                      count),
+                           _mm_mul_ps(mean, mean)),
+                floor);
+            const __m128 factor = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(_mm_mul_ps(count, variance)));
+            __m128 halves[2];
+            for (int h = 0; h < 2; ++h) {
+                const int lanes = 8 * h; // bytes to shift the upper pair down
+                const __m128i s = lanes ? _mm_srli_si128(sums, 8) : sums;
+                const __m128i d = lanes ? _mm_srli_si128(dots, 8) : dots;
+                const __m128 m = h ? _mm_movehl_ps(mean, mean) : mean;
+                const __m128 f = h ? _mm_movehl_ps(factor, factor) : factor;
+                const __m128d windowDot = _mm_mul_pd(
+                    templateFactor, _mm_sub_pd(_mm_cvtepi32_pd(d), _mm_mul_pd(templateMean, _mm_cvtepi32_pd(s))));
+                const __m128d c = _mm_mul_pd(_mm_sub_pd(windowDot, _mm_mul_pd(_mm_cvtps_pd(m), templateSum)),
+                                             _mm_cvtps_pd(f));
+                halves[h] = _mm_cvtpd_ps(_mm_mul_pd(_mm_sub_pd(one, c), half));
+            }
+            _mm_store_ps(score, _mm_movelh_ps(halves[0], halves[1]));
+            for (std::size_t i = 0; i < 4; ++i)
+                scored.push_back({score[i], windows[k + i].first, windows[k + i].second});
+        }
+    }
+#endif
+    for (; k < windows.size(); ++k) {
         const CqvWindowSums& sums = all[k];
         const double sum = static_cast<double>(sums.sum) * scale;
         const double dot = block.factor * (static_cast<double>(sums.dot) * scale - block.mean * sum);
