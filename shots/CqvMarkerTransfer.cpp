@@ -110,8 +110,11 @@ void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
     const std::size_t n = keys.size();
     std::vector<std::uint32_t> counts(4 * 2 * 256, 0);
     const auto count = [&](std::uint64_t key, std::size_t half) {
-        for (std::size_t b = 0; b < 4; ++b)
-            ++counts[(b * 2 + half) * 256 + ((key >> (32 + 8 * b)) & 0xFF)];
+        std::uint32_t* at = counts.data() + half * 256;
+        ++at[(key >> 32) & 0xFF];
+        ++at[512 + ((key >> 40) & 0xFF)];
+        ++at[1024 + ((key >> 48) & 0xFF)];
+        ++at[1536 + ((key >> 56) & 0xFF)];
     };
     std::size_t i = 0;
     for (; i + 1 < n; i += 2) {
@@ -120,21 +123,32 @@ void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
     }
     if (i < n)
         count(keys[i], 0);
+    // Each pass places the first half of the keys from the front of their
+    // byte's range and the second half from its back, two independent runs.
     std::vector<std::uint64_t> sorted(n);
+    std::uint32_t ends[256];
     for (std::size_t b = 0; b < 4 && n > 0; ++b) {
-        std::uint32_t* at = counts.data() + b * 2 * 256;
+        std::uint32_t* starts = counts.data() + b * 2 * 256;
         const std::size_t shift = 32 + 8 * b;
         const std::size_t first = (keys[0] >> shift) & 0xFF;
-        if (at[first] + at[256 + first] == n)
+        if (starts[first] + starts[256 + first] == n)
             continue; // one byte value: the order stands
         std::uint32_t total = 0;
         for (std::size_t v = 0; v < 256; ++v) {
-            const std::uint32_t here = at[v] + at[256 + v];
-            at[v] = total;
+            const std::uint32_t here = starts[v] + starts[256 + v];
+            starts[v] = total;
             total += here;
+            ends[v] = total;
         }
-        for (std::uint64_t key : keys)
-            sorted[at[(key >> shift) & 0xFF]++] = key;
+        const std::size_t half = n / 2;
+        for (std::size_t k = 0; k < half; ++k) {
+            const std::uint64_t front = keys[k];
+            const std::uint64_t back = keys[n - 1 - k];
+            sorted[starts[(front >> shift) & 0xFF]++] = front;
+            sorted[--ends[(back >> shift) & 0xFF]] = back;
+        }
+        if (n % 2 != 0)
+            sorted[starts[(keys[half] >> shift) & 0xFF]] = keys[half];
         keys.swap(sorted);
     }
     CqvCandidateList ranked;
