@@ -49,7 +49,8 @@ inline void CopyRow(const CqvColor* from, int count, std::int32_t* out) {
 }
 
 // out[r] for r < in.size() + span - 1: the best of in[k] for r - span < k <= r.
-template <class Better> void SlidingBest(const std::vector<int>& in, int span, Better better, std::vector<int>& out) {
+template <class Better>
+void SlidingBest(const std::vector<int>& in, int span, Better better, std::vector<int>& out) {
     const int n = static_cast<int>(in.size());
     out.resize(static_cast<std::size_t>(n + span - 1));
     // Indices of the range, each value better than those after it.
@@ -110,7 +111,8 @@ void ReadBand(const CqvImageT<Pixel>& image, const std::vector<std::pair<int, in
 
 // Plain sums, for colour values and where the kernel has no vectors.
 template <class Value>
-CqvWindowSums PlainSums(const Band<Value>& band, const unsigned char* templ, int x, int y, int width, int height) {
+CqvWindowSums PlainSums(const Band<Value>& band, const unsigned char* templ, int x, int y, int width,
+                        int height) {
     CqvWindowSums sums;
     for (int j = 0; j < height; ++j) {
         const Value* p = band.At(x, y + j);
@@ -172,10 +174,10 @@ struct Block {
 };
 
 struct WideTemplate {
-    int blocks = 0;         // whole blocks a row
-    int rest = 0;           // pixels after them
-    bool tail = false;      // the rest as a block of its own a row
-    int groups = 0;         // blocks of 8 rows a rest column
+    int blocks = 0;             // whole blocks a row
+    int rest = 0;               // pixels after them
+    bool tail = false;          // the rest as a block of its own a row
+    int groups = 0;             // blocks of 8 rows a rest column
     std::vector<Block> main;    // row j, block f at j * blocks + f
     std::vector<Block> tails;   // row j
     std::vector<Block> columns; // rest column c, rows 8g on at c * groups + g
@@ -274,12 +276,123 @@ CqvWindowSums SumWindow(const WideBand& band, const WideTemplate& t, const std::
     return out;
 }
 
+// What the sum and the sum of squares of a window gain from image row
+// entered and lose from row left, the window's columns of each.
+template <int kBlocks>
+void RowChange(const WideBand& band, const WideTemplate& t, int x, int entered, int left, std::int64_t& sum,
+               std::int64_t& squares) {
+    const int blocks = kBlocks >= 0 ? kBlocks : t.blocks;
+    const __m128i ones = _mm_set1_epi16(1);
+    __m128i s = _mm_setzero_si128();
+    __m128i q = _mm_setzero_si128();
+    const std::int16_t* in = band.At(x, entered);
+    const std::int16_t* out = band.At(x, left);
+    const auto add = [&](__m128i a, __m128i b) {
+        s = _mm_add_epi32(s, _mm_sub_epi32(_mm_madd_epi16(a, ones), _mm_madd_epi16(b, ones)));
+        q = _mm_add_epi32(q, _mm_sub_epi32(_mm_madd_epi16(a, a), _mm_madd_epi16(b, b)));
+    };
+    for (int f = 0; f < blocks; ++f)
+        add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * f)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 8 * f)));
+    if (t.rest > 0) // past a row's end lie the next row's values or the padding
+        add(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * blocks)), t.mask),
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 8 * blocks)), t.mask));
+    sum = LaneTotal(s);
+    squares = LaneTotal(q);
+}
+
+// Windows (x, y) and (x, y + 1) together, each image row read once for the
+// products of both; the second's sum and sum of squares are the first's with
+// the row it leaves and the row it enters. rows: height + 1 entries.
+template <int kBlocks, int kHeight>
+void SumWindowPair(const WideBand& band, const WideTemplate& t, const std::int16_t** rows, int x, int y,
+                   int rowCount, CqvWindowSums* out) {
+    const int blocks = kBlocks >= 0 ? kBlocks : t.blocks;
+    const int height = kHeight > 0 ? kHeight : rowCount;
+    const __m128i ones = _mm_set1_epi16(1);
+    __m128i dot = _mm_setzero_si128();
+    __m128i below = _mm_setzero_si128(); // the second window's products
+    __m128i squares = _mm_setzero_si128();
+    __m128i sum = _mm_setzero_si128();
+    __m128i narrow = _mm_setzero_si128();
+    constexpr int kFlushRows = 32;
+    const auto add = [&](__m128i v, __m128i tv) {
+        dot = _mm_add_epi32(dot, _mm_madd_epi16(v, tv));
+        squares = _mm_add_epi32(squares, _mm_madd_epi16(v, v));
+        if constexpr (kBlocks >= 0)
+            narrow = _mm_add_epi16(narrow, v);
+        else
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(v, ones));
+    };
+    const Block* main = t.main.data();
+    const std::ptrdiff_t* start = band.start.data() + (y - band.top);
+    const std::int16_t* values = band.values.data() + x;
+#pragma GCC unroll 18
+    for (int r = 0; r <= height; ++r) {
+        const std::int16_t* p = values + start[r];
+        rows[r] = p;
+        for (int f = 0; f < blocks; ++f) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * f));
+            if (r < height)
+                add(v, main[r * blocks + f].v);
+            if (r > 0)
+                below = _mm_add_epi32(below, _mm_madd_epi16(v, main[(r - 1) * blocks + f].v));
+        }
+        if (t.tail) {
+            const __m128i v =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * blocks)), t.mask);
+            if (r < height)
+                add(v, t.tails[static_cast<std::size_t>(r)].v);
+            if (r > 0)
+                below = _mm_add_epi32(below, _mm_madd_epi16(v, t.tails[static_cast<std::size_t>(r - 1)].v));
+        }
+        if constexpr (kBlocks >= 0)
+            if (kHeight < 0 && (r + 1) % kFlushRows == 0) {
+                sum = _mm_add_epi32(sum, _mm_madd_epi16(narrow, ones));
+                narrow = _mm_setzero_si128();
+            }
+    }
+    static_assert(kHeight <= kFlushRows);
+    if constexpr (kBlocks >= 0)
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(narrow, ones));
+    if (!t.tail) {
+        const Block* cv = t.columns.data();
+        for (int c = 0; c < t.rest; ++c)
+#pragma GCC unroll 3
+            for (int g = 0; g < (height + 7) / 8; ++g, ++cv) {
+                const int count = std::min(8, height - 8 * g);
+                const __m128i v = GatherColumn(rows + 8 * g, 8 * blocks + c, count);
+                dot = _mm_add_epi32(dot, _mm_madd_epi16(v, cv->v));
+                squares = _mm_add_epi32(squares, _mm_madd_epi16(v, v));
+                sum = _mm_add_epi32(sum, _mm_madd_epi16(v, ones));
+                below = _mm_add_epi32(
+                    below, _mm_madd_epi16(GatherColumn(rows + 1 + 8 * g, 8 * blocks + c, count), cv->v));
+            }
+    }
+    out[0].sum = LaneTotal(sum);
+    out[0].squares = LaneTotal(squares);
+    out[0].dot = LaneTotal(dot);
+    std::int64_t change = 0, squaresChange = 0;
+    RowChange<kBlocks>(band, t, x, y + height, y, change, squaresChange);
+    out[1].sum = out[0].sum + change;
+    out[1].squares = out[0].squares + squaresChange;
+    out[1].dot = LaneTotal(below);
+}
+
 template <int kBlocks, int kHeight = -1>
 void SumAll(const WideBand& band, const WideTemplate& t, const std::vector<std::pair<int, int>>& windows,
             int height, CqvWindowSums* out) {
-    std::vector<const std::int16_t*> rows(static_cast<std::size_t>(height));
-    for (const auto& [x, y] : windows)
-        *out++ = SumWindow<kBlocks, kHeight>(band, t, rows.data(), x, y, height);
+    std::vector<const std::int16_t*> rows(static_cast<std::size_t>(height) + 1);
+    for (std::size_t k = 0; k < windows.size();) {
+        const auto [x, y] = windows[k];
+        if (k + 1 < windows.size() && windows[k + 1].first == x && windows[k + 1].second == y + 1) {
+            SumWindowPair<kBlocks, kHeight>(band, t, rows.data(), x, y, height, out + k);
+            k += 2;
+        } else {
+            out[k] = SumWindow<kBlocks, kHeight>(band, t, rows.data(), x, y, height);
+            ++k;
+        }
+    }
 }
 
 #endif

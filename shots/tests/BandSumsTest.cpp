@@ -13,7 +13,8 @@ using GreyImage = CqvImageT<CqvGrayT<unsigned char>>;
 using ColorImage = CqvImageT<CqvColor>;
 using Windows = std::vector<std::pair<int, int>>;
 
-CqvWindowSums PlainGrey(const GreyImage& image, const std::vector<unsigned char>& t, int x, int y, int w, int h) {
+CqvWindowSums PlainGrey(const GreyImage& image, const std::vector<unsigned char>& t, int x, int y, int w,
+                        int h) {
     CqvWindowSums s;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
@@ -41,14 +42,15 @@ CqvWindowSums PlainColour(const ColorImage& image, const std::vector<unsigned ch
 
 // Windows of a search band at a slope (every corner it passes, rounded both
 // ways), a run along the bottom and right edges, and a lone window far from
-// the rest, in random order: rows without windows between parts of the band.
-Windows BandOf(const CqvImage& image, int w, int h, double degrees, std::mt19937& random) {
+// the rest: rows without windows between parts of the band.
+Windows BandOf(const CqvImage& image, int w, int h, double degrees, bool shuffled, std::mt19937& random) {
     const int maxX = image.GetWidth() - w;
     const int maxY = image.GetHeight() - h;
     Windows windows;
     const double a = degrees * M_PI / 180.0;
     for (int k = 0; k < 160; ++k) {
-        const double cx = 2.0 + 0.25 * k * std::cos(a), cy = 2.0 + 0.25 * k * std::sin(a);
+        const double cx = 2.0 + 0.25 * k * std::cos(a),
+                     cy = (a < 0 ? maxY - 2.0 : 2.0) + 0.25 * k * std::sin(a);
         for (double o : {-0.5, 0.0, 0.5})
             windows.emplace_back(static_cast<int>(cx + o), static_cast<int>(cy - o));
     }
@@ -64,7 +66,9 @@ Windows BandOf(const CqvImage& image, int w, int h, double degrees, std::mt19937
                   windows.end());
     std::sort(windows.begin(), windows.end());
     windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
-    std::shuffle(windows.begin(), windows.end(), random);
+    // In the order of a set (windows below each other in turn), or shuffled.
+    if (shuffled)
+        std::shuffle(windows.begin(), windows.end(), random);
     return windows;
 }
 
@@ -74,8 +78,8 @@ Windows BandOf(const CqvImage& image, int w, int h, double degrees, std::mt19937
 TEST(BandSums, EqualPlainSumsForEveryTemplateShape) {
     const struct Shape {
         int w, h;
-    } shapes[] = {{1, 1},  {3, 5},   {7, 7},   {8, 8},   {9, 9},   {12, 4},  {16, 3},  {17, 17},
-                  {20, 20}, {25, 9}, {27, 11}, {33, 33}, {9, 40},  {17, 64}, {28, 40}, {40, 2}, {181, 181}};
+    } shapes[] = {{1, 1},  {3, 5},   {7, 7},   {8, 8},  {9, 9},   {12, 4},  {16, 3}, {17, 17},  {20, 20},
+                  {25, 9}, {27, 11}, {33, 33}, {9, 40}, {17, 64}, {28, 40}, {40, 2}, {181, 181}};
     std::mt19937 random(3);
     std::uniform_int_distribution<int> byte(0, 255);
     GreyImage noise(230, 220, true);
@@ -85,9 +89,9 @@ TEST(BandSums, EqualPlainSumsForEveryTemplateShape) {
         for (int x = 0; x < 230; ++x) {
             noise[y][x].value = static_cast<unsigned char>(byte(random));
             white[y][x].value = 255;
-            colour[y][x] = CqvColor(static_cast<unsigned char>(byte(random)),
-                                    static_cast<unsigned char>(byte(random)),
-                                    static_cast<unsigned char>(byte(random)));
+            colour[y][x] =
+                CqvColor(static_cast<unsigned char>(byte(random)), static_cast<unsigned char>(byte(random)),
+                         static_cast<unsigned char>(byte(random)));
         }
     for (const Shape& shape : shapes) {
         const int w = shape.w, h = shape.h;
@@ -95,46 +99,46 @@ TEST(BandSums, EqualPlainSumsForEveryTemplateShape) {
         std::vector<unsigned char> full(t.size(), 255);
         for (unsigned char& v : t)
             v = static_cast<unsigned char>(byte(random));
-        for (double degrees : {0.0, 20.0, 45.0, 80.0, 90.0}) {
-            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " at " + std::to_string(degrees));
-            const Windows windows = BandOf(noise, w, h, degrees, random);
-            ASSERT_FALSE(windows.empty());
-            const struct {
-                const GreyImage* image;
-                const std::vector<unsigned char>* templ;
-            } greys[] = {{&noise, &t}, {&white, &full}};
-            for (const auto& g : greys) {
+        for (double degrees : {0.0, 20.0, 45.0, 80.0, 90.0, -20.0, -80.0})
+            for (bool shuffled : {false, true}) {
+                SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " at " +
+                             std::to_string(degrees) + (shuffled ? ", shuffled" : ""));
+                const Windows windows = BandOf(noise, w, h, degrees, shuffled, random);
+                ASSERT_FALSE(windows.empty());
+                const struct {
+                    const GreyImage* image;
+                    const std::vector<unsigned char>* templ;
+                } greys[] = {{&noise, &t}, {&white, &full}};
+                for (const auto& g : greys) {
+                    std::vector<CqvWindowSums> out;
+                    SumGreyWindows(*g.image, windows, g.templ->data(), w, h, out);
+                    ASSERT_EQ(out.size(), windows.size());
+                    for (std::size_t k = 0; k < windows.size(); ++k) {
+                        const auto [x, y] = windows[k];
+                        const CqvWindowSums e = PlainGrey(*g.image, *g.templ, x, y, w, h);
+                        ASSERT_EQ(out[k].sum, e.sum) << x << "," << y;
+                        ASSERT_EQ(out[k].squares, e.squares) << x << "," << y;
+                        ASSERT_EQ(out[k].dot, e.dot) << x << "," << y;
+                    }
+                }
                 std::vector<CqvWindowSums> out;
-                SumGreyWindows(*g.image, windows, g.templ->data(), w, h, out);
+                SumColourWindows(colour, windows, t.data(), w, h, out);
                 ASSERT_EQ(out.size(), windows.size());
                 for (std::size_t k = 0; k < windows.size(); ++k) {
                     const auto [x, y] = windows[k];
-                    const CqvWindowSums e = PlainGrey(*g.image, *g.templ, x, y, w, h);
+                    const CqvWindowSums e = PlainColour(colour, t, x, y, w, h);
                     ASSERT_EQ(out[k].sum, e.sum) << x << "," << y;
                     ASSERT_EQ(out[k].squares, e.squares) << x << "," << y;
                     ASSERT_EQ(out[k].dot, e.dot) << x << "," << y;
                 }
             }
-            std::vector<CqvWindowSums> out;
-            SumColourWindows(colour, windows, t.data(), w, h, out);
-            ASSERT_EQ(out.size(), windows.size());
-            for (std::size_t k = 0; k < windows.size(); ++k) {
-                const auto [x, y] = windows[k];
-                const CqvWindowSums e = PlainColour(colour, t, x, y, w, h);
-                ASSERT_EQ(out[k].sum, e.sum) << x << "," << y;
-                ASSERT_EQ(out[k].squares, e.squares) << x << "," << y;
-                ASSERT_EQ(out[k].dot, e.dot) << x << "," << y;
-            }
-        }
     }
 }
 
 TEST(BandSums, NothingForAnEmptyOrOversizedWindow) {
     GreyImage image(300, 300, true);
     const std::vector<unsigned char> t(182 * 181, 1);
-    const struct {
-        int w, h;
-    } cases[] = {{0, 5}, {5, 0}, {-1, 3}, {182, 181}, {1, kBandSumsMaxPixels + 1}};
+    const struct { int w, h; } cases[] = {{0, 5}, {5, 0}, {-1, 3}, {182, 181}, {1, kBandSumsMaxPixels + 1}};
     for (const auto& c : cases) {
         std::vector<CqvWindowSums> out(1);
         SumGreyWindows(image, {{0, 0}}, t.data(), c.w, c.h, out);
