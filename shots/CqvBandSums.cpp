@@ -213,69 +213,6 @@ struct WideTemplate {
     }
 };
 
-// kBlocks: whole blocks a row, kHeight: rows, each known for the searches'
-// windows (else -1), so that the loops unroll. Known block counts keep the
-// window's sum in 16-bit lanes between flushes; any other count adds it to
-// 32-bit lanes block by block.
-template <int kBlocks, int kHeight>
-CqvWindowSums SumWindow(const WideBand& band, const WideTemplate& t, const std::int16_t** rows, int x, int y,
-                        int rowCount) {
-    const int blocks = kBlocks >= 0 ? kBlocks : t.blocks;
-    const int height = kHeight > 0 ? kHeight : rowCount;
-    const __m128i ones = _mm_set1_epi16(1);
-    __m128i dot = _mm_setzero_si128();
-    __m128i squares = _mm_setzero_si128();
-    __m128i sum = _mm_setzero_si128();
-    __m128i narrow = _mm_setzero_si128();
-    // At most 4 values of 255 a lane a row: 32 rows stay below 2^15.
-    constexpr int kFlushRows = 32;
-    const auto add = [&](__m128i v, __m128i tv) {
-        dot = _mm_add_epi32(dot, _mm_madd_epi16(v, tv));
-        squares = _mm_add_epi32(squares, _mm_madd_epi16(v, v));
-        if constexpr (kBlocks >= 0)
-            narrow = _mm_add_epi16(narrow, v);
-        else
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(v, ones));
-    };
-    const Block* tv = t.main.data();
-    const std::ptrdiff_t* start = band.start.data() + (y - band.top);
-    const std::int16_t* values = band.values.data() + x;
-#pragma GCC unroll 17
-    for (int j = 0; j < height; ++j) {
-        const std::int16_t* p = values + start[j];
-        rows[j] = p;
-        for (int f = 0; f < blocks; ++f)
-            add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * f)), (tv++)->v);
-        if (t.tail)
-            add(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * blocks)), t.mask),
-                t.tails[static_cast<std::size_t>(j)].v);
-        if constexpr (kBlocks >= 0)
-            if (kHeight < 0 && (j + 1) % kFlushRows == 0) {
-                sum = _mm_add_epi32(sum, _mm_madd_epi16(narrow, ones));
-                narrow = _mm_setzero_si128();
-            }
-    }
-    static_assert(kHeight <= kFlushRows);
-    if constexpr (kBlocks >= 0)
-        sum = _mm_add_epi32(sum, _mm_madd_epi16(narrow, ones));
-    if (!t.tail) {
-        const Block* cv = t.columns.data();
-        for (int c = 0; c < t.rest; ++c)
-#pragma GCC unroll 3
-            for (int g = 0; g < (height + 7) / 8; ++g) {
-                const __m128i v = GatherColumn(rows + 8 * g, 8 * blocks + c, std::min(8, height - 8 * g));
-                dot = _mm_add_epi32(dot, _mm_madd_epi16(v, (cv++)->v));
-                squares = _mm_add_epi32(squares, _mm_madd_epi16(v, v));
-                sum = _mm_add_epi32(sum, _mm_madd_epi16(v, ones));
-            }
-    }
-    CqvWindowSums out;
-    out.sum = LaneTotal(sum);
-    out.squares = LaneTotal(squares);
-    out.dot = LaneTotal(dot);
-    return out;
-}
-
 // What the sum and the sum of squares of a window gain from image row
 // entered and lose from row left, the window's columns of each.
 template <int kBlocks>
@@ -301,12 +238,18 @@ void RowChange(const WideBand& band, const WideTemplate& t, int x, int entered, 
     squares = LaneTotal(q);
 }
 
-// Windows (x, y) and (x, y + 1) together, each image row read once for the
-// products of both; the second's sum and sum of squares are the first's with
-// the row it leaves and the row it enters. rows: height + 1 entries.
-template <int kBlocks, int kHeight>
-void SumWindowPair(const WideBand& band, const WideTemplate& t, const std::int16_t** rows, int x, int y,
-                   int rowCount, CqvWindowSums* out) {
+// kBlocks: whole blocks a row, kHeight: rows, each known for the searches'
+// windows (else -1), so that the loops unroll. Known block counts keep the
+// window's sum in 16-bit lanes between flushes; any other count adds it to
+// 32-bit lanes block by block.
+//
+// With kPair, windows (x, y) and (x, y + 1) together, each image row read
+// once for the products of both; the second's sum and sum of squares are the
+// first's with the row it leaves and the row it enters. rows: height + 1
+// entries.
+template <int kBlocks, int kHeight, bool kPair>
+void SumWindows(const WideBand& band, const WideTemplate& t, const std::int16_t** rows, int x, int y,
+                int rowCount, CqvWindowSums* out) {
     const int blocks = kBlocks >= 0 ? kBlocks : t.blocks;
     const int height = kHeight > 0 ? kHeight : rowCount;
     const __m128i ones = _mm_set1_epi16(1);
@@ -315,6 +258,7 @@ void SumWindowPair(const WideBand& band, const WideTemplate& t, const std::int16
     __m128i squares = _mm_setzero_si128();
     __m128i sum = _mm_setzero_si128();
     __m128i narrow = _mm_setzero_si128();
+    // At most 4 values of 255 a lane a row: 32 rows stay below 2^15.
     constexpr int kFlushRows = 32;
     const auto add = [&](__m128i v, __m128i tv) {
         dot = _mm_add_epi32(dot, _mm_madd_epi16(v, tv));
@@ -328,14 +272,14 @@ void SumWindowPair(const WideBand& band, const WideTemplate& t, const std::int16
     const std::ptrdiff_t* start = band.start.data() + (y - band.top);
     const std::int16_t* values = band.values.data() + x;
 #pragma GCC unroll 18
-    for (int r = 0; r <= height; ++r) {
+    for (int r = 0; r < height + kPair; ++r) {
         const std::int16_t* p = values + start[r];
         rows[r] = p;
         for (int f = 0; f < blocks; ++f) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * f));
             if (r < height)
                 add(v, main[r * blocks + f].v);
-            if (r > 0)
+            if (kPair && r > 0)
                 below = _mm_add_epi32(below, _mm_madd_epi16(v, main[(r - 1) * blocks + f].v));
         }
         if (t.tail) {
@@ -343,7 +287,7 @@ void SumWindowPair(const WideBand& band, const WideTemplate& t, const std::int16
                 _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * blocks)), t.mask);
             if (r < height)
                 add(v, t.tails[static_cast<std::size_t>(r)].v);
-            if (r > 0)
+            if (kPair && r > 0)
                 below = _mm_add_epi32(below, _mm_madd_epi16(v, t.tails[static_cast<std::size_t>(r - 1)].v));
         }
         if constexpr (kBlocks >= 0)
@@ -365,18 +309,21 @@ void SumWindowPair(const WideBand& band, const WideTemplate& t, const std::int16
                 dot = _mm_add_epi32(dot, _mm_madd_epi16(v, cv->v));
                 squares = _mm_add_epi32(squares, _mm_madd_epi16(v, v));
                 sum = _mm_add_epi32(sum, _mm_madd_epi16(v, ones));
-                below = _mm_add_epi32(
-                    below, _mm_madd_epi16(GatherColumn(rows + 1 + 8 * g, 8 * blocks + c, count), cv->v));
+                if constexpr (kPair)
+                    below = _mm_add_epi32(
+                        below, _mm_madd_epi16(GatherColumn(rows + 1 + 8 * g, 8 * blocks + c, count), cv->v));
             }
     }
     out[0].sum = LaneTotal(sum);
     out[0].squares = LaneTotal(squares);
     out[0].dot = LaneTotal(dot);
-    std::int64_t change = 0, squaresChange = 0;
-    RowChange<kBlocks>(band, t, x, y + height, y, change, squaresChange);
-    out[1].sum = out[0].sum + change;
-    out[1].squares = out[0].squares + squaresChange;
-    out[1].dot = LaneTotal(below);
+    if constexpr (kPair) {
+        std::int64_t change = 0, squaresChange = 0;
+        RowChange<kBlocks>(band, t, x, y + height, y, change, squaresChange);
+        out[1].sum = out[0].sum + change;
+        out[1].squares = out[0].squares + squaresChange;
+        out[1].dot = LaneTotal(below);
+    }
 }
 
 template <int kBlocks, int kHeight = -1>
@@ -386,10 +333,10 @@ void SumAll(const WideBand& band, const WideTemplate& t, const std::vector<std::
     for (std::size_t k = 0; k < windows.size();) {
         const auto [x, y] = windows[k];
         if (k + 1 < windows.size() && windows[k + 1].first == x && windows[k + 1].second == y + 1) {
-            SumWindowPair<kBlocks, kHeight>(band, t, rows.data(), x, y, height, out + k);
+            SumWindows<kBlocks, kHeight, true>(band, t, rows.data(), x, y, height, out + k);
             k += 2;
         } else {
-            out[k] = SumWindow<kBlocks, kHeight>(band, t, rows.data(), x, y, height);
+            SumWindows<kBlocks, kHeight, false>(band, t, rows.data(), x, y, height, out + k);
             ++k;
         }
     }
