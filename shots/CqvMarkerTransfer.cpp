@@ -7,6 +7,7 @@
 #include "image/CqvColor.h"
 #include "image/CqvGrayT.h"
 #include "image/CqvImageT.h"
+#include "shots/CqvBandSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
 
 namespace {
 
@@ -93,7 +95,8 @@ inline float ScoreOf(float sum, float squares, double dot, double templateSum, i
 
 // Stable: the same order as inserting one by one after equal scores. The
 // scores are ranked as whole numbers that keep the order of the floats, the
-// position in the list breaking ties.
+// position in the list breaking ties: a stable sort of those numbers, byte by
+// byte from the lowest.
 void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
     std::vector<std::uint64_t> keys(scored.size());
     for (std::size_t i = 0; i < scored.size(); ++i) {
@@ -102,7 +105,52 @@ void MergeRanked(CqvCandidateList& scored, CqvCandidateList& out) {
         bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
         keys[i] = static_cast<std::uint64_t>(bits) << 32 | i;
     }
-    std::sort(keys.begin(), keys.end());
+    // The counts of each byte in one pass, alternate keys counted apart so
+    // that runs of one byte value do not wait on each other.
+    const std::size_t n = keys.size();
+    std::vector<std::uint32_t> counts(4 * 2 * 256, 0);
+    const auto count = [&](std::uint64_t key, std::size_t half) {
+        std::uint32_t* at = counts.data() + half * 256;
+        ++at[(key >> 32) & 0xFF];
+        ++at[512 + ((key >> 40) & 0xFF)];
+        ++at[1024 + ((key >> 48) & 0xFF)];
+        ++at[1536 + ((key >> 56) & 0xFF)];
+    };
+    std::size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        count(keys[i], 0);
+        count(keys[i + 1], 1);
+    }
+    if (i < n)
+        count(keys[i], 0);
+    // Each pass places the first half of the keys from the front of their
+    // byte's range and the second half from its back, two independent runs.
+    std::vector<std::uint64_t> sorted(n);
+    std::uint32_t ends[256];
+    for (std::size_t b = 0; b < 4 && n > 0; ++b) {
+        std::uint32_t* starts = counts.data() + b * 2 * 256;
+        const std::size_t shift = 32 + 8 * b;
+        const std::size_t first = (keys[0] >> shift) & 0xFF;
+        if (starts[first] + starts[256 + first] == n)
+            continue; // one byte value: the order stands
+        std::uint32_t total = 0;
+        for (std::size_t v = 0; v < 256; ++v) {
+            const std::uint32_t here = starts[v] + starts[256 + v];
+            starts[v] = total;
+            total += here;
+            ends[v] = total;
+        }
+        const std::size_t half = n / 2;
+        for (std::size_t k = 0; k < half; ++k) {
+            const std::uint64_t front = keys[k];
+            const std::uint64_t back = keys[n - 1 - k];
+            sorted[starts[(front >> shift) & 0xFF]++] = front;
+            sorted[--ends[(back >> shift) & 0xFF]] = back;
+        }
+        if (n % 2 != 0)
+            sorted[starts[(keys[half] >> shift) & 0xFF]] = keys[half];
+        keys.swap(sorted);
+    }
     CqvCandidateList ranked;
     ranked.reserve(scored.size());
     for (std::uint64_t key : keys)
@@ -150,209 +198,100 @@ void CorrelateNormalized(const CqvWindowSet& positions, const Template& templ, i
     MergeRanked(scored, out);
 }
 
-// The destination's pixels under a set of windows, each read once: row r
-// (from the top one) holds columns first[r] on, from offset[r]. Grey images
-// give their bytes; colour ones 1000 times their grey value, a whole number.
-template <class Value> struct BandPixels {
-    // Zeros after the last row, for reads of whole blocks past a row's end.
-    static constexpr std::size_t kPadding = 16;
-    int top = 0;
-    std::vector<int> first;
-    std::vector<std::size_t> offset;
-    std::vector<Value> values;
-    const Value* At(int x, int y) const {
-        const auto r = static_cast<std::size_t>(y - top);
-        return values.data() + offset[r] + static_cast<std::size_t>(x - first[r]);
-    }
-};
-
-constexpr int kColourScale = 1000;
-inline unsigned char BandValue(const Grey8& p) {
-    return p.value;
+inline void SumWindows(const GreyImage& destination, const std::vector<std::pair<int, int>>& windows,
+                       const unsigned char* templ, int width, int height, std::vector<CqvWindowSums>& out) {
+    SumGreyWindows(destination, windows, templ, width, height, out);
 }
-inline std::int32_t BandValue(const CqvColor& p) {
-    return 299 * p.red + 587 * p.green + 114 * p.blue;
-}
-
-template <class Value, class Destination>
-void ReadBand(const Destination& destination, const std::vector<std::pair<int, int>>& windows, int width,
-              int height, BandPixels<Value>& band) {
-    int top = std::numeric_limits<int>::max();
-    int bottom = std::numeric_limits<int>::min();
-    for (const auto& [x, y] : windows) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + height);
-    }
-    // The columns that the windows starting on each row cover, then those
-    // of each row: the union over the windows starting up to height - 1
-    // rows above it.
-    const int starts = bottom - height - top + 1;
-    std::vector<int> from(static_cast<std::size_t>(starts), std::numeric_limits<int>::max());
-    std::vector<int> to(static_cast<std::size_t>(starts), std::numeric_limits<int>::min());
-    for (const auto& [x, y] : windows) {
-        const auto r = static_cast<std::size_t>(y - top);
-        from[r] = std::min(from[r], x);
-        to[r] = std::max(to[r], x + width);
-    }
-    const auto rows = static_cast<std::size_t>(bottom - top);
-    std::vector<int> last(rows, std::numeric_limits<int>::min());
-    band.top = top;
-    band.first.assign(rows, std::numeric_limits<int>::max());
-    for (int r = 0; r < static_cast<int>(rows); ++r)
-        for (int k = std::max(0, r - height + 1); k <= std::min(r, starts - 1); ++k) {
-            band.first[static_cast<std::size_t>(r)] =
-                std::min(band.first[static_cast<std::size_t>(r)], from[static_cast<std::size_t>(k)]);
-            last[static_cast<std::size_t>(r)] =
-                std::max(last[static_cast<std::size_t>(r)], to[static_cast<std::size_t>(k)]);
-        }
-    band.offset.resize(rows);
-    std::size_t size = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        band.offset[r] = size;
-        if (last[r] > band.first[r])
-            size += static_cast<std::size_t>(last[r] - band.first[r]);
-    }
-    band.values.resize(size + BandPixels<Value>::kPadding);
-    for (std::size_t r = 0; r < rows; ++r) {
-        Value* to = band.values.data() + band.offset[r];
-        const int y = top + static_cast<int>(r);
-        for (int x = band.first[r]; x < last[r]; ++x)
-            *to++ = BandValue(destination(x, y));
-    }
-}
-
-struct WindowSums {
-    std::int64_t sum = 0;
-    std::int64_t squares = 0;
-    std::int64_t dot = 0; // with the template's own values
-};
-
-// Bytes: 32-bit sums are exact for any window of the template's size. The
-// template's rows are stride long, zeros past width, stride a multiple of 8.
-WindowSums SumWindow(const BandPixels<unsigned char>& band, const std::int16_t* t, int stride, int x, int y,
-                     int width, int height) {
-#if defined(__SSE2__)
-    // Blocks of 16 and 8 pixels; the last pixels of a row in a block of 8
-    // whose other bytes are masked out (the template is zero there).
-    static const unsigned char kMasks[8][16] = {{0},
-                                                {255},
-                                                {255, 255},
-                                                {255, 255, 255},
-                                                {255, 255, 255, 255},
-                                                {255, 255, 255, 255, 255},
-                                                {255, 255, 255, 255, 255, 255},
-                                                {255, 255, 255, 255, 255, 255, 255}};
-    const int whole = width & ~7;
-    const int rest = width - whole;
-    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks[rest]));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i sums = zero;
-    __m128i squares = zero;
-    __m128i dots = zero;
-    for (int j = 0; j < height; ++j) {
-        const unsigned char* p = band.At(x, y + j);
-        const std::int16_t* row = t + static_cast<std::ptrdiff_t>(j) * stride;
-        int i = 0;
-        for (; i + 16 <= whole; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-            const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-            dots = _mm_add_epi32(
-                dots, _mm_madd_epi16(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i))));
-            dots = _mm_add_epi32(
-                dots, _mm_madd_epi16(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 8))));
-            squares =
-                _mm_add_epi32(squares, _mm_add_epi32(_mm_madd_epi16(low, low), _mm_madd_epi16(high, high)));
-            sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
-        }
-        for (; i < width; i += 8) {
-            __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
-            if (i + 8 > width)
-                bytes = _mm_and_si128(bytes, mask);
-            const __m128i v = _mm_unpacklo_epi8(bytes, zero);
-            dots = _mm_add_epi32(
-                dots, _mm_madd_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i))));
-            squares = _mm_add_epi32(squares, _mm_madd_epi16(v, v));
-            sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
-        }
-    }
-    alignas(16) std::int32_t lanes[4];
-    WindowSums out;
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), dots);
-    out.dot = lanes[0] + lanes[1] + lanes[2] + lanes[3];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), squares);
-    out.squares = lanes[0] + lanes[1] + lanes[2] + lanes[3];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
-    out.sum = lanes[0] + lanes[2]; // one sum in the low half of each 64-bit lane
-    return out;
-#else
-    std::int32_t sum = 0;
-    std::int32_t squares = 0;
-    std::int32_t dot = 0;
-    for (int j = 0; j < height; ++j) {
-        const unsigned char* p = band.At(x, y + j);
-        const std::int16_t* row = t + static_cast<std::ptrdiff_t>(j) * stride;
-        for (int i = 0; i < width; ++i) {
-            const std::int32_t v = p[i];
-            sum += v;
-            squares += v * v;
-            dot += row[i] * v;
-        }
-    }
-    return {sum, squares, dot};
-#endif
-}
-
-WindowSums SumWindow(const BandPixels<std::int32_t>& band, const std::int16_t* t, int stride, int x, int y,
-                     int width, int height) {
-    WindowSums sums;
-    for (int j = 0; j < height; ++j) {
-        const std::int32_t* p = band.At(x, y + j);
-        const std::int16_t* row = t + static_cast<std::ptrdiff_t>(j) * stride;
-        for (int i = 0; i < width; ++i) {
-            const std::int64_t v = p[i];
-            sums.sum += v;
-            sums.squares += v * v;
-            sums.dot += row[i] * v;
-        }
-    }
-    return sums;
+inline void SumWindows(const ColorImage& destination, const std::vector<std::pair<int, int>>& windows,
+                       const unsigned char* templ, int width, int height, std::vector<CqvWindowSums>& out) {
+    SumColourWindows(destination, windows, templ, width, height, out);
 }
 
 // An 8-bit grey template, as the transfer builds it: whole-number sums over
-// the destination's pixels, each read once, give the same statistics up to
-// rounding. sum t'k v = factor (sum Tk v - mean sum v).
-template <class Value, int kScale, class Destination>
+// the destination's pixels (kScale times their grey value) give the same
+// statistics up to rounding. sum t'k v = factor (sum Tk v - mean sum v).
+template <int kScale, class Destination>
 void CorrelateGreyTemplate(const CqvWindowSet& positions, const GreyImage& templ, int offsetX, int offsetY,
                            const Destination& destination, int width, int height, CqvCandidateList& out) {
     std::vector<std::pair<int, int>> windows;
     windows.reserve(positions.size());
+    // WindowFitsImage's test, the sizes subtracted once.
+    const int maxX = destination.GetWidth() - width;
+    const int maxY = destination.GetHeight() - height;
     for (const auto& [x, y] : positions)
-        if (WindowFitsImage(destination, x, y, width, height))
+        if (x >= 0 && y >= 0 && x < maxX && y < maxY)
             windows.emplace_back(x, y);
     if (windows.empty())
         return;
     const NormalisedBlock block = Normalise(templ, offsetX, offsetY, width, height);
-    const int stride = (width + 7) & ~7;
-    std::vector<std::int16_t> t(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+    std::vector<unsigned char> t(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i)
-            t[static_cast<std::size_t>(j * stride + i)] = templ(offsetX + i, offsetY + j).value;
+            t[static_cast<std::size_t>(j * width + i)] = templ(offsetX + i, offsetY + j).value;
+    std::vector<CqvWindowSums> all;
+    SumWindows(destination, windows, t.data(), width, height, all);
 
-    BandPixels<Value> band;
-    ReadBand(destination, windows, width, height, band);
     const int n = width * height;
     const double scale = 1.0 / kScale;
     CqvCandidateList scored;
     scored.reserve(windows.size());
-    for (const auto& [x, y] : windows) {
-        const WindowSums sums = SumWindow(band, t.data(), stride, x, y, width, height);
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Four grey windows at a time: the same operations on the same values as
+    // one by one below, so the same scores to the last bit. The sums of a
+    // window of at most kBandSumsMaxPixels fit 32 bits.
+    if constexpr (kScale == 1) {
+        const __m128 count = _mm_set1_ps(static_cast<float>(n));
+        const __m128 floor = _mm_set1_ps(1e-10f);
+        const __m128d templateFactor = _mm_set1_pd(block.factor);
+        const __m128d templateMean = _mm_set1_pd(block.mean);
+        const __m128d templateSum = _mm_set1_pd(block.sum);
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d half = _mm_set1_pd(0.5);
+        alignas(16) std::int32_t sum[4], squares[4], dot[4];
+        alignas(16) float score[4];
+        for (; k + 4 <= windows.size(); k += 4) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                sum[i] = static_cast<std::int32_t>(all[k + i].sum);
+                squares[i] = static_cast<std::int32_t>(all[k + i].squares);
+                dot[i] = static_cast<std::int32_t>(all[k + i].dot);
+            }
+            const __m128i sums = _mm_load_si128(reinterpret_cast<const __m128i*>(sum));
+            const __m128i dots = _mm_load_si128(reinterpret_cast<const __m128i*>(dot));
+            const __m128 mean = _mm_div_ps(_mm_cvtepi32_ps(sums), count);
+            const __m128 variance = _mm_max_ps(
+                _mm_sub_ps(_mm_div_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(squares))),
+                                      count),
+                           _mm_mul_ps(mean, mean)),
+                floor);
+            const __m128 factor = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(_mm_mul_ps(count, variance)));
+            __m128 halves[2];
+            for (int h = 0; h < 2; ++h) {
+                const int lanes = 8 * h; // bytes to shift the upper pair down
+                const __m128i s = lanes ? _mm_srli_si128(sums, 8) : sums;
+                const __m128i d = lanes ? _mm_srli_si128(dots, 8) : dots;
+                const __m128 m = h ? _mm_movehl_ps(mean, mean) : mean;
+                const __m128 f = h ? _mm_movehl_ps(factor, factor) : factor;
+                const __m128d windowDot = _mm_mul_pd(
+                    templateFactor, _mm_sub_pd(_mm_cvtepi32_pd(d), _mm_mul_pd(templateMean, _mm_cvtepi32_pd(s))));
+                const __m128d c = _mm_mul_pd(_mm_sub_pd(windowDot, _mm_mul_pd(_mm_cvtps_pd(m), templateSum)),
+                                             _mm_cvtps_pd(f));
+                halves[h] = _mm_cvtpd_ps(_mm_mul_pd(_mm_sub_pd(one, c), half));
+            }
+            _mm_store_ps(score, _mm_movelh_ps(halves[0], halves[1]));
+            for (std::size_t i = 0; i < 4; ++i)
+                scored.push_back({score[i], windows[k + i].first, windows[k + i].second});
+        }
+    }
+#endif
+    for (; k < windows.size(); ++k) {
+        const CqvWindowSums& sums = all[k];
         const double sum = static_cast<double>(sums.sum) * scale;
         const double dot = block.factor * (static_cast<double>(sums.dot) * scale - block.mean * sum);
         scored.push_back({ScoreOf(static_cast<float>(sum),
                                   static_cast<float>(static_cast<double>(sums.squares) * scale * scale), dot,
                                   block.sum, n),
-                          x, y});
+                          windows[k].first, windows[k].second});
     }
     MergeRanked(scored, out);
 }
@@ -362,17 +301,15 @@ void CorrelateInto(const CqvWindowSet& positions, const Template& templ, int off
                    const CqvImage& destination, int width, int height, CqvCandidateList& out) {
     // Byte windows' 32-bit sums stay exact up to 32768 pixels (255 squared
     // each); larger windows, which no search uses, take the general path.
-    constexpr int kExactPixels = 32768;
     if constexpr (std::is_same_v<Template, GreyImage>) {
-        if (width * height <= kExactPixels) {
+        if (width <= kBandSumsMaxPixels / height) {
             if (destination.GetType() == kGreyType)
-                CorrelateGreyTemplate<unsigned char, 1>(positions, templ, offsetX, offsetY,
-                                                        static_cast<const GreyImage&>(destination), width, height,
-                                                        out);
+                CorrelateGreyTemplate<1>(positions, templ, offsetX, offsetY,
+                                         static_cast<const GreyImage&>(destination), width, height, out);
             else if (destination.GetType() == kColorType)
-                CorrelateGreyTemplate<std::int32_t, kColourScale>(positions, templ, offsetX, offsetY,
-                                                                  static_cast<const ColorImage&>(destination),
-                                                                  width, height, out);
+                CorrelateGreyTemplate<kBandColourScale>(positions, templ, offsetX, offsetY,
+                                                        static_cast<const ColorImage&>(destination), width,
+                                                        height, out);
             return;
         }
     }
