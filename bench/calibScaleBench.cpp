@@ -28,6 +28,7 @@
 // size with e.g. --benchmark_filter='arc:0/shots:40/' (arc:0 is the ring).
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
+#include "calibration/tests/ColumnLayout.h"
 #include "calibration/tests/RingScene.h"
 
 #include <benchmark/benchmark.h>
@@ -63,7 +64,6 @@ using V3 = CqvVect3<double>;
 
 constexpr double kFocal = 1000.0;
 constexpr int kWidth = 1280, kHeight = 960;
-constexpr double kPi = 3.14159265358979323846;
 
 struct Scene {
     std::vector<V3> centres;
@@ -85,39 +85,19 @@ bool Project(const Scene& scene, int shot, const V3& p, V2& pixel) {
 // ring: true for the closed ring, false for the arc.
 Scene MakeScene(bool ring, int shots, int markers) {
     std::mt19937 random(static_cast<unsigned>(20261219 + shots * 31 + markers));
-    std::uniform_real_distribution<double> unit(0.0, 1.0), jitter(-1.0, 1.0);
     std::normal_distribution<double> noise(0.0, 0.5);
+    const column_layout::Layout layout = column_layout::Make(ring, shots, markers, random);
     Scene scene;
-    const double span = ring ? 2.0 * kPi : 2.0 * kPi / 3.0;
-    // About 1 m between neighbours.
-    const double radius = std::max(12.0, shots / span);
-    const double wall = radius - 8.0;
-    for (int s = 0; s < shots; ++s) {
-        const double a = span * (ring ? s / static_cast<double>(shots) : s / std::max(1.0, shots - 1.0)) +
-                         0.1 * jitter(random) / radius;
-        const V3 c(radius * std::cos(a), radius * std::sin(a), 1.5 + 0.5 * jitter(random));
-        // At the column's axis, with some yaw and pitch.
-        const double look = a + kPi + 0.1 * jitter(random);
-        const V3 target(c.x + 8.0 * std::cos(look), c.y + 8.0 * std::sin(look), 2.0 + 0.5 * jitter(random));
-        scene.centres.push_back(c);
-        scene.rotations.push_back(LookAt(c, target));
-    }
-    // Markers on the column over the shots' span and a margin.
-    const double margin = ring ? 0.0 : 0.3;
-    for (int i = 0; i < markers; ++i) {
-        const double a = -margin + (span + 2.0 * margin) * unit(random);
-        // In a shell 3 m deep: a shot's markers on one surface would leave
-        // its resection to the planar case.
-        const double r = wall - 3.0 * unit(random);
-        scene.points.emplace_back(r * std::cos(a), r * std::sin(a), 4.0 * unit(random));
-    }
+    scene.centres = layout.centres;
+    for (int s = 0; s < shots; ++s)
+        scene.rotations.push_back(LookAt(layout.centres[static_cast<std::size_t>(s)],
+                                         layout.targets[static_cast<std::size_t>(s)]));
+    scene.points = layout.points;
     scene.seen.resize(static_cast<std::size_t>(shots));
     for (int s = 0; s < shots; ++s)
         for (int i = 0; i < markers; ++i) {
             const V3& p = scene.points[static_cast<std::size_t>(i)];
-            // The column hides its far side.
-            const V3& c = scene.centres[static_cast<std::size_t>(s)];
-            if (p.x * (c.x - p.x) + p.y * (c.y - p.y) <= 0.0)
+            if (!column_layout::Faces(p, scene.centres[static_cast<std::size_t>(s)]))
                 continue;
             V2 pixel;
             if (!Project(scene, s, p, pixel))

@@ -3,6 +3,7 @@
 // shot's markers at once there, although samples of them give a pose that
 // reprojects every one; such a shot must still be placed.
 #include "calibration/tests/ArcSceneChecks.h"
+#include "calibration/tests/ColumnLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@ namespace {
 using ring_facade::ArcOptions;
 using ring_facade::ArcScene;
 
-constexpr double kPi = 3.14159265358979323846;
-
 ArcScene ColumnScene(bool ring, int shots, int markers) {
     ArcOptions options;
     options.shots = 0;
@@ -23,31 +22,16 @@ ArcScene ColumnScene(bool ring, int shots, int markers) {
     options.focalLocked = true;
     ArcScene scene(options);
     std::mt19937 random(static_cast<unsigned>(20261219 + shots * 31 + markers));
-    std::uniform_real_distribution<double> unit(0.0, 1.0), jitter(-1.0, 1.0);
-    const double span = ring ? 2.0 * kPi : 2.0 * kPi / 3.0;
-    const double radius = std::max(12.0, shots / span);
-    const double wall = radius - 8.0;
-    for (int s = 0; s < shots; ++s) {
-        const double a = span * (ring ? s / static_cast<double>(shots) : s / std::max(1.0, shots - 1.0)) +
-                         0.1 * jitter(random) / radius;
-        const ring_facade::V3 c(radius * std::cos(a), radius * std::sin(a), 1.5 + 0.5 * jitter(random));
-        const double look = a + kPi + 0.1 * jitter(random);
-        scene.AddShot(c, ring_facade::V3(c.x + 8.0 * std::cos(look), c.y + 8.0 * std::sin(look),
-                                         2.0 + 0.5 * jitter(random)));
-    }
-    const double margin = ring ? 0.0 : 0.3;
-    for (int i = 0; i < markers; ++i) {
-        const double a = -margin + (span + 2.0 * margin) * unit(random);
-        const double r = wall - 3.0 * unit(random);
-        scene.AddPoint(ring_facade::V3(r * std::cos(a), r * std::sin(a), 4.0 * unit(random)));
-    }
+    const column_layout::Layout layout = column_layout::Make(ring, shots, markers, random);
     for (int s = 0; s < shots; ++s)
-        for (int i = 0; i < markers; ++i) {
-            const auto& p = scene.points[static_cast<std::size_t>(i)];
-            const auto& c = scene.centres[static_cast<std::size_t>(s)];
-            if (p.x * (c.x - p.x) + p.y * (c.y - p.y) > 0.0)
+        scene.AddShot(layout.centres[static_cast<std::size_t>(s)], layout.targets[static_cast<std::size_t>(s)]);
+    for (const auto& p : layout.points)
+        scene.AddPoint(p);
+    for (int s = 0; s < shots; ++s)
+        for (int i = 0; i < markers; ++i)
+            if (column_layout::Faces(scene.points[static_cast<std::size_t>(i)],
+                                     scene.centres[static_cast<std::size_t>(s)]))
                 scene.seenBy[s].insert(i);
-        }
     return scene;
 }
 
