@@ -58,110 +58,16 @@ extern char** environ;
 
 namespace {
 
-using ring_facade::LookAt;
 using V2 = CqvVect2<double>;
 using V3 = CqvVect3<double>;
 
-constexpr double kFocal = 1000.0;
-constexpr int kWidth = 1280, kHeight = 960;
-
-struct Scene {
-    std::vector<V3> centres;
-    std::vector<CqvMatrix33> rotations;
-    std::vector<V3> points;
-    // Per shot: marker id and its noisy pixel.
-    std::vector<std::vector<std::pair<int, V2>>> seen;
-};
-
-bool Project(const Scene& scene, int shot, const V3& p, V2& pixel) {
-    const CqvMatrix33& r = scene.rotations[static_cast<std::size_t>(shot)];
-    const V3 c = r.Transform(p - scene.centres[static_cast<std::size_t>(shot)]);
-    if (c.z <= 0.5)
-        return false;
-    pixel = V2(kFocal * c.x / c.z + 0.5 * kWidth, kFocal * c.y / c.z + 0.5 * kHeight);
-    return pixel.x >= 0.0 && pixel.y >= 0.0 && pixel.x < kWidth && pixel.y < kHeight;
-}
-
-// ring: true for the closed ring, false for the arc.
-Scene MakeScene(bool ring, int shots, int markers) {
-    std::mt19937 random(static_cast<unsigned>(20261219 + shots * 31 + markers));
-    std::normal_distribution<double> noise(0.0, 0.5);
-    const column_layout::Layout layout = column_layout::Make(ring, shots, markers, random);
-    Scene scene;
-    scene.centres = layout.centres;
-    for (int s = 0; s < shots; ++s)
-        scene.rotations.push_back(LookAt(layout.centres[static_cast<std::size_t>(s)],
-                                         layout.targets[static_cast<std::size_t>(s)]));
-    scene.points = layout.points;
-    scene.seen.resize(static_cast<std::size_t>(shots));
-    for (int s = 0; s < shots; ++s)
-        for (int i = 0; i < markers; ++i) {
-            const V3& p = scene.points[static_cast<std::size_t>(i)];
-            if (!column_layout::Faces(p, scene.centres[static_cast<std::size_t>(s)]))
-                continue;
-            V2 pixel;
-            if (!Project(scene, s, p, pixel))
-                continue;
-            scene.seen[static_cast<std::size_t>(s)].emplace_back(
-                i, V2(pixel.x + noise(random), pixel.y + noise(random)));
-        }
-    return scene;
-}
-
-std::unique_ptr<CydDTrack3DApi> MakeApi(const Scene& scene) {
-    auto api = std::make_unique<CydDTrack3DApi>();
-    CydDCameraInfo& info = api->m_cameraInfos[0];
-    info.m_filmBackWidth = kWidth;
-    info.SetImageWidth(kWidth);
-    info.SetImageHeight(kHeight);
-    info.SetFocalLength(0, 0, kFocal);
-    info.SetPrincipalPoint(0, 0, 0.5, 0.5);
-    info.SetPixelAspect(0, 0, 1.0);
-    info.SetDistortion(0, 0, 0.0);
-    const int n = static_cast<int>(scene.centres.size());
-    for (int s = 0; s < n; ++s) {
-        CydDImgSeqInfo& seq = api->m_sequences[s];
-        seq.m_frameCount = 1;
-        seq.m_cameraInfoId = 0;
-        seq.m_imageWidth = kWidth;
-        seq.m_imageHeight = kHeight;
-        api->m_sequenceOrder.push_back(s);
-        api->m_calibrationShots.insert(s);
-        api->m_keyShots.insert(s);
-        for (const auto& [id, pixel] : scene.seen[static_cast<std::size_t>(s)]) {
-            CydDPointObservations& o = api->m_observations[id];
-            o.m_positions[s] = pixel;
-            o.m_computed = true;
-            o.m_observed = true;
-        }
-    }
-    api->m_runOption = 1;
-    api->m_shotCount = n;
-    api->SetTolerantMode(true);
-    return api;
-}
-
-// RMS distance of the solved centres from the truth after the similarity
-// taking them onto it; infinity with fewer than three.
-double CentreError(const Scene& scene, const std::map<int, V3>& solved) {
-    std::vector<V3> from, to;
-    for (const auto& [shot, c] : solved) {
-        from.push_back(c);
-        to.push_back(scene.centres[static_cast<std::size_t>(shot)]);
-    }
-    double t[16];
-    if (from.size() < 3 || !EstimateSimilarityTransform(from, to, t))
-        return std::numeric_limits<double>::infinity();
-    double sum = 0.0;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        const V3& p = from[i];
-        const V3 q(t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3], t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7],
-                   t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11]);
-        const V3 d = q - to[i];
-        sum += d.Dot(d);
-    }
-    return std::sqrt(sum / static_cast<double>(from.size()));
-}
+using column_layout::CentreError;
+using column_layout::kFocal;
+using column_layout::kHeight;
+using column_layout::kWidth;
+using column_layout::MakeApi;
+using column_layout::MakeScene;
+using column_layout::Scene;
 
 double ProcessCpu() {
     timespec t{};

@@ -7,33 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace {
 
-using ring_facade::ArcOptions;
 using ring_facade::ArcScene;
-
-ArcScene ColumnScene(bool ring, int shots, int markers) {
-    ArcOptions options;
-    options.shots = 0;
-    options.markers = 0;
-    options.k1 = 0.0;
-    options.focalLocked = true;
-    ArcScene scene(options);
-    std::mt19937 random(static_cast<unsigned>(20261219 + shots * 31 + markers));
-    const column_layout::Layout layout = column_layout::Make(ring, shots, markers, random);
-    for (int s = 0; s < shots; ++s)
-        scene.AddShot(layout.centres[static_cast<std::size_t>(s)], layout.targets[static_cast<std::size_t>(s)]);
-    for (const auto& p : layout.points)
-        scene.AddPoint(p);
-    for (int s = 0; s < shots; ++s)
-        for (int i = 0; i < markers; ++i)
-            if (column_layout::Faces(scene.points[static_cast<std::size_t>(i)],
-                                     scene.centres[static_cast<std::size_t>(s)]))
-                scene.seenBy[s].insert(i);
-    return scene;
-}
 
 TEST(CalibColumnResect, ShotsCloseToDeepMarkersArePlaced) {
     struct Case {
@@ -44,7 +20,7 @@ TEST(CalibColumnResect, ShotsCloseToDeepMarkersArePlaced) {
     };
     for (const Case& c : {Case{"arc", 40, 200, -1}, Case{"arc, outliers in a close shot", 40, 200, 5}}) {
         SCOPED_TRACE(c.name);
-        ArcScene scene = ColumnScene(false, c.shots, c.markers);
+        ArcScene scene = column_layout::ArcSceneOf(false, c.shots, c.markers);
         auto api = scene.Observe();
         if (c.movedShot >= 0) {
             int moved = 0;
