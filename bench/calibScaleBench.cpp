@@ -28,6 +28,7 @@
 // size with e.g. --benchmark_filter='arc:0/shots:40/' (arc:0 is the ring).
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
+#include "calibration/tests/ColumnLayout.h"
 #include "calibration/tests/RingScene.h"
 
 #include <benchmark/benchmark.h>
@@ -57,131 +58,16 @@ extern char** environ;
 
 namespace {
 
-using ring_facade::LookAt;
 using V2 = CqvVect2<double>;
 using V3 = CqvVect3<double>;
 
-constexpr double kFocal = 1000.0;
-constexpr int kWidth = 1280, kHeight = 960;
-constexpr double kPi = 3.14159265358979323846;
-
-struct Scene {
-    std::vector<V3> centres;
-    std::vector<CqvMatrix33> rotations;
-    std::vector<V3> points;
-    // Per shot: marker id and its noisy pixel.
-    std::vector<std::vector<std::pair<int, V2>>> seen;
-};
-
-bool Project(const Scene& scene, int shot, const V3& p, V2& pixel) {
-    const CqvMatrix33& r = scene.rotations[static_cast<std::size_t>(shot)];
-    const V3 c = r.Transform(p - scene.centres[static_cast<std::size_t>(shot)]);
-    if (c.z <= 0.5)
-        return false;
-    pixel = V2(kFocal * c.x / c.z + 0.5 * kWidth, kFocal * c.y / c.z + 0.5 * kHeight);
-    return pixel.x >= 0.0 && pixel.y >= 0.0 && pixel.x < kWidth && pixel.y < kHeight;
-}
-
-// ring: true for the closed ring, false for the arc.
-Scene MakeScene(bool ring, int shots, int markers) {
-    std::mt19937 random(static_cast<unsigned>(20261219 + shots * 31 + markers));
-    std::uniform_real_distribution<double> unit(0.0, 1.0), jitter(-1.0, 1.0);
-    std::normal_distribution<double> noise(0.0, 0.5);
-    Scene scene;
-    const double span = ring ? 2.0 * kPi : 2.0 * kPi / 3.0;
-    // About 1 m between neighbours.
-    const double radius = std::max(12.0, shots / span);
-    const double wall = radius - 8.0;
-    for (int s = 0; s < shots; ++s) {
-        const double a = span * (ring ? s / static_cast<double>(shots) : s / std::max(1.0, shots - 1.0)) +
-                         0.1 * jitter(random) / radius;
-        const V3 c(radius * std::cos(a), radius * std::sin(a), 1.5 + 0.5 * jitter(random));
-        // At the column's axis, with some yaw and pitch.
-        const double look = a + kPi + 0.1 * jitter(random);
-        const V3 target(c.x + 8.0 * std::cos(look), c.y + 8.0 * std::sin(look), 2.0 + 0.5 * jitter(random));
-        scene.centres.push_back(c);
-        scene.rotations.push_back(LookAt(c, target));
-    }
-    // Markers on the column over the shots' span and a margin.
-    const double margin = ring ? 0.0 : 0.3;
-    for (int i = 0; i < markers; ++i) {
-        const double a = -margin + (span + 2.0 * margin) * unit(random);
-        // In a shell 3 m deep: a shot's markers on one surface would leave
-        // its resection to the planar case.
-        const double r = wall - 3.0 * unit(random);
-        scene.points.emplace_back(r * std::cos(a), r * std::sin(a), 4.0 * unit(random));
-    }
-    scene.seen.resize(static_cast<std::size_t>(shots));
-    for (int s = 0; s < shots; ++s)
-        for (int i = 0; i < markers; ++i) {
-            const V3& p = scene.points[static_cast<std::size_t>(i)];
-            // The column hides its far side.
-            const V3& c = scene.centres[static_cast<std::size_t>(s)];
-            if (p.x * (c.x - p.x) + p.y * (c.y - p.y) <= 0.0)
-                continue;
-            V2 pixel;
-            if (!Project(scene, s, p, pixel))
-                continue;
-            scene.seen[static_cast<std::size_t>(s)].emplace_back(
-                i, V2(pixel.x + noise(random), pixel.y + noise(random)));
-        }
-    return scene;
-}
-
-std::unique_ptr<CydDTrack3DApi> MakeApi(const Scene& scene) {
-    auto api = std::make_unique<CydDTrack3DApi>();
-    CydDCameraInfo& info = api->m_cameraInfos[0];
-    info.m_filmBackWidth = kWidth;
-    info.SetImageWidth(kWidth);
-    info.SetImageHeight(kHeight);
-    info.SetFocalLength(0, 0, kFocal);
-    info.SetPrincipalPoint(0, 0, 0.5, 0.5);
-    info.SetPixelAspect(0, 0, 1.0);
-    info.SetDistortion(0, 0, 0.0);
-    const int n = static_cast<int>(scene.centres.size());
-    for (int s = 0; s < n; ++s) {
-        CydDImgSeqInfo& seq = api->m_sequences[s];
-        seq.m_frameCount = 1;
-        seq.m_cameraInfoId = 0;
-        seq.m_imageWidth = kWidth;
-        seq.m_imageHeight = kHeight;
-        api->m_sequenceOrder.push_back(s);
-        api->m_calibrationShots.insert(s);
-        api->m_keyShots.insert(s);
-        for (const auto& [id, pixel] : scene.seen[static_cast<std::size_t>(s)]) {
-            CydDPointObservations& o = api->m_observations[id];
-            o.m_positions[s] = pixel;
-            o.m_computed = true;
-            o.m_observed = true;
-        }
-    }
-    api->m_runOption = 1;
-    api->m_shotCount = n;
-    api->SetTolerantMode(true);
-    return api;
-}
-
-// RMS distance of the solved centres from the truth after the similarity
-// taking them onto it; infinity with fewer than three.
-double CentreError(const Scene& scene, const std::map<int, V3>& solved) {
-    std::vector<V3> from, to;
-    for (const auto& [shot, c] : solved) {
-        from.push_back(c);
-        to.push_back(scene.centres[static_cast<std::size_t>(shot)]);
-    }
-    double t[16];
-    if (from.size() < 3 || !EstimateSimilarityTransform(from, to, t))
-        return std::numeric_limits<double>::infinity();
-    double sum = 0.0;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        const V3& p = from[i];
-        const V3 q(t[0] * p.x + t[1] * p.y + t[2] * p.z + t[3], t[4] * p.x + t[5] * p.y + t[6] * p.z + t[7],
-                   t[8] * p.x + t[9] * p.y + t[10] * p.z + t[11]);
-        const V3 d = q - to[i];
-        sum += d.Dot(d);
-    }
-    return std::sqrt(sum / static_cast<double>(from.size()));
-}
+using column_layout::CentreError;
+using column_layout::kFocal;
+using column_layout::kHeight;
+using column_layout::kWidth;
+using column_layout::MakeApi;
+using column_layout::MakeScene;
+using column_layout::Scene;
 
 double ProcessCpu() {
     timespec t{};

@@ -159,6 +159,8 @@ public:
     virtual int CalibrateShotSet(std::set<int>& calibrated, std::set<int>& todo, int perPass, int, int, int);
     virtual int CalibrateShot(int shot);
     virtual int RefineSequences(const std::set<int>& shots);
+    // Whether the shot's resection waits for more of its markers placed.
+    bool DefersResection(int shot, const std::set<int>& features);
     int MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features);
     // After shots were added: the whole set once it has grown by a fraction
     // since it was last minimised whole, else the added shots, their nearest

@@ -47,6 +47,8 @@ constexpr std::size_t kLocalNeighbours = 4;
 // Beyond kAlwaysWhole, a pass adds up to one shot for this many calibrated:
 // more at once let long open arcs bend.
 constexpr std::size_t kShotsPerPassShare = 20;
+// Fewer placed markers than this: a wrong pose cannot be told among them.
+constexpr std::size_t kDeferredResection = 8;
 
 } // namespace
 
@@ -210,6 +212,21 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
     return k != 0 ? 8 : 9;
 }
 
+bool CqvCalibDriver::DefersResection(int shot, const std::set<int>& features) {
+    // On larger sets a shot that sees many more markers than are placed
+    // waits for a later pass: placed from the fewest, it may stay wrong
+    // while its other positions are left out one by one as it goes on.
+    std::set<int> calibrated;
+    CollectInitializedShotIds(calibrated);
+    const auto seen = m_observations->GetByShot().find(shot);
+    if (calibrated.size() <= kAlwaysWhole || seen == m_observations->GetByShot().end())
+        return false;
+    std::size_t placed = 0;
+    for (const auto& [id, position] : seen->second)
+        placed += features.count(id);
+    return placed < kDeferredResection && seen->second.size() >= 2 * kDeferredResection;
+}
+
 int CqvCalibDriver::CalibrateShot(int shot) {
     const std::set<int> features = InitialisedFeatures(0);
     CqvNodeShot* node = GetShotNode(shot);
@@ -223,6 +240,8 @@ int CqvCalibDriver::CalibrateShot(int shot) {
         for (const auto& [id, other] : m_shots->GetSons())
             if (id >= first && id <= last && id != shot && other && other->IsInitialized())
                 keys.insert(id);
+        if (keys.empty() && m_observations && DefersResection(shot, features))
+            return 4;
         const int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
         if (code != 0)
             return code;

@@ -4,6 +4,7 @@
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/HomographyOrientation.h"
 #include "calibration/engine/PoseOrthoScaled.h"
+#include "calibration/engine/PoseRefinement.h"
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 #include "calibration/engine/RelativeOrientation.h"
 #include "calibration/engine/RobustSampling.h"
@@ -17,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -312,16 +314,30 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
                                   20261217u + static_cast<unsigned>(shot));
             Consensus best;
             best.limit = m_outlierDistance;
+            CqvMthMatrix bestTrial;
             for (int drawn = 0; sampler.More(drawn, static_cast<int>(best.inliers.size())); ++drawn) {
                 const std::vector<int> sample = sampler.Draw();
                 CqvMthMatrix trial;
-                if (estimate(Pick(normalised, sample), Pick(world, sample), trial))
-                    best.Offer(PoseReprojectionErrors(trial, normalised, world, pixels));
+                if (estimate(Pick(normalised, sample), Pick(world, sample), trial) &&
+                    best.Offer(PoseReprojectionErrors(trial, normalised, world, pixels)))
+                    bestTrial = trial;
             }
-            CqvMthMatrix refined;
-            if (best.inliers.size() < kConsensusMarkers || 2 * best.inliers.size() < normalised.size() ||
-                !estimate(Pick(normalised, best.inliers), Pick(world, best.inliers), refined))
+            if (best.inliers.size() < kConsensusMarkers || 2 * best.inliers.size() < normalised.size())
                 return 4;
+            CqvMthMatrix refined;
+            if (!estimate(Pick(normalised, best.inliers), Pick(world, best.inliers), refined)) {
+                // Scaled orthography may not settle on a deep set of markers
+                // close to the shot: the best sample's pose, minimised over
+                // the markers it reprojects, is kept when it then reprojects
+                // every one. Markers in disagreement leave the shot to a
+                // later pass, as before.
+                refined = bestTrial;
+                if (!RefinePose(normalised, world, m_outlierDistance / pixels, refined) ||
+                    !AllWithin(PoseReprojectionErrors(refined, normalised, world, pixels), m_outlierDistance))
+                    return 4;
+                best.inliers.resize(normalised.size());
+                std::iota(best.inliers.begin(), best.inliers.end(), 0);
+            }
             pose = refined;
             estimated = true;
             leaveOut(best.inliers);
