@@ -128,6 +128,113 @@ private:
     std::vector<Sides> m_sides;
 };
 
+// A vertex's fan read from its list of half-edges, whose loads do not wait on
+// one another, and then swept as CqvVertex::GetSmoothNormal sweeps it, in
+// its order, so that the sum is the same to the bit. Stepping from face to
+// face instead waits on each half-edge in turn, which is most of the cost of
+// a large mesh's normals.
+class VertexFan {
+public:
+    // The number of faces around the vertex, or -1 when one of its edges is
+    // sharp or missing (its corners then take their normals one by one).
+    int Read(const CqvVertex& vertex) {
+        const CqvHalfEdgeList& around = vertex.halfEdges;
+        m_count = around.GetCount();
+        int faces = 0;
+        for (int j = 0; j < m_count; ++j) {
+            const CqvHalfEdge* h = around[j];
+            if (h->edge == nullptr || h->edge->sharp)
+                return -1;
+            faces += h->face != nullptr ? 1 : 0;
+            if (j < kMost) {
+                Side& side = m_sides[j];
+                side.out = h;
+                side.face = h->face;
+                side.previous = h->previous;
+                side.forward = h->previous != nullptr ? h->previous->twin : nullptr;
+                side.backward = h->twin != nullptr ? h->twin->next : nullptr;
+            }
+        }
+        return faces;
+    }
+
+    // False when the fan is not one this can follow (too many sides, or a
+    // step leaves the vertex's list); the caller sweeps it the usual way.
+    bool Sweep(const CqvVertex* vertex, const CqvFace* face, const std::vector<CqvVect3<double>>& normals,
+               CqvVect3<double>& sum, int& swept) const {
+        sum = CqvVect3<double>(0.0);
+        swept = 0;
+        if (m_count > kMost)
+            return false;
+        const CqvHalfEdge* r = nullptr;
+        const CqvHalfEdge* w = face->halfEdge;
+        do {
+            if (w->origin == vertex) {
+                r = w;
+                break;
+            }
+            w = w->previous;
+        } while (w && w != face->halfEdge);
+        const int first = Find(r);
+        if (first < 0)
+            return false;
+        const auto add = [&](const CqvFace* f) {
+            sum = sum + normals[static_cast<std::size_t>(f->stamp)];
+            ++swept;
+        };
+        // No edge here is sharp, so neither sweep stops at a crease.
+        int i = first;
+        for (int steps = 0;; ++steps) {
+            add(m_sides[i].face);
+            if (m_sides[i].previous == nullptr)
+                break;
+            const int j = Find(m_sides[i].forward);
+            if (j < 0 || steps > m_count)
+                return false;
+            if (j == first)
+                return true;
+            if (m_sides[j].face == nullptr)
+                break;
+            i = j;
+        }
+        i = first;
+        for (int steps = 0;; ++steps) {
+            const CqvHalfEdge* h = m_sides[i].backward;
+            if (h == nullptr)
+                break;
+            const int j = Find(h);
+            if (j < 0 || steps > m_count)
+                return false;
+            if (m_sides[j].face == nullptr)
+                break;
+            add(m_sides[j].face);
+            if (j == first)
+                break;
+            i = j;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kMost = 16;
+    struct Side {
+        const CqvHalfEdge* out;
+        const CqvFace* face;
+        const CqvHalfEdge* previous;
+        const CqvHalfEdge* forward;  // previous->twin: the next side forwards
+        const CqvHalfEdge* backward; // twin->next: the next side backwards
+    };
+    int Find(const CqvHalfEdge* h) const {
+        for (int j = 0; j < m_count; ++j)
+            if (m_sides[j].out == h)
+                return j;
+        return -1;
+    }
+
+    Side m_sides[kMost] = {};
+    int m_count = 0;
+};
+
 } // namespace
 
 bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMaterialId, int key,
@@ -242,21 +349,9 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
     // vertex and crosses no sharp edge, every corner there gets the same
     // normal: its number is found once. 0: not yet; -1: per corner.
     std::vector<int> vertexNormal;
-    std::vector<int> vertexFaces;
-    if (options.writeNormals) {
+    if (options.writeNormals)
         vertexNormal.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
-        vertexFaces.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
-        for (int i = 0; i < vertices.GetCount(); ++i) {
-            const CqvHalfEdgeList& around = vertices[i]->halfEdges;
-            for (int j = 0; j < around.GetCount(); ++j) {
-                if (around[j]->edge == nullptr || around[j]->edge->sharp) {
-                    vertexNormal[static_cast<std::size_t>(i)] = -1;
-                    break;
-                }
-                vertexFaces[static_cast<std::size_t>(i)] += around[j]->face != nullptr ? 1 : 0;
-            }
-        }
-    }
+    VertexFan fan;
     for (int k = 0; k < faces.GetCount(); ++k) {
         CqvFace* face = faces[k];
         CqvmlFace* child = element->AddFace();
@@ -277,11 +372,25 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
             if (options.writeNormals) {
                 const auto at = static_cast<std::size_t>(h->origin->stamp - 1);
                 int number = vertexNormal[at];
-                if (number <= 0) {
-                    Sweep sweep{&faceNormals, 0};
-                    number = GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face, cachedNormal, &sweep));
-                    if (vertexNormal[at] == 0 && sweep.faces == vertexFaces[at])
+                if (number == 0) {
+                    // The vertex's first corner: its edges and faces read once.
+                    const int faceCount = fan.Read(*h->origin);
+                    if (faceCount < 0)
+                        vertexNormal[at] = -1;
+                    CqvVect3<double> sum;
+                    int swept = 0;
+                    if (faceCount < 0 || !fan.Sweep(h->origin, face, faceNormals, sum, swept)) {
+                        Sweep sweep{&faceNormals, 0};
+                        sum = h->origin->GetSmoothNormal(face, cachedNormal, &sweep);
+                        swept = sweep.faces;
+                    }
+                    number = GetQvmlNormalNumber(normals, sum);
+                    if (faceCount >= 0 && swept == faceCount)
                         vertexNormal[at] = number;
+                } else if (number < 0) {
+                    Sweep sweep{&faceNormals, 0};
+                    number =
+                        GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face, cachedNormal, &sweep));
                 }
                 child->AddNormal(number);
             }

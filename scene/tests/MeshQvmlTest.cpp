@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -462,4 +463,97 @@ TEST(MeshQvmlTest, HostileElementsAreSkippedWithoutHarm) {
     CsgMesh mesh;
     EXPECT_FALSE(mesh.ImportFromQvml(nullptr, &database, 0));
     EXPECT_FALSE(mesh.ExportToQvml(CsgMeshExportOptions()));
+}
+
+namespace {
+
+// A bumpy height field of n x n cells, two triangles each, with a fan of
+// `spokes` triangles around an extra apex over the middle of one border, so
+// that one vertex has more edges than most; the edges of the cell at (1, 1)
+// are made sharp.
+void BuildBumpyField(CsgMesh& mesh, int n, int spokes) {
+    CqvTopoMeshAPI api(&mesh.GetTopoMesh());
+    std::vector<CqvVertex*> v;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            v.push_back(api.AddVertex(V(x, y, 0.3 * ((x * 7 + y * 3) % 5))));
+    const auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    const auto face = [&](std::initializer_list<CqvVertex*> corners) {
+        CqvCollection<CqvVertex*> chain;
+        for (CqvVertex* c : corners)
+            chain.Add(c);
+        return api.AddFace(chain);
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            face({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            face({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    // The fan hangs below the row y = 0, from (0, 0) to (n, 0).
+    CqvVertex* apex = api.AddVertex(V(n / 2.0, -2, 1));
+    std::vector<CqvVertex*> rim;
+    for (int i = 0; i <= spokes; ++i)
+        rim.push_back(i == 0        ? at(0, 0)
+                      : i == spokes ? at(n, 0)
+                                    : api.AddVertex(V(n * i / double(spokes), -1, 0.5 * (i % 3))));
+    for (int i = 0; i < spokes; ++i)
+        face({apex, rim[static_cast<std::size_t>(i + 1)], rim[static_cast<std::size_t>(i)]});
+    for (int i = 0; i < mesh.GetEdgeCount(); ++i) {
+        CqvEdge* e = mesh.GetEdge(i);
+        CqvVertex *a = nullptr, *b = nullptr;
+        e->GetVertices(a, b);
+        const auto inCell = [&](CqvVertex* p) { return p->x >= 1 && p->x <= 2 && p->y >= 1 && p->y <= 2; };
+        if (inCell(a) && inCell(b))
+            e->sharp = true;
+    }
+}
+
+double Rounded(double c) {
+    return std::floor(c * 1000 + 0.5) * 0.001;
+}
+
+} // namespace
+
+// Each corner's written normal is its vertex's smooth normal around that
+// corner's face (stopping at sharp edges and borders), rounded, and the
+// normals are numbered in the order the faces first use them.
+TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
+    struct Case {
+        int cells;
+        int spokes;
+    };
+    for (const Case c : {Case{4, 3}, Case{6, 20}, Case{12, 40}}) {
+        SCOPED_TRACE(c.cells);
+        CsgMesh mesh;
+        BuildBumpyField(mesh, c.cells, c.spokes);
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.writeNormals = true;
+        ASSERT_TRUE(mesh.ExportToQvml(options));
+        ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
+        int nextNew = 1;
+        int checked = 0;
+        for (int k = 0; k < mesh.GetFaceCount(); ++k) {
+            const CqvFace* face = mesh.GetFace(k);
+            const CqvmlFace* written = saved.mesh->GetFace(k);
+            ASSERT_EQ(written->GetNormalCount(), 3);
+            const CqvHalfEdge* h = face->halfEdge;
+            for (int i = 0; i < 3; ++i, h = h->previous) {
+                const int number = written->GetNormal(i);
+                ASSERT_GE(number, 1);
+                ASSERT_LE(number, nextNew);
+                nextNew += number == nextNew ? 1 : 0;
+                V expected = h->origin->GetSmoothNormal(face);
+                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+                const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
+                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(saved.mesh->GetNormalCount(), nextNew - 1);
+        EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
+    }
 }
