@@ -255,6 +255,24 @@ bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMateri
     return true;
 }
 
+namespace {
+
+// The slot of the key in a table whose size is a power of two: where it is,
+// or the empty one where it goes.
+std::size_t SlotOf(const CsgQvmlNormalMap::Key& key, std::size_t size,
+                   const std::vector<CsgQvmlNormalMap::Slot>* table) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::int64_t c : key)
+        h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    h ^= h >> 31;
+    std::size_t at = static_cast<std::size_t>(h) & (size - 1);
+    while ((*table)[at].number != 0 && (*table)[at].key != key)
+        at = (at + 1) & (size - 1);
+    return at;
+}
+
+} // namespace
+
 int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
     const double length = std::sqrt(normal.Dot(normal));
     const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
@@ -265,11 +283,21 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
         key[static_cast<std::size_t>(i)] =
             std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
     }
-    const auto [it, added] = map.numbers.try_emplace(key, static_cast<int>(map.normals.size()) + 1);
-    if (added)
+    if (2 * (map.normals.size() + 1) > map.table.size()) {
+        std::vector<CsgQvmlNormalMap::Slot> grown(std::max<std::size_t>(64, 2 * map.table.size()));
+        for (const CsgQvmlNormalMap::Slot& slot : map.table)
+            if (slot.number != 0)
+                grown[SlotOf(slot.key, grown.size(), &grown)] = slot;
+        map.table.swap(grown);
+    }
+    CsgQvmlNormalMap::Slot& slot = map.table[SlotOf(key, map.table.size(), &map.table)];
+    if (slot.number == 0) {
+        slot.key = key;
+        slot.number = static_cast<int>(map.normals.size()) + 1;
         map.normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
                                  static_cast<double>(key[2]) * 0.001);
-    return it->second;
+    }
+    return slot.number;
 }
 
 bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
@@ -295,8 +323,9 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
     CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
     for (int j = 0; j < uvs.GetCount(); ++j)
         uvs[j]->stamp = 0;
+    // A mesh without texture records has no face to look at for them.
     CqvCollection<CqvFace*>& mappedFaces = m_mesh.Faces();
-    for (int k = 0; k < mappedFaces.GetCount(); ++k) {
+    for (int k = 0; k < mappedFaces.GetCount() && uvs.GetCount() > 0; ++k) {
         CqvHalfEdge* const first = mappedFaces[k]->halfEdge;
         bool mapped = first != nullptr;
         for (CqvHalfEdge* h = first; mapped;) {

@@ -557,3 +557,36 @@ TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
         EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
     }
 }
+
+// Normals are numbered from 1 in the order first asked for, after scaling to
+// unit length and rounding to thousandths; equal rounded normals share one
+// number however many there are.
+TEST(MeshQvmlTest, NormalNumbersByRoundedDirection) {
+    CsgQvmlNormalMap map;
+    const struct {
+        V normal;
+        int number;
+    } cases[] = {
+        {V(0, 0, 2), 1}, {V(0, 0, 1), 1}, {V(0, 0.0004, 1), 1}, {V(0, 0.0006, 1), 2},   {V(0, 0, -5), 3},
+        {V(0, 0, 0), 4}, {V(0, 0, 0), 4}, {V(3, 4, 0), 5},      {V(0.6, 0.8, 1e-9), 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetQvmlNormalNumber(map, c.normal), c.number)
+            << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+    ASSERT_EQ(map.normals.size(), 5u);
+    EXPECT_EQ(map.normals[4].x, 0.6);
+    EXPECT_EQ(map.normals[4].y, 0.8);
+    EXPECT_EQ(map.normals[1].y, 0.001);
+
+    // Thousands of directions, each asked for twice.
+    CsgQvmlNormalMap many;
+    std::vector<V> directions;
+    for (int i = 0; i < 4000; ++i) {
+        const double a = i * 0.0015;
+        directions.emplace_back(std::cos(a), std::sin(a), 0.0);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < directions.size(); ++i)
+            ASSERT_EQ(GetQvmlNormalNumber(many, directions[i]), static_cast<int>(i) + 1) << "pass " << pass;
+    EXPECT_EQ(many.normals.size(), directions.size());
+}
