@@ -244,8 +244,7 @@ public:
 
     // Drawing and picking (CsgMeshDraw.cpp).
     void DrawLocal(CsgDrawContext& context, CsgMaterial* material) override;
-    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode,
-                int& component) override;
+    bool PickAt(const CqvPoint& point, CsgDrawContext& context, Vect& hit, int& pickMode, int& component) override;
     bool SelectInRect(const CqvRect& rect, CsgDrawContext& context, int& pickMode,
                       CqvCollection<int>& indices) override;
     virtual bool HitTest(const CqvPoint& point, CsgDrawContext& context);
@@ -297,8 +296,7 @@ private:
     void TriangulateOne(CqvFace* face);
     // One selection pass of the components the mode names; the hit count,
     // -1 when nothing could be rendered.
-    int RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode,
-                   bool tag);
+    int RenderPick(CsgDrawContext& context, const CqvPoint* point, const CqvRect* rect, int pickMode, bool tag);
     void DrawEdgeList(bool (*keep)(const CqvEdge*, bool), bool value, bool visibleOnly, bool smartEdges);
     static std::uint64_t NextDrawSerial();
 
