@@ -4,7 +4,6 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgVertexFan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -213,14 +212,7 @@ void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, Cqv
     vertex.x = origin->x;
     vertex.y = origin->y;
     vertex.z = origin->z;
-    // Read from the vertex's list where no crease stops the sweep: the same
-    // sum, without waiting on each face around the vertex in turn.
-    CsgVertexFan fan;
-    CqvVect3<double> n;
-    int swept = 0;
-    if (fan.Read(*origin) < 0 ||
-        !fan.Sweep(origin, face, [drawer](const CqvFace* f) { return FaceNormal(drawer, f); }, n, swept))
-        n = origin->GetSmoothNormal(face, &FaceNormal, drawer);
+    const CqvVect3<double> n = origin->GetSmoothNormal(face, &FaceNormal, drawer);
     vertex.data[kNormal] = n.x;
     vertex.data[kNormal + 1] = n.y;
     vertex.data[kNormal + 2] = n.z;

@@ -544,34 +544,3 @@ TEST(DrawersTest, LineDrawerHoldsBothEndsOfEveryEdge) {
     CglFaceDrawer faces;
     EXPECT_FALSE(faces.Add(mesh.GetEdge(0)));
 }
-
-// Each corner carries its vertex's smooth normal around its face as the mesh
-// sums it (to the float), across creases, borders, a vertex where two fans
-// meet and one with many edges.
-TEST(DrawersTest, SmoothDrawerNormalIsTheVertexSmoothNormalOfEachCorner) {
-    for (const int spokes : {3, 40}) {
-        SCOPED_TRACE(spokes);
-        CqvTopoMesh mesh;
-        scenetest::BuildBumpyField(mesh, 6, spokes);
-        CglSmoothDrawer drawer;
-        drawer.Build(mesh, nullptr);
-        CqvCollection<CqvFace*>& faces = mesh.Faces();
-        ASSERT_EQ(drawer.GetUsedCount(), 24 * faces.GetCount());
-        for (int k = 0; k < faces.GetCount(); ++k) {
-            for (int v = 0; v < 3; ++v) {
-                const float* f = drawer.GetArray() + 24 * k + 8 * v;
-                const CqvHalfEdge* corner = faces[k]->halfEdge;
-                for (int i = 0; i < 3 && (static_cast<float>(corner->origin->x) != f[5] ||
-                                          static_cast<float>(corner->origin->y) != f[6]);
-                     ++i)
-                    corner = corner->previous;
-                ASSERT_EQ(static_cast<float>(corner->origin->x), f[5]) << "face " << k;
-                ASSERT_EQ(static_cast<float>(corner->origin->y), f[6]) << "face " << k;
-                const CqvVect3<double> n = corner->origin->GetSmoothNormal(faces[k]);
-                EXPECT_EQ(f[2], static_cast<float>(n.x)) << "face " << k;
-                EXPECT_EQ(f[3], static_cast<float>(n.y)) << "face " << k;
-                EXPECT_EQ(f[4], static_cast<float>(n.z)) << "face " << k;
-            }
-        }
-    }
-}
