@@ -6,6 +6,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvHalfEdgeList.h"
 #include "mesh/CqvVertex.h"
+#include "mesh/TopoHelpers.h"
 
 // A vertex's fan read from its list of half-edges, whose loads do not wait on
 // one another, and then swept as CqvVertex::GetSmoothNormal sweeps it, in
@@ -46,16 +47,8 @@ public:
         swept = 0;
         if (m_count > kMost)
             return false;
-        const CqvHalfEdge* r = nullptr;
-        const CqvHalfEdge* w = face->halfEdge;
-        do {
-            if (w->origin == vertex) {
-                r = w;
-                break;
-            }
-            w = w->previous;
-        } while (w && w != face->halfEdge);
-        const int first = Find(r);
+        // The corner GetSmoothNormal starts from.
+        const int first = Find(FindFaceHalfEdgeFrom(face, vertex));
         if (first < 0)
             return false;
         const auto add = [&](const CqvFace* f) {
