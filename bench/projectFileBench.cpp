@@ -22,6 +22,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +124,21 @@ struct Project {
     }
 };
 
+// FNV-1a of a file's bytes with every mention of its (random) folder left
+// out, so that runs before and after a change to the writer can show that
+// they saved the same file (read it whole with --benchmark_format=json).
+double FileChecksum(const fs::path& path, const std::string& folder) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = text.find(folder); !folder.empty() && at != std::string::npos;
+         at = text.find(folder, at))
+        text.erase(at, folder.size());
+    std::uint32_t h = 2166136261u;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return static_cast<double>(h);
+}
+
 Project& TheProject() {
     static Project project;
     return project;
@@ -133,6 +150,7 @@ void BM_ProjectSave(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(project.database->SaveQvml(out, 2, -1, true));
     state.counters["bytes"] = static_cast<double>(fs::file_size(project.path));
+    state.counters["checksum"] = FileChecksum(project.folder / "saved.qvi", project.folder.string());
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 

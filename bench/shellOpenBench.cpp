@@ -1,13 +1,17 @@
 // A project of about a million faces opened in the running main window, until
 // View 1 has finished its first paint of it and the next idle pass is done,
 // beside CqvKernel::LoadDocument of the same file alone, in the same run. The
-// counter ratio is open / load (aim: at most 1.5). Needs an X display (run it
-// under Xvfb: DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 build/bench/shellOpenBench).
+// counter ratio is open / load (aim: at most 1.5), by wall clock and by the
+// process's CPU time (every thread, the software rasteriser's too); the
+// peaks are what each step held at its most beyond what the process held
+// before it. Needs an X display (run it under Xvfb:
+// DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bench/shellOpenBench).
 #include "app/CMainFrame.h"
 #include "app/CtfApp.h"
 #include "app/CtfDoc.h"
 #include "app/CtfScene.h"
 #include "app/CtfView.h"
+#include "bench/benchProcessMemory.h"
 #include "database/CqvDatabase.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "mesh/CqvTopoMeshAPI.h"
@@ -19,6 +23,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +40,20 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kGrid = 708; // 2 * 707^2 = 999,698 triangles
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Freed memory handed back first, so that what a step holds at its most shows
+// above what the process holds before it; in bytes.
+double StartPeak() {
+    malloc_trim(0);
+    ResetPeakMemory();
+    return 1024.0 * static_cast<double>(StatusKilobytes("VmRSS:"));
+}
 
 // A grid of triangles in the plane z = 0, in front of the views' camera.
 CsgMesh* MakeGrid() {
@@ -114,7 +136,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     }
     CtfApp& app = *shell.app;
     CtfView* view = app.GetFrame()->Get3DView(0);
-    double loadSeconds = 0, openSeconds = 0;
+    double loadSeconds = 0, openSeconds = 0, loadCpu = 0, openCpu = 0, loadPeak = 0, openPeak = 0;
     for (auto _ : state) {
         // The file alone, in a kernel of its own.
         double load = 0;
@@ -122,9 +144,13 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
             CtfkKernel kernel(&CqvPreferencesKernel::GetInstance());
             CtfScene scene(kernel.CqvKernel::GetDatabase());
             kernel.SetDocumentScene(&scene);
+            const double before = StartPeak();
+            const double cpu = CpuSeconds();
             const auto start = Clock::now();
             const bool loaded = kernel.LoadDocument(CqvString(shell.project.c_str()));
             load = std::chrono::duration<double>(Clock::now() - start).count();
+            loadCpu += CpuSeconds() - cpu;
+            loadPeak = std::max(loadPeak, PeakMemory() - before);
             if (!loaded)
                 state.SkipWithError("the project did not load");
             kernel.SetDocumentScene(nullptr);
@@ -132,6 +158,8 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
 
         // The program: open, View 1's next finished paint, one idle pass.
         const int paints = view->GetPaintCount();
+        const double before = StartPeak();
+        const double cpu = CpuSeconds();
         const auto start = Clock::now();
         if (!app.OpenDocumentFile(CqvString(shell.project.c_str())))
             state.SkipWithError("the program did not open the project");
@@ -149,6 +177,8 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         if (view->GetPaintCount() == paints)
             state.SkipWithError("View 1 did not paint");
         const double open = std::chrono::duration<double>(Clock::now() - start).count();
+        openCpu += CpuSeconds() - cpu;
+        openPeak = std::max(openPeak, PeakMemory() - before);
         state.SetIterationTime(open);
         loadSeconds += load;
         openSeconds += open;
@@ -161,6 +191,12 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     state.counters["load_ms"] = 1000.0 * loadSeconds / n;
     state.counters["open_ms"] = 1000.0 * openSeconds / n;
     state.counters["ratio"] = loadSeconds > 0 ? openSeconds / loadSeconds : 0.0;
+    state.counters["load_cpu_ms"] = 1000.0 * loadCpu / n;
+    state.counters["open_cpu_ms"] = 1000.0 * openCpu / n;
+    state.counters["cpu_ratio"] = loadCpu > 0 ? openCpu / loadCpu : 0.0;
+    state.counters["load_peak_mb"] = loadPeak / (1024.0 * 1024.0);
+    state.counters["open_peak_mb"] = openPeak / (1024.0 * 1024.0);
+    state.counters["peak_ratio"] = loadPeak > 0 ? openPeak / loadPeak : 0.0;
 }
 BENCHMARK(BM_OpenInMainWindowBesideLoadDocument)
     ->UseManualTime()

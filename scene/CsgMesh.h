@@ -337,15 +337,13 @@ bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMateri
 // when the rounded components are.
 struct CsgQvmlNormalMap {
     using Key = std::array<std::int64_t, 3>;
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept {
-            std::uint64_t h = 1469598103934665603ull;
-            for (std::int64_t c : k)
-                h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
-            return static_cast<std::size_t>(h);
-        }
+    // Open addressing in a power-of-two table kept at most half full: a large
+    // mesh asks once for each of its vertices, mostly for a normal seen before.
+    struct Slot {
+        Key key;
+        int number = 0; // 0: empty
     };
-    std::unordered_map<Key, int, KeyHash> numbers;
+    std::vector<Slot> table;
     std::vector<CqvVect3<double>> normals;
 };
 

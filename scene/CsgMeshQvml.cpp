@@ -13,6 +13,7 @@
 #include "scene/CsgMaterial.h"
 #include "scene/CsgMaterialMgr.h"
 #include "scene/CsgMesh.h"
+#include "scene/CsgVertexFan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,24 @@ bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMateri
     return true;
 }
 
+namespace {
+
+// The slot of the key in a table whose size is a power of two: where it is,
+// or the empty one where it goes.
+std::size_t SlotOf(const CsgQvmlNormalMap::Key& key, std::size_t size,
+                   const std::vector<CsgQvmlNormalMap::Slot>* table) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::int64_t c : key)
+        h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+    h ^= h >> 31;
+    std::size_t at = static_cast<std::size_t>(h) & (size - 1);
+    while ((*table)[at].number != 0 && (*table)[at].key != key)
+        at = (at + 1) & (size - 1);
+    return at;
+}
+
+} // namespace
+
 int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
     const double length = std::sqrt(normal.Dot(normal));
     const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
@@ -158,11 +177,21 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
         key[static_cast<std::size_t>(i)] =
             std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
     }
-    const auto [it, added] = map.numbers.try_emplace(key, static_cast<int>(map.normals.size()) + 1);
-    if (added)
+    if (2 * (map.normals.size() + 1) > map.table.size()) {
+        std::vector<CsgQvmlNormalMap::Slot> grown(std::max<std::size_t>(64, 2 * map.table.size()));
+        for (const CsgQvmlNormalMap::Slot& slot : map.table)
+            if (slot.number != 0)
+                grown[SlotOf(slot.key, grown.size(), &grown)] = slot;
+        map.table.swap(grown);
+    }
+    CsgQvmlNormalMap::Slot& slot = map.table[SlotOf(key, map.table.size(), &map.table)];
+    if (slot.number == 0) {
+        slot.key = key;
+        slot.number = static_cast<int>(map.normals.size()) + 1;
         map.normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
                                  static_cast<double>(key[2]) * 0.001);
-    return it->second;
+    }
+    return slot.number;
 }
 
 bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
@@ -188,8 +217,9 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
     CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
     for (int j = 0; j < uvs.GetCount(); ++j)
         uvs[j]->stamp = 0;
+    // A mesh without texture records has no face to look at for them.
     CqvCollection<CqvFace*>& mappedFaces = m_mesh.Faces();
-    for (int k = 0; k < mappedFaces.GetCount(); ++k) {
+    for (int k = 0; k < mappedFaces.GetCount() && uvs.GetCount() > 0; ++k) {
         CqvHalfEdge* const first = mappedFaces[k]->halfEdge;
         bool mapped = first != nullptr;
         for (CqvHalfEdge* h = first; mapped;) {
@@ -242,21 +272,9 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
     // vertex and crosses no sharp edge, every corner there gets the same
     // normal: its number is found once. 0: not yet; -1: per corner.
     std::vector<int> vertexNormal;
-    std::vector<int> vertexFaces;
-    if (options.writeNormals) {
+    if (options.writeNormals)
         vertexNormal.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
-        vertexFaces.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
-        for (int i = 0; i < vertices.GetCount(); ++i) {
-            const CqvHalfEdgeList& around = vertices[i]->halfEdges;
-            for (int j = 0; j < around.GetCount(); ++j) {
-                if (around[j]->edge == nullptr || around[j]->edge->sharp) {
-                    vertexNormal[static_cast<std::size_t>(i)] = -1;
-                    break;
-                }
-                vertexFaces[static_cast<std::size_t>(i)] += around[j]->face != nullptr ? 1 : 0;
-            }
-        }
-    }
+    CsgVertexFan fan;
     for (int k = 0; k < faces.GetCount(); ++k) {
         CqvFace* face = faces[k];
         CqvmlFace* child = element->AddFace();
@@ -277,11 +295,30 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
             if (options.writeNormals) {
                 const auto at = static_cast<std::size_t>(h->origin->stamp - 1);
                 int number = vertexNormal[at];
-                if (number <= 0) {
-                    Sweep sweep{&faceNormals, 0};
-                    number = GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face, cachedNormal, &sweep));
-                    if (vertexNormal[at] == 0 && sweep.faces == vertexFaces[at])
+                if (number == 0) {
+                    // The vertex's first corner: its edges and faces read once.
+                    const int faceCount = fan.Read(*h->origin);
+                    if (faceCount < 0)
+                        vertexNormal[at] = -1;
+                    CqvVect3<double> sum;
+                    int swept = 0;
+                    if (faceCount < 0 || !fan.Sweep(
+                                             h->origin, face,
+                                             [&faceNormals](const CqvFace* f) {
+                                                 return faceNormals[static_cast<std::size_t>(f->stamp)];
+                                             },
+                                             sum, swept)) {
+                        Sweep sweep{&faceNormals, 0};
+                        sum = h->origin->GetSmoothNormal(face, cachedNormal, &sweep);
+                        swept = sweep.faces;
+                    }
+                    number = GetQvmlNormalNumber(normals, sum);
+                    if (faceCount >= 0 && swept == faceCount)
                         vertexNormal[at] = number;
+                } else if (number < 0) {
+                    Sweep sweep{&faceNormals, 0};
+                    number =
+                        GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face, cachedNormal, &sweep));
                 }
                 child->AddNormal(number);
             }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -462,4 +463,89 @@ TEST(MeshQvmlTest, HostileElementsAreSkippedWithoutHarm) {
     CsgMesh mesh;
     EXPECT_FALSE(mesh.ImportFromQvml(nullptr, &database, 0));
     EXPECT_FALSE(mesh.ExportToQvml(CsgMeshExportOptions()));
+}
+
+namespace {
+
+double Rounded(double c) {
+    return std::floor(c * 1000 + 0.5) * 0.001;
+}
+
+} // namespace
+
+// Each corner's written normal is its vertex's smooth normal around that
+// corner's face (stopping at sharp edges and borders), rounded, and the
+// normals are numbered in the order the faces first use them.
+TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
+    struct Case {
+        int cells;
+        int spokes;
+    };
+    for (const Case c : {Case{4, 3}, Case{6, 20}, Case{12, 40}}) {
+        SCOPED_TRACE(c.cells);
+        CsgMesh mesh;
+        scenetest::BuildBumpyField(mesh.GetTopoMesh(), c.cells, c.spokes);
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.writeNormals = true;
+        ASSERT_TRUE(mesh.ExportToQvml(options));
+        ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
+        int nextNew = 1;
+        int checked = 0;
+        for (int k = 0; k < mesh.GetFaceCount(); ++k) {
+            const CqvFace* face = mesh.GetFace(k);
+            const CqvmlFace* written = saved.mesh->GetFace(k);
+            ASSERT_EQ(written->GetNormalCount(), 3);
+            const CqvHalfEdge* h = face->halfEdge;
+            for (int i = 0; i < 3; ++i, h = h->previous) {
+                const int number = written->GetNormal(i);
+                ASSERT_GE(number, 1);
+                ASSERT_LE(number, nextNew);
+                nextNew += number == nextNew ? 1 : 0;
+                V expected = h->origin->GetSmoothNormal(face);
+                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+                const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
+                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(saved.mesh->GetNormalCount(), nextNew - 1);
+        EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
+    }
+}
+
+// Normals are numbered from 1 in the order first asked for, after scaling to
+// unit length and rounding to thousandths; equal rounded normals share one
+// number however many there are.
+TEST(MeshQvmlTest, NormalNumbersByRoundedDirection) {
+    CsgQvmlNormalMap map;
+    const struct {
+        V normal;
+        int number;
+    } cases[] = {
+        {V(0, 0, 2), 1}, {V(0, 0, 1), 1}, {V(0, 0.0004, 1), 1}, {V(0, 0.0006, 1), 2},   {V(0, 0, -5), 3},
+        {V(0, 0, 0), 4}, {V(0, 0, 0), 4}, {V(3, 4, 0), 5},      {V(0.6, 0.8, 1e-9), 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetQvmlNormalNumber(map, c.normal), c.number)
+            << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+    ASSERT_EQ(map.normals.size(), 5u);
+    EXPECT_EQ(map.normals[4].x, 0.6);
+    EXPECT_EQ(map.normals[4].y, 0.8);
+    EXPECT_EQ(map.normals[1].y, 0.001);
+
+    // Thousands of directions, each asked for twice.
+    CsgQvmlNormalMap many;
+    std::vector<V> directions;
+    for (int i = 0; i < 4000; ++i) {
+        const double a = i * 0.0015;
+        directions.emplace_back(std::cos(a), std::sin(a), 0.0);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < directions.size(); ++i)
+            ASSERT_EQ(GetQvmlNormalNumber(many, directions[i]), static_cast<int>(i) + 1) << "pass " << pass;
+    EXPECT_EQ(many.normals.size(), directions.size());
 }

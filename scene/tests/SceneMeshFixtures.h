@@ -51,4 +51,46 @@ struct LiveEntities {
     bool operator==(const LiveEntities&) const = default;
 };
 
+// A bumpy height field of n x n cells, two triangles each, with a fan of
+// `spokes` triangles around an extra apex over the middle of one border, so
+// that one vertex has more edges than most; the edges of the cell at (1, 1)
+// are made sharp.
+inline void BuildBumpyField(CqvTopoMesh& mesh, int n, int spokes) {
+    CqvTopoMeshAPI api(&mesh);
+    std::vector<CqvVertex*> v;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            v.push_back(api.AddVertex(CqvVect3<double>(x, y, 0.3 * ((x * 7 + y * 3) % 5))));
+    const auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    const auto face = [&](std::initializer_list<CqvVertex*> corners) {
+        CqvCollection<CqvVertex*> chain;
+        for (CqvVertex* c : corners)
+            chain.Add(c);
+        return api.AddFace(chain);
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            face({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            face({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    // The fan hangs below the row y = 0, from (0, 0) to (n, 0).
+    CqvVertex* apex = api.AddVertex(CqvVect3<double>(n / 2.0, -2, 1));
+    std::vector<CqvVertex*> rim;
+    for (int i = 0; i <= spokes; ++i)
+        rim.push_back(i == 0        ? at(0, 0)
+                      : i == spokes ? at(n, 0)
+                                    : api.AddVertex(CqvVect3<double>(n * i / double(spokes), -1, 0.5 * (i % 3))));
+    for (int i = 0; i < spokes; ++i)
+        face({apex, rim[static_cast<std::size_t>(i + 1)], rim[static_cast<std::size_t>(i)]});
+    CqvCollection<CqvEdge*>& edges = mesh.Edges();
+    for (int i = 0; i < edges.GetCount(); ++i) {
+        CqvEdge* e = edges[i];
+        CqvVertex *a = nullptr, *b = nullptr;
+        e->GetVertices(a, b);
+        const auto inCell = [&](CqvVertex* p) { return p->x >= 1 && p->x <= 2 && p->y >= 1 && p->y <= 2; };
+        if (inCell(a) && inCell(b))
+            e->sharp = true;
+    }
+}
+
 } // namespace scenetest
