@@ -493,13 +493,11 @@ private:
                  const int height = image != nullptr ? image->GetHeight() : 1;
                  switch (h.Pick(4)) {
                  case 0:
-                     // The file changed outside, then read again; the picture
-                     // before in memory first, as the image commands read it.
-                     // With the image freed by a save (as each save of the
-                     // history frees it) the picture before lives only in the
-                     // file, and the reload's undo cannot give it back: an
-                     // open fault, left out here.
-                     if (texture != nullptr && h.Pick(3) != 0 && texture->GetImage() != nullptr)
+                     // The file changed outside, then read again; often the
+                     // image was freed by the save before (as each save of
+                     // the history frees it), so that the picture before is
+                     // no longer in the file.
+                     if (texture != nullptr && h.Pick(3) != 0 && !texture->GetPath().IsEmpty())
                          h.WriteTextureFile(texture->GetPath(), 1 + h.Pick(8), 1 + h.Pick(8));
                      h.doc.sceneKernel.ReloadTexture(photo);
                      break;
