@@ -3,6 +3,7 @@
 // locator whose marker lies at the click, the view shows it there, and the
 // saved project keeps it.
 #include "ShellTestSupport.h"
+#include "XInputSupport.h"
 
 #include "../../../scene/tests/CameraFixtures.h"
 
@@ -19,6 +20,8 @@
 #include "tools/CtfToolController.h"
 
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace shelltest;
 
@@ -166,6 +169,52 @@ TEST_F(MarkerPlacement, ACalibrationKeepsTheZoomedPartOfThePhotograph) {
     ASSERT_NE(marker, nullptr);
     EXPECT_NEAR(marker->x, before.x, 1.0);
     EXPECT_NEAR(marker->y, before.y, 1.0);
+}
+
+// Real X input, as a quick user does it: Ctrl held, a click on the
+// photograph makes a locator, Z takes it back, and a click at the same spot
+// soon after (which the window system reports as a double click) makes one
+// again.
+TEST_F(MarkerPlacement, CtrlClickAfterUndoingANewLocatorMakesItAgain) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(Start());
+    CtfView* view = LockViewOnShot();
+    ASSERT_TRUE(view->IsViewLocked());
+    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
+    ASSERT_NE(widget, nullptr);
+    Doc().GetToolController().ActivateTool("CtfMarkerTool");
+    QApplication::processEvents();
+    const QPoint click(widget->width() / 3, widget->height() / 2);
+    const QPoint global = widget->mapToGlobal(click);
+    const QString frame = QString::number(Frame().winId());
+    // One run of xdotool, so that the clicks come within the double-click
+    // time; without --sync, which never ends when the pointer is already there.
+    ASSERT_TRUE(xinput::Xdotool({"windowfocus", "--sync", frame, "mousemove", QString::number(global.x()),
+                                 QString::number(global.y()), "sleep", "0.3", "keydown", "ctrl", "click", "1",
+                                 "sleep", "0.1", "key", "z", "sleep", "0.1", "click", "1", "keyup", "ctrl"}));
+    const auto made = [this] { return LocatorsOf(Db()).size() == 1; };
+    // The undone locator went and the second click made one again, one step.
+    EXPECT_TRUE(xinput::WaitFor(made, 2000)) << LocatorsOf(Db()).size();
+    std::vector<CqvString> labels;
+    Doc().GetKernel().CqvKernel::GetActionManager().ListUndoLabels(labels, -1);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_STREQ(labels[0].ToCharString(), "Add Locator");
+    const std::vector<CsgLocator*> locators = LocatorsOf(Db());
+    ASSERT_EQ(locators.size(), 1u);
+    const CqvMarker* marker = locators[0]->GetMarkerInShot(shotId);
+    ASSERT_NE(marker, nullptr);
+    const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(click.x(), click.y()));
+    EXPECT_NEAR(marker->x, expected.x, 1.0);
+    EXPECT_NEAR(marker->y, expected.y, 1.0);
+    // A screenshot of the screen, kept where TF_TEST_PICTURES names.
+    view->RedrawNow(nullptr);
+    QApplication::processEvents();
+    if (const char* pictures = std::getenv("TF_TEST_PICTURES"); pictures != nullptr && *pictures != '\0') {
+        fs::create_directories(pictures);
+        QProcess::execute("import", {"-window", "root", QString::fromStdString(std::string(pictures) +
+                                                                               "/locator-made-again.png")});
+    }
 }
 
 } // namespace
