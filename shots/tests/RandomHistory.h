@@ -579,6 +579,8 @@ private:
             return Expect(state, before, std::string(op.name) + ", which recorded no step,");
         if (after != before + 1)
             return Fail(std::string(op.name) + " recorded " + std::to_string(after - before) + " steps");
+        if (state.rfind(kNotSaved, 0) == 0)
+            return Fail(std::string(op.name) + " left a document that does not save");
         m_states.resize(static_cast<std::size_t>(after));
         m_names.resize(static_cast<std::size_t>(after));
         m_states.push_back(state);
@@ -616,6 +618,9 @@ private:
     }
 
     bool Expect(const std::string& state, int position, const std::string& what) {
+        // A document that no longer saves would leave nothing to compare.
+        if (state.rfind(kNotSaved, 0) == 0)
+            return Fail(what + " left a document that does not save");
         const std::string& want = m_states[static_cast<std::size_t>(position)];
         if (state == want)
             return true;
@@ -649,7 +654,7 @@ private:
             std::ifstream in(path, std::ios::binary);
             out.assign(std::istreambuf_iterator<char>(in), {});
         } else {
-            out = "(not saved)";
+            out = kNotSaved;
         }
         // Not the selection of whole objects: an object's removal drops it,
         // and the undo of a deletion selects nothing, by design.
@@ -698,6 +703,8 @@ private:
         }
         return out;
     }
+
+    static constexpr const char* kNotSaved = "(not saved)";
 
     unsigned m_seed;
     std::mt19937 m_random;
