@@ -74,6 +74,21 @@ protected:
         QApplication::processEvents();
     }
 
+    // The marker in the shot of the one locator there is, checked to lie at
+    // the view's point; null (a failure) when there is no such one.
+    const CqvMarker* OnlyMarkerAt(CtfView* view, const QPoint& at) {
+        const std::vector<CsgLocator*> made = LocatorsOf(Db());
+        EXPECT_EQ(made.size(), 1u);
+        const CqvMarker* marker = made.size() == 1 ? made[0]->GetMarkerInShot(shotId) : nullptr;
+        EXPECT_NE(marker, nullptr);
+        if (marker != nullptr) {
+            const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(at.x(), at.y()));
+            EXPECT_NEAR(marker->x, expected.x, 1.0);
+            EXPECT_NEAR(marker->y, expected.y, 1.0);
+        }
+        return marker;
+    }
+
     camera_fixtures::TempFolder folder;
     std::int32_t shotId = -1;
 };
@@ -92,13 +107,8 @@ TEST_F(MarkerPlacement, CtrlClickInAShotViewPlacesAMarkerAtTheClick) {
     const QImage before = GrabView(0);
     CtrlClick(widget, click);
 
-    const std::vector<CsgLocator*> made = LocatorsOf(Db());
-    ASSERT_EQ(made.size(), 1u);
-    const CqvMarker* marker = made[0]->GetMarkerInShot(shotId);
+    const CqvMarker* marker = OnlyMarkerAt(view, click);
     ASSERT_NE(marker, nullptr);
-    const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(click.x(), click.y()));
-    EXPECT_NEAR(marker->x, expected.x, 1.0);
-    EXPECT_NEAR(marker->y, expected.y, 1.0);
     const double x = marker->x, y = marker->y;
 
     // The view shows the new marker at the click, its name to the right, and
@@ -200,13 +210,7 @@ TEST_F(MarkerPlacement, CtrlClickAfterUndoingANewLocatorMakesItAgain) {
     Doc().GetKernel().CqvKernel::GetActionManager().ListUndoLabels(labels, -1);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_STREQ(labels[0].ToCharString(), "Add Locator");
-    const std::vector<CsgLocator*> locators = LocatorsOf(Db());
-    ASSERT_EQ(locators.size(), 1u);
-    const CqvMarker* marker = locators[0]->GetMarkerInShot(shotId);
-    ASSERT_NE(marker, nullptr);
-    const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(click.x(), click.y()));
-    EXPECT_NEAR(marker->x, expected.x, 1.0);
-    EXPECT_NEAR(marker->y, expected.y, 1.0);
+    EXPECT_NE(OnlyMarkerAt(view, click), nullptr);
     // A screenshot of the screen, kept where TF_TEST_PICTURES names.
     view->RedrawNow(nullptr);
     QApplication::processEvents();
