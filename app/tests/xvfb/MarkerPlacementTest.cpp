@@ -74,6 +74,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // The program with view 1 locked on the shot and the marker tool active.
+    bool StartWithMarkerTool(CtfView*& view, QWidget*& widget) {
+        if (!Start())
+            return false;
+        view = LockViewOnShot();
+        widget = view->IsViewLocked() ? CpfQtBackend::GetInstance().WidgetOf(view->GetWnd()) : nullptr;
+        Doc().GetToolController().ActivateTool("CtfMarkerTool");
+        const CqvTool* tool = Doc().GetToolController().GetActiveTool();
+        return widget != nullptr && tool != nullptr && std::string(tool->GetClassName()) == "CtfMarkerTool";
+    }
+
     // The marker in the shot of the one locator there is, checked to lie at
     // the view's point; null (a failure) when there is no such one.
     const CqvMarker* OnlyMarkerAt(CtfView* view, const QPoint& at) {
@@ -94,14 +105,9 @@ protected:
 };
 
 TEST_F(MarkerPlacement, CtrlClickInAShotViewPlacesAMarkerAtTheClick) {
-    ASSERT_TRUE(Start());
-    CtfView* view = LockViewOnShot();
-    ASSERT_TRUE(view->IsViewLocked());
-    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
-    ASSERT_NE(widget, nullptr);
-    Doc().GetToolController().ActivateTool("CtfMarkerTool");
-    ASSERT_NE(Doc().GetToolController().GetActiveTool(), nullptr);
-    ASSERT_STREQ(Doc().GetToolController().GetActiveTool()->GetClassName(), "CtfMarkerTool");
+    CtfView* view = nullptr;
+    QWidget* widget = nullptr;
+    ASSERT_TRUE(StartWithMarkerTool(view, widget));
 
     const QPoint click(widget->width() / 3, widget->height() / 2);
     const QImage before = GrabView(0);
@@ -188,12 +194,9 @@ TEST_F(MarkerPlacement, ACalibrationKeepsTheZoomedPartOfThePhotograph) {
 TEST_F(MarkerPlacement, CtrlClickAfterUndoingANewLocatorMakesItAgain) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(Start());
-    CtfView* view = LockViewOnShot();
-    ASSERT_TRUE(view->IsViewLocked());
-    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
-    ASSERT_NE(widget, nullptr);
-    Doc().GetToolController().ActivateTool("CtfMarkerTool");
+    CtfView* view = nullptr;
+    QWidget* widget = nullptr;
+    ASSERT_TRUE(StartWithMarkerTool(view, widget));
     QApplication::processEvents();
     const QPoint click(widget->width() / 3, widget->height() / 2);
     const QPoint global = widget->mapToGlobal(click);
