@@ -6,8 +6,6 @@
 // give back a mesh that saves otherwise, its texture records and faces not
 // as they were (seed 1001, step 572, with inversions, before the texture
 // image steps joined the mix), a fault still open.
-// Still open too: at seed 1022, step 495, a face split joins two vertices by
-// a second edge (mesh edits undone from whole copies show it the same way).
 TEST(RandomHistorySlow, LongHistoriesUndoAndRedoToTheSameSavedBytes) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         history::RandomHistory run(1000 + seed, false, false);
