@@ -203,8 +203,9 @@ bool CqvTopoMeshEditor::SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVe
     if (corners.GetCount() <= 3)
         return false;
     CqvHalfEdge *hp = nullptr, *hq = nullptr;
-    // Neighbouring corners would give a two-sided piece.
-    if (!FindCorners(face, p, q, hp, hq) || hp->previous == hq || hq->previous == hp)
+    // Neighbouring corners would give a two-sided piece; corners another
+    // face already joins would get a second edge.
+    if (!FindCorners(face, p, q, hp, hq) || hp->previous == hq || hq->previous == hp || FindEdgeBetween(p, q))
         return false;
     CqvCollection<CqvEdge*> chainA, chainB;
     SplitChains(hp, hq, chainA, chainB);

@@ -404,7 +404,8 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
                 return false;
     for (auto& [id, constraint] : m_constraints) {
         auto* point = dynamic_cast<CqvPointConstraint*>(constraint);
-        if (point == nullptr || WritePointRelation(*this, *point, *root) == nullptr)
+        bool leftOut = false;
+        if (point == nullptr || (WritePointRelation(*this, *point, *root, &leftOut) == nullptr && !leftOut))
             return false;
     }
     // The reference systems; wrs ends naming the last one written.

@@ -61,6 +61,7 @@ CsgFileTexture::~CsgFileTexture() {
     if (CsgTexturableColorMaterial* material = GetUserMaterial())
         material->GetTexturableColor().SetTexture(nullptr);
     FreeImage();
+    DropFreedImage();
 }
 
 CsgFileTexture::Image* CsgFileTexture::GetImage() {
@@ -69,15 +70,28 @@ CsgFileTexture::Image* CsgFileTexture::GetImage() {
     return m_image;
 }
 
+const CsgFileTexture::Image* CsgFileTexture::GetShownImage() {
+    if (m_image == nullptr && m_freedImage != nullptr)
+        return m_freedImage;
+    return GetImage();
+}
+
+void CsgFileTexture::DropFreedImage() {
+    delete m_freedImage;
+    m_freedImage = nullptr;
+}
+
 void CsgFileTexture::SetImage(Image* image) {
     if (image != m_image)
         FreeImage();
+    DropFreedImage();
     m_image = image;
     m_imageNewerThanFile = image != nullptr;
 }
 
 bool CsgFileTexture::LoadImage() {
     FreeImage();
+    DropFreedImage();
     m_imageNewerThanFile = false;
     if (m_path.IsEmpty())
         return false;
@@ -119,7 +133,10 @@ bool CsgFileTexture::SaveAsPng() {
 void CsgFileTexture::FreeImage() {
     if (m_port != nullptr)
         ReleaseFromPort(m_port);
-    delete m_image;
+    if (m_image != nullptr) {
+        delete m_freedImage;
+        m_freedImage = m_image;
+    }
     m_image = nullptr;
     m_imageNewerThanFile = false;
 }

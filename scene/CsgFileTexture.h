@@ -35,6 +35,10 @@ public:
     Image* GetImage();
     // The held image, without loading.
     Image* GetHeldImage() const { return m_image; }
+    // The picture the texture shows: the held image, else the one the last
+    // FreeImage let go of while nothing has been loaded since (the file may
+    // have changed in between), else the file's, loaded.
+    const Image* GetShownImage();
     // Takes ownership; the former image is freed.
     void SetImage(Image* image);
     // Replaces the held image by the file's; only colour images are kept.
@@ -43,7 +47,7 @@ public:
     // temporary file in the same folder: a failed save leaves the old file.
     bool SaveAsPng();
     // Releases the texture from the cache of the port it was bound through,
-    // then frees the image.
+    // then lets the image go: the next use loads the file again.
     void FreeImage();
 
     // Binds the texture in the cache of the context's port with the
@@ -65,7 +69,12 @@ public:
     void SetNeedsUpload(bool needsUpload) { m_needsUpload = needsUpload; }
 
 private:
+    void DropFreedImage();
+
     Image* m_image = nullptr;
+    // Kept by FreeImage until the next load or SetImage, so that an undo can
+    // give back what was shown even after the file changed outside.
+    Image* m_freedImage = nullptr;
     CqvString m_path;
     CoglPort* m_port = nullptr;
     bool m_needsUpload = true;

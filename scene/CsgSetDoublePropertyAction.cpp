@@ -15,6 +15,16 @@ CsgSetDoublePropertyAction::CsgSetDoublePropertyAction(CqvEntity* entity, const 
 
 CsgSetDoublePropertyAction::~CsgSetDoublePropertyAction() = default;
 
+void CsgSetDoublePropertyAction::Do() {
+    m_looks.Record(m_entity);
+    Write(m_newValue);
+}
+
+void CsgSetDoublePropertyAction::Undo() {
+    Write(m_oldValue);
+    m_looks.Restore(m_entity);
+}
+
 void CsgSetDoublePropertyAction::Write(double value) {
     CsgKernel* kernel = GetKernel();
     if (kernel == nullptr || m_entity == nullptr)

@@ -5,6 +5,7 @@
 
 #include "foundation/CqvString.h"
 #include "scene/CsgKernelAction.h"
+#include "scene/CsgRebuiltMeshLooks.h"
 
 #include <cstdint>
 
@@ -17,8 +18,8 @@ public:
     ~CsgSetDoublePropertyAction() override;
 
     CqvString Label() const override { return "Set Double Property"; }
-    void Do() override { Write(m_newValue); }
-    void Undo() override { Write(m_oldValue); }
+    void Do() override;
+    void Undo() override;
     void Redo() override { Do(); }
 
     std::int32_t GetDataId() const { return m_dataId; }
@@ -34,4 +35,6 @@ private:
     CqvString m_name;
     double m_newValue;
     double m_oldValue;
+    // What a primitive's rebuild at Do throws away, for Undo.
+    CsgRebuiltMeshLooks m_looks;
 };

@@ -15,6 +15,16 @@ CsgSetIntPropertyAction::CsgSetIntPropertyAction(CqvEntity* entity, const CqvStr
 
 CsgSetIntPropertyAction::~CsgSetIntPropertyAction() = default;
 
+void CsgSetIntPropertyAction::Do() {
+    m_looks.Record(m_entity);
+    Write(m_newValue);
+}
+
+void CsgSetIntPropertyAction::Undo() {
+    Write(m_oldValue);
+    m_looks.Restore(m_entity);
+}
+
 void CsgSetIntPropertyAction::Write(std::int32_t value) {
     CsgKernel* kernel = GetKernel();
     if (kernel == nullptr || m_entity == nullptr)

@@ -244,27 +244,49 @@ bool LocatorIdOf(CqvDatabase& database, int entityId, int& locatorId) {
 } // namespace
 
 CqvmlPointRelation* WritePointRelation(CqvDatabase& database, const CqvPointConstraint& constraint,
-                                       CqvmlProject& root) {
+                                       CqvmlProject& root, bool* leftOut) {
+    if (leftOut != nullptr)
+        *leftOut = false;
+    const std::vector<int>& ids = constraint.GetLocatorIds();
+    // How many locators the kind names, and whether each of them is needed.
+    std::size_t count = 0;
+    bool allNeeded = true;
+    switch (constraint.GetKind()) {
+    case 0:
+    case 2: break;
+    case 1: count = 3; break;
+    case 3:
+        if (constraint.GetAxis() < 1 || constraint.GetAxis() > 3)
+            return nullptr;
+        count = ids.size();
+        allNeeded = false;
+        break;
+    case 4: count = 1; break;
+    default: return nullptr;
+    }
+    if (ids.size() < count)
+        return nullptr;
+    std::vector<int> locators;
+    for (std::size_t i = 0; i < count; ++i)
+        if (int locatorId = 0; LocatorIdOf(database, ids[i], locatorId))
+            locators.push_back(locatorId);
+    if (locators.size() < count && (allNeeded || locators.empty())) {
+        if (leftOut != nullptr)
+            *leftOut = true;
+        return nullptr;
+    }
     CqvmlPointRelation* element = root.AddPointRelation();
     if (element == nullptr)
         return nullptr;
     element->SetName(Text(constraint.GetName()));
-    const std::vector<int>& ids = constraint.GetLocatorIds();
-    std::size_t count = 0;
     switch (constraint.GetKind()) {
-    case 0:
-    case 2: return element;
     case 1:
         element->SetT(5);
         element->SetV(constraint.GetAngle());
-        count = 3;
         break;
     case 3:
-        if (constraint.GetAxis() < 1 || constraint.GetAxis() > 3)
-            return nullptr;
         element->SetT(constraint.GetAxis());
         element->SetV(constraint.GetValue());
-        count = ids.size();
         break;
     case 4: {
         element->SetT(6);
@@ -272,19 +294,12 @@ CqvmlPointRelation* WritePointRelation(CqvDatabase& database, const CqvPointCons
         if (p == nullptr)
             return nullptr;
         SetTriple(p, constraint.GetSurveyPoint());
-        count = 1;
         break;
     }
-    default: return nullptr;
+    default: return element;
     }
-    if (ids.size() < count)
-        return nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
-        int locatorId = 0;
-        if (!LocatorIdOf(database, ids[i], locatorId))
-            return nullptr;
+    for (int locatorId : locators)
         element->AddLl(locatorId);
-    }
     return element;
 }
 

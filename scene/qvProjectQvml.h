@@ -50,8 +50,11 @@ CqvCameraDevice* ReadCameraInfo(const CqvmlCameraInfo& element, bool oldVersion)
 CqvmlLocator* WriteLocator(const CqvLocator& locator, CqvmlProject& root);
 CqvLocator* ReadLocator(const CqvmlLocator& element);
 
+// A locator deleted since the relation named it is left out of the relation;
+// a relation without the locators its kind needs is not written (null, with
+// leftOut set).
 CqvmlPointRelation* WritePointRelation(CqvDatabase& database, const CqvPointConstraint& constraint,
-                                       CqvmlProject& root);
+                                       CqvmlProject& root, bool* leftOut = nullptr);
 CqvPointConstraint* ReadPointRelation(const CqvmlPointRelation& element, int locatorOffset);
 
 bool WriteProperties(CqvmlSceneObject& element, const CqvEntity& entity);

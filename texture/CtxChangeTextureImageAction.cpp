@@ -34,7 +34,9 @@ void CtxChangeTextureImageAction::WriteTextureFile() {
 
 void CtxChangeTextureImageAction::Swap(Image*& incoming, Image*& keep) {
     delete keep;
-    Image* current = m_texture->GetImage();
+    // What the texture shows, not its file's picture: after a free the file
+    // may have changed outside (a reload reads just that change).
+    const Image* current = m_texture->GetShownImage();
     keep = current != nullptr ? new Image(*current) : nullptr;
     m_texture->SetImage(incoming);
     incoming = nullptr;

@@ -356,6 +356,13 @@ void CtfMarkerTool::OnButtonUp(const CqvToolEvent& event) {
     m_cancelled = true;
 }
 
+// A second click soon at the same spot (after an undo, say) is a click of
+// its own; no release follows a double click, so it is complete here.
+void CtfMarkerTool::OnDoubleClick(const CqvToolEvent& event) {
+    OnButtonDown(event);
+    OnButtonUp(event);
+}
+
 void CtfMarkerTool::OnKeyDown(const CqvToolEvent& event) {
     CtfTool::OnKeyDown(event);
     if (event.IsLogicalKey(kBackspaceKey)) {

@@ -33,6 +33,7 @@ public:
     std::int32_t GetCursor(const CqvToolEvent& event) override;
     void OnButtonDown(const CqvToolEvent& event) override;
     void OnButtonUp(const CqvToolEvent& event) override;
+    void OnDoubleClick(const CqvToolEvent& event) override;
     void OnMouseDrag(const CqvToolEvent& event) override;
     void OnKeyDown(const CqvToolEvent& event) override;
     void Activate() override;

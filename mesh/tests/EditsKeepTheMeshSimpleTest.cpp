@@ -80,6 +80,29 @@ TEST(EditsKeepTheMeshSimple, FanNeverDoublesAnEdge) {
     }
 }
 
+// A quad whose diagonal another face already uses: a split along it would
+// give the pair of corners a second edge, so it is refused untouched; the
+// other diagonal splits.
+TEST(EditsKeepTheMeshSimple, FaceSplitNeverDoublesAnEdge) {
+    CqvTopoMesh mesh;
+    CqvTopoMeshAPI api(&mesh);
+    CqvVertex* v[4] = {api.AddVertex(0, 0, 0), api.AddVertex(1, 0, 0), api.AddVertex(1, 1, 0),
+                       api.AddVertex(0, 1, 0)};
+    CqvFace* quad = api.AddFace(Chain({v[0], v[1], v[2], v[3]}));
+    ASSERT_NE(api.AddFace(Chain({v[0], v[3], v[2]})), nullptr);
+    ASSERT_TRUE(CheckMeshInvariants(mesh));
+    const std::string before = MeshSignature(mesh);
+    CqvTopoMeshEditor editor(&mesh);
+    for (CqvVertex* p : {v[0], v[2]}) {
+        CqvVertex* q = p == v[0] ? v[2] : v[0];
+        EXPECT_FALSE(editor.SplitFaceAtVertices(quad, p, q, mesh.Faces(), mesh.Edges()));
+        EXPECT_EQ(MeshSignature(mesh), before);
+    }
+    EXPECT_TRUE(editor.SplitFaceAtVertices(quad, v[1], v[3], mesh.Faces(), mesh.Edges()));
+    EXPECT_EQ(mesh.GetFaceCount(), 3);
+    EXPECT_TRUE(CheckMeshInvariants(mesh));
+}
+
 // Welding the bottom of a cube to its top would fold every side edge onto
 // one vertex: refused, the cube untouched.
 TEST(EditsKeepTheMeshSimple, WeldRefusesWhatWouldCollapseEdges) {

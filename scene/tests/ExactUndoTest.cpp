@@ -315,6 +315,43 @@ TEST(ExactUndo, AnEditedPrimitiveKeepsItsParameters) {
     EXPECT_EQ(meshact::State(*cube), edited);
 }
 
+// An unedited primitive whose faces took a material and whose components are
+// selected: a parameter change rebuilds the mesh without them, its undo gives
+// them back, its redo rebuilds as the change did.
+TEST(ExactUndo, UndoingAParameterChangeGivesBackMaterialsAndSelection) {
+    const struct {
+        const char* what;
+        std::function<void(CsgKernel&, CsgCube*)> change;
+    } cases[] = {
+        {"subdivisions", [](CsgKernel& k, CsgCube* cube) { k.ChangeIntProperty(cube, CsgCube::kXSubdivisionsId, 2); }},
+        {"size", [](CsgKernel& k, CsgCube* cube) { k.ChangeDoubleProperty(cube, CsgCube::kSizeId, 3.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneKernelDocument doc;
+        auto* cube = new CsgCube(2.0f, 1, 1, 1);
+        doc.kernel.InsertEntity(cube, false, false, -1);
+        CqvCollection<int> ids;
+        ids.Add(5);
+        cube->GetFace(1)->SetMaterialIds(ids);
+        cube->GetFace(3)->SetMaterialIds(ids);
+        cube->SetFaceSelected(1, true);
+        cube->SetEdgeSelected(4, true);
+        cube->SetVertexSelected(2, true);
+        ASSERT_TRUE(cube->IsUnedited());
+        const std::string before = meshact::State(*cube);
+        c.change(doc.kernel, cube);
+        ASSERT_EQ(doc.Actions().GetUndoCount(), 1);
+        const std::string changed = meshact::State(*cube);
+        doc.Actions().Undo(1, false);
+        EXPECT_EQ(meshact::State(*cube), before);
+        doc.Actions().Redo(1);
+        EXPECT_EQ(meshact::State(*cube), changed);
+        doc.Actions().Undo(1, false);
+        EXPECT_EQ(meshact::State(*cube), before);
+    }
+}
+
 // A whole-mesh undo, and the rebuild of a normal inversion, keep the order in
 // which each vertex lists its half-edges, which the texture-coordinate numbers
 // of a save follow; a split's undo leaves them out of the edges' order.

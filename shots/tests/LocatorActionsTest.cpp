@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
 using lktest::Document;
 
 namespace {
@@ -105,6 +111,48 @@ TEST_F(LocatorActionsTest, DeletingRightAngleLocatorDeletesConstraintInSameGroup
     doc.Actions().UndoGroup(0, false);
     EXPECT_EQ(doc.Db().GetGeometricConstraint(rightId), right);
     EXPECT_NE(doc.Db().GetEntity(b), nullptr);
+}
+
+// Deleting a locator object that point relations name: the project still
+// saves; a shared coordinate keeps its other locator, a right angle that lost
+// one of its three is left out; undoing the deletion writes both again.
+TEST_F(LocatorActionsTest, ProjectSavesAfterDeletingALocatorThatRelationsName) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tfrelations-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/project.qvi";
+    const std::int32_t a = doc.AddLocator(2, {shot1});
+    const std::int32_t b = doc.AddLocator(2, {shot1});
+    const std::int32_t c = doc.AddLocator(2, {shot1});
+    auto* share = new CqvPointConstraint(CqvPointConstraint::kSharedCoordinate);
+    share->SetAxis(2, 0.5);
+    share->AddLocatorId(a);
+    share->AddLocatorId(b);
+    auto* right = new CqvPointConstraint(CqvPointConstraint::kRightAngle);
+    for (std::int32_t id : {a, b, c})
+        right->AddLocatorId(id);
+    doc.locators.AddGeometricConstraint(share);
+    doc.locators.AddGeometricConstraint(right);
+    // The relations and the locator ids they name, as saved.
+    const auto saved = [&] {
+        if (!doc.Db().SaveQvml(CqvString(path.c_str()), 2, -1, false))
+            return std::string("(not saved)");
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string out;
+        for (std::size_t at = text.find("<PREL"); at != std::string::npos; at = text.find("<PREL", at + 1)) {
+            const std::size_t ll = text.find("ll=\"", at);
+            out += "[" + text.substr(ll + 4, text.find('"', ll + 4) - ll - 4) + "]";
+        }
+        return out;
+    };
+    // Locators 1, 2 and 3; index lists write runs as ranges.
+    EXPECT_EQ(saved(), "[1 2][1-3]");
+    doc.sceneKernel.DeleteObject(b);
+    ASSERT_EQ(doc.Db().GetEntity(b), nullptr);
+    EXPECT_EQ(saved(), "[1]");
+    doc.Actions().UndoGroup(0, false);
+    EXPECT_EQ(saved(), "[1 2][1-3]");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LocatorActionsTest, FindRightAngleLooksAtTheFirstThreeLocators) {

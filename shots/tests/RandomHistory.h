@@ -493,13 +493,11 @@ private:
                  const int height = image != nullptr ? image->GetHeight() : 1;
                  switch (h.Pick(4)) {
                  case 0:
-                     // The file changed outside, then read again; the picture
-                     // before in memory first, as the image commands read it.
-                     // With the image freed by a save (as each save of the
-                     // history frees it) the picture before lives only in the
-                     // file, and the reload's undo cannot give it back: an
-                     // open fault, left out here.
-                     if (texture != nullptr && h.Pick(3) != 0 && texture->GetImage() != nullptr)
+                     // The file changed outside, then read again; often the
+                     // image was freed by the save before (as each save of
+                     // the history frees it), so that the picture before is
+                     // no longer in the file.
+                     if (texture != nullptr && h.Pick(3) != 0 && !texture->GetPath().IsEmpty())
                          h.WriteTextureFile(texture->GetPath(), 1 + h.Pick(8), 1 + h.Pick(8));
                      h.doc.sceneKernel.ReloadTexture(photo);
                      break;
@@ -581,6 +579,8 @@ private:
             return Expect(state, before, std::string(op.name) + ", which recorded no step,");
         if (after != before + 1)
             return Fail(std::string(op.name) + " recorded " + std::to_string(after - before) + " steps");
+        if (state.rfind(kNotSaved, 0) == 0)
+            return Fail(std::string(op.name) + " left a document that does not save");
         m_states.resize(static_cast<std::size_t>(after));
         m_names.resize(static_cast<std::size_t>(after));
         m_states.push_back(state);
@@ -618,6 +618,9 @@ private:
     }
 
     bool Expect(const std::string& state, int position, const std::string& what) {
+        // A document that no longer saves would leave nothing to compare.
+        if (state.rfind(kNotSaved, 0) == 0)
+            return Fail(what + " left a document that does not save");
         const std::string& want = m_states[static_cast<std::size_t>(position)];
         if (state == want)
             return true;
@@ -651,7 +654,7 @@ private:
             std::ifstream in(path, std::ios::binary);
             out.assign(std::istreambuf_iterator<char>(in), {});
         } else {
-            out = "(not saved)";
+            out = kNotSaved;
         }
         // Not the selection of whole objects: an object's removal drops it,
         // and the undo of a deletion selects nothing, by design.
@@ -700,6 +703,8 @@ private:
         }
         return out;
     }
+
+    static constexpr const char* kNotSaved = "(not saved)";
 
     unsigned m_seed;
     std::mt19937 m_random;

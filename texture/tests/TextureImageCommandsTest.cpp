@@ -362,30 +362,39 @@ TEST(ImageActions, ReloadReadsTheFileAndAMissingFileChangesNothing) {
 
 // The user's route through an outside editor: the image written to the
 // document's file, changed there, read back; undo gives back the image and
-// the file's content, redo the edited ones.
+// the file's content, redo the edited ones. Also when the image was let go
+// of before the edit (as a save of the document or a closed view does), so
+// that only what the texture kept still shows the first picture.
 TEST(ImageActions, UndoingAReloadAfterAnOutsideEditGivesBackImageAndFile) {
-    TextureDocument doc;
-    auto* material = doc.AddTexturedMaterial(Pattern(4, 4));
-    CsgFileTexture* texture = TextureDocument::TextureOf(material);
-    const Image first(*texture->GetHeldImage());
-    ASSERT_TRUE(doc.kernel.SaveTextureImage(material));
-    ASSERT_TRUE(doc.kernel.IsDocumentTextureFile(*texture));
-    const std::string file = texture->GetPath().ToCharString();
-    const std::string firstBytes = Bytes(file);
-    std::unique_ptr<Image> edited(Plain(3, 5, CqvColor(9, 8, 7)));
-    ASSERT_TRUE(CqvPNGSaver().Save(*edited, texture->GetPath()));
+    for (const bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "image freed before the edit" : "image held");
+        TextureDocument doc;
+        auto* material = doc.AddTexturedMaterial(Pattern(4, 4));
+        CsgFileTexture* texture = TextureDocument::TextureOf(material);
+        const Image first(*texture->GetHeldImage());
+        ASSERT_TRUE(doc.kernel.SaveTextureImage(material));
+        ASSERT_TRUE(doc.kernel.IsDocumentTextureFile(*texture));
+        const std::string file = texture->GetPath().ToCharString();
+        const std::string firstBytes = Bytes(file);
+        if (freed)
+            texture->FreeImage();
+        std::unique_ptr<Image> edited(Plain(3, 5, CqvColor(9, 8, 7)));
+        ASSERT_TRUE(CqvPNGSaver().Save(*edited, texture->GetPath()));
 
-    doc.kernel.ReloadTexture(material);
-    EXPECT_TRUE(SameImage(texture->GetHeldImage(), edited.get()));
-    doc.Undo();
-    EXPECT_TRUE(SameImage(texture->GetHeldImage(), &first));
-    texture->FreeImage();
-    EXPECT_TRUE(SameImage(texture->GetImage(), &first)) << "the file holds the image again";
-    doc.Redo();
-    EXPECT_TRUE(SameImage(texture->GetHeldImage(), edited.get()));
-    texture->FreeImage();
-    EXPECT_TRUE(SameImage(texture->GetImage(), edited.get()));
-    EXPECT_NE(Bytes(file), firstBytes);
+        doc.kernel.ReloadTexture(material);
+        EXPECT_TRUE(SameImage(texture->GetHeldImage(), edited.get()));
+        doc.Undo();
+        EXPECT_TRUE(SameImage(texture->GetHeldImage(), &first));
+        texture->FreeImage();
+        EXPECT_TRUE(SameImage(texture->GetImage(), &first)) << "the file holds the image again";
+        doc.Redo();
+        EXPECT_TRUE(SameImage(texture->GetHeldImage(), edited.get()));
+        texture->FreeImage();
+        EXPECT_TRUE(SameImage(texture->GetImage(), edited.get()));
+        EXPECT_NE(Bytes(file), firstBytes);
+        doc.Undo();
+        EXPECT_EQ(Bytes(file), firstBytes);
+    }
 }
 
 TEST(ImageActions, MaterialsWithoutAFileTextureAreLeftAlone) {

@@ -3,6 +3,7 @@
 // locator whose marker lies at the click, the view shows it there, and the
 // saved project keeps it.
 #include "ShellTestSupport.h"
+#include "XInputSupport.h"
 
 #include "../../../scene/tests/CameraFixtures.h"
 
@@ -19,6 +20,8 @@
 #include "tools/CtfToolController.h"
 
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace shelltest;
 
@@ -71,31 +74,47 @@ protected:
         QApplication::processEvents();
     }
 
+    // The program with view 1 locked on the shot and the marker tool active.
+    bool StartWithMarkerTool(CtfView*& view, QWidget*& widget) {
+        if (!Start())
+            return false;
+        view = LockViewOnShot();
+        widget = view->IsViewLocked() ? CpfQtBackend::GetInstance().WidgetOf(view->GetWnd()) : nullptr;
+        Doc().GetToolController().ActivateTool("CtfMarkerTool");
+        const CqvTool* tool = Doc().GetToolController().GetActiveTool();
+        return widget != nullptr && tool != nullptr && std::string(tool->GetClassName()) == "CtfMarkerTool";
+    }
+
+    // The marker in the shot of the one locator there is, checked to lie at
+    // the view's point; null (a failure) when there is no such one.
+    const CqvMarker* OnlyMarkerAt(CtfView* view, const QPoint& at) {
+        const std::vector<CsgLocator*> made = LocatorsOf(Db());
+        EXPECT_EQ(made.size(), 1u);
+        const CqvMarker* marker = made.size() == 1 ? made[0]->GetMarkerInShot(shotId) : nullptr;
+        EXPECT_NE(marker, nullptr);
+        if (marker != nullptr) {
+            const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(at.x(), at.y()));
+            EXPECT_NEAR(marker->x, expected.x, 1.0);
+            EXPECT_NEAR(marker->y, expected.y, 1.0);
+        }
+        return marker;
+    }
+
     camera_fixtures::TempFolder folder;
     std::int32_t shotId = -1;
 };
 
 TEST_F(MarkerPlacement, CtrlClickInAShotViewPlacesAMarkerAtTheClick) {
-    ASSERT_TRUE(Start());
-    CtfView* view = LockViewOnShot();
-    ASSERT_TRUE(view->IsViewLocked());
-    QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
-    ASSERT_NE(widget, nullptr);
-    Doc().GetToolController().ActivateTool("CtfMarkerTool");
-    ASSERT_NE(Doc().GetToolController().GetActiveTool(), nullptr);
-    ASSERT_STREQ(Doc().GetToolController().GetActiveTool()->GetClassName(), "CtfMarkerTool");
+    CtfView* view = nullptr;
+    QWidget* widget = nullptr;
+    ASSERT_TRUE(StartWithMarkerTool(view, widget));
 
     const QPoint click(widget->width() / 3, widget->height() / 2);
     const QImage before = GrabView(0);
     CtrlClick(widget, click);
 
-    const std::vector<CsgLocator*> made = LocatorsOf(Db());
-    ASSERT_EQ(made.size(), 1u);
-    const CqvMarker* marker = made[0]->GetMarkerInShot(shotId);
+    const CqvMarker* marker = OnlyMarkerAt(view, click);
     ASSERT_NE(marker, nullptr);
-    const CqvPoint2d expected = view->GetDrawContext()->WindowToImage(CqvPoint(click.x(), click.y()));
-    EXPECT_NEAR(marker->x, expected.x, 1.0);
-    EXPECT_NEAR(marker->y, expected.y, 1.0);
     const double x = marker->x, y = marker->y;
 
     // The view shows the new marker at the click, its name to the right, and
@@ -166,6 +185,43 @@ TEST_F(MarkerPlacement, ACalibrationKeepsTheZoomedPartOfThePhotograph) {
     ASSERT_NE(marker, nullptr);
     EXPECT_NEAR(marker->x, before.x, 1.0);
     EXPECT_NEAR(marker->y, before.y, 1.0);
+}
+
+// Real X input, as a quick user does it: Ctrl held, a click on the
+// photograph makes a locator, Z takes it back, and a click at the same spot
+// soon after (which the window system reports as a double click) makes one
+// again.
+TEST_F(MarkerPlacement, CtrlClickAfterUndoingANewLocatorMakesItAgain) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    CtfView* view = nullptr;
+    QWidget* widget = nullptr;
+    ASSERT_TRUE(StartWithMarkerTool(view, widget));
+    QApplication::processEvents();
+    const QPoint click(widget->width() / 3, widget->height() / 2);
+    const QPoint global = widget->mapToGlobal(click);
+    const QString frame = QString::number(Frame().winId());
+    // One run of xdotool, so that the clicks come within the double-click
+    // time; without --sync, which never ends when the pointer is already there.
+    ASSERT_TRUE(xinput::Xdotool({"windowfocus", "--sync", frame, "mousemove", QString::number(global.x()),
+                                 QString::number(global.y()), "sleep", "0.3", "keydown", "ctrl", "click", "1",
+                                 "sleep", "0.1", "key", "z", "sleep", "0.1", "click", "1", "keyup", "ctrl"}));
+    const auto made = [this] { return LocatorsOf(Db()).size() == 1; };
+    // The undone locator went and the second click made one again, one step.
+    EXPECT_TRUE(xinput::WaitFor(made, 2000)) << LocatorsOf(Db()).size();
+    std::vector<CqvString> labels;
+    Doc().GetKernel().CqvKernel::GetActionManager().ListUndoLabels(labels, -1);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_STREQ(labels[0].ToCharString(), "Add Locator");
+    EXPECT_NE(OnlyMarkerAt(view, click), nullptr);
+    // A screenshot of the screen, kept where TF_TEST_PICTURES names.
+    view->RedrawNow(nullptr);
+    QApplication::processEvents();
+    if (const char* pictures = std::getenv("TF_TEST_PICTURES"); pictures != nullptr && *pictures != '\0') {
+        fs::create_directories(pictures);
+        QProcess::execute("import", {"-window", "root", QString::fromStdString(std::string(pictures) +
+                                                                               "/locator-made-again.png")});
+    }
 }
 
 } // namespace

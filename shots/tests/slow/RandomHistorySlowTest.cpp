@@ -6,12 +6,12 @@
 // give back a mesh that saves otherwise, its texture records and faces not
 // as they were (seed 1001, step 572, with inversions, before the texture
 // image steps joined the mix), a fault still open.
-// Still open too: at seed 1022, step 495, a face split joins two vertices by
-// a second edge (mesh edits undone from whole copies show it the same way).
-TEST(RandomHistorySlow, LongHistoriesUndoAndRedoToTheSameSavedBytes) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        history::RandomHistory run(1000 + seed, false, false);
-        if (!run.Run(2500))
-            break;
-    }
+// One test per seed: each takes minutes, and CTest runs them side by side.
+class RandomHistorySlow : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomHistorySlow, LongHistoriesUndoAndRedoToTheSameSavedBytes) {
+    history::RandomHistory run(1000 + GetParam(), false, false);
+    run.Run(2500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomHistorySlow, ::testing::Range(1u, 41u));
