@@ -1,6 +1,6 @@
-#include "app/CtfPSChooserItem.h"
+#include "app/browser/CtfPSChooserItem.h"
 
-#include "toolkit/CgdSubItemT.h"
+#include "toolkit/lists/CgdSubItemT.h"
 
 void CtfPSChooserItem::SetSheetKind(int kind) {
     if (kind < 0)

@@ -2,7 +2,7 @@
 // property sheet its element is shown with.
 #pragma once
 
-#include "toolkit/CgdTreeItem.h"
+#include "toolkit/lists/CgdTreeItem.h"
 
 class CtfPSChooserItem : public CgdTreeItem {
 public:

@@ -4,7 +4,7 @@
 // every rebuild of the tree replaces the rows.
 #pragma once
 
-#include "app/CtfPSChooserItem.h"
+#include "app/browser/CtfPSChooserItem.h"
 
 class CqvCameraDevice;
 class CqvEntity;

@@ -7,7 +7,7 @@
 // the installed tool host, so it works in any frame that installs one.
 #pragma once
 
-#include "app/CbnDataChooser.h"
+#include "app/dialogs/CbnDataChooser.h"
 #include "kernel/CqvSubscriber.h"
 
 #include <array>

@@ -1,7 +1,7 @@
-#include "app/CtfSceneBrowserWnd.h"
+#include "app/browser/CtfSceneBrowserWnd.h"
 
-#include "app/CbnSheetContainer.h"
-#include "app/CtfSceneBrowser.h"
+#include "app/dialogs/CbnSheetContainer.h"
+#include "app/browser/CtfSceneBrowser.h"
 #include "platform/win/CpfClassRegistry.h"
 
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 // in any main window; the program's main frame docks it on the left.
 #pragma once
 
-#include "toolkit/CtkWndBar.h"
+#include "toolkit/toolbars/CtkWndBar.h"
 
 class CtfSceneBrowser;
 

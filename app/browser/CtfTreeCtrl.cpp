@@ -1,13 +1,13 @@
-#include "app/CtfTreeCtrl.h"
+#include "app/browser/CtfTreeCtrl.h"
 
-#include "app/CtfSBItem.h"
+#include "app/browser/CtfSBItem.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CtkDragObject.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CtkDragObject.h"
 
 namespace {
 const bool g_registered = CpfClassRegistry<CgdWidget>::GetInstance().Register<CtfTreeCtrl>("CtfTreeCtrl");

@@ -3,7 +3,7 @@
 // tree itself is taken and changes nothing.
 #pragma once
 
-#include "toolkit/CgdTreeCtrl.h"
+#include "toolkit/lists/CgdTreeCtrl.h"
 
 class CtfTreeCtrl : public CgdTreeCtrl {
 public:

@@ -3,12 +3,12 @@
 // points on the selected locators, the confirmation before locators that the
 // world space or a constraint depends on are deleted, and the deletion of the
 // selected locators' markers in the shot of the active view.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/CtfDoc.h"
-#include "app/CtfPlanarConstraintDialog.h"
-#include "app/CtfSurveyPointDialog.h"
-#include "app/tfMessages.h"
+#include "app/shell/CtfDoc.h"
+#include "app/dialogs/CtfPlanarConstraintDialog.h"
+#include "app/dialogs/CtfSurveyPointDialog.h"
+#include "app/messages/tfMessages.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
 #include "database/CqvMapIterator.h"
@@ -16,17 +16,17 @@
 #include "kernel/CqvAction.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgShotCamEditor.h"
-#include "scene/CsgTransformParams.h"
-#include "scene/CsgUpdateLocatorNotifier.h"
-#include "scene/CsgWorldSpace.h"
-#include "toolkit/CqvMessagePrompter.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "scene/graph/CsgUpdateLocatorNotifier.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,10 +5,10 @@
 // implements the panel accessors.
 #pragma once
 
-#include "app/CqvFileWatcher.h"
-#include "foundation/CqvCollection.h"
+#include "app/kernels/CqvFileWatcher.h"
+#include "foundation/core/CqvCollection.h"
 #include "kernel/CqvSubscriber.h"
-#include "toolkit/CbnCommandWidget.h"
+#include "toolkit/core/CbnCommandWidget.h"
 
 #include <cstdint>
 #include <memory>

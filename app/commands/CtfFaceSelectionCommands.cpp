@@ -2,19 +2,19 @@
 // the selected materials, the faces sharing a selected face's material, the
 // textured faces taken out of the selection, the materials of the selected
 // faces, the selection tool's edge helpers and the selection kind.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/CtfDoc.h"
-#include "app/CtfScene.h"
+#include "app/shell/CtfDoc.h"
+#include "app/shell/CtfScene.h"
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "tools/CtfSelectionTool.h"
-#include "tools/CtfToolController.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "tools/selection/CtfSelectionTool.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <functional>
 

@@ -2,19 +2,19 @@
 // format, confirms an overwrite and runs the converter; the import asks for
 // the file, offers the integration tool, reads the file into the document and
 // makes the imported objects the selection.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/CtfDoc.h"
-#include "app/CtfFileExportDialog.h"
-#include "app/tfMessages.h"
+#include "app/shell/CtfDoc.h"
+#include "app/dialogs/CtfFileExportDialog.h"
+#include "app/messages/tfMessages.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgTransformed.h"
-#include "toolkit/CbnImportFileDialog.h"
-#include "tools/CtfIntegrationTool.h"
-#include "tools/CtfToolController.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/graph/CsgTransformed.h"
+#include "toolkit/dialogs/CbnImportFileDialog.h"
+#include "tools/markers/CtfIntegrationTool.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <vector>
 

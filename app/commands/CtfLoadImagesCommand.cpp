@@ -1,24 +1,24 @@
 // The "Load Images" command: photographs become shots through the
 // application kernel, under a progress dialog, and the views are spread
 // over the shots once the wizard is done.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/Ctf3DView.h"
-#include "app/CtfDoc.h"
-#include "app/CtfLoadImageWizard.h"
-#include "app/CtfProgress1BarDlg.h"
-#include "app/CtfkKernel.h"
-#include "app/tfMessages.h"
+#include "app/views/Ctf3DView.h"
+#include "app/shell/CtfDoc.h"
+#include "app/dialogs/CtfLoadImageWizard.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
+#include "app/kernels/CtfkKernel.h"
+#include "app/messages/tfMessages.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "kernel/CqvStatusNotifier.h"
 #include "platform/win/CpfWnd.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CgdSplitter.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,21 +4,21 @@
 // meshes to the scene kernel's undoable actions; unglue, bridge and the world
 // conversion edit the meshes here and keep each touched mesh before and after
 // the edit as one undo step.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/CtfDoc.h"
-#include "app/CtfScene.h"
+#include "app/shell/CtfDoc.h"
+#include "app/shell/CtfScene.h"
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
 #include "kernel/CqvPreferences.h"
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvVertex.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshSetActions.h"
-#include "scene/CsgMeshSnapshot.h"
-#include "scene/CsgRuler.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/actions/CsgMeshSetActions.h"
+#include "scene/kernel/CsgMeshSnapshot.h"
+#include "scene/objects/CsgRuler.h"
 
 #include <functional>
 #include <memory>

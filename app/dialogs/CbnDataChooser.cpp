@@ -1,10 +1,10 @@
-#include "app/CbnDataChooser.h"
+#include "app/dialogs/CbnDataChooser.h"
 
-#include "app/CbnSheetContainer.h"
+#include "app/dialogs/CbnSheetContainer.h"
 #include "platform/win/CpfWnd.h"
-#include "toolkit/CgdItemContainer.h"
-#include "toolkit/CgdMargin.h"
-#include "toolkit/CgdTreeCtrl.h"
+#include "toolkit/lists/CgdItemContainer.h"
+#include "toolkit/widgets/CgdMargin.h"
+#include "toolkit/lists/CgdTreeCtrl.h"
 
 CbnDataChooser::CbnDataChooser() : CgdSplitter(kStacked) {
     // The tree and the sheets touch the chooser's edges, with a broad bar to drag between them.

@@ -4,7 +4,7 @@
 // hooks.
 #pragma once
 
-#include "toolkit/CgdSplitter.h"
+#include "toolkit/frames/CgdSplitter.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "app/CbnProgressDlg.h"
+#include "app/dialogs/CbnProgressDlg.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "kernel/CqvStatusNotifier.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/tkDialogItems.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/tkDialogItems.h"
+#include "toolkit/core/tkQtText.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

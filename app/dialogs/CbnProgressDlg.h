@@ -5,7 +5,7 @@
 // Cancel back to the work as the notice's answer.
 #pragma once
 
-#include "toolkit/CbnDialog.h"
+#include "toolkit/dialogs/CbnDialog.h"
 
 #include "kernel/CqvSubscriber.h"
 

@@ -1,8 +1,8 @@
-#include "app/CbnSheetContainer.h"
+#include "app/dialogs/CbnSheetContainer.h"
 
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/CbnPage.h"
-#include "toolkit/CbnPageContainer.h"
+#include "toolkit/dialogs/CbnPage.h"
+#include "toolkit/dialogs/CbnPageContainer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // it is shown; the sheets go with the container.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
-#include "app/CqvDataValidater.h"
+#include "app/dialogs/CqvDataValidater.h"
 
 #include "kernel/CqvDataRejectedNotifier.h"
-#include "toolkit/CqvMessagePrompter.h"
-#include "toolkit/CqvWidget.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/core/CqvWidget.h"
 
 CqvDataValidater::CqvDataValidater() {
     Subscribe(CqvDataRejectedNotifier::kClassId);

@@ -6,7 +6,7 @@
 // were. The JPEG options have a widget of their own, reached through a hook.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,9 @@
 // behind such panels: the text of the zone under the mouse goes into a label.
 #pragma once
 
-#include "app/CqvDataValidater.h"
-#include "foundation/CqvRect.h"
-#include "toolkit/CgdModalWidget.h"
+#include "app/dialogs/CqvDataValidater.h"
+#include "foundation/geometry/CqvRect.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 // page on the right, and Apply, OK and Cancel along the bottom.
 #pragma once
 
-#include "foundation/CqvRect.h"
-#include "toolkit/CgdModalWidget.h"
+#include "foundation/geometry/CqvRect.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <cstdint>
 #include <functional>

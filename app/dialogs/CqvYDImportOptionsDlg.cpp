@@ -1,12 +1,12 @@
-#include "app/CqvYDImportOptionsDlg.h"
+#include "app/dialogs/CqvYDImportOptionsDlg.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "toolkit/CbnButton.h"
-#include "toolkit/CbnListBox.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/controls/CbnButton.h"
+#include "toolkit/controls/CbnListBox.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/tkQtText.h"
 
 #include <QSignalBlocker>
 

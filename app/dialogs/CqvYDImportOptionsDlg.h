@@ -3,8 +3,8 @@
 // Default button that clears the pick.
 #pragma once
 
-#include "app/CqvDataValidater.h"
-#include "toolkit/CbnDialog.h"
+#include "app/dialogs/CqvDataValidater.h"
+#include "toolkit/dialogs/CbnDialog.h"
 
 class CbnButton;
 class CbnListBox;

@@ -5,8 +5,8 @@
 // value that the kernel refused.
 #pragma once
 
-#include "app/CqvDataValidater.h"
-#include "toolkit/CbnPropertyPage.h"
+#include "app/dialogs/CqvDataValidater.h"
+#include "toolkit/dialogs/CbnPropertyPage.h"
 
 #include <cstdint>
 #include <vector>

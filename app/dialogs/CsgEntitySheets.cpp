@@ -1,6 +1,6 @@
-#include "app/CsgEntitySheets.h"
+#include "app/dialogs/CsgEntitySheets.h"
 
-#include "app/CsgEntityPages.h"
+#include "app/dialogs/CsgEntityPages.h"
 
 CtfEntitySheet::CtfEntitySheet(const char* caption) : CbnTabCtrl(CqvString(caption)) {}
 

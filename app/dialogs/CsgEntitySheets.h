@@ -4,7 +4,7 @@
 // pages on request.
 #pragma once
 
-#include "toolkit/CbnTabCtrl.h"
+#include "toolkit/dialogs/CbnTabCtrl.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // sub-kernel beside it.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
-#include "app/CtfChooseTextureShotsDialog.h"
+#include "app/dialogs/CtfChooseTextureShotsDialog.h"
 
-#include "app/Ctf2DCalibratedShotsView.h"
-#include "app/tfFixedLabel.h"
-#include "app/tfListCombo.h"
-#include "app/tfMessages.h"
-#include "app/tfModalContent.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdEditInteger.h"
-#include "toolkit/CgdRadioButton.h"
-#include "toolkit/CgdSeparator.h"
+#include "app/views/Ctf2DCalibratedShotsView.h"
+#include "app/dialogs/tfFixedLabel.h"
+#include "app/dialogs/tfListCombo.h"
+#include "app/messages/tfMessages.h"
+#include "app/dialogs/tfModalContent.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/inputs/CgdEditInteger.h"
+#include "toolkit/inputs/CgdRadioButton.h"
+#include "toolkit/widgets/CgdSeparator.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // sub-kernel: mode, unfolding, output size.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <cstdint>
 #include <set>

@@ -1,10 +1,10 @@
-#include "app/CtfDialogRun.h"
+#include "app/dialogs/CtfDialogRun.h"
 
-#include "app/CqvApplication.h"
+#include "app/shell/CqvApplication.h"
 #include "kernel/CqvDataServer.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 CtfDialogRun::CtfDialogRun(int resetCommand) : m_previousServer(CgdWidgetGroup::GetServer()) {
     if (m_previousServer == nullptr)

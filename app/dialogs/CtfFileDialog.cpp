@@ -1,4 +1,4 @@
-#include "app/CtfFileDialog.h"
+#include "app/dialogs/CtfFileDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // dialog, so that it behaves the same everywhere and a script can close it.
 #pragma once
 
-#include "toolkit/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
 
 class CtfFileDialog : public CbnFileDialog {
 public:

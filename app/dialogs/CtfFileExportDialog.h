@@ -3,7 +3,7 @@
 // format of the textures, all values of the import/export sub-kernel.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <functional>
 

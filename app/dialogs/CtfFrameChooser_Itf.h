@@ -2,7 +2,7 @@
 // import options dialog offers the frames and answers the user's choice.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <map>
 #include <vector>

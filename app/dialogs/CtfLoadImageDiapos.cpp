@@ -1,13 +1,13 @@
-#include "app/CtfLoadImageDiapos.h"
+#include "app/dialogs/CtfLoadImageDiapos.h"
 
-#include "app/CtfProgress1BarDlg.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
 
 #include "database/CqvShot.h"
-#include "foundation/CqvMessageServer.h"
-#include "foundation/PathUtils.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvStatusNotifier.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the strip has one pixel size.
 #pragma once
 
-#include "toolkit/CqvImageStripView.h"
+#include "toolkit/views/CqvImageStripView.h"
 
 #include <map>
 #include <memory>

@@ -6,9 +6,9 @@
 // its own fields, which its widgets show once the content exists.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <functional>

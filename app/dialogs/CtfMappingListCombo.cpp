@@ -1,10 +1,10 @@
-#include "app/CtfMappingListCombo.h"
+#include "app/dialogs/CtfMappingListCombo.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <cstdint>
 #include <string>

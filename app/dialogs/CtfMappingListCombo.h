@@ -4,9 +4,9 @@
 // whose items are numbers (face groups), by that number.
 #pragma once
 
-#include "toolkit/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBox.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "app/CtfPlanarConstraintDialog.h"
+#include "app/dialogs/CtfPlanarConstraintDialog.h"
 
-#include "app/tfFixedLabel.h"
-#include "app/tfListCombo.h"
-#include "app/tfMessages.h"
-#include "app/tfModalContent.h"
+#include "app/dialogs/tfFixedLabel.h"
+#include "app/dialogs/tfListCombo.h"
+#include "app/messages/tfMessages.h"
+#include "app/dialogs/tfModalContent.h"
 #include "shots/CqvLocatorKernel.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdToolBarGroup.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // whether to calibrate again once it is added.
 #pragma once
 
-#include "app/tfRecalibrateDialog.h"
+#include "app/dialogs/tfRecalibrateDialog.h"
 
 class CpfWnd;
 

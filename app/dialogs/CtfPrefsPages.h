@@ -4,8 +4,8 @@
 // page is shown.
 #pragma once
 
-#include "app/CqvDataValidater.h"
-#include "toolkit/CgdWidget.h"
+#include "app/dialogs/CqvDataValidater.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <cstdint>
 #include <functional>

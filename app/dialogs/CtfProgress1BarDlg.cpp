@@ -1,11 +1,11 @@
-#include "app/CtfProgress1BarDlg.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
 
 #include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvStatusNotifier.h"
 #include "platform/win/CpfResourceTable.h"
-#include "toolkit/CbnProgressCtrl.h"
-#include "toolkit/CbnStaticInteger.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/controls/CbnProgressCtrl.h"
+#include "toolkit/controls/CbnStaticInteger.h"
+#include "toolkit/core/tkQtText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // with their percentages, the times and Cancel.
 #pragma once
 
-#include "app/CbnProgressDlg.h"
+#include "app/dialogs/CbnProgressDlg.h"
 
 class CbnProgressCtrl;
 class CbnStaticInteger;

@@ -1,4 +1,4 @@
-#include "app/CtfPrompter.h"
+#include "app/dialogs/CtfPrompter.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

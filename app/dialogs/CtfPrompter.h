@@ -4,7 +4,7 @@
 // (Answer), which closes it.
 #pragma once
 
-#include "toolkit/CqvMessagePrompter.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 #include <deque>
 #include <string>

@@ -1,13 +1,13 @@
-#include "app/CtfSurveyPointDialog.h"
+#include "app/dialogs/CtfSurveyPointDialog.h"
 
-#include "app/tfFixedLabel.h"
-#include "app/tfMessages.h"
-#include "app/tfModalContent.h"
+#include "app/dialogs/tfFixedLabel.h"
+#include "app/messages/tfMessages.h"
+#include "app/dialogs/tfModalContent.h"
 #include "shots/CqvLocatorKernel.h"
-#include "toolkit/CgdEditDouble.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/CgdToolBarGroup.h"
+#include "toolkit/inputs/CgdEditDouble.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // point, and whether to calibrate again once the point is added.
 #pragma once
 
-#include "app/tfRecalibrateDialog.h"
+#include "app/dialogs/tfRecalibrateDialog.h"
 
 class CpfWnd;
 

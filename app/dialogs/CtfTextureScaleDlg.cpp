@@ -1,10 +1,10 @@
-#include "app/CtfTextureScaleDlg.h"
+#include "app/dialogs/CtfTextureScaleDlg.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
-#include "toolkit/CbnIntegerEdit.h"
-#include "toolkit/CbnSlider.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/controls/CbnIntegerEdit.h"
+#include "toolkit/controls/CbnSlider.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // value of the scene-graph sub-kernel, which keeps it between 1 and 99.
 #pragma once
 
-#include "toolkit/CbnDialog.h"
+#include "toolkit/dialogs/CbnDialog.h"
 
 class CbnIntegerEdit;
 class CbnSlider;

@@ -5,8 +5,8 @@
 // kernel), which answer for the tool type of the panel's context.
 #pragma once
 
-#include "toolkit/CgdToolBarGroup.h"
-#include "toolkit/CgdWidget.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
+#include "toolkit/widgets/CgdWidget.h"
 #include "kernel/CqvSubscriber.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // type whose record the sub-kernel answers from.
 #pragma once
 
-#include "toolkit/CgdWidgetSet.h"
+#include "toolkit/widgets/CgdWidgetSet.h"
 
 #include <cstdint>
 

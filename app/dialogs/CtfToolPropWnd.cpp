@@ -1,6 +1,6 @@
-#include "app/CtfToolPropWnd.h"
+#include "app/dialogs/CtfToolPropWnd.h"
 
-#include "app/CtfToolPropWidget.h"
+#include "app/dialogs/CtfToolPropWidget.h"
 
 #include <QMainWindow>
 

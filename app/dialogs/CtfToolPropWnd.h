@@ -1,7 +1,7 @@
 // The frame's docked "Properties" bar, which hosts the tool property panel.
 #pragma once
 
-#include "toolkit/CtkControlBar.h"
+#include "toolkit/toolbars/CtkControlBar.h"
 
 class CtfToolPropWidget;
 

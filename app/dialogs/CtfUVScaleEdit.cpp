@@ -1,6 +1,6 @@
-#include "app/CtfUVScaleEdit.h"
+#include "app/dialogs/CtfUVScaleEdit.h"
 
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the field loses the focus.
 #pragma once
 
-#include "toolkit/CgdEditDouble.h"
+#include "toolkit/inputs/CgdEditDouble.h"
 
 class CtfUVScaleEdit : public CgdEditDouble {
 public:

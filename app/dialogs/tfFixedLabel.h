@@ -1,7 +1,7 @@
 // A dialog label with a fixed text: no data answer ever empties it.
 #pragma once
 
-#include "toolkit/CgdStaticString.h"
+#include "toolkit/widgets/CgdStaticString.h"
 
 class tfFixedLabel : public CgdStaticString {
 public:

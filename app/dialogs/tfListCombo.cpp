@@ -1,10 +1,10 @@
-#include "app/tfListCombo.h"
+#include "app/dialogs/tfListCombo.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <cstdint>
 

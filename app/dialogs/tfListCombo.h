@@ -3,7 +3,7 @@
 // pointer value.
 #pragma once
 
-#include "toolkit/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBox.h"
 
 #include <cstdint>
 

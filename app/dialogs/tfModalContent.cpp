@@ -1,9 +1,9 @@
-#include "app/tfModalContent.h"
+#include "app/dialogs/tfModalContent.h"
 
-#include "app/CtfDialogRun.h"
-#include "foundation/CqvRect.h"
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/CtkDialog.h"
+#include "app/dialogs/CtfDialogRun.h"
+#include "foundation/geometry/CqvRect.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include <QTimer>
 

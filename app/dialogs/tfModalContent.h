@@ -2,7 +2,7 @@
 // small dialogs that commands open before they act.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <functional>

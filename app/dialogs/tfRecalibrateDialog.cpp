@@ -1,11 +1,11 @@
-#include "app/tfRecalibrateDialog.h"
+#include "app/dialogs/tfRecalibrateDialog.h"
 
-#include "app/tfFixedLabel.h"
-#include "app/tfMessages.h"
+#include "app/dialogs/tfFixedLabel.h"
+#include "app/messages/tfMessages.h"
 #include "shots/CqvLocatorKernel.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdToolBarGroup.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
 
 void tfRecalibrateDialog::AddRecalibrateGroup(CgdWidget* box, int groupId, int boxId) {
     auto* group = new CgdToolBarGroup;

@@ -3,7 +3,7 @@
 // that box leaves when the dialog is accepted.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 class CgdCheckBox;
 

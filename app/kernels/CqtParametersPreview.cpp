@@ -1,4 +1,4 @@
-#include "app/CqtParametersPreview.h"
+#include "app/kernels/CqtParametersPreview.h"
 
 #include "kernel/CqvPreferences.h"
 

@@ -2,7 +2,7 @@
 // holds them; a plain record like the QTVR settings.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvPreferences;
 

@@ -1,4 +1,4 @@
-#include "app/CqtParametersQTVR.h"
+#include "app/kernels/CqtParametersQTVR.h"
 
 #include "kernel/CqvPreferences.h"
 

@@ -9,10 +9,10 @@
 // the operations below and saves and restores them around its modal run.
 #pragma once
 
-#include "app/CqtParametersPreview.h"
-#include "app/CqtParametersQTVR.h"
-#include "foundation/CqvSize.h"
-#include "foundation/CqvString.h"
+#include "app/kernels/CqtParametersPreview.h"
+#include "app/kernels/CqtParametersQTVR.h"
+#include "foundation/geometry/CqvSize.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqtCodecSettings.h"
 #include "kernel/CqvSubKernel.h"
 

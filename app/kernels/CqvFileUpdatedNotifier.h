@@ -1,7 +1,7 @@
 // Files watched for the outside image editor that changed on disk, in path order.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvNotifier.h"
 
 #include <cstdint>

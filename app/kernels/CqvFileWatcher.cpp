@@ -1,6 +1,6 @@
-#include "app/CqvFileWatcher.h"
+#include "app/kernels/CqvFileWatcher.h"
 
-#include "app/CqvFileUpdatedNotifier.h"
+#include "app/kernels/CqvFileUpdatedNotifier.h"
 #include "platform/qt/CpfFileWatch.h"
 #include "platform/win/CpfTimers.h"
 #include "platform/win/CpfWnd.h"

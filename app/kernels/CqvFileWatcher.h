@@ -4,7 +4,7 @@
 // from what was seen last are published together in one notice.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/files/pfFileStamp.h"
 #include "platform/win/CpfWndTarget.h"

@@ -2,7 +2,7 @@
 // Publish returns; the answer stays false unless the user allowed it.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvNotifier.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A setting that the preview shows has changed.
 #pragma once
 
-#include "app/CqvQTSettingsActionNotifier.h"
+#include "app/kernels/CqvQTSettingsActionNotifier.h"
 
 class CqvQTChangePreviewActionNotifier : public CqvQTSettingsActionNotifier {
 public:

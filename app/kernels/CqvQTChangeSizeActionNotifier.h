@@ -1,7 +1,7 @@
 // The movie's window size has changed.
 #pragma once
 
-#include "app/CqvQTSettingsActionNotifier.h"
+#include "app/kernels/CqvQTSettingsActionNotifier.h"
 
 class CqvQTChangeSizeActionNotifier : public CqvQTSettingsActionNotifier {
 public:

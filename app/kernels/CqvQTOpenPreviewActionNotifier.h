@@ -1,7 +1,7 @@
 // Asks the observers to open the movie's preview.
 #pragma once
 
-#include "app/CqvQTSettingsActionNotifier.h"
+#include "app/kernels/CqvQTSettingsActionNotifier.h"
 
 class CqvQTOpenPreviewActionNotifier : public CqvQTSettingsActionNotifier {
 public:

@@ -1,7 +1,7 @@
 // A minimum or maximum viewer angle has changed: the group's limits after it.
 #pragma once
 
-#include "app/CqvQTSettingsActionNotifier.h"
+#include "app/kernels/CqvQTSettingsActionNotifier.h"
 
 class CqvQTSetConstraintsActionNotifier : public CqvQTSettingsActionNotifier {
 public:

@@ -1,7 +1,7 @@
 // A default viewer angle has changed.
 #pragma once
 
-#include "app/CqvQTSettingsActionNotifier.h"
+#include "app/kernels/CqvQTSettingsActionNotifier.h"
 
 class CqvQTSetDefaultsActionNotifier : public CqvQTSettingsActionNotifier {
 public:

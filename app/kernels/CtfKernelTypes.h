@@ -2,4 +2,4 @@
 // makes the 3D views' tools by class name and routes their events.
 #pragma once
 
-#include "tools/CtfToolController.h"
+#include "tools/manipulators/CtfToolController.h"

@@ -1,10 +1,10 @@
-#include "app/CtfkKernel.h"
+#include "app/kernels/CtfkKernel.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgProjectFiles.h"
-#include "scene/CsgScene.h"
+#include "scene/files/CsgProjectFiles.h"
+#include "scene/objects/CsgScene.h"
 #include "texture/CtxTextureCommands.h"
 
 #include <memory>

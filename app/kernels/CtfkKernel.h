@@ -8,13 +8,13 @@
 // destructor detaches it again when this document attached it last.
 #pragma once
 
-#include "app/CqtPrefsKernel.h"
-#include "app/CtfkTessaformKernel.h"
+#include "app/kernels/CqtPrefsKernel.h"
+#include "app/kernels/CtfkTessaformKernel.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvIOKernel.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvProgressKernel.h"
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 #include "shots/CqvLocatorKernel.h"
 #include "shots/CshotKernel.h"
 

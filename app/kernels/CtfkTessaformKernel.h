@@ -8,7 +8,7 @@
 // sub-kernels it works through, and hands it their pointers.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvComputationProgress_Itf.h"
 #include "kernel/CqvSubKernel.h"
 #include "kernel/CtfkToolData_Itf.h"

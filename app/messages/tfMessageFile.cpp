@@ -1,8 +1,8 @@
-#include "app/tfMessageFile.h"
+#include "app/messages/tfMessageFile.h"
 
-#include "app/tfMessageTable.h"
-#include "foundation/CqvMessageServer.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "app/messages/tfMessageTable.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 void LoadDefaultMessages() {
     CqvMessageServer& server = CqvMessageServer::GetInstance();

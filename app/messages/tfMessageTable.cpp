@@ -1,6 +1,6 @@
-#include "app/tfMessageTable.h"
+#include "app/messages/tfMessageTable.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <cstdio>
 #include <cstdlib>

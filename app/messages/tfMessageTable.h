@@ -3,7 +3,7 @@
 // the list of ids that a message file must hold.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
-#include "app/tfMessages.h"
+#include "app/messages/tfMessages.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 CqvString tfFormatMessage(std::int32_t id, std::initializer_list<CqvMessageValue> values) {
     return qvFormatMessage(CqvMessageServer::GetInstance().GetMessage(id), values);

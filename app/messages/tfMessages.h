@@ -4,7 +4,7 @@
 // placeholder without a value stays as written.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/qvMessageText.h"
 
 #include <cstdint>

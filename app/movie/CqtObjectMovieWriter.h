@@ -13,7 +13,7 @@
 // existing file as it was.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,8 +8,8 @@
 // the field under the mouse.
 #pragma once
 
-#include "app/CqvJPEGOptionsWidget.h"
-#include "toolkit/CgdModalWidget.h"
+#include "app/dialogs/CqvJPEGOptionsWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,17 +1,17 @@
-#include "app/CMainFrame.h"
+#include "app/shell/CMainFrame.h"
 
-#include "app/CqvApplication.h"
-#include "app/CtfDoc.h"
-#include "app/CtfScene.h"
-#include "app/CtfToolPropWidget.h"
-#include "app/CtfToolPropWnd.h"
-#include "app/CtfView.h"
-#include "app/CtfkTessaformKernel.h"
-#include "tools/CtfCameronutManip.h"
+#include "app/shell/CqvApplication.h"
+#include "app/shell/CtfDoc.h"
+#include "app/shell/CtfScene.h"
+#include "app/dialogs/CtfToolPropWidget.h"
+#include "app/dialogs/CtfToolPropWnd.h"
+#include "app/views/CtfView.h"
+#include "app/kernels/CtfkTessaformKernel.h"
+#include "tools/manipulators/CtfCameronutManip.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfResourceTable.h"
-#include "toolkit/CgdSplitter.h"
+#include "toolkit/frames/CgdSplitter.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

@@ -4,9 +4,9 @@
 // kernels' questions. Its placement and bars are kept in the profile.
 #pragma once
 
-#include "app/CqvMainFrame.h"
-#include "app/CtfCommandHandler.h"
-#include "toolkit/CtkSplitFrame.h"
+#include "app/shell/CqvMainFrame.h"
+#include "app/commands/CtfCommandHandler.h"
+#include "toolkit/frames/CtkSplitFrame.h"
 
 #include <array>
 #include <functional>

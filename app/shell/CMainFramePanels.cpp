@@ -1,12 +1,12 @@
 // The main frame's Assistant, Display Properties and Scene Browser panels.
 // The first two have controls that bind to the application's data and are
 // drawn by the look, so both stay installed while the panels live.
-#include "app/CMainFrame.h"
+#include "app/shell/CMainFrame.h"
 
-#include "app/CtfDialogRun.h"
-#include "app/CtfDisplayWnd.h"
-#include "app/CtfHelpWnd.h"
-#include "app/CtfSceneBrowserWnd.h"
+#include "app/dialogs/CtfDialogRun.h"
+#include "app/views/CtfDisplayWnd.h"
+#include "app/shell/CtfHelpWnd.h"
+#include "app/browser/CtfSceneBrowserWnd.h"
 
 void CMainFrame::CreatePanels() {
     if (m_assistant != nullptr)

@@ -1,10 +1,10 @@
 // The main frame's workflow bar: the workflow tabs with the step toolbars
 // and the standard toolbar, docked at the top across the frame.
-#include "app/CMainFrame.h"
+#include "app/shell/CMainFrame.h"
 
-#include "app/CtfMainToolbar.h"
-#include "app/CtfWorkflowCtrl.h"
-#include "toolkit/CtkControlBar.h"
+#include "app/toolbars/CtfMainToolbar.h"
+#include "app/toolbars/CtfWorkflowCtrl.h"
+#include "toolkit/toolbars/CtkControlBar.h"
 
 #include <QAction>
 

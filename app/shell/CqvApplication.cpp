@@ -1,11 +1,11 @@
-#include "app/CqvApplication.h"
+#include "app/shell/CqvApplication.h"
 
-#include "app/CtfDoc.h"
-#include "app/tfMessages.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "app/shell/CtfDoc.h"
+#include "app/messages/tfMessages.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
-#include "foundation/CqvFileSpec.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/CqvFileSpec.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/qvMessageText.h"
 #include "platform/files/CpfIniFile.h"

@@ -5,8 +5,8 @@
 // also the program's widget server.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "foundation/text/CqvString.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <array>
 #include <string>

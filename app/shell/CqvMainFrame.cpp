@@ -1,11 +1,11 @@
-#include "app/CqvMainFrame.h"
+#include "app/shell/CqvMainFrame.h"
 
-#include "app/CqvApplication.h"
-#include "app/CqvFormatOptionsDlg.h"
-#include "app/CqvPromptOverwriteFileNotifier.h"
-#include "app/CtfFileDialog.h"
-#include "app/tfMessages.h"
-#include "foundation/PathUtils.h"
+#include "app/shell/CqvApplication.h"
+#include "app/dialogs/CqvFormatOptionsDlg.h"
+#include "app/kernels/CqvPromptOverwriteFileNotifier.h"
+#include "app/dialogs/CtfFileDialog.h"
+#include "app/messages/tfMessages.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/CqvFileNotFoundNotifier.h"
 #include "kernel/CqvImageFormatSetupNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
@@ -13,8 +13,8 @@
 #include "kernel/CqvPreferencesNameChangedNotifier.h"
 #include "kernel/CqvPreferencesSaveImpossibleNotifier.h"
 #include "kernel/CqvShotNotFoundNotifier.h"
-#include "toolkit/CbnImageBrowser.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 #include <sys/stat.h>
 

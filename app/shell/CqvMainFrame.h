@@ -7,7 +7,7 @@
 // output format's options are asked with that format's options dialog.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvSubscriber.h"
 
 #include <functional>

@@ -1,12 +1,12 @@
-#include "app/CqvSplashScreen.h"
+#include "app/shell/CqvSplashScreen.h"
 
-#include "app/CqvApplication.h"
-#include "app/tfMessages.h"
+#include "app/shell/CqvApplication.h"
+#include "app/messages/tfMessages.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 #include "platform/win/pfSystemMetrics.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvFont.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvFont.h"
 
 #include <QGuiApplication>
 #include <QScreen>

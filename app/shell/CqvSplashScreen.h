@@ -5,11 +5,11 @@
 // borderless popups the size of the picture, centred on the screen.
 #pragma once
 
-#include "foundation/CqvRect.h"
-#include "foundation/CqvString.h"
-#include "toolkit/Cbn2DWnd.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvTool.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/text/CqvString.h"
+#include "toolkit/widgets/Cbn2DWnd.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/core/CqvTool.h"
 
 #include <cstdint>
 #include <memory>

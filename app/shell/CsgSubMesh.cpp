@@ -1,4 +1,4 @@
-#include "app/CsgSubMesh.h"
+#include "app/shell/CsgSubMesh.h"
 
 #include <GL/gl.h>
 
@@ -7,7 +7,7 @@
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <algorithm>
 #include <unordered_set>

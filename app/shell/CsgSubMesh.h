@@ -9,8 +9,8 @@
 // byte) is set is smoothed like a border.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgMesh.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,10 +4,10 @@
 // the single-document manager's commands New, Open, Save, Save As and Exit.
 #pragma once
 
-#include "app/CqvApplication.h"
-#include "app/CtfPrompter.h"
+#include "app/shell/CqvApplication.h"
+#include "app/dialogs/CtfPrompter.h"
 #include "platform/win/CpfCmdTarget.h"
-#include "toolkit/CtkApplication.h"
+#include "toolkit/frames/CtkApplication.h"
 
 #include <memory>
 #include <string>

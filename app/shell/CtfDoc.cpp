@@ -1,16 +1,16 @@
-#include "app/CtfDoc.h"
+#include "app/shell/CtfDoc.h"
 
-#include "app/CqvApplication.h"
-#include "app/CqvPromptOverwriteFileNotifier.h"
-#include "app/CtfCommandHandler.h"
-#include "app/tfMessages.h"
+#include "app/shell/CqvApplication.h"
+#include "app/kernels/CqvPromptOverwriteFileNotifier.h"
+#include "app/commands/CtfCommandHandler.h"
+#include "app/messages/tfMessages.h"
 #include "database/CqvDatabase.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
-#include "toolkit/CqvMessagePrompter.h"
-#include "tools/CtfIntegrationTool.h"
-#include "tools/CtfSelectionTool.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "tools/markers/CtfIntegrationTool.h"
+#include "tools/selection/CtfSelectionTool.h"
 
 #include <sys/stat.h>
 

@@ -7,9 +7,9 @@
 // Save As) is here too.
 #pragma once
 
-#include "app/CtfKernelTypes.h"
-#include "app/CtfScene.h"
-#include "app/CtfkKernel.h"
+#include "app/kernels/CtfKernelTypes.h"
+#include "app/shell/CtfScene.h"
+#include "app/kernels/CtfkKernel.h"
 
 #include <functional>
 

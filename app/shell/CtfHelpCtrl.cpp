@@ -1,11 +1,11 @@
-#include "app/CtfHelpCtrl.h"
+#include "app/shell/CtfHelpCtrl.h"
 
-#include "app/CtfDoc.h"
-#include "foundation/CqvMessageServer.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "tools/CtfToolController.h"
+#include "app/shell/CtfDoc.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "tools/manipulators/CtfToolController.h"
 
 CtfHelpCtrl::CtfHelpCtrl() {
     SetBackColor(CqvColor(255, 255, 225));

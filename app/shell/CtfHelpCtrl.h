@@ -4,7 +4,7 @@
 // active tool at each idle pass; the two lines come from the tools.
 #pragma once
 
-#include "toolkit/CgdExtendedStatic.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "app/CtfHelpWnd.h"
+#include "app/shell/CtfHelpWnd.h"
 
-#include "app/CtfHelpCtrl.h"
+#include "app/shell/CtfHelpCtrl.h"
 
 #include <QMainWindow>
 

@@ -2,7 +2,7 @@
 // active tool's help and the tools' two guiding lines.
 #pragma once
 
-#include "toolkit/CtkWndBar.h"
+#include "toolkit/toolbars/CtkWndBar.h"
 
 class CtfHelpCtrl;
 

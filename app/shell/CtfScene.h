@@ -7,18 +7,18 @@
 // through the tools' host.
 #pragma once
 
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgCameraMaterial.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgFaceNormalsMaterial.h"
-#include "scene/CsgGuidingLinesMaterial.h"
-#include "scene/CsgLocatorMaterial.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionMaterial.h"
-#include "scene/CsgToolMaterial.h"
-#include "scene/CsgWireframeMaterial.h"
-#include "tools/CtfSceneManipulators.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/drawing/CsgCameraMaterial.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/drawing/CsgFaceNormalsMaterial.h"
+#include "scene/drawing/CsgGuidingLinesMaterial.h"
+#include "scene/drawing/CsgLocatorMaterial.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
+#include "scene/drawing/CsgToolMaterial.h"
+#include "scene/drawing/CsgWireframeMaterial.h"
+#include "tools/manipulators/CtfSceneManipulators.h"
 
 #include <cstdint>
 #include <functional>

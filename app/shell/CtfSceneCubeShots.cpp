@@ -1,20 +1,20 @@
 // Cube shots become six perspective shots of 90 degrees around the cube's
 // centre; spherical and cylindrical panoramas first become a cube of PNG face
 // files beside the project.
-#include "app/CtfScene.h"
+#include "app/shell/CtfScene.h"
 
-#include "app/CtfkKernel.h"
-#include "app/tfDocumentViews.h"
+#include "app/kernels/CtfkKernel.h"
+#include "app/views/tfDocumentViews.h"
 #include "database/CqvCameraDevice.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
-#include "image/qvSequencePattern.h"
+#include "foundation/files/PathUtils.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
+#include "image/sequences/qvSequencePattern.h"
 #include "kernel/qvMessageText.h"
-#include "shots/PanoramaToCube.h"
+#include "image/model/PanoramaToCube.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "app/tfSplashPicture.h"
+#include "app/shell/tfSplashPicture.h"
 
 #include <algorithm>
 #include <array>

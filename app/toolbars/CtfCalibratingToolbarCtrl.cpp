@@ -1,10 +1,10 @@
-#include "app/CtfCalibratingToolbarCtrl.h"
+#include "app/toolbars/CtfCalibratingToolbarCtrl.h"
 
-#include "app/CtfkTessaformKernel.h"
-#include "app/tfStepTools.h"
-#include "scene/CsgScene.h"
-#include "tools/CtfSelectionTool.h"
-#include "tools/CtfToolController.h"
+#include "app/kernels/CtfkTessaformKernel.h"
+#include "app/toolbars/tfStepTools.h"
+#include "scene/objects/CsgScene.h"
+#include "tools/selection/CtfSelectionTool.h"
+#include "tools/manipulators/CtfToolController.h"
 
 void CtfCalibratingToolbarCtrl::OnCreated() {
     CtfToolBarGenericCtrl::OnCreated();

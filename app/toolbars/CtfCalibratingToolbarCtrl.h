@@ -2,7 +2,7 @@
 // the world space and reference distance of the modelling group.
 #pragma once
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
 class CtfCalibratingToolbarCtrl : public CtfToolBarGenericCtrl {
 public:

@@ -1,10 +1,10 @@
-#include "app/CtfExportingToolbarCtrl.h"
+#include "app/toolbars/CtfExportingToolbarCtrl.h"
 
-#include "app/tfMessages.h"
-#include "app/tfStepTools.h"
-#include "tools/CtfEmptyTool.h"
-#include "tools/CtfToolController.h"
-#include "tools/tfToolHost.h"
+#include "app/messages/tfMessages.h"
+#include "app/toolbars/tfStepTools.h"
+#include "tools/core/CtfEmptyTool.h"
+#include "tools/manipulators/CtfToolController.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 constexpr std::int32_t kExportMessage = 8001070;

@@ -1,7 +1,7 @@
 // The toolbar of the export step: save, export, object movie and snapshot.
 #pragma once
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
 class CtfExportingToolbarCtrl : public CtfToolBarGenericCtrl {
 public:

@@ -1,9 +1,9 @@
-#include "app/CtfMainToolbar.h"
+#include "app/toolbars/CtfMainToolbar.h"
 
-#include "app/CtfStandardToolbar.h"
-#include "app/CtfWorkflowCtrl.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdSeparator.h"
+#include "app/toolbars/CtfStandardToolbar.h"
+#include "app/toolbars/CtfWorkflowCtrl.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdSeparator.h"
 
 namespace {
 // A vertical line between the tabs and the standard toolbar.

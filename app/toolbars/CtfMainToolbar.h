@@ -2,7 +2,7 @@
 // and the standard toolbar at the right, centred in the bar's height.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdSeparator;
 class CtfStandardToolbar;

@@ -1,12 +1,12 @@
-#include "app/CtfMeasuringToolbarCtrl.h"
+#include "app/toolbars/CtfMeasuringToolbarCtrl.h"
 
-#include "app/CtfSceneBrowser.h"
-#include "app/CtfkTessaformKernel.h"
-#include "app/tfStepTools.h"
-#include "scene/CsgDrawContext.h"
-#include "tools/CtfRulerTool.h"
-#include "tools/CtfToolController.h"
-#include "tools/tfToolHost.h"
+#include "app/browser/CtfSceneBrowser.h"
+#include "app/kernels/CtfkTessaformKernel.h"
+#include "app/toolbars/tfStepTools.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "tools/markers/CtfRulerTool.h"
+#include "tools/manipulators/CtfToolController.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 constexpr std::int32_t kEditRulersChoice = 21;

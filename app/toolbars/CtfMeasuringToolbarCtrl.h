@@ -1,7 +1,7 @@
 // The toolbar of the measuring step: edit rulers, add distance and angle rulers.
 #pragma once
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
 class CtfMeasuringToolbarCtrl : public CtfToolBarGenericCtrl {
 public:

@@ -1,13 +1,13 @@
-#include "app/CtfModelingToolbarCtrl.h"
+#include "app/toolbars/CtfModelingToolbarCtrl.h"
 
-#include "app/CtfkTessaformKernel.h"
-#include "app/tfStepTools.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgTransformed.h"
-#include "tools/CtfCubicObjectPlacementTool.h"
-#include "tools/CtfRulerTool.h"
-#include "tools/CtfSelectionTool.h"
-#include "tools/CtfToolController.h"
+#include "app/kernels/CtfkTessaformKernel.h"
+#include "app/toolbars/tfStepTools.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgTransformed.h"
+#include "tools/modelling/CtfCubicObjectPlacementTool.h"
+#include "tools/markers/CtfRulerTool.h"
+#include "tools/selection/CtfSelectionTool.h"
+#include "tools/manipulators/CtfToolController.h"
 
 namespace {
 

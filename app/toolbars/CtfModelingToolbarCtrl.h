@@ -3,7 +3,7 @@
 // serve the calibration step's world space and the measuring step's rulers.
 #pragma once
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 #include "kernel/CqvSubscriber.h"
 
 class CtfModelingToolbarCtrl : public CtfToolBarGenericCtrl, public CqvSubscriber {

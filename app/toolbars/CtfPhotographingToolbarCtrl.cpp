@@ -1,15 +1,15 @@
-#include "app/CtfPhotographingToolbarCtrl.h"
+#include "app/toolbars/CtfPhotographingToolbarCtrl.h"
 
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/tfMessages.h"
-#include "app/tfStepTools.h"
-#include "foundation/PathUtils.h"
-#include "toolkit/CbnImageBrowser.h"
-#include "toolkit/CbnLauncher.h"
-#include "tools/CtfEmptyTool.h"
-#include "tools/CtfToolController.h"
-#include "tools/tfToolHost.h"
+#include "app/messages/tfMessages.h"
+#include "app/toolbars/tfStepTools.h"
+#include "foundation/files/PathUtils.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
+#include "toolkit/dialogs/CbnLauncher.h"
+#include "tools/core/CtfEmptyTool.h"
+#include "tools/manipulators/CtfToolController.h"
+#include "tools/core/tfToolHost.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // taking photographs.
 #pragma once
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
 class CtfPhotographingToolbarCtrl : public CtfToolBarGenericCtrl {
 public:

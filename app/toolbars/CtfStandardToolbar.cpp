@@ -1,6 +1,6 @@
-#include "app/CtfStandardToolbar.h"
+#include "app/toolbars/CtfStandardToolbar.h"
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
 void CtfStandardToolbar::OnCreated() {
     CgdToolBarCtrl::OnCreated();

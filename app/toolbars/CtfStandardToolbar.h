@@ -1,7 +1,7 @@
 // The standard toolbar beside the workflow tabs: New, Open, Save, Undo, Redo.
 #pragma once
 
-#include "toolkit/CgdToolBarCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 class CtfStandardToolbar : public CgdToolBarCtrl {
 public:

@@ -1,9 +1,9 @@
-#include "app/CtfTexturingToolbarCtrl.h"
+#include "app/toolbars/CtfTexturingToolbarCtrl.h"
 
-#include "app/CtfkTessaformKernel.h"
-#include "app/tfStepTools.h"
-#include "scene/CsgScene.h"
-#include "tools/CtfToolController.h"
+#include "app/kernels/CtfkTessaformKernel.h"
+#include "app/toolbars/tfStepTools.h"
+#include "scene/objects/CsgScene.h"
+#include "tools/manipulators/CtfToolController.h"
 
 void CtfTexturingToolbarCtrl::OnCreated() {
     CtfToolBarGenericCtrl::OnCreated();

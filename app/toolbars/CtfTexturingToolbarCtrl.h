@@ -2,7 +2,7 @@
 // extraction, colours, images and textures, and the texture mapping editor.
 #pragma once
 
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
 class CtfTexturingToolbarCtrl : public CtfToolBarGenericCtrl {
 public:

@@ -1,7 +1,7 @@
-#include "app/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
 
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 void CtfToolBarGenericCtrl::OnCreated() {
     CgdToolBarCtrl::OnCreated();

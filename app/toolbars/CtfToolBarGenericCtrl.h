@@ -3,7 +3,7 @@
 // frame. Choosing a step's tab activates that step's tools.
 #pragma once
 
-#include "toolkit/CgdToolBarCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 #include <cstdint>
 

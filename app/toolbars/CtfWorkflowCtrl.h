@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kernel/CqvSubscriber.h"
-#include "toolkit/CgdTabWidget.h"
+#include "toolkit/lists/CgdTabWidget.h"
 
 #include <array>
 

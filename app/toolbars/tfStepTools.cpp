@@ -1,12 +1,12 @@
-#include "app/tfStepTools.h"
+#include "app/toolbars/tfStepTools.h"
 
-#include "app/CtfCommandHandler.h"
-#include "app/CtfDoc.h"
-#include "app/CtfScene.h"
-#include "app/CtfSceneBrowserWnd.h"
-#include "app/CtfkKernel.h"
-#include "tools/CtfEmptyTool.h"
-#include "tools/CtfToolController.h"
+#include "app/commands/CtfCommandHandler.h"
+#include "app/shell/CtfDoc.h"
+#include "app/shell/CtfScene.h"
+#include "app/browser/CtfSceneBrowserWnd.h"
+#include "app/kernels/CtfkKernel.h"
+#include "tools/core/CtfEmptyTool.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <cstring>
 

@@ -1,19 +1,19 @@
-#include "app/CoglVisibilityBuffer.h"
+#include "app/views/CoglVisibilityBuffer.h"
 
-#include "app/CtfScene.h"
+#include "app/shell/CtfScene.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
 #include "gl/CqvglPixmap.h"
 #include "platform/gl/CpfGLDevice.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CglFlatDrawer.h"
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgShotCamEditor.h"
-#include "scene/sgGLMatrix.h"
+#include "scene/drawing/CglFlatDrawer.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "scene/graph/sgGLMatrix.h"
 
 #include <GL/gl.h>
 

@@ -1,13 +1,13 @@
-#include "app/CsgSmallViews.h"
+#include "app/views/CsgSmallViews.h"
 
 #include "kernel/CqvDataControl.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 

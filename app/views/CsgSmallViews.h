@@ -4,10 +4,10 @@
 // in the open document.
 #pragma once
 
-#include "toolkit/CgdPicture.h"
-#include "toolkit/CqvBitmap.h"
+#include "toolkit/widgets/CgdPicture.h"
+#include "toolkit/drawing/CqvBitmap.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/Ctf2DCalibratedShotsView.h"
+#include "app/views/Ctf2DCalibratedShotsView.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"

@@ -4,7 +4,7 @@
 // brought up to date.
 #pragma once
 
-#include "app/Ctf2DShotsView.h"
+#include "app/views/Ctf2DShotsView.h"
 
 #include <cstdint>
 #include <map>

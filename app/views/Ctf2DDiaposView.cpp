@@ -1,19 +1,19 @@
-#include "app/Ctf2DDiaposView.h"
+#include "app/views/Ctf2DDiaposView.h"
 
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBrush.h"
-#include "toolkit/CqvFont.h"
-#include "toolkit/CqvPen.h"
-#include "toolkit/CqvThumbnail.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBrush.h"
+#include "toolkit/drawing/CqvFont.h"
+#include "toolkit/drawing/CqvPen.h"
+#include "toolkit/drawing/CqvThumbnail.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvShotNotifier.h"
 #include "platform/win/pfSystemMetrics.h"
-#include "scene/CsgFileTextureExtracted.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <algorithm>
 #include <cmath>

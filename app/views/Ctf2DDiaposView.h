@@ -4,9 +4,9 @@
 // the dialogs that let the user choose shots read and write them.
 #pragma once
 
-#include "toolkit/CqvImageStripView.h"
+#include "toolkit/views/CqvImageStripView.h"
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 #include <cstdint>
 #include <set>

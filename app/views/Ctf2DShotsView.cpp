@@ -1,19 +1,19 @@
-#include "app/Ctf2DShotsView.h"
+#include "app/views/Ctf2DShotsView.h"
 
-#include "app/CqvApplication.h"
-#include "app/Ctf2DShotsViewTool.h"
-#include "app/CtfDoc.h"
-#include "app/CtfkLoadAbortedNotifier.h"
+#include "app/shell/CqvApplication.h"
+#include "app/views/Ctf2DShotsViewTool.h"
+#include "app/shell/CtfDoc.h"
+#include "app/kernels/CtfkLoadAbortedNotifier.h"
 
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CtkApplication.h"
-#include "toolkit/CtkDragObject.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/frames/CtkApplication.h"
+#include "toolkit/core/CtkDragObject.h"
 
 #include "database/CqvElement.h"
 #include "database/ElementIds.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <set>
 

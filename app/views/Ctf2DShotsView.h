@@ -5,7 +5,7 @@
 // photographs failed to load.
 #pragma once
 
-#include "app/Ctf2DDiaposView.h"
+#include "app/views/Ctf2DDiaposView.h"
 
 class CqvDragEvent;
 class CqvDragObject;

@@ -1,18 +1,18 @@
-#include "app/Ctf2DShotsViewTool.h"
+#include "app/views/Ctf2DShotsViewTool.h"
 
-#include "app/CqvShotsViewSelectionChangeNotifier.h"
-#include "app/Ctf2DShotsView.h"
-#include "app/CtfDoc.h"
+#include "app/kernels/CqvShotsViewSelectionChangeNotifier.h"
+#include "app/views/Ctf2DShotsView.h"
+#include "app/shell/CtfDoc.h"
 
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CtkDragObject.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CtkDragObject.h"
 
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
 #include "kernel/CqvKernel.h"
-#include "scene/CsgCamera.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // active 3D view look through it, locked.
 #pragma once
 
-#include "toolkit/CqvImageStripToolSelect.h"
+#include "toolkit/views/CqvImageStripToolSelect.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/Ctf2DTextureMaterialView.h"
+#include "app/views/Ctf2DTextureMaterialView.h"
 
 Ctf2DTextureMaterialView::Ctf2DTextureMaterialView() = default;
 

@@ -4,7 +4,7 @@
 // cells, picked shots only, no picking, material mode).
 #pragma once
 
-#include "app/Ctf2DShotsView.h"
+#include "app/views/Ctf2DShotsView.h"
 
 class Ctf2DTextureMaterialView : public Ctf2DShotsView {
 public:

@@ -10,12 +10,12 @@
 // by its owner, so that it works in any frame.
 #pragma once
 
-#include "scene/CsgBoundingBox.h"
-#include "toolkit/CbnGLView.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "toolkit/views/CbnGLView.h"
 #include "kernel/CqvSubscriber.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfSnapEvent.h"
-#include "tools/CtfToolView.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/CtfSnapEvent.h"
+#include "tools/core/CtfToolView.h"
 
 #include <array>
 #include <cstdint>

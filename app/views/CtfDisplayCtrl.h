@@ -3,7 +3,7 @@
 // writes the active view's drawing state. The panel keeps no state itself.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "app/CtfDisplayWnd.h"
+#include "app/views/CtfDisplayWnd.h"
 
-#include "app/CtfDisplayCtrl.h"
+#include "app/views/CtfDisplayCtrl.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 // The Display Properties bar of the main frame, hosting the display panel.
 #pragma once
 
-#include "toolkit/CtkControlBar.h"
+#include "toolkit/toolbars/CtkControlBar.h"
 
 class CtfDisplayCtrl;
 

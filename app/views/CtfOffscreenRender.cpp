@@ -1,11 +1,11 @@
-#include "app/CtfOffscreenRender.h"
+#include "app/views/CtfOffscreenRender.h"
 
-#include "app/Ctf3DView.h"
-#include "app/CtfScene.h"
+#include "app/views/Ctf3DView.h"
+#include "app/shell/CtfScene.h"
 #include "gl/CqvglPixmap.h"
-#include "image/CqvJPGSaver.h"
+#include "image/files/CqvJPGSaver.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <GL/gl.h>
 

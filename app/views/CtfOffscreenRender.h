@@ -6,9 +6,9 @@
 // written under a temporary name and renamed over the target when complete.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 
 #include <array>
 #include <memory>

@@ -6,7 +6,7 @@
 // window open; only an overwrite the user refuses closes it unwritten.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,19 +1,19 @@
 // The overlays the document scene draws after the scene graph: the camera
 // gizmo, the point constraints while calibrating, the view camera's name, the
 // corner triad of the world axes and the axes at the world origin.
-#include "app/CtfScene.h"
+#include "app/shell/CtfScene.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvPointConstraint.h"
 #include "gl/CoglPort.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgLocator.h"
-#include "tools/CtfCameronutManip.h"
-#include "tools/CtfCameronutMaterial.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgLocator.h"
+#include "tools/manipulators/CtfCameronutManip.h"
+#include "tools/manipulators/CtfCameronutMaterial.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <GL/gl.h>
 

@@ -6,10 +6,10 @@
 // one undoable step of the scene kernel.
 #pragma once
 
-#include "toolkit/CqvImage2DView.h"
+#include "toolkit/views/CqvImage2DView.h"
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 #include <map>

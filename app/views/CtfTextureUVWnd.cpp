@@ -1,20 +1,20 @@
-#include "app/CtfTextureUVWnd.h"
+#include "app/views/CtfTextureUVWnd.h"
 
-#include "app/CtfMappingListCombo.h"
-#include "app/CtfTextureUVView.h"
-#include "app/CtfUVScaleEdit.h"
+#include "app/dialogs/CtfMappingListCombo.h"
+#include "app/views/CtfTextureUVView.h"
+#include "app/dialogs/CtfUVScaleEdit.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/CqvNotifier.h"
 #include "kernel/CqvSelectionChangeNotifier.h"
-#include "scene/CtxTextureChangedNotifier.h"
-#include "scene/CtxUVChangedNotifier.h"
-#include "toolkit/CbnToolTip.h"
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CgdToolBarGroup.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "scene/kernel/CtxTextureChangedNotifier.h"
+#include "scene/kernel/CtxUVChangedNotifier.h"
+#include "toolkit/controls/CbnToolTip.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <algorithm>
 #include <cmath>

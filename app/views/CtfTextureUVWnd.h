@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kernel/CqvSubscriber.h"
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <cstdint>
 

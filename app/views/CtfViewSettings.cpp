@@ -2,17 +2,17 @@
 // the pane arrangement, the "apply to all views" option and, for each shown
 // 3D view, its camera, shot, lock, focus and display options, as named values
 // of the document preferences written before a save and applied after a load.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
-#include "app/Ctf3DView.h"
-#include "app/CtfDoc.h"
-#include "app/CtfScene.h"
+#include "app/views/Ctf3DView.h"
+#include "app/shell/CtfDoc.h"
+#include "app/shell/CtfScene.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvDocumentPreferences.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "toolkit/CgdSplitter.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "tools/core/tfToolHost.h"
 
 #include <algorithm>
 #include <array>

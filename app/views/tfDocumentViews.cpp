@@ -1,6 +1,6 @@
-#include "app/tfDocumentViews.h"
+#include "app/views/tfDocumentViews.h"
 
-#include "tools/CtfToolHost_Itf.h"
+#include "tools/core/CtfToolHost_Itf.h"
 
 CtfkKernel* GetKernel() {
     CtfToolHost_Itf* host = CtfGetToolHost();

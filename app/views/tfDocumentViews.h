@@ -3,12 +3,12 @@
 // the shell implements, and do nothing without one.
 #pragma once
 
-#include "tools/tfToolHost.h"
+#include "tools/core/tfToolHost.h"
 
 class CtfkKernel;
 
 // The kernel of the open document; null without one.
 CtfkKernel* GetKernel();
 // Every visible 3D view to be repainted at its next paint; RedrawAllViews
-// (tools/tfToolHost.h) also repaints the active one at once.
+// (tools/core/tfToolHost.h) also repaints the active one at once.
 void InvalidateAllViews();

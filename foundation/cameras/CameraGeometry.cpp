@@ -1,6 +1,6 @@
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
-#include "foundation/CqvMatrix23.h"
+#include "foundation/geometry/CqvMatrix23.h"
 
 #include <cmath>
 

@@ -5,13 +5,13 @@
 // aspect a = K11 / K00, principal point (K02, K12).
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvDisto1CameraInterface.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvMatrix34.h"
-#include "foundation/CqvPlanarCameraInterface.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1CameraInterface.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix34.h"
+#include "foundation/cameras/CqvPlanarCameraInterface.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
-#include "foundation/CqvCameraParameters.h"
+#include "foundation/cameras/CqvCameraParameters.h"
 
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 CqvCameraParameters::CqvCameraParameters(double principalX, double principalY, double focal,
                                          double distortion, const std::array<double, 9>& rotation)

@@ -2,8 +2,8 @@
 // the document keeps. Turned into a camera model by GetDisto1Camera.
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 

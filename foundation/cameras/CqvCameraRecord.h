@@ -2,7 +2,7 @@
 // owned).
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 
 class CqvImage;
 

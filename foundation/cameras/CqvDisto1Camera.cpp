@@ -1,4 +1,4 @@
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 
 #include <cmath>
 

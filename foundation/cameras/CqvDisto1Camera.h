@@ -3,12 +3,12 @@
 // intrinsic map K to pixels. A plain value, copied member-wise.
 #pragma once
 
-#include "foundation/CqvDisto1CameraInterface.h"
-#include "foundation/CqvMatrix23.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvMatrix34.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1CameraInterface.h"
+#include "foundation/geometry/CqvMatrix23.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix34.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <optional>
 

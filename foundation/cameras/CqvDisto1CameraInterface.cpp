@@ -1,6 +1,6 @@
-#include "foundation/CqvDisto1CameraInterface.h"
+#include "foundation/cameras/CqvDisto1CameraInterface.h"
 
-#include "foundation/CqvMatrix23.h"
+#include "foundation/geometry/CqvMatrix23.h"
 
 CqvVect3<double> CqvDisto1CameraInterface::ImageToCamera(const CqvPoint2d& imagePoint) const {
     const CqvMatrix23 k = GetIntrinsic();

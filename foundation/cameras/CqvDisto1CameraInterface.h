@@ -2,9 +2,9 @@
 // distortion between the camera point and the intrinsic map.
 #pragma once
 
-#include "foundation/CqvDisto1Interface.h"
-#include "foundation/CqvLinearCameraInterface.h"
-#include "foundation/CqvMatrix33.h"
+#include "foundation/cameras/CqvDisto1Interface.h"
+#include "foundation/cameras/CqvLinearCameraInterface.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 class CqvDisto1CameraInterface : public CqvLinearCameraInterface, public CqvDisto1Interface {
 public:

@@ -3,8 +3,8 @@
 // distortion centre.
 #pragma once
 
-#include "foundation/CqvCamWarpInterface.h"
-#include "foundation/CqvPoint2d.h"
+#include "foundation/cameras/CqvCamWarpInterface.h"
+#include "foundation/geometry/CqvPoint2d.h"
 
 class CqvDisto1Interface : public CqvCamWarpInterface {
 public:

@@ -1,6 +1,6 @@
-#include "foundation/CqvLinearCameraInterface.h"
+#include "foundation/cameras/CqvLinearCameraInterface.h"
 
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 CqvVect3<double> CqvLinearCameraInterface::ImageToCamera(const CqvPoint2d& imagePoint) const {
     const CqvMatrix23 k = GetIntrinsic();

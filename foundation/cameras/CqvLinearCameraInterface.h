@@ -2,8 +2,8 @@
 // by the intrinsic affine map K alone.
 #pragma once
 
-#include "foundation/CqvMatrix23.h"
-#include "foundation/CqvPlanarCameraInterface.h"
+#include "foundation/geometry/CqvMatrix23.h"
+#include "foundation/cameras/CqvPlanarCameraInterface.h"
 
 class CqvLinearCameraInterface : public CqvPlanarCameraInterface {
 public:

@@ -1,6 +1,6 @@
-#include "foundation/CqvPlanarCameraInterface.h"
+#include "foundation/cameras/CqvPlanarCameraInterface.h"
 
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 CqvVect3<double> CqvPlanarCameraInterface::GetCenter() const {
     return GetInverseMatrix().GetColumn(3);

@@ -3,10 +3,10 @@
 // between image pixels and the camera's normalised plane.
 #pragma once
 
-#include "foundation/CqvCentralCameraInterface.h"
-#include "foundation/CqvMatrix34.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvCentralCameraInterface.h"
+#include "foundation/geometry/CqvMatrix34.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvPlanarCameraInterface : public CqvCentralCameraInterface {
 public:

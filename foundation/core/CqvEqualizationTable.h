@@ -2,6 +2,6 @@
 // table and its parameters, owned by the map.
 #pragma once
 
-#include "foundation/IndexPermutationMap.h"
+#include "foundation/core/IndexPermutationMap.h"
 
 using CqvEqualizationTable = IndexPermutationMap;

@@ -1,4 +1,4 @@
-#include "foundation/CqvSharedObject.h"
+#include "foundation/core/CqvSharedObject.h"
 
 CqvSharedObject::~CqvSharedObject() = default;
 

@@ -1,4 +1,4 @@
-#include "foundation/CqvStopwatch.h"
+#include "foundation/core/CqvStopwatch.h"
 
 #include "platform/time/pfCounter.h"
 

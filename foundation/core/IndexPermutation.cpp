@@ -1,6 +1,6 @@
-#include "foundation/IndexPermutation.h"
+#include "foundation/core/IndexPermutation.h"
 
-#include "foundation/IndexPermutationMap.h"
+#include "foundation/core/IndexPermutationMap.h"
 
 #include <algorithm>
 #include <iomanip>

@@ -1,4 +1,4 @@
-#include "foundation/IndexPermutationMap.h"
+#include "foundation/core/IndexPermutationMap.h"
 
 IndexPermutationMap::IndexPermutationMap(const IndexPermutationMap& other)
     : std::map<std::int32_t, std::unique_ptr<IndexPermutation>>() {

@@ -2,7 +2,7 @@
 // Copies are deep; destruction frees every table.
 #pragma once
 
-#include "foundation/IndexPermutation.h"
+#include "foundation/core/IndexPermutation.h"
 
 #include <cstdint>
 #include <map>

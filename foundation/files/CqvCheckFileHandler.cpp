@@ -1,4 +1,4 @@
-#include "foundation/CqvCheckFileHandler.h"
+#include "foundation/files/CqvCheckFileHandler.h"
 
 CqvCheckFileHandler::~CqvCheckFileHandler() = default;
 

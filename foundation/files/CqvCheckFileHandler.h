@@ -2,7 +2,7 @@
 // refers to. Handlers may write a new path back into path.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvCheckFileHandler {
 public:

@@ -1,8 +1,8 @@
-#include "foundation/CqvFileSpec.h"
+#include "foundation/files/CqvFileSpec.h"
 
-#include "foundation/FileTypeTable.h"
-#include "foundation/PathUtils.h"
-#include "foundation/FileSpecPaths.h"
+#include "foundation/files/FileTypeTable.h"
+#include "foundation/files/PathUtils.h"
+#include "foundation/files/FileSpecPaths.h"
 #include "platform/files/pfFiles.h"
 
 #include <sys/stat.h>

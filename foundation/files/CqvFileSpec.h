@@ -5,7 +5,7 @@
 // opened or tested.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "foundation/FileSpecPaths.h"
+#include "foundation/files/FileSpecPaths.h"
 
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "platform/files/pfFiles.h"
 
 #include <string>

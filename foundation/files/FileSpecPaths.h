@@ -12,7 +12,7 @@
 // drives or volume labels, so shares and labels never map to a local root.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 // Two separators, "???" and a separator: the head of a volume-label path.
 inline constexpr char16_t kVolumeLabelPrefix[] = u"//\?\?\?/";

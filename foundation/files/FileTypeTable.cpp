@@ -1,4 +1,4 @@
-#include "foundation/FileTypeTable.h"
+#include "foundation/files/FileTypeTable.h"
 
 FileTypeTable::FileTypeTable() {
     // The empty extension and a lone point are folders: a name without

@@ -2,7 +2,7 @@
 // kind of a file by its type code rather than by its extension.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

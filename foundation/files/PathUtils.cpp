@@ -1,4 +1,4 @@
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 
 #include "platform/files/pfFiles.h"
 

@@ -9,7 +9,7 @@
 // Path comparisons are exact: file names here are case-sensitive.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 // The separator appended where a path needs one.
 inline constexpr char16_t kSystemSeparator[] = u"/";

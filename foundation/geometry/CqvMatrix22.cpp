@@ -1,4 +1,4 @@
-#include "foundation/CqvMatrix22.h"
+#include "foundation/geometry/CqvMatrix22.h"
 
 double Determinant2x2(const CqvMatrix22& m) {
     return m.a00 * m.a11 - m.a01 * m.a10;

@@ -2,7 +2,7 @@
 // (u, v) = (a00 x + a01 y + a02, a10 x + a11 y + a12).
 #pragma once
 
-#include "foundation/CqvPoint2d.h"
+#include "foundation/geometry/CqvPoint2d.h"
 
 class CqvMatrix23 {
 public:

@@ -1,6 +1,6 @@
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
-#include "foundation/CqvMatrix34.h"
+#include "foundation/geometry/CqvMatrix34.h"
 
 CqvMatrix33 CqvMatrix33::FromMatrix34(const CqvMatrix34& m) {
     return CqvMatrix33(m.a00, m.a01, m.a02, m.a10, m.a11, m.a12, m.a20, m.a21, m.a22);

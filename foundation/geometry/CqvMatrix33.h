@@ -1,7 +1,7 @@
 // 3x3 matrix of doubles, row by row, acting on column vectors.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvMatrix34;
 

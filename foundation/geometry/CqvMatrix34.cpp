@@ -1,4 +1,4 @@
-#include "foundation/CqvMatrix34.h"
+#include "foundation/geometry/CqvMatrix34.h"
 
 CqvMatrix34 Invert3x4(const CqvMatrix34& m) {
     const CqvMatrix33 r = Invert3x3(CqvMatrix33::FromMatrix34(m));

@@ -2,8 +2,8 @@
 // column 3 the translation.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "foundation/CqvMatrix4.h"
+#include "foundation/geometry/CqvMatrix4.h"
 
 namespace {
 

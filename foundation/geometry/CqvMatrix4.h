@@ -1,7 +1,7 @@
 // 4x4 matrix of doubles, row by row.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvMatrix4 {
 public:

@@ -1,7 +1,7 @@
 // A plane given by its normal and signed distance.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvPlane3D {
 public:

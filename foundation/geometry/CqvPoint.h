@@ -1,7 +1,7 @@
 // Integer position in window or image pixel space.
 #pragma once
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // by a about the unit axis n.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <istream>
 #include <ostream>

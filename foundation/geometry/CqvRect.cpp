@@ -1,4 +1,4 @@
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 // belong to the rectangle.
 #pragma once
 
-#include "foundation/CqvPoint.h"
+#include "foundation/geometry/CqvPoint.h"
 #include "platform/gdi/pfRect.h"
 
 #include <cstdint>

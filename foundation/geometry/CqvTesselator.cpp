@@ -1,4 +1,4 @@
-#include "foundation/CqvTesselator.h"
+#include "foundation/geometry/CqvTesselator.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // receive the triangles through AddTriangle.
 #pragma once
 
-#include "foundation/CqvTesselatorVertex.h"
+#include "foundation/geometry/CqvTesselatorVertex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "foundation/CqvTesselator2.h"
+#include "foundation/geometry/CqvTesselator2.h"
 
 void CqvTesselator2::Clear() {
     CqvTesselator::Clear();

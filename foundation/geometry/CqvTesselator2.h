@@ -1,7 +1,7 @@
 // The tesselator that collects its triangles in a list.
 #pragma once
 
-#include "foundation/CqvTesselator.h"
+#include "foundation/geometry/CqvTesselator.h"
 
 #include <array>
 #include <cstddef>

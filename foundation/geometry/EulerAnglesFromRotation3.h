@@ -2,8 +2,8 @@
 // with a2 = 0 near gimbal lock.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/RotationParameters.h"
 
 inline CqvVect3<double> EulerAnglesFromRotation3(const CqvMatrix33& r) {
     CqvVect3<double> angles;

@@ -1,6 +1,6 @@
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <cmath>
 

@@ -8,8 +8,8 @@
 //   kind 3: Rz(a3) Rx(a1) Ry(a2)    kind 6: Rx(a1) Ry(a2) Rz(a3)
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvVect3.h"
 
 // Rx(a1) Ry(a2) Rz(a3), the matrix of kind 6.
 CqvMatrix33 RotationFromXYZAngles(const double* a1, const double* a2, const double* a3);

@@ -1,6 +1,6 @@
-#include "foundation/miniMEstimator.h"
+#include "foundation/mth/miniMEstimator.h"
 
-#include "foundation/mthLeastSquares.h"
+#include "foundation/mth/mthLeastSquares.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // residual into a weight.
 #pragma once
 
-#include "foundation/mthMini.h"
+#include "foundation/mth/mthMini.h"
 
 typedef double (*miniWeightFunction)(double x);
 

@@ -1,4 +1,4 @@
-#include "foundation/mthChangedLM.h"
+#include "foundation/mth/mthChangedLM.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "foundation/mthCrossProd.h"
+#include "foundation/mth/mthCrossProd.h"
 
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthReport.h"
 
 int mthCrossProdRef(mthVect u, mthVect v, mthVect* r) {
     // Every length is checked, so neither operand is read nor r written past its end.

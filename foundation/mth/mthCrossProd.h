@@ -1,8 +1,8 @@
 // Cross products of vectors and the cross-product matrix [v]x.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // u and v of one length d >= 2 and r of d(d-1)/2 elements: for 3-vectors r = u x v;
 // for 2-vectors the one component ux*vy - uy*vx; for longer vectors the components

@@ -1,6 +1,6 @@
-#include "foundation/mthLeastSquares.h"
+#include "foundation/mth/mthLeastSquares.h"
 
-#include "foundation/mthChangedLM.h"
+#include "foundation/mth/mthChangedLM.h"
 
 #include <cmath>
 #include <cminpack.h>

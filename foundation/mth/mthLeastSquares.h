@@ -7,7 +7,7 @@
 // Not for use from two threads at once.
 #pragma once
 
-#include "foundation/mthMini.h"
+#include "foundation/mth/mthMini.h"
 
 // m residuals, n <= m parameters; x: start in, solution out; w: m weights or null;
 // fvec: m weighted residuals at the solution, or null; covar: n x n row order or null;

@@ -1,6 +1,6 @@
-#include "foundation/mthMatMult.h"
+#include "foundation/mth/mthMatMult.h"
 
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthReport.h"
 
 #include <cblas.h>
 #include <cstring>

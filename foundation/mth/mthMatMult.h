@@ -2,8 +2,8 @@
 // transpose flag picks the BLAS transpose option, so nothing is reordered.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // C = A*B into C of logical shape nrows(A) x ncols(B); C is written in its own storage order.
 int mthMatMultRef(mthMat a, mthMat b, mthMat* c);

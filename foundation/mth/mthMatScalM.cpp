@@ -1,6 +1,6 @@
-#include "foundation/mthMatScalM.h"
+#include "foundation/mth/mthMatScalM.h"
 
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthReport.h"
 
 #include <cstdlib>
 #include <cstring>

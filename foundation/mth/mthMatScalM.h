@@ -1,7 +1,7 @@
 // Scaling of matrices, and the determinant and inverse through LAPACK's LU factorisation.
 #pragma once
 
-#include "foundation/mthMatrix.h"
+#include "foundation/mth/mthMatrix.h"
 
 // M = x*M in place; x exactly 0 writes exact zeros (also over infinities and NaNs).
 int mthMatScalMultRef(mthMat* m, double x);

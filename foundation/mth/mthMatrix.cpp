@@ -1,6 +1,6 @@
-#include "foundation/mthMatrix.h"
+#include "foundation/mth/mthMatrix.h"
 
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthReport.h"
 
 #include <cstdlib>
 #include <cstring>

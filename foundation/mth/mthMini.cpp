@@ -1,4 +1,4 @@
-#include "foundation/mthMini.h"
+#include "foundation/mth/mthMini.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "foundation/mthPolyRoots.h"
+#include "foundation/mth/mthPolyRoots.h"
 
 #include <cerrno>
 #include <cmath>

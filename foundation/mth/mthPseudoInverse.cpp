@@ -1,7 +1,7 @@
-#include "foundation/mthPseudoInverse.h"
+#include "foundation/mth/mthPseudoInverse.h"
 
-#include "foundation/mthReport.h"
-#include "foundation/mthSVD.h"
+#include "foundation/mth/mthReport.h"
+#include "foundation/mth/mthSVD.h"
 
 int mthPseudoInverse(mthMat a, mthMat* p, mthMat* u, mthMat* v, mthVect* s) {
     if (!p) {

@@ -1,8 +1,8 @@
 // Pseudo-inverse through the singular value decomposition.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // *P receives the new N x M pseudo-inverse of the M x N logical A, summed over the
 // singular values above S[0] times the double spacing at 1. U (M x K), V (N x K) and

@@ -1,6 +1,6 @@
-#include "foundation/mthSVD.h"
+#include "foundation/mth/mthSVD.h"
 
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthReport.h"
 
 #include <cstdlib>
 #include <cstring>

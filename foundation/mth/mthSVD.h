@@ -1,8 +1,8 @@
 // Singular value decomposition A = U diag(S) V^T through LAPACK's DGESVD.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 enum { MTH_SVD_NONE = 0, MTH_SVD_SINGULAR = 1, MTH_SVD_ALL = 2 };
 

@@ -1,8 +1,8 @@
-#include "foundation/mthSolve.h"
+#include "foundation/mth/mthSolve.h"
 
-#include "foundation/mthMatMult.h"
-#include "foundation/mthMatScalM.h"
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthMatMult.h"
+#include "foundation/mth/mthMatScalM.h"
+#include "foundation/mth/mthReport.h"
 
 #include <cblas.h>
 #include <climits>

@@ -2,8 +2,8 @@
 // with a unit norm on chosen components, and minimum-norm linear least squares.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // x (allocated by the caller, dim = ncols(A)) receives the unit vector minimising |A x|,
 // the eigenvector of A^T A (or of A itself when symmetric is set) of the eigenvalue of

@@ -1,6 +1,6 @@
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthVector.h"
 
-#include "foundation/mthReport.h"
+#include "foundation/mth/mthReport.h"
 
 #include <cblas.h>
 #include <cstdarg>

@@ -2,7 +2,7 @@
 // allocation, access, printing, dot product, norms, sums and scaling.
 #pragma once
 
-#include "foundation/mthMatrix.h"
+#include "foundation/mth/mthMatrix.h"
 
 #include <cstdio>
 

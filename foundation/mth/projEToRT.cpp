@@ -1,7 +1,7 @@
-#include "foundation/projEToRT.h"
+#include "foundation/mth/projEToRT.h"
 
-#include "foundation/mthReport.h"
-#include "foundation/mthSVD.h"
+#include "foundation/mth/mthReport.h"
+#include "foundation/mth/mthSVD.h"
 
 #include <cstdio>
 

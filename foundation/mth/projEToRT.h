@@ -2,8 +2,8 @@
 // direction of translation.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // E = U diag(S) V^T: t = third column of U (sign not fixed), R1 = U W V^T and
 // R2 = U W^T V^T, each made proper; the four poses (R1 or R2, +t or -t) are left to

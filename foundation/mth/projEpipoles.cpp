@@ -1,7 +1,7 @@
-#include "foundation/projEpipoles.h"
+#include "foundation/mth/projEpipoles.h"
 
-#include "foundation/mthSVD.h"
-#include "foundation/projFund.h"
+#include "foundation/mth/mthSVD.h"
+#include "foundation/mth/projFund.h"
 
 int projEpipoles(mthMat f, mthVect* e, mthVect* e2) {
     double fv[9];

@@ -1,8 +1,8 @@
 // The epipoles of a fundamental matrix: F e = 0 and e2^T F = 0.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // Unit epipoles from the singular value decomposition of F, each into a new vector
 // when its pointer is given. Answers 0, or -1 when F is not 3x3 or the

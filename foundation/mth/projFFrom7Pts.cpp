@@ -1,7 +1,7 @@
-#include "foundation/projFFrom7Pts.h"
+#include "foundation/mth/projFFrom7Pts.h"
 
-#include "foundation/mthSVD.h"
-#include "foundation/projFund.h"
+#include "foundation/mth/mthSVD.h"
+#include "foundation/mth/projFund.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // of solutions, the members with zero determinant.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // Exactly seven correspondences; new unit-norm solutions into a new array as
 // EstimateFundamentalMatrix gives them. Answers 0 to 3 (0 also when memory runs out).

@@ -1,12 +1,12 @@
-#include "foundation/projFMinDists.h"
+#include "foundation/mth/projFMinDists.h"
 
-#include "foundation/miniMEstimator.h"
-#include "foundation/mthLeastSquares.h"
-#include "foundation/projEpipoles.h"
-#include "foundation/projFUsingSVD.h"
-#include "foundation/projFund.h"
-#include "foundation/projReconsIter.h"
-#include "foundation/projTrans.h"
+#include "foundation/mth/miniMEstimator.h"
+#include "foundation/mth/mthLeastSquares.h"
+#include "foundation/mth/projEpipoles.h"
+#include "foundation/mth/projFUsingSVD.h"
+#include "foundation/mth/projFund.h"
+#include "foundation/mth/projReconsIter.h"
+#include "foundation/mth/projTrans.h"
 
 #include <cmath>
 #include <cstdio>

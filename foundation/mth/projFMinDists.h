@@ -13,8 +13,8 @@
 // F(r1, c1).
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 enum {
     FUND_CRITERION_SYMMETRIC = 1,    // symmetric epipolar distances

@@ -1,8 +1,8 @@
-#include "foundation/projFUsingSVD.h"
+#include "foundation/mth/projFUsingSVD.h"
 
-#include "foundation/mthSVD.h"
-#include "foundation/mthSolve.h"
-#include "foundation/projFund.h"
+#include "foundation/mth/mthSVD.h"
+#include "foundation/mth/mthSolve.h"
+#include "foundation/mth/projFund.h"
 
 #include <cstdio>
 

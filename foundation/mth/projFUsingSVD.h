@@ -1,8 +1,8 @@
 // Linear estimate of the fundamental matrix from all correspondences, made rank 2.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // The unit null vector of the (optionally row-weighted) n x 9 design matrix as F,
 // then its smallest singular value set to 0. verbose prints the condition measure

@@ -1,9 +1,9 @@
-#include "foundation/projFund.h"
+#include "foundation/mth/projFund.h"
 
-#include "foundation/mthReport.h"
-#include "foundation/mthSVD.h"
-#include "foundation/projFFrom7Pts.h"
-#include "foundation/projFUsingSVD.h"
+#include "foundation/mth/mthReport.h"
+#include "foundation/mth/mthSVD.h"
+#include "foundation/mth/projFFrom7Pts.h"
+#include "foundation/mth/projFUsingSVD.h"
 
 #include <cmath>
 #include <cstdlib>

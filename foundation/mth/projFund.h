@@ -5,8 +5,8 @@
 // f is F in row order.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // Number of solutions 0 to 3 written as new unit-norm records into a new array
 // (*solutions; the caller frees each record with mthMatFree and the array with

@@ -1,6 +1,6 @@
-#include "foundation/projReconsIter.h"
+#include "foundation/mth/projReconsIter.h"
 
-#include "foundation/mthSVD.h"
+#include "foundation/mth/mthSVD.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Iterative linear triangulation of one correspondence from two cameras.
 #pragma once
 
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 // X (4-vector, allocated when it has no values) minimises the algebraic error of the
 // four projection equations, each divided by the depth of the previous estimate, for

@@ -1,9 +1,9 @@
-#include "foundation/projTrans.h"
+#include "foundation/mth/projTrans.h"
 
-#include "foundation/mthMatScalM.h"
-#include "foundation/mthReport.h"
-#include "foundation/mthVector.h"
-#include "foundation/projEpipoles.h"
+#include "foundation/mth/mthMatScalM.h"
+#include "foundation/mth/mthReport.h"
+#include "foundation/mth/mthVector.h"
+#include "foundation/mth/projEpipoles.h"
 
 #include <cmath>
 #include <cstdio>

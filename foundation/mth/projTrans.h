@@ -3,7 +3,7 @@
 // Projection matrices are 3x4, P = [A | a].
 #pragma once
 
-#include "foundation/mthMatrix.h"
+#include "foundation/mth/mthMatrix.h"
 
 // F = [e2]x A2 A1^-1 with e2 = a2 - A2 A1^-1 a1 into the caller's 3x3 F. Answers 0,
 // or -1 when the shapes are wrong or A1 is singular (F is then untouched).

@@ -1,4 +1,4 @@
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // and filled from a catalogue file so that the interface can be translated.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

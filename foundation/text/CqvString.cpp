@@ -1,4 +1,4 @@
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <algorithm>
 #include <cstdarg>

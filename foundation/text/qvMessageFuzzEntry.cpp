@@ -1,7 +1,7 @@
-#include "foundation/qvMessageFuzzEntry.h"
+#include "foundation/text/qvMessageFuzzEntry.h"
 
 #include "platform/files/pfFuzzScratch.h"
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <cstdio>
 #include <cstdlib>

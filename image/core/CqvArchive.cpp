@@ -1,4 +1,4 @@
-#include "image/CqvArchive.h"
+#include "image/core/CqvArchive.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "image/CqvFile.h"
+#include "image/core/CqvFile.h"
 
 class CqvArchiveException : public std::runtime_error {
 public:

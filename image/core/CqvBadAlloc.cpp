@@ -1,4 +1,4 @@
-#include "image/CqvBadAlloc.h"
+#include "image/core/CqvBadAlloc.h"
 
 const char* CqvBadAlloc::what() const noexcept {
     return "bad allocation";

@@ -1,4 +1,4 @@
-#include "image/CqvCacheManager.h"
+#include "image/core/CqvCacheManager.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <list>
 #include <map>
 
-#include "image/CqvCachedObject.h"
+#include "image/core/CqvCachedObject.h"
 
 class CqvCacheManager {
 public:

@@ -1,3 +1,3 @@
-#include "image/CqvCachedObject.h"
+#include "image/core/CqvCachedObject.h"
 
 CqvCachedObject::~CqvCachedObject() = default;

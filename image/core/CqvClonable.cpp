@@ -1,3 +1,3 @@
-#include "image/CqvClonable.h"
+#include "image/core/CqvClonable.h"
 
 CqvClonable::~CqvClonable() = default;

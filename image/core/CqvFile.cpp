@@ -1,4 +1,4 @@
-#include "image/CqvFile.h"
+#include "image/core/CqvFile.h"
 
 std::size_t CqvFile::Read(void* buffer, std::size_t count) {
     if (!m_stream)

@@ -1,8 +1,8 @@
-#include "image/CqvMemPool.h"
+#include "image/core/CqvMemPool.h"
 
 #include <cstdint>
 
-#include "image/CqvBadAlloc.h"
+#include "image/core/CqvBadAlloc.h"
 
 CqvMemPool::CqvMemPool(void* start, unsigned limit)
     : m_start(static_cast<char*>(start)), m_break(static_cast<char*>(start)), m_limit(limit) {}

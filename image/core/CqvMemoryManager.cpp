@@ -1,11 +1,11 @@
-#include "image/CqvMemoryManager.h"
+#include "image/core/CqvMemoryManager.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "image/CqvMemPool.h"
+#include "image/core/CqvMemPool.h"
 
 // A chunk: the size word of the previous chunk (valid only while that one is
 // free), its own size word with the in-use bit of the previous chunk, and,

@@ -1,4 +1,4 @@
-#include "image/BMPLoader.h"
+#include "image/files/BMPLoader.h"
 
 #include <climits>
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

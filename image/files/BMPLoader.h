@@ -1,7 +1,7 @@
 // Reads uncompressed Windows bitmaps of 1, 4, 8, 24 and 32 bits per pixel.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class BMPLoader : public CpqvLoader {
 public:

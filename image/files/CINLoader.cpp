@@ -1,12 +1,12 @@
-#include "image/CINLoader.h"
+#include "image/files/CINLoader.h"
 
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor16.h"
-#include "image/qvByteOrder.h"
-#include "image/qvCineonCurves.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvCineonCurves.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

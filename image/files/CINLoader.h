@@ -2,7 +2,7 @@
 // 32-bit words, as 16-bit linear colour images.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class CINLoader : public CpqvLoader {
 public:

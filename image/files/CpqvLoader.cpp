@@ -1,9 +1,9 @@
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 #include <memory>
 
-#include "image/CqvImage.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvImage.h"
+#include "image/files/qvImageFile.h"
 
 CpqvLoader::~CpqvLoader() = default;
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvImage;
 

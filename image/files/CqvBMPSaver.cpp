@@ -1,10 +1,10 @@
-#include "image/CqvBMPSaver.h"
+#include "image/files/CqvBMPSaver.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "image/qvImageFile.h"
-#include "image/qvSaverFile.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvSaverFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Writes uncompressed Windows bitmaps of 8, 24 and 32 bits a pixel.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvBMPSaver : public CqvImageSaver {
 public:

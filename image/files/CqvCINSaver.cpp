@@ -1,4 +1,4 @@
-#include "image/CqvCINSaver.h"
+#include "image/files/CqvCINSaver.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor16.h"
-#include "image/qvByteOrder.h"
-#include "image/qvCineonCurves.h"
-#include "image/qvImageFile.h"
-#include "image/qvSaverImage.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvCineonCurves.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvSaverImage.h"
 
 namespace {
 

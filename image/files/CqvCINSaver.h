@@ -2,7 +2,7 @@
 // through the inverse of the loader's film-response curve.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvCINSaver : public CqvImageSaver {
 public:

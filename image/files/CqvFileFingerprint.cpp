@@ -1,4 +1,4 @@
-#include "image/CqvFileFingerprint.h"
+#include "image/files/CqvFileFingerprint.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "image/qvImageFile.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

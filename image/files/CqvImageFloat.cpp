@@ -1,4 +1,4 @@
-#include "image/CqvImageFloat.h"
+#include "image/files/CqvImageFloat.h"
 
 #include <zlib.h>
 
@@ -10,8 +10,8 @@
 #include <new>
 #include <vector>
 
-#include "image/CqvPNMSaver.h"
-#include "image/qvChannel.h"
+#include "image/files/CqvPNMSaver.h"
+#include "image/model/qvChannel.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "image/CqvArchive.h"
-#include "image/CqvFile.h"
-#include "image/CqvImageT.h"
+#include "image/core/CqvArchive.h"
+#include "image/core/CqvFile.h"
+#include "image/model/CqvImageT.h"
 
 class CqvImageFloat : public CqvImageT<CqvGrayT<float>> {
 public:

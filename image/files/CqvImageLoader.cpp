@@ -1,20 +1,20 @@
-#include "image/CqvImageLoader.h"
+#include "image/files/CqvImageLoader.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "image/BMPLoader.h"
-#include "image/CINLoader.h"
-#include "image/JPGLoader.h"
-#include "image/PICTLoader.h"
-#include "image/PNGLoader.h"
-#include "image/PNMLoader.h"
-#include "image/QTLoader.h"
-#include "image/SGILoader.h"
-#include "image/TDILoader.h"
-#include "image/TGALoader.h"
-#include "image/TIFFLoader.h"
+#include "image/files/BMPLoader.h"
+#include "image/files/CINLoader.h"
+#include "image/files/JPGLoader.h"
+#include "image/files/PICTLoader.h"
+#include "image/files/PNGLoader.h"
+#include "image/files/PNMLoader.h"
+#include "image/files/QTLoader.h"
+#include "image/files/SGILoader.h"
+#include "image/files/TDILoader.h"
+#include "image/files/TGALoader.h"
+#include "image/files/TIFFLoader.h"
 #include "platform/files/pfRegularFile.h"
 
 namespace {

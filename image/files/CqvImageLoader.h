@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "foundation/CqvString.h"
-#include "image/CpqvLoader.h"
+#include "foundation/text/CqvString.h"
+#include "image/files/CpqvLoader.h"
 
 class CqvImage;
 

@@ -1,3 +1,3 @@
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 CqvImageSaver::~CqvImageSaver() = default;

@@ -2,8 +2,8 @@
 // saver, set by the caller before Save; Clone copies them.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvClonable.h"
+#include "foundation/text/CqvString.h"
+#include "image/core/CqvClonable.h"
 
 class CqvImage;
 

@@ -1,11 +1,11 @@
-#include "image/CqvJPGSaver.h"
+#include "image/files/CqvJPGSaver.h"
 
 #include <csetjmp>
 #include <cstring>
 
-#include "image/qvImageFile.h"
-#include "image/qvJpegError.h"
-#include "image/qvSaverFile.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvJpegError.h"
+#include "image/files/qvSaverFile.h"
 
 namespace {
 

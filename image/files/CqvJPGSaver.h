@@ -1,7 +1,7 @@
 // Writes JPEG (JFIF) files of grey or colour images.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvJPGSaver : public CqvImageSaver {
 public:

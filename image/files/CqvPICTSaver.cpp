@@ -1,15 +1,15 @@
-#include "image/CqvPICTSaver.h"
+#include "image/files/CqvPICTSaver.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvRGBA.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
-#include "image/qvSaverImage.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvSaverImage.h"
 
 CqvClonable* CqvPICTSaver::Clone() const {
     return new CqvPICTSaver(*this);

@@ -2,7 +2,7 @@
 // alpha packet for images with alpha.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvPICTSaver : public CqvImageSaver {
 public:

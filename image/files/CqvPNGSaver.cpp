@@ -1,4 +1,4 @@
-#include "image/CqvPNGSaver.h"
+#include "image/files/CqvPNGSaver.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "image/CqvImage.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvImage.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Writes the six 8-bit and 16-bit pixel types to PNG files as they stand.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvPNGSaver : public CqvImageSaver {
 public:

@@ -1,10 +1,10 @@
-#include "image/CqvPNMSaver.h"
+#include "image/files/CqvPNMSaver.h"
 
 #include <string>
 #include <vector>
 
-#include "image/qvImageFile.h"
-#include "image/qvSaverFile.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvSaverFile.h"
 
 namespace {
 

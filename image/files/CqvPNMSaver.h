@@ -1,7 +1,7 @@
 // Writes binary grey ("P5") and colour ("P6") portable anymaps of 8-bit samples.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvPNMSaver : public CqvImageSaver {
 public:

@@ -1,11 +1,11 @@
-#include "image/CqvSGISaver.h"
+#include "image/files/CqvSGISaver.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "image/CqvImage.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvImage.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
 
 CqvClonable* CqvSGISaver::Clone() const {
     return new CqvSGISaver(*this);

@@ -1,7 +1,7 @@
 // Writes the six 8- and 16-bit pixel types as verbatim SGI image files.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvSGISaver : public CqvImageSaver {
 public:

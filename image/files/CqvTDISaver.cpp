@@ -1,12 +1,12 @@
-#include "image/CqvTDISaver.h"
+#include "image/files/CqvTDISaver.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "image/CqvImage.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvImage.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // tile that covers the whole image.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvTDISaver : public CqvImageSaver {
 public:

@@ -1,4 +1,4 @@
-#include "image/CqvTGASaver.h"
+#include "image/files/CqvTGASaver.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
-#include "image/qvSaverImage.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvSaverImage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // encoded, with a TGA 2.0 extension area and footer.
 #pragma once
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvTGASaver : public CqvImageSaver {
 public:

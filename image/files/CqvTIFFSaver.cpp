@@ -1,12 +1,12 @@
-#include "image/CqvTIFFSaver.h"
+#include "image/files/CqvTIFFSaver.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "image/CqvImage.h"
-#include "image/qvImageFile.h"
-#include "image/qvTiffOpen.h"
+#include "image/model/CqvImage.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvTiffOpen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <tiffio.h>
 
-#include "image/CqvImageSaver.h"
+#include "image/files/CqvImageSaver.h"
 
 class CqvTIFFSaver : public CqvImageSaver {
 public:

@@ -1,13 +1,13 @@
-#include "image/JPGLoader.h"
+#include "image/files/JPGLoader.h"
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/qvImageFile.h"
-#include "image/qvJpegError.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvJpegError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reads JPEG (JFIF) files as grey or colour images, whole or a rectangle.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class JPGLoader : public CpqvLoader {
 public:

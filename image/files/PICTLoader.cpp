@@ -1,13 +1,13 @@
-#include "image/PICTLoader.h"
+#include "image/files/PICTLoader.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvRGBA.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

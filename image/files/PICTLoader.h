@@ -3,7 +3,7 @@
 // encoded.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class PICTLoader : public CpqvLoader {
 public:

@@ -1,4 +1,4 @@
-#include "image/PNGLoader.h"
+#include "image/files/PNGLoader.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,12 +8,12 @@
 
 #include <png.h>
 
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

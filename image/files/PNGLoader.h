@@ -1,7 +1,7 @@
 // Reads PNG files of every colour type into the image type that holds them.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class PNGLoader : public CpqvLoader {
 public:

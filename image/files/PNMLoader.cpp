@@ -1,14 +1,14 @@
-#include "image/PNMLoader.h"
+#include "image/files/PNMLoader.h"
 
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // bytes a sample, whole or a rectangle at a time.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class PNMLoader : public CpqvLoader {
 public:

@@ -1,10 +1,10 @@
-#include "image/QTLoader.h"
+#include "image/files/QTLoader.h"
 
 #include <climits>
 #include <memory>
 
-#include "image/CqvRGBA.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvRGBA.h"
+#include "image/files/qvImageFile.h"
 
 // The importers of the formats that no other loader reads; kept private to
 // this file, read through the caller's stream.

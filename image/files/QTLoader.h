@@ -3,7 +3,7 @@
 // alpha; files without alpha get an opaque alpha channel.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class QTLoader : public CpqvLoader {
 public:

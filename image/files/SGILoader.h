@@ -2,7 +2,7 @@
 // verbatim or (8-bit) run-length encoded.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class SGILoader : public CpqvLoader {
 public:

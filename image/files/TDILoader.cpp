@@ -1,16 +1,16 @@
-#include "image/TDILoader.h"
+#include "image/files/TDILoader.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

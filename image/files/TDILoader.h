@@ -3,7 +3,7 @@
 // run-length encoded tiles.
 #pragma once
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class TDILoader : public CpqvLoader {
 public:

@@ -1,15 +1,15 @@
-#include "image/TGALoader.h"
+#include "image/files/TGALoader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/qvByteOrder.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

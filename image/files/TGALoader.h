@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class TGALoader : public CpqvLoader {
 public:

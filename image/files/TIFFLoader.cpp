@@ -1,4 +1,4 @@
-#include "image/TIFFLoader.h"
+#include "image/files/TIFFLoader.h"
 
 #include <bit>
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageFloat.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
-#include "image/qvImageFile.h"
-#include "image/qvTiffOpen.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/files/CqvImageFloat.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
+#include "image/files/qvImageFile.h"
+#include "image/files/qvTiffOpen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "image/CpqvLoader.h"
+#include "image/files/CpqvLoader.h"
 
 class TIFFLoader : public CpqvLoader {
 public:

@@ -1,4 +1,4 @@
-#include "image/qvCineonCurves.h"
+#include "image/files/qvCineonCurves.h"
 
 #include <array>
 #include <cmath>

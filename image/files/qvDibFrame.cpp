@@ -1,9 +1,9 @@
-#include "image/qvDibFrame.h"
+#include "image/files/qvDibFrame.h"
 
 #include <cstring>
 #include <vector>
 
-#include "image/qvImageFile.h"
+#include "image/files/qvImageFile.h"
 
 CqvImage* qvImageFromPackedDib(const unsigned char* dib, std::size_t size, int width, int height) {
     BITMAPINFOHEADER header;

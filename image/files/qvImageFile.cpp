@@ -1,13 +1,13 @@
-#include "image/qvImageFile.h"
+#include "image/files/qvImageFile.h"
 
 #include <sys/types.h>
 
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageFloat.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/files/CqvImageFloat.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
 
 bool qvImageSizeAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kqvMaxImagePixels && height <= kqvMaxImagePixels &&

@@ -7,7 +7,7 @@
 #include <new>
 #include <type_traits>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 // The largest image a loader builds: 2^28 pixels (2 GiB at 8 bytes a pixel),
 // so a file cannot ask for more memory than a 24 GiB machine holds.

@@ -1,4 +1,4 @@
-#include "image/qvJpegError.h"
+#include "image/files/qvJpegError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "image/qvSaverFile.h"
+#include "image/files/qvSaverFile.h"
 
-#include "image/qvImageFile.h"
+#include "image/files/qvImageFile.h"
 
 bool qvPrepareSave(const CqvImage& image, const int (*table)[2], int rows, qvSaveSource& out) {
     if (image.GetWidth() <= 0 || image.GetHeight() <= 0)

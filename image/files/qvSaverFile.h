@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 
 // The image itself when its type is one of those the format holds, else a
 // converted copy by the table (from type, to type); null for other types.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "image/CqvImageT.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/qvImageFile.h"
 
 // A copy of image converted to pixel type P, or null when it cannot be made.
 template <class P> std::unique_ptr<CqvImage> qvConvertedCopy(const CqvImage& image) {

@@ -1,4 +1,4 @@
-#include "image/qvTiffOpen.h"
+#include "image/files/qvTiffOpen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 CqvColor::CqvColor(unsigned char r, unsigned char g, unsigned char b) : blue(b), green(g), red(r) {}
 

@@ -2,11 +2,11 @@
 // order of a device-independent bitmap, so rows go to bitmap code unchanged.
 #pragma once
 
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
-#include "image/qvChannel.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
+#include "image/model/qvChannel.h"
 
 class CqvColor {
 public:

@@ -4,7 +4,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "image/qvChannel.h"
+#include "image/model/qvChannel.h"
 
 template <class T> class CqvGrayT {
 public:

@@ -1,11 +1,11 @@
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/CqvCachedObject.h"
-#include "image/CqvClonable.h"
+#include "image/core/CqvCachedObject.h"
+#include "image/core/CqvClonable.h"
 #include "platform/dib/CpfDibSection.h"
 
 class CqvMemoryManager;

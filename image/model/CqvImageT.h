@@ -11,14 +11,14 @@
 #include <memory>
 #include <new>
 
-#include "image/CGrafPort.h"
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImage.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
-#include "image/qvAllocate.h"
+#include "image/model/CGrafPort.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImage.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
+#include "image/model/qvAllocate.h"
 
 // Marks the construction of an image whose pixels start uncleared.
 struct qvUnclearedPixels {};

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "image/CqvImageT.h"
-#include "image/qvChannel.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvChannel.h"
 
 namespace qv::detail {
 

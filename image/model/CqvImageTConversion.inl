@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
-#include "image/CqvImageT.h"
-#include "image/qvConvert.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvConvert.h"
 
 template <class P>
 CqvImageT<P>::CqvImageT(const CqvImage& source, CqvMemoryManager* manager)

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 template <class P> CqvImage* CqvImageT<P>::Crop(int x, int y, int w, int h, CqvMemoryManager* manager) const {
     return new (std::nothrow) CqvImageT(*this, x, y, w, h, manager);

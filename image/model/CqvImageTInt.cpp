@@ -1,10 +1,10 @@
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
-#include "image/CqvImageTArithmetic.inl"
-#include "image/CqvImageTConversion.inl"
-#include "image/CqvImageTGeometry.inl"
-#include "image/CqvImageTSampling.inl"
-#include "image/CqvImageTScaling.inl"
+#include "image/model/CqvImageTArithmetic.inl"
+#include "image/model/CqvImageTConversion.inl"
+#include "image/model/CqvImageTGeometry.inl"
+#include "image/model/CqvImageTSampling.inl"
+#include "image/model/CqvImageTScaling.inl"
 
 // The wide integer grey images (see CqvImageT.cpp).
 template class CqvImageT<CqvGrayT<unsigned int>>;

@@ -4,9 +4,9 @@
 
 #include <type_traits>
 
-#include "image/CqvImageT.h"
-#include "image/qvKernels.h"
-#include "image/qvSampling.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvKernels.h"
+#include "image/model/qvSampling.h"
 
 namespace qv::detail {
 

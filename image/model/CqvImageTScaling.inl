@@ -13,9 +13,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "image/CqvImageT.h"
-#include "image/qvKernels.h"
-#include "image/qvSampling.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvKernels.h"
+#include "image/model/qvSampling.h"
 
 template <class P> CqvImage* CqvImageT<P>::Scale(int w, int h, CqvMemoryManager* manager) const {
     return BilinearScaleTo(w, h, manager);

@@ -10,8 +10,8 @@
 // A face that cannot be made comes back null and the answer is false.
 #pragma once
 
-#include "image/CqvColor.h"
-#include "image/CqvImage.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImage.h"
 
 template <class P> class CqvImageT;
 

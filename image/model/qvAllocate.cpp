@@ -1,9 +1,9 @@
-#include "image/qvAllocate.h"
+#include "image/model/qvAllocate.h"
 
 #include <climits>
 #include <cstdlib>
 
-#include "image/CqvMemoryManager.h"
+#include "image/core/CqvMemoryManager.h"
 
 void* AllocateFrom(std::size_t size, CqvMemoryManager* manager) {
     if (!manager)

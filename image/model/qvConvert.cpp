@@ -1,9 +1,9 @@
-#include "image/qvConvert.h"
+#include "image/model/qvConvert.h"
 
 #include <memory>
 #include <new>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "image/qvChannel.h"
+#include "image/model/qvChannel.h"
 
 namespace qv {
 

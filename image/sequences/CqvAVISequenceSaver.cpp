@@ -1,6 +1,6 @@
-#include "image/CqvAVISequenceSaver.h"
+#include "image/sequences/CqvAVISequenceSaver.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "platform/video/CpfAviWriter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "image/CqvSequenceSaver.h"
+#include "image/sequences/CqvSequenceSaver.h"
 #include "platform/video/CpfAviCompressors.h"
 
 class CpfAviWriter;

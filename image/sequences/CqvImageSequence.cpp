@@ -1,15 +1,15 @@
-#include "image/CqvImageSequence.h"
+#include "image/sequences/CqvImageSequence.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "image/CqvCacheManager.h"
-#include "image/CqvImage.h"
-#include "image/CqvImageLoader.h"
-#include "image/qvConvert.h"
-#include "image/qvDibFrame.h"
-#include "image/qvSequencePattern.h"
+#include "image/core/CqvCacheManager.h"
+#include "image/model/CqvImage.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/model/qvConvert.h"
+#include "image/files/qvDibFrame.h"
+#include "image/sequences/qvSequencePattern.h"
 #include "platform/files/pfRegularFile.h"
 #include "platform/video/CpfAviReader.h"
 

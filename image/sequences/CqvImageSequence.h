@@ -16,7 +16,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvCacheManager;
 class CqvImage;

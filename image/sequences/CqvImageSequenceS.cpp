@@ -1,4 +1,4 @@
-#include "image/CqvImageSequenceS.h"
+#include "image/sequences/CqvImageSequenceS.h"
 
 CqvImageSequenceS::CqvImageSequenceS() = default;
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "image/CqvFileFingerprint.h"
-#include "image/CqvImageSequence.h"
+#include "image/files/CqvFileFingerprint.h"
+#include "image/sequences/CqvImageSequence.h"
 
 class CqvImageSequenceS : public CqvImageSequence {
 public:

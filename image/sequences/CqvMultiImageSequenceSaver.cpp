@@ -1,6 +1,6 @@
-#include "image/CqvMultiImageSequenceSaver.h"
+#include "image/sequences/CqvMultiImageSequenceSaver.h"
 
-#include "image/qvSequencePattern.h"
+#include "image/sequences/qvSequencePattern.h"
 
 CqvMultiImageSequenceSaver::CqvMultiImageSequenceSaver() = default;
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "image/CqvImageSaver.h"
-#include "image/CqvSequenceSaver.h"
+#include "image/files/CqvImageSaver.h"
+#include "image/sequences/CqvSequenceSaver.h"
 
 class CqvMultiImageSequenceSaver : public CqvSequenceSaver {
 public:

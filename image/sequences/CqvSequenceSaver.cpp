@@ -1,3 +1,3 @@
-#include "image/CqvSequenceSaver.h"
+#include "image/sequences/CqvSequenceSaver.h"
 
 CqvSequenceSaver::~CqvSequenceSaver() = default;

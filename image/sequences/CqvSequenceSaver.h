@@ -2,8 +2,8 @@
 // movie. Images are passed read only and stay the caller's.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvClonable.h"
+#include "foundation/text/CqvString.h"
+#include "image/core/CqvClonable.h"
 
 class CqvImage;
 

@@ -1,4 +1,4 @@
-#include "image/qvSequencePattern.h"
+#include "image/sequences/qvSequencePattern.h"
 
 #include "platform/files/pfRegularFile.h"
 

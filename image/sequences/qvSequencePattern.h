@@ -6,7 +6,7 @@
 // every other '%' is a plain character of the name.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 // The file of frame n, or "" when n is outside first..last, off the step, or
 // the pattern is empty. The number field is as for FillNumberField; a bracket

@@ -1,7 +1,7 @@
-#include "scene/CsgBevelAction.h"
+#include "scene/actions/CsgBevelAction.h"
 
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
 
 CqvString CsgBevelAction::Label() const {
     return "Bevel edges";

@@ -2,7 +2,7 @@
 // the snapshot.
 #pragma once
 
-#include "scene/CsgMeshEditionAction.h"
+#include "scene/actions/CsgMeshEditionAction.h"
 
 class CsgBevelAction : public CsgMeshEditionAction {
 public:

@@ -1,12 +1,12 @@
-#include "scene/CsgCalibrateAction.h"
+#include "scene/actions/CsgCalibrateAction.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
 #include "database/CqvShot.h"
-#include "scene/CsgCalibrationNotifier.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgShotCamEditor.h"
+#include "scene/graph/CsgCalibrationNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgShotCamEditor.h"
 
 namespace {
 

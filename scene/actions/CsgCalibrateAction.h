@@ -5,10 +5,10 @@
 // skipped.
 #pragma once
 
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgCalibrator.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/kernel/CsgCalibrator.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 #include <map>

@@ -1,14 +1,14 @@
-#include "scene/CsgCreateFaceAction.h"
+#include "scene/actions/CsgCreateFaceAction.h"
 
 #include "database/CqvDatabase.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
-#include "scene/CsgRemoveEntityNotifier.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgUpdatePropertyNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgUpdatePropertyNotifier.h"
 
 CsgCreateFaceAction::CsgCreateFaceAction(CsgMesh* mesh, const CqvCollection<CqvVertex*>& vertices)
     : m_mesh(mesh), m_meshGiven(mesh != nullptr), m_vertices(vertices) {

@@ -4,9 +4,9 @@
 // Without a face it discards itself.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 

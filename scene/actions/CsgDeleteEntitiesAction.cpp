@@ -1,13 +1,13 @@
-#include "scene/CsgDeleteEntitiesAction.h"
+#include "scene/actions/CsgDeleteEntitiesAction.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvEntity.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgRemoveEntityNotifier.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // they are out the action owns them, and deleting the action deletes them.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 #include <vector>

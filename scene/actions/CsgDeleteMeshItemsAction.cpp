@@ -1,14 +1,14 @@
-#include "scene/CsgDeleteMeshItemsAction.h"
+#include "scene/actions/CsgDeleteMeshItemsAction.h"
 
 #include "database/CqvDatabase.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
-#include "scene/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
 
 #include <set>
 

@@ -3,9 +3,9 @@
 // faces leaves the document; while it is out, the action owns it.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshEditRecord.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/actions/CsgMeshEditRecord.h"
 
 #include <cstdint>
 #include <memory>

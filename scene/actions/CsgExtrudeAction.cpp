@@ -1,7 +1,7 @@
-#include "scene/CsgExtrudeAction.h"
+#include "scene/actions/CsgExtrudeAction.h"
 
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
 
 CqvString CsgExtrudeAction::Label() const {
     return "Extrude faces";

@@ -2,7 +2,7 @@
 // as one undoable step undone from the snapshot.
 #pragma once
 
-#include "scene/CsgMeshEditionAction.h"
+#include "scene/actions/CsgMeshEditionAction.h"
 
 class CsgExtrudeAction : public CsgMeshEditionAction {
 public:

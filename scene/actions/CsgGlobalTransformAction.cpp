@@ -1,7 +1,7 @@
-#include "scene/CsgGlobalTransformAction.h"
+#include "scene/actions/CsgGlobalTransformAction.h"
 
-#include "scene/CsgTransformed.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/graph/CsgTransformed.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 CsgGlobalTransformAction::CsgGlobalTransformAction(CsgTransformed* object,
                                                    const CsgTransformParams& newTransform)

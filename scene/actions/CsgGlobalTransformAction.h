@@ -3,8 +3,8 @@
 // data-changed notice goes out, only an update naming no entity.
 #pragma once
 
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/graph/CsgTransformParams.h"
 
 class CsgTransformed;
 

@@ -1,13 +1,13 @@
 // Copies and mirror images of meshes, each a named group of undoable adds.
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvEntity.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <map>
 #include <set>

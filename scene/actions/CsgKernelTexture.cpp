@@ -1,7 +1,7 @@
 // The scene kernel's texture and material commands, forwarded to the
 // implementation the document installs.
-#include "scene/CsgKernel.h"
-#include "scene/CtxExtractTextureData.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/kernel/CtxExtractTextureData.h"
 
 #include <utility>
 

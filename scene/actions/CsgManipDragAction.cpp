@@ -1,11 +1,11 @@
-#include "scene/CsgManipDragAction.h"
+#include "scene/actions/CsgManipDragAction.h"
 
 #include "mesh/CqvVertex.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgUpdateEntityNotifier.h"
-#include "scene/CsgUpdatePropertyNotifier.h"
-#include "scene/CsgVerticesChangedNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
+#include "scene/graph/CsgUpdatePropertyNotifier.h"
+#include "scene/graph/CsgVerticesChangedNotifier.h"
 
 namespace {
 

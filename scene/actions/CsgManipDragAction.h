@@ -5,11 +5,11 @@
 // history; the manipulator's transform is written only while it lives.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgManipTransformLink.h"
-#include "scene/CsgTransformParams.h"
-#include "scene/CsgTransformTarget.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/objects/CsgManipTransformLink.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "scene/graph/CsgTransformTarget.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,12 +1,12 @@
-#include "scene/CsgMergeMeshAction.h"
+#include "scene/actions/CsgMergeMeshAction.h"
 
 #include "database/CqvDatabase.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
-#include "scene/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
 
 CsgMergeMeshAction::~CsgMergeMeshAction() {
     if (m_sourcesOut) {

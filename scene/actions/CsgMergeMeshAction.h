@@ -3,8 +3,8 @@
 // the merged mesh after Undo) belong to the action.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 #include <set>

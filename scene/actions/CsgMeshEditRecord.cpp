@@ -1,4 +1,4 @@
-#include "scene/CsgMeshEditRecord.h"
+#include "scene/actions/CsgMeshEditRecord.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
@@ -6,7 +6,7 @@
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <algorithm>
 #include <new>

@@ -11,13 +11,13 @@
 // rebuilt the mesh as an equal copy still restores this one.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvString.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/text/CqvString.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvEntityJournal.h"
 #include "mesh/CqvHalfEdgeList.h"
 #include "mesh/CqvUVSlots.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/graph/CsgTransformParams.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "scene/CsgMeshEditionAction.h"
+#include "scene/actions/CsgMeshEditionAction.h"
 
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 CsgMeshEditionAction::CsgMeshEditionAction(CsgMesh* mesh)
     : m_mesh(mesh), m_snapshot(mesh != nullptr ? std::make_unique<CsgMeshSnapshot>(*mesh) : nullptr) {}

@@ -6,9 +6,9 @@
 // their inputs, Do and notices.
 #pragma once
 
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshEditRecord.h"
-#include "scene/CsgMeshSnapshot.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/actions/CsgMeshEditRecord.h"
+#include "scene/kernel/CsgMeshSnapshot.h"
 
 #include <memory>
 

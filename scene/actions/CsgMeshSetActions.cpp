@@ -1,12 +1,12 @@
-#include "scene/CsgMeshSetActions.h"
+#include "scene/actions/CsgMeshSetActions.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
 
 #include <utility>
 #include <vector>

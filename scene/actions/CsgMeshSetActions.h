@@ -4,10 +4,10 @@
 // and the sharp flags of the selected edges, undone from the flags they had.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshEditRecord.h"
-#include "scene/CsgMeshSnapshot.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/actions/CsgMeshEditRecord.h"
+#include "scene/kernel/CsgMeshSnapshot.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "scene/CsgPivotActions.h"
+#include "scene/actions/CsgPivotActions.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgTransformed.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgTransformed.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 namespace {
 

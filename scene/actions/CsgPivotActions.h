@@ -4,10 +4,10 @@
 // reached through its link and written only while it lives.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgManipTransformLink.h"
-#include "scene/CsgTransformParams.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/objects/CsgManipTransformLink.h"
+#include "scene/graph/CsgTransformParams.h"
 
 class CsgTransformed;
 

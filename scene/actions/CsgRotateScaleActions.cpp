@@ -1,7 +1,7 @@
-#include "scene/CsgRotateScaleActions.h"
+#include "scene/actions/CsgRotateScaleActions.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgTransformed.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgTransformed.h"
 
 namespace {
 

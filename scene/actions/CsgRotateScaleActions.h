@@ -4,8 +4,8 @@
 // recomputed from its stored position through the manipulator's frame.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgManipDragAction.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/actions/CsgManipDragAction.h"
 
 class CsgRotateTransformedAction : public CsgManipDragAction {
 public:

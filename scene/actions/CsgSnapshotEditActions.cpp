@@ -1,7 +1,7 @@
-#include "scene/CsgSnapshotEditActions.h"
+#include "scene/actions/CsgSnapshotEditActions.h"
 
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
 
 CsgCutFacesAction::CsgCutFacesAction(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces,
                                      const CqvCollection<CqvVect3<double>>& outline)

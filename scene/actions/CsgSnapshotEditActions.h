@@ -2,9 +2,9 @@
 // selection or a cut outline: cut, merge of faces, glue of two vertices.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgMeshEditionAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/actions/CsgMeshEditionAction.h"
 
 class CqvFace;
 

@@ -1,4 +1,4 @@
-#include "scene/CsgSplitActions.h"
+#include "scene/actions/CsgSplitActions.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
@@ -7,9 +7,9 @@
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
-#include "scene/CsgMeshOrder.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
+#include "scene/objects/CsgMeshOrder.h"
 
 #include <algorithm>
 #include <cmath>

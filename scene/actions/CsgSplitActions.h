@@ -3,9 +3,9 @@
 // merged ones put back where they were, with their start and selection.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <utility>
 #include <vector>

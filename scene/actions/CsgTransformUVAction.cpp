@@ -1,10 +1,10 @@
-#include "scene/CsgTransformUVAction.h"
+#include "scene/actions/CsgTransformUVAction.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
-#include "scene/CsgMesh.h"
-#include "scene/CtxUVChangedNotifier.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CtxUVChangedNotifier.h"
 
 #include <unordered_map>
 

@@ -7,8 +7,8 @@
 // longer there is skipped.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <map>
 #include <vector>

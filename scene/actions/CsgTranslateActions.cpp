@@ -1,9 +1,9 @@
-#include "scene/CsgTranslateActions.h"
+#include "scene/actions/CsgTranslateActions.h"
 
 #include "database/CqvLocator.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgTransformed.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/graph/CsgTransformed.h"
 
 namespace {
 

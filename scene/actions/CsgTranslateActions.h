@@ -3,9 +3,9 @@
 // or listed vertices of meshes recomputed through the manipulator's frame.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgManipDragAction.h"
-#include "scene/CsgTransformParams.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/actions/CsgManipDragAction.h"
+#include "scene/graph/CsgTransformParams.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
-#include "scene/CsgValidateWorldSpaceAction.h"
+#include "scene/actions/CsgValidateWorldSpaceAction.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgWorldSpace.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // so undo inverts exactly what Do applied.
 #pragma once
 
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/graph/CsgTransformParams.h"
 
 class CsgKernel;
 class CsgScene;

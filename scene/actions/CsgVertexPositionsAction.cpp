@@ -1,8 +1,8 @@
-#include "scene/CsgVertexPositionsAction.h"
+#include "scene/actions/CsgVertexPositionsAction.h"
 
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
 
 #include <algorithm>
 

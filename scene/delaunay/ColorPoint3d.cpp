@@ -1,4 +1,4 @@
-#include "scene/ColorPoint3d.h"
+#include "scene/delaunay/ColorPoint3d.h"
 
 ColorPoint3d::ColorPoint3d(double x0, double y0, double z0) : ColorPoint3d(x0, y0, z0, 0) {}
 

@@ -2,7 +2,7 @@
 // an optional viewing direction that the point owns.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "scene/DelaunayTree.h"
+#include "scene/delaunay/DelaunayTree.h"
 
-#include "scene/DelaunayVector.h"
-#include "scene/plane.h"
-#include "scene/sphere.h"
+#include "scene/delaunay/DelaunayVector.h"
+#include "scene/delaunay/plane.h"
+#include "scene/delaunay/sphere.h"
 
 #include <algorithm>
 #include <cmath>

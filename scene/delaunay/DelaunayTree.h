@@ -4,9 +4,9 @@
 // stand in for an enclosing box. Not thread-safe: queries write visit marks.
 #pragma once
 
-#include "scene/ColorPoint3d.h"
-#include "scene/Tetrahedron.h"
-#include "scene/TetrahedronList.h"
+#include "scene/delaunay/ColorPoint3d.h"
+#include "scene/delaunay/Tetrahedron.h"
+#include "scene/delaunay/TetrahedronList.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // Three-vector arithmetic of the Delaunay tetrahedralization, on triples of doubles.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 #include <cmath>

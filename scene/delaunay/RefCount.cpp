@@ -1,4 +1,4 @@
-#include "scene/RefCount.h"
+#include "scene/delaunay/RefCount.h"
 
 void RefCount::Release() {
     if (--m_count <= 0)

@@ -1,8 +1,8 @@
-#include "scene/Tetrahedron.h"
+#include "scene/delaunay/Tetrahedron.h"
 
-#include "scene/ColorPoint3d.h"
-#include "scene/plane.h"
-#include "scene/sphere.h"
+#include "scene/delaunay/ColorPoint3d.h"
+#include "scene/delaunay/plane.h"
+#include "scene/delaunay/sphere.h"
 
 Tetrahedron::Tetrahedron()
     : m_corners{}, m_infiniteCount(0), m_lastAnswer(0), m_visitMark(0), m_killer(nullptr), m_children{},

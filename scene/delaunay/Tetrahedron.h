@@ -2,7 +2,7 @@
 // opposite corner i; finite corners come first, corners at infinity last.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 

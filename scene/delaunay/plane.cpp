@@ -1,4 +1,4 @@
-#include "scene/plane.h"
+#include "scene/delaunay/plane.h"
 
 plane::plane(const double n[3], double d0) : d(d0), normal{n[0], n[1], n[2]} {}
 

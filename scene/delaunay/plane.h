@@ -2,7 +2,7 @@
 // normal . x + d > 0.
 #pragma once
 
-#include "scene/RefCount.h"
+#include "scene/delaunay/RefCount.h"
 
 class plane : public RefCount {
 public:

@@ -1,4 +1,4 @@
-#include "scene/sphere.h"
+#include "scene/delaunay/sphere.h"
 
 sphere::sphere(const double g0[3], double f0) : f(f0), g{g0[0], g0[1], g0[2]} {}
 

@@ -2,7 +2,7 @@
 // |x|^2 + g . x + f = 0 (g = -2 centre, f = |centre|^2 - radius^2).
 #pragma once
 
-#include "scene/RefCount.h"
+#include "scene/delaunay/RefCount.h"
 
 class sphere : public RefCount {
 public:

@@ -1,4 +1,4 @@
-#include "scene/CglDefaultSubDrawer.h"
+#include "scene/drawing/CglDefaultSubDrawer.h"
 
 #include "mesh/CqvFace.h"
 

@@ -1,7 +1,7 @@
 // Takes the faces that carry no material.
 #pragma once
 
-#include "scene/CglSubDrawer.h"
+#include "scene/drawing/CglSubDrawer.h"
 
 class CglDefaultSubDrawer : public CglSubDrawer {
 public:

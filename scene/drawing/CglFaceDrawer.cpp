@@ -1,11 +1,11 @@
-#include "scene/CglFaceDrawer.h"
+#include "scene/drawing/CglFaceDrawer.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 #include "platform/memory/pfMemory.h"
-#include "scene/CglSubDrawer.h"
+#include "scene/drawing/CglSubDrawer.h"
 
 #include <GL/gl.h>
 

@@ -4,8 +4,8 @@
 // a smooth normal.
 #pragma once
 
-#include "foundation/CqvTesselator.h"
-#include "scene/CglDrawer.h"
+#include "foundation/geometry/CqvTesselator.h"
+#include "scene/drawing/CglDrawer.h"
 
 #include <cstdint>
 #include <vector>

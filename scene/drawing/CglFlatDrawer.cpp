@@ -1,4 +1,4 @@
-#include "scene/CglFlatDrawer.h"
+#include "scene/drawing/CglFlatDrawer.h"
 
 #include "mesh/CqvFace.h"
 

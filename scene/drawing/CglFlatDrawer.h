@@ -3,7 +3,7 @@
 // pixel which face is visible there.
 #pragma once
 
-#include "scene/CglFaceDrawer.h"
+#include "scene/drawing/CglFaceDrawer.h"
 
 #include <cstdint>
 

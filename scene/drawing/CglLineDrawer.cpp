@@ -1,11 +1,11 @@
-#include "scene/CglLineDrawer.h"
+#include "scene/drawing/CglLineDrawer.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CglFaceDrawer.h"
-#include "scene/CglSubDrawer.h"
+#include "scene/drawing/CglFaceDrawer.h"
+#include "scene/drawing/CglSubDrawer.h"
 
 #include <GL/gl.h>
 

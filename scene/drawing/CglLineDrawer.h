@@ -1,7 +1,7 @@
 // Edge drawer: both ends of every edge as six floats of one array.
 #pragma once
 
-#include "scene/CglDrawer.h"
+#include "scene/drawing/CglDrawer.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "scene/CglMaterialSubDrawer.h"
+#include "scene/drawing/CglMaterialSubDrawer.h"
 
 #include "database/ElementIds.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 bool CglMaterialSubDrawer::Accept(CqvFace* face) {
     if (face == nullptr || m_material == nullptr)

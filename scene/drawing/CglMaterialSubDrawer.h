@@ -2,7 +2,7 @@
 // or, for a material that lists none, its own serial number.
 #pragma once
 
-#include "scene/CglSubDrawer.h"
+#include "scene/drawing/CglSubDrawer.h"
 
 class CsgMaterial;
 

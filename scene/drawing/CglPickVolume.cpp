@@ -1,4 +1,4 @@
-#include "scene/CglPickVolume.h"
+#include "scene/drawing/CglPickVolume.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "scene/CglSelectBuffer.h"
+#include "scene/drawing/CglSelectBuffer.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -4,8 +4,8 @@
 // precision, inside a selection pass the caller has set up.
 #pragma once
 
-#include "scene/CglFaceDrawer.h"
-#include "scene/CglPickVolume.h"
+#include "scene/drawing/CglFaceDrawer.h"
+#include "scene/drawing/CglPickVolume.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "scene/CglSmoothDrawer.h"
+#include "scene/drawing/CglSmoothDrawer.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

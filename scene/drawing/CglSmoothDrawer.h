@@ -2,9 +2,9 @@
 // smooth normal on the face (not crossing sharp edges).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CglFaceDrawer.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/drawing/CglFaceDrawer.h"
 
 #include <vector>
 

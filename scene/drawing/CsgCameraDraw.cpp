@@ -1,6 +1,6 @@
 // The OpenGL side of the camera: its matrices, its body in other views, its
 // picking, the shot's photograph behind the model and the name label.
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,10 +9,10 @@
 #include <cmath>
 
 #include "gl/CoglPort.h"
-#include "scene/CsgCameraMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
-#include "scene/sgGLMatrix.h"
+#include "scene/drawing/CsgCameraMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
+#include "scene/graph/sgGLMatrix.h"
 
 namespace {
 

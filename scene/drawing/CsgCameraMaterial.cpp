@@ -1,8 +1,8 @@
-#include "scene/CsgCameraMaterial.h"
+#include "scene/drawing/CsgCameraMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CsgCameraMaterial::CsgCameraMaterial() {
     SetName("Camera Material");

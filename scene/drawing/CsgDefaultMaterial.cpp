@@ -1,10 +1,10 @@
-#include "scene/CsgDefaultMaterial.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 CsgDefaultMaterial::CsgDefaultMaterial() {
     SetName("Default Material");

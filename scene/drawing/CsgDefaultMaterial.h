@@ -2,7 +2,7 @@
 // Always active; its colour is the drawing context's.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 class CsgDefaultMaterial : public CsgMaterial {
 public:

@@ -1,8 +1,8 @@
-#include "scene/CsgFaceNormalsMaterial.h"
+#include "scene/drawing/CsgFaceNormalsMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CsgFaceNormalsMaterial::CsgFaceNormalsMaterial() {
     SetName("Face Normals Material");

@@ -2,7 +2,7 @@
 // highlighted face group outline.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <cstdint>
 

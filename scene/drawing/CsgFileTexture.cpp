@@ -1,15 +1,15 @@
-#include "scene/CsgFileTexture.h"
+#include "scene/drawing/CsgFileTexture.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvPNGSaver.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvPNGSaver.h"
 #include "gl/CoglPort.h"
 #include "qvml/xmlSaveFile.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "scene/CsgTexture.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "scene/drawing/CsgTexture.h"
 
 class CoglPort;
 class CsgDrawContext;

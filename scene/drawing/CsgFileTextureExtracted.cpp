@@ -1,4 +1,4 @@
-#include "scene/CsgFileTextureExtracted.h"
+#include "scene/drawing/CsgFileTextureExtracted.h"
 
 #include "database/CqvShot.h"
 

@@ -3,8 +3,8 @@
 // extracted again the same way.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgFileTexture.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/drawing/CsgFileTexture.h"
 
 #include <cstdint>
 #include <set>

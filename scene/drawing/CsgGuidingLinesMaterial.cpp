@@ -1,8 +1,8 @@
-#include "scene/CsgGuidingLinesMaterial.h"
+#include "scene/drawing/CsgGuidingLinesMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CsgGuidingLinesMaterial::CsgGuidingLinesMaterial() {
     SetName("Guiding Lines Material");

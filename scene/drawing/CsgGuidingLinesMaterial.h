@@ -1,7 +1,7 @@
 // Display material of the guiding lines.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "scene/CsgLocatorMaterial.h"
+#include "scene/drawing/CsgLocatorMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CsgLocatorMaterial::CsgLocatorMaterial() {
     SetName("Locator Material");

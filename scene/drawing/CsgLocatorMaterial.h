@@ -2,7 +2,7 @@
 // locator's marker in a shot view.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "scene/CsgManipulatorMaterial.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CsgManipulatorMaterial::CsgManipulatorMaterial() {
     SetName("Manipulator Material");

@@ -3,7 +3,7 @@
 // Always active.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 namespace {
 

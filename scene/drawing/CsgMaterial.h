@@ -5,8 +5,8 @@
 #pragma once
 
 #include "database/CqvEntity.h"
-#include "foundation/CqvCollection.h"
-#include "scene/CglSmoothDrawer.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/drawing/CglSmoothDrawer.h"
 
 class CsgDrawContext;
 

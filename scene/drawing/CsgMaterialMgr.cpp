@@ -1,9 +1,9 @@
-#include "scene/CsgMaterialMgr.h"
+#include "scene/drawing/CsgMaterialMgr.h"
 
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <algorithm>
 

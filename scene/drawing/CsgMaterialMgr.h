@@ -5,7 +5,7 @@
 #pragma once
 
 #include "database/CqvMaterialMgrHandler.h"
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 CsgSelectionMaterial::CsgSelectionMaterial() {
     SetName("Selection Material");

@@ -3,7 +3,7 @@
 // the drawing context's.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 class CsgSelectionMaterial : public CsgMaterial {
 public:

@@ -1,9 +1,9 @@
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgFileTexture.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgFileTexture.h"
 
 CsgTexturableColorMaterial::CsgTexturableColorMaterial() {
     RegisterProperty(kTransparencyId, &m_transparency);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "database/CqvDoubleProperty.h"
-#include "scene/CqvTexturableColor.h"
-#include "scene/CsgMaterial.h"
+#include "scene/graph/CqvTexturableColor.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "scene/CsgTexture.h"
+#include "scene/drawing/CsgTexture.h"
 
 CsgTexture::CsgTexture() = default;
 

@@ -1,8 +1,8 @@
-#include "scene/CsgToolMaterial.h"
+#include "scene/drawing/CsgToolMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CsgToolMaterial::CsgToolMaterial() {
     SetName("Tool Material");

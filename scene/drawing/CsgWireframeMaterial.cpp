@@ -1,8 +1,8 @@
-#include "scene/CsgWireframeMaterial.h"
+#include "scene/drawing/CsgWireframeMaterial.h"
 
 #include <GL/gl.h>
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 CsgWireframeMaterial::CsgWireframeMaterial() {
     SetName("Wireframe Material");

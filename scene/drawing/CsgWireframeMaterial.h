@@ -3,7 +3,7 @@
 // them. Always active; its colour is the drawing context's.
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 class CsgWireframeMaterial : public CsgMaterial {
 public:

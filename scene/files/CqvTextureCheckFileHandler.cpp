@@ -1,7 +1,7 @@
-#include "scene/CqvTextureCheckFileHandler.h"
+#include "scene/files/CqvTextureCheckFileHandler.h"
 
 #include "kernel/CqvFileNotFoundNotifier.h"
-#include "scene/CsgFileTexture.h"
+#include "scene/drawing/CsgFileTexture.h"
 
 CqvTextureCheckFileHandler::CqvTextureCheckFileHandler(CsgFileTexture* texture) : m_texture(texture) {}
 

@@ -3,7 +3,7 @@
 // interface for a missing file through a CqvFileNotFoundNotifier.
 #pragma once
 
-#include "foundation/CqvCheckFileHandler.h"
+#include "foundation/files/CqvCheckFileHandler.h"
 #include "kernel/CqvPublisher.h"
 
 class CsgFileTexture;

@@ -9,11 +9,11 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "qvml/CqvmlMesh.h"
-#include "scene/CsgKeptVertices.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMaterialMgr.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgVertexFan.h"
+#include "scene/objects/CsgKeptVertices.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgVertexFan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "scene/CsgProjectFiles.h"
+#include "scene/files/CsgProjectFiles.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "foundation/PathUtils.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "foundation/files/PathUtils.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 CsgProjectFiles& CsgProjectFiles::GetInstance() {
     static CsgProjectFiles instance;

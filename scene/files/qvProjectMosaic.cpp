@@ -1,11 +1,11 @@
 // Panorama stitches as MOSAIC elements, and the camera devices' lens values
 // taken from the first stitch.
-#include "scene/qvProjectMosaic.h"
+#include "scene/files/qvProjectMosaic.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvHotSpot.h"
 #include "database/ElementIds.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "qvml/CqvmlCameraInfo.h"
 #include "qvml/CqvmlContourMask.h"
 #include "qvml/CqvmlHorizon.h"
@@ -18,7 +18,7 @@
 #include "qvml/CqvmlShot.h"
 #include "qvml/CqvmlStitching.h"
 #include "qvml/CqvmlURLAddress.h"
-#include "scene/qvProjectQvml.h"
+#include "scene/files/qvProjectQvml.h"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 // Panorama stitches in the project file (MOSAIC elements).
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvDatabase;
 class CqvStitch;

@@ -1,4 +1,4 @@
-#include "scene/qvProjectQvml.h"
+#include "scene/files/qvProjectQvml.h"
 
 #include "database/CqvBoolProperty.h"
 #include "database/CqvCameraDevice.h"
@@ -10,7 +10,7 @@
 #include "database/CqvPointConstraint.h"
 #include "database/CqvStringProperty.h"
 #include "database/ElementIds.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 #include "qvml/CqvmlCameraFrame.h"
 #include "qvml/CqvmlCameraInfo.h"
 #include "qvml/CqvmlLocator.h"
@@ -21,14 +21,14 @@
 #include "qvml/CqvmlRuler.h"
 #include "qvml/CqvmlSceneObject.h"
 #include "qvml/CqvmlTransform.h"
-#include "scene/CsgAngleRuler.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshExportOptions.h"
-#include "scene/CsgWorldSpace.h"
+#include "scene/objects/CsgAngleRuler.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgMeshExportOptions.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <cmath>
 #include <memory>

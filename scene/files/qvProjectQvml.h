@@ -3,9 +3,9 @@
 // (CqvDatabase::SaveQvml, CqvDatabase::LoadQvml).
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvString.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/text/CqvString.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <string>
 

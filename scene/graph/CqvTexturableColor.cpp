@@ -1,6 +1,6 @@
-#include "scene/CqvTexturableColor.h"
+#include "scene/graph/CqvTexturableColor.h"
 
-#include "scene/PackedColor.h"
+#include "scene/graph/PackedColor.h"
 
 CqvTexturableColor::CqvTexturableColor() = default;
 

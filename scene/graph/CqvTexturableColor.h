@@ -2,7 +2,7 @@
 // green, red; packed colours hold blue in the low byte.
 #pragma once
 
-#include "scene/CqvTexturableProperty.h"
+#include "scene/graph/CqvTexturableProperty.h"
 
 #include <cstdint>
 

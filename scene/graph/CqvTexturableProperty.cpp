@@ -1,4 +1,4 @@
-#include "scene/CqvTexturableProperty.h"
+#include "scene/graph/CqvTexturableProperty.h"
 
 CqvTexturableProperty::~CqvTexturableProperty() = default;
 

@@ -1,7 +1,7 @@
 // After entities were entered into the database and the scene.
 #pragma once
 
-#include "scene/CsgEntityIdsNotifier.h"
+#include "scene/graph/CsgEntityIdsNotifier.h"
 
 class CsgAddEntityNotifier : public CsgEntityIdsNotifier {
 public:

@@ -1,7 +1,7 @@
 // Before one entity leaves the database; its id still names it.
 #pragma once
 
-#include "scene/CsgEntityIdsNotifier.h"
+#include "scene/graph/CsgEntityIdsNotifier.h"
 
 class CsgBeforeRemoveEntityNotifier : public CsgEntityIdsNotifier {
 public:

@@ -1,4 +1,4 @@
-#include "scene/CsgBoundingBox.h"
+#include "scene/graph/CsgBoundingBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // mean empty, whatever the centre.
 #pragma once
 
-#include "foundation/CqvMatrix4.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CsgBoundingBox {
 public:

@@ -1,7 +1,7 @@
 // After a calibration result was applied to the scene or undone.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgCalibrationNotifier : public CsgNotifier {
 public:

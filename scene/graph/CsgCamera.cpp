@@ -1,6 +1,6 @@
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <cmath>
 

@@ -7,14 +7,14 @@
 // identity of its shot.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvMatrix4.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvRect.h"
-#include "foundation/CqvString.h"
-#include "scene/CsgTransformed.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/text/CqvString.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <array>
 #include <cstdint>

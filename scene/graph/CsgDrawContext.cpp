@@ -1,4 +1,4 @@
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <GL/gl.h>
 
@@ -7,10 +7,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "foundation/CqvMatrix4.h"
+#include "foundation/geometry/CqvMatrix4.h"
 #include "gl/CoglPort.h"
 #include "gl/CqvglPort.h"
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
 float CsgDrawContext::s_lineWidth = 1.2f;
 float CsgDrawContext::s_thickLineWidth = 2.4f;

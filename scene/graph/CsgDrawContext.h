@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
-#include "scene/CsgTransformed.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
+#include "scene/graph/CsgTransformed.h"
 
 class CsgCamera;
 class CoglPort;

@@ -2,7 +2,7 @@
 // set before publishing.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 #include <set>
 

@@ -1,10 +1,10 @@
-#include "scene/CsgGroup.h"
+#include "scene/graph/CsgGroup.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "scene/sgGLMatrix.h"
+#include "scene/graph/sgGLMatrix.h"
 
 CsgGroup::CsgGroup() {
     SetHideable(true);

@@ -3,7 +3,7 @@
 // group is destroyed, becomes a root object.
 #pragma once
 
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // After entities left the database.
 #pragma once
 
-#include "scene/CsgEntityIdsNotifier.h"
+#include "scene/graph/CsgEntityIdsNotifier.h"
 
 class CsgRemoveEntityNotifier : public CsgEntityIdsNotifier {
 public:

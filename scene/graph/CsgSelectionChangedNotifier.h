@@ -1,7 +1,7 @@
 // After the selection of entities or of mesh components changed.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgSelectionChangedNotifier : public CsgNotifier {
 public:

@@ -1,7 +1,7 @@
 // After the scene root's selection mode changed.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgSelectionModeChangedNotifier : public CsgNotifier {
 public:

@@ -1,7 +1,7 @@
 // After placed objects were shown or hidden.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgShowHideTransformedNotifier : public CsgNotifier {
 public:

@@ -1,7 +1,7 @@
 // Subscribed to by the 3D views; nothing publishes it.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgSwitchSpaceNotifier : public CsgNotifier {
 public:

@@ -1,9 +1,9 @@
-#include "scene/CsgTransformParams.h"
+#include "scene/graph/CsgTransformParams.h"
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/RotationParameters.h"
-#include "image/CqvArchive.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/RotationParameters.h"
+#include "image/core/CqvArchive.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 // is built on demand and cached. The pivot offsets are negated pivot points.
 #pragma once
 
-#include "foundation/CqvMatrix4.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 #include <cstdint>

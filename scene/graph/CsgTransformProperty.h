@@ -2,7 +2,7 @@
 #pragma once
 
 #include "database/CqvProperty.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/graph/CsgTransformParams.h"
 
 class CsgTransformProperty : public CqvProperty {
 public:

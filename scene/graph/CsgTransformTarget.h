@@ -3,8 +3,8 @@
 // that of the object pointers and carries no meaning.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgTransformParams.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/graph/CsgTransformParams.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <GL/gl.h>
 
@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/RotationParameters.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgGroup.h"
-#include "scene/sgGLMatrix.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/RotationParameters.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/graph/sgGLMatrix.h"
 
 namespace {
 

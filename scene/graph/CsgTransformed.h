@@ -5,13 +5,13 @@
 #pragma once
 
 #include "database/CqvEntity.h"
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvMatrix4.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgTransformParams.h"
-#include "scene/CsgTransformProperty.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "scene/graph/CsgTransformProperty.h"
 
 class CsgDrawContext;
 class CsgGroup;

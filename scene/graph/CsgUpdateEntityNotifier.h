@@ -2,7 +2,7 @@
 // particular entity.
 #pragma once
 
-#include "scene/CsgEntityIdsNotifier.h"
+#include "scene/graph/CsgEntityIdsNotifier.h"
 
 class CsgUpdateEntityNotifier : public CsgEntityIdsNotifier {
 public:

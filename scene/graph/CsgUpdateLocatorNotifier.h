@@ -1,7 +1,7 @@
 // After locator points changed; each id names a locator object.
 #pragma once
 
-#include "scene/CsgEntityIdsNotifier.h"
+#include "scene/graph/CsgEntityIdsNotifier.h"
 
 class CsgUpdateLocatorNotifier : public CsgEntityIdsNotifier {
 public:

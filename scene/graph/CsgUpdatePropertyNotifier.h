@@ -1,7 +1,7 @@
 // Values shown in the property panels of changed entities may differ.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgUpdatePropertyNotifier : public CsgNotifier {
 public:

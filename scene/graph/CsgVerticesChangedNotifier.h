@@ -1,7 +1,7 @@
 // Mesh vertices moved.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgVerticesChangedNotifier : public CsgNotifier {
 public:

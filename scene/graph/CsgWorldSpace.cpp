@@ -1,6 +1,6 @@
-#include "scene/CsgWorldSpace.h"
+#include "scene/graph/CsgWorldSpace.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 namespace {
 

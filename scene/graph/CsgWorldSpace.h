@@ -4,7 +4,7 @@
 // Point ids are element ids of locator objects; -1 means not set.
 #pragma once
 
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgTransformed.h"
 
 class CsgWorldSpace : public CsgTransformed {
 public:

@@ -1,7 +1,7 @@
 // After the coordinate system was applied to the scene.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CsgWorldSpaceChangedNotifier : public CsgNotifier {
 public:

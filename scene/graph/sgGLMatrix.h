@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "foundation/CqvMatrix4.h"
+#include "foundation/geometry/CqvMatrix4.h"
 
 inline std::array<double, 16> sgToGLMatrix(const CqvMatrix4& m) {
     std::array<double, 16> out{};

@@ -2,9 +2,9 @@
 // with the scene because they hold scene cameras.
 #include "database/CqvDocumentPreferences.h"
 
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 #include "qvml/CqvmlPreferences.h"
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "scene/CsgAddObjectAction.h"
+#include "scene/kernel/CsgAddObjectAction.h"
 
-#include "scene/CsgGroup.h"
-#include "scene/CsgKernel.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgAddObjectAction::CsgAddObjectAction(CqvEntity* entity, bool select, bool withChildren)
     : CsgObjectAction(-1, entity, true, withChildren), m_select(select), m_withChildren(withChildren) {}

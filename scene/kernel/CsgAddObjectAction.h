@@ -3,7 +3,7 @@
 // done and again after it is undone.
 #pragma once
 
-#include "scene/CsgObjectAction.h"
+#include "scene/kernel/CsgObjectAction.h"
 
 class CsgAddObjectAction : public CsgObjectAction {
 public:

@@ -1,4 +1,4 @@
-#include "scene/CsgCalibrator.h"
+#include "scene/kernel/CsgCalibrator.h"
 
 #include "calibration/engine/CqvCalibDriver.h"
 #include "database/CqvCameraDevice.h"
@@ -6,9 +6,9 @@
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShot.h"
-#include "foundation/CqvMatrix33.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgWorldSpace.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <algorithm>
 #include <cmath>

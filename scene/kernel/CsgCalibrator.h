@@ -9,9 +9,9 @@
 #include "calibration/facade/CydDProgressInfo.h"
 #include "calibration/facade/CydDQualityReport.h"
 #include "calibration/facade/CydDTrack3DApi.h"
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
-#include "scene/CsgDeleteObjectAction.h"
+#include "scene/kernel/CsgDeleteObjectAction.h"
 
 #include "database/CqvEntity.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgKernel.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgDeleteObjectAction::CsgDeleteObjectAction(std::int32_t entityId)
     : CsgObjectAction(entityId, nullptr, false, true) {}

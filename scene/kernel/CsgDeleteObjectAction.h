@@ -3,7 +3,7 @@
 // The action owns what it took out until it is undone.
 #pragma once
 
-#include "scene/CsgObjectAction.h"
+#include "scene/kernel/CsgObjectAction.h"
 
 class CsgGroup;
 

@@ -1,10 +1,10 @@
-#include "scene/CsgEditComponentsSelectionAction.h"
+#include "scene/kernel/CsgEditComponentsSelectionAction.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionChangedNotifier.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <algorithm>
 #include <utility>

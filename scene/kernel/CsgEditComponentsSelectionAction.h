@@ -4,9 +4,9 @@
 // meshes that Do selected as entities selected.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshSelectionSnapshot.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/kernel/CsgMeshSelectionSnapshot.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Sets or clears listed edges of meshes as one undoable step.
 #pragma once
 
-#include "scene/CsgEditComponentsSelectionAction.h"
+#include "scene/kernel/CsgEditComponentsSelectionAction.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-#include "scene/CsgEditTransformedSelectionAction.h"
+#include "scene/kernel/CsgEditTransformedSelectionAction.h"
 
 #include "database/CqvEntity.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionChangedNotifier.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 CsgEditTransformedSelectionAction::CsgEditTransformedSelectionAction(const CqvCollection<CqvEntity*>& entities,
                                                                      bool select)

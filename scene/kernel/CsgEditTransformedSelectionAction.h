@@ -2,8 +2,8 @@
 // whose selection the step changes are kept.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 class CqvEntity;
 

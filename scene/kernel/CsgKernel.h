@@ -7,21 +7,21 @@
 #pragma once
 
 #include "calibration/facade/CydDQualityReport.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvSubKernel.h"
-#include "scene/CsgCalibrator.h"
-#include "scene/CsgTextureExtractionOptions.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/kernel/CsgCalibrator.h"
+#include "scene/kernel/CsgTextureExtractionOptions.h"
+#include "scene/graph/CsgTransformParams.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgManipTransformLink.h"
-#include "scene/CsgTextureCommands_Itf.h"
-#include "scene/CsgTransformTarget.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/objects/CsgManipTransformLink.h"
+#include "scene/kernel/CsgTextureCommands_Itf.h"
+#include "scene/graph/CsgTransformTarget.h"
 
 #include <map>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "scene/CsgKernelAction.h"
+#include "scene/kernel/CsgKernelAction.h"
 
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgKernelAction::~CsgKernelAction() = default;
 

@@ -1,7 +1,7 @@
 // The scene kernel's own values, ids 15000500 to 15000566: the camera,
 // material, ruler, coordinate-system, texture-option, visibility and
 // snapshot fields of the property pages, tool widgets and menus.
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvEntity.h"
@@ -12,21 +12,21 @@
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferences.h"
 #include "kernel/qvMessageText.h"
-#include "scene/CqvTexturableColor.h"
-#include "scene/CsgAngleRuler.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgShotCamEditor.h"
-#include "scene/CsgShowHideTransformedNotifier.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgTextureCommands_Itf.h"
-#include "scene/CsgTransformParams.h"
-#include "scene/CsgWorldSpace.h"
+#include "scene/graph/CqvTexturableColor.h"
+#include "scene/objects/CsgAngleRuler.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "scene/graph/CsgShowHideTransformedNotifier.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CsgTextureCommands_Itf.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // The display bar of the 3D views: ids 15000568 to 15000594, answered from
 // and written into the active view's drawing state; the scene kernel keeps
 // none of them.
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 #include "kernel/CqvDataControl.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgScene.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgScene.h"
 
 #include <algorithm>
 #include <cstdint>

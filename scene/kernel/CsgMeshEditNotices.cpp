@@ -1,10 +1,10 @@
-#include "scene/CsgMeshEditNotices.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
 
 #include "kernel/CqvPublisher.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgUpdateEntityNotifier.h"
-#include "scene/CsgUpdatePropertyNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
+#include "scene/graph/CsgUpdatePropertyNotifier.h"
 
 namespace CsgMeshEditNotices {
 

@@ -1,7 +1,7 @@
 // The notices every mesh-editing action sends, in their fixed order.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <cstdint>
 #include <set>

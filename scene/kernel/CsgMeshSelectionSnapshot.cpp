@@ -1,9 +1,9 @@
-#include "scene/CsgMeshSelectionSnapshot.h"
+#include "scene/kernel/CsgMeshSelectionSnapshot.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <vector>
 

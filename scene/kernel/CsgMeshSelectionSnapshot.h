@@ -4,7 +4,7 @@
 // the listed components again would not.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 class CsgMesh;
 

@@ -1,6 +1,6 @@
-#include "scene/CsgMeshSnapshot.h"
+#include "scene/kernel/CsgMeshSnapshot.h"
 
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 CsgMeshSnapshot::CsgMeshSnapshot(CsgMesh& mesh)
     : m_name(mesh.GetName()), m_transform(mesh.GetTransformParams()), m_unedited(mesh.IsUnedited()),

@@ -4,9 +4,9 @@
 // mesh itself keeps its id and its place in the scene across an undo.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "mesh/CqvTopoMesh.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/graph/CsgTransformParams.h"
 
 class CsgMesh;
 

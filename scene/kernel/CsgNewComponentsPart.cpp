@@ -1,9 +1,9 @@
-#include "scene/CsgNewComponentsPart.h"
+#include "scene/kernel/CsgNewComponentsPart.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionChangedNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,8 +5,8 @@
 // deselects the meshes that were not selected when the action was built.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgMeshSelectionSnapshot.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgMeshSelectionSnapshot.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "scene/CsgNewEdgesSelectionAction.h"
+#include "scene/kernel/CsgNewEdgesSelectionAction.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgSelectionChangedNotifier.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 // edges are selected, as one undoable step.
 #pragma once
 
-#include "scene/CsgResetEdgesSelectionAction.h"
-#include "scene/CsgNewComponentsPart.h"
+#include "scene/kernel/CsgResetEdgesSelectionAction.h"
+#include "scene/kernel/CsgNewComponentsPart.h"
 
 class CsgNewEdgesSelectionAction : public CsgResetEdgesSelectionAction {
 public:

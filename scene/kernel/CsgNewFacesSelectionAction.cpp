@@ -1,8 +1,8 @@
-#include "scene/CsgNewFacesSelectionAction.h"
+#include "scene/kernel/CsgNewFacesSelectionAction.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgSelectionChangedNotifier.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 // faces are selected, as one undoable step.
 #pragma once
 
-#include "scene/CsgResetFacesSelectionAction.h"
-#include "scene/CsgNewComponentsPart.h"
+#include "scene/kernel/CsgResetFacesSelectionAction.h"
+#include "scene/kernel/CsgNewComponentsPart.h"
 
 class CsgNewFacesSelectionAction : public CsgResetFacesSelectionAction {
 public:

@@ -1,9 +1,9 @@
-#include "scene/CsgNewTransformedSelectionAction.h"
+#include "scene/kernel/CsgNewTransformedSelectionAction.h"
 
 #include "database/CqvEntity.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionChangedNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
 
 CsgNewTransformedSelectionAction::CsgNewTransformedSelectionAction(const CqvCollection<CqvEntity*>& previous,
                                                                    const CqvCollection<CqvEntity*>& entities)

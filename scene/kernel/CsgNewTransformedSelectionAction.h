@@ -2,7 +2,7 @@
 // the new ones selected, as one undoable step.
 #pragma once
 
-#include "scene/CsgResetTransformedSelectionAction.h"
+#include "scene/kernel/CsgResetTransformedSelectionAction.h"
 
 class CsgNewTransformedSelectionAction : public CsgResetTransformedSelectionAction {
 public:

@@ -2,8 +2,8 @@
 // vertices are selected, as one undoable step.
 #pragma once
 
-#include "scene/CsgResetVerticesSelectionAction.h"
-#include "scene/CsgNewComponentsPart.h"
+#include "scene/kernel/CsgResetVerticesSelectionAction.h"
+#include "scene/kernel/CsgNewComponentsPart.h"
 
 class CsgNewVerticesSelectionAction : public CsgResetVerticesSelectionAction {
 public:

@@ -1,10 +1,10 @@
-#include "scene/CsgObjectAction.h"
+#include "scene/kernel/CsgObjectAction.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvEntity.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // the action deletes the entity with its subtree.
 #pragma once
 
-#include "scene/CsgKernelAction.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 

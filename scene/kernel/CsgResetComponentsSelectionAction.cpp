@@ -1,9 +1,9 @@
-#include "scene/CsgResetComponentsSelectionAction.h"
+#include "scene/kernel/CsgResetComponentsSelectionAction.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 // new selection it runs silently.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshSelectionSnapshot.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/kernel/CsgMeshSelectionSnapshot.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // list of meshes as one undoable step.
 #pragma once
 
-#include "scene/CsgResetComponentsSelectionAction.h"
+#include "scene/kernel/CsgResetComponentsSelectionAction.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "scene/CsgResetTransformedSelectionAction.h"
+#include "scene/kernel/CsgResetTransformedSelectionAction.h"
 
 #include "database/CqvEntity.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgScene.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgScene.h"
 
 CsgResetTransformedSelectionAction::CsgResetTransformedSelectionAction(const CqvCollection<CqvEntity*>& entities,
                                                                        bool plain)

@@ -2,8 +2,8 @@
 // of them that were selected when the action was built.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 // selection it had when the action was built, entity selection included.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgMeshSelectionSnapshot.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/kernel/CsgMeshSelectionSnapshot.h"
 
 #include <vector>
 

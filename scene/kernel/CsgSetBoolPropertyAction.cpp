@@ -1,6 +1,6 @@
-#include "scene/CsgSetBoolPropertyAction.h"
+#include "scene/kernel/CsgSetBoolPropertyAction.h"
 
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgSetBoolPropertyAction::CsgSetBoolPropertyAction(CqvEntity* entity, std::int32_t dataId, bool value,
                                                      bool oldValue)

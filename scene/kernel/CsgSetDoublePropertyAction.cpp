@@ -1,6 +1,6 @@
-#include "scene/CsgSetDoublePropertyAction.h"
+#include "scene/kernel/CsgSetDoublePropertyAction.h"
 
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgSetDoublePropertyAction::CsgSetDoublePropertyAction(CqvEntity* entity, std::int32_t dataId, double value)
     : m_entity(entity), m_dataId(dataId), m_newValue(value), m_oldValue() {

@@ -3,9 +3,9 @@
 // and Undo alternate between exactly two values; the kernel's writes publish.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgRebuiltMeshLooks.h"
+#include "foundation/text/CqvString.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/objects/CsgRebuiltMeshLooks.h"
 
 #include <cstdint>
 

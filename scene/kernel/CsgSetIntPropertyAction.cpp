@@ -1,6 +1,6 @@
-#include "scene/CsgSetIntPropertyAction.h"
+#include "scene/kernel/CsgSetIntPropertyAction.h"
 
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgSetIntPropertyAction::CsgSetIntPropertyAction(CqvEntity* entity, std::int32_t dataId, std::int32_t value)
     : m_entity(entity), m_dataId(dataId), m_newValue(value), m_oldValue() {

@@ -1,6 +1,6 @@
-#include "scene/CsgSetStringPropertyAction.h"
+#include "scene/kernel/CsgSetStringPropertyAction.h"
 
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgSetStringPropertyAction::CsgSetStringPropertyAction(CqvEntity* entity, std::int32_t dataId, const CqvString& value,
                                                      const CqvString& oldValue)

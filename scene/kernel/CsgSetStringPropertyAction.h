@@ -3,8 +3,8 @@
 // and Undo alternate between exactly two values; the kernel's writes publish.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/text/CqvString.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 

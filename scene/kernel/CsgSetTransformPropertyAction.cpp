@@ -1,6 +1,6 @@
-#include "scene/CsgSetTransformPropertyAction.h"
+#include "scene/kernel/CsgSetTransformPropertyAction.h"
 
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 CsgSetTransformPropertyAction::CsgSetTransformPropertyAction(CqvEntity* entity, std::int32_t dataId,
                                                              const CsgTransformParams& value)

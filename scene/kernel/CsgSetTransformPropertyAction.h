@@ -2,8 +2,8 @@
 // The old transform is copied at construction; the kernel's write publishes.
 #pragma once
 
-#include "scene/CsgKernelAction.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/kernel/CsgKernelAction.h"
+#include "scene/graph/CsgTransformParams.h"
 
 #include <cstdint>
 

@@ -5,10 +5,10 @@
 // for each of them while none is installed.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 
 #include <cstdint>
 

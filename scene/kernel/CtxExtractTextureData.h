@@ -3,7 +3,7 @@
 // re-extraction action. The visibility manager is only pointed to.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <set>
 

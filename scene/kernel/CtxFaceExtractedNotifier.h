@@ -2,7 +2,7 @@
 // with kind 8 to stop the run.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvNotifier.h"
 
 #include <cstdint>

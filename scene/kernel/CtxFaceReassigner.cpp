@@ -1,7 +1,7 @@
-#include "scene/CtxFaceReassigner.h"
+#include "scene/kernel/CtxFaceReassigner.h"
 
-#include "foundation/CqvCollection.h"
-#include "scene/CtxPatchFaces.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CtxPatchFaces.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "scene/CtxPatchFaces.h"
+#include "scene/kernel/CtxPatchFaces.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -2,8 +2,8 @@
 // degenerate face) and the faces across each edge (null across a border).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cmath>
 

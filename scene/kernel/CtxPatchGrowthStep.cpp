@@ -1,6 +1,6 @@
-#include "scene/CtxPatchGrowthStep.h"
+#include "scene/kernel/CtxPatchGrowthStep.h"
 
-#include "scene/CtxPatchFaces.h"
+#include "scene/kernel/CtxPatchFaces.h"
 
 bool CtxPatchGrowthStep::IsWithinCone(const CqvVect3<double>* direction, double angle) const {
     if (direction == nullptr)

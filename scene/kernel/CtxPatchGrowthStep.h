@@ -2,8 +2,8 @@
 // the list the accepted faces go to. Owns neither.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvFace;
 

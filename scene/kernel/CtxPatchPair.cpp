@@ -1,6 +1,6 @@
-#include "scene/CtxPatchPair.h"
+#include "scene/kernel/CtxPatchPair.h"
 
-#include "scene/CtxPatchFaces.h"
+#include "scene/kernel/CtxPatchFaces.h"
 
 #include <map>
 #include <set>

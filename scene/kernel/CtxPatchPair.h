@@ -2,7 +2,7 @@
 // border is smooth, whether one is enclosed by the other. Owns no face.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 class CqvFace;
 

@@ -1,7 +1,7 @@
 // Texture coordinates of a mesh changed.
 #pragma once
 
-#include "scene/CsgNotifier.h"
+#include "scene/graph/CsgNotifier.h"
 
 class CtxUVChangedNotifier : public CsgNotifier {
 public:

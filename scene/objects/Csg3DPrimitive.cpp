@@ -1,4 +1,4 @@
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 Csg3DPrimitive::Csg3DPrimitive(int x, int y, int z) {
     m_xSubdivisions.m_value = x;

@@ -5,7 +5,7 @@
 
 #include "database/CqvDoubleProperty.h"
 #include "database/CqvIntProperty.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 class Csg3DPrimitive : public CsgMesh {
 public:

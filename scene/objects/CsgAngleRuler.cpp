@@ -1,6 +1,6 @@
-#include "scene/CsgAngleRuler.h"
+#include "scene/objects/CsgAngleRuler.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // sits at the apex.
 #pragma once
 
-#include "scene/CsgRuler.h"
+#include "scene/objects/CsgRuler.h"
 
 class CsgAngleRuler : public CsgRuler {
 public:

@@ -1,5 +1,5 @@
 // The angle ruler drawn: its arms, the fan between them and the label.
-#include "scene/CsgAngleRuler.h"
+#include "scene/objects/CsgAngleRuler.h"
 
 #include <GL/gl.h>
 
@@ -8,8 +8,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 
 namespace {
 

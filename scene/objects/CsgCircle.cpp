@@ -1,6 +1,6 @@
-#include "scene/CsgCircle.h"
+#include "scene/objects/CsgCircle.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
 CsgCircle::CsgCircle(float radius, float angle, int x, int y, int z) : Csg3DPrimitive(x, y, z) {

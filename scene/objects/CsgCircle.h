@@ -2,7 +2,7 @@
 // counts (the third is kept but not used).
 #pragma once
 
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 class CsgCircle : public Csg3DPrimitive {
 public:

@@ -1,6 +1,6 @@
-#include "scene/CsgCone.h"
+#include "scene/objects/CsgCone.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
 CsgCone::CsgCone(float radius, float length, int x, int y, int z) : Csg3DPrimitive(x, y, z) {

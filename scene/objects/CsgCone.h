@@ -2,7 +2,7 @@
 // are marked sharp at 30 degrees when it is made, not after a rebuild.
 #pragma once
 
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 class CsgCone : public Csg3DPrimitive {
 public:

@@ -1,6 +1,6 @@
-#include "scene/CsgCube.h"
+#include "scene/objects/CsgCube.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
 CsgCube::CsgCube(float size, int x, int y, int z) : Csg3DPrimitive(x, y, z) {

@@ -2,7 +2,7 @@
 // are marked sharp at 30 degrees after every build.
 #pragma once
 
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 class CsgCube : public Csg3DPrimitive {
 public:

@@ -1,6 +1,6 @@
-#include "scene/CsgCylinder.h"
+#include "scene/objects/CsgCylinder.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
 CsgCylinder::CsgCylinder(float radius, float length, float angle, int x, int y, int z)

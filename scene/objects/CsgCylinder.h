@@ -2,7 +2,7 @@
 // three segment counts.
 #pragma once
 
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 class CsgCylinder : public Csg3DPrimitive {
 public:

@@ -1,6 +1,6 @@
-#include "scene/CsgDistanceRuler.h"
+#include "scene/objects/CsgDistanceRuler.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <cmath>
 

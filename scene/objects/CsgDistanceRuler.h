@@ -2,7 +2,7 @@
 // and one edge between them; its transform sits at their midpoint.
 #pragma once
 
-#include "scene/CsgRuler.h"
+#include "scene/objects/CsgRuler.h"
 
 class CsgDistanceRuler : public CsgRuler {
 public:

@@ -1,14 +1,14 @@
 // The distance ruler drawn: the measuring line and its label.
-#include "scene/CsgDistanceRuler.h"
+#include "scene/objects/CsgDistanceRuler.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 
 double CsgDistanceRuler::ConvertLength(double length, const CsgDrawContext&) {
     return ConvertLength(length, CsgDrawContext::GetDistanceUnits());

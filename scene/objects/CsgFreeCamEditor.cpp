@@ -1,12 +1,12 @@
-#include "scene/CsgFreeCamEditor.h"
+#include "scene/objects/CsgFreeCamEditor.h"
 
 #include "database/CqvCamera.h"
 #include "database/CqvShot.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/RotationParameters.h"
-#include "image/CqvImage.h"
-#include "image/CqvImageLoader.h"
-#include "scene/CsgShotCamEditor.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/RotationParameters.h"
+#include "image/model/CqvImage.h"
+#include "image/files/CqvImageLoader.h"
+#include "scene/objects/CsgShotCamEditor.h"
 
 #include <algorithm>
 #include <cmath>

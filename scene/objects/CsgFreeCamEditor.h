@@ -5,10 +5,10 @@
 // and not from the previous step. Nothing here redraws or notifies.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvString.h"
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgCamera.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/text/CqvString.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "scene/CsgIntersectionElement.h"
+#include "scene/objects/CsgIntersectionElement.h"
 
 #include "database/CqvDatabase.h"
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 
 #include <cmath>
 #include <iterator>

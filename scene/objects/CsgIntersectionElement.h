@@ -4,8 +4,8 @@
 // which the point is triangulated. Copies are deep; the database is shared.
 #pragma once
 
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
-#include "scene/CsgLocator.h"
+#include "scene/objects/CsgLocator.h"
 
 #include "database/CqvDatabase.h"
-#include "foundation/CqvMessageServer.h"
-#include "scene/CsgCamera.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "scene/graph/CsgCamera.h"
 
 CsgLocator::CsgLocator(CqvDatabase* database) : m_database(database) {
     CqvString name = "Locator";

@@ -4,10 +4,10 @@
 // locator by id.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "scene/CsgTransformed.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <cstdint>
 

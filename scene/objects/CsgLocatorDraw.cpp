@@ -1,15 +1,15 @@
 // The OpenGL side of the locator: its point, its label and its picking.
-#include "scene/CsgLocator.h"
+#include "scene/objects/CsgLocator.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgLocatorMaterial.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgLocatorMaterial.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // operations their meaning.
 #pragma once
 
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgTransformed.h"
 
 class CsgManip : public CsgTransformed {
 public:

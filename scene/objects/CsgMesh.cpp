@@ -1,15 +1,15 @@
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
-#include "foundation/CqvMessageServer.h"
-#include "foundation/CqvTesselator2.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "foundation/geometry/CqvTesselator2.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgKeptVertices.h"
-#include "scene/CsgObjTriangleReader.h"
+#include "scene/objects/CsgKeptVertices.h"
+#include "scene/objects/CsgObjTriangleReader.h"
 
 #include <algorithm>
 #include <cmath>

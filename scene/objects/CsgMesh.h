@@ -5,18 +5,18 @@
 // mesh objects derive from it.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvString.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/text/CqvString.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvTopoMesh.h"
-#include "scene/CglDefaultSubDrawer.h"
-#include "scene/CglFaceDrawer.h"
-#include "scene/CglLineDrawer.h"
-#include "scene/CglMaterialSubDrawer.h"
-#include "scene/CglSelectBuffer.h"
-#include "scene/CglSmoothDrawer.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgMeshExportOptions.h"
+#include "scene/drawing/CglDefaultSubDrawer.h"
+#include "scene/drawing/CglFaceDrawer.h"
+#include "scene/drawing/CglLineDrawer.h"
+#include "scene/drawing/CglMaterialSubDrawer.h"
+#include "scene/drawing/CglSelectBuffer.h"
+#include "scene/drawing/CglSmoothDrawer.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgMeshExportOptions.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The mesh object on screen: its faces from the cached vertex arrays, the
 // components of the edit modes in immediate mode, the visibility tag, and
 // the selection rendering of faces, edges and vertices for picking.
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <GL/gl.h>
 
@@ -10,20 +10,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/CqvTesselator2.h"
+#include "foundation/geometry/CqvTesselator2.h"
 #include "gl/CoglPort.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CglFlatDrawer.h"
-#include "scene/CglPickVolume.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
-#include "scene/CsgWireframeMaterial.h"
-#include "scene/sgGLMatrix.h"
+#include "scene/drawing/CglFlatDrawer.h"
+#include "scene/drawing/CglPickVolume.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
+#include "scene/drawing/CsgWireframeMaterial.h"
+#include "scene/graph/sgGLMatrix.h"
 
 using Vect = CsgTransformed::Vect;
 

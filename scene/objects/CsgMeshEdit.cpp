@@ -4,7 +4,7 @@
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cmath>
 

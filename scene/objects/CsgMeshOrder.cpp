@@ -1,9 +1,9 @@
-#include "scene/CsgMeshOrder.h"
+#include "scene/objects/CsgMeshOrder.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the vertices read makes the whole read fail with nothing kept.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "scene/CsgPlane.h"
+#include "scene/objects/CsgPlane.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
 CsgPlane::CsgPlane(float size, int x, int y, int z) : Csg3DPrimitive(x, y, z) {

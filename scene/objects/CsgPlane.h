@@ -1,7 +1,7 @@
 // The parametric plane: a flat grid of quads of one edge length.
 #pragma once
 
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 class CsgPlane : public Csg3DPrimitive {
 public:

@@ -1,9 +1,9 @@
-#include "scene/CsgRebuiltMeshLooks.h"
+#include "scene/objects/CsgRebuiltMeshLooks.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 void CsgRebuiltMeshLooks::Record(CqvEntity* entity) {
     m_recorded = false;

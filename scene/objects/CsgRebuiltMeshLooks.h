@@ -4,7 +4,7 @@
 // rebuilt the mesh as it was.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <vector>
 

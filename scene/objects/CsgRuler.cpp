@@ -1,4 +1,4 @@
-#include "scene/CsgRuler.h"
+#include "scene/objects/CsgRuler.h"
 
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"

@@ -5,10 +5,10 @@
 // that a copy or restore of the mesh cannot leave them dangling.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "scene/CsgMesh.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "scene/objects/CsgMesh.h"
 
 class CsgDrawContext;
 class CsgMaterial;

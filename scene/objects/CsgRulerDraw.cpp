@@ -1,6 +1,6 @@
 // The OpenGL side shared by the rulers: the label box, the ruler state and
 // the selection rendering of their points and segments.
-#include "scene/CsgRuler.h"
+#include "scene/objects/CsgRuler.h"
 
 #include <GL/gl.h>
 
@@ -9,9 +9,9 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/sgGLMatrix.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/graph/sgGLMatrix.h"
 
 using Vect = CsgTransformed::Vect;
 

@@ -1,4 +1,4 @@
-#include "scene/CsgScene.h"
+#include "scene/objects/CsgScene.h"
 
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
@@ -6,13 +6,13 @@
 #include "kernel/CqvDatabaseLoadedNotifier.h"
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgRemoveEntityNotifier.h"
-#include "scene/CsgSelectionChangedNotifier.h"
-#include "scene/CsgSelectionModeChangedNotifier.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgSelectionModeChangedNotifier.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <set>
 #include <vector>

@@ -9,12 +9,12 @@
 #pragma once
 
 #include "database/CqvMapIterator.h"
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgMaterialMgr.h"
+#include "scene/drawing/CsgMaterialMgr.h"
 
 #include <cstdint>
 #include <set>

@@ -1,6 +1,6 @@
 // The scene's paint of one view, material by material with its overlay
 // passes, and the scene's point and rectangle picking.
-#include "scene/CsgScene.h"
+#include "scene/objects/CsgScene.h"
 
 #include <GL/gl.h>
 
@@ -13,21 +13,21 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgCameraMaterial.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgLocatorMaterial.h"
-#include "scene/CsgManip.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgSelectionMaterial.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgWireframeMaterial.h"
-#include "scene/CsgWorldSpace.h"
-#include "scene/sgGLMatrix.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgCameraMaterial.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/drawing/CsgLocatorMaterial.h"
+#include "scene/objects/CsgManip.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgWireframeMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "scene/graph/sgGLMatrix.h"
 
 namespace {
 

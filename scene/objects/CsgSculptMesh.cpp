@@ -1,14 +1,14 @@
-#include "scene/CsgSculptMesh.h"
+#include "scene/objects/CsgSculptMesh.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/DelaunayTree.h"
-#include "scene/sgGLMatrix.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/delaunay/DelaunayTree.h"
+#include "scene/graph/sgGLMatrix.h"
 
 #include <GL/gl.h>
 

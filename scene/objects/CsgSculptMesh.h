@@ -8,9 +8,9 @@
 // operations and picking take world points through the object's matrix.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CqvRefFace.h"
-#include "scene/CsgMesh.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/objects/CqvRefFace.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "scene/CsgShotCamEditor.h"
+#include "scene/objects/CsgShotCamEditor.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvImage.h"
-#include "scene/CsgFreeCamEditor.h"
+#include "foundation/files/PathUtils.h"
+#include "image/model/CqvImage.h"
+#include "scene/objects/CsgFreeCamEditor.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // and is built around it for a call or a few.
 #pragma once
 
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "scene/CsgSphere.h"
+#include "scene/objects/CsgSphere.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "mesh/CqvTopoMeshCreator.h"
 
 CsgSphere::CsgSphere(float radius, float angle, int x, int y) : Csg3DPrimitive(x, y, 1) {

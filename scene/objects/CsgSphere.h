@@ -2,7 +2,7 @@
 // segment counts; the third count stays 1.
 #pragma once
 
-#include "scene/Csg3DPrimitive.h"
+#include "scene/objects/Csg3DPrimitive.h"
 
 class CsgSphere : public Csg3DPrimitive {
 public:

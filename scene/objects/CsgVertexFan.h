@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

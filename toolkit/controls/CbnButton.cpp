@@ -1,6 +1,6 @@
-#include "toolkit/CbnButton.h"
+#include "toolkit/controls/CbnButton.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 CbnButton::CbnButton(QWidget* parent) : CbnNativeControlT<QPushButton>(parent) {
     connect(this, &QPushButton::clicked, this, [this] { OnClicked(); });

@@ -1,8 +1,8 @@
 // A push button that runs the command bound to its data id when clicked.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
-#include "toolkit/CqvLabeledWidget.h"
+#include "toolkit/controls/CbnNativeControlT.h"
+#include "toolkit/core/CqvLabeledWidget.h"
 
 #include <QPushButton>
 

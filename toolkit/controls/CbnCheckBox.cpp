@@ -1,6 +1,6 @@
-#include "toolkit/CbnCheckBox.h"
+#include "toolkit/controls/CbnCheckBox.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

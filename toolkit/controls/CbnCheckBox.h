@@ -2,8 +2,8 @@
 // indeterminate state and stores nothing until the user changes it.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
-#include "toolkit/CqvLabeledWidget.h"
+#include "toolkit/controls/CbnNativeControlT.h"
+#include "toolkit/core/CqvLabeledWidget.h"
 
 #include <QCheckBox>
 

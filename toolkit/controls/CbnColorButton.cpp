@@ -1,4 +1,4 @@
-#include "toolkit/CbnColorButton.h"
+#include "toolkit/controls/CbnColorButton.h"
 
 #include "kernel/CqvDataControl.h"
 

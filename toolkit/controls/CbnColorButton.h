@@ -2,7 +2,7 @@
 // choose another one in the colour dialog and sends it.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
+#include "toolkit/controls/CbnNativeControlT.h"
 
 #include <QColor>
 #include <QPushButton>

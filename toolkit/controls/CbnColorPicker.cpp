@@ -1,4 +1,4 @@
-#include "toolkit/CbnColorPicker.h"
+#include "toolkit/controls/CbnColorPicker.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/pfSystemMetrics.h"

@@ -1,6 +1,6 @@
-#include "toolkit/CbnComboBox.h"
+#include "toolkit/controls/CbnComboBox.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

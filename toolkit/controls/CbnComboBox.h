@@ -3,7 +3,7 @@
 // empty box is disabled; only a real change of selection is sent.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
+#include "toolkit/controls/CbnNativeControlT.h"
 
 #include <QComboBox>
 

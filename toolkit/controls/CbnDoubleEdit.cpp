@@ -1,4 +1,4 @@
-#include "toolkit/CbnDoubleEdit.h"
+#include "toolkit/controls/CbnDoubleEdit.h"
 
 #include "kernel/CqvDataControl.h"
 

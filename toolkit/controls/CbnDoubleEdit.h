@@ -1,7 +1,7 @@
 // An edit field for a real number shown with a fixed number of decimals.
 #pragma once
 
-#include "toolkit/CbnEdit.h"
+#include "toolkit/controls/CbnEdit.h"
 
 class CbnDoubleEdit : public CbnEdit {
 public:

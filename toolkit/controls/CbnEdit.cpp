@@ -1,6 +1,6 @@
-#include "toolkit/CbnEdit.h"
+#include "toolkit/controls/CbnEdit.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,3 +1,3 @@
-#include "toolkit/CbnIconChooser.h"
+#include "toolkit/controls/CbnIconChooser.h"
 
 CbnIconChooser::~CbnIconChooser() = default;

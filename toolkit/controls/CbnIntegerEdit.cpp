@@ -1,4 +1,4 @@
-#include "toolkit/CbnIntegerEdit.h"
+#include "toolkit/controls/CbnIntegerEdit.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,7 +1,7 @@
 // An edit field for a whole number.
 #pragma once
 
-#include "toolkit/CbnEdit.h"
+#include "toolkit/controls/CbnEdit.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CbnListBox.h"
+#include "toolkit/controls/CbnListBox.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -3,7 +3,7 @@
 // several rows may be selected).
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
+#include "toolkit/controls/CbnNativeControlT.h"
 
 #include <QListWidget>
 

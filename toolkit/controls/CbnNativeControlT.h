@@ -3,9 +3,9 @@
 // tells the widget server where the focus went when it loses it.
 #pragma once
 
-#include "toolkit/CqvWidget.h"
-#include "toolkit/CqvWidgetContainer.h"
-#include "toolkit/tkDialogItems.h"
+#include "toolkit/core/CqvWidget.h"
+#include "toolkit/core/CqvWidgetContainer.h"
+#include "toolkit/core/tkDialogItems.h"
 
 #include <QApplication>
 #include <QFocusEvent>

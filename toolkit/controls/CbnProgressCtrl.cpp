@@ -1,4 +1,4 @@
-#include "toolkit/CbnProgressCtrl.h"
+#include "toolkit/controls/CbnProgressCtrl.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -2,8 +2,8 @@
 // within the answered range, and is the framework's progress interface.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
-#include "toolkit/CqvProgressCtrl.h"
+#include "toolkit/controls/CbnNativeControlT.h"
+#include "toolkit/controls/CqvProgressCtrl.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CbnRadioButton.h"
+#include "toolkit/controls/CbnRadioButton.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

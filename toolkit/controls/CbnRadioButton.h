@@ -2,8 +2,8 @@
 // choice is that parameter; a click sends the parameter as the choice.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
-#include "toolkit/CqvLabeledWidget.h"
+#include "toolkit/controls/CbnNativeControlT.h"
+#include "toolkit/core/CqvLabeledWidget.h"
 
 #include <QRadioButton>
 

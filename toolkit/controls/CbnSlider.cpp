@@ -1,4 +1,4 @@
-#include "toolkit/CbnSlider.h"
+#include "toolkit/controls/CbnSlider.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -3,7 +3,7 @@
 // step of a drag when asked) and after keyboard and page steps.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
+#include "toolkit/controls/CbnNativeControlT.h"
 
 #include <QSlider>
 

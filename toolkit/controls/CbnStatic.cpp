@@ -1,6 +1,6 @@
-#include "toolkit/CbnStatic.h"
+#include "toolkit/controls/CbnStatic.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

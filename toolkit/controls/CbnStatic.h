@@ -1,9 +1,9 @@
 // A label that shows an answered value as text and sends nothing.
 #pragma once
 
-#include "toolkit/CbnNativeControlT.h"
+#include "toolkit/controls/CbnNativeControlT.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <QLabel>
 

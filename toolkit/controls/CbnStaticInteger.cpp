@@ -1,6 +1,6 @@
-#include "toolkit/CbnStaticInteger.h"
+#include "toolkit/controls/CbnStaticInteger.h"
 
-#include "toolkit/CbnIntegerEdit.h"
+#include "toolkit/controls/CbnIntegerEdit.h"
 
 #include "kernel/CqvDataControl.h"
 

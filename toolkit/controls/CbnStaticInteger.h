@@ -1,7 +1,7 @@
 // A label showing an answered whole number.
 #pragma once
 
-#include "toolkit/CbnStatic.h"
+#include "toolkit/controls/CbnStatic.h"
 
 class CbnStaticInteger : public CbnStatic {
 public:

@@ -1,7 +1,7 @@
-#include "toolkit/CbnStaticString.h"
+#include "toolkit/controls/CbnStaticString.h"
 
-#include "toolkit/tkDialogItems.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkDialogItems.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "kernel/CqvDataControl.h"
 

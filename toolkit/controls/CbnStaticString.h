@@ -2,8 +2,8 @@
 // the message catalogue.
 #pragma once
 
-#include "toolkit/CbnStatic.h"
-#include "toolkit/CqvLabeledWidget.h"
+#include "toolkit/controls/CbnStatic.h"
+#include "toolkit/core/CqvLabeledWidget.h"
 
 class CbnStaticString : public CbnStatic, public CqvLabeledWidget {
 public:

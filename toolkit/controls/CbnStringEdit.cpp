@@ -1,4 +1,4 @@
-#include "toolkit/CbnStringEdit.h"
+#include "toolkit/controls/CbnStringEdit.h"
 
 #include "kernel/CqvDataControl.h"
 

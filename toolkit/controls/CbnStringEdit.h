@@ -1,7 +1,7 @@
 // An edit field for a text value.
 #pragma once
 
-#include "toolkit/CbnEdit.h"
+#include "toolkit/controls/CbnEdit.h"
 
 class CbnStringEdit : public CbnEdit {
 public:

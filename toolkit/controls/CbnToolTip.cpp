@@ -1,6 +1,6 @@
-#include "toolkit/CbnToolTip.h"
+#include "toolkit/controls/CbnToolTip.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 

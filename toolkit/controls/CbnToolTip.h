@@ -2,7 +2,7 @@
 // rests on it.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

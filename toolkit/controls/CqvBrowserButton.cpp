@@ -1,4 +1,4 @@
-#include "toolkit/CqvBrowserButton.h"
+#include "toolkit/controls/CqvBrowserButton.h"
 
 CqvBrowserButton::~CqvBrowserButton() = default;
 

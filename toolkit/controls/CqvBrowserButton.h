@@ -1,7 +1,7 @@
 // A button that browses for a path in one of four ways (kinds 0 to 3).
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

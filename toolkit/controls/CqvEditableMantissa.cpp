@@ -1,4 +1,4 @@
-#include "toolkit/CqvEditableMantissa.h"
+#include "toolkit/controls/CqvEditableMantissa.h"
 
 CqvEditableMantissa::~CqvEditableMantissa() = default;
 

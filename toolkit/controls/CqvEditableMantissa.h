@@ -1,7 +1,7 @@
 // The number of decimals with which a double edit or label writes its value.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvEditableMantissa {
 public:

@@ -1,6 +1,6 @@
-#include "toolkit/CqvMessagePrompter.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // base shows nothing and answers 0.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

@@ -1,3 +1,3 @@
-#include "toolkit/CqvProgressCtrl.h"
+#include "toolkit/controls/CqvProgressCtrl.h"
 
 CqvProgressCtrl::~CqvProgressCtrl() = default;

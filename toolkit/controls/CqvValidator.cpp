@@ -1,4 +1,4 @@
-#include "toolkit/CqvValidator.h"
+#include "toolkit/controls/CqvValidator.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // bounds serve the edit; the checks here use only the sign of the minimum.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvValidator {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CqvValidatorDouble.h"
+#include "toolkit/controls/CqvValidatorDouble.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // decimals, optionally followed by a lower-case "e" and a whole exponent.
 #pragma once
 
-#include "toolkit/CqvValidator.h"
+#include "toolkit/controls/CqvValidator.h"
 
 class CqvValidatorDouble : public CqvValidator {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CqvValidatorInteger.h"
+#include "toolkit/controls/CqvValidatorInteger.h"
 
 CqvValidatorInteger::CqvValidatorInteger() {
     SetRange(-2147483648.0, 2147483647.0);

@@ -1,7 +1,7 @@
 // Accepts the texts of whole numbers that fit 32 bits.
 #pragma once
 
-#include "toolkit/CqvValidator.h"
+#include "toolkit/controls/CqvValidator.h"
 
 class CqvValidatorInteger : public CqvValidator {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CtkIconButton.h"
+#include "toolkit/controls/CtkIconButton.h"
 
 #include "platform/gfx/CpfDC.h"
 #include "platform/gfx/CpfWindowSurface.h"

@@ -1,4 +1,4 @@
-#include "toolkit/CbnCommandWidget.h"
+#include "toolkit/core/CbnCommandWidget.h"
 
 #include "kernel/CqvDataControl.h"
 #include "platform/win/CpfCmdUI.h"

@@ -4,7 +4,7 @@
 // state the data server answers.
 #pragma once
 
-#include "toolkit/CqvCommandWidget.h"
+#include "toolkit/core/CqvCommandWidget.h"
 
 #include "platform/win/pfWinTypes.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/CbnMultidataCommander.h"
+#include "toolkit/core/CbnMultidataCommander.h"
 
 #include "kernel/CqvDataControl.h"
 

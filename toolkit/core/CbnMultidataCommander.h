@@ -3,8 +3,8 @@
 // the ordinary command widget.
 #pragma once
 
-#include "toolkit/CbnCommandWidget.h"
-#include "toolkit/CqvMultidataHandler.h"
+#include "toolkit/core/CbnCommandWidget.h"
+#include "toolkit/core/CqvMultidataHandler.h"
 
 class CbnMultidataCommander : public CbnCommandWidget, public CqvMultidataHandler {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CbnWnd.h"
+#include "toolkit/core/CbnWnd.h"
 
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/win/CpfInputState.h"

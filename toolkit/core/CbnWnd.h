@@ -4,12 +4,12 @@
 // into the window's persistent image and scrolls that image's pixels.
 #pragma once
 
-#include "toolkit/CbnMultidataCommander.h"
-#include "toolkit/CqvToolHandler.h"
-#include "toolkit/CqvView.h"
-#include "toolkit/CtkDispatchMessage.h"
+#include "toolkit/core/CbnMultidataCommander.h"
+#include "toolkit/core/CqvToolHandler.h"
+#include "toolkit/core/CqvView.h"
+#include "toolkit/core/CtkDispatchMessage.h"
 
-#include "foundation/CqvSize.h"
+#include "foundation/geometry/CqvSize.h"
 #include "platform/win/CpfWndTarget.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "toolkit/CqvCommandWidget.h"
+#include "toolkit/core/CqvCommandWidget.h"
 
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -2,9 +2,9 @@
 // data id and a value, so that running or updating it becomes a data request.
 #pragma once
 
-#include "toolkit/CqvWidget.h"
+#include "toolkit/core/CqvWidget.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

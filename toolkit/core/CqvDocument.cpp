@@ -1,4 +1,4 @@
-#include "toolkit/CqvDocument.h"
+#include "toolkit/core/CqvDocument.h"
 
 CqvDocument::~CqvDocument() = default;
 

@@ -1,7 +1,7 @@
 // The document as the widget layer sees it.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvWidgetServer;
 

@@ -1,3 +1,3 @@
-#include "toolkit/CqvDragEvent.h"
+#include "toolkit/core/CqvDragEvent.h"
 
 CqvDragEvent::~CqvDragEvent() = default;

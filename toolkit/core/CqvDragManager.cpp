@@ -1,7 +1,7 @@
-#include "toolkit/CqvDragManager.h"
+#include "toolkit/core/CqvDragManager.h"
 
-#include "toolkit/CqvDragObject.h"
-#include "toolkit/CqvDragTool.h"
+#include "toolkit/core/CqvDragObject.h"
+#include "toolkit/core/CqvDragTool.h"
 
 CqvDragManager& CqvDragManager::GetInstance() {
     static CqvDragManager manager;

@@ -1,4 +1,4 @@
-#include "toolkit/CqvDragObject.h"
+#include "toolkit/core/CqvDragObject.h"
 
 CqvDragObject::~CqvDragObject() = default;
 

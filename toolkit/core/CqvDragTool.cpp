@@ -1,10 +1,10 @@
-#include "toolkit/CqvDragTool.h"
+#include "toolkit/core/CqvDragTool.h"
 
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvDragObject.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvView.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvDragObject.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvView.h"
 
 CqvDragTool::~CqvDragTool() = default;
 

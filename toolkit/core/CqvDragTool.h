@@ -3,7 +3,7 @@
 // matching cursor, and hands the drop over at the release.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CqvEventDescription.h"
+#include "toolkit/core/CqvEventDescription.h"
 
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 CqvEventDescription::CqvEventDescription(char character, std::uint32_t modifierMask)
     : m_character(character) {

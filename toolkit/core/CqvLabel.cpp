@@ -1,6 +1,6 @@
-#include "toolkit/CqvLabel.h"
+#include "toolkit/core/CqvLabel.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 namespace {
 

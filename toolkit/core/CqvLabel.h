@@ -3,7 +3,7 @@
 // tab), the status-bar text and the tool tip, one per line.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

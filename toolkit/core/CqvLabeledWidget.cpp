@@ -1,6 +1,6 @@
-#include "toolkit/CqvLabeledWidget.h"
+#include "toolkit/core/CqvLabeledWidget.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 CqvLabeledWidget::~CqvLabeledWidget() = default;
 

@@ -1,7 +1,7 @@
 // A widget whose caption comes from the message catalogue.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CqvMultidataHandler.h"
+#include "toolkit/core/CqvMultidataHandler.h"
 
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/CqvPane.h"
+#include "toolkit/core/CqvPane.h"
 
 namespace {
 CqvPane* g_mousePane = nullptr;

@@ -1,7 +1,7 @@
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 CqvTool::~CqvTool() = default;
 

@@ -5,7 +5,7 @@
 // that forwards to others.
 #pragma once
 
-#include "toolkit/CqvEventDescription.h"
+#include "toolkit/core/CqvEventDescription.h"
 
 #include "platform/win/CpfDrawnTool.h"
 

@@ -1,9 +1,9 @@
-#include "toolkit/CqvToolController.h"
+#include "toolkit/core/CqvToolController.h"
 
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvView.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvView.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 // walk over a registry goes in byte order of those names.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 #include <cstdint>
 #include <map>

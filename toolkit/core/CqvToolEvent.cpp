@@ -1,8 +1,8 @@
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvToolEvent.h"
 
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvView.h"
-#include "toolkit/qvKeyCodes.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvView.h"
+#include "toolkit/core/qvKeyCodes.h"
 
 #include "platform/win/pfKeyboard.h"
 

@@ -3,8 +3,8 @@
 // event, a key code and a wheel step count.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <cstdint>
 

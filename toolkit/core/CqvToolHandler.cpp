@@ -1,6 +1,6 @@
-#include "toolkit/CqvToolHandler.h"
+#include "toolkit/core/CqvToolHandler.h"
 
-#include "toolkit/CqvToolController.h"
+#include "toolkit/core/CqvToolController.h"
 
 CqvToolHandler::~CqvToolHandler() = default;
 

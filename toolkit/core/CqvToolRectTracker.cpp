@@ -1,7 +1,7 @@
-#include "toolkit/CqvToolRectTracker.h"
+#include "toolkit/core/CqvToolRectTracker.h"
 
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 CqvToolRectTracker::CqvToolRectTracker() {
     SetDrawsWithContent(false);

@@ -4,8 +4,8 @@
 // the release draws the pane afresh.
 #pragma once
 
-#include "toolkit/CqvTool.h"
-#include "toolkit/IqvToolRectTracker.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/IqvToolRectTracker.h"
 
 class CqvToolRectTracker : public IqvToolRectTracker, public CqvTool {
 public:

@@ -1,3 +1,3 @@
-#include "toolkit/CqvView.h"
+#include "toolkit/core/CqvView.h"
 
 CqvView::~CqvView() = default;

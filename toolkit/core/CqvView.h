@@ -1,7 +1,7 @@
 // The pane interface of every framework window and view; it adds nothing.
 #pragma once
 
-#include "toolkit/CqvPane.h"
+#include "toolkit/core/CqvPane.h"
 
 class CqvView : public CqvPane {
 public:

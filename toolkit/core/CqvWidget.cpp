@@ -1,7 +1,7 @@
-#include "toolkit/CqvWidget.h"
+#include "toolkit/core/CqvWidget.h"
 
-#include "toolkit/CqvWidgetContainer.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetContainer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,6 +1,6 @@
-#include "toolkit/CqvWidgetContainer.h"
+#include "toolkit/core/CqvWidgetContainer.h"
 
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 CqvWidgetContainer::CqvWidgetContainer() {
     m_stack.emplace_back(-1, 0);

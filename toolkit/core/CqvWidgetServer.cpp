@@ -1,6 +1,6 @@
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
-#include "toolkit/CqvWidget.h"
+#include "toolkit/core/CqvWidget.h"
 
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvItemData.h"

@@ -1,10 +1,10 @@
-#include "toolkit/CtkDispatchMessage.h"
+#include "toolkit/core/CtkDispatchMessage.h"
 
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvDragTool.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvDragTool.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"

@@ -4,7 +4,7 @@
 // consumed. Tools never see a window message.
 #pragma once
 
-#include "foundation/CqvPoint.h"
+#include "foundation/geometry/CqvPoint.h"
 
 #include "platform/win/pfWinTypes.h"
 

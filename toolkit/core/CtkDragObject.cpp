@@ -1,6 +1,6 @@
-#include "toolkit/CtkDragObject.h"
+#include "toolkit/core/CtkDragObject.h"
 
-#include "toolkit/CqvDragManager.h"
+#include "toolkit/core/CqvDragManager.h"
 
 CtkDragObject::CtkDragObject() {
     SetCursorId(0, 804);

@@ -2,7 +2,7 @@
 // kind, the dragged element (not owned) and a second integer.
 #pragma once
 
-#include "toolkit/CqvDragObject.h"
+#include "toolkit/core/CqvDragObject.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CtkMouseTracker.h"
+#include "toolkit/core/CtkMouseTracker.h"
 
-#include "toolkit/tkWindowHelpers.h"
+#include "toolkit/core/tkWindowHelpers.h"
 
 #include "platform/win/CpfWnd.h"
 

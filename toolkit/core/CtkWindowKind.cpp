@@ -1,4 +1,4 @@
-#include "toolkit/CtkWindowKind.h"
+#include "toolkit/core/CtkWindowKind.h"
 
 #include "platform/win/CpfWnd.h"
 #include "platform/win/CpfWndTarget.h"

@@ -1,9 +1,9 @@
-#include "toolkit/IqvToolRectTracker.h"
+#include "toolkit/core/IqvToolRectTracker.h"
 
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvPen.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/drawing/CqvPen.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include <GL/gl.h>
 

@@ -3,7 +3,7 @@
 // again erases it, and handed to the pane when the button is released.
 #pragma once
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <cstdint>
 

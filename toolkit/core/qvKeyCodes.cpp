@@ -1,4 +1,4 @@
-#include "toolkit/qvKeyCodes.h"
+#include "toolkit/core/qvKeyCodes.h"
 
 #include "platform/win/pfKeyboard.h"
 #include "platform/win/pfWinTypes.h"

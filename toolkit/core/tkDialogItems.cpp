@@ -1,10 +1,10 @@
-#include "toolkit/tkDialogItems.h"
+#include "toolkit/core/tkDialogItems.h"
 
-#include "toolkit/CqvLabel.h"
-#include "toolkit/CqvLabeledWidget.h"
-#include "toolkit/CqvWidget.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/CqvLabel.h"
+#include "toolkit/core/CqvLabeledWidget.h"
+#include "toolkit/core/CqvWidget.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "platform/win/CpfResourceTable.h"
 

@@ -1,7 +1,7 @@
 // Text between the toolkit's strings and Qt's.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <QString>
 

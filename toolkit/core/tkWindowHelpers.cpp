@@ -1,7 +1,7 @@
-#include "toolkit/tkWindowHelpers.h"
+#include "toolkit/core/tkWindowHelpers.h"
 
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvPane.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvPane.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfInputState.h"

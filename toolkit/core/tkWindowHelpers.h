@@ -2,8 +2,8 @@
 // cursor placement and the screen rectangle.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
 
 // One hover step: the pane under the cursor gets OnMouseHover when it is the
 // one found last time; otherwise the last one gets OnMouseLeave (when its

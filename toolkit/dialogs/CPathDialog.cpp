@@ -1,6 +1,6 @@
-#include "toolkit/CPathDialog.h"
+#include "toolkit/dialogs/CPathDialog.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // and embedding programs may bind a runner that takes the dialog's place.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <QFileDialog>
 

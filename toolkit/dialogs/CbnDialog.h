@@ -4,8 +4,8 @@
 // through the widget server, or keeps the dialog open when the group refuses.
 #pragma once
 
-#include "toolkit/CqvLabeledWidget.h"
-#include "toolkit/CqvWidgetContainer.h"
+#include "toolkit/core/CqvLabeledWidget.h"
+#include "toolkit/core/CqvWidgetContainer.h"
 
 #include <QDialog>
 

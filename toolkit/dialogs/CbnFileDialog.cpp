@@ -1,8 +1,8 @@
-#include "toolkit/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
 
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkQtText.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/qt/CpfQtBackend.h"
 
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // programs may bind a runner that takes the place of its event loop.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <functional>

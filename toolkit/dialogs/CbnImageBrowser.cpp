@@ -1,14 +1,14 @@
-#include "toolkit/CbnImageBrowser.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
 
-#include "toolkit/tkDialogItems.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/tkDialogItems.h"
+#include "toolkit/core/tkQtText.h"
 
-#include "foundation/CqvMessageServer.h"
-#include "image/CqvImage.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvImageT.h"
-#include "image/qvConvert.h"
-#include "image/qvSequencePattern.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "image/model/CqvImage.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvConvert.h"
+#include "image/sequences/qvSequencePattern.h"
 
 #include <QCheckBox>
 #include <QComboBox>

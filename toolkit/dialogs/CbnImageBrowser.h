@@ -3,7 +3,7 @@
 // depth and, for numbered sequences and AVI movies, its frame count.
 #pragma once
 
-#include "toolkit/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "toolkit/CbnImportFileDialog.h"
+#include "toolkit/dialogs/CbnImportFileDialog.h"
 
 CbnImportFileDialog::CbnImportFileDialog(QWidget* parent, const CqvString& title)
     : CbnOptionFileDialog(true, 0, CqvString(), parent) {

@@ -2,7 +2,7 @@
 // are the import/export sub-kernel's values.
 #pragma once
 
-#include "toolkit/CbnOptionFileDialog.h"
+#include "toolkit/dialogs/CbnOptionFileDialog.h"
 
 class CbnImportFileDialog : public CbnOptionFileDialog {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CbnLauncher.h"
+#include "toolkit/dialogs/CbnLauncher.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -3,7 +3,7 @@
 // Neither passes through a shell, so no character of the target is special.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <vector>
 

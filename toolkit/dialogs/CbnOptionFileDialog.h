@@ -4,9 +4,9 @@
 // extension follows the chosen filter.
 #pragma once
 
-#include "toolkit/CqvWidgetContainer.h"
+#include "toolkit/core/CqvWidgetContainer.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <QFileDialog>
 

@@ -1,12 +1,12 @@
-#include "toolkit/CbnPage.h"
+#include "toolkit/dialogs/CbnPage.h"
 
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/CqvWidget.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/tkDialogItems.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/core/CqvWidget.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/tkDialogItems.h"
+#include "toolkit/core/tkQtText.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/win/CpfResourceTable.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 // edit sends its value.
 #pragma once
 
-#include "toolkit/CqvLabeledWidget.h"
-#include "toolkit/CqvPage.h"
-#include "toolkit/CqvWidgetContainer.h"
+#include "toolkit/core/CqvLabeledWidget.h"
+#include "toolkit/dialogs/CqvPage.h"
+#include "toolkit/core/CqvWidgetContainer.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "toolkit/CbnPageContainer.h"
+#include "toolkit/dialogs/CbnPageContainer.h"
 
-#include "toolkit/CbnPage.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/dialogs/CbnPage.h"
+#include "toolkit/core/tkQtText.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>

@@ -6,8 +6,8 @@
 // refuses stays.
 #pragma once
 
-#include "toolkit/CqvLabeledWidget.h"
-#include "toolkit/CqvPageContainer.h"
+#include "toolkit/core/CqvLabeledWidget.h"
+#include "toolkit/dialogs/CqvPageContainer.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "toolkit/CbnPreferencePage.h"
+#include "toolkit/dialogs/CbnPreferencePage.h"
 
-#include "toolkit/CqvWidget.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidget.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 CbnPreferencePage::~CbnPreferencePage() {
     if (!m_server)

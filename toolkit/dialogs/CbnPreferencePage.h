@@ -6,7 +6,7 @@
 // applied.
 #pragma once
 
-#include "toolkit/CbnPage.h"
+#include "toolkit/dialogs/CbnPage.h"
 
 #include <cstdint>
 #include <set>

@@ -1,6 +1,6 @@
-#include "toolkit/CbnPropertyPage.h"
+#include "toolkit/dialogs/CbnPropertyPage.h"
 
-#include "toolkit/CqvWidget.h"
+#include "toolkit/core/CqvWidget.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // focus accepted its values.
 #pragma once
 
-#include "toolkit/CbnPage.h"
+#include "toolkit/dialogs/CbnPage.h"
 
 class CbnPropertyPage : public CbnPage {
 public:

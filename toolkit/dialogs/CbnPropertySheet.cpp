@@ -1,6 +1,6 @@
-#include "toolkit/CbnPropertySheet.h"
+#include "toolkit/dialogs/CbnPropertySheet.h"
 
-#include "toolkit/CtkIconButton.h"
+#include "toolkit/controls/CtkIconButton.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"

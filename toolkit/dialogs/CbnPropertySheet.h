@@ -4,7 +4,7 @@
 // closing the sheet hides it and turns auto-hide back on.
 #pragma once
 
-#include "toolkit/CbnTabCtrl.h"
+#include "toolkit/dialogs/CbnTabCtrl.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CbnTabCtrl.h"
+#include "toolkit/dialogs/CbnTabCtrl.h"
 
-#include "toolkit/CbnPage.h"
+#include "toolkit/dialogs/CbnPage.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // Cancel. Closing it only hides it; showing it refreshes the active page.
 #pragma once
 
-#include "toolkit/CbnPageContainer.h"
+#include "toolkit/dialogs/CbnPageContainer.h"
 
 class CbnTabCtrl : public CbnPageContainer {
 public:

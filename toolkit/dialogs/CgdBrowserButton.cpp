@@ -1,8 +1,8 @@
-#include "toolkit/CgdBrowserButton.h"
+#include "toolkit/dialogs/CgdBrowserButton.h"
 
-#include "toolkit/CPathDialog.h"
+#include "toolkit/dialogs/CPathDialog.h"
 
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/CqvDataControl.h"
 
 CgdBrowserButton::CgdBrowserButton()

@@ -3,10 +3,10 @@
 // id as a string.
 #pragma once
 
-#include "toolkit/CbnFileDialog.h"
-#include "toolkit/CbnImageBrowser.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/CqvBrowserButton.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/controls/CqvBrowserButton.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "toolkit/CqvDialogPrompter.h"
+#include "toolkit/dialogs/CqvDialogPrompter.h"
 
-#include "toolkit/CqvMessagePrompterWidget.h"
-#include "toolkit/CtkDialog.h"
+#include "toolkit/dialogs/CqvMessagePrompterWidget.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include "platform/files/pfRegularFile.h"
 

@@ -4,7 +4,7 @@
 // once, through a temporary file, so a crash keeps it.
 #pragma once
 
-#include "toolkit/CqvMessagePrompter.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 #include <functional>
 #include <map>

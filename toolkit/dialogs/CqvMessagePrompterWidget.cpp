@@ -1,19 +1,19 @@
-#include "toolkit/CqvMessagePrompterWidget.h"
+#include "toolkit/dialogs/CqvMessagePrompterWidget.h"
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdExtendedStatic.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapInfo.h"
-#include "toolkit/CqvLabel.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
+#include "toolkit/core/CqvLabel.h"
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/win/CpfWnd.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // "Do not ask again" box.
 #pragma once
 
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 #include <vector>
 

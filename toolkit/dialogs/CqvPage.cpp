@@ -1,3 +1,3 @@
-#include "toolkit/CqvPage.h"
+#include "toolkit/dialogs/CqvPage.h"
 
 CqvPage::~CqvPage() = default;

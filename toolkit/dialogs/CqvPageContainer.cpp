@@ -1,3 +1,3 @@
-#include "toolkit/CqvPageContainer.h"
+#include "toolkit/dialogs/CqvPageContainer.h"
 
 CqvPageContainer::~CqvPageContainer() = default;

@@ -1,7 +1,7 @@
-#include "toolkit/CtkDialog.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/tkWindowHelpers.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/core/tkWindowHelpers.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWindow.h"

@@ -5,8 +5,8 @@
 // (or a key or close command) ends the dialog.
 #pragma once
 
-#include "foundation/CqvRect.h"
-#include "foundation/CqvString.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/text/CqvString.h"
 #include "platform/win/CpfWndTarget.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapData.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapData.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <algorithm>
 #include <cmath>

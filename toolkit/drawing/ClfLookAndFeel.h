@@ -6,11 +6,11 @@
 // queries and caches the widget bitmaps; the looks draw the parts.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "foundation/CqvSize.h"
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/geometry/CqvSize.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
 
 #include <map>
 #include <memory>

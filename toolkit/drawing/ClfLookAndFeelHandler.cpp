@@ -1,8 +1,8 @@
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
-#include "toolkit/ClfQuarvelLAF.h"
-#include "toolkit/ClfSkinLAF.h"
-#include "toolkit/ClfWindowsLAF.h"
+#include "toolkit/drawing/ClfQuarvelLAF.h"
+#include "toolkit/drawing/ClfSkinLAF.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
 
 #include "platform/win/pfSystemMetrics.h"
 

@@ -2,7 +2,7 @@
 // metric ids for every widget. The current look is process-wide.
 #pragma once
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 class ClfLookAndFeel;
 

@@ -2,7 +2,7 @@
 // and the layout come from the base.
 #pragma once
 
-#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
 
 class ClfQuarvelLAF : public ClfLookAndFeel {
 public:

@@ -1,10 +1,10 @@
-#include "toolkit/ClfSkinLAF.h"
+#include "toolkit/drawing/ClfSkinLAF.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapData.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapData.h"
 
 #include "platform/files/CpfIniFile.h"
 #include "platform/files/pfFiles.h"

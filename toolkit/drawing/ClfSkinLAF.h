@@ -4,8 +4,8 @@
 // stretched edges and a stretched or tiled centre.
 #pragma once
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <map>
 #include <memory>

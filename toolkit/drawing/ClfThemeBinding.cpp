@@ -1,4 +1,4 @@
-#include "toolkit/ClfThemeBinding.h"
+#include "toolkit/drawing/ClfThemeBinding.h"
 
 namespace {
 ClfThemeBinding* g_binding = nullptr;

@@ -3,8 +3,8 @@
 // every call failing. Tests install a binding of their own.
 #pragma once
 
-#include "foundation/CqvRect.h"
-#include "image/CqvColor.h"
+#include "foundation/geometry/CqvRect.h"
+#include "image/model/CqvColor.h"
 
 class Cqv2DDraw;
 

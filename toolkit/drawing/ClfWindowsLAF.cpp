@@ -1,10 +1,10 @@
-#include "toolkit/ClfWindowsLAF.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/ClfThemeBinding.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/ClfThemeBinding.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // paint. Tabs, grips, ridges and focus rectangles are always classic.
 #pragma once
 
-#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
 
 class ClfWindowsLAF : public ClfLookAndFeel {
 public:

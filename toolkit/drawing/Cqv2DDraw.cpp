@@ -1,10 +1,10 @@
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapInfo.h"
-#include "toolkit/CqvBitmapList.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapList.h"
 
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 
 #include <cmath>
 

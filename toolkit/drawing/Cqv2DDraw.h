@@ -4,15 +4,15 @@
 // right, y downwards.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "foundation/CqvSize.h"
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
-#include "toolkit/CqvBrush.h"
-#include "toolkit/CqvFont.h"
-#include "toolkit/CqvPen.h"
-#include "toolkit/CqvRegion.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/geometry/CqvSize.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
+#include "toolkit/drawing/CqvBrush.h"
+#include "toolkit/drawing/CqvFont.h"
+#include "toolkit/drawing/CqvPen.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 #include <memory>
 #include <vector>

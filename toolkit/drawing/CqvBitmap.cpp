@@ -1,9 +1,9 @@
-#include "toolkit/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmap.h"
 
-#include "toolkit/CqvBitmapData.h"
+#include "toolkit/drawing/CqvBitmapData.h"
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageT.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/model/CqvImageT.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/pfSystemMetrics.h"
 

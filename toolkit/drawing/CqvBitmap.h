@@ -3,8 +3,8 @@
 // could not be loaded has neither bitmap nor image and measures -1.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
 
 class CqvBitmapData;
 

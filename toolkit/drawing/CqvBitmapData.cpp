@@ -1,6 +1,6 @@
-#include "toolkit/CqvBitmapData.h"
+#include "toolkit/drawing/CqvBitmapData.h"
 
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 
 #include <QImage>
 

@@ -3,8 +3,8 @@
 // colour id remembered with the bitmap.
 #pragma once
 
-#include "foundation/CqvSharedObject.h"
-#include "image/CqvColor.h"
+#include "foundation/core/CqvSharedObject.h"
+#include "image/model/CqvColor.h"
 
 class CqvImage;
 class QImage;

@@ -1,9 +1,9 @@
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapData.h"
-#include "toolkit/CqvBitmapList.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapData.h"
+#include "toolkit/drawing/CqvBitmapList.h"
 
 #include <memory>
 #include <new>

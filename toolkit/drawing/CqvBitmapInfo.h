@@ -3,8 +3,8 @@
 // makes the bitmap when asked.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
 
 #include <utility>
 

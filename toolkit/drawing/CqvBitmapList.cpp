@@ -1,4 +1,4 @@
-#include "toolkit/CqvBitmapList.h"
+#include "toolkit/drawing/CqvBitmapList.h"
 
 CqvBitmapList::CqvBitmapList(int resourceId, int w, bool mapped)
     : CqvBitmap(resourceId, mapped), imageWidth(w) {}

@@ -1,7 +1,7 @@
 // A bitmap strip of equally wide images.
 #pragma once
 
-#include "toolkit/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmap.h"
 
 class CqvBitmapList : public CqvBitmap {
 public:

@@ -1,6 +1,6 @@
-#include "toolkit/CqvBrush.h"
+#include "toolkit/drawing/CqvBrush.h"
 
-#include "toolkit/CqvPen.h"
+#include "toolkit/drawing/CqvPen.h"
 
 CqvBrush::CqvBrush(std::uint32_t packedColor, int k, int a)
     : color(CqvPen::Unpack(packedColor)), kind(k), alpha(a) {}

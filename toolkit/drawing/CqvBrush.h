@@ -3,7 +3,7 @@
 // translucent fills use.
 #pragma once
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "toolkit/CqvFont.h"
+#include "toolkit/drawing/CqvFont.h"
 
 #include "platform/win/pfMulDiv.h"
 #include "platform/win/pfSystemMetrics.h"

@@ -2,7 +2,7 @@
 // 4 underline). The drawing object makes the device font when it is set.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvFont {
 public:

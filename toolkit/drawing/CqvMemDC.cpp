@@ -1,4 +1,4 @@
-#include "toolkit/CqvMemDC.h"
+#include "toolkit/drawing/CqvMemDC.h"
 
 #include "platform/gfx/CpfDC.h"
 #include "platform/gfx/pfRop.h"

@@ -4,7 +4,7 @@
 // target gets no copy: the context draws straight on it.
 #pragma once
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "toolkit/CqvPen.h"
+#include "toolkit/drawing/CqvPen.h"
 
 CqvPen::CqvPen(int w, std::uint32_t packedColor) : width(w), color(Unpack(packedColor)) {}
 

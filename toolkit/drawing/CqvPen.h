@@ -2,7 +2,7 @@
 // drawn as a solid line inside the shape's frame.
 #pragma once
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 #include <cstdint>
 

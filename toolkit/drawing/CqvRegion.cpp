@@ -1,6 +1,6 @@
-#include "toolkit/CqvRegion.h"
+#include "toolkit/drawing/CqvRegion.h"
 
-#include "toolkit/CqvRegionData.h"
+#include "toolkit/drawing/CqvRegionData.h"
 
 #include "platform/gfx/pfRegion.h"
 

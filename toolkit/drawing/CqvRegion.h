@@ -2,8 +2,8 @@
 // the data this handle's own (copy on write).
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
 
 class CqvRegionData;
 class QRegion;

@@ -1,4 +1,4 @@
-#include "toolkit/CqvRegionData.h"
+#include "toolkit/drawing/CqvRegionData.h"
 
 #include <QRegion>
 

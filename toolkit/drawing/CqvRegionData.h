@@ -2,7 +2,7 @@
 // makes an empty shape stand for "no limit".
 #pragma once
 
-#include "foundation/CqvSharedObject.h"
+#include "foundation/core/CqvSharedObject.h"
 
 class QRegion;
 

@@ -1,7 +1,7 @@
-#include "toolkit/CqvThumbnail.h"
+#include "toolkit/drawing/CqvThumbnail.h"
 
-#include "image/CqvImage.h"
-#include "image/qvConvert.h"
+#include "image/model/CqvImage.h"
+#include "image/model/qvConvert.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // that rectangle, and its small image (8-bit RGBA once made), which it owns.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 // keyboard focus.
 #pragma once
 
-#include "toolkit/CgdGripOwner.h"
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdGripOwner.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <vector>
 

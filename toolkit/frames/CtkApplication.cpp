@@ -1,7 +1,7 @@
-#include "toolkit/CtkApplication.h"
+#include "toolkit/frames/CtkApplication.h"
 
-#include "toolkit/CtkWindowKind.h"
-#include "toolkit/tkMenus.h"
+#include "toolkit/core/CtkWindowKind.h"
+#include "toolkit/frames/tkMenus.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

@@ -3,8 +3,8 @@
 // being eaten by the platform's accelerators and dialog navigation.
 #pragma once
 
-#include "toolkit/CbnIconChooser.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/controls/CbnIconChooser.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/win/pfMsg.h"
 

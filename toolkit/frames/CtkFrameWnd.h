@@ -1,7 +1,7 @@
 // The single-document frame window.
 #pragma once
 
-#include "toolkit/CtkFrameWndT.h"
+#include "toolkit/frames/CtkFrameWndT.h"
 
 #include <QMainWindow>
 

@@ -5,7 +5,7 @@
 // between the active view and the frame.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "platform/win/CpfCmdTarget.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "toolkit/CtkMDIFrameWnd.h"
+#include "toolkit/frames/CtkMDIFrameWnd.h"
 
 #include <QMdiArea>
 

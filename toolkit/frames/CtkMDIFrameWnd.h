@@ -1,7 +1,7 @@
 // The multi-document frame window: its client is an area of document windows.
 #pragma once
 
-#include "toolkit/CtkFrameWndT.h"
+#include "toolkit/frames/CtkFrameWndT.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CtkSplitFrame.h"
+#include "toolkit/frames/CtkSplitFrame.h"
 
-#include "toolkit/CqvView.h"
+#include "toolkit/core/CqvView.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"

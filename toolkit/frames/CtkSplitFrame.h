@@ -3,8 +3,8 @@
 // and the toggle between one view and the arrangement used before it.
 #pragma once
 
-#include "toolkit/CgdSplitter.h"
-#include "toolkit/CtkFrameWnd.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "toolkit/frames/CtkFrameWnd.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "toolkit/CtkViewContainer.h"
+#include "toolkit/frames/CtkViewContainer.h"
 
-#include "toolkit/CbnView.h"
-#include "toolkit/tkDialogItems.h"
+#include "toolkit/views/CbnView.h"
+#include "toolkit/core/tkDialogItems.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"

@@ -2,7 +2,7 @@
 // holds one view made from a registered view class for a document.
 #pragma once
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <QMainWindow>
 

@@ -2,7 +2,7 @@
 // leaves the object to its owner.
 #pragma once
 
-#include "toolkit/CtkViewContainer.h"
+#include "toolkit/frames/CtkViewContainer.h"
 
 class CtkViewContainerCtrl : public CtkViewContainer {
 protected:

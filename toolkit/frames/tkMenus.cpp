@@ -1,8 +1,8 @@
-#include "toolkit/tkMenus.h"
+#include "toolkit/frames/tkMenus.h"
 
-#include "toolkit/CqvLabel.h"
+#include "toolkit/core/CqvLabel.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <QAction>
 #include <QMenu>

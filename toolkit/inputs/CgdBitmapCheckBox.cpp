@@ -1,4 +1,4 @@
-#include "toolkit/CgdBitmapCheckBox.h"
+#include "toolkit/inputs/CgdBitmapCheckBox.h"
 
 CgdBitmapCheckBox::CgdBitmapCheckBox() : CgdTriStateBitmapHandler(this) {
     SetFlat(true);

@@ -1,8 +1,8 @@
 // A check box drawn from two rows of pictures, unchecked and checked.
 #pragma once
 
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdTriStateBitmapHandler.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/inputs/CgdTriStateBitmapHandler.h"
 
 class CgdBitmapCheckBox : public CgdCheckBox, public CgdTriStateBitmapHandler {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CgdBitmapRadioButton.h"
+#include "toolkit/inputs/CgdBitmapRadioButton.h"
 
 CgdBitmapRadioButton::CgdBitmapRadioButton() : CgdTriStateBitmapHandler(this) {
     SetFlat(true);

@@ -1,8 +1,8 @@
 // A radio button drawn from two rows of pictures, unchecked and checked.
 #pragma once
 
-#include "toolkit/CgdRadioButton.h"
-#include "toolkit/CgdTriStateBitmapHandler.h"
+#include "toolkit/inputs/CgdRadioButton.h"
+#include "toolkit/inputs/CgdTriStateBitmapHandler.h"
 
 class CgdBitmapRadioButton : public CgdRadioButton, public CgdTriStateBitmapHandler {
 public:

@@ -1,6 +1,6 @@
-#include "toolkit/CgdButtonGroup.h"
+#include "toolkit/inputs/CgdButtonGroup.h"
 
-#include "toolkit/CgdLayout.h"
+#include "toolkit/widgets/CgdLayout.h"
 
 CgdButtonGroup::CgdButtonGroup() {
     ModifyStyle(0, 0x40);

@@ -1,7 +1,7 @@
 // A framed container whose box layout sizes it around its buttons.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdButtonGroup : public CgdWidget {
 public:

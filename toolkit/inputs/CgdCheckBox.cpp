@@ -1,7 +1,7 @@
-#include "toolkit/CgdCheckBox.h"
+#include "toolkit/inputs/CgdCheckBox.h"
 
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "kernel/CqvDataControl.h"
 

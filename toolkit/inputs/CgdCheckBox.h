@@ -2,7 +2,7 @@
 // bound to a data id.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdCheckBox : public CgdButton {
 public:

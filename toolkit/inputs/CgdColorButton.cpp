@@ -1,9 +1,9 @@
-#include "toolkit/CgdColorButton.h"
+#include "toolkit/inputs/CgdColorButton.h"
 
-#include "toolkit/CbnColorPicker.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBrush.h"
+#include "toolkit/controls/CbnColorPicker.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBrush.h"
 
 #include "kernel/CqvDataControl.h"
 

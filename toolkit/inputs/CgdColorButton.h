@@ -2,7 +2,7 @@
 // colour dialog and sends it to the data server.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdColorButton : public CgdButton {
 public:

@@ -4,8 +4,8 @@
 // spin button at its right end, and the typed value committed to its data id.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CtkWindowKind.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/core/CtkWindowKind.h"
 
 #include <cstdint>
 #include <memory>

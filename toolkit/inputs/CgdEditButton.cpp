@@ -1,10 +1,10 @@
-#include "toolkit/CgdEditButton.h"
+#include "toolkit/inputs/CgdEditButton.h"
 
-#include "toolkit/CgdEdit.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // drag changes the value by whole steps.
 #pragma once
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <memory>
 

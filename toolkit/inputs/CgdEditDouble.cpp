@@ -1,6 +1,6 @@
-#include "toolkit/CgdEditDouble.h"
+#include "toolkit/inputs/CgdEditDouble.h"
 
-#include "toolkit/CqvValidatorDouble.h"
+#include "toolkit/controls/CqvValidatorDouble.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,8 +1,8 @@
 // An edit of a real number written with a fixed number of decimals.
 #pragma once
 
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CqvEditableMantissa.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/controls/CqvEditableMantissa.h"
 
 class CgdEditDouble : public CgdEdit, public CqvEditableMantissa {
 public:

@@ -1,7 +1,7 @@
-#include "toolkit/CgdEditInteger.h"
+#include "toolkit/inputs/CgdEditInteger.h"
 
-#include "toolkit/CqvMessagePrompter.h"
-#include "toolkit/CqvValidatorInteger.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/controls/CqvValidatorInteger.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,7 +1,7 @@
 // An edit of a whole number; out-of-range text is refused on validation.
 #pragma once
 
-#include "toolkit/CgdEdit.h"
+#include "toolkit/inputs/CgdEdit.h"
 
 class CgdEditInteger : public CgdEdit {
 public:

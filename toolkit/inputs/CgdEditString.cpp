@@ -1,4 +1,4 @@
-#include "toolkit/CgdEditString.h"
+#include "toolkit/inputs/CgdEditString.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,7 +1,7 @@
 // An edit of free text bound to a string; it never has a spin button.
 #pragma once
 
-#include "toolkit/CgdEdit.h"
+#include "toolkit/inputs/CgdEdit.h"
 
 class CgdEditString : public CgdEdit {
 public:

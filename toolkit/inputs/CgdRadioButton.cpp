@@ -1,7 +1,7 @@
-#include "toolkit/CgdRadioButton.h"
+#include "toolkit/inputs/CgdRadioButton.h"
 
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "kernel/CqvDataControl.h"
 

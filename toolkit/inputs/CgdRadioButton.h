@@ -2,7 +2,7 @@
 // id equals its own parameter; a click sends that parameter as the choice.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdRadioButton : public CgdButton {
 public:

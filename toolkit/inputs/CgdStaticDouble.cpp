@@ -1,4 +1,4 @@
-#include "toolkit/CgdStaticDouble.h"
+#include "toolkit/inputs/CgdStaticDouble.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -2,8 +2,8 @@
 // decimals.
 #pragma once
 
-#include "toolkit/CgdStatic.h"
-#include "toolkit/CqvEditableMantissa.h"
+#include "toolkit/widgets/CgdStatic.h"
+#include "toolkit/controls/CqvEditableMantissa.h"
 
 class CgdStaticDouble : public CgdStatic, public CqvEditableMantissa {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/CgdStaticInteger.h"
+#include "toolkit/inputs/CgdStaticInteger.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,7 +1,7 @@
 // A label that shows the integer its data id answers.
 #pragma once
 
-#include "toolkit/CgdStatic.h"
+#include "toolkit/widgets/CgdStatic.h"
 
 class CgdStaticInteger : public CgdStatic {
 public:

@@ -1,6 +1,6 @@
-#include "toolkit/CgdTriStateBitmapHandler.h"
+#include "toolkit/inputs/CgdTriStateBitmapHandler.h"
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 CgdTriStateBitmapHandler::~CgdTriStateBitmapHandler() = default;
 

@@ -2,7 +2,7 @@
 // button: row 0 unchecked, row 1 checked.
 #pragma once
 
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <cstdint>
 #include <memory>

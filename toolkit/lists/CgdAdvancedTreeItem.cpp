@@ -1,8 +1,8 @@
-#include "toolkit/CgdAdvancedTreeItem.h"
+#include "toolkit/lists/CgdAdvancedTreeItem.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvRegion.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 #include <algorithm>
 

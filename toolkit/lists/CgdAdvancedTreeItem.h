@@ -3,8 +3,8 @@
 // lines, and the walk over the visible rows that the arrow keys use.
 #pragma once
 
-#include "toolkit/CgdItem.h"
-#include "toolkit/CgdItemContainer.h"
+#include "toolkit/lists/CgdItem.h"
+#include "toolkit/lists/CgdItemContainer.h"
 
 class CgdAdvancedTreeItem : public CgdItem, public CgdItemContainer {
 public:

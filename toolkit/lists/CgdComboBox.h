@@ -4,7 +4,7 @@
 // the wheel and the arrow keys step the selection without opening it.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdComboBoxButton;
 class CgdComboBoxListCtrl;

@@ -1,8 +1,8 @@
-#include "toolkit/CgdComboBoxButton.h"
+#include "toolkit/lists/CgdComboBoxButton.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "platform/win/CpfWnd.h"
 

@@ -2,7 +2,7 @@
 // repeats while held, and shows pressed while the list is open from it.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdComboBoxButton : public CgdButton {
 public:

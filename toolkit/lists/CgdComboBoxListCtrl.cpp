@@ -1,8 +1,8 @@
-#include "toolkit/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
 
-#include "toolkit/CgdItem.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/lists/CgdItem.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "platform/win/CpfClassRegistry.h"
 

@@ -4,7 +4,7 @@
 // it closes any other way.
 #pragma once
 
-#include "toolkit/CgdListCtrl.h"
+#include "toolkit/lists/CgdListCtrl.h"
 
 class CgdComboBoxListCtrl : public CgdListCtrl {
 public:

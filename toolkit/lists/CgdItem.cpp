@@ -1,9 +1,9 @@
-#include "toolkit/CgdItem.h"
+#include "toolkit/lists/CgdItem.h"
 
-#include "toolkit/CgdItemContainer.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvRegion.h"
+#include "toolkit/lists/CgdItemContainer.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 CgdItem::~CgdItem() = default;
 

@@ -2,9 +2,9 @@
 // its typed cells filed by column, and the rectangle it was last measured at.
 #pragma once
 
-#include "toolkit/CgdSubItemT.h"
+#include "toolkit/lists/CgdSubItemT.h"
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
-#include "toolkit/CgdItemContainer.h"
+#include "toolkit/lists/CgdItemContainer.h"
 
-#include "toolkit/CgdAdvancedTreeItem.h"
-#include "toolkit/CgdItem.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvRegion.h"
+#include "toolkit/lists/CgdAdvancedTreeItem.h"
+#include "toolkit/lists/CgdItem.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 #include <algorithm>
 

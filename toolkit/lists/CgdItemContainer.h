@@ -3,7 +3,7 @@
 // a point. It owns its rows.
 #pragma once
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <cstdint>
 #include <memory>

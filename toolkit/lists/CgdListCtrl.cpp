@@ -1,11 +1,11 @@
-#include "toolkit/CgdListCtrl.h"
+#include "toolkit/lists/CgdListCtrl.h"
 
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdScrollBar.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/widgets/CgdScrollBar.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -3,8 +3,8 @@
 // (item id to text) and the selection (one id, or a list of ids).
 #pragma once
 
-#include "toolkit/CgdItemContainer.h"
-#include "toolkit/CgdWidget.h"
+#include "toolkit/lists/CgdItemContainer.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "toolkit/CgdListItem.h"
+#include "toolkit/lists/CgdListItem.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvPen.h"
-#include "toolkit/CqvRegion.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvPen.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // shows filled while the list has the focus and outlined otherwise.
 #pragma once
 
-#include "toolkit/CgdItem.h"
+#include "toolkit/lists/CgdItem.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CgdSubItemT.h"
+#include "toolkit/lists/CgdSubItemT.h"
 
-#include "toolkit/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
 
 template <> bool CgdSubItemT<CqvString>::Compare(const CgdSubItem* other, bool ascending) const {
     const auto* same = dynamic_cast<const CgdSubItemT*>(other);

@@ -4,10 +4,10 @@
 // space on screen.
 #pragma once
 
-#include "toolkit/CgdIcon.h"
+#include "toolkit/widgets/CgdIcon.h"
 
-#include "foundation/CqvRect.h"
-#include "foundation/CqvString.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,11 +1,11 @@
-#include "toolkit/CgdTabCtrl.h"
+#include "toolkit/lists/CgdTabCtrl.h"
 
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdTabCtrlButton.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/lists/CgdTabCtrlButton.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <algorithm>
 

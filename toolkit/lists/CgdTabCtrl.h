@@ -5,7 +5,7 @@
 // kept for two other children and are never tabs.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "toolkit/CgdTabCtrlButton.h"
+#include "toolkit/lists/CgdTabCtrlButton.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/qvKeyCodes.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/qvKeyCodes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // press but Enter to the strip for navigation.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdTabCtrlButton : public CgdButton {
 public:

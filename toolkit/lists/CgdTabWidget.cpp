@@ -1,10 +1,10 @@
-#include "toolkit/CgdTabWidget.h"
+#include "toolkit/lists/CgdTabWidget.h"
 
-#include "toolkit/CgdTabCtrl.h"
-#include "toolkit/CgdTabCtrlButton.h"
-#include "toolkit/CgdWidgetSet.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/lists/CgdTabCtrl.h"
+#include "toolkit/lists/CgdTabCtrlButton.h"
+#include "toolkit/widgets/CgdWidgetSet.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 CgdTabWidget::CgdTabWidget() {
     marginFlag = true;

@@ -4,7 +4,7 @@
 // page frame joined to the current tab.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdTabCtrl;
 class CgdWidgetSet;

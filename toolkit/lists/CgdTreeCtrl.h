@@ -4,7 +4,7 @@
 // which the tree loads eagerly, each list once.
 #pragma once
 
-#include "toolkit/CgdListCtrl.h"
+#include "toolkit/lists/CgdListCtrl.h"
 
 #include <map>
 #include <set>

@@ -1,4 +1,4 @@
-#include "toolkit/CgdTreeItem.h"
+#include "toolkit/lists/CgdTreeItem.h"
 
 CgdTreeItem::CgdTreeItem() {
     SetSortColumn(kTextColumn);

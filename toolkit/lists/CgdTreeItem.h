@@ -3,9 +3,9 @@
 // icon (5) and its text (6). Its children sort by text.
 #pragma once
 
-#include "toolkit/CgdAdvancedTreeItem.h"
+#include "toolkit/lists/CgdAdvancedTreeItem.h"
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 class CgdTreeItem : public CgdAdvancedTreeItem {
 public:

@@ -1,3 +1,3 @@
-#include "toolkit/CgdCommandBaseButton.h"
+#include "toolkit/toolbars/CgdCommandBaseButton.h"
 
 CgdCommandBaseButton::~CgdCommandBaseButton() = default;

@@ -1,4 +1,4 @@
-#include "toolkit/CgdCommandBitmapButton.h"
+#include "toolkit/toolbars/CgdCommandBitmapButton.h"
 
 CgdCommandBitmapButton::CgdCommandBitmapButton(std::int32_t commandId, const CqvBitmapInfo& normal,
                                                const CqvBitmapInfo& disabled, const CqvBitmapInfo& hot,

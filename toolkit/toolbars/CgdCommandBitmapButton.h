@@ -1,8 +1,8 @@
 // A command shown with four pictures: normal, disabled, hot and pressed.
 #pragma once
 
-#include "toolkit/CgdCommandBaseButton.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/toolbars/CgdCommandBaseButton.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <memory>
 

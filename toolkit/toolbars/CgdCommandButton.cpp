@@ -1,4 +1,4 @@
-#include "toolkit/CgdCommandButton.h"
+#include "toolkit/toolbars/CgdCommandButton.h"
 
 CgdCommandButton::CgdCommandButton(std::int32_t commandId, const CqvBitmapInfo& picture,
                                    const CqvString& text, std::int32_t messageId)

@@ -1,10 +1,10 @@
 // A command shown with one picture and a text.
 #pragma once
 
-#include "toolkit/CgdCommandBaseButton.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/toolbars/CgdCommandBaseButton.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <memory>
 

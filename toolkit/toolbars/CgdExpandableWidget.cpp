@@ -1,11 +1,11 @@
-#include "toolkit/CgdExpandableWidget.h"
+#include "toolkit/toolbars/CgdExpandableWidget.h"
 
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/CgdToolBarGroup.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include "platform/win/CpfClassRegistry.h"
 #include "platform/win/CpfWnd.h"

@@ -3,9 +3,9 @@
 // buttons hide and show. The section then fits itself and tells its parent.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CgdBitmapButton;
 class CgdToolBarGroup;

@@ -1,6 +1,6 @@
-#include "toolkit/CgdFullScreenToolBarCtrl.h"
+#include "toolkit/toolbars/CgdFullScreenToolBarCtrl.h"
 
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include "platform/win/CpfClassRegistry.h"
 

@@ -1,7 +1,7 @@
 // The tool bar of full-screen mode: one picture button that toggles it.
 #pragma once
 
-#include "toolkit/CgdToolBarCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 class CgdFullScreenToolBarCtrl : public CgdToolBarCtrl {
 public:

@@ -1,6 +1,6 @@
-#include "toolkit/CgdMultiChoiceBitmapButton.h"
+#include "toolkit/toolbars/CgdMultiChoiceBitmapButton.h"
 
-#include "toolkit/CgdToolBarCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 CgdMultiChoiceBitmapButton::CgdMultiChoiceBitmapButton() = default;
 

@@ -2,9 +2,9 @@
 // pictures (normal, disabled, hot, pressed).
 #pragma once
 
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdCommandBitmapButton.h"
-#include "toolkit/CgdMultiChoiceButtonT.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/toolbars/CgdCommandBitmapButton.h"
+#include "toolkit/toolbars/CgdMultiChoiceButtonT.h"
 
 class CgdMultiChoiceBitmapButton : public CgdMultiChoiceButtonT<CgdBitmapButton, CgdCommandBitmapButton> {
 public:

@@ -1,6 +1,6 @@
-#include "toolkit/CgdMultiChoiceButton.h"
+#include "toolkit/toolbars/CgdMultiChoiceButton.h"
 
-#include "toolkit/CgdToolBarCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 CgdMultiChoiceButton::CgdMultiChoiceButton() {
     SetFlat(true);

@@ -2,9 +2,9 @@
 // picture and a text.
 #pragma once
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdCommandButton.h"
-#include "toolkit/CgdMultiChoiceButtonT.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/toolbars/CgdCommandButton.h"
+#include "toolkit/toolbars/CgdMultiChoiceButtonT.h"
 
 class CgdMultiChoiceButton : public CgdMultiChoiceButtonT<CgdButton, CgdCommandButton> {
 public:

@@ -8,11 +8,11 @@
 // over a picture button (four pictures per command).
 #pragma once
 
-#include "toolkit/CgdMultiChoiceButtonData.h"
+#include "toolkit/widgets/CgdMultiChoiceButtonData.h"
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "foundation/CqvSize.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/geometry/CqvSize.h"
 
 #include <cstdint>
 #include <map>

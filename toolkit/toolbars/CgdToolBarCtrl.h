@@ -5,9 +5,9 @@
 // frame's status bar, and a click sends the command to the frame.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
-#include "foundation/CqvSize.h"
+#include "foundation/geometry/CqvSize.h"
 
 #include <cstdint>
 #include <map>

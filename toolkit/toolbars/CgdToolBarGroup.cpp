@@ -1,7 +1,7 @@
-#include "toolkit/CgdToolBarGroup.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
 
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdStaticString.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdStaticString.h"
 
 #include "platform/win/CpfClassRegistry.h"
 

@@ -3,9 +3,9 @@
 // own parent, so a group nests without hiding the buttons inside it.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CgdStaticString;
 

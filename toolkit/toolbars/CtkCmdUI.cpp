@@ -1,6 +1,6 @@
-#include "toolkit/CtkCmdUI.h"
+#include "toolkit/toolbars/CtkCmdUI.h"
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 CtkCmdUI::CtkCmdUI() : CpfCmdUI(0) {}
 

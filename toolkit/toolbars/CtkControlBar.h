@@ -3,8 +3,8 @@
 // docked and always has a row of its own.
 #pragma once
 
-#include "foundation/CqvSize.h"
-#include "foundation/CqvString.h"
+#include "foundation/geometry/CqvSize.h"
+#include "foundation/text/CqvString.h"
 
 #include <QToolBar>
 

@@ -1,7 +1,7 @@
 // A control bar used as a tool bar.
 #pragma once
 
-#include "toolkit/CtkControlBar.h"
+#include "toolkit/toolbars/CtkControlBar.h"
 
 class CtkToolBar : public CtkControlBar {
 public:

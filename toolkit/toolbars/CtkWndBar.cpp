@@ -1,7 +1,7 @@
-#include "toolkit/CtkWndBar.h"
+#include "toolkit/toolbars/CtkWndBar.h"
 
-#include "toolkit/CbnWnd.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/core/CbnWnd.h"
+#include "toolkit/core/tkQtText.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"

@@ -1,7 +1,7 @@
 // A resizable docking panel of the frame that holds one framework window.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <QDockWidget>
 

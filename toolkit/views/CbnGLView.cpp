@@ -1,6 +1,6 @@
-#include "toolkit/CbnGLView.h"
+#include "toolkit/views/CbnGLView.h"
 
-#include "toolkit/CqvToolController.h"
+#include "toolkit/core/CqvToolController.h"
 
 #include "platform/win/CpfWnd.h"
 

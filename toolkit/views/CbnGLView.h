@@ -5,9 +5,9 @@
 // attached while the window exists.
 #pragma once
 
-#include "toolkit/CbnView.h"
-#include "toolkit/CqvGLView.h"
-#include "toolkit/CqvglArea.h"
+#include "toolkit/views/CbnView.h"
+#include "toolkit/views/CqvGLView.h"
+#include "toolkit/views/CqvglArea.h"
 
 class CpfDC;
 

@@ -1,4 +1,4 @@
-#include "toolkit/CbnView.h"
+#include "toolkit/views/CbnView.h"
 
 #include "platform/win/CpfWnd.h"
 

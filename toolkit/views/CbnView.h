@@ -3,7 +3,7 @@
 // than the window, and a multidata handler refreshed whenever it is shown.
 #pragma once
 
-#include "toolkit/CbnWnd.h"
+#include "toolkit/core/CbnWnd.h"
 
 class CbnView : public CbnWnd {
 public:

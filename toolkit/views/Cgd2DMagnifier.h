@@ -4,9 +4,9 @@
 // the pointer; while a button is held in it, its pan tool moves the point.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
-#include "foundation/CqvPoint2d.h"
+#include "foundation/geometry/CqvPoint2d.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "toolkit/CgdGLWidget.h"
+#include "toolkit/views/CgdGLWidget.h"
 
 #include "platform/win/CpfWnd.h"
 

@@ -4,8 +4,8 @@
 // that draw in the widget.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CqvglArea.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/views/CqvglArea.h"
 
 class CgdGLWidget : public CgdWidget, public CqvglArea {
 public:

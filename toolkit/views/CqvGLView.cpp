@@ -1,3 +1,3 @@
-#include "toolkit/CqvGLView.h"
+#include "toolkit/views/CqvGLView.h"
 
 CqvGLView::~CqvGLView() = default;

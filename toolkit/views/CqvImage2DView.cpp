@@ -1,8 +1,8 @@
-#include "toolkit/CqvImage2DView.h"
+#include "toolkit/views/CqvImage2DView.h"
 
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 #include "platform/gfx/CpfDC.h"
 
 #include <algorithm>

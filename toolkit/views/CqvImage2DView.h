@@ -4,7 +4,7 @@
 // keeping the image point under the view centre in place.
 #pragma once
 
-#include "toolkit/Cgd2DWidget.h"
+#include "toolkit/widgets/Cgd2DWidget.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "toolkit/CqvImageStripToolSelect.h"
+#include "toolkit/views/CqvImageStripToolSelect.h"
 
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvImageStripView.h"
-#include "toolkit/CqvPen.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/views/CqvImageStripView.h"
+#include "toolkit/drawing/CqvPen.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "database/ElementIds.h"
 #include "kernel/CqvKernel.h"

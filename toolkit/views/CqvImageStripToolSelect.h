@@ -5,9 +5,9 @@
 // selection through the document's kernel.
 #pragma once
 
-#include "toolkit/CqvToolRectTracker.h"
+#include "toolkit/core/CqvToolRectTracker.h"
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <cstdint>
 #include <map>

@@ -6,8 +6,8 @@
 // operations, which the program's strips provide.
 #pragma once
 
-#include "toolkit/Cgd2DWidget.h"
-#include "toolkit/CqvFont.h"
+#include "toolkit/widgets/Cgd2DWidget.h"
+#include "toolkit/drawing/CqvFont.h"
 
 #include "database/CqvMapIterator.h"
 #include "kernel/CqvSubscriber.h"

@@ -1,10 +1,10 @@
-#include "toolkit/CqvMagnifierTool.h"
+#include "toolkit/views/CqvMagnifierTool.h"
 
-#include "toolkit/Cgd2DMagnifier.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvView.h"
-#include "toolkit/tkWindowHelpers.h"
+#include "toolkit/views/Cgd2DMagnifier.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvView.h"
+#include "toolkit/core/tkWindowHelpers.h"
 
 #include "platform/win/CpfInputState.h"
 

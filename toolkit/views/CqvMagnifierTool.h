@@ -3,10 +3,10 @@
 // the screen edges by putting it back at the middle of the screen.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
 
 class CqvPane;
 

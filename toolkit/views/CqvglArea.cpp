@@ -1,10 +1,10 @@
-#include "toolkit/CqvglArea.h"
+#include "toolkit/views/CqvglArea.h"
 
 #include <GL/gl.h>
 
 #include <cstring>
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "gl/CbnglDisplay.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "toolkit/CbnArea.h"
+#include "toolkit/widgets/CbnArea.h"
 
 class CqvView;
 

@@ -1,6 +1,6 @@
-#include "toolkit/Cbn2DArea.h"
+#include "toolkit/widgets/Cbn2DArea.h"
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 Cbn2DArea::Cbn2DArea() = default;
 

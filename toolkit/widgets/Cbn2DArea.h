@@ -4,9 +4,9 @@
 // hooks the widgets fill in.
 #pragma once
 
-#include "toolkit/Cbn2DDisplay.h"
-#include "toolkit/CbnArea.h"
-#include "toolkit/CqvRegion.h"
+#include "toolkit/widgets/Cbn2DDisplay.h"
+#include "toolkit/widgets/CbnArea.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 class Cbn2DArea : public Cbn2DDisplay, public CbnArea {
 public:

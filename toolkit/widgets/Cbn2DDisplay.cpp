@@ -1,6 +1,6 @@
-#include "toolkit/Cbn2DDisplay.h"
+#include "toolkit/widgets/Cbn2DDisplay.h"
 
-#include "toolkit/CqvMemDC.h"
+#include "toolkit/drawing/CqvMemDC.h"
 
 #include "platform/gfx/CpfDC.h"
 #include "platform/gfx/CpfWindowSurface.h"

@@ -3,7 +3,7 @@
 // off-screen context of a double-buffered paint.
 #pragma once
 
-#include "toolkit/Cbn2DDraw.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // nothing is drawn, and text is measured on a context of its own.
 #pragma once
 
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
 class CpfDC;
 struct CpfPixelRows;

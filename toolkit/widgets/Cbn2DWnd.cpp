@@ -1,8 +1,8 @@
-#include "toolkit/Cbn2DWnd.h"
+#include "toolkit/widgets/Cbn2DWnd.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolController.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolController.h"
 
 #include "platform/gfx/CpfDC.h"
 #include "platform/gfx/CpfWindowSurface.h"

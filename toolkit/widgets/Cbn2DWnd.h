@@ -4,8 +4,8 @@
 // window's scrolled (logical) coordinates.
 #pragma once
 
-#include "toolkit/Cbn2DArea.h"
-#include "toolkit/CbnWnd.h"
+#include "toolkit/widgets/Cbn2DArea.h"
+#include "toolkit/core/CbnWnd.h"
 
 class Cbn2DWnd : public CbnWnd, public Cbn2DArea {
 public:

@@ -1,3 +1,3 @@
-#include "toolkit/CbnArea.h"
+#include "toolkit/widgets/CbnArea.h"
 
 CbnArea::~CbnArea() = default;

@@ -3,7 +3,7 @@
 // with the tools that draw in it, repaint, detach.
 #pragma once
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "toolkit/Cgd2DWidget.h"
+#include "toolkit/widgets/Cgd2DWidget.h"
 
 Cgd2DWidget::Cgd2DWidget() {
     SetOptionFlag(false);

@@ -3,7 +3,7 @@
 // client area, and through which no background bitmap is searched.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class Cgd2DWidget : public CgdWidget {
 public:

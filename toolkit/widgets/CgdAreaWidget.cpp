@@ -1,4 +1,4 @@
-#include "toolkit/CgdAreaWidget.h"
+#include "toolkit/widgets/CgdAreaWidget.h"
 
 CgdScrollBar* CgdAreaWidget::GetScrollBar(int axis) const {
     return GetParent() ? GetParent()->GetScrollBar(axis) : nullptr;

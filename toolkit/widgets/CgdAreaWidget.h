@@ -2,7 +2,7 @@
 // moves them when the scroll area scrolls.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdAreaWidget : public CgdWidget {
 public:

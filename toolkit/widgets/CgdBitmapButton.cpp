@@ -1,4 +1,4 @@
-#include "toolkit/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
 
 CgdBitmapButton::CgdBitmapButton() {
     SetFlat(true);

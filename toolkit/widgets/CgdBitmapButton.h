@@ -1,7 +1,7 @@
 // A push button drawn from four pictures: normal, disabled, hot and pressed.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 #include <memory>
 

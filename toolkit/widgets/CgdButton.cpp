@@ -1,11 +1,11 @@
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBrush.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBrush.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "platform/win/CpfWnd.h"
 

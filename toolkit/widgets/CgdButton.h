@@ -4,8 +4,8 @@
 // data id sent to the data server.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <memory>
 

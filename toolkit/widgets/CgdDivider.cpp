@@ -1,9 +1,9 @@
-#include "toolkit/CgdDivider.h"
+#include "toolkit/widgets/CgdDivider.h"
 
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // cursor, buttons at the left).
 #pragma once
 
-#include "toolkit/CgdGrip.h"
+#include "toolkit/widgets/CgdGrip.h"
 
 class CgdBitmapButton;
 

@@ -1,10 +1,10 @@
-#include "toolkit/CgdExtendedStatic.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
 
-#include "toolkit/CgdScrollBar.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/widgets/CgdScrollBar.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include <algorithm>
 #include <vector>

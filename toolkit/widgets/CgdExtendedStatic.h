@@ -3,10 +3,10 @@
 // vertically.
 #pragma once
 
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/CqvFont.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/drawing/CqvFont.h"
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "toolkit/CgdGrip.h"
+#include "toolkit/widgets/CgdGrip.h"
 
-#include "toolkit/CgdGripOwner.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/widgets/CgdGripOwner.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // together with the other handles of its owner.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdGripOwner;
 

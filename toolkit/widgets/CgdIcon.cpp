@@ -1,4 +1,4 @@
-#include "toolkit/CgdIcon.h"
+#include "toolkit/widgets/CgdIcon.h"
 
 CgdIcon::CgdIcon(const CqvBitmapInfo& e, const CqvBitmapInfo& n) : expanded(e), normal(n) {}
 

@@ -2,7 +2,7 @@
 // (state bit 0x8000), one otherwise.
 #pragma once
 
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 class CgdIcon {
 public:

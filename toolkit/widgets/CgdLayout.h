@@ -4,7 +4,7 @@
 // across the line and stretch along it.
 #pragma once
 
-#include "foundation/CqvSize.h"
+#include "foundation/geometry/CqvSize.h"
 
 #include <vector>
 

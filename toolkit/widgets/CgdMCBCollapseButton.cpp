@@ -1,6 +1,6 @@
-#include "toolkit/CgdMCBCollapseButton.h"
+#include "toolkit/widgets/CgdMCBCollapseButton.h"
 
-#include "toolkit/CgdMultiChoiceButtonData.h"
+#include "toolkit/widgets/CgdMultiChoiceButtonData.h"
 
 CgdMCBCollapseButton::CgdMCBCollapseButton() = default;
 

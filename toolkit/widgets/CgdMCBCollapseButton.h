@@ -2,7 +2,7 @@
 // across (state 0) or down (state 1); a click hides it and collapses its owner.
 #pragma once
 
-#include "toolkit/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
 
 class CgdMultiChoiceButtonData;
 

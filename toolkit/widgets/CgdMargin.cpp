@@ -1,4 +1,4 @@
-#include "toolkit/CgdMargin.h"
+#include "toolkit/widgets/CgdMargin.h"
 
 CgdMargin::CgdMargin() {
     SetDoubleBuffered(false);

@@ -2,7 +2,7 @@
 // four margins, and only the margin strips show the background.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdMargin : public CgdWidget {
 public:

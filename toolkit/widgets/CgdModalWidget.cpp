@@ -1,9 +1,9 @@
-#include "toolkit/CgdModalWidget.h"
+#include "toolkit/widgets/CgdModalWidget.h"
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvLabel.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvLabel.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "platform/win/CpfWnd.h"
 

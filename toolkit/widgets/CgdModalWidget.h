@@ -3,7 +3,7 @@
 // and Escape, and validation and commit through the widget server.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include <functional>
 

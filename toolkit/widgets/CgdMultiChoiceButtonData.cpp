@@ -1,3 +1,3 @@
-#include "toolkit/CgdMultiChoiceButtonData.h"
+#include "toolkit/widgets/CgdMultiChoiceButtonData.h"
 
 CgdMultiChoiceButtonData::~CgdMultiChoiceButtonData() = default;

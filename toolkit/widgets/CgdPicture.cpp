@@ -1,12 +1,12 @@
-#include "toolkit/CgdPicture.h"
+#include "toolkit/widgets/CgdPicture.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapData.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapData.h"
 
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 #include "kernel/CqvDataControl.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // with an optional frame that hugs the image.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CqvBitmap;
 

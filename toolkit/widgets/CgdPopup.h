@@ -6,7 +6,7 @@
 
 #include "platform/win/CpfWndTarget.h"
 
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 #include <memory>
 

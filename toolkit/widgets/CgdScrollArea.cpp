@@ -1,7 +1,7 @@
-#include "toolkit/CgdScrollArea.h"
+#include "toolkit/widgets/CgdScrollArea.h"
 
-#include "toolkit/CgdAreaWidget.h"
-#include "toolkit/CgdScrollBar.h"
+#include "toolkit/widgets/CgdAreaWidget.h"
+#include "toolkit/widgets/CgdScrollBar.h"
 
 CgdScrollArea::CgdScrollArea() : m_area(new CgdAreaWidget) {
     SetDoubleBuffered(false);

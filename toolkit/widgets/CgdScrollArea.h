@@ -2,7 +2,7 @@
 // the scroll ranges, and moves its children when the bars scroll.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdAreaWidget;
 

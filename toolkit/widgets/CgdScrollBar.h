@@ -5,7 +5,7 @@
 // horizontal, any other value vertical.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdScrollBarButton;
 class CgdScrollBarSlider;

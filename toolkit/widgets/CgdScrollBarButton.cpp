@@ -1,7 +1,7 @@
-#include "toolkit/CgdScrollBarButton.h"
+#include "toolkit/widgets/CgdScrollBarButton.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/win/CpfWnd.h"
 

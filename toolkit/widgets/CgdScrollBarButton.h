@@ -2,7 +2,7 @@
 // drawn by the look as a scroll arrow (0 left, 1 up, 2 right, 3 down).
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class CgdScrollBarButton : public CgdButton {
 public:

@@ -1,10 +1,10 @@
-#include "toolkit/CgdScrollBarSlider.h"
+#include "toolkit/widgets/CgdScrollBarSlider.h"
 
-#include "toolkit/CgdScrollBar.h"
-#include "toolkit/CgdScrollBarSliderButton.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/widgets/CgdScrollBar.h"
+#include "toolkit/widgets/CgdScrollBarSliderButton.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
 #include "platform/win/CpfWnd.h"
 

@@ -3,7 +3,7 @@
 // whose track is drawn in two parts around the thumb.
 #pragma once
 
-#include "toolkit/CgdSlider.h"
+#include "toolkit/widgets/CgdSlider.h"
 
 class CgdScrollBarSlider : public CgdSlider {
 public:

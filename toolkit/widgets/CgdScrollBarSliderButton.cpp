@@ -1,8 +1,8 @@
-#include "toolkit/CgdScrollBarSliderButton.h"
+#include "toolkit/widgets/CgdScrollBarSliderButton.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
 void CgdScrollBarSliderButton::PaintBackground(const CqvRect& rect) {
     // A disabled bar shows the track through; nothing is erased.

@@ -2,7 +2,7 @@
 // look as a scroll thumb.
 #pragma once
 
-#include "toolkit/CgdSliderButton.h"
+#include "toolkit/widgets/CgdSliderButton.h"
 
 class CgdScrollBarSliderButton : public CgdSliderButton {
 public:

@@ -1,9 +1,9 @@
-#include "toolkit/CgdSeparator.h"
+#include "toolkit/widgets/CgdSeparator.h"
 
-#include "toolkit/Cbn2DDraw.h"
-#include "toolkit/CgdExtendedStatic.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include <algorithm>
 

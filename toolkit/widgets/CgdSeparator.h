@@ -3,8 +3,8 @@
 // and stretches it along.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CqvFont.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/CqvFont.h"
 
 class CgdSeparator : public CgdWidget {
 public:

@@ -1,10 +1,10 @@
-#include "toolkit/CgdSlider.h"
+#include "toolkit/widgets/CgdSlider.h"
 
-#include "toolkit/CgdSliderButton.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/widgets/CgdSliderButton.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "kernel/CqvDataControl.h"
 

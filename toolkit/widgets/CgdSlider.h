@@ -5,11 +5,11 @@
 // after scroll actions.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/CtkWindowKind.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/core/CtkWindowKind.h"
 
-#include "foundation/CqvSize.h"
+#include "foundation/geometry/CqvSize.h"
 
 class CgdSliderButton;
 

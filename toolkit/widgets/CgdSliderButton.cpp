@@ -1,10 +1,10 @@
-#include "toolkit/CgdSliderButton.h"
+#include "toolkit/widgets/CgdSliderButton.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 CgdSliderButton::CgdSliderButton() {
     // The slider takes the focus itself when the thumb is pressed.

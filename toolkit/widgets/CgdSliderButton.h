@@ -3,7 +3,7 @@
 // slider, and is drawn by the look as a slider thumb.
 #pragma once
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 
 class ClfBarGeometry;
 

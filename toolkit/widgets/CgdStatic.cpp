@@ -1,8 +1,8 @@
-#include "toolkit/CgdStatic.h"
+#include "toolkit/widgets/CgdStatic.h"
 
-#include "toolkit/ClfLookAndFeel.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/drawing/ClfLookAndFeel.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -2,8 +2,8 @@
 // the look and feel, takes its text from its data id and never sends.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "toolkit/CgdStaticString.h"
+#include "toolkit/widgets/CgdStaticString.h"
 
 #include "kernel/CqvDataControl.h"
 

@@ -1,7 +1,7 @@
 // A label that shows the string its data id answers.
 #pragma once
 
-#include "toolkit/CgdStatic.h"
+#include "toolkit/widgets/CgdStatic.h"
 
 class CgdStaticString : public CgdStatic {
 public:

@@ -4,12 +4,12 @@
 // binds to data ids of the widget server.
 #pragma once
 
-#include "toolkit/Cbn2DWnd.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/CqvRegion.h"
-#include "toolkit/CqvTool.h"
+#include "toolkit/widgets/Cbn2DWnd.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/drawing/CqvRegion.h"
+#include "toolkit/core/CqvTool.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
-#include "toolkit/CgdWidgetGroup.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
 
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <algorithm>
 

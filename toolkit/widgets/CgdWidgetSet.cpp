@@ -1,7 +1,7 @@
-#include "toolkit/CgdWidgetSet.h"
+#include "toolkit/widgets/CgdWidgetSet.h"
 
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvRegion.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvRegion.h"
 
 #include "kernel/CqvDataControl.h"
 #include "platform/win/CpfWnd.h"

@@ -2,7 +2,7 @@
 // set. Bound to a data id, it shows the child whose id is the answered choice.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 class CgdWidgetSet : public CgdWidget {
 public:

@@ -1,7 +1,7 @@
 // A line given by an origin and a direction (unit where the users say so).
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvLine3D {
 public:

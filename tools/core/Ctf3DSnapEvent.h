@@ -7,11 +7,11 @@
 // picking takes them; positions are world coordinates.
 #pragma once
 
-#include "foundation/CqvPlane3D.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgIntersectionElement.h"
-#include "tools/CqvLine3D.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "tools/core/CqvLine3D.h"
 
 #include <array>
 #include <memory>

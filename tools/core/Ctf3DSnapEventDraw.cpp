@@ -1,13 +1,13 @@
 // The feedback of the 3D snapping engine, drawn in the view's OpenGL context
 // with every touched state saved and restored.
-#include "tools/Ctf3DSnapEvent.h"
+#include "tools/core/Ctf3DSnapEvent.h"
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
-#include "tools/tfSnapDraw.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/core/tfSnapDraw.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <GL/gl.h>
 

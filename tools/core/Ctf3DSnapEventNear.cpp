@@ -1,6 +1,6 @@
-#include "tools/Ctf3DSnapEvent.h"
+#include "tools/core/Ctf3DSnapEvent.h"
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <cmath>
 

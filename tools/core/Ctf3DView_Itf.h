@@ -3,9 +3,9 @@
 // The application's 3D views implement it; tools sit below them.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvRect.h"
-#include "tools/CtfGuidingLine.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvRect.h"
+#include "tools/core/CtfGuidingLine.h"
 
 class CsgCamera;
 class CsgDrawContext;

@@ -1,8 +1,8 @@
-#include "tools/CtfEmptyTool.h"
+#include "tools/core/CtfEmptyTool.h"
 
 #include "platform/win/CpfClassRegistry.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 const bool g_registered = CpfClassRegistry<CqvTool>::GetInstance().Register<CtfEmptyTool>("CtfEmptyTool");

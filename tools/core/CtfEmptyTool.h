@@ -4,8 +4,8 @@
 // they activate it.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "tools/CtfTool.h"
+#include "foundation/text/CqvString.h"
+#include "tools/core/CtfTool.h"
 
 class CtfEmptyTool : public CtfTool {
 public:

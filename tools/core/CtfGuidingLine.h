@@ -3,7 +3,7 @@
 // copies to their magnifier, which draws them and pulls the pointer onto them.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <vector>
 

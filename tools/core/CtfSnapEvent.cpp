@@ -1,14 +1,14 @@
-#include "tools/CtfSnapEvent.h"
+#include "tools/core/CtfSnapEvent.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgWorldSpace.h"
-#include "tools/tfSnapCandidates.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "tools/core/tfSnapCandidates.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cmath>
 #include <limits>

@@ -6,12 +6,12 @@
 // chooses. Points are viewport points (y up); positions world coordinates.
 #pragma once
 
-#include "foundation/CqvPlane3D.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvVect3.h"
-#include "scene/CsgIntersectionElement.h"
-#include "scene/CsgTransformParams.h"
-#include "tools/CqvLine3D.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "tools/core/CqvLine3D.h"
 
 #include <set>
 #include <vector>

@@ -2,16 +2,16 @@
 // distance label, the guides, the locked lines with the locked plane's grid,
 // the crosses and the hit element, depth-tested, with every touched state
 // saved and restored.
-#include "tools/CtfSnapEvent.h"
+#include "tools/core/CtfSnapEvent.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
-#include "tools/tfSnapDraw.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/core/tfSnapDraw.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <GL/gl.h>
 

@@ -4,11 +4,11 @@
 // Events with Alt held are refused, so that they reach the navigation tools.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvVect3.h"
-#include "toolkit/CqvTool.h"
-#include "tools/Ctf3DSnapEvent.h"
-#include "tools/CtfSnapEvent.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "toolkit/core/CqvTool.h"
+#include "tools/core/Ctf3DSnapEvent.h"
+#include "tools/core/CtfSnapEvent.h"
 
 #include <array>
 

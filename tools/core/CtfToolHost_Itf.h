@@ -7,7 +7,7 @@
 // (CtfInstallToolHost); without one the free functions do nothing.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <vector>
 

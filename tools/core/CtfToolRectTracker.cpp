@@ -1,15 +1,15 @@
-#include "tools/CtfToolRectTracker.h"
+#include "tools/core/CtfToolRectTracker.h"
 
-#include "foundation/CqvPoint2d.h"
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgShotCamEditor.h"
-#include "scene/CsgTransformed.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "scene/graph/CsgTransformed.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // shot image to it, a free view frames the objects inside it.
 #pragma once
 
-#include "toolkit/CqvToolRectTracker.h"
+#include "toolkit/core/CqvToolRectTracker.h"
 
 class CtfToolRectTracker : public CqvToolRectTracker {
 public:

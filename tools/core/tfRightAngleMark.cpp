@@ -1,4 +1,4 @@
-#include "tools/tfRightAngleMark.h"
+#include "tools/core/tfRightAngleMark.h"
 
 #include <GL/gl.h>
 

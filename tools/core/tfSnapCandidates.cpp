@@ -1,9 +1,9 @@
-#include "tools/tfSnapCandidates.h"
+#include "tools/core/tfSnapCandidates.h"
 
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgTransformed.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgTransformed.h"
+#include "tools/core/tfToolHost.h"
 
 void CtfCollectSnapCandidates(const CqvPoint& point, CsgDrawContext& context, CsgTransformed* preferred,
                               const std::set<const CsgTransformed*>& excluded, int targetMask,

@@ -5,8 +5,8 @@
 // without the excluded objects. The view's pick size is set back afterwards.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <set>
 #include <vector>

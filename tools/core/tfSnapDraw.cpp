@@ -1,15 +1,15 @@
-#include "tools/tfSnapDraw.h"
+#include "tools/core/tfSnapDraw.h"
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgIntersectionElement.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <GL/gl.h>
 

@@ -4,7 +4,7 @@
 // the state they touch.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvFace;
 class CsgDrawContext;

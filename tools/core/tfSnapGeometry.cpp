@@ -1,11 +1,11 @@
-#include "tools/tfSnapGeometry.h"
+#include "tools/core/tfSnapGeometry.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cmath>
 #include <limits>

@@ -4,10 +4,10 @@
 // left alone rather than normalised.
 #pragma once
 
-#include "foundation/CqvPlane3D.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvVect3.h"
-#include "tools/CqvLine3D.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "tools/core/CqvLine3D.h"
 
 class CqvFace;
 class CsgCamera;

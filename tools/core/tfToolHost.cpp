@@ -1,7 +1,7 @@
-#include "tools/tfToolHost.h"
+#include "tools/core/tfToolHost.h"
 
 #include "kernel/CtfkToolData_Itf.h"
-#include "tools/CtfToolHost_Itf.h"
+#include "tools/core/CtfToolHost_Itf.h"
 
 namespace {
 CtfToolHost_Itf* g_toolHost = nullptr;

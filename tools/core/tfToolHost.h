@@ -2,7 +2,7 @@
 // Each does nothing (or answers null, zero) without a host.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvLocatorKernel;
 class CsgKernel;

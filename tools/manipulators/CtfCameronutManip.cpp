@@ -1,14 +1,14 @@
-#include "tools/CtfCameronutManip.h"
+#include "tools/manipulators/CtfCameronutManip.h"
 
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/sgGLMatrix.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfCameronutMaterial.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/graph/sgGLMatrix.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/manipulators/CtfCameronutMaterial.h"
+#include "tools/core/tfToolHost.h"
 
 #include <GL/gl.h>
 

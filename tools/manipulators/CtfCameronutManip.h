@@ -6,8 +6,8 @@
 // tool controller hands it the events of the view.
 #pragma once
 
-#include "foundation/CqvRect.h"
-#include "tools/CtfManip.h"
+#include "foundation/geometry/CqvRect.h"
+#include "tools/manipulators/CtfManip.h"
 
 #include <array>
 #include <memory>

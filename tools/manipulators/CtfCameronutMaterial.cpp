@@ -1,4 +1,4 @@
-#include "tools/CtfCameronutMaterial.h"
+#include "tools/manipulators/CtfCameronutMaterial.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // one colour that the views set (locked or free).
 #pragma once
 
-#include "scene/CsgMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
 
 #include <cstdint>
 

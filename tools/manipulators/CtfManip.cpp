@@ -1,10 +1,10 @@
-#include "tools/CtfManip.h"
+#include "tools/manipulators/CtfManip.h"
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 #include "kernel/CqvNotifier.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 constexpr std::int32_t kSceneClassId = 15000000;

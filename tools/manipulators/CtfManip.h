@@ -5,8 +5,8 @@
 #pragma once
 
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgManip.h"
-#include "tools/CtfTool.h"
+#include "scene/objects/CsgManip.h"
+#include "tools/core/CtfTool.h"
 
 class CtfManip : public CsgManip, public CqvSubscriber, public CtfTool {
 public:

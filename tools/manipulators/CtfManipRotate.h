@@ -3,7 +3,7 @@
 // about the pressed ring's axis; one undoable action a drag.
 #pragma once
 
-#include "tools/CtfManipTransformGeneral.h"
+#include "tools/manipulators/CtfManipTransformGeneral.h"
 
 class CtfManipRotate : public CtfManipTransformGeneral {
 public:

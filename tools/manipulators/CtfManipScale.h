@@ -3,7 +3,7 @@
 // one undoable action a drag.
 #pragma once
 
-#include "tools/CtfManipTransformGeneral.h"
+#include "tools/manipulators/CtfManipTransformGeneral.h"
 
 class CtfManipScale : public CtfManipTransformGeneral {
 public:

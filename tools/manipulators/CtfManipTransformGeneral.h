@@ -8,11 +8,11 @@
 // being edited.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "scene/CsgManipTransformLink.h"
-#include "scene/CsgTransformParams.h"
-#include "scene/CsgTransformTarget.h"
-#include "tools/CtfManip.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/objects/CsgManipTransformLink.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "scene/graph/CsgTransformTarget.h"
+#include "tools/manipulators/CtfManip.h"
 
 #include <cstdint>
 #include <map>

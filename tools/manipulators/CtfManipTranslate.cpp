@@ -1,15 +1,15 @@
-#include "tools/CtfManipTranslate.h"
+#include "tools/manipulators/CtfManipTranslate.h"
 
 #include "kernel/CtfkToolProperties.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgScene.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/tfManipShapes.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgScene.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/manipulators/tfManipShapes.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // edit mode only itself; one undoable action a drag.
 #pragma once
 
-#include "tools/CtfManipTransformGeneral.h"
+#include "tools/manipulators/CtfManipTransformGeneral.h"
 
 class CtfManipTranslate : public CtfManipTransformGeneral {
 public:

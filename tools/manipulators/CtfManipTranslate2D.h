@@ -4,9 +4,9 @@
 // image point under the cursor as one undoable locator action.
 #pragma once
 
-#include "foundation/CqvPoint2d.h"
-#include "toolkit/Cgd2DMagnifier.h"
-#include "tools/CtfManip.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "toolkit/views/Cgd2DMagnifier.h"
+#include "tools/manipulators/CtfManip.h"
 
 class CqvShot;
 class CsgLocator;

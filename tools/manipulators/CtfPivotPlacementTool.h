@@ -6,9 +6,9 @@
 // the release records one undoable pivot action.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgTransformParams.h"
-#include "tools/CtfTool.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "tools/core/CtfTool.h"
 
 #include <vector>
 

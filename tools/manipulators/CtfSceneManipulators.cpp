@@ -1,13 +1,13 @@
-#include "tools/CtfSceneManipulators.h"
+#include "tools/manipulators/CtfSceneManipulators.h"
 
 #include "database/CqvDatabase.h"
-#include "tools/CtfCameronutManip.h"
-#include "tools/CtfCameronutMaterial.h"
-#include "tools/CtfManipRotate.h"
-#include "tools/CtfManipScale.h"
-#include "tools/CtfManipTranslate.h"
-#include "tools/CtfSnapManip.h"
-#include "tools/CtfTRSlockManip.h"
+#include "tools/manipulators/CtfCameronutManip.h"
+#include "tools/manipulators/CtfCameronutMaterial.h"
+#include "tools/manipulators/CtfManipRotate.h"
+#include "tools/manipulators/CtfManipScale.h"
+#include "tools/manipulators/CtfManipTranslate.h"
+#include "tools/manipulators/CtfSnapManip.h"
+#include "tools/manipulators/CtfTRSlockManip.h"
 
 CtfSceneManipulators::CtfSceneManipulators(CqvDatabase* database)
     : m_database(database), m_translate(std::make_unique<CtfManipTranslate>()),

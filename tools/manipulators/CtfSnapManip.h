@@ -5,8 +5,8 @@
 // undoable move, only when the destination is snapped.
 #pragma once
 
-#include "tools/Ctf3DSnapEvent.h"
-#include "tools/CtfManipTransformGeneral.h"
+#include "tools/core/Ctf3DSnapEvent.h"
+#include "tools/manipulators/CtfManipTransformGeneral.h"
 
 class CtfSnapManip : public CtfManipTransformGeneral {
 public:

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "mesh/CqvTopoMesh.h"
-#include "tools/Ctf3DSnapEvent.h"
-#include "tools/CtfManipTransformGeneral.h"
+#include "tools/core/Ctf3DSnapEvent.h"
+#include "tools/manipulators/CtfManipTransformGeneral.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kernel/CqvSubscriber.h"
-#include "toolkit/CqvToolController.h"
+#include "toolkit/core/CqvToolController.h"
 
 #include <cstdint>
 #include <string>

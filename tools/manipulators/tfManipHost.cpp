@@ -1,6 +1,6 @@
-#include "scene/CsgKernel.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/kernel/CsgKernel.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 CtfManipHost_Itf* g_manipHost = nullptr;

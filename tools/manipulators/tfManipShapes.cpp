@@ -1,4 +1,4 @@
-#include "tools/tfManipShapes.h"
+#include "tools/manipulators/tfManipShapes.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // manipulator's frame (unit length = the manipulator's size on screen).
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 namespace tfmanip {
 

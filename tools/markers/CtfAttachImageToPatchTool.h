@@ -7,11 +7,11 @@
 // directly, outside the undo history.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "scene/CsgTransformParams.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "tools/core/CtfTool.h"
 
 #include <array>
 #include <memory>

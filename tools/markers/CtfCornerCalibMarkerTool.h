@@ -4,9 +4,9 @@
 // one undoable step. The tool only picks existing markers.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "tools/core/CtfTool.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 // vertices as one undoable step.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "scene/CsgIntersectionElement.h"
-#include "scene/CsgTransformParams.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "tools/core/CtfTool.h"
 
 #include <memory>
 #include <utility>

@@ -6,9 +6,9 @@
 // locators that the calibration computes and never automatches.
 #pragma once
 
-#include "foundation/CqvVect2.h"
-#include "tools/CtfMagnifier.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "tools/navigation/CtfMagnifier.h"
+#include "tools/core/CtfTool.h"
 
 class CsgLocator;
 class CqvShot;

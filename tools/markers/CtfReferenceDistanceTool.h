@@ -5,7 +5,7 @@
 // space, which scales the document.
 #pragma once
 
-#include "tools/CtfRulerTool.h"
+#include "tools/markers/CtfRulerTool.h"
 
 class CsgWorldSpace;
 

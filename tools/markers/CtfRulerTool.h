@@ -5,8 +5,8 @@
 // is drawn beside the ruler in the user's units and shown on the ruler page.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "tools/CtfTool.h"
+#include "foundation/text/CqvString.h"
+#include "tools/core/CtfTool.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "tools/CtfBevelTool.h"
+#include "tools/modelling/CtfBevelTool.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvMapIterator.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CtfkToolProperties.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "tools/tfModelingTool.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "tools/modelling/tfModelingTool.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // undoable bevel from the mesh as it was before it.
 #pragma once
 
-#include "tools/CtfTool.h"
+#include "tools/core/CtfTool.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "tools/CtfCircleBaseObjectPlacement.h"
+#include "tools/modelling/CtfCircleBaseObjectPlacement.h"
 
-#include "foundation/CqvMatrix33.h"
-#include "scene/Csg3DPrimitive.h"
-#include "tools/tfSnapGeometry.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "scene/objects/Csg3DPrimitive.h"
+#include "tools/core/tfSnapGeometry.h"
 
 #include <cmath>
 

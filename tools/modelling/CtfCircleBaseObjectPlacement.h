@@ -3,7 +3,7 @@
 // + and - keys changed it) of the built primitives.
 #pragma once
 
-#include "tools/CtfObjectPlacementTool.h"
+#include "tools/modelling/CtfObjectPlacementTool.h"
 
 class CtfCircleBaseObjectPlacement : public CtfObjectPlacementTool {
 public:

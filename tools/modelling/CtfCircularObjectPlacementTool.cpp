@@ -1,10 +1,10 @@
-#include "tools/CtfCircularObjectPlacementTool.h"
+#include "tools/modelling/CtfCircularObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCircle.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgCircle.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 using namespace tfsnap;
 

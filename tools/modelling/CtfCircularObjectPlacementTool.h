@@ -2,7 +2,7 @@
 // the three points (aligned points: the circle on the diameter).
 #pragma once
 
-#include "tools/CtfCircleBaseObjectPlacement.h"
+#include "tools/modelling/CtfCircleBaseObjectPlacement.h"
 
 class CtfCircularObjectPlacementTool : public CtfCircleBaseObjectPlacement {
 public:

@@ -5,9 +5,9 @@
 // new mesh of vertices and edges, one undo step.
 #pragma once
 
-#include "foundation/CqvPoint2d.h"
-#include "scene/CsgIntersectionElement.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "tools/core/CtfTool.h"
 
 #include <map>
 #include <vector>

@@ -8,9 +8,9 @@
 // working-plane definition instead.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgIntersectionElement.h"
-#include "tools/CtfWorkingPlaneTool.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "tools/modelling/CtfWorkingPlaneTool.h"
 
 #include <array>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "tools/CtfCubicObjectPlacementTool.h"
+#include "tools/modelling/CtfCubicObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCube.h"
-#include "scene/CsgDrawContext.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgCube.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cmath>
 

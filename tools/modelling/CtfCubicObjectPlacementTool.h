@@ -2,7 +2,7 @@
 // height.
 #pragma once
 
-#include "tools/CtfPlanarBaseObjectPlacement.h"
+#include "tools/modelling/CtfPlanarBaseObjectPlacement.h"
 
 class CtfCubicObjectPlacementTool : public CtfPlanarBaseObjectPlacement {
 public:

@@ -1,10 +1,10 @@
-#include "tools/CtfCylindricObjectPlacementTool.h"
+#include "tools/modelling/CtfCylindricObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCylinder.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgCylinder.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cmath>
 

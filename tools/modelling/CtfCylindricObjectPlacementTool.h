@@ -4,7 +4,7 @@
 // the second and third).
 #pragma once
 
-#include "tools/CtfCircleBaseObjectPlacement.h"
+#include "tools/modelling/CtfCircleBaseObjectPlacement.h"
 
 class CtfCylindricObjectPlacementTool : public CtfCircleBaseObjectPlacement {
 public:

@@ -1,13 +1,13 @@
-#include "tools/CtfExtrudeFacesTool.h"
+#include "tools/modelling/CtfExtrudeFacesTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "tools/tfModelingTool.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/modelling/tfModelingTool.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 // validated (Enter, double click, another face or mesh, leaving the tool).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvVect3.h"
-#include "tools/CtfTool.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "tools/core/CtfTool.h"
 
 class CqvFace;
 class CsgMesh;

@@ -1,6 +1,6 @@
-#include "tools/CtfImportedObjectPlacementTool.h"
+#include "tools/modelling/CtfImportedObjectPlacementTool.h"
 
-#include "foundation/CqvMatrix4.h"
+#include "foundation/geometry/CqvMatrix4.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"
@@ -10,10 +10,10 @@
 #include "qvml/CqvmlProject.h"
 #include "qvml/CqvmlSceneObject.h"
 #include "qvml/CqvmlTransform.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/qvProjectQvml.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/files/qvProjectQvml.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cmath>
 #include <vector>

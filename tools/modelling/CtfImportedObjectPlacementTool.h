@@ -3,7 +3,7 @@
 // and the object, not the box, is added to the document.
 #pragma once
 
-#include "tools/CtfCubicObjectPlacementTool.h"
+#include "tools/modelling/CtfCubicObjectPlacementTool.h"
 
 #include <cstddef>
 

@@ -7,10 +7,10 @@
 // object to place until the kernel takes them.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvString.h"
-#include "scene/CsgIntersectionElement.h"
-#include "tools/CtfWorkingPlaneTool.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/text/CqvString.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "tools/modelling/CtfWorkingPlaneTool.h"
 
 #include <array>
 #include <memory>

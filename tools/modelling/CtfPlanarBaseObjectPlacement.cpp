@@ -1,10 +1,10 @@
-#include "tools/CtfPlanarBaseObjectPlacement.h"
+#include "tools/modelling/CtfPlanarBaseObjectPlacement.h"
 
-#include "scene/Csg3DPrimitive.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgWorldSpace.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/Csg3DPrimitive.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // imported object follow the box.
 #pragma once
 
-#include "tools/CtfObjectPlacementTool.h"
+#include "tools/modelling/CtfObjectPlacementTool.h"
 
 class CtfPlanarBaseObjectPlacement : public CtfObjectPlacementTool {
 public:

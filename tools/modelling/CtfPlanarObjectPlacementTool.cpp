@@ -1,9 +1,9 @@
-#include "tools/CtfPlanarObjectPlacementTool.h"
+#include "tools/modelling/CtfPlanarObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgPlane.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgPlane.h"
+#include "tools/core/tfToolHost.h"
 
 namespace {
 

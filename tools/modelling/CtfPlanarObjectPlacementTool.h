@@ -1,7 +1,7 @@
 // Places a rectangle from three points: a corner, the length and the width.
 #pragma once
 
-#include "tools/CtfPlanarBaseObjectPlacement.h"
+#include "tools/modelling/CtfPlanarBaseObjectPlacement.h"
 
 class CtfPlanarObjectPlacementTool : public CtfPlanarBaseObjectPlacement {
 public:

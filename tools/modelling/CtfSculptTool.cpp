@@ -1,12 +1,12 @@
-#include "tools/CtfSculptTool.h"
+#include "tools/modelling/CtfSculptTool.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvMapIterator.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSculptMesh.h"
-#include "tools/tfModelingTool.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/objects/CsgSculptMesh.h"
+#include "tools/modelling/tfModelingTool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // It refuses every event through routing; the tool controller registers it.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 class CtfSculptTool : public virtual CqvTool {
 public:

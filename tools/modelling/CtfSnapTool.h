@@ -3,8 +3,8 @@
 // or camera under the cursor: one undoable move at the release.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "tools/CtfTool.h"
+#include "foundation/core/CqvCollection.h"
+#include "tools/core/CtfTool.h"
 
 class CqvVertex;
 class CsgTransformed;

@@ -8,8 +8,8 @@
 // at activation.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "tools/CtfTool.h"
+#include "foundation/text/CqvString.h"
+#include "tools/core/CtfTool.h"
 
 #include <array>
 #include <cstdint>

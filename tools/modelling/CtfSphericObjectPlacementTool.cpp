@@ -1,10 +1,10 @@
-#include "tools/CtfSphericObjectPlacementTool.h"
+#include "tools/modelling/CtfSphericObjectPlacementTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgSphere.h"
-#include "tools/tfSnapGeometry.h"
-#include "tools/tfToolHost.h"
+#include "scene/objects/CsgSphere.h"
+#include "tools/core/tfSnapGeometry.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // through the first point, towards the second, added by the second click.
 #pragma once
 
-#include "tools/CtfCircleBaseObjectPlacement.h"
+#include "tools/modelling/CtfCircleBaseObjectPlacement.h"
 
 class CsgSphere;
 

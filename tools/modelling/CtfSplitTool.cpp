@@ -1,4 +1,4 @@
-#include "tools/CtfSplitTool.h"
+#include "tools/modelling/CtfSplitTool.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvMapIterator.h"
@@ -7,14 +7,14 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgRuler.h"
-#include "scene/CsgScene.h"
-#include "toolkit/CqvView.h"
-#include "tools/CtfToolView.h"
-#include "tools/tfModelingTool.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgRuler.h"
+#include "scene/objects/CsgScene.h"
+#include "toolkit/core/CqvView.h"
+#include "tools/core/CtfToolView.h"
+#include "tools/modelling/tfModelingTool.h"
 
 #include <GL/gl.h>
 

@@ -5,9 +5,9 @@
 // edge point alone and Enter insert a vertex. Each change is one undo step.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
-#include "tools/CtfTool.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "tools/core/CtfTool.h"
 
 class CqvEdge;
 class CqvFace;

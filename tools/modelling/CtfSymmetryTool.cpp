@@ -1,16 +1,16 @@
-#include "tools/CtfSymmetryTool.h"
+#include "tools/modelling/CtfSymmetryTool.h"
 
 #include "database/CqvDatabase.h"
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgPlane.h"
-#include "scene/CsgScene.h"
-#include "toolkit/CqvView.h"
-#include "tools/tfModelingTool.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgPlane.h"
+#include "scene/objects/CsgScene.h"
+#include "toolkit/core/CqvView.h"
+#include "tools/modelling/tfModelingTool.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // plane's point onto the face, and mirrors the mesh across it with Enter.
 #pragma once
 
-#include "tools/CtfTool.h"
+#include "tools/core/CtfTool.h"
 
 #include <memory>
 

@@ -8,8 +8,8 @@
 // tools derive from it and hand their events over while defining.
 #pragma once
 
-#include "foundation/CqvPlane3D.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "tools/core/CtfTool.h"
 
 #include <array>
 #include <cstdint>

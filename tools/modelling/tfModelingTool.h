@@ -3,11 +3,11 @@
 // the assistant texts by message number.
 #pragma once
 
-#include "foundation/CqvMessageServer.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfToolHost.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <cstdint>
 

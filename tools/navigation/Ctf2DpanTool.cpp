@@ -1,9 +1,9 @@
-#include "tools/Ctf2DpanTool.h"
+#include "tools/navigation/Ctf2DpanTool.h"
 
-#include "scene/CsgCamera.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfNavigation.h"
+#include "scene/graph/CsgCamera.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/navigation/tfNavigation.h"
 
 using namespace tfNavigation;
 

@@ -3,7 +3,7 @@
 // Alt with the left button, in a shot view.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 class Ctf2DpanTool : public CqvTool {
 public:

@@ -4,9 +4,9 @@
 // views. The action runs when the key comes up.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "toolkit/CqvTool.h"
-#include "tools/CtfSelectionBookmark.h"
+#include "foundation/core/CqvCollection.h"
+#include "toolkit/core/CqvTool.h"
+#include "tools/navigation/CtfSelectionBookmark.h"
 
 #include <array>
 #include <memory>

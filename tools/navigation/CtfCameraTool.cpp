@@ -1,14 +1,14 @@
-#include "tools/CtfCameraTool.h"
+#include "tools/navigation/CtfCameraTool.h"
 
 #include "database/CqvDatabase.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgShotCamEditor.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <algorithm>
 #include <cmath>

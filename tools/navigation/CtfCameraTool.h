@@ -2,8 +2,8 @@
 // jumping from the working camera of a 3D view to the nearest shot camera.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "toolkit/CqvTool.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "toolkit/core/CqvTool.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // with the left button, or the wheel.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 #include <memory>
 

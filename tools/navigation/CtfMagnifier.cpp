@@ -1,11 +1,11 @@
-#include "tools/CtfMagnifier.h"
+#include "tools/navigation/CtfMagnifier.h"
 
 #include "kernel/CqvPreferences.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "toolkit/Cqv2DDraw.h"
-#include "toolkit/CqvPen.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
+#include "toolkit/drawing/CqvPen.h"
 
 #include <cmath>
 #include <limits>

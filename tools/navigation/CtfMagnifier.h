@@ -4,10 +4,10 @@
 // projected by the camera of a draw context (the one that shows the shot).
 #pragma once
 
-#include "tools/CtfGuidingLine.h"
-#include "toolkit/Cgd2DMagnifier.h"
+#include "tools/core/CtfGuidingLine.h"
+#include "toolkit/views/Cgd2DMagnifier.h"
 
-#include "foundation/CqvPoint2d.h"
+#include "foundation/geometry/CqvPoint2d.h"
 
 class CsgDrawContext;
 

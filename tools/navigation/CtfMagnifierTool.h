@@ -3,8 +3,8 @@
 // registers it: it is kept for the stand-alone magnifier.
 #pragma once
 
-#include "toolkit/CqvTool.h"
-#include "tools/CtfMagnifier.h"
+#include "toolkit/core/CqvTool.h"
+#include "tools/navigation/CtfMagnifier.h"
 
 class CtfMagnifierTool : public virtual CqvTool {
 public:

@@ -5,7 +5,7 @@
 // matches the new line of sight. Alt with the right button, in any pane.
 #pragma once
 
-#include "tools/CtfCameraTool.h"
+#include "tools/navigation/CtfCameraTool.h"
 
 #include <memory>
 

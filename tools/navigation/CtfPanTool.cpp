@@ -1,10 +1,10 @@
-#include "tools/CtfPanTool.h"
+#include "tools/navigation/CtfPanTool.h"
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfNavigation.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/navigation/tfNavigation.h"
 
 using namespace tfNavigation;
 

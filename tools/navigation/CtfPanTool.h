@@ -3,7 +3,7 @@
 // with the left button.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 class CtfPanTool : public CqvTool {
 public:

@@ -2,7 +2,7 @@
 // one pane height is one full turn. Alt and Shift with the right button.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 class CtfRollTool : public CqvTool {
 public:

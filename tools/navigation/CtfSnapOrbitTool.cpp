@@ -1,15 +1,15 @@
-#include "tools/CtfSnapOrbitTool.h"
+#include "tools/navigation/CtfSnapOrbitTool.h"
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfCameronutManip.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/CtfSceneManipulators.h"
-#include "tools/tfNavigation.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/manipulators/CtfCameronutManip.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/manipulators/CtfSceneManipulators.h"
+#include "tools/navigation/tfNavigation.h"
+#include "tools/core/tfToolHost.h"
 
 #include <GL/gl.h>
 

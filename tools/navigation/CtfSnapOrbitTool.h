@@ -5,7 +5,7 @@
 // drag orbits a free view.
 #pragma once
 
-#include "tools/CtfCameraTool.h"
+#include "tools/navigation/CtfCameraTool.h"
 
 class CqvToolEvent;
 

@@ -1,9 +1,9 @@
-#include "tools/CtfZoomTool.h"
+#include "tools/navigation/CtfZoomTool.h"
 
-#include "scene/CsgCamera.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/tfNavigation.h"
+#include "scene/graph/CsgCamera.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/navigation/tfNavigation.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // the wheel.
 #pragma once
 
-#include "toolkit/CqvTool.h"
+#include "toolkit/core/CqvTool.h"
 
 class CsgCamera;
 

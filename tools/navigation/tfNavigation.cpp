@@ -1,11 +1,11 @@
-#include "tools/tfNavigation.h"
+#include "tools/navigation/tfNavigation.h"
 
-#include "foundation/CqvRect.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DView_Itf.h"
+#include "foundation/geometry/CqvRect.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DView_Itf.h"
 
 namespace tfNavigation {
 

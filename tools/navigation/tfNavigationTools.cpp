@@ -1,14 +1,14 @@
-#include "tools/tfNavigationTools.h"
+#include "tools/navigation/tfNavigationTools.h"
 
 #include "platform/win/CpfClassRegistry.h"
-#include "tools/Ctf2DpanTool.h"
-#include "tools/CtfBookmarkTool.h"
-#include "tools/CtfDollyTool.h"
-#include "tools/CtfOrbitTool.h"
-#include "tools/CtfPanTool.h"
-#include "tools/CtfRollTool.h"
-#include "tools/CtfSnapOrbitTool.h"
-#include "tools/CtfZoomTool.h"
+#include "tools/navigation/Ctf2DpanTool.h"
+#include "tools/navigation/CtfBookmarkTool.h"
+#include "tools/navigation/CtfDollyTool.h"
+#include "tools/navigation/CtfOrbitTool.h"
+#include "tools/navigation/CtfPanTool.h"
+#include "tools/navigation/CtfRollTool.h"
+#include "tools/navigation/CtfSnapOrbitTool.h"
+#include "tools/navigation/CtfZoomTool.h"
 
 void CtfRegisterNavigationTools() {
     CpfClassRegistry<CqvTool>& registry = CpfClassRegistry<CqvTool>::GetInstance();

@@ -5,9 +5,9 @@
 // the drag goes through the magnifier window, to a fraction of a pixel.
 #pragma once
 
-#include "foundation/CqvPoint2d.h"
-#include "tools/CtfMagnifier.h"
-#include "tools/CtfSelectLocatorTool.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "tools/navigation/CtfMagnifier.h"
+#include "tools/selection/CtfSelectLocatorTool.h"
 
 class CqvShot;
 class CsgDrawContext;

@@ -1,7 +1,7 @@
-#include "tools/CtfSelectComponentTool.h"
+#include "tools/selection/CtfSelectComponentTool.h"
 
-#include "scene/CsgKernel.h"
-#include "tools/tfSelectionSupport.h"
+#include "scene/kernel/CsgKernel.h"
+#include "tools/selection/tfSelectionSupport.h"
 
 using namespace tfselect;
 

@@ -4,9 +4,9 @@
 // adding and Ctrl removing, each change one undoable step.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvPoint.h"
-#include "tools/CtfTool.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "tools/core/CtfTool.h"
 
 class CsgMesh;
 

@@ -1,8 +1,8 @@
-#include "tools/CtfSelectEdgesTool.h"
+#include "tools/selection/CtfSelectEdgesTool.h"
 
-#include "scene/CsgKernel.h"
-#include "tools/tfEdgeSelection.h"
-#include "tools/tfSelectionSupport.h"
+#include "scene/kernel/CsgKernel.h"
+#include "tools/selection/tfEdgeSelection.h"
+#include "tools/selection/tfSelectionSupport.h"
 
 using namespace tfselect;
 

@@ -4,7 +4,7 @@
 // The key 'l' adds the loop.
 #pragma once
 
-#include "tools/CtfSelectComponentTool.h"
+#include "tools/selection/CtfSelectComponentTool.h"
 
 class CtfSelectEdgesTool : public CtfSelectComponentTool {
 public:

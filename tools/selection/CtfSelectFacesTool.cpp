@@ -1,9 +1,9 @@
-#include "tools/CtfSelectFacesTool.h"
+#include "tools/selection/CtfSelectFacesTool.h"
 
 #include "kernel/CtfkToolProperties.h"
 #include "mesh/FaceRegions.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/tfSelectionSupport.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/selection/tfSelectionSupport.h"
 
 #include <set>
 

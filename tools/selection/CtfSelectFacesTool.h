@@ -4,7 +4,7 @@
 // and the Increase and Decrease commands).
 #pragma once
 
-#include "tools/CtfSelectComponentTool.h"
+#include "tools/selection/CtfSelectComponentTool.h"
 
 class CqvFace;
 

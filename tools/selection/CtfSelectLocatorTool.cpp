@@ -1,11 +1,11 @@
-#include "tools/CtfSelectLocatorTool.h"
+#include "tools/selection/CtfSelectLocatorTool.h"
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
 #include "shots/CqvLocatorKernel.h"
-#include "scene/CsgShotCamEditor.h"
-#include "tools/tfSelectionSupport.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "tools/selection/tfSelectionSupport.h"
 
 #include <set>
 

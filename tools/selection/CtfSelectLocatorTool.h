@@ -4,9 +4,9 @@
 // the markers the selected locators have in the active view's shot.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "toolkit/IqvToolRectTracker.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "toolkit/core/IqvToolRectTracker.h"
+#include "tools/core/CtfTool.h"
 
 class CsgLocator;
 

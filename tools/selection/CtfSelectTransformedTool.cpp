@@ -1,11 +1,11 @@
-#include "tools/CtfSelectTransformedTool.h"
+#include "tools/selection/CtfSelectTransformedTool.h"
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgShotCamEditor.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgShotCamEditor.h"
 #include "shots/CqvLocatorKernel.h"
-#include "tools/tfSelectionSupport.h"
+#include "tools/selection/tfSelectionSupport.h"
 
 #include <set>
 

@@ -4,8 +4,8 @@
 // the selected locators have in the active view's shot.
 #pragma once
 
-#include "foundation/CqvPoint.h"
-#include "tools/CtfTool.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "tools/core/CtfTool.h"
 
 class CsgTransformed;
 

@@ -2,7 +2,7 @@
 // rectangle selection over mesh vertices.
 #pragma once
 
-#include "tools/CtfSelectComponentTool.h"
+#include "tools/selection/CtfSelectComponentTool.h"
 
 class CtfSelectVerticesTool : public CtfSelectComponentTool {
 public:

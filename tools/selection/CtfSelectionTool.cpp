@@ -1,9 +1,9 @@
-#include "tools/CtfSelectionTool.h"
+#include "tools/selection/CtfSelectionTool.h"
 
-#include "toolkit/CqvPane.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/CtfSceneManipulators.h"
-#include "tools/tfSelectionSupport.h"
+#include "toolkit/core/CqvPane.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/manipulators/CtfSceneManipulators.h"
+#include "tools/selection/tfSelectionSupport.h"
 
 using namespace tfselect;
 

@@ -5,15 +5,15 @@
 // selection-type commands, the face ring commands and the edge commands.
 #pragma once
 
-#include "toolkit/IqvToolRectTracker.h"
-#include "tools/CtfPivotPlacementTool.h"
-#include "tools/CtfSelectEdgesTool.h"
-#include "tools/CtfSelectFacesTool.h"
-#include "tools/CtfSelectLocatorTool.h"
-#include "tools/CtfSelectTransformedTool.h"
-#include "tools/CtfSelectVerticesTool.h"
-#include "tools/CtfSelectionTool_Itf.h"
-#include "tools/CtfTool.h"
+#include "toolkit/core/IqvToolRectTracker.h"
+#include "tools/manipulators/CtfPivotPlacementTool.h"
+#include "tools/selection/CtfSelectEdgesTool.h"
+#include "tools/selection/CtfSelectFacesTool.h"
+#include "tools/selection/CtfSelectLocatorTool.h"
+#include "tools/selection/CtfSelectTransformedTool.h"
+#include "tools/selection/CtfSelectVerticesTool.h"
+#include "tools/core/CtfSelectionTool_Itf.h"
+#include "tools/core/CtfTool.h"
 
 class CtfSelectionTool : public IqvToolRectTracker, public CtfTool, public CtfSelectionTool_Itf {
 public:

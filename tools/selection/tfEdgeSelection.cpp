@@ -1,10 +1,10 @@
-#include "tools/tfEdgeSelection.h"
+#include "tools/selection/tfEdgeSelection.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cmath>
 

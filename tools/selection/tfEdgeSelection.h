@@ -5,7 +5,7 @@
 // and edge index, in the order found.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <vector>
 

@@ -4,16 +4,16 @@
 
 #include "database/CqvDatabase.h"
 #include "database/CqvMapIterator.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvView.h"
-#include "tools/CtfToolView.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvView.h"
+#include "tools/core/CtfToolView.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "tools/tfSelectionTools.h"
+#include "tools/selection/tfSelectionTools.h"
 
 #include "platform/win/CpfClassRegistry.h"
-#include "tools/CtfEditLocatorTool.h"
-#include "tools/CtfSelectionTool.h"
+#include "tools/selection/CtfEditLocatorTool.h"
+#include "tools/selection/CtfSelectionTool.h"
 
 void CtfRegisterSelectionTools() {
     CpfClassRegistry<CqvTool>& registry = CpfClassRegistry<CqvTool>::GetInstance();

@@ -1,11 +1,11 @@
 // The command handler's table and its routing, on a handler without windows
 // bound to a widget server whose data server records every request.
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 #include "app/tests/WindowlessHandler.h"
 
 #include "kernel/CqvDataServer.h"
 #include "platform/win/CpfCmdUI.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,22 @@
 // The export dialog over the real import/export sub-kernel with two exporter
 // descriptors: the output path, and the feature boxes and texture formats
 // that follow the chosen format.
-#include "app/CtfFileExportDialog.h"
+#include "app/dialogs/CtfFileExportDialog.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvIOKernel.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdWidget.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/CtkDialog.h"
-#include "toolkit/Cqv2DDraw.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/dialogs/CtkDialog.h"
+#include "toolkit/drawing/Cqv2DDraw.h"
 
 #include <gtest/gtest.h>
 

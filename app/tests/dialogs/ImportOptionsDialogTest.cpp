@@ -1,15 +1,15 @@
 // The frames dialog of the tracking-project import over the real
 // preferences kernel: the offered frames, the pick, and the Default button
 // that clears it and is enabled only while something is picked.
-#include "app/CqvYDImportOptionsDlg.h"
+#include "app/dialogs/CqvYDImportOptionsDlg.h"
 
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/CbnButton.h"
-#include "toolkit/CbnListBox.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/controls/CbnButton.h"
+#include "toolkit/controls/CbnListBox.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,21 @@
 // The JPEG options window over the real preferences kernel, and the zones
 // that name the text of the field under the mouse.
-#include "app/CqvFormatOptionsDlg.h"
-#include "app/CqvJPEGOptionsWidget.h"
+#include "app/dialogs/CqvFormatOptionsDlg.h"
+#include "app/dialogs/CqvJPEGOptionsWidget.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CgdExtendedStatic.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvMessagePrompter.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/CtkDialog.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include <gtest/gtest.h>
 

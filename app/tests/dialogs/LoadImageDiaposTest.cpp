@@ -1,7 +1,7 @@
 #include "ImageStripCheck.h"
 
-#include "app/CtfLoadImageDiapos.h"
-#include "app/CtfProgress1BarDlg.h"
+#include "app/dialogs/CtfLoadImageDiapos.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
 
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
@@ -11,9 +11,9 @@
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

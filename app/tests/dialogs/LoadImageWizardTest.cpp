@@ -1,11 +1,11 @@
 #include "AppKernelSupport.h"
 
-#include "app/CtfLoadImageDiapos.h"
-#include "app/CtfLoadImageWizard.h"
+#include "app/dialogs/CtfLoadImageDiapos.h"
+#include "app/dialogs/CtfLoadImageWizard.h"
 
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 #include <QImage>
 #include <QTemporaryDir>

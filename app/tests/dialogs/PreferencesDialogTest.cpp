@@ -1,10 +1,10 @@
 // The preferences window over the real preferences kernel: its pages and
 // banner, the values the pages clamp or refuse, Apply, OK and Cancel, and the
 // validator that reports a refused value once.
-#include "app/CqvPrefsModalWidget.h"
-#include "app/CtfPrefsPages.h"
+#include "app/dialogs/CqvPrefsModalWidget.h"
+#include "app/dialogs/CtfPrefsPages.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "kernel/CqvDataServer.h"
@@ -13,20 +13,20 @@
 #include "kernel/CqvSubscriber.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfResourceTable.h"
-#include "toolkit/CbnFileDialog.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CgdExtendedStatic.h"
-#include "toolkit/CgdListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/CgdWidgetSet.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvMessagePrompter.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/CtkDialog.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
+#include "toolkit/lists/CgdListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/widgets/CgdWidgetSet.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "app/CtfProgress1BarDlg.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
 
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvProgressKernel.h"
 #include "kernel/CqvStatusNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/tkQtText.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/tkQtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>

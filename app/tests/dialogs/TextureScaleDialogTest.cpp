@@ -1,14 +1,14 @@
 // The texture scale dialog over the scene-graph sub-kernel: the slider and
 // the edit show one percentage, kept between 1 and 99.
-#include "app/CtfTextureScaleDlg.h"
+#include "app/dialogs/CtfTextureScaleDlg.h"
 
 #include "kernel/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgKernel.h"
-#include "toolkit/CbnIntegerEdit.h"
-#include "toolkit/CbnSlider.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "scene/kernel/CsgKernel.h"
+#include "toolkit/controls/CbnIntegerEdit.h"
+#include "toolkit/controls/CbnSlider.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,18 +5,18 @@
 #include "PictureCheck.h"
 #include "TextureUVTestSupport.h"
 
-#include "app/CtfMappingListCombo.h"
-#include "app/CtfTextureUVWnd.h"
-#include "app/CtfUVScaleEdit.h"
+#include "app/dialogs/CtfMappingListCombo.h"
+#include "app/views/CtfTextureUVWnd.h"
+#include "app/dialogs/CtfUVScaleEdit.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvPublisher.h"
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "platform/win/CpfWnd.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "AppKernelSupport.h"
 
 #include "database/CqvCamera.h"
-#include "foundation/CqvCameraParameters.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgShotCamEditor.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgShotCamEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "AppKernelSupport.h"
 
-#include "app/CqtPrefsKernel.h"
-#include "app/CqvQTChangeSizeActionNotifier.h"
-#include "app/CqvQTSetConstraintsActionNotifier.h"
-#include "app/CqvQTSetDefaultsActionNotifier.h"
-#include "app/CqvQTSettingsActionNotifier.h"
+#include "app/kernels/CqtPrefsKernel.h"
+#include "app/kernels/CqvQTChangeSizeActionNotifier.h"
+#include "app/kernels/CqvQTSetConstraintsActionNotifier.h"
+#include "app/kernels/CqvQTSetDefaultsActionNotifier.h"
+#include "app/kernels/CqvQTSettingsActionNotifier.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "kernel/CqvPreferences.h"
 

@@ -2,10 +2,10 @@
 
 #include "kernel/CqvProjectFiles_Itf.h"
 #include "kernel/CqvTextureFolderRecord.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgMaterialMgr.h"
-#include "scene/CsgProjectFiles.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/files/CsgProjectFiles.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <gtest/gtest.h>
 

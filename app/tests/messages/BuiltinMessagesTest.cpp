@@ -2,9 +2,9 @@
 // that the application names.
 #include "MessageTestSupport.h"
 
-#include "app/tfMessageFile.h"
-#include "app/tfMessageTable.h"
-#include "app/tfMessages.h"
+#include "app/messages/tfMessageFile.h"
+#include "app/messages/tfMessageTable.h"
+#include "app/messages/tfMessages.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,8 +3,8 @@
 // with a warning.
 #include "MessageTestSupport.h"
 
-#include "app/tfMessageFile.h"
-#include "app/tfMessageTable.h"
+#include "app/messages/tfMessageFile.h"
+#include "app/messages/tfMessageTable.h"
 
 #include <functional>
 #include <optional>

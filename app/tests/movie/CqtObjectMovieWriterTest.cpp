@@ -1,6 +1,6 @@
 #include "MovieTestSupport.h"
 
-#include "app/CqtObjectMovieWriter.h"
+#include "app/movie/CqtObjectMovieWriter.h"
 #include "platform/movie/pfQtCodecs.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The grid of an object movie: pan per column, tilt per row (the first row
 // at the tilt maximum), the full-turn step, and the viewer settings that
 // follow from the ranges and autoplay.
-#include "app/CtfRenderQTVRWnd.h"
+#include "app/movie/CtfRenderQTVRWnd.h"
 
 #include <gtest/gtest.h>
 

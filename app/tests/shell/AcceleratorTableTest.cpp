@@ -1,6 +1,6 @@
 // The main accelerator table as the program reads it: a key with exactly its
 // modifiers gives its command, a character entry answers the character only.
-#include "app/CtfApp.h"
+#include "app/shell/CtfApp.h"
 
 #include "platform/win/pfWinTypes.h"
 

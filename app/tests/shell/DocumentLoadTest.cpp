@@ -5,19 +5,19 @@
 
 #include "../../kernel/tests/MainKernelSupport.h"
 
-#include "app/CtfFrameChooser_Itf.h"
+#include "app/dialogs/CtfFrameChooser_Itf.h"
 #include "database/CqvCameraDevice.h"
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShot.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvMessagePromptNotifier.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgShotCamEditor.h"
-#include "scene/CsgWorldSpace.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <cmath>
 #include <filesystem>

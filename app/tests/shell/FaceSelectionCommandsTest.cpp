@@ -5,8 +5,8 @@
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <functional>
 #include <optional>

@@ -10,8 +10,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgGroup.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/graph/CsgGroup.h"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
 // The recent-file list as the profile holds it: an entry that no path can be
 // (a NUL byte in it, left by a damaged file) is no recent file, neither an
 // empty one nor the part before the NUL, which would name another file.
-#include "app/CqvApplication.h"
+#include "app/shell/CqvApplication.h"
 
 #include <gtest/gtest.h>
 

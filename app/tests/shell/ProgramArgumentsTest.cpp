@@ -1,6 +1,6 @@
 // The program's command line: the options, the one project, and a project
 // named relative to the folder the program was started in.
-#include "app/CtfApp.h"
+#include "app/shell/CtfApp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "../../gl/tests/support/GLTestUtil.h"
 
 #include "database/CqvPointConstraint.h"
-#include "scene/CsgLocator.h"
+#include "scene/objects/CsgLocator.h"
 
 #include <GL/gl.h>
 

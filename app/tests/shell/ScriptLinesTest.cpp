@@ -1,7 +1,7 @@
 // A script line's words are parted by blanks and tabs, as its verb is: the
 // path of "shot" and the text of "field" are what follows the first word,
 // never a word glued to it by another kind of space.
-#include "app/CtfScriptRunner.h"
+#include "app/shell/CtfScriptRunner.h"
 
 #include <gtest/gtest.h>
 

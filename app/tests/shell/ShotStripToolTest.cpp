@@ -5,23 +5,23 @@
 // answers to load failures, drops and the calibrated-shots strip.
 #include "ShotStripTestSupport.h"
 
-#include "app/CqvShotsViewSelectionChangeNotifier.h"
-#include "app/Ctf2DCalibratedShotsView.h"
-#include "app/Ctf2DShotsViewTool.h"
-#include "app/CtfkLoadAbortedNotifier.h"
+#include "app/kernels/CqvShotsViewSelectionChangeNotifier.h"
+#include "app/views/Ctf2DCalibratedShotsView.h"
+#include "app/views/Ctf2DShotsViewTool.h"
+#include "app/kernels/CtfkLoadAbortedNotifier.h"
 
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CtkDragObject.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CtkDragObject.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
 #include "kernel/CqvShotNotifier.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgCamera.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 using namespace shotstrip;
 

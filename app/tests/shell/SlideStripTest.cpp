@@ -3,11 +3,11 @@
 // modes, rectangle picking and the strip that follows the selected material.
 #include "ShotStripTestSupport.h"
 
-#include "app/Ctf2DTextureMaterialView.h"
+#include "app/views/Ctf2DTextureMaterialView.h"
 
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgFileTextureExtracted.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 using namespace shotstrip;
 

@@ -2,11 +2,11 @@
 // hand-driven clock: the picture, the version line, hiding by time and by
 // click, the About box's capture, and the credits scrolling through the
 // photograph band (pixel probes of the window's picture).
-#include "app/CqvApplication.h"
-#include "app/CqvSplashScreen.h"
-#include "app/tfMessageFile.h"
-#include "app/tfSplashPicture.h"
-#include "foundation/CqvMessageServer.h"
+#include "app/shell/CqvApplication.h"
+#include "app/shell/CqvSplashScreen.h"
+#include "app/messages/tfMessageFile.h"
+#include "app/shell/tfSplashPicture.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/win/CpfManualClock.h"
 #include "platform/win/CpfResourceTable.h"

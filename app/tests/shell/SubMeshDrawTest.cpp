@@ -2,17 +2,17 @@
 // renderer: the cage as a wire frame and its creases in yellow only while
 // the object is selected, the smooth result always, and the OpenGL state as
 // it was afterwards.
-#include "app/CsgSubMesh.h"
+#include "app/shell/CsgSubMesh.h"
 
 #include "gl/tests/support/GLTestUtil.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // centroids), creases set through Rebuild, selection and material ids handed
 // to the quads, a failing edge split that leaves the result as it was, the
 // crease lists.
-#include "app/CsgSubMesh.h"
+#include "app/shell/CsgSubMesh.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
@@ -13,7 +13,7 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "mesh/tests/MeshInvariants.h"
-#include "scene/CsgGroup.h"
+#include "scene/graph/CsgGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The 3D view's logic without a window: looking through and locking to
 // cameras, the notifications it follows, the View menu operations, the
 // watched data ids, the repaint timer and dropped cameras.
-#include "app/Ctf3DView.h"
+#include "app/views/Ctf3DView.h"
 
 #include "ViewDocument.h"
 
 #include "kernel/CqvDatabaseEmptiedNotifier.h"
-#include "scene/CsgCalibrationNotifier.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgRemoveEntityNotifier.h"
-#include "scene/CsgWorldSpaceChangedNotifier.h"
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CtkDragObject.h"
+#include "scene/graph/CsgCalibrationNotifier.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgWorldSpaceChangedNotifier.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CtkDragObject.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "TextureUVTestSupport.h"
 
 #include "kernel/CqvActionManager.h"
-#include "scene/CsgScene.h"
+#include "scene/objects/CsgScene.h"
 
 #include <functional>
 #include <memory>

@@ -15,7 +15,7 @@
 #include "calibration/tests/LinearTestSupport.h"
 #include "calibration/tests/RingFacadeScene.h"
 #include "calibration/tests/SceneEngineBase.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "calibration/facade/CydDImgSeqInfo.h"
 #include "calibration/facade/CydDPtRelation.h"
 #include "calibration/facade/CydDSolvedCamera.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <gtest/gtest.h>
 

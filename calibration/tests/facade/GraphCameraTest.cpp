@@ -5,8 +5,8 @@
 #include "calibration/graph/CqvENodeTransfo3dDefault.h"
 #include "calibration/graph/CqvNodePanoramicShot.h"
 #include "calibration/graph/ShotNodeFunctions.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <gtest/gtest.h>
 

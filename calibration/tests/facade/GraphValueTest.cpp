@@ -7,7 +7,7 @@
 #include "calibration/graph/CqvENode_ext.h"
 #include "calibration/graph/CqvEVisitorLockSetter.h"
 #include "calibration/graph/CqvObservationTable.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <gtest/gtest.h>
 

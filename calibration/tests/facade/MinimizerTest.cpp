@@ -10,7 +10,7 @@
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/LinearTestSupport.h"
 #include "calibration/tests/SceneEngineBase.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <gtest/gtest.h>
 

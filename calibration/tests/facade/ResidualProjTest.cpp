@@ -6,8 +6,8 @@
 #include "calibration/graph/CqvENodeResidualProj.h"
 #include "calibration/graph/CqvENode_ext.h"
 #include "calibration/graph/CqvObservationTable.h"
-#include "foundation/CameraGeometry.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/cameras/CameraGeometry.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <gtest/gtest.h>
 

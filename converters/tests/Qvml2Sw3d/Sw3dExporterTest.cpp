@@ -2,7 +2,7 @@
 // program, the files read back with the writer tests' decoders.
 #include "converters/Qvml2Sw3d/CShockwave3DExporter.h"
 #include "converters/Qvml2Sw3d/Sw3dCommandLine.h"
-#include "converters/Qvml2Sw3d/tests/W3dFile.h"
+#include "converters/tests/Qvml2Sw3d/W3dFile.h"
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/tests/SceneReadBack.h"
 #include "converters/w3d/IFXClassIds.h"

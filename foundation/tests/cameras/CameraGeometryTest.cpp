@@ -1,5 +1,5 @@
-#include "foundation/CameraGeometry.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/cameras/CameraGeometry.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CqvCameraParameters.h"
+#include "foundation/cameras/CqvCameraParameters.h"
 
 #include <gtest/gtest.h>
 

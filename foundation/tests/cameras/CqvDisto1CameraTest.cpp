@@ -1,6 +1,6 @@
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvLinearCameraInterface.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvLinearCameraInterface.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <gtest/gtest.h>
 

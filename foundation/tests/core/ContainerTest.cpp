@@ -1,7 +1,7 @@
-#include "foundation/CqvCachedMap.h"
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvSet.h"
-#include "foundation/CqvtlMap.h"
+#include "foundation/core/CqvCachedMap.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/core/CqvSet.h"
+#include "foundation/core/CqvtlMap.h"
 
 #include <gtest/gtest.h>
 

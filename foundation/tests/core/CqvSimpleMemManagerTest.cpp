@@ -1,4 +1,4 @@
-#include "foundation/CqvSimpleMemManager.h"
+#include "foundation/core/CqvSimpleMemManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/CqvCheckFileHandler.h"
-#include "foundation/CqvSharedObject.h"
-#include "foundation/CqvStopwatch.h"
-#include "foundation/IndexPermutation.h"
-#include "foundation/IndexPermutationMap.h"
+#include "foundation/files/CqvCheckFileHandler.h"
+#include "foundation/core/CqvSharedObject.h"
+#include "foundation/core/CqvStopwatch.h"
+#include "foundation/core/IndexPermutation.h"
+#include "foundation/core/IndexPermutationMap.h"
 
 #include <gtest/gtest.h>
 

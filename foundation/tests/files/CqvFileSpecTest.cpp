@@ -1,7 +1,7 @@
-#include "foundation/CqvFileSpec.h"
+#include "foundation/files/CqvFileSpec.h"
 
-#include "foundation/FileTypeTable.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/FileTypeTable.h"
+#include "foundation/files/PathUtils.h"
 
 #include <gtest/gtest.h>
 

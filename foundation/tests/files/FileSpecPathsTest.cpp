@@ -1,4 +1,4 @@
-#include "foundation/FileSpecPaths.h"
+#include "foundation/files/FileSpecPaths.h"
 
 #include <gtest/gtest.h>
 

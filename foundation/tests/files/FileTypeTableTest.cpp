@@ -1,4 +1,4 @@
-#include "foundation/FileTypeTable.h"
+#include "foundation/files/FileTypeTable.h"
 
 #include <gtest/gtest.h>
 

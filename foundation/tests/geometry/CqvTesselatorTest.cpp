@@ -1,5 +1,5 @@
-#include "foundation/CqvQuaternion.h"
-#include "foundation/CqvTesselator2.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/CqvTesselator2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/CqvPoint.h"
-#include "foundation/CqvRect.h"
-#include "foundation/CqvSize.h"
+#include "foundation/geometry/CqvPoint.h"
+#include "foundation/geometry/CqvRect.h"
+#include "foundation/geometry/CqvSize.h"
 
 #include <gtest/gtest.h>
 

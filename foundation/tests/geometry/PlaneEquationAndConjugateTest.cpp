@@ -1,5 +1,5 @@
-#include "foundation/CqvPlaneEquation.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvPlaneEquation.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/CqvQuaternion.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <gtest/gtest.h>
 

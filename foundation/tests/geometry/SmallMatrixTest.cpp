@@ -1,12 +1,12 @@
-#include "foundation/CqvMatrix22.h"
-#include "foundation/CqvMatrix23.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvMatrix34.h"
-#include "foundation/CqvMatrix4.h"
-#include "foundation/CqvPlane3D.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix22.h"
+#include "foundation/geometry/CqvMatrix23.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix34.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <gtest/gtest.h>
 

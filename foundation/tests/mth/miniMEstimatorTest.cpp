@@ -1,7 +1,7 @@
 // The robust M-estimator: weight functions, the robust standard deviation, a line
 // fit with gross outliers, and failures reported to the caller.
-#include "foundation/miniMEstimator.h"
-#include "foundation/mthLeastSquares.h"
+#include "foundation/mth/miniMEstimator.h"
+#include "foundation/mth/mthLeastSquares.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The changed Levenberg-Marquardt routines: the in-place Givens factorisation, the
 // pivoted step routines against MINPACK's own, and the run's stopping rules.
-#include "foundation/mthChangedLM.h"
+#include "foundation/mth/mthChangedLM.h"
 
 #include <gtest/gtest.h>
 

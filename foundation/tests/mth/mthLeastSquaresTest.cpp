@@ -1,7 +1,7 @@
 // The least-squares drivers on classic test problems (Moré, Garbow and Hillstrom,
 // "Testing unconstrained optimization software", ACM TOMS 7, 1981, and the MINPACK-1
 // test set), with MINPACK's method and the changed method side by side.
-#include "foundation/mthLeastSquares.h"
+#include "foundation/mth/mthLeastSquares.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The matrix and vector records: logical layout, transposes, products and vector operations.
-#include "foundation/mthCrossProd.h"
-#include "foundation/mthMatMult.h"
-#include "foundation/mthMatScalM.h"
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthCrossProd.h"
+#include "foundation/mth/mthMatMult.h"
+#include "foundation/mth/mthMatScalM.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Every misuse of the matrix library and the linear solvers: the one line it prints
 // on stderr and its failure value.
-#include "foundation/mthCrossProd.h"
-#include "foundation/mthMatMult.h"
-#include "foundation/mthMatScalM.h"
-#include "foundation/mthMatrix.h"
-#include "foundation/mthPseudoInverse.h"
-#include "foundation/mthSVD.h"
-#include "foundation/mthSolve.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthCrossProd.h"
+#include "foundation/mth/mthMatMult.h"
+#include "foundation/mth/mthMatScalM.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthPseudoInverse.h"
+#include "foundation/mth/mthSVD.h"
+#include "foundation/mth/mthSolve.h"
+#include "foundation/mth/mthVector.h"
 
 #include <gtest/gtest.h>
 

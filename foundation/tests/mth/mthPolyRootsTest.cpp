@@ -1,5 +1,5 @@
 // Closed-form polynomial roots against known roots, with multiplicities.
-#include "foundation/mthPolyRoots.h"
+#include "foundation/mth/mthPolyRoots.h"
 
 #include <gtest/gtest.h>
 

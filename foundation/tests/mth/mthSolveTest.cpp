@@ -1,13 +1,13 @@
 // Decompositions and solvers against closed forms and the NIST StRD linear
 // regression data sets Norris and Longley (data and certified values from NIST's
 // Statistical Reference Datasets, www.itl.nist.gov/div898/strd).
-#include "foundation/mthMatMult.h"
-#include "foundation/mthMatScalM.h"
-#include "foundation/mthMatrix.h"
-#include "foundation/mthPseudoInverse.h"
-#include "foundation/mthSVD.h"
-#include "foundation/mthSolve.h"
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthMatMult.h"
+#include "foundation/mth/mthMatScalM.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthPseudoInverse.h"
+#include "foundation/mth/mthSVD.h"
+#include "foundation/mth/mthSolve.h"
+#include "foundation/mth/mthVector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Refinement of the fundamental matrix: the seven-parameter map, its derivatives,
 // the four criteria with their covariance, and failures on degenerate data.
-#include "foundation/projFMinDists.h"
-#include "foundation/miniMEstimator.h"
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
-#include "foundation/projFUsingSVD.h"
-#include "foundation/projFund.h"
-#include "foundation/projReconsIter.h"
-#include "foundation/projTrans.h"
+#include "foundation/mth/projFMinDists.h"
+#include "foundation/mth/miniMEstimator.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
+#include "foundation/mth/projFUsingSVD.h"
+#include "foundation/mth/projFund.h"
+#include "foundation/mth/projReconsIter.h"
+#include "foundation/mth/projTrans.h"
 #include "foundation/tests/TwoViewScene.h"
 
 #include <gtest/gtest.h>

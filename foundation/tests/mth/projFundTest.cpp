@@ -1,11 +1,11 @@
 // Linear estimation of the fundamental matrix, the seven-point route, residuals and
 // epipoles on a synthetic two-camera scene.
-#include "foundation/projFund.h"
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
-#include "foundation/projEpipoles.h"
-#include "foundation/projFFrom7Pts.h"
-#include "foundation/projFUsingSVD.h"
+#include "foundation/mth/projFund.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
+#include "foundation/mth/projEpipoles.h"
+#include "foundation/mth/projFFrom7Pts.h"
+#include "foundation/mth/projFUsingSVD.h"
 #include "foundation/tests/TwoViewScene.h"
 
 #include <gtest/gtest.h>

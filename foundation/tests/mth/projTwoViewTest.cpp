@@ -1,12 +1,12 @@
 // Essential-matrix decomposition, cameras of a fundamental matrix, camera
 // decomposition and two-view triangulation on a synthetic two-camera scene.
-#include "foundation/mthMatrix.h"
-#include "foundation/mthVector.h"
-#include "foundation/projEToRT.h"
-#include "foundation/projFund.h"
-#include "foundation/projReconsIter.h"
-#include "foundation/projTrans.h"
-#include "foundation/sysMapFunc.h"
+#include "foundation/mth/mthMatrix.h"
+#include "foundation/mth/mthVector.h"
+#include "foundation/mth/projEToRT.h"
+#include "foundation/mth/projFund.h"
+#include "foundation/mth/projReconsIter.h"
+#include "foundation/mth/projTrans.h"
+#include "foundation/core/sysMapFunc.h"
 #include "foundation/tests/TwoViewScene.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The seeds of the message catalogue fuzz target, replayed through its entry:
 // every one is read and reads back the same.
-#include "foundation/qvMessageFuzzEntry.h"
+#include "foundation/text/qvMessageFuzzEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <map>
 
-#include "image/CqvCacheManager.h"
-#include "image/CqvImageT.h"
+#include "image/core/CqvCacheManager.h"
+#include "image/model/CqvImageT.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include <sys/mman.h>
 
-#include "image/CqvBadAlloc.h"
-#include "image/CqvImageT.h"
-#include "image/CqvMemPool.h"
-#include "image/CqvMemoryManager.h"
-#include "image/CqvRGBA16.h"
-#include "image/qvAllocate.h"
+#include "image/core/CqvBadAlloc.h"
+#include "image/model/CqvImageT.h"
+#include "image/core/CqvMemPool.h"
+#include "image/core/CqvMemoryManager.h"
+#include "image/model/CqvRGBA16.h"
+#include "image/model/qvAllocate.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvImageFloat.h"
+#include "image/files/CqvImageFloat.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvImageFloat.h"
-#include "image/CqvImageLoader.h"
+#include "image/files/CqvImageFloat.h"
+#include "image/files/CqvImageLoader.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
-#include "image/CqvImageLoader.h"
+#include "image/files/CqvImageLoader.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvImageLoader.h"
-#include "image/QTLoader.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/QTLoader.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "image/CINLoader.h"
-#include "image/CqvCINSaver.h"
-#include "image/CqvImageLoader.h"
-#include "image/qvByteOrder.h"
-#include "image/qvCineonCurves.h"
+#include "image/files/CINLoader.h"
+#include "image/files/CqvCINSaver.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/model/qvByteOrder.h"
+#include "image/files/qvCineonCurves.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

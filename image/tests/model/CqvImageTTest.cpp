@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "image/CqvBadAlloc.h"
-#include "image/CqvImageT.h"
-#include "image/CqvMemoryManager.h"
+#include "image/core/CqvBadAlloc.h"
+#include "image/model/CqvImageT.h"
+#include "image/core/CqvMemoryManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <type_traits>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 namespace {
 

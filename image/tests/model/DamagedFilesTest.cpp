@@ -7,8 +7,8 @@
 
 #include <zlib.h>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvTIFFSaver.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvTIFFSaver.h"
 #include "image/tests/ImageFileTestUtil.h"
 
 namespace {

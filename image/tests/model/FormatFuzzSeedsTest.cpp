@@ -11,12 +11,12 @@
 #include <ostream>
 #include <string>
 
-#include "image/CINLoader.h"
-#include "image/PICTLoader.h"
-#include "image/QTLoader.h"
-#include "image/SGILoader.h"
-#include "image/TDILoader.h"
-#include "image/TGALoader.h"
+#include "image/files/CINLoader.h"
+#include "image/files/PICTLoader.h"
+#include "image/files/QTLoader.h"
+#include "image/files/SGILoader.h"
+#include "image/files/TDILoader.h"
+#include "image/files/TGALoader.h"
 #include "image/fuzz/qvFuzzFormatLoader.h"
 #include "image/tests/ImageFileTestUtil.h"
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "image/CqvImageT.h"
-#include "image/CqvMemoryManager.h"
+#include "image/model/CqvImageT.h"
+#include "image/core/CqvMemoryManager.h"
 
 namespace {
 

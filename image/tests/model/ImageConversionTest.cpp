@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "image/CqvImageFloat.h"
-#include "image/CqvImageT.h"
-#include "image/qvConvert.h"
+#include "image/files/CqvImageFloat.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvConvert.h"
 
 namespace {
 

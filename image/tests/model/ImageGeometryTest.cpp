@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvImageLoader.h"
+#include "image/files/CqvImageLoader.h"
 #include "image/tests/ImageFileTestUtil.h"
 
 namespace {

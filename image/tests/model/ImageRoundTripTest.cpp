@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvBMPSaver.h"
-#include "image/CqvImageLoader.h"
-#include "image/CqvJPGSaver.h"
-#include "image/CqvPNGSaver.h"
-#include "image/CqvPNMSaver.h"
-#include "image/CqvTIFFSaver.h"
+#include "image/files/CqvBMPSaver.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvJPGSaver.h"
+#include "image/files/CqvPNGSaver.h"
+#include "image/files/CqvPNMSaver.h"
+#include "image/files/CqvTIFFSaver.h"
 #include "image/tests/ImageFileTestUtil.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "image/CqvImageT.h"
-#include "image/qvKernels.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/qvKernels.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "image/CqvImageT.h"
-#include "image/CqvMemoryManager.h"
+#include "image/model/CqvImageT.h"
+#include "image/core/CqvMemoryManager.h"
 
 namespace {
 

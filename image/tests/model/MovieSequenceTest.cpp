@@ -6,9 +6,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "image/CqvImageSequence.h"
-#include "image/qvDibFrame.h"
-#include "image/qvSequencePattern.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/files/qvDibFrame.h"
+#include "image/sequences/qvSequencePattern.h"
 #include "image/tests/ImageFileTestUtil.h"
 #include "platform/tests/AviTestUtil.h"
 

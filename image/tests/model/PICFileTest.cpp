@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvPICTSaver.h"
-#include "image/qvByteOrder.h"
-#include "image/qvConvert.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvPICTSaver.h"
+#include "image/model/qvByteOrder.h"
+#include "image/model/qvConvert.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "shots/PanoramaToCube.h"
+#include "image/model/PanoramaToCube.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
-#include "image/CqvColor.h"
-#include "image/CqvColor16.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvRGBA.h"
-#include "image/CqvRGBA16.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvColor16.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvRGBA.h"
+#include "image/model/CqvRGBA16.h"
 
 namespace {
 

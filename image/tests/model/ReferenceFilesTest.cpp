@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "image/CqvImageLoader.h"
+#include "image/files/CqvImageLoader.h"
 #include "image/tests/ImageFileTestUtil.h"
 
 namespace {

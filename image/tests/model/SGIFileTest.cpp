@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvSGISaver.h"
-#include "image/qvByteOrder.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvSGISaver.h"
+#include "image/model/qvByteOrder.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "image/tests/ImageFileTestUtil.h"
 
 namespace {

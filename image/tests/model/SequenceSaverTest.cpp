@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "image/CqvAVISequenceSaver.h"
-#include "image/CqvImageFloat.h"
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvMultiImageSequenceSaver.h"
-#include "image/CqvPNMSaver.h"
-#include "image/qvConvert.h"
-#include "image/qvSequencePattern.h"
+#include "image/sequences/CqvAVISequenceSaver.h"
+#include "image/files/CqvImageFloat.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/sequences/CqvMultiImageSequenceSaver.h"
+#include "image/files/CqvPNMSaver.h"
+#include "image/model/qvConvert.h"
+#include "image/sequences/qvSequencePattern.h"
 #include "image/tests/ImageFileTestUtil.h"
 #include "image/tests/ImageSequenceTestUtil.h"
 

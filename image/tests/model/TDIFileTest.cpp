@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvTDISaver.h"
-#include "image/qvByteOrder.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvTDISaver.h"
+#include "image/model/qvByteOrder.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

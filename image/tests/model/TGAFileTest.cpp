@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvTGASaver.h"
-#include "image/TGALoader.h"
-#include "image/qvByteOrder.h"
-#include "image/qvConvert.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvTGASaver.h"
+#include "image/files/TGALoader.h"
+#include "image/model/qvByteOrder.h"
+#include "image/model/qvConvert.h"
 #include "image/tests/ReferenceDumpUtil.h"
 
 namespace {

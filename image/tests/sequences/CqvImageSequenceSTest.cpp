@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "image/CqvFileFingerprint.h"
-#include "image/CqvImageSequenceS.h"
+#include "image/files/CqvFileFingerprint.h"
+#include "image/sequences/CqvImageSequenceS.h"
 #include "image/tests/ImageFileTestUtil.h"
 #include "image/tests/ImageSequenceTestUtil.h"
 #include "platform/tests/AviTestUtil.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "image/CqvImage.h"
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageSequence.h"
-#include "image/qvSequencePattern.h"
+#include "image/model/CqvImage.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/sequences/qvSequencePattern.h"
 #include "image/tests/ImageFileTestUtil.h"
 #include "image/tests/ImageSequenceTestUtil.h"
 #include "platform/tests/FifoWatchdog.h"

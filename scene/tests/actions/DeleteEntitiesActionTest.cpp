@@ -1,7 +1,7 @@
 #include "CountingEntities.h"
 #include "SceneKernelDocument.h"
 
-#include "scene/CsgDeleteEntitiesAction.h"
+#include "scene/actions/CsgDeleteEntitiesAction.h"
 
 #include <gtest/gtest.h>
 

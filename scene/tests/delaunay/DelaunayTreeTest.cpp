@@ -1,9 +1,9 @@
 // The Delaunay tetrahedralization: compared with Qhull's qdelaunay (Debian
 // package qhull-bin), checked exactly in 128-bit integers, and its edge cases.
-#include "scene/DelaunayTree.h"
-#include "scene/DelaunayVector.h"
-#include "scene/plane.h"
-#include "scene/sphere.h"
+#include "scene/delaunay/DelaunayTree.h"
+#include "scene/delaunay/DelaunayVector.h"
+#include "scene/delaunay/plane.h"
+#include "scene/delaunay/sphere.h"
 
 #include "scene/tests/DelaunayChecks.h"
 

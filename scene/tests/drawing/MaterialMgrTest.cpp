@@ -1,6 +1,6 @@
 #include "database/CqvDatabase.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMaterialMgr.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/tests/SceneMeshFixtures.h"
 
 #include <gtest/gtest.h>

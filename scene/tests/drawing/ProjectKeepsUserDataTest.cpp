@@ -1,8 +1,8 @@
 // A saved project must read back with every name and texture link it held,
 // whatever the names hold and whether the texture files are there.
 #include "database/CqvDatabase.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "database/CqvShot.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvFileNotFoundNotifier.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CqvTextureCheckFileHandler.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgFileTextureExtracted.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/PackedColor.h"
+#include "scene/files/CqvTextureCheckFileHandler.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/PackedColor.h"
 
 #include <gtest/gtest.h>
 

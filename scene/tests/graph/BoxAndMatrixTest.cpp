@@ -1,5 +1,5 @@
-#include "foundation/CqvMatrix4.h"
-#include "scene/CsgBoundingBox.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "scene/graph/CsgBoundingBox.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>

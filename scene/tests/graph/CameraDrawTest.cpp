@@ -9,13 +9,13 @@
 #include <string>
 
 #include "CameraFixtures.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNMSaver.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNMSaver.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgCameraMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgCameraMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 #include "support/GLTestUtil.h"
 
 namespace {

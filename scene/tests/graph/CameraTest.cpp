@@ -1,4 +1,4 @@
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
 #include "CameraFixtures.h"
 

@@ -1,6 +1,6 @@
-#include "scene/CsgTransformParams.h"
-#include "image/CqvArchive.h"
-#include "image/CqvFile.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "image/core/CqvArchive.h"
+#include "image/core/CqvFile.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scene/CsgWorldSpace.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "database/CqvDocumentPreferences.h"
 #include "qvml/CqvmlPreferences.h"
-#include "scene/CsgCamera.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
 #include "support/GLTestUtil.h"
 
 namespace {

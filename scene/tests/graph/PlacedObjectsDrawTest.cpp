@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/CsgGroup.h"
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/graph/CsgTransformed.h"
 #include "SceneGLFixture.h"
 
 namespace {

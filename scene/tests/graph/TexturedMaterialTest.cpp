@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvPNGSaver.h"
+#include "image/files/CqvPNGSaver.h"
 #include "gl/CoglListSpace.h"
 #include "gl/CqvglPixmap.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/PackedColor.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/PackedColor.h"
 #include "SceneGLFixture.h"
 
 namespace {

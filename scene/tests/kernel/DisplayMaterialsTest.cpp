@@ -1,13 +1,13 @@
-#include "scene/CsgCameraMaterial.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgFaceNormalsMaterial.h"
-#include "scene/CsgGuidingLinesMaterial.h"
-#include "scene/CsgLocatorMaterial.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgSelectionMaterial.h"
-#include "scene/CsgTextureExtractionOptions.h"
-#include "scene/CsgToolMaterial.h"
-#include "scene/CsgWireframeMaterial.h"
+#include "scene/drawing/CsgCameraMaterial.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/drawing/CsgFaceNormalsMaterial.h"
+#include "scene/drawing/CsgGuidingLinesMaterial.h"
+#include "scene/drawing/CsgLocatorMaterial.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
+#include "scene/kernel/CsgTextureExtractionOptions.h"
+#include "scene/drawing/CsgToolMaterial.h"
+#include "scene/drawing/CsgWireframeMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "CountingEntities.h"
 #include "SceneKernelDocument.h"
 
-#include "scene/CsgAddObjectAction.h"
-#include "scene/CsgDeleteObjectAction.h"
+#include "scene/kernel/CsgAddObjectAction.h"
+#include "scene/kernel/CsgDeleteObjectAction.h"
 
 #include <gtest/gtest.h>
 

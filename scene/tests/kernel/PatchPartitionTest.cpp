@@ -1,9 +1,9 @@
 #include "SceneMeshFixtures.h"
 
 #include "../../mesh/tests/MeshInvariants.h"
-#include "scene/CtxFaceReassigner.h"
-#include "scene/CtxPatchGrowthStep.h"
-#include "scene/CtxPatchPair.h"
+#include "scene/kernel/CtxFaceReassigner.h"
+#include "scene/kernel/CtxPatchGrowthStep.h"
+#include "scene/kernel/CtxPatchPair.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "database/CqvShot.h"
 #include "kernel/CqvDataControl.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <gtest/gtest.h>
 

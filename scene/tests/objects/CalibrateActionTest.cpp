@@ -1,8 +1,8 @@
 // Installing a calibration result as one undoable step.
 #include "CalibrationDocument.h"
 
-#include "scene/CsgCalibrateAction.h"
-#include "scene/CsgCamera.h"
+#include "scene/actions/CsgCalibrateAction.h"
+#include "scene/graph/CsgCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // exercised on scripted calibration runs; and the per-shot quality.
 #include "CalibrationDocument.h"
 
-#include "scene/CsgCalibrateAction.h"
-#include "scene/CsgCalibrator.h"
+#include "scene/actions/CsgCalibrateAction.h"
+#include "scene/kernel/CsgCalibrator.h"
 
 #include <gtest/gtest.h>
 

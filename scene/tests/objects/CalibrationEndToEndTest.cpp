@@ -6,8 +6,8 @@
 // allows; undo and redo swap the whole result.
 #include "CalibrationDocument.h"
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/RotationParameters.h"
 
 // The scenes are the calibration tests' fixture files, read by their loader.
 namespace {

@@ -2,8 +2,8 @@
 // and the triangulation of one locator from the calibrated shots.
 #include "CalibrationDocument.h"
 
-#include "scene/CsgCalibrator.h"
-#include "scene/CsgWorldSpace.h"
+#include "scene/kernel/CsgCalibrator.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgShotCamEditor.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgShotCamEditor.h"
 
 #include "CameraFixtures.h"
 #include "database/CqvDatabase.h"

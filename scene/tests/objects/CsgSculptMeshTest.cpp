@@ -23,8 +23,8 @@
 #include "SceneGLFixture.h"
 #include "SceneMeshFixtures.h"
 #include "mesh/tests/MeshInvariants.h"
-#include "scene/CsgSculptMesh.h"
-#include "scene/DelaunayTree.h"
+#include "scene/objects/CsgSculptMesh.h"
+#include "scene/delaunay/DelaunayTree.h"
 
 extern char** environ;
 

@@ -10,13 +10,13 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgGlobalTransformAction.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgManipTransformLink.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditionAction.h"
-#include "scene/CsgTransformTarget.h"
+#include "scene/actions/CsgGlobalTransformAction.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgManipTransformLink.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/actions/CsgMeshEditionAction.h"
+#include "scene/graph/CsgTransformTarget.h"
 
 #include <gtest/gtest.h>
 

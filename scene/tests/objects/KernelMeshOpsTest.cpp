@@ -8,8 +8,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
-#include "scene/CsgDeleteMeshItemsAction.h"
-#include "scene/CsgMesh.h"
+#include "scene/actions/CsgDeleteMeshItemsAction.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgAngleRuler.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgWorldSpace.h"
+#include "scene/objects/CsgAngleRuler.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <gtest/gtest.h>
 

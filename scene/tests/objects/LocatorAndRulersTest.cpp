@@ -1,7 +1,7 @@
-#include "scene/CsgAngleRuler.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgLocator.h"
+#include "scene/objects/CsgAngleRuler.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/objects/CsgLocator.h"
 
 #include "database/CqvDatabase.h"
 #include "mesh/CqvVertex.h"

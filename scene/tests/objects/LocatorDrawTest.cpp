@@ -6,11 +6,11 @@
 
 #include "database/CqvDatabase.h"
 #include "gl/CoglPort.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgLocatorMaterial.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/drawing/CsgLocatorMaterial.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 #include "support/GLTestUtil.h"
 
 namespace {

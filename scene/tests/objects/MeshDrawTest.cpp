@@ -13,10 +13,10 @@
 #include "SceneGLFixture.h"
 #include "SceneMeshFixtures.h"
 #include "database/CqvDatabase.h"
-#include "scene/CglFlatDrawer.h"
-#include "scene/CglSmoothDrawer.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/drawing/CglFlatDrawer.h"
+#include "scene/drawing/CglSmoothDrawer.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 
 namespace {
 

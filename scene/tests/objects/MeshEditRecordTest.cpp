@@ -1,12 +1,12 @@
 #include "MeshActionFixtures.h"
 #include "SceneKernelDocument.h"
 
-#include "scene/CsgBevelAction.h"
-#include "scene/CsgDeleteMeshItemsAction.h"
-#include "scene/CsgExtrudeAction.h"
-#include "scene/CsgMeshEditionAction.h"
-#include "scene/CsgMeshSetActions.h"
-#include "scene/CsgSnapshotEditActions.h"
+#include "scene/actions/CsgBevelAction.h"
+#include "scene/actions/CsgDeleteMeshItemsAction.h"
+#include "scene/actions/CsgExtrudeAction.h"
+#include "scene/actions/CsgMeshEditionAction.h"
+#include "scene/actions/CsgMeshSetActions.h"
+#include "scene/actions/CsgSnapshotEditActions.h"
 
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"

@@ -3,8 +3,8 @@
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/tests/MeshInvariants.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgMesh.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
 
 #include <gtest/gtest.h>

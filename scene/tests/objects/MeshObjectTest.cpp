@@ -1,7 +1,7 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
 #include "../../mesh/tests/MeshInvariants.h"
 

@@ -6,9 +6,9 @@
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"
 #include "qvml/CxmlFormatter.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMaterialMgr.h"
-#include "scene/CsgMesh.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
 
 #include <gtest/gtest.h>

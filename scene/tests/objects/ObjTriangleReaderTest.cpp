@@ -1,4 +1,4 @@
-#include "scene/CsgObjTriangleReader.h"
+#include "scene/objects/CsgObjTriangleReader.h"
 
 #include <gtest/gtest.h>
 

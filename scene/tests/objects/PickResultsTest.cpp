@@ -1,4 +1,4 @@
-#include "scene/CsgIntersectionElement.h"
+#include "scene/objects/CsgIntersectionElement.h"
 
 #include "CameraFixtures.h"
 #include "database/CqvDatabase.h"

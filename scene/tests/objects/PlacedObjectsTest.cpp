@@ -1,6 +1,6 @@
-#include "scene/CsgGroup.h"
-#include "scene/CsgManip.h"
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgManip.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgCircle.h"
-#include "scene/CsgCone.h"
-#include "scene/CsgCube.h"
-#include "scene/CsgCylinder.h"
-#include "scene/CsgPlane.h"
-#include "scene/CsgSphere.h"
+#include "scene/objects/CsgCircle.h"
+#include "scene/objects/CsgCone.h"
+#include "scene/objects/CsgCube.h"
+#include "scene/objects/CsgCylinder.h"
+#include "scene/objects/CsgPlane.h"
+#include "scene/objects/CsgSphere.h"
 
 #include <gtest/gtest.h>
 

@@ -13,16 +13,16 @@
 #include "database/CqvLocator.h"
 #include "database/CqvShot.h"
 #include "database/CqvShotLoadedHandler.h"
-#include "image/CqvPNGSaver.h"
+#include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvShotCheckFileHandler.h"
 #include "mesh/CqvUV.h"
 #include "kernel/CqvTextureFolderRecord.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgProjectFiles.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgWorldSpace.h"
-#include "scene/qvProjectQvml.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/files/CsgProjectFiles.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "scene/files/qvProjectQvml.h"
 
 #include <gtest/gtest.h>
 

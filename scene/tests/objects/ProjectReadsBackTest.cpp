@@ -11,9 +11,9 @@
 #include "database/CqvLocator.h"
 #include "database/CqvShot.h"
 #include "database/CqvShotLoadedHandler.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgWorldSpace.h"
-#include "scene/qvProjectQvml.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "scene/files/qvProjectQvml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "SceneKernelDocument.h"
 #include "SceneMeshFixtures.h"
 
-#include "scene/CsgMesh.h"
-#include "scene/CsgResetVerticesSelectionAction.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgResetVerticesSelectionAction.h"
 
 #include <gtest/gtest.h>
 

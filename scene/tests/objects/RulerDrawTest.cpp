@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "gl/CoglPort.h"
-#include "scene/CsgAngleRuler.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgSelectionMaterial.h"
+#include "scene/objects/CsgAngleRuler.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
 #include "support/GLTestUtil.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "SceneGLFixture.h"
 #include "SceneMeshFixtures.h"
 #include "database/CqvDatabase.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgSelectionMaterial.h"
-#include "scene/CsgWireframeMaterial.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/drawing/CsgSelectionMaterial.h"
+#include "scene/drawing/CsgWireframeMaterial.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "SelectionFixture.h"
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgLocator.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgLocator.h"
 
 #include <functional>
 

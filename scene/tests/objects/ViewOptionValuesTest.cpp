@@ -4,7 +4,7 @@
 #include "SceneKernelDocument.h"
 
 #include "kernel/CqvDataControl.h"
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Moving the whole document into a validated coordinate system and back.
 #include "CalibrationDocument.h"
 
-#include "foundation/RotationParameters.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgCube.h"
-#include "scene/CsgValidateWorldSpaceAction.h"
-#include "scene/CsgWorldSpace.h"
-#include "scene/CsgWorldSpaceChangedNotifier.h"
+#include "foundation/geometry/RotationParameters.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgCube.h"
+#include "scene/actions/CsgValidateWorldSpaceAction.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "scene/graph/CsgWorldSpaceChangedNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // with a recording opener, the colour dialog and pane tool tips.
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CbnColorPicker.h"
-#include "toolkit/CbnLauncher.h"
-#include "toolkit/CbnToolTip.h"
-#include "toolkit/CtkApplication.h"
-#include "toolkit/CtkWindowKind.h"
+#include "toolkit/controls/CbnColorPicker.h"
+#include "toolkit/dialogs/CbnLauncher.h"
+#include "toolkit/controls/CbnToolTip.h"
+#include "toolkit/frames/CtkApplication.h"
+#include "toolkit/core/CtkWindowKind.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/qt/CpfQtBackend.h"
 
 #include <QApplication>

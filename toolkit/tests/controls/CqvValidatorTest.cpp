@@ -1,6 +1,6 @@
-#include "toolkit/CqvEditableMantissa.h"
-#include "toolkit/CqvValidatorDouble.h"
-#include "toolkit/CqvValidatorInteger.h"
+#include "toolkit/controls/CqvEditableMantissa.h"
+#include "toolkit/controls/CqvValidatorDouble.h"
+#include "toolkit/controls/CqvValidatorInteger.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // tracking through the idle pass and the icon button's frames.
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CtkIconButton.h"
-#include "toolkit/CtkMouseTracker.h"
-#include "toolkit/tkMenus.h"
-#include "toolkit/tkWindowHelpers.h"
+#include "toolkit/controls/CtkIconButton.h"
+#include "toolkit/core/CtkMouseTracker.h"
+#include "toolkit/frames/tkMenus.h"
+#include "toolkit/core/tkWindowHelpers.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/qt/CpfQtWndHost.h"

@@ -1,11 +1,11 @@
-#include "toolkit/CqvBrowserButton.h"
-#include "toolkit/CqvLabel.h"
-#include "toolkit/CqvLabeledWidget.h"
-#include "toolkit/CqvWidget.h"
-#include "toolkit/CqvWidgetContainer.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/controls/CqvBrowserButton.h"
+#include "toolkit/core/CqvLabel.h"
+#include "toolkit/core/CqvLabeledWidget.h"
+#include "toolkit/core/CqvWidget.h"
+#include "toolkit/core/CqvWidgetContainer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <gtest/gtest.h>
 

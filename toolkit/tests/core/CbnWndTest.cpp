@@ -1,7 +1,7 @@
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CbnView.h"
-#include "toolkit/CbnWnd.h"
+#include "toolkit/views/CbnView.h"
+#include "toolkit/core/CbnWnd.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
@@ -9,7 +9,7 @@
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <gtest/gtest.h>
 

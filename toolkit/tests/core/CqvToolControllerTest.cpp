@@ -1,6 +1,6 @@
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CqvToolController.h"
+#include "toolkit/core/CqvToolController.h"
 
 #include <gtest/gtest.h>
 

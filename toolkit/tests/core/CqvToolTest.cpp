@@ -1,7 +1,7 @@
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvEventDescription.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/qvKeyCodes.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/CqvEventDescription.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/qvKeyCodes.h"
 
 #include "platform/win/pfKeyboard.h"
 #include "platform/win/pfWinTypes.h"

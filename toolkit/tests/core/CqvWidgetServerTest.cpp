@@ -1,8 +1,8 @@
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/CqvCommandWidget.h"
-#include "toolkit/CqvMultidataHandler.h"
-#include "toolkit/CqvWidget.h"
-#include "toolkit/CqvWidgetContainer.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/CqvCommandWidget.h"
+#include "toolkit/core/CqvMultidataHandler.h"
+#include "toolkit/core/CqvWidget.h"
+#include "toolkit/core/CqvWidgetContainer.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"

@@ -1,9 +1,9 @@
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvDragTool.h"
-#include "toolkit/CtkDragObject.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvDragTool.h"
+#include "toolkit/core/CtkDragObject.h"
 
 #include <gtest/gtest.h>
 

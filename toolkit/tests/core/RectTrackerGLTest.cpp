@@ -2,7 +2,7 @@
 // coordinates (y downward) over the viewport, inverting what lies under it, so
 // that drawing it again restores the picture; every OpenGL state it touches
 // is put back, and nothing is drawn without a viewport.
-#include "toolkit/CqvToolRectTracker.h"
+#include "toolkit/core/CqvToolRectTracker.h"
 
 #include "platform/gl/CpfGLDevice.h"
 #include "gl/CqvglPixmap.h"

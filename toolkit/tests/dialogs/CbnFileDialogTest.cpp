@@ -1,5 +1,5 @@
-#include "toolkit/CbnFileDialog.h"
-#include "toolkit/CbnImageBrowser.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/video/CpfAviCompressors.h"

@@ -1,11 +1,11 @@
 #include "LookTestSupport.h"
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvDialogPrompter.h"
-#include "toolkit/CqvMessagePrompterWidget.h"
-#include "toolkit/CtkDialog.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/dialogs/CqvDialogPrompter.h"
+#include "toolkit/dialogs/CqvMessagePrompterWidget.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/tests/FifoWatchdog.h"

@@ -1,9 +1,9 @@
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CtkDialog.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

@@ -1,5 +1,5 @@
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/ClfQuarvelLAF.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/ClfQuarvelLAF.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "LookTestSupport.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfSkinLAF.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfSkinLAF.h"
 
 #include "platform/files/CpfIniFile.h"
 

@@ -1,8 +1,8 @@
 #include "LookTestSupport.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfThemeBinding.h"
-#include "toolkit/ClfWindowsLAF.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfThemeBinding.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CtkSplitFrame.h"
-#include "toolkit/CgdWidget.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/frames/CtkSplitFrame.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdTarget.h"

@@ -1,7 +1,7 @@
-#include "toolkit/CgdFullScreenToolBarCtrl.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CtkFrameWnd.h"
-#include "toolkit/CtkToolBar.h"
+#include "toolkit/toolbars/CgdFullScreenToolBarCtrl.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/frames/CtkFrameWnd.h"
+#include "toolkit/toolbars/CtkToolBar.h"
 
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"

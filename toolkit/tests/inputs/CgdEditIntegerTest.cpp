@@ -1,8 +1,8 @@
-#include "toolkit/CgdEditInteger.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvMessagePrompter.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/inputs/CgdEditInteger.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvWidgetServer.h"
 #include "toolkit/tests/ScrollTestSupport.h"
 
 #include "kernel/CqvDataServer.h"

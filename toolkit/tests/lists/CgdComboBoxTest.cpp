@@ -1,18 +1,18 @@
 // The owner-drawn combo box: the pop-up's height from the rows, the wheel's
 // steps through the selection, the drop button and the focus after closing,
 // and the rows and value that travel through the data server.
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include "RowTestSupport.h"
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdComboBoxButton.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdPopup.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBoxButton.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/widgets/CgdPopup.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"

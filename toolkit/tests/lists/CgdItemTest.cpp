@@ -1,5 +1,5 @@
-#include "toolkit/CgdItemContainer.h"
-#include "toolkit/CgdTreeItem.h"
+#include "toolkit/lists/CgdItemContainer.h"
+#include "toolkit/lists/CgdTreeItem.h"
 
 #include "RowTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "toolkit/CgdListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/lists/CgdListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"

@@ -1,8 +1,8 @@
-#include "toolkit/CgdTabCtrl.h"
-#include "toolkit/CgdTabCtrlButton.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/qvKeyCodes.h"
+#include "toolkit/lists/CgdTabCtrl.h"
+#include "toolkit/lists/CgdTabCtrlButton.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/qvKeyCodes.h"
 #include "toolkit/tests/TabTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "toolkit/CgdTreeItem.h"
-#include "toolkit/CgdItemContainer.h"
+#include "toolkit/lists/CgdTreeItem.h"
+#include "toolkit/lists/CgdItemContainer.h"
 
 #include "RowTestSupport.h"
 

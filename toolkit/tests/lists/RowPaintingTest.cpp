@@ -1,12 +1,12 @@
 // Every row of the owner-drawn lists and trees is drawn where it belongs: each
 // row's band holds ink, the ink of a row's text stays inside its band, and the
 // space below the last row is blank.
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdTreeCtrl.h"
-#include "toolkit/CgdTreeItem.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/lists/CgdTreeCtrl.h"
+#include "toolkit/lists/CgdTreeItem.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/win/CpfWnd.h"

@@ -1,14 +1,14 @@
 // The titled tool-bar group and the collapsible section built on it: the
 // title label, notices passed up, the header's parts, toggling the content
 // and what the section's parent hears.
-#include "toolkit/CgdExpandableWidget.h"
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/CgdToolBarGroup.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/toolbars/CgdExpandableWidget.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "platform/win/CpfClassRegistry.h"
 #include "platform/win/CpfWnd.h"

@@ -1,6 +1,6 @@
-#include "toolkit/CtkCmdUI.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/toolbars/CtkCmdUI.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include <gtest/gtest.h>
 

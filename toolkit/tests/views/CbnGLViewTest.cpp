@@ -1,7 +1,7 @@
 // The OpenGL view where no window can draw with OpenGL (Qt's offscreen
 // platform): its creation fails and leaves neither a window nor an attached
 // area. Drawing on real windows is tested under Xvfb (tests/xvfb).
-#include "toolkit/CbnGLView.h"
+#include "toolkit/views/CbnGLView.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

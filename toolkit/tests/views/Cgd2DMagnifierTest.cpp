@@ -1,11 +1,11 @@
-#include "toolkit/Cgd2DMagnifier.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvBitmapInfo.h"
-#include "toolkit/CqvMagnifierTool.h"
+#include "toolkit/views/Cgd2DMagnifier.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
+#include "toolkit/views/CqvMagnifierTool.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/win/CpfClassRegistry.h"
 

@@ -1,9 +1,9 @@
-#include "toolkit/CgdGLWidget.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvTool.h"
+#include "toolkit/views/CgdGLWidget.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvTool.h"
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gl/CbnPixelFormatDescriptor.h"
 #include "platform/win/CpfWnd.h"
 

@@ -1,9 +1,9 @@
-#include "toolkit/CqvImage2DView.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/views/CqvImage2DView.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gfx/CpfWindowSurface.h"
 
 #include <QImage>

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvglArea.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/views/CqvglArea.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "toolkit/Cbn2DDraw.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapData.h"
-#include "toolkit/CqvBitmapInfo.h"
-#include "toolkit/CqvBitmapList.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapData.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
+#include "toolkit/drawing/CqvBitmapList.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gfx/CpfDC.h"
 #include "platform/win/CpfResourceTable.h"
 

@@ -1,8 +1,8 @@
-#include "toolkit/Cbn2DWnd.h"
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvToolController.h"
+#include "toolkit/widgets/Cbn2DWnd.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/CqvToolController.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gfx/CpfDC.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/win/CpfWnd.h"

@@ -1,10 +1,10 @@
-#include "toolkit/CgdDivider.h"
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdGripOwner.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/ClfWindowsLAF.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvToolEvent.h"
+#include "toolkit/widgets/CgdDivider.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdGripOwner.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include "platform/gfx/CpfWindowSurface.h"
 

@@ -1,8 +1,8 @@
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdMCBCollapseButton.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CgdWidget.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdMCBCollapseButton.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/win/CpfWnd.h"
 

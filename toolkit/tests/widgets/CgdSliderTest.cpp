@@ -1,8 +1,8 @@
-#include "toolkit/CgdSlider.h"
-#include "toolkit/CgdSliderButton.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
-#include "toolkit/CtkWindowKind.h"
+#include "toolkit/widgets/CgdSlider.h"
+#include "toolkit/widgets/CgdSliderButton.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
+#include "toolkit/core/CtkWindowKind.h"
 #include "toolkit/tests/ScrollTestSupport.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 

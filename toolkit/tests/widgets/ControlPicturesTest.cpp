@@ -4,13 +4,13 @@
 // that hovering or a click asks for.
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/CgdStaticString.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/lists/CgdListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/widgets/CgdStaticString.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

@@ -3,15 +3,15 @@
 // tracker runs on the frame's idle.
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdToolBarCtrl.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CtkFrameWnd.h"
-#include "toolkit/CtkMouseTracker.h"
-#include "toolkit/CtkToolBar.h"
-#include "toolkit/tkMenus.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/frames/CtkFrameWnd.h"
+#include "toolkit/core/CtkMouseTracker.h"
+#include "toolkit/toolbars/CtkToolBar.h"
+#include "toolkit/frames/tkMenus.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"

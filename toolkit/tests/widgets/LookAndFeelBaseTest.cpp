@@ -1,10 +1,10 @@
 #include "LookTestSupport.h"
 
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfQuarvelLAF.h"
-#include "toolkit/ClfWindowsLAF.h"
-#include "toolkit/CqvBitmap.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfQuarvelLAF.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
+#include "toolkit/drawing/CqvBitmap.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include "platform/win/CpfResourceTable.h"
 

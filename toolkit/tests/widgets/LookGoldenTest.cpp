@@ -3,9 +3,9 @@
 // write the pictures afresh (and look at them before committing).
 #include "LookTestSupport.h"
 
-#include "toolkit/ClfSkinLAF.h"
-#include "toolkit/ClfThemeBinding.h"
-#include "toolkit/ClfWindowsLAF.h"
+#include "toolkit/drawing/ClfSkinLAF.h"
+#include "toolkit/drawing/ClfThemeBinding.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
 
 #include <gtest/gtest.h>
 

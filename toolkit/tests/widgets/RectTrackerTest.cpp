@@ -4,9 +4,9 @@
 // logical rectangle and redraws it whole.
 #include "ToolkitTestSupport.h"
 
-#include "toolkit/Cbn2DWnd.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CqvToolRectTracker.h"
+#include "toolkit/widgets/Cbn2DWnd.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CqvToolRectTracker.h"
 
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"

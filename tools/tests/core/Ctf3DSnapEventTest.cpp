@@ -13,11 +13,11 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/Ctf3DSnapEvent.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/Ctf3DSnapEvent.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "SnapTestHarness.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "tools/CtfSnapEvent.h"
+#include "tools/core/CtfSnapEvent.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "SnapTestHarness.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/qvKeyCodes.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/qvKeyCodes.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
-#include "tools/CtfTool.h"
-#include "tools/CtfToolRectTracker.h"
-#include "tools/CtfToolView.h"
+#include "tools/core/CtfTool.h"
+#include "tools/core/CtfToolRectTracker.h"
+#include "tools/core/CtfToolView.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "kernel/CqvDatabaseBeforeEmptyNotifier.h"
 #include "kernel/CqvDatabaseNameChangedNotifier.h"
 #include "kernel/CqvKernel.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/qvKeyCodes.h"
-#include "tools/CtfTool.h"
-#include "tools/CtfToolRectTracker.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/qvKeyCodes.h"
+#include "tools/core/CtfTool.h"
+#include "tools/core/CtfToolRectTracker.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The right-angle mark: the points the user has not placed are made up and
 // written back, and the segments (two legs, the corner square's far sides)
 // come out truncated to integers.
-#include "tools/tfRightAngleMark.h"
+#include "tools/core/tfRightAngleMark.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // axis handle in its colour at its projected pixel, the hovered one yellow.
 #include "ManipTestHarness.h"
 
-#include "tools/CtfManipRotate.h"
-#include "tools/CtfManipScale.h"
-#include "tools/CtfManipTranslate.h"
+#include "tools/manipulators/CtfManipRotate.h"
+#include "tools/manipulators/CtfManipScale.h"
+#include "tools/manipulators/CtfManipTranslate.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 
 #include "kernel/CqvActionManager.h"
 #include "mesh/CqvFace.h"
-#include "tools/CtfManipRotate.h"
-#include "tools/CtfManipScale.h"
-#include "tools/CtfManipTranslate.h"
+#include "tools/manipulators/CtfManipRotate.h"
+#include "tools/manipulators/CtfManipScale.h"
+#include "tools/manipulators/CtfManipTranslate.h"
 
 #include <cmath>
 

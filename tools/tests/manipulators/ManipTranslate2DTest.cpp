@@ -5,9 +5,9 @@
 #include "../../shots/tests/LocatorKernelSupport.h"
 #include "SnapTestHarness.h"
 
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/CtfManipTranslate2D.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/manipulators/CtfManipTranslate2D.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "kernel/CqvSubscriber.h"
-#include "tools/CqvTransformChangeNotifier.h"
-#include "tools/CtfManipTranslate.h"
+#include "tools/manipulators/CqvTransformChangeNotifier.h"
+#include "tools/manipulators/CtfManipTranslate.h"
 
 #include <set>
 

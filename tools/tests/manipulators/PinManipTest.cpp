@@ -8,7 +8,7 @@
 
 #include "kernel/CqvActionManager.h"
 #include "kernel/CtfkToolProperties.h"
-#include "tools/CtfTRSlockManip.h"
+#include "tools/manipulators/CtfTRSlockManip.h"
 
 #include <Eigen/Geometry>
 

@@ -7,9 +7,9 @@
 
 #include "kernel/CqvActionManager.h"
 #include "kernel/CtfkToolProperties.h"
-#include "tools/CtfManipTranslate.h"
-#include "tools/CtfPivotPlacementTool.h"
-#include "tools/CtfSnapManip.h"
+#include "tools/manipulators/CtfManipTranslate.h"
+#include "tools/manipulators/CtfPivotPlacementTool.h"
+#include "tools/manipulators/CtfSnapManip.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "ManipTestHarness.h"
 
 #include "kernel/CtfkToolProperties.h"
-#include "scene/CsgLocator.h"
-#include "tools/CtfManipRotate.h"
-#include "tools/CtfManipScale.h"
-#include "tools/CtfManipTranslate.h"
-#include "tools/CtfSnapManip.h"
+#include "scene/objects/CsgLocator.h"
+#include "tools/manipulators/CtfManipRotate.h"
+#include "tools/manipulators/CtfManipScale.h"
+#include "tools/manipulators/CtfManipTranslate.h"
+#include "tools/manipulators/CtfSnapManip.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgPlane.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "toolkit/CbnFileDialog.h"
-#include "tools/CtfAttachImageToPatchTool.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgPlane.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
+#include "tools/markers/CtfAttachImageToPatchTool.h"
 
 #include <QDir>
 #include <QFile>

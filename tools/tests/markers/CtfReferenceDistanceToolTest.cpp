@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "MeasureToolHarness.h"
-#include "scene/CsgRuler.h"
-#include "tools/CtfReferenceDistanceTool.h"
-#include "tools/CtfRulerTool.h"
+#include "scene/objects/CsgRuler.h"
+#include "tools/markers/CtfReferenceDistanceTool.h"
+#include "tools/markers/CtfRulerTool.h"
 
 #include <cmath>
 

@@ -6,10 +6,10 @@
 
 #include "MeasureToolHarness.h"
 #include "database/CqvMapIterator.h"
-#include "foundation/CqvMessageServer.h"
-#include "scene/CsgAngleRuler.h"
-#include "scene/CsgDistanceRuler.h"
-#include "tools/CtfRulerTool.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "scene/objects/CsgAngleRuler.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "tools/markers/CtfRulerTool.h"
 
 #include <cmath>
 

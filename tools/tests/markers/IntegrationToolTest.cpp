@@ -9,9 +9,9 @@
 
 #include "kernel/CqvActionManager.h"
 #include "kernel/CtfkToolProperties.h"
-#include "scene/CsgGroup.h"
-#include "scene/CsgIntersectionElement.h"
-#include "tools/CtfIntegrationTool.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgIntersectionElement.h"
+#include "tools/markers/CtfIntegrationTool.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "kernel/CqvActionManager.h"
 #include "mesh/CqvEdge.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "tools/CtfBevelTool.h"
+#include "tools/modelling/CtfBevelTool.h"
 
 #include <algorithm>
 

@@ -5,12 +5,12 @@
 
 #include "../../mesh/tests/MeshInvariants.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgCircle.h"
-#include "scene/CsgCylinder.h"
-#include "scene/CsgSphere.h"
-#include "tools/CtfCircularObjectPlacementTool.h"
-#include "tools/CtfCylindricObjectPlacementTool.h"
-#include "tools/CtfSphericObjectPlacementTool.h"
+#include "scene/objects/CsgCircle.h"
+#include "scene/objects/CsgCylinder.h"
+#include "scene/objects/CsgSphere.h"
+#include "tools/modelling/CtfCircularObjectPlacementTool.h"
+#include "tools/modelling/CtfCylindricObjectPlacementTool.h"
+#include "tools/modelling/CtfSphericObjectPlacementTool.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <Eigen/Dense>
 
 #include "EditToolHarness.h"
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgShotCamEditor.h"
+#include "scene/objects/CsgShotCamEditor.h"
 #include "scene/tests/CameraFixtures.h"
-#include "tools/CtfCreate3DLineTool.h"
+#include "tools/modelling/CtfCreate3DLineTool.h"
 
 namespace {
 

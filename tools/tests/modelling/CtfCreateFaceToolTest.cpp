@@ -13,7 +13,7 @@
 #include "mesh/TopoHelpers.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "tools/CtfCreateFaceTool.h"
+#include "tools/modelling/CtfCreateFaceTool.h"
 
 #include <set>
 #include <string>

@@ -8,8 +8,8 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "tools/CtfExtrudeFacesTool.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "tools/modelling/CtfExtrudeFacesTool.h"
 
 namespace {
 

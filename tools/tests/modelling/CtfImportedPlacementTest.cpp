@@ -5,9 +5,9 @@
 
 #include "mesh/CqvFace.h"
 #include "qvml/CqvmlTransform.h"
-#include "scene/CsgCube.h"
-#include "scene/qvProjectQvml.h"
-#include "tools/CtfImportedObjectPlacementTool.h"
+#include "scene/objects/CsgCube.h"
+#include "scene/files/qvProjectQvml.h"
+#include "tools/modelling/CtfImportedObjectPlacementTool.h"
 #include "tools/fuzz/ImportFuzzEntry.h"
 
 #include <array>

@@ -5,14 +5,14 @@
 
 #include "../../mesh/tests/MeshInvariants.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCube.h"
-#include "scene/CsgPlane.h"
-#include "tools/CtfCircularObjectPlacementTool.h"
-#include "tools/CtfCubicObjectPlacementTool.h"
-#include "tools/CtfCylindricObjectPlacementTool.h"
-#include "tools/CtfImportedObjectPlacementTool.h"
-#include "tools/CtfPlanarObjectPlacementTool.h"
-#include "tools/CtfSphericObjectPlacementTool.h"
+#include "scene/objects/CsgCube.h"
+#include "scene/objects/CsgPlane.h"
+#include "tools/modelling/CtfCircularObjectPlacementTool.h"
+#include "tools/modelling/CtfCubicObjectPlacementTool.h"
+#include "tools/modelling/CtfCylindricObjectPlacementTool.h"
+#include "tools/modelling/CtfImportedObjectPlacementTool.h"
+#include "tools/modelling/CtfPlanarObjectPlacementTool.h"
+#include "tools/modelling/CtfSphericObjectPlacementTool.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "MeasureToolHarness.h"
-#include "foundation/CqvMatrix33.h"
-#include "tools/CtfSnapWSTool.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "tools/modelling/CtfSnapWSTool.h"
 
 #include <Eigen/Geometry>
 

@@ -8,10 +8,10 @@
 #include "EditToolHarness.h"
 #include "scene/tests/SceneMeshFixtures.h"
 #include "platform/win/CpfClassRegistry.h"
-#include "tools/CtfCreate3DLineTool.h"
-#include "tools/CtfExtrudeFacesTool.h"
-#include "tools/CtfSculptTool.h"
-#include "tools/CtfSplitTool.h"
+#include "tools/modelling/CtfCreate3DLineTool.h"
+#include "tools/modelling/CtfExtrudeFacesTool.h"
+#include "tools/modelling/CtfSculptTool.h"
+#include "tools/modelling/CtfSplitTool.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "tools/CtfCreateFaceTool.h"
-#include "tools/CtfWorkingPlaneTool.h"
+#include "tools/modelling/CtfCreateFaceTool.h"
+#include "tools/modelling/CtfWorkingPlaneTool.h"
 
 #include <cmath>
 

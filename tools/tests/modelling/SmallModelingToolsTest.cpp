@@ -9,15 +9,15 @@
 #include "EditToolHarness.h"
 #include "database/CqvMapIterator.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgBoundingBox.h"
-#include "scene/CsgSculptMesh.h"
-#include "scene/DelaunayTree.h"
-#include "scene/Tetrahedron.h"
-#include "scene/ColorPoint3d.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/objects/CsgSculptMesh.h"
+#include "scene/delaunay/DelaunayTree.h"
+#include "scene/delaunay/Tetrahedron.h"
+#include "scene/delaunay/ColorPoint3d.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "tools/CtfSculptTool.h"
-#include "tools/CtfSnapTool.h"
-#include "tools/CtfSymmetryTool.h"
+#include "tools/modelling/CtfSculptTool.h"
+#include "tools/modelling/CtfSnapTool.h"
+#include "tools/modelling/CtfSymmetryTool.h"
 
 namespace {
 

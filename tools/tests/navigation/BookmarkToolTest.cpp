@@ -9,9 +9,9 @@
 
 #include "mesh/CqvFace.h"
 #include "platform/win/pfWinTypes.h"
-#include "scene/CsgMesh.h"
-#include "toolkit/CqvToolController.h"
-#include "tools/CtfBookmarkTool.h"
+#include "scene/objects/CsgMesh.h"
+#include "toolkit/core/CqvToolController.h"
+#include "tools/navigation/CtfBookmarkTool.h"
 
 #include <cstring>
 #include <set>

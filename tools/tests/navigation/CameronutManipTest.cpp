@@ -5,12 +5,12 @@
 #include "SnapTestHarness.h"
 
 #include "platform/win/CpfClassRegistry.h"
-#include "scene/CsgCamera.h"
-#include "toolkit/CqvPane.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/CtfCameraTool.h"
-#include "tools/CtfCameronutManip.h"
-#include "tools/CtfCameronutMaterial.h"
+#include "scene/graph/CsgCamera.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/navigation/CtfCameraTool.h"
+#include "tools/manipulators/CtfCameronutManip.h"
+#include "tools/manipulators/CtfCameronutMaterial.h"
 
 #include <cmath>
 #include <string>

@@ -6,16 +6,16 @@
 #include "NavigationToolHarness.h"
 
 #include "platform/win/CpfResourceTable.h"
-#include "toolkit/CqvToolController.h"
-#include "tools/Ctf2DpanTool.h"
-#include "tools/CtfBookmarkTool.h"
-#include "tools/CtfCameronutManip.h"
-#include "tools/CtfDollyTool.h"
-#include "tools/CtfOrbitTool.h"
-#include "tools/CtfPanTool.h"
-#include "tools/CtfRollTool.h"
-#include "tools/CtfSnapOrbitTool.h"
-#include "tools/CtfZoomTool.h"
+#include "toolkit/core/CqvToolController.h"
+#include "tools/navigation/Ctf2DpanTool.h"
+#include "tools/navigation/CtfBookmarkTool.h"
+#include "tools/manipulators/CtfCameronutManip.h"
+#include "tools/navigation/CtfDollyTool.h"
+#include "tools/navigation/CtfOrbitTool.h"
+#include "tools/navigation/CtfPanTool.h"
+#include "tools/navigation/CtfRollTool.h"
+#include "tools/navigation/CtfSnapOrbitTool.h"
+#include "tools/navigation/CtfZoomTool.h"
 
 #include <memory>
 #include <string>

@@ -9,13 +9,13 @@
 #include "ModelingToolHarness.h"
 #include "database/CqvMapIterator.h"
 #include "database/CqvMarker.h"
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/CtfEditLocatorTool.h"
-#include "tools/CtfSelectionTool.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/selection/CtfEditLocatorTool.h"
+#include "tools/selection/CtfSelectionTool.h"
 
 #include <cmath>
 

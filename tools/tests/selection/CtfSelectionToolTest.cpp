@@ -12,8 +12,8 @@
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/CtfSelectionTool.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/selection/CtfSelectionTool.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
-#include "tools/tfEdgeSelection.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/selection/tfEdgeSelection.h"
 
 #include <algorithm>
 #include <cmath>

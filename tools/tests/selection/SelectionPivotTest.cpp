@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ManipTestHarness.h"
-#include "tools/CtfSelectionTool.h"
+#include "tools/selection/CtfSelectionTool.h"
 
 namespace {
 
