@@ -11,11 +11,11 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgMesh.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <vector>
 

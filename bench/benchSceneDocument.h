@@ -4,8 +4,8 @@
 #pragma once
 
 #include "database/CqvDatabase.h"
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
@@ -14,8 +14,8 @@
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgScene.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include "calibration/graph/CqvENode_s.h"
 #include "calibration/graph/CqvNodeShot.h"
 #include "calibration/graph/CqvObservationTable.h"
-#include "foundation/CameraGeometry.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/cameras/CameraGeometry.h"
+#include "foundation/geometry/CqvQuaternion.h"
 
 #include <benchmark/benchmark.h>
 

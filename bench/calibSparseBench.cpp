@@ -18,7 +18,7 @@
 #include "calibration/graph/CqvEMinimizer.h"
 #include "calibration/graph/CqvENodeCamera.h"
 #include "calibration/graph/CqvObservationTable.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include "bench/benchProcessMemory.h"
 

@@ -1,8 +1,8 @@
 // Reprojection of an 8192 x 4096 spherical panorama into six cube faces,
 // beside its floor: as many bilinear samples of the same panorama area through
 // the image library's sampler, written into six faces of the same size.
-#include "image/CqvImageT.h"
-#include "shots/PanoramaToCube.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/PanoramaToCube.h"
 
 #include <benchmark/benchmark.h>
 

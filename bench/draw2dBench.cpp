@@ -1,9 +1,9 @@
 // Zoomed drawing of a 24-megapixel photograph into a 1600 x 1000 view, beside
 // QPainter drawing the same rectangles from an image prepared in its own
 // format beforehand (the floor).
-#include "toolkit/Cbn2DDraw.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gfx/CpfDC.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // their floor: as many bilinear samples through the image library's sampler
 // (6 faces of 2N x 2N pixels), written into six faces of the same size.
 #include "converters/exporter/CGenericTranslator.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,16 +5,16 @@
 // mapping actions, and every texture written as PNG. Beside it, in the same
 // run, the floor: every pixel of the 20 decoded photographs read once, and
 // the textures of that extraction written as PNG.
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CtxExtractTextureData.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CtxExtractTextureData.h"
 #include "scene/tests/RecordingAppScene.h"
 #include "texture/CtxFaceIdVisibility.h"
 #include "texture/CtxShot.h"

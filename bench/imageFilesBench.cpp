@@ -18,11 +18,11 @@
 #include <png.h>
 #include <tiffio.h>
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvJPGSaver.h"
-#include "image/CqvPNGSaver.h"
-#include "image/CqvTIFFSaver.h"
-#include "image/qvImageFile.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/CqvJPGSaver.h"
+#include "image/files/CqvPNGSaver.h"
+#include "image/files/CqvTIFFSaver.h"
+#include "image/files/qvImageFile.h"
 
 namespace {
 

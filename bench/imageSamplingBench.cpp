@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #ifdef TF_BENCH_OPENCV
 #include <opencv2/core.hpp>

@@ -4,15 +4,15 @@
 // photograph must be decoded once for its thumbnail). The counter ratio is
 // strip / bare (aim: at most 1.5). The photographs are written at start into a
 // temporary folder: one picture, encoded once, copied under forty names.
-#include "app/CtfLoadImageDiapos.h"
+#include "app/dialogs/CtfLoadImageDiapos.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvPreferences.h"
 #include "kernel/CqvProgressKernel.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/CgdWidgetGroup.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/widgets/CgdWidgetGroup.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 // windows each scored, for the time a window.
 #include <benchmark/benchmark.h>
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 #include "shots/CqvMarkerTransfer.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // box of each search's window positions, when OpenCV is found.
 #include <benchmark/benchmark.h>
 
-#include "foundation/CqvCameraParameters.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 #include "shots/CqvMarkerTransfer.h"
 
 #include <algorithm>

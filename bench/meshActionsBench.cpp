@@ -23,13 +23,13 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgDeleteMeshItemsAction.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgManipTransformLink.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshEditNotices.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgTransformTarget.h"
+#include "scene/actions/CsgDeleteMeshItemsAction.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgManipTransformLink.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshEditNotices.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgTransformTarget.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,16 +10,16 @@
 // milliseconds and the two ratios (sums over the iterations).
 #include "benchSceneDocument.h"
 
-#include "app/CtfCommandHandler.h"
-#include "app/CtfDoc.h"
+#include "app/commands/CtfCommandHandler.h"
+#include "app/shell/CtfDoc.h"
 #include "app/tests/WindowlessHandler.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The least-squares driver on 2,000 residuals and 60 parameters with an analytic
 // Jacobian: MINPACK's method against the changed method.
-#include "foundation/mthLeastSquares.h"
+#include "foundation/mth/mthLeastSquares.h"
 
 #include <benchmark/benchmark.h>
 

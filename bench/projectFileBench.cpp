@@ -5,16 +5,16 @@
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShotLoadedHandler.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "foundation/files/PathUtils.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/xmlSaveFile.h"
-#include "scene/CsgMaterialMgr.h"
-#include "scene/CsgMesh.h"
+#include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <benchmark/benchmark.h>
 

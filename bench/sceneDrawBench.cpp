@@ -17,13 +17,13 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
 #include "platform/gl/CpfGLDevice.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvVertex.h"
 #include "qvml/CqvmlMesh.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <benchmark/benchmark.h>
 

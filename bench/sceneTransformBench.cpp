@@ -1,8 +1,8 @@
 // Transform algebra of the scene graph: composing a local matrix, inverting
 // it, and walking a parent chain for a world matrix. Eigen's fixed-size 4x4
 // products and inverse run beside them as the peer.
-#include "scene/CsgGroup.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/graph/CsgTransformParams.h"
 
 #include <benchmark/benchmark.h>
 

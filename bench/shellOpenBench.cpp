@@ -6,17 +6,17 @@
 // peaks are what each step held at its most beyond what the process held
 // before it. Needs an X display (run it under Xvfb:
 // DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bench/shellOpenBench).
-#include "app/CMainFrame.h"
-#include "app/CtfApp.h"
-#include "app/CtfDoc.h"
-#include "app/CtfScene.h"
-#include "app/CtfView.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CtfApp.h"
+#include "app/shell/CtfDoc.h"
+#include "app/shell/CtfScene.h"
+#include "app/views/CtfView.h"
 #include "bench/benchProcessMemory.h"
 #include "database/CqvDatabase.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 // milliseconds and the two ratios (sums over the iterations).
 #include "benchSceneDocument.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
@@ -21,11 +21,11 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "texture/CtxAssignMaterialAction.h"
 #include "texture/CtxTextureCommands.h"
 

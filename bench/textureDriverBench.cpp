@@ -5,8 +5,8 @@
 // energy unfolder), colour gathering in the best-shot mode. Beside it, in the
 // same run, the floor: every pixel of the 20 decoded photographs read once,
 // and the resulting textures written as PNG.
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CtxFaceIdVisibility.h"
 #include "texture/CtxSimpleMeshPartitioner.h"

@@ -2,9 +2,9 @@
 // 50,000 triangles from 20 photographs of 1600 x 1200, in the three modes,
 // beside the floor measured in the same run: one pass reading every pixel
 // of the 20 decoded photographs, and the textures written as PNG.
-#include "foundation/CqvDisto1Camera.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "texture/CqvTextureExtractor.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CqvTxShot_Itf.h"

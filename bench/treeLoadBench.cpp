@@ -2,10 +2,10 @@
 // a list naming the list of its children) through the data server, beside the
 // floor: the same rows made from the same answers and appended straight into
 // their containers.
-#include "toolkit/CgdTreeCtrl.h"
-#include "toolkit/CgdTreeItem.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/lists/CgdTreeCtrl.h"
+#include "toolkit/lists/CgdTreeItem.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvWidgetServer.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"

@@ -1,6 +1,6 @@
 # Each subsystem folder is one library target named after the folder, built from
 # every source file in it (sub-folders included, tests excluded), with a test
-# program of its own built from <folder>/tests/*.cpp.
+# program of its own built from <folder>/tests/*.cpp and <folder>/tests/<sub>/*.cpp.
 #
 #   tf_folder_library(NAME <name> [SUBDIRS dir...] [DEPS target...] [INCLUDES dir...]
 #                     [TEST_DEPS target...])
@@ -105,10 +105,21 @@ function(tf_folder_library)
   endif()
 
   if(TF_BUILD_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    # A sub-folder's tests live in tests/<sub>/; tests of the folder as a whole
+    # in tests/ itself, beside the support headers they all share.
+    set(test_dirs ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    foreach(sub ${TF_SUBDIRS})
+      list(APPEND test_dirs ${CMAKE_CURRENT_SOURCE_DIR}/tests/${sub})
+    endforeach()
+    set(tests)
+    foreach(dir ${test_dirs})
+      file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+      list(APPEND tests ${found})
+    endforeach()
     if(tests)
       tf_qt_test_without_paths()
       add_executable(${TF_NAME}_tests ${tests})
+      target_include_directories(${TF_NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${TF_NAME}_tests PRIVATE ${TF_NAME} ${TF_TEST_DEPS}
                             GTest::gtest GTest::gmock GTest::gtest_main tf_warnings)
       target_compile_definitions(${TF_NAME}_tests PRIVATE

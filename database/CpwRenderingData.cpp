@@ -1,6 +1,6 @@
 #include "database/CpwRenderingData.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 // output and mask images the renderer draws into.
 #pragma once
 
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvSimpleMemManager.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/core/CqvSimpleMemManager.h"
 
 #include <map>
 #include <vector>

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "database/CqvElementNamed.h"
-#include "foundation/CqvCachedMap.h"
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCachedMap.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "database/CqvElementNamed.h"
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 class CqvImage;
 class CqvDisto1Camera;

@@ -2,8 +2,8 @@
 // contour editor carries along with the node.
 #pragma once
 
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 template <class T> struct CqvContourNode;
 

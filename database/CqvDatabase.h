@@ -22,8 +22,8 @@
 #include "database/CqvPanoweldRenderParams.h"
 #include "database/CqvShot.h"
 #include "database/CqvStitch.h"
-#include "foundation/CqvCachedMap.h"
-#include "foundation/CqvString.h"
+#include "foundation/core/CqvCachedMap.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstddef>
 #include <cstdint>

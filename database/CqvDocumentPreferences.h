@@ -1,10 +1,10 @@
 // Settings that belong to one document and travel with its project file:
 // named integers, booleans, reals, texts and view cameras, each kind in a map
 // of its own ordered by name. The camera entries and the QVML form need the
-// scene's camera and live with it (scene/CqvDocumentPreferencesScene.cpp).
+// scene's camera and live with it (scene/kernel/CqvDocumentPreferencesScene.cpp).
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

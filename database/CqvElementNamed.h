@@ -4,7 +4,7 @@
 
 #include "database/CqvElement.h"
 #include "database/ElementIds.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

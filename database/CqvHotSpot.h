@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/CqvPolygon3D.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <utility>
 

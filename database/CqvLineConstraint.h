@@ -2,7 +2,7 @@
 #pragma once
 
 #include "database/CqvGeometricConstraint.h"
-#include "foundation/CqvPlane3D.h"
+#include "foundation/geometry/CqvPlane3D.h"
 
 #include <vector>
 

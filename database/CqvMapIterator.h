@@ -4,7 +4,7 @@
 // Erasing the entry under the cursor makes the cursor unusable.
 #pragma once
 
-#include "foundation/CqvCachedMap.h"
+#include "foundation/core/CqvCachedMap.h"
 
 #include <cstdint>
 #include <iterator>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/CqvElement.h"
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 class CqvMarker : public CqvVect2<double>, public CqvElement {
 public:

@@ -1,7 +1,7 @@
 #include "database/CqvMaskContour.h"
 
 #include "database/CqvPolygon2D.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <algorithm>
 #include <climits>

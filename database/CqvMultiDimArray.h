@@ -11,7 +11,7 @@
 
 #include "database/CqvBlockAllocator.h"
 #include "database/CqvMultiDimRange.h"
-#include "image/CqvBadAlloc.h"
+#include "image/core/CqvBadAlloc.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // elements share a name. Names are case-sensitive.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <map>
 #include <set>

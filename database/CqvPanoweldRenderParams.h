@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/CpwRenderingData.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvPanoweldRenderParams : public CpwRenderingData {
 public:

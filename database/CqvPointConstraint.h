@@ -5,8 +5,8 @@
 #pragma once
 
 #include "database/CqvGeometricConstraint.h"
-#include "foundation/CqvPlane3D.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <memory>
 #include <utility>

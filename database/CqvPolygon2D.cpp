@@ -1,6 +1,6 @@
 #include "database/CqvPolygon2D.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <algorithm>
 #include <cmath>

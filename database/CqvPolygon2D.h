@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/CqvContourT.h"
-#include "foundation/CqvRect.h"
+#include "foundation/geometry/CqvRect.h"
 
 class CqvPolygon2D : public CqvContourT<CqvVect2<double>> {
 public:

@@ -1,7 +1,7 @@
 #include "database/CqvPolygon3D.h"
 
 #include "database/CqvPolygon2D.h"
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 
 void CqvPolygon3D::AppendNode(double x, double y, double z) {
     m_nodes.push_back(Node{x, y, z, 0});

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/CqvContourT.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvPolygon3D : public CqvContourT<CqvVect3<double>> {
 public:

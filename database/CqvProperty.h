@@ -3,7 +3,7 @@
 // which the scene kernel reads and writes directly; nothing here validates it.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvProperty {
 public:

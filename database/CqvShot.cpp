@@ -1,11 +1,11 @@
 #include "database/CqvShot.h"
 
 #include "database/CqvMaskContour.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvImageT.h"
-#include "image/CqvTIFFSaver.h"
-#include "shots/PanoramaToCube.h"
+#include "foundation/files/PathUtils.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvTIFFSaver.h"
+#include "image/model/PanoramaToCube.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,8 +7,8 @@
 
 #include "database/CqvCamera.h"
 #include "database/CqvElementNamed.h"
-#include "foundation/CqvEqualizationTable.h"
-#include "foundation/CqvString.h"
+#include "foundation/core/CqvEqualizationTable.h"
+#include "foundation/text/CqvString.h"
 
 class CqvImage;
 class CqvImageSequence;

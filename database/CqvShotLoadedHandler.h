@@ -1,7 +1,7 @@
 // Told of every shot a project load reads, to find and open its image.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvShot;
 

@@ -5,7 +5,7 @@
 
 #include "database/CqvElementNamed.h"
 #include "database/CqvMapIterator.h"
-#include "foundation/CqvCameraParameters.h"
+#include "foundation/cameras/CqvCameraParameters.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CoglFontRecord {
 public:

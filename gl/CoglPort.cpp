@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "image/CqvImage.h"
-#include "image/CqvImageLoader.h"
+#include "image/model/CqvImage.h"
+#include "image/files/CqvImageLoader.h"
 #include "gl/CoglContext.h"
 #include "gl/CoglListSpace.h"
 #include "gl/CoglStringCached.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CoglContext;
 class CoglListSpace;

@@ -1,7 +1,7 @@
 // A text compiled once into a display list of 8 x 13 pixel glyphs.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CoglStringCached {
 public:

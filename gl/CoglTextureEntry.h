@@ -1,7 +1,7 @@
 // One texture of the texture cache, shared by every context of a list space.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CoglTextureEntry {
 public:

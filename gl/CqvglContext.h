@@ -1,7 +1,7 @@
 // A reference-counted rendering context with its list space.
 #pragma once
 
-#include "foundation/CqvSharedObject.h"
+#include "foundation/core/CqvSharedObject.h"
 #include "gl/CoglContext.h"
 #include "gl/CqvglListSpace.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "gl/CqvglPort.h"
 
 class CqvglPixmap : public CqvglPort {

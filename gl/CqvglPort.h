@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "foundation/CqvSharedObject.h"
-#include "foundation/CqvString.h"
+#include "foundation/core/CqvSharedObject.h"
+#include "foundation/text/CqvString.h"
 #include "gl/CbnPixelFormat.h"
 #include "platform/gl/CbnPixelFormatDescriptor.h"
 #include "gl/CoglPort.h"

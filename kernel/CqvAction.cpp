@@ -1,6 +1,6 @@
 #include "kernel/CqvAction.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

@@ -4,7 +4,7 @@
 // the current action and every action on its stacks.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <deque>

@@ -4,7 +4,7 @@
 // formats, which need no converter).
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvConverterEntry {
 public:

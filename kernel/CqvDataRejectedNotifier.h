@@ -3,7 +3,7 @@
 // message marks the notifier handled, so it is shown once.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvNotifier.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // argument vector {command, input path, output path}, and waited for.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvConverterEntry.h"
 #include "kernel/CqvExporterEntry.h"
 #include "kernel/CqvSubKernel.h"

@@ -2,9 +2,9 @@
 
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
-#include "foundation/CqvFileSpec.h"
-#include "foundation/FileTypeTable.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/CqvFileSpec.h"
+#include "foundation/files/FileTypeTable.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "kernel/CqvDatabaseBeforeEmptyNotifier.h"

@@ -12,7 +12,7 @@
 #include "database/CqvDequeIterator.h"
 #include "database/CqvDisplayMessageHandler.h"
 #include "database/CqvShotLoadedHandler.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvSubKernel.h"
 

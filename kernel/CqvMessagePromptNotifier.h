@@ -2,7 +2,7 @@
 // returns: the answer field then holds the code of the button pressed.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvNotifier.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // main kernel, which keeps names unique.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvAction.h"
 
 #include <cstdint>

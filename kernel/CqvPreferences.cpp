@@ -1,6 +1,6 @@
 #include "kernel/CqvPreferences.h"
 
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/qvPreferenceValues.h"
 #include "platform/files/pfRegularFile.h"
 #include "platform/memory/pfMemory.h"

@@ -2,8 +2,8 @@
 // and the preferences file that keeps them from one run to the next.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
 #include "kernel/CqtCodecSettings.h"
 
 #include <cstdint>

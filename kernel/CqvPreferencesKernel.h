@@ -13,7 +13,7 @@
 // attached last. A document that goes away detaches it (DetachFrom).
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvPreferences.h"
 #include "kernel/CqvSubKernel.h"
 

@@ -2,7 +2,7 @@
 // the notifier (the shell asks the user for one); the save is then tried there.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "kernel/CqvNotifier.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // to cancel answers no.
 #pragma once
 
-#include "foundation/CqvStopwatch.h"
+#include "foundation/core/CqvStopwatch.h"
 #include "kernel/CqvSubKernel.h"
 
 #include <cstdint>

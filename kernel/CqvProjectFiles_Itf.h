@@ -4,7 +4,7 @@
 // the document kernel gives it to its main kernel.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <set>
 

@@ -1,13 +1,13 @@
 #include "kernel/CqvShotCheckFileHandler.h"
 
 #include "database/CqvShot.h"
-#include "foundation/CqvFileSpec.h"
-#include "foundation/FileTypeTable.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvImage.h"
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageSequence.h"
-#include "image/qvSequencePattern.h"
+#include "foundation/files/CqvFileSpec.h"
+#include "foundation/files/FileTypeTable.h"
+#include "foundation/files/PathUtils.h"
+#include "image/model/CqvImage.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/sequences/qvSequencePattern.h"
 #include "kernel/CqvShotNotFoundNotifier.h"
 
 #include <memory>

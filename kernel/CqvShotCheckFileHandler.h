@@ -4,7 +4,7 @@
 // sequence, name the faces of a cube or give a panorama.
 #pragma once
 
-#include "foundation/CqvCheckFileHandler.h"
+#include "foundation/files/CqvCheckFileHandler.h"
 #include "kernel/CqvPublisher.h"
 
 class CqvElementNamed;

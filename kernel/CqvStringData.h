@@ -3,7 +3,7 @@
 
 #include "kernel/CqvData.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "kernel/CqvDataServerPart.h"
 #include "kernel/CqvPublisher.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

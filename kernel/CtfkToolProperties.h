@@ -4,9 +4,9 @@
 // ignores writes, each record overrides its own properties.
 #pragma once
 
-#include "foundation/CqvPlane3D.h"
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
+#include "foundation/geometry/CqvPlane3D.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
 
 #include <array>
 #include <memory>

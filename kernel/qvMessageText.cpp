@@ -1,6 +1,6 @@
 #include "kernel/qvMessageText.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <string>
 #include <vector>

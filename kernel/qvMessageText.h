@@ -6,7 +6,7 @@
 // values it was not given.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <initializer_list>

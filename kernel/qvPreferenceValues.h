@@ -3,8 +3,8 @@
 // elements of other kinds never match.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "kernel/qvSaveFailureText.h"
 
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "kernel/qvMessageText.h"
 #include "platform/files/pfRegularFile.h"
 

@@ -3,6 +3,6 @@
 // missing folder, a folder that may not be written, a full disk).
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 CqvString qvSaveFailureText(const CqvString& path);

@@ -1,8 +1,8 @@
 // Mesh edge: a pair of twin half-edges between two vertices.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstddef>
 #include <cstdint>

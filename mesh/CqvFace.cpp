@@ -1,6 +1,6 @@
 #include "mesh/CqvFace.h"
 
-#include "foundation/CqvTesselator2.h"
+#include "foundation/geometry/CqvTesselator2.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvEntityJournal.h"
 #include "mesh/CqvEntityPool.h"

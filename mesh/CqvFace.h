@@ -2,8 +2,8 @@
 // previous links from halfEdge; the normal is right-handed about that order.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // coordinates per mapping channel.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvUVSlots.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // side (0), the positive side (1) and the plane itself (2).
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvHalfPlane {
 public:

@@ -10,8 +10,8 @@
 // may show null holes: take the list again after deleting.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <climits>
 #include <cstdint>

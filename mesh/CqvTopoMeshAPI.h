@@ -4,8 +4,8 @@
 // the later vertex, so its loop runs p1, p2, ..., p0.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "mesh/CqvTopoMeshCreator.h"
 
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvQuaternion.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -1,5 +1,5 @@
 // Extrusion along a path and normal inversion of CqvTopoMeshEditor.
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvQuaternion.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

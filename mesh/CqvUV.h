@@ -3,7 +3,7 @@
 // mesh owns it.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Mesh vertex: a position and the half-edges that start at it.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvHalfEdgeList.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // face regions held in ordered sets or collections.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <set>
 

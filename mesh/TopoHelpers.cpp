@@ -1,6 +1,6 @@
 #include "mesh/TopoHelpers.h"
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -2,8 +2,8 @@
 // "not found" is a null or false answer.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <functional>
 #include <utility>

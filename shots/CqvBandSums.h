@@ -5,9 +5,9 @@
 // score built on them is the same as from a plain loop over the pixels.
 #pragma once
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 
 #include <cstdint>
 #include <utility>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "database/CqvContourNodesIterator.h"
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 #include "kernel/CqvAction.h"
 #include "shots/CqvContourEditor.h"
 

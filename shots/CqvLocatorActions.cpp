@@ -3,12 +3,12 @@
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgRemoveEntityNotifier.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgUpdateLocatorNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/graph/CsgUpdateLocatorNotifier.h"
 #include "shots/CqvLocatorKernel.h"
 
 #include <algorithm>

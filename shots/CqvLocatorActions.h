@@ -6,9 +6,9 @@
 #pragma once
 
 #include "database/CqvMarker.h"
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "kernel/CqvAction.h"
 #include "kernel/CqvPublisher.h"
 

@@ -9,10 +9,10 @@
 // Data ids 21000003-21000019 (values only).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvString.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/text/CqvString.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "kernel/CqvSubKernel.h"
 #include "shots/CqvMarkerTransfer.h"
 

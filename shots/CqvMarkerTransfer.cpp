@@ -3,10 +3,10 @@
 #include "calibration/engine/Triangulation.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
-#include "foundation/mthSolve.h"
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "foundation/mth/mthSolve.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 #include "shots/CqvBandSums.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 // refused: a point the other shots do not show is not found.
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 #include <map>

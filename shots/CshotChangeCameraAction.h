@@ -4,7 +4,7 @@
 // change may leave no step).
 #pragma once
 
-#include "foundation/CqvCameraParameters.h"
+#include "foundation/cameras/CqvCameraParameters.h"
 #include "shots/CshotKernelAction.h"
 
 #include <cstdint>

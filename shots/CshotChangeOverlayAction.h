@@ -1,7 +1,7 @@
 // Changes the overlay (mask mode and mask file) of one shot.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "shots/CshotKernelAction.h"
 
 #include <cstdint>

@@ -13,9 +13,9 @@
 
 #include "database/CqvContourNodesIterator.h"
 #include "database/CqvPolygon2D.h"
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvString.h"
-#include "foundation/CqvVect2.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/text/CqvString.h"
+#include "foundation/geometry/CqvVect2.h"
 #include "shots/CqvContourEditor.h"
 
 #include <array>

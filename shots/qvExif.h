@@ -3,7 +3,7 @@
 // typed queries look up by tag. Nothing is decoded or written.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // one, else the program's own.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 

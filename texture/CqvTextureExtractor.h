@@ -6,11 +6,11 @@
 // extractor creates belongs to whoever takes it with GetImage.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
-#include "image/CqvImageT.h"
-#include "image/CqvRGBA.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "image/model/CqvImageT.h"
+#include "image/model/CqvRGBA.h"
 #include "texture/TxLargeAllocator.h"
 
 #include <array>

@@ -4,8 +4,8 @@
 // with all triangles facing one way; x and y become the (u, v).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvTxBorderPoint2D;
 class CqvTxUVPatch;

@@ -2,8 +2,8 @@
 // triangulation (no mesh link).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvSet.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/core/CqvSet.h"
 
 class CqvHalfEdge;
 class CqvTxFace2D;

@@ -8,7 +8,7 @@
 // The progress operations stay for a subclass to answer.
 #pragma once
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 #include "texture/CqvTxEnergyUnfolderChart.h"
 #include "texture/CqvTxUnfolder.h"
 

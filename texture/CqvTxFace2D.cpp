@@ -1,6 +1,6 @@
 #include "texture/CqvTxFace2D.h"
 
-#include "foundation/CqvMatrix4.h"
+#include "foundation/geometry/CqvMatrix4.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"

@@ -2,8 +2,8 @@
 // keeps its corners; readers then use its first three).
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "texture/CqvTxFace3D_Itf.h"
 
 #include "texture/TxShotMap.h"

@@ -1,9 +1,9 @@
 // A triangle of a texture patch as the colour gathering reads it.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvTxFace3D_Itf {
 public:

@@ -2,7 +2,7 @@
 // and the longest of them.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 class CqvTxBorderPoint2D;
 class CqvTxUVPatch;

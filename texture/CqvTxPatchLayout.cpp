@@ -1,6 +1,6 @@
 #include "texture/CqvTxPatchLayout.h"
 
-#include "foundation/CqvSet.h"
+#include "foundation/core/CqvSet.h"
 #include "texture/CqvTxEdge2D.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CqvTxPoint2D.h"

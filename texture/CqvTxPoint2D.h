@@ -1,8 +1,8 @@
 // Texture-space copy of one mesh vertex of a patch.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include "texture/TxShotMap.h"
 

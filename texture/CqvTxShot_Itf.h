@@ -3,9 +3,9 @@
 // while it is locked.
 #pragma once
 
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
-#include "image/CqvRGBA.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "image/model/CqvRGBA.h"
 
 class CqvTxShot_Itf {
 public:

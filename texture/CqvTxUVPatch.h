@@ -3,8 +3,8 @@
 // The mesh must outlive the patch and stay unedited while it exists.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvFace;
 class CqvTopoMesh;

@@ -2,9 +2,9 @@
 // surface that the current shot sees at an image position.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 

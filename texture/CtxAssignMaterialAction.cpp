@@ -1,9 +1,9 @@
 #include "texture/CtxAssignMaterialAction.h"
 
 #include "mesh/CqvFace.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "texture/CtxChangeTextureImageAction.h"
 
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CtxTextureChangedNotifier.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CtxTextureChangedNotifier.h"
 
 CtxChangeTextureImageAction::CtxChangeTextureImageAction(CsgMaterial* material) : m_material(material) {
     if (auto* user = dynamic_cast<CsgTexturableColorMaterial*>(material))

@@ -6,9 +6,9 @@
 // that a user's own image file is never written over.
 #pragma once
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "scene/CsgKernelAction.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 class CsgFileTexture;
 class CsgMaterial;

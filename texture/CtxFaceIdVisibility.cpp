@@ -2,10 +2,10 @@
 
 #include "database/CqvCamera.h"
 #include "database/CqvShot.h"
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CtxShot.h"
 #include "texture/TxOccluder.h"

@@ -3,8 +3,8 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
-#include "scene/CsgMesh.h"
-#include "scene/CtxUVChangedNotifier.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CtxUVChangedNotifier.h"
 
 #include <unordered_map>
 #include <unordered_set>

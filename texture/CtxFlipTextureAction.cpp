@@ -1,7 +1,7 @@
 #include "texture/CtxFlipTextureAction.h"
 
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
 
 CtxFlipTextureAction::CtxFlipTextureAction(CsgMaterial* material, int direction)
     : CtxChangeTextureImageAction(material), m_direction(direction) {}

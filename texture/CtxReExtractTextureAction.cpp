@@ -1,8 +1,8 @@
 #include "texture/CtxReExtractTextureAction.h"
 
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgMeshSnapshot.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CsgMeshSnapshot.h"
 
 CtxReExtractTextureAction::CtxReExtractTextureAction(CsgMaterial* material, const CtxExtractTextureData& data,
                                                      CsgMesh* mesh, const CqvCollection<CqvFace*>& faces,

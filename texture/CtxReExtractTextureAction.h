@@ -5,8 +5,8 @@
 // CtxUpdateMeshAction. Redo never extracts again.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CtxExtractTextureData.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CtxExtractTextureData.h"
 #include "texture/CtxChangeTextureImageAction.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "texture/CtxReloadTextureAction.h"
 
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
 
 CtxReloadTextureAction::CtxReloadTextureAction(CsgMaterial* material) : CtxChangeTextureImageAction(material) {}
 

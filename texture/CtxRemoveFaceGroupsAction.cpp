@@ -1,9 +1,9 @@
 #include "texture/CtxRemoveFaceGroupsAction.h"
 
 #include "database/ElementIds.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgScene.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/objects/CsgScene.h"
 
 CtxRemoveFaceGroupsAction::CtxRemoveFaceGroupsAction(CsgMaterial* material)
     : m_material(material), m_all(true) {}

@@ -3,8 +3,8 @@
 // come back through other undos show their material again.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "scene/CsgKernelAction.h"
+#include "foundation/core/CqvCollection.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 class CsgMaterial;
 

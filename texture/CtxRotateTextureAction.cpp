@@ -1,7 +1,7 @@
 #include "texture/CtxRotateTextureAction.h"
 
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
 
 CtxRotateTextureAction::CtxRotateTextureAction(CsgMaterial* material, int direction)
     : CtxChangeTextureImageAction(material), m_direction(direction) {}

@@ -1,7 +1,7 @@
 #include "texture/CtxScaleTextureAction.h"
 
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
 
 CtxScaleTextureAction::CtxScaleTextureAction(float factor, CsgMaterial* material)
     : CtxChangeTextureImageAction(material), m_factor(factor) {}

@@ -2,7 +2,7 @@
 
 #include "database/CqvCamera.h"
 #include "database/CqvShot.h"
-#include "image/CqvCacheManager.h"
+#include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
 #include <cmath>

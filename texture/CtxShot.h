@@ -3,9 +3,9 @@
 // library's image cache so it is not purged meanwhile.
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvMatrix33.h"
-#include "image/CqvImageT.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "image/model/CqvImageT.h"
 #include "texture/CqvTxShot_Itf.h"
 
 class CqvShot;

@@ -2,11 +2,11 @@
 
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
-#include "scene/CtxFaceReassigner.h"
-#include "scene/CtxPatchFaces.h"
-#include "scene/CtxPatchGrowthStep.h"
-#include "scene/CtxPatchPair.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/kernel/CtxFaceReassigner.h"
+#include "scene/kernel/CtxPatchFaces.h"
+#include "scene/kernel/CtxPatchGrowthStep.h"
+#include "scene/kernel/CtxPatchPair.h"
 
 #include <map>
 

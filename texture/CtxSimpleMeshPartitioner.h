@@ -5,7 +5,7 @@
 // read, never changed, and must not change while the partitioner works.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <unordered_map>
 #include <vector>

@@ -5,7 +5,7 @@
 // One object per scene kernel; the document installs it into its kernel.
 #pragma once
 
-#include "scene/CsgTextureCommands_Itf.h"
+#include "scene/kernel/CsgTextureCommands_Itf.h"
 
 #include <functional>
 #include <map>

@@ -11,11 +11,11 @@
 // patch. Shots, objects and the visibility manager are only pointed to.
 #pragma once
 
-#include "foundation/CqvCollection.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "foundation/core/CqvCollection.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "kernel/CqvPublisher.h"
-#include "scene/CtxExtractTextureData.h"
+#include "scene/kernel/CtxExtractTextureData.h"
 #include "texture/TxShotMap.h"
 
 class CqvFace;

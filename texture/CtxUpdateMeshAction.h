@@ -8,7 +8,7 @@
 // decides whether Do marks the mesh edited and tells the property pages.
 #pragma once
 
-#include "scene/CsgKernelAction.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "texture/TxProgress.h"
 
 #include "kernel/CqvPublisher.h"
-#include "scene/CtxFaceExtractedNotifier.h"
+#include "scene/kernel/CtxFaceExtractedNotifier.h"
 
 namespace tx {
 

@@ -4,9 +4,9 @@
 // After the check the catalogue holds every message; a file that failed
 // leaves exactly the built-in texts; filling a text puts in each value at
 // most once and adds nothing else. Anything else aborts.
-#include "app/tfMessageFile.h"
-#include "app/tfMessageTable.h"
-#include "foundation/CqvMessageServer.h"
+#include "app/messages/tfMessageFile.h"
+#include "app/messages/tfMessageTable.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/qvMessageText.h"
 #include "platform/files/pfFuzzScratch.h"
 

@@ -3,7 +3,7 @@
 // written back as the program does. After a file is opened the list starts
 // with it, holds at most its four entries with the earlier ones after it,
 // and every other setting of the profile is still there as it was.
-#include "app/CqvApplication.h"
+#include "app/shell/CqvApplication.h"
 #include "platform/files/CpfIniFile.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // carry out, decoded as the runner decodes it; a line the reader let through
 // that the runner could not decode, or a script that reads differently once
 // its lines are written out again, aborts.
-#include "app/CtfScriptRunner.h"
+#include "app/shell/CtfScriptRunner.h"
 
 #include <charconv>
 #include <cmath>

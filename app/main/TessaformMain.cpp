@@ -1,6 +1,6 @@
 // The desktop program: reads its arguments, makes sure there is an X
 // display to open its windows on, and runs the application.
-#include "app/CtfApp.h"
+#include "app/shell/CtfApp.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

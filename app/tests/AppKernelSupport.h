@@ -8,10 +8,10 @@
 #include "../../kernel/tests/RecordingWidgetServer.h"
 #include "../../scene/tests/RecordingAppScene.h"
 
-#include "app/CqvPromptOverwriteFileNotifier.h"
-#include "app/CtfkKernel.h"
-#include "app/CtfkLoadAbortedNotifier.h"
-#include "app/CtfkTessaformKernel.h"
+#include "app/kernels/CqvPromptOverwriteFileNotifier.h"
+#include "app/kernels/CtfkKernel.h"
+#include "app/kernels/CtfkLoadAbortedNotifier.h"
+#include "app/kernels/CtfkTessaformKernel.h"
 #include "database/CqvCameraDevice.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
@@ -24,7 +24,7 @@
 #include "kernel/CqvStatusNotifier.h"
 #include "kernel/CqvSubscriber.h"
 #include "kernel/CtfkUpdateToolNotifier.h"
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 #include "shots/CqvLocatorKernel.h"
 #include "shots/CshotKernel.h"
 

@@ -9,15 +9,15 @@
 
 #include "../../scene/tests/SceneMeshFixtures.h"
 
-#include "app/CtfCommandHandler.h"
-#include "app/CtfDoc.h"
+#include "app/commands/CtfCommandHandler.h"
+#include "app/shell/CtfDoc.h"
 #include "app/tests/WindowlessHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/ElementIds.h"
-#include "scene/CsgMesh.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/CtfSelectionTool.h"
-#include "tools/tfSelectionTools.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/selection/CtfSelectionTool.h"
+#include "tools/selection/tfSelectionTools.h"
 
 #include <gtest/gtest.h>
 

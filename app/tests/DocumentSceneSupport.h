@@ -6,18 +6,18 @@
 
 #include "../../kernel/tests/RecordingWidgetServer.h"
 
-#include "app/CtfScene.h"
-#include "app/CtfkKernel.h"
+#include "app/shell/CtfScene.h"
+#include "app/kernels/CtfkKernel.h"
 #include "database/CqvDatabase.h"
 #include "kernel/CqvPreferences.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfManipTransformGeneral.h"
-#include "tools/CtfToolController.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/manipulators/CtfManipTransformGeneral.h"
+#include "tools/manipulators/CtfToolController.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <gtest/gtest.h>
 

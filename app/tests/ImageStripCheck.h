@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gfx/CpfWindowSurface.h"
-#include "toolkit/CqvImageStripView.h"
+#include "toolkit/views/CqvImageStripView.h"
 
 #include <QImage>
 

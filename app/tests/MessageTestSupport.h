@@ -3,9 +3,9 @@
 // test starts and leaves empty.
 #pragma once
 
-#include "foundation/CqvMessageServer.h"
-#include "foundation/CqvString.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "foundation/text/CqvString.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "../../kernel/tests/MainKernelSupport.h"
 
-#include "foundation/CqvString.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "image/CqvJPGSaver.h"
-#include "image/CqvPNGSaver.h"
+#include "foundation/text/CqvString.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvJPGSaver.h"
+#include "image/files/CqvPNGSaver.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/win/CpfResourceTable.h"
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CqvBitmapInfo.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include <gtest/gtest.h>
 

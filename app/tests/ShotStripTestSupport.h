@@ -4,15 +4,15 @@
 // read back pixel by pixel.
 #pragma once
 
-#include "app/Ctf2DShotsView.h"
-#include "app/CtfDoc.h"
+#include "app/views/Ctf2DShotsView.h"
+#include "app/shell/CtfDoc.h"
 
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvThumbnail.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/drawing/CqvThumbnail.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 #include "kernel/CqvKernel.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"

@@ -8,19 +8,19 @@
 
 #include "texture/tests/TextureCommandFixtures.h"
 
-#include "app/CtfTextureUVView.h"
+#include "app/views/CtfTextureUVView.h"
 #include "database/CqvDatabase.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolEvent.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolEvent.h"
 
 #include <QImage>
 

@@ -14,12 +14,12 @@
 #include "database/CqvMarker.h"
 #include "kernel/CqvPreferences.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDefaultMaterial.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgShotCamEditor.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgDefaultMaterial.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgShotCamEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // command bodies without the program's frame.
 #pragma once
 
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 
 class WindowlessHandler : public CtfCommandHandler {
 public:

@@ -1,5 +1,5 @@
 // Build step: writes the shipped message file from the built-in table.
-#include "app/tfMessageTable.h"
+#include "app/messages/tfMessageTable.h"
 
 #include <cstdio>
 

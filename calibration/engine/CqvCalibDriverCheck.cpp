@@ -7,7 +7,7 @@
 #include "calibration/graph/CqvEDataArrayInterface.h"
 #include "calibration/graph/CqvENodeCamera.h"
 #include "calibration/graph/CqvNodePanoramicShot.h"
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 #include <Eigen/Dense>
 

@@ -7,7 +7,7 @@
 #include "calibration/engine/Triangulation.h"
 #include "calibration/graph/CqvNodePanoramicShot.h"
 #include "calibration/graph/CqvNodeShot.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>
 #include <cmath>

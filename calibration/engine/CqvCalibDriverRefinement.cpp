@@ -5,7 +5,7 @@
 #include "calibration/engine/MinimizeGraph.h"
 #include "calibration/graph/CqvEVisitorLockSetter.h"
 #include "calibration/graph/CqvNodeShot.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/facade/CqvCameraInfo_Itf.h"
 #include "calibration/facade/CqvKeyShotSelector.h"
-#include "foundation/CqvMatrix33.h"
-#include "image/CqvCacheManager.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "calibration/engine/MinimizeGraph.h"
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/graph/CqvNodeShot.h"
-#include "image/CqvCacheManager.h"
+#include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
 #include <map>

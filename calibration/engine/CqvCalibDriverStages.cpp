@@ -12,7 +12,7 @@
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/graph/CqvNodePanoramicShot.h"
 #include "calibration/graph/ShotNodeFunctions.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,7 +11,7 @@
 #include "calibration/graph/CqvNodePanoramicShot.h"
 #include "calibration/graph/CqvNodeShot.h"
 #include "calibration/graph/ShotNodeFunctions.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <cmath>
 

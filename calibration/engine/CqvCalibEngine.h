@@ -19,7 +19,7 @@
 #include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvENode_s.h"
 #include "calibration/graph/CqvObservationTable.h"
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 
 #include <map>
 #include <set>

@@ -5,7 +5,7 @@
 #include "calibration/facade/CqvCoordAxis_Itf.h"
 #include "calibration/graph/CqvNodePanoramicShot.h"
 #include "calibration/graph/CqvNodeShot.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 #include <cmath>
 #include <map>

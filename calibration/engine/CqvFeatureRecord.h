@@ -1,8 +1,8 @@
 // What the feature stages keep of one feature between passes.
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <set>
 

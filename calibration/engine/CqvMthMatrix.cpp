@@ -1,7 +1,7 @@
 #include "calibration/engine/CqvMthMatrix.h"
 
-#include "foundation/mthMatMult.h"
-#include "foundation/mthMatScalM.h"
+#include "foundation/mth/mthMatMult.h"
+#include "foundation/mth/mthMatScalM.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calibration/engine/CqvMthVector.h"
-#include "foundation/mthMatrix.h"
+#include "foundation/mth/mthMatrix.h"
 
 class CqvMthMatrix {
 public:

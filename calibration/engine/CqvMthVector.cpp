@@ -1,6 +1,6 @@
 #include "calibration/engine/CqvMthVector.h"
 
-#include "foundation/mthCrossProd.h"
+#include "foundation/mth/mthCrossProd.h"
 
 #include <algorithm>
 #include <utility>

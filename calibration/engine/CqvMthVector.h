@@ -1,8 +1,8 @@
 // An mth vector as a value: owns its values, copies deeply, frees them.
 #pragma once
 
-#include "foundation/CqvVect3.h"
-#include "foundation/mthVector.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "foundation/mth/mthVector.h"
 
 class CqvMthVector {
 public:

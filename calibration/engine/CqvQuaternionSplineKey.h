@@ -3,8 +3,8 @@
 // and fixed flags of a parameter key.
 #pragma once
 
-#include "foundation/CqvQuaternion.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 

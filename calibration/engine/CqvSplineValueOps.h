@@ -5,9 +5,9 @@
 // left.
 #pragma once
 
-#include "foundation/CqvQuaternion.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 template <class T> struct CqvSplineValueOps;
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "calibration/engine/CqvMthMatrix.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <span>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/engine/CqvMthVector.h"
-#include "foundation/mthSolve.h"
+#include "foundation/mth/mthSolve.h"
 
 #include <cmath>
 #include <vector>

@@ -2,8 +2,8 @@
 // give the features they share: translation, similarity, affine or projective.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvVect2.h"
 
 #include <map>
 #include <span>

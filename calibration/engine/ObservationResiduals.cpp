@@ -6,7 +6,7 @@
 #include "calibration/graph/CqvENode_ext.h"
 #include "calibration/graph/CqvENode_s.h"
 #include "calibration/graph/CqvNodeShot.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>
 #include <cmath>

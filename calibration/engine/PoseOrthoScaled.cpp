@@ -1,7 +1,7 @@
 #include "calibration/engine/PoseOrthoScaled.h"
 
 #include "calibration/engine/CqvMthVector.h"
-#include "foundation/mthPseudoInverse.h"
+#include "foundation/mth/mthPseudoInverse.h"
 
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/mthSolve.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/mth/mthSolve.h"
 
 #include <array>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/engine/CqvMthVector.h"
 #include "calibration/graph/CqvEDisto1CameraInterface.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <span>
 

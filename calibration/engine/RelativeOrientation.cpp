@@ -3,9 +3,9 @@
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/engine/CqvMthVector.h"
 #include "calibration/engine/Triangulation.h"
-#include "foundation/projEToRT.h"
-#include "foundation/projFMinDists.h"
-#include "foundation/projFund.h"
+#include "foundation/mth/projEToRT.h"
+#include "foundation/mth/projFMinDists.h"
+#include "foundation/mth/projFund.h"
 
 #include <Eigen/Dense>
 

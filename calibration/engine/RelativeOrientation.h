@@ -3,7 +3,7 @@
 // their common features.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <span>
 

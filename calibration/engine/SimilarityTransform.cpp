@@ -2,8 +2,8 @@
 
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/engine/CqvMthVector.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/mthSolve.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/mth/mthSolve.h"
 
 #include <algorithm>
 #include <cmath>

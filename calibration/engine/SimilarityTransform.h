@@ -2,7 +2,7 @@
 // of 3-D points onto another, and its rotation step over unit directions.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 #include "calibration/engine/Triangulation.h"
 
-#include "foundation/CqvPoint2d.h"
-#include "foundation/mthSolve.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/mth/mthSolve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/engine/CqvMthVector.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 #include <deque>

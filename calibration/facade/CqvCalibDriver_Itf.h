@@ -11,9 +11,9 @@
 #include "calibration/facade/CqvCoordSystem_Itf.h"
 #include "calibration/facade/CqvPtRelation_Itf.h"
 #include "calibration/facade/CqvScanDevice_Itf.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <map>
 #include <set>

@@ -4,7 +4,7 @@
 // become key shots.
 #pragma once
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 #include <map>
 #include <set>

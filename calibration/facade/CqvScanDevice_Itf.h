@@ -3,7 +3,7 @@
 // origin, and the size in pixels.
 #pragma once
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 class CqvScanDevice_Itf {
 public:

@@ -3,7 +3,7 @@
 // computed and whether it is observed.
 #pragma once
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "calibration/facade/CydDSolvedCamera.h"
 
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 CydDSolvedCamera SolvedCameraFromCamera(const CqvDisto1Camera& camera) {
     CydDSolvedCamera solved{};

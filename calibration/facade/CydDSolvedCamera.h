@@ -3,7 +3,7 @@
 // ratio (the factor of the focal length in y) and radial distortion.
 #pragma once
 
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 
 struct CydDSolvedCamera {
     double m_rotation[9];

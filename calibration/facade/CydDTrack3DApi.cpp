@@ -4,7 +4,7 @@
 #include "calibration/engine/Triangulation.h"
 #include "calibration/facade/CqvKeyShotSelector.h"
 #include "calibration/facade/CydDCalibDriverItf_Impl.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calibration/facade/CydDSolvedCamera.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 #include <map>

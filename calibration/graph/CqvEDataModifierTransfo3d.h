@@ -3,7 +3,7 @@
 
 #include "calibration/graph/CqvEDataModifier.h"
 #include "calibration/graph/CqvEMatrixRot3.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvEDataModifierTransfo3d : public CqvEDataModifier<CqvEMatrixRot3>,
                                   public CqvEDataModifier<CqvVect3<double>> {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "calibration/graph/CqvEMatrixRot3.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvEDisto1CameraInterface {
 public:

@@ -1,7 +1,7 @@
 // A 3x3 rotation matrix of nine doubles, row by row; the identity by default.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 class CqvEMatrixRot3 : public CqvMatrix33 {
 public:

@@ -12,7 +12,7 @@
 #include "calibration/graph/CqvENodeResidualInterface.h"
 #include "calibration/graph/CqvENodeResidualMotionControl.h"
 #include "calibration/graph/CqvENodeResidualProj.h"
-#include "foundation/mthLeastSquares.h"
+#include "foundation/mth/mthLeastSquares.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvENodeTransfo3dDefault.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 const char* const CqvENodeCamera::s_sonNames[kSonCount] = {
     "optical center", "rotation",   "principal point", "aspect ratio",

@@ -9,9 +9,9 @@
 #include "calibration/graph/CqvELabeled.h"
 #include "calibration/graph/CqvEMatrixRot3.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvENodeGeneral3Rotation;
 

@@ -1,8 +1,8 @@
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 
 #include "calibration/graph/CqvENodeLeaf.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "calibration/graph/CqvEDataHolder.h"
 #include "calibration/graph/CqvEMatrixRot3.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 class CqvENodeGeneral3Rotation : public CqvENodeCompositeVector, public CqvEDataHolder<CqvEMatrixRot3> {
 public:

@@ -6,7 +6,7 @@
 #include "calibration/graph/CqvENodeCompositeMap.h"
 #include "calibration/graph/CqvENodeResidualConstraint.h"
 #include "calibration/graph/CqvENode_s.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <list>
 

@@ -4,7 +4,7 @@
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvNodeShot.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <algorithm>
 #include <cmath>

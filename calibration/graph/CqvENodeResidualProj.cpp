@@ -1,7 +1,7 @@
 #include "calibration/graph/CqvENodeResidualProj.h"
 
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "foundation/CameraGeometry.h"
+#include "foundation/cameras/CameraGeometry.h"
 
 CqvENodeResidualProj::CqvENodeResidualProj(CqvENode* camera, CqvENode* observation, CqvENode* point)
     : CqvENodeCompositeVector(3) {

@@ -1,6 +1,6 @@
 #include "calibration/graph/CqvENodeTransfo3dDefault.h"
 
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "calibration/graph/CqvEMatrixRot3.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <ostream>
 

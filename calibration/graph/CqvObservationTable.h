@@ -2,7 +2,7 @@
 // both views are filled together.
 #pragma once
 
-#include "foundation/CqvVect2.h"
+#include "foundation/geometry/CqvVect2.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
 #include "calibration/tests/RingScene.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "calibration/graph/CqvNodeShot.h"
 #include "calibration/tests/LinearTestSupport.h"
 #include "calibration/tests/SyntheticScene.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <deque>
 #include <map>

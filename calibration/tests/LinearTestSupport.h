@@ -4,7 +4,7 @@
 
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/tests/SyntheticScene.h"
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 #include <algorithm>
 #include <cmath>

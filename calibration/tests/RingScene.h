@@ -9,7 +9,7 @@
 #pragma once
 
 #include "calibration/facade/CydDTrack3DApi.h"
-#include "foundation/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix33.h"
 
 #include <cmath>
 #include <map>

@@ -7,7 +7,7 @@
 #include "calibration/graph/CqvObservationTable.h"
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/LinearTestSupport.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #pragma once
 
 #include "calibration/engine/CqvMthMatrix.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvPoint2d.h"
-#include "foundation/CqvVect2.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvPoint2d.h"
+#include "foundation/geometry/CqvVect2.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <fstream>
 #include <map>

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "image/CqvRGBA.h"
+#include "image/model/CqvRGBA.h"
 
 namespace {
 

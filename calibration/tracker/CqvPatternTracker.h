@@ -12,7 +12,7 @@
 
 #include "calibration/tracker/CqvPointTrack.h"
 #include "calibration/tracker/PatternPrefilter.h"
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 
 class CqvPatternTracker {
 public:

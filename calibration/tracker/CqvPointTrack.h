@@ -7,7 +7,7 @@
 #include <map>
 
 #include "calibration/tracker/CqvTrackPoint.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 class CqvPointTrack {
 public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calibration/engine/CqvMthMatrix.h"
-#include "foundation/mthSVD.h"
+#include "foundation/mth/mthSVD.h"
 
 namespace {
 

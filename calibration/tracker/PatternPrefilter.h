@@ -7,9 +7,9 @@
 
 #include "calibration/tracker/CqvPointTrack.h"
 #include "calibration/tracker/CqvRecursiveFilter.h"
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 
 using CqvChannelImage = CqvImageT<CqvGrayT<float>>;
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "converters/importer/CqvMeshParsed.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "platform/dwg/CpfDxfDrawing.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "converters/importer/CqvMaterialParsedFromMtl.h"
 #include "converters/importer/CqvObjParser.h"
 #include "converters/importer/cvScanText.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlProject.h"
 

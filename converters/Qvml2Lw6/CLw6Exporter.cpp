@@ -2,7 +2,7 @@
 
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
-#include "foundation/EulerAnglesFromRotation3.h"
+#include "foundation/geometry/EulerAnglesFromRotation3.h"
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlMesh.h"
 

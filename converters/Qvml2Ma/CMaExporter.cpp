@@ -2,7 +2,7 @@
 
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlLocator.h"
 #include "qvml/CqvmlMesh.h"

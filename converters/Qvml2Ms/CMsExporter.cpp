@@ -2,7 +2,7 @@
 
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
-#include "foundation/CqvQuaternion.h"
+#include "foundation/geometry/CqvQuaternion.h"
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlMesh.h"
 

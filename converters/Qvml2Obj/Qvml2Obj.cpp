@@ -2,7 +2,7 @@
 #include "converters/Qvml2Obj/CMtlExporter.h"
 #include "converters/Qvml2Obj/CObjExporter.h"
 #include "converters/exporter/cvConverterProgram.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 
 int main(int argc, char** argv) {
     using namespace cvProgram;

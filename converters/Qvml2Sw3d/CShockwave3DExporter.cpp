@@ -30,8 +30,8 @@
 #include "converters/w3d/WriteInterface.h"
 #include "converters/w3d/WriteManagerInterface.h"
 
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlNormal.h"
 #include "qvml/CqvmlShot.h"

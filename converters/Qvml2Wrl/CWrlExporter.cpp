@@ -2,9 +2,9 @@
 
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
-#include "foundation/CqvQuaternion.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvImage.h"
+#include "foundation/geometry/CqvQuaternion.h"
+#include "foundation/files/PathUtils.h"
+#include "image/model/CqvImage.h"
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlProject.h"
 

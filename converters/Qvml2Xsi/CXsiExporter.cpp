@@ -1,8 +1,8 @@
 #include "converters/Qvml2Xsi/CXsiExporter.h"
 
 #include "converters/exporter/CqvAtomicTextFile.h"
-#include "foundation/EulerAnglesFromRotation3.h"
-#include "image/CqvImageT.h"
+#include "foundation/geometry/EulerAnglesFromRotation3.h"
+#include "image/model/CqvImageT.h"
 #include "qvml/CqvmlColor.h"
 #include "qvml/CqvmlMesh.h"
 

@@ -4,7 +4,7 @@
 // material. Views and lights are read, not converted.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <string>
 

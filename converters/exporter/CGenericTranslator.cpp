@@ -1,9 +1,9 @@
 #include "converters/exporter/CGenericTranslator.h"
 
 #include "converters/exporter/cvFiles.h"
-#include "foundation/CqvFileSpec.h"
-#include "foundation/FileTypeTable.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/CqvFileSpec.h"
+#include "foundation/files/FileTypeTable.h"
+#include "foundation/files/PathUtils.h"
 #include "qvml/CqvmlBooleanValue.h"
 #include "qvml/CqvmlCameraFrame.h"
 #include "qvml/CqvmlCameraInfo.h"

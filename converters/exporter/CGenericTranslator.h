@@ -13,11 +13,11 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/CqvTriangle.h"
 #include "converters/exporter/cvMatrix44.h"
-#include "foundation/CqvCollection.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvString.h"
-#include "foundation/CqvVect3.h"
-#include "foundation/CqvtlMap.h"
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/text/CqvString.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "foundation/core/CqvtlMap.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "converters/exporter/cvFiles.h"
 
 #include "converters/exporter/CopyFileOver.h"
-#include "foundation/PathUtils.h"
-#include "foundation/RotationParameters.h"
-#include "image/CqvImage.h"
-#include "image/CqvImageLoader.h"
+#include "foundation/files/PathUtils.h"
+#include "foundation/geometry/RotationParameters.h"
+#include "image/model/CqvImage.h"
+#include "image/files/CqvImageLoader.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlProject.h"
 

@@ -4,9 +4,9 @@
 #include "converters/exporter/cvFiles.h"
 
 #include "converters/exporter/CopyFileOver.h"
-#include "foundation/PathUtils.h"
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageT.h"
+#include "foundation/files/PathUtils.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/model/CqvImageT.h"
 #include "qvml/CqvmlProject.h"
 
 #include <algorithm>

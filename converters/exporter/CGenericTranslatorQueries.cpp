@@ -3,8 +3,8 @@
 #include "converters/exporter/CGenericTranslator.h"
 #include "converters/exporter/cvFiles.h"
 
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageT.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/model/CqvImageT.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlProject.h"
 

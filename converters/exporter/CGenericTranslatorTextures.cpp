@@ -2,14 +2,14 @@
 // textures of the textured materials, and power-of-two padding.
 #include "converters/exporter/CGenericTranslator.h"
 
-#include "foundation/PathUtils.h"
-#include "image/CqvImageT.h"
-#include "image/CqvJPGSaver.h"
-#include "image/CqvPICTSaver.h"
-#include "image/CqvPNGSaver.h"
-#include "image/CqvPNMSaver.h"
-#include "image/CqvTGASaver.h"
-#include "image/CqvTIFFSaver.h"
+#include "foundation/files/PathUtils.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvJPGSaver.h"
+#include "image/files/CqvPICTSaver.h"
+#include "image/files/CqvPNGSaver.h"
+#include "image/files/CqvPNMSaver.h"
+#include "image/files/CqvTGASaver.h"
+#include "image/files/CqvTIFFSaver.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "converters/exporter/CGenericTranslator.h"
 
 #include "converters/exporter/cvFiles.h"
-#include "foundation/CqvTesselator2.h"
+#include "foundation/geometry/CqvTesselator2.h"
 #include "qvml/CqvmlProject.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // failed copy leaves an existing target as it was.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 // True when the target now holds the source's bytes.
 bool CopyFileOver(const CqvString& source, const CqvString& target);

@@ -4,7 +4,7 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvFiles.h"
 #include "database/CqvioDocument.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"

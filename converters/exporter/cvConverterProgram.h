@@ -6,7 +6,7 @@
 // its descriptor "<program>.qvio" into its own folder and ends with 0.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "converters/exporter/cvFiles.h"
 
-#include "foundation/CqvString.h"
-#include "image/CqvImageLoader.h"
+#include "foundation/text/CqvString.h"
+#include "image/files/CqvImageLoader.h"
 #include "qvml/CxrsFileSource.h"
 
 #include <cerrno>

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/RotationParameters.h"
 
 namespace cv44 {
 

@@ -3,9 +3,9 @@
 // few products and factors the scene collection builds them from.
 #pragma once
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvMatrix4.h"
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvMatrix4.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "converters/exporter/cvFiles.h"
 #include "converters/importer/CqvMtlParser.h"
 #include "converters/importer/cvScanText.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 #include "qvml/CqvmlProject.h"
 
 #include <cmath>

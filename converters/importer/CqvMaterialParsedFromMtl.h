@@ -5,7 +5,7 @@
 #pragma once
 
 #include "converters/importer/CqvMaterialParsed.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

@@ -8,7 +8,7 @@
 // OnTextureVertex calls the base version to keep them.
 #pragma once
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstdint>
 #include <map>

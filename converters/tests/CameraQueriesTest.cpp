@@ -5,8 +5,8 @@
 #include "converters/exporter/CGenericTranslator.h"
 
 #include "converters/tests/ConverterTestSupport.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"

@@ -2,7 +2,7 @@
 // no shell), scratch folders, and small readers of the files they write.
 #pragma once
 
-#include "foundation/CqvVect3.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 #include <cmath>

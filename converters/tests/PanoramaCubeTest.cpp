@@ -5,9 +5,9 @@
 
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/tests/ExternalTools.h"
-#include "image/CqvImageLoader.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 

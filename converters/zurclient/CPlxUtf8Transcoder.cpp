@@ -1,7 +1,7 @@
 #include "converters/zurclient/CPlxUtf8Transcoder.h"
 
 #include "converters/zurclient/TPlxStackArray.h"
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "foundation/CqvCachedMap.h"
+#include "foundation/core/CqvCachedMap.h"
 #include "database/CqvDequeIterator.h"
 #include "database/CqvMapIterator.h"
 

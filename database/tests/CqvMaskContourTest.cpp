@@ -1,7 +1,7 @@
 #include "database/CqvMaskContour.h"
 #include "database/CqvPolygon2D.h"
 #include "database/CqvPolygon3D.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>
 

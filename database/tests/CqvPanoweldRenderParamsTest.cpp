@@ -1,5 +1,5 @@
 #include "database/CqvPanoweldRenderParams.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "database/CqvPolygon2D.h"
 #include "database/CqvPolygon3D.h"
-#include "foundation/CqvDisto1Camera.h"
-#include "image/CqvImageT.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
+#include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "database/CqvShot.h"
 #include "database/CqvMask.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNMSaver.h"
-#include "image/CqvTIFFSaver.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNMSaver.h"
+#include "image/files/CqvTIFFSaver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // libFuzzer target: the message catalogue file read by CqvMessageServer.
 // Reading must end, never crash, and give the same texts when read again.
-#include "foundation/qvMessageFuzzEntry.h"
+#include "foundation/text/qvMessageFuzzEntry.h"
 
 #include <cstdlib>
 

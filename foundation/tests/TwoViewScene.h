@@ -3,7 +3,7 @@
 // absolute rank tests expect); a noise of 0.5 px is 0.0005.
 #pragma once
 
-#include "foundation/mthVector.h"
+#include "foundation/mth/mthVector.h"
 
 #include <array>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include "image/CqvImageFloat.h"
-#include "image/CqvRGBA.h"
+#include "image/files/CqvImageFloat.h"
+#include "image/model/CqvRGBA.h"
 #include "gl/CoglListSpace.h"
 #include "support/GLTestUtil.h"
 

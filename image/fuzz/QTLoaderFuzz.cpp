@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/QTLoader.h"
+#include "image/files/QTLoader.h"
 #include "image/fuzz/qvFuzzFormatLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 // character per byte. A frame outside the range or off the step has no
 // file; a file name read as a series names itself again for its own number;
 // the printf form of a pattern names the same files. Anything else aborts.
-#include "image/qvSequencePattern.h"
+#include "image/sequences/qvSequencePattern.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/TGALoader.h"
+#include "image/files/TGALoader.h"
 #include "image/fuzz/qvFuzzFormatLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

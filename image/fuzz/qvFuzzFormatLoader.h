@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "image/CpqvLoader.h"
-#include "image/CqvImage.h"
-#include "image/qvImageFile.h"
+#include "image/files/CpqvLoader.h"
+#include "image/model/CqvImage.h"
+#include "image/files/qvImageFile.h"
 
 struct qvFuzzOutcome {
     bool accepted = false; // CanRead took the bytes

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "image/BMPLoader.h"
-#include "image/CqvImage.h"
-#include "image/JPGLoader.h"
-#include "image/PNGLoader.h"
-#include "image/PNMLoader.h"
-#include "image/TIFFLoader.h"
+#include "image/files/BMPLoader.h"
+#include "image/model/CqvImage.h"
+#include "image/files/JPGLoader.h"
+#include "image/files/PNGLoader.h"
+#include "image/files/PNMLoader.h"
+#include "image/files/TIFFLoader.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "image/CqvImage.h"
-#include "image/qvImageFile.h"
+#include "image/model/CqvImage.h"
+#include "image/files/qvImageFile.h"
 
 namespace imgtest {
 

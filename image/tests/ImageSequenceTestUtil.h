@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "image/CqvCacheManager.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNMSaver.h"
-#include "image/qvImageFile.h"
+#include "image/core/CqvCacheManager.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNMSaver.h"
+#include "image/files/qvImageFile.h"
 
 namespace seqtest {
 

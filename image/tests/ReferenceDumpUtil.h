@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "image/CqvImageLoader.h"
-#include "image/qvImageFile.h"
+#include "image/files/CqvImageLoader.h"
+#include "image/files/qvImageFile.h"
 #include "image/tests/ImageFileTestUtil.h"
 
 namespace imgtest {

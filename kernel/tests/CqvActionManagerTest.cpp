@@ -1,7 +1,7 @@
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvActionHandler.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include "TestActions.h"
 

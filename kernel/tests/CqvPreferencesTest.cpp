@@ -1,6 +1,6 @@
 #include "kernel/CqvPreferences.h"
 
-#include "foundation/PathUtils.h"
+#include "foundation/files/PathUtils.h"
 
 #include <gtest/gtest.h>
 

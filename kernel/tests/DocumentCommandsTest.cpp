@@ -5,9 +5,9 @@
 #include "database/CqvCameraDevice.h"
 #include "database/CqvLocator.h"
 #include "database/CqvShot.h"
-#include "foundation/PathUtils.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "foundation/files/PathUtils.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <sys/mount.h>
 

@@ -7,7 +7,7 @@
 
 #include "database/CqvCameraDevice.h"
 #include "kernel/CqvIOKernel.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cstdlib>
 #include <filesystem>

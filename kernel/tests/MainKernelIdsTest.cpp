@@ -5,9 +5,9 @@
 #include "RecordingWidgetServer.h"
 
 #include "database/CqvCameraDevice.h"
-#include "foundation/CqvFileSpec.h"
-#include "foundation/FileTypeTable.h"
-#include "foundation/PathUtils.h"
+#include "foundation/files/CqvFileSpec.h"
+#include "foundation/files/FileTypeTable.h"
+#include "foundation/files/PathUtils.h"
 
 using namespace mktest;
 

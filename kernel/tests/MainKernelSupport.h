@@ -5,9 +5,9 @@
 #pragma once
 
 #include "database/CqvDatabase.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
@@ -15,7 +15,7 @@
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "kernel/CqvShotNotFoundNotifier.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgProjectFiles.h"
+#include "scene/files/CsgProjectFiles.h"
 
 #include <gtest/gtest.h>
 

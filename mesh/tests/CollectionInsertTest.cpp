@@ -1,6 +1,6 @@
 // The collection operations the mesh relies on beyond appending: insertion
 // at a position and reserving room.
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // run CheckMeshInvariants after each edit, compare signatures for exact order.
 #pragma once
 
-#include "foundation/CqvCollection.h"
+#include "foundation/core/CqvCollection.h"
 
 #include <gtest/gtest.h>
 

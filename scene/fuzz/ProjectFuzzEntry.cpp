@@ -2,7 +2,7 @@
 
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
-#include "scene/CsgMaterialMgr.h"
+#include "scene/drawing/CsgMaterialMgr.h"
 
 #include <unistd.h>
 

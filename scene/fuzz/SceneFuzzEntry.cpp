@@ -9,10 +9,10 @@
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CqvmlParser.h"
-#include "scene/CsgMaterial.h"
-#include "scene/CsgMaterialMgr.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgObjTriangleReader.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgObjTriangleReader.h"
 
 #include <array>
 #include <vector>

@@ -14,8 +14,8 @@
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgCalibrationNotifier.h"
-#include "scene/CsgLocator.h"
+#include "scene/graph/CsgCalibrationNotifier.h"
+#include "scene/objects/CsgLocator.h"
 
 #include <cstdint>
 #include <deque>

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "database/CqvShot.h"
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvMatrix33.h"
-#include "foundation/RotationParameters.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNMSaver.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/RotationParameters.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNMSaver.h"
 
 #include <gtest/gtest.h>
 

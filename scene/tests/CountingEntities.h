@@ -2,8 +2,8 @@
 // that every entity is deleted exactly once, by whoever owns it last.
 #pragma once
 
-#include "scene/CsgGroup.h"
-#include "scene/CsgTransformed.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/graph/CsgTransformed.h"
 
 #include <map>
 

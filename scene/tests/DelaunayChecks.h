@@ -2,9 +2,9 @@
 // Qhull's qdelaunay (Debian package qhull-bin) as the reference.
 #pragma once
 
-#include "scene/DelaunayTree.h"
-#include "scene/plane.h"
-#include "scene/sphere.h"
+#include "scene/delaunay/DelaunayTree.h"
+#include "scene/delaunay/plane.h"
+#include "scene/delaunay/sphere.h"
 
 #include <gtest/gtest.h>
 

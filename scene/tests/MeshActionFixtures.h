@@ -7,7 +7,7 @@
 
 #include "../../mesh/tests/MeshInvariants.h"
 #include "mesh/CqvUV.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cmath>
 #include <initializer_list>

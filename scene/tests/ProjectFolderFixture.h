@@ -2,8 +2,8 @@
 // the bytes of a file.
 #pragma once
 
-#include "foundation/CqvString.h"
-#include "scene/CsgWorldSpace.h"
+#include "foundation/text/CqvString.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // a test opens. Each view has a camera of its own, outside the database.
 #pragma once
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgScene.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgScene.h"
 
 #include <memory>
 #include <string>

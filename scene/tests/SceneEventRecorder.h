@@ -9,13 +9,13 @@
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "kernel/CqvSubscriber.h"
 #include "kernel/CqvWidgetServer_Itf.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgBeforeRemoveEntityNotifier.h"
-#include "scene/CsgEntityIdsNotifier.h"
-#include "scene/CsgNotifier.h"
-#include "scene/CsgRemoveEntityNotifier.h"
-#include "scene/CsgSelectionChangedNotifier.h"
-#include "scene/CsgUpdateEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgBeforeRemoveEntityNotifier.h"
+#include "scene/graph/CsgEntityIdsNotifier.h"
+#include "scene/graph/CsgNotifier.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgSelectionChangedNotifier.h"
+#include "scene/graph/CsgUpdateEntityNotifier.h"
 
 #include <cstdint>
 #include <set>

@@ -6,8 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
 #include "support/GLTestUtil.h"
 
 class SceneGLFixture : public ::testing::Test {

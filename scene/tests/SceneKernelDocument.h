@@ -11,7 +11,7 @@
 #include "database/CqvEntity.h"
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
-#include "scene/CsgKernel.h"
+#include "scene/kernel/CsgKernel.h"
 
 #include <cstdint>
 #include <set>

@@ -5,7 +5,7 @@
 #include "SceneKernelDocument.h"
 #include "SceneMeshFixtures.h"
 
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "database/CqvPointConstraint.h"
 #include "shots/CqvLocatorActions.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "database/CqvPointConstraint.h"
 #include "database/ElementIds.h"
 #include "kernel/CqvDataControl.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgCalibrator.h"
-#include "scene/CsgCube.h"
-#include "scene/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/kernel/CsgCalibrator.h"
+#include "scene/objects/CsgCube.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // normalised correlation of the same images (committed reference values).
 #include "shots/CqvMarkerTransfer.h"
 
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // its true projection, and the ways a shot can end up without a match.
 #include "shots/CqvMarkerTransfer.h"
 
-#include "foundation/CqvCameraParameters.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "gl/CqvglPixmap.h"
 #include "support/GLTestUtil.h"
 

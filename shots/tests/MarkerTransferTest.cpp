@@ -2,10 +2,10 @@
 
 #include "database/CqvDatabase.h"
 #include "database/CqvLocator.h"
-#include "foundation/CqvCameraParameters.h"
-#include "image/CqvColor.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvImageT.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvGrayT.h"
+#include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ShotKernelSupport.h"
 
-#include "foundation/RotationParameters.h"
+#include "foundation/geometry/RotationParameters.h"
 #include "kernel/CqvDataControl.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "ShotKernelSupport.h"
 
-#include "image/CqvColor.h"
-#include "image/CqvImageSequence.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNGSaver.h"
+#include "image/model/CqvColor.h"
+#include "image/sequences/CqvImageSequence.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNGSaver.h"
 
 #include <unistd.h>
 

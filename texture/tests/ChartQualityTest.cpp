@@ -6,7 +6,7 @@
 #include "PatchFixtures.h"
 #include "TestUnfolder.h"
 
-#include "scene/CsgObjTriangleReader.h"
+#include "scene/objects/CsgObjTriangleReader.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // extracts nothing.
 #include "ExtractionCommandFixtures.h"
 
-#include "scene/CsgMeshEditRecord.h"
-#include "scene/CsgScene.h"
+#include "scene/actions/CsgMeshEditRecord.h"
+#include "scene/objects/CsgScene.h"
 #include "texture/CtxReExtractTextureAction.h"
 #include "texture/CtxUpdateMeshAction.h"
 

@@ -3,8 +3,8 @@
 // stop or a failed rendering leaves nothing behind.
 #include "ExtractionCommandFixtures.h"
 
-#include "scene/CsgFileTextureExtracted.h"
-#include "scene/CsgScene.h"
+#include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/objects/CsgScene.h"
 
 #include <gtest/gtest.h>
 

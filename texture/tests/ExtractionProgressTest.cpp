@@ -3,7 +3,7 @@
 
 #include "PatchFixtures.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CtxFaceExtractedNotifier.h"
+#include "scene/kernel/CtxFaceExtractedNotifier.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/tests/ExtractorFakes.h"
 

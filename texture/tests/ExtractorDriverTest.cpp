@@ -6,7 +6,7 @@
 #include "RayVisibilityManager.h"
 #include "ShotFixtures.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CtxFaceExtractedNotifier.h"
+#include "scene/kernel/CtxFaceExtractedNotifier.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CqvTxPoint2D.h"
 #include "texture/CqvTxUVPatch.h"

@@ -3,7 +3,7 @@
 // assignment must reach them, never the faces the copy replaced.
 #include "TextureCommandFixtures.h"
 
-#include "scene/CsgMeshEditionAction.h"
+#include "scene/actions/CsgMeshEditionAction.h"
 #include "texture/CtxAssignMaterialAction.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "TextureCommandFixtures.h"
 
 #include "database/CqvShot.h"
-#include "scene/CsgAddEntityNotifier.h"
-#include "scene/CsgFileTextureExtracted.h"
-#include "scene/CsgMeshEditionAction.h"
-#include "scene/CsgRemoveEntityNotifier.h"
+#include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/actions/CsgMeshEditionAction.h"
+#include "scene/graph/CsgRemoveEntityNotifier.h"
 #include "texture/CtxAssignMaterialAction.h"
 #include "texture/CtxRemoveFaceGroupsAction.h"
 

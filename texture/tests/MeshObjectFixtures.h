@@ -5,7 +5,7 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <cmath>
 #include <memory>

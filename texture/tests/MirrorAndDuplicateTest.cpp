@@ -3,7 +3,7 @@
 // untouched through do and undo.
 #include "TextureCommandFixtures.h"
 
-#include "scene/CsgLocator.h"
+#include "scene/objects/CsgLocator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // mesh, the move reaches the mesh's faces of the moment.
 #include "ExtractionCommandFixtures.h"
 
-#include "scene/CsgMeshEditionAction.h"
-#include "scene/CsgScene.h"
+#include "scene/actions/CsgMeshEditionAction.h"
+#include "scene/objects/CsgScene.h"
 
 #include <gtest/gtest.h>
 

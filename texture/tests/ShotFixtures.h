@@ -3,9 +3,9 @@
 #pragma once
 
 #include "database/CqvShot.h"
-#include "foundation/CqvCameraParameters.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNMSaver.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNMSaver.h"
 
 #include <gtest/gtest.h>
 

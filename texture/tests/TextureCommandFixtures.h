@@ -6,14 +6,14 @@
 #include "scene/tests/SceneKernelDocument.h"
 #include "scene/tests/SceneMeshFixtures.h"
 
-#include "image/CqvImageT.h"
+#include "image/model/CqvImageT.h"
 #include "kernel/CqvActionManager.h"
 #include "kernel/CqvSubscriber.h"
 #include "mesh/CqvUV.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CtxTextureChangedNotifier.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CtxTextureChangedNotifier.h"
 #include "texture/CtxTextureCommands.h"
 
 #include <cmath>

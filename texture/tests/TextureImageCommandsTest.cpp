@@ -3,8 +3,8 @@
 // reloading, and the undo and redo of each through the action manager.
 #include "TextureCommandFixtures.h"
 
-#include "image/CqvJPGSaver.h"
-#include "image/CqvPNGSaver.h"
+#include "image/files/CqvJPGSaver.h"
+#include "image/files/CqvPNGSaver.h"
 #include "texture/CtxFlipTextureAction.h"
 #include "texture/CtxReloadTextureAction.h"
 #include "texture/CtxRotateTextureAction.h"

@@ -1,7 +1,7 @@
 #include "texture/CtxShot.h"
 
 #include "database/CqvShot.h"
-#include "image/CqvCacheManager.h"
+#include "image/core/CqvCacheManager.h"
 #include "texture/tests/ShotFixtures.h"
 
 #include <gtest/gtest.h>

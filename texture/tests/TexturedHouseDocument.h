@@ -13,9 +13,9 @@
 #include "database/CqvCameraDevice.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShot.h"
-#include "image/CqvPNMSaver.h"
+#include "image/files/CqvPNMSaver.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
+#include "scene/objects/CsgMesh.h"
 #include "texture/CtxTextureCommands.h"
 
 #include <gtest/gtest.h>

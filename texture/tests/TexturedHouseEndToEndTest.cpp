@@ -16,11 +16,11 @@
 #include "kernel/CqvSubscriber.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgProjectFiles.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CtxExtractTextureData.h"
-#include "scene/CtxFaceExtractedNotifier.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/files/CsgProjectFiles.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CtxExtractTextureData.h"
+#include "scene/kernel/CtxFaceExtractedNotifier.h"
 #include "support/GLTestUtil.h"
 
 #include <gtest/gtest.h>

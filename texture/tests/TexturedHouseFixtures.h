@@ -6,11 +6,11 @@
 
 #include "ShotFixtures.h"
 
-#include "foundation/CqvCameraParameters.h"
-#include "foundation/CqvDisto1Camera.h"
+#include "foundation/cameras/CqvCameraParameters.h"
+#include "foundation/cameras/CqvDisto1Camera.h"
 #include "gl/CqvglPixmap.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 
 #include <GL/gl.h>
 

@@ -1,10 +1,10 @@
 #include "toolkit/fuzz/FrameSettingsFuzzEntry.h"
 
-#include "toolkit/CbnWnd.h"
-#include "toolkit/CtkFrameWnd.h"
-#include "toolkit/CtkWndBar.h"
+#include "toolkit/core/CbnWnd.h"
+#include "toolkit/frames/CtkFrameWnd.h"
+#include "toolkit/toolbars/CtkWndBar.h"
 
-#include "foundation/CqvString.h"
+#include "foundation/text/CqvString.h"
 #include "platform/files/CpfIniFile.h"
 #include "platform/files/pfFuzzScratch.h"
 #include "platform/qt/CpfQtBackend.h"

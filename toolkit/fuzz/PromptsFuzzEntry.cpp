@@ -1,6 +1,6 @@
 #include "toolkit/fuzz/PromptsFuzzEntry.h"
 
-#include "toolkit/CqvDialogPrompter.h"
+#include "toolkit/dialogs/CqvDialogPrompter.h"
 
 #include <string>
 

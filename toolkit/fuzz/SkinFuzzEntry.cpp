@@ -1,8 +1,8 @@
 #include "toolkit/fuzz/SkinFuzzEntry.h"
 
-#include "toolkit/Cbn2DDraw.h"
-#include "toolkit/ClfBarGeometry.h"
-#include "toolkit/ClfSkinLAF.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
+#include "toolkit/drawing/ClfBarGeometry.h"
+#include "toolkit/drawing/ClfSkinLAF.h"
 
 #include "platform/files/CpfIniFile.h"
 #include "platform/gfx/CpfDC.h"

@@ -2,8 +2,8 @@
 // surface on it, and the look-and-feel colours as pixels.
 #pragma once
 
-#include "toolkit/Cbn2DDraw.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include "platform/gfx/CpfDC.h"
 

@@ -2,8 +2,8 @@
 // of each list and tree drawing call, for the row, tree and drop-down tests.
 #pragma once
 
-#include "toolkit/Cbn2DDraw.h"
-#include "toolkit/ClfWindowsLAF.h"
+#include "toolkit/widgets/Cbn2DDraw.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
 
 #include "platform/gfx/CpfDC.h"
 

@@ -3,7 +3,7 @@
 // widgets send, and screen points of widgets for the pointer.
 #pragma once
 
-#include "toolkit/CgdWidget.h"
+#include "toolkit/widgets/CgdWidget.h"
 
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServerPart.h"

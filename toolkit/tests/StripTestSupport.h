@@ -3,14 +3,14 @@
 // that reaches both and counts the shot images it loads.
 #pragma once
 
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvImageStripToolSelect.h"
-#include "toolkit/CqvImageStripView.h"
-#include "toolkit/CqvThumbnail.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/views/CqvImageStripToolSelect.h"
+#include "toolkit/views/CqvImageStripView.h"
+#include "toolkit/drawing/CqvThumbnail.h"
 
 #include "database/CqvDatabase.h"
 #include "database/CqvShot.h"
-#include "image/CqvImage.h"
+#include "image/model/CqvImage.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvPreferences.h"
 

@@ -3,8 +3,8 @@
 // records the child events it hears (it stands in for the tab widget).
 #pragma once
 
-#include "toolkit/CgdWidget.h"
-#include "toolkit/ClfWindowsLAF.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/drawing/ClfWindowsLAF.h"
 
 #include <string>
 #include <vector>

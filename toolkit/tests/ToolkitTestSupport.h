@@ -3,10 +3,10 @@
 // dispatcher, controller and drag tests; nothing here needs a display.
 #pragma once
 
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvView.h"
-#include "toolkit/CtkDispatchMessage.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvView.h"
+#include "toolkit/core/CtkDispatchMessage.h"
 
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfManualClock.h"

@@ -5,8 +5,8 @@
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgMesh.h"
-#include "tools/CtfImportedObjectPlacementTool.h"
+#include "scene/objects/CsgMesh.h"
+#include "tools/modelling/CtfImportedObjectPlacementTool.h"
 
 #include <array>
 

@@ -13,13 +13,13 @@
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
 #include "platform/win/CpfWndTarget.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvView.h"
-#include "toolkit/CtkDispatchMessage.h"
-#include "tools/CtfToolView.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvView.h"
+#include "toolkit/core/CtkDispatchMessage.h"
+#include "tools/core/CtfToolView.h"
 
 namespace modeltest {
 

@@ -13,11 +13,11 @@
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvSelectionChangeNotifier.h"
 #include "kernel/CqvSubscriber.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgManipulatorMaterial.h"
-#include "scene/CsgWorldSpace.h"
-#include "tools/CtfTool.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/drawing/CsgManipulatorMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "tools/core/CtfTool.h"
 
 namespace measuretest {
 

@@ -19,12 +19,12 @@
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
 #include "platform/win/CpfWndTarget.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgMesh.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CqvView.h"
-#include "toolkit/CtkDispatchMessage.h"
-#include "tools/CtfToolView.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgMesh.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CqvView.h"
+#include "toolkit/core/CtkDispatchMessage.h"
+#include "tools/core/CtfToolView.h"
 
 namespace toolstest {
 

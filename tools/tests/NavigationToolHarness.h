@@ -11,15 +11,15 @@
 
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CqvTool.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/qvKeyCodes.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/CtfSceneManipulators.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/core/CqvTool.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/qvKeyCodes.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/manipulators/CtfSceneManipulators.h"
 
 #include <cmath>
 #include <utility>

@@ -6,14 +6,14 @@
 
 #include "ModelingToolHarness.h"
 
-#include "foundation/CqvMatrix33.h"
-#include "foundation/CqvMessageServer.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/CqvActionManager.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/CtfTool.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/core/CtfTool.h"
 
 #include <array>
 #include <memory>

@@ -14,14 +14,14 @@
 #include "database/CqvDatabase.h"
 #include "kernel/CtfkToolData_Itf.h"
 #include "kernel/CtfkToolProperties.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgScene.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgScene.h"
 #include "support/GLTestUtil.h"
-#include "tools/Ctf3DView_Itf.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
-#include "toolkit/CqvPane.h"
+#include "tools/core/Ctf3DView_Itf.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
+#include "toolkit/core/CqvPane.h"
 
 namespace toolstest {
 

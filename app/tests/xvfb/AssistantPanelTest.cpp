@@ -5,17 +5,17 @@
 #include "PanelTestSupport.h"
 #include "XInputSupport.h"
 
-#include "app/CtfHelpCtrl.h"
-#include "app/CtfHelpWnd.h"
-#include "foundation/CqvMessageServer.h"
-#include "tools/CtfToolController.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "app/shell/CtfHelpCtrl.h"
+#include "app/shell/CtfHelpWnd.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "tools/manipulators/CtfToolController.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
-#include "app/CtfMainToolbar.h"
-#include "app/CtfToolBarGenericCtrl.h"
-#include "app/CtfWorkflowCtrl.h"
-#include "toolkit/CgdToolBarCtrl.h"
+#include "app/toolbars/CtfMainToolbar.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfWorkflowCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 #include <QStandardPaths>
 

@@ -7,11 +7,11 @@
 
 #include "../../../scene/tests/CameraFixtures.h"
 
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CtkDragObject.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CtkDragObject.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

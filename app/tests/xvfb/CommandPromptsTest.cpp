@@ -5,13 +5,13 @@
 #include "ShellTestSupport.h"
 #include "XInputSupport.h"
 
-#include "app/CtfMainToolbar.h"
-#include "app/CtfStandardToolbar.h"
-#include "app/CtfToolBarGenericCtrl.h"
-#include "app/CtfWorkflowCtrl.h"
+#include "app/toolbars/CtfMainToolbar.h"
+#include "app/toolbars/CtfStandardToolbar.h"
+#include "app/toolbars/CtfToolBarGenericCtrl.h"
+#include "app/toolbars/CtfWorkflowCtrl.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/pfMsg.h"
-#include "toolkit/CgdToolBarCtrl.h"
+#include "toolkit/toolbars/CgdToolBarCtrl.h"
 
 #include <QCursor>
 #include <QLabel>

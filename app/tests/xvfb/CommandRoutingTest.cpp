@@ -3,7 +3,7 @@
 // others are served by the frame; the workflow step and its selection mode.
 #include "ShellTestSupport.h"
 
-#include "app/CtfCommandHandler.h"
+#include "app/commands/CtfCommandHandler.h"
 #include "kernel/CqvDataServer.h"
 #include <QLineEdit>
 

@@ -4,10 +4,10 @@
 // The workflow notice of each state is checked too.
 #include "PanelTestSupport.h"
 
-#include "app/CtfWorkFlowCtrlNotifier.h"
+#include "app/kernels/CtfWorkFlowCtrlNotifier.h"
 #include "kernel/CqvSubscriber.h"
-#include "toolkit/CtkControlBar.h"
-#include "toolkit/CtkWndBar.h"
+#include "toolkit/toolbars/CtkControlBar.h"
+#include "toolkit/toolbars/CtkWndBar.h"
 
 #include <array>
 #include <functional>

@@ -6,15 +6,15 @@
 
 #include "ShellTestSupport.h"
 
-#include "app/CtfkKernel.h"
+#include "app/kernels/CtfkKernel.h"
 #include "database/CqvCamera.h"
 #include "database/CqvLocator.h"
 #include "database/CqvMarker.h"
 #include "database/CqvShot.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
-#include "image/CqvJPGSaver.h"
-#include "scene/CsgLocator.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvJPGSaver.h"
+#include "scene/objects/CsgLocator.h"
 
 namespace commandtest {
 

@@ -3,7 +3,7 @@
 // step, the locators' names while the shot has no position, and the guiding
 // lines of the selected locator, which the magnifier of the marker tools
 // snaps onto (checked against epipolar lines computed by OpenCV).
-#include "app/Ctf3DView.h"
+#include "app/views/Ctf3DView.h"
 
 #include "../ViewDocument.h"
 #include "pfXvfbTest.h"
@@ -15,18 +15,18 @@
 #include "gl/CqvglPort.h"
 #include "kernel/CqvActionManager.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgTexturableColorMaterial.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "texture/CtxTextureCommands.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
-#include "image/CqvColor.h"
-#include "image/CqvImageT.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
+#include "image/model/CqvColor.h"
+#include "image/model/CqvImageT.h"
 #include "platform/gfx/CpfWindowSurface.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CqvToolEvent.h"
-#include "tools/CtfMagnifier.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "tools/navigation/CtfMagnifier.h"
 
 #include <EGL/eglext.h>
 #include <QApplication>

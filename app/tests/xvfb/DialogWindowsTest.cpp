@@ -13,8 +13,8 @@
 #include "ProgramTestSupport.h"
 #include "ShellTestSupport.h"
 
-#include "app/CtfLoadImageWizard.h"
-#include "app/CtfPrefsPages.h"
+#include "app/dialogs/CtfLoadImageWizard.h"
+#include "app/dialogs/CtfPrefsPages.h"
 #include "database/CqvShot.h"
 
 #include <QPixmap>

@@ -3,11 +3,11 @@
 // and with Apply to All Views a change reaches every shown view.
 #include "PanelTestSupport.h"
 
-#include "app/CtfDisplayCtrl.h"
-#include "app/CtfDisplayWnd.h"
-#include "scene/CsgDrawContext.h"
+#include "app/views/CtfDisplayCtrl.h"
+#include "app/views/CtfDisplayWnd.h"
+#include "scene/graph/CsgDrawContext.h"
 
-#include "toolkit/CgdButton.h"
+#include "toolkit/widgets/CgdButton.h"
 #include <QCursor>
 
 using namespace paneltest;

@@ -3,15 +3,15 @@
 // the program's hosts.
 #include "ShellTestSupport.h"
 
-#include "app/CtfView.h"
-#include "app/tfDocumentViews.h"
+#include "app/views/CtfView.h"
+#include "app/views/tfDocumentViews.h"
 #include "database/CqvDatabase.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgDrawContext.h"
-#include "tools/CtfManipHost_Itf.h"
-#include "tools/CtfManipTranslate.h"
-#include "tools/CtfToolController.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "tools/core/CtfManipHost_Itf.h"
+#include "tools/manipulators/CtfManipTranslate.h"
+#include "tools/manipulators/CtfToolController.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/tfMessages.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgWorldSpace.h"
+#include "app/messages/tfMessages.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
 
 using namespace shelltest;
 

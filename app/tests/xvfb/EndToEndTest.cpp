@@ -12,17 +12,17 @@
 
 #include "database/CqvMapIterator.h"
 #include "database/CqvShot.h"
-#include "foundation/CqvCameraParameters.h"
+#include "foundation/cameras/CqvCameraParameters.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "scene/CsgScene.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "toolkit/CgdSplitter.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "toolkit/frames/CgdSplitter.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -2,12 +2,12 @@
 // the position of a format in its list.
 #pragma once
 
-#include "app/CMainFrame.h"
-#include "app/CtfFileExportDialog.h"
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CtkDialog.h"
+#include "app/shell/CMainFrame.h"
+#include "app/dialogs/CtfFileExportDialog.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include <gtest/gtest.h>
 

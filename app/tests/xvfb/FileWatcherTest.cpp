@@ -1,7 +1,7 @@
 // The watcher of the files handed to the outside image editor, on real files
 // with the system's notices and the timers on a clock the test moves.
-#include "app/CqvFileUpdatedNotifier.h"
-#include "app/CqvFileWatcher.h"
+#include "app/kernels/CqvFileUpdatedNotifier.h"
+#include "app/kernels/CqvFileWatcher.h"
 #include "kernel/CqvSubscriber.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfManualClock.h"

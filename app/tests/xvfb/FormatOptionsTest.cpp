@@ -4,18 +4,18 @@
 // to the JPEG options runner.
 #include "ShellTestSupport.h"
 
-#include "app/CqtPrefsKernel.h"
-#include "app/CqvFormatOptionsDlg.h"
+#include "app/kernels/CqtPrefsKernel.h"
+#include "app/dialogs/CqvFormatOptionsDlg.h"
 #include "kernel/CqvImageFormatSetupNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPublisher.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdListItem.h"
-#include "toolkit/CgdRadioButton.h"
-#include "toolkit/CgdSlider.h"
-#include "toolkit/CtkDialog.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/lists/CgdListItem.h"
+#include "toolkit/inputs/CgdRadioButton.h"
+#include "toolkit/widgets/CgdSlider.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 using namespace shelltest;
 

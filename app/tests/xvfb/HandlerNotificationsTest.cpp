@@ -4,15 +4,15 @@
 // to the graphics card again, and shown or hidden objects redraw the views.
 #include "ShellTestSupport.h"
 
-#include "app/CqvFileUpdatedNotifier.h"
+#include "app/kernels/CqvFileUpdatedNotifier.h"
 #include "kernel/CqvPublisher.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgShowHideTransformedNotifier.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CtxTextureChangedNotifier.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/graph/CsgShowHideTransformedNotifier.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/kernel/CtxTextureChangedNotifier.h"
 
 #include <map>
 

@@ -5,14 +5,14 @@
 // next interaction.
 #include "PanelTestSupport.h"
 
-#include "app/CqvPrefsModalWidget.h"
-#include "app/CtfPrefsPages.h"
-#include "foundation/CqvMessageServer.h"
-#include "foundation/PathUtils.h"
-#include "toolkit/CtkDialog.h"
-#include "tools/CtfManipRotate.h"
-#include "tools/CtfManipTranslate.h"
-#include "tools/CtfToolController.h"
+#include "app/dialogs/CqvPrefsModalWidget.h"
+#include "app/dialogs/CtfPrefsPages.h"
+#include "foundation/text/CqvMessageServer.h"
+#include "foundation/files/PathUtils.h"
+#include "toolkit/dialogs/CtkDialog.h"
+#include "tools/manipulators/CtfManipRotate.h"
+#include "tools/manipulators/CtfManipTranslate.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <chrono>
 #include <thread>

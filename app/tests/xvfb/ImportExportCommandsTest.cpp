@@ -5,16 +5,16 @@
 #include "ShellTestSupport.h"
 #include "ExportDialogSupport.h"
 
-#include "app/CtfFileExportDialog.h"
+#include "app/dialogs/CtfFileExportDialog.h"
 #include "database/CqvMapIterator.h"
 #include "kernel/CqvIOKernel.h"
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CqvDialogPrompter.h"
-#include "toolkit/CqvMessagePrompterWidget.h"
-#include "toolkit/CtkDialog.h"
-#include "tools/CtfToolController.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/dialogs/CqvDialogPrompter.h"
+#include "toolkit/dialogs/CqvMessagePrompterWidget.h"
+#include "toolkit/dialogs/CtkDialog.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <QFileDialog>
 #include <QTimer>

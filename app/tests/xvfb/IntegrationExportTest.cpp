@@ -4,14 +4,14 @@
 #include "CommandTestSupport.h"
 #include "ExportDialogSupport.h"
 
-#include "app/CtfFileExportDialog.h"
+#include "app/dialogs/CtfFileExportDialog.h"
 #include "kernel/CqvIOKernel.h"
-#include "scene/CsgGroup.h"
-#include "toolkit/CgdComboBox.h"
-#include "toolkit/CgdComboBoxListCtrl.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CtkDialog.h"
-#include "tools/CtfIntegrationTool.h"
+#include "scene/graph/CsgGroup.h"
+#include "toolkit/lists/CgdComboBox.h"
+#include "toolkit/lists/CgdComboBoxListCtrl.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/dialogs/CtkDialog.h"
+#include "tools/markers/CtfIntegrationTool.h"
 
 #include <functional>
 #include <sstream>

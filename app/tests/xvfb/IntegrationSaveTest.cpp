@@ -3,9 +3,9 @@
 // tool goes on holding its objects, and leaving it places them as usual.
 #include "CommandTestSupport.h"
 
-#include "scene/CsgGroup.h"
-#include "scene/CsgRuler.h"
-#include "tools/CtfIntegrationTool.h"
+#include "scene/graph/CsgGroup.h"
+#include "scene/objects/CsgRuler.h"
+#include "tools/markers/CtfIntegrationTool.h"
 
 #include <functional>
 

@@ -4,14 +4,14 @@
 // file for preferences that cannot be written.
 #include "ShellTestSupport.h"
 
-#include "app/CqvPromptOverwriteFileNotifier.h"
+#include "app/kernels/CqvPromptOverwriteFileNotifier.h"
 #include "kernel/CqvFileNotFoundNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesSaveImpossibleNotifier.h"
 #include "kernel/CqvPublisher.h"
 #include "kernel/CqvShotNotFoundNotifier.h"
-#include "toolkit/CbnFileDialog.h"
-#include "toolkit/CbnImageBrowser.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
 
 #include "XInputSupport.h"
 
@@ -19,8 +19,8 @@
 
 #include "database/CqvMapIterator.h"
 #include "database/CqvShot.h"
-#include "image/CqvImageT.h"
-#include "image/CqvPNMSaver.h"
+#include "image/model/CqvImageT.h"
+#include "image/files/CqvPNMSaver.h"
 
 #include <QFileDialog>
 #include <QStandardPaths>

@@ -4,16 +4,16 @@
 // follow the answers to the question whether to load more.
 #include "CommandTestSupport.h"
 
-#include "app/CtfLoadImageWizard.h"
-#include "app/CtfProgress1BarDlg.h"
+#include "app/dialogs/CtfLoadImageWizard.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
 #include "kernel/CqvAddShotNotifier.h"
 #include "kernel/CqvStatusNotifier.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CgdButton.h"
-#include "toolkit/CgdModalWidget.h"
-#include "toolkit/CgdSplitter.h"
-#include "toolkit/CtkDialog.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/widgets/CgdButton.h"
+#include "toolkit/widgets/CgdModalWidget.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include <QTimer>
 

@@ -8,7 +8,7 @@
 
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
-#include "toolkit/CgdSplitter.h"
+#include "toolkit/frames/CgdSplitter.h"
 
 #include <QMenuBar>
 #include <QStatusBar>

@@ -5,16 +5,16 @@
 
 #include "../../../scene/tests/CameraFixtures.h"
 
-#include "app/CtfScene.h"
-#include "app/CtfkTessaformKernel.h"
+#include "app/shell/CtfScene.h"
+#include "app/kernels/CtfkTessaformKernel.h"
 #include "kernel/CqvPreferencesKernel.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CgdSplitter.h"
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CtkDragObject.h"
-#include "tools/CtfToolHost_Itf.h"
-#include "tools/tfToolHost.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CtkDragObject.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
 
 #include <QElapsedTimer>
 

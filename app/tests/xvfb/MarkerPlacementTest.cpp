@@ -9,15 +9,15 @@
 
 #include "database/CqvMarker.h"
 #include "database/CqvMapIterator.h"
-#include "scene/CsgCalibrateAction.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgKernel.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CtkDragObject.h"
-#include "tools/CtfToolController.h"
+#include "scene/actions/CsgCalibrateAction.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/kernel/CsgKernel.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CtkDragObject.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <QMouseEvent>
 #include <QProcess>

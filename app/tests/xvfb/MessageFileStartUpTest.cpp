@@ -3,9 +3,9 @@
 // of the program is the built-in one.
 #include "ShellTestSupport.h"
 
-#include "app/tfMessageFile.h"
-#include "app/tfMessages.h"
-#include "foundation/CqvMessageServer.h"
+#include "app/messages/tfMessageFile.h"
+#include "app/messages/tfMessages.h"
+#include "foundation/text/CqvMessageServer.h"
 
 #include <algorithm>
 

@@ -6,20 +6,20 @@
 // under the mouse.
 #include "OffscreenRenderSupport.h"
 
-#include "app/CqtPrefsKernel.h"
-#include "app/CtfOpenGLRenderWnd.h"
-#include "app/CtfRenderQTVRWnd.h"
-#include "app/tfMessages.h"
+#include "app/kernels/CqtPrefsKernel.h"
+#include "app/views/CtfOpenGLRenderWnd.h"
+#include "app/movie/CtfRenderQTVRWnd.h"
+#include "app/messages/tfMessages.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "kernel/CqvSubscriber.h"
 #include "platform/win/CpfWnd.h"
-#include "scene/CsgFreeCamEditor.h"
-#include "toolkit/CgdCheckBox.h"
-#include "toolkit/CgdEditInteger.h"
-#include "toolkit/CgdExtendedStatic.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CtkDialog.h"
+#include "scene/objects/CsgFreeCamEditor.h"
+#include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/inputs/CgdEditInteger.h"
+#include "toolkit/widgets/CgdExtendedStatic.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/dialogs/CtkDialog.h"
 
 #include <QApplication>
 

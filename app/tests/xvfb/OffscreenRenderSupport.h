@@ -8,16 +8,16 @@
 
 #include "../MovieTestSupport.h"
 
-#include "app/CMainFrame.h"
-#include "app/Ctf3DView.h"
-#include "app/CtfOffscreenRender.h"
-#include "app/CtfkKernel.h"
+#include "app/shell/CMainFrame.h"
+#include "app/views/Ctf3DView.h"
+#include "app/views/CtfOffscreenRender.h"
+#include "app/kernels/CtfkKernel.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
 #include "mesh/CqvTopoMeshAPI.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgMesh.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgMesh.h"
 
 #include <QImage>
 

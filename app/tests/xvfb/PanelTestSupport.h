@@ -6,18 +6,18 @@
 
 #include "ShellTestSupport.h"
 
-#include "app/Ctf3DView.h"
-#include "app/CtfCommandHandler.h"
+#include "app/views/Ctf3DView.h"
+#include "app/commands/CtfCommandHandler.h"
 #include "database/CqvShot.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataServer.h"
 #include "platform/win/CpfCmdUI.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgFileTexture.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgWorldSpace.h"
-#include "toolkit/CgdSplitter.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "toolkit/frames/CgdSplitter.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // screen's available area however long the text.
 #include "pfXvfbTest.h"
 
-#include "app/CtfPrompter.h"
+#include "app/dialogs/CtfPrompter.h"
 #include "platform/qt/CpfQtBackend.h"
 
 #include <QAbstractButton>

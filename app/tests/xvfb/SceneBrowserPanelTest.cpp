@@ -8,20 +8,20 @@
 
 #include "../SceneBrowserFixture.h"
 
-#include "app/Ctf3DView.h"
-#include "app/CtfSBItem.h"
-#include "app/CtfSceneBrowser.h"
-#include "app/CtfSceneBrowserWnd.h"
-#include "app/CtfTreeCtrl.h"
+#include "app/views/Ctf3DView.h"
+#include "app/browser/CtfSBItem.h"
+#include "app/browser/CtfSceneBrowser.h"
+#include "app/browser/CtfSceneBrowserWnd.h"
+#include "app/browser/CtfTreeCtrl.h"
 #include "database/CqvShot.h"
 #include "platform/win/pfWinTypes.h"
-#include "scene/CsgDrawContext.h"
-#include "scene/CsgShotCamEditor.h"
-#include "toolkit/CgdSplitter.h"
-#include "toolkit/CqvDragEvent.h"
-#include "toolkit/CqvDragManager.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CtkDragObject.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "toolkit/core/CqvDragEvent.h"
+#include "toolkit/core/CqvDragManager.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CtkDragObject.h"
 
 #include <QMainWindow>
 #include <QStandardPaths>

@@ -3,16 +3,16 @@
 // project as saved before it and redo the one after.
 #include "CommandTestSupport.h"
 
-#include "app/CsgSubMesh.h"
-#include "app/CtfScene.h"
+#include "app/shell/CsgSubMesh.h"
+#include "app/shell/CtfScene.h"
 #include "database/CqvCameraDevice.h"
 #include "database/CqvPointConstraint.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgRuler.h"
-#include "scene/CsgSculptMesh.h"
-#include "scene/CsgTexturableColorMaterial.h"
-#include "scene/CsgWorldSpace.h"
-#include "tools/CtfBookmarkTool.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgRuler.h"
+#include "scene/objects/CsgSculptMesh.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/graph/CsgWorldSpace.h"
+#include "tools/navigation/CtfBookmarkTool.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // ahead, and the save-changes question of quit can keep the window open.
 #include "ShellTestSupport.h"
 
-#include "app/CtfScriptRunner.h"
+#include "app/shell/CtfScriptRunner.h"
 
 #include <QTimer>
 

@@ -3,10 +3,10 @@
 // draws it otherwise than before (probe of the face's pixel).
 #include "ShellTestSupport.h"
 
-#include "app/CtfScene.h"
+#include "app/shell/CtfScene.h"
 #include "mesh/CqvFace.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <QElapsedTimer>
 

@@ -8,18 +8,18 @@
 
 #include "../../../scene/tests/SceneMeshFixtures.h"
 
-#include "app/CMainFrame.h"
-#include "app/CtfApp.h"
-#include "app/CtfDoc.h"
-#include "app/CtfView.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CtfApp.h"
+#include "app/shell/CtfDoc.h"
+#include "app/views/CtfView.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvMapIterator.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgLocator.h"
-#include "scene/CsgMesh.h"
-#include "toolkit/CbnFileDialog.h"
-#include "toolkit/CbnImageBrowser.h"
-#include "toolkit/CqvMessagePrompter.h"
+#include "scene/objects/CsgLocator.h"
+#include "scene/objects/CsgMesh.h"
+#include "toolkit/dialogs/CbnFileDialog.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
+#include "toolkit/controls/CqvMessagePrompter.h"
 
 #include <QApplication>
 #include <QGuiApplication>

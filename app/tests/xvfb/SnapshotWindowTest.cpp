@@ -5,15 +5,15 @@
 // open and the old file whole.
 #include "OffscreenRenderSupport.h"
 
-#include "app/CtfOpenGLRenderWnd.h"
-#include "app/CtfScene.h"
+#include "app/views/CtfOpenGLRenderWnd.h"
+#include "app/shell/CtfScene.h"
 #include "database/CqvShot.h"
-#include "image/CqvGrayT.h"
-#include "image/CqvPNMSaver.h"
+#include "image/model/CqvGrayT.h"
+#include "image/files/CqvPNMSaver.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "scene/CsgShotCamEditor.h"
-#include "scene/CsgTransformParams.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "scene/graph/CsgTransformParams.h"
 #include "scene/tests/CameraFixtures.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // seconds on an injected clock; the About box keeps every press outside it.
 #include "ShellTestSupport.h"
 
-#include "app/CqvSplashScreen.h"
+#include "app/shell/CqvSplashScreen.h"
 #include "platform/win/CpfManualClock.h"
 #include "platform/win/CpfTimers.h"
 

@@ -4,17 +4,17 @@
 // toolbars.
 #include "WorkflowBarSupport.h"
 
-#include "foundation/CqvMessageServer.h"
+#include "foundation/text/CqvMessageServer.h"
 #include "kernel/CqvDataServer.h"
 #include "platform/win/CpfResourceTable.h"
-#include "toolkit/CbnImageBrowser.h"
-#include "toolkit/CgdBitmapButton.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CqvBitmapInfo.h"
-#include "toolkit/CqvLabel.h"
-#include "tools/CtfRulerTool.h"
-#include "tools/CtfTool.h"
+#include "toolkit/dialogs/CbnImageBrowser.h"
+#include "toolkit/widgets/CgdBitmapButton.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
+#include "toolkit/core/CqvLabel.h"
+#include "tools/markers/CtfRulerTool.h"
+#include "tools/core/CtfTool.h"
 
 #include <QFileDialog>
 

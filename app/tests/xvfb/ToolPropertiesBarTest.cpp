@@ -3,19 +3,19 @@
 // document's controller activates, and takes that page's width.
 #include "ShellTestSupport.h"
 
-#include "app/CtfToolPropWidget.h"
+#include "app/dialogs/CtfToolPropWidget.h"
 #include "platform/win/CpfCmdUI.h"
-#include "toolkit/CgdLayout.h"
-#include "app/CtfToolPropWnd.h"
-#include "app/CtfkTessaformKernel.h"
-#include "toolkit/CgdEdit.h"
-#include "toolkit/CgdToolBarGroup.h"
-#include "tools/CtfCreateFaceTool.h"
-#include "tools/CtfEmptyTool.h"
-#include "tools/CtfExtrudeFacesTool.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "app/dialogs/CtfToolPropWnd.h"
+#include "app/kernels/CtfkTessaformKernel.h"
+#include "toolkit/inputs/CgdEdit.h"
+#include "toolkit/toolbars/CgdToolBarGroup.h"
+#include "tools/modelling/CtfCreateFaceTool.h"
+#include "tools/core/CtfEmptyTool.h"
+#include "tools/modelling/CtfExtrudeFacesTool.h"
 
 #include <string>
-#include "tools/CtfToolController.h"
+#include "tools/manipulators/CtfToolController.h"
 
 #include <QScreen>
 

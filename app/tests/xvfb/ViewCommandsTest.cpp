@@ -4,11 +4,11 @@
 // dolly tool.
 #include "CommandTestSupport.h"
 
-#include "app/CtfScene.h"
-#include "scene/CsgCamera.h"
-#include "scene/CsgDrawContext.h"
-#include "toolkit/CgdSplitter.h"
-#include "tools/CtfDollyTool.h"
+#include "app/shell/CtfScene.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "tools/navigation/CtfDollyTool.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // load; values from a file that would harm the view are not applied.
 #include "PanelTestSupport.h"
 
-#include "scene/CsgDrawContext.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,19 +11,19 @@
 #include <QAction>
 #include <QStandardPaths>
 
-#include "app/CtfSBItem.h"
-#include "app/CtfSceneBrowser.h"
-#include "app/CtfToolPropWnd.h"
-#include "app/CtfWorkFlowCtrlNotifier.h"
-#include "app/tfStepTools.h"
+#include "app/browser/CtfSBItem.h"
+#include "app/browser/CtfSceneBrowser.h"
+#include "app/dialogs/CtfToolPropWnd.h"
+#include "app/kernels/CtfWorkFlowCtrlNotifier.h"
+#include "app/toolbars/tfStepTools.h"
 #include "kernel/CqvPublisher.h"
-#include "scene/CsgDistanceRuler.h"
-#include "scene/CsgDrawContext.h"
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdSeparator.h"
-#include "toolkit/CgdTabCtrl.h"
-#include "toolkit/CgdTabCtrlButton.h"
-#include "toolkit/CgdWidgetSet.h"
+#include "scene/objects/CsgDistanceRuler.h"
+#include "scene/graph/CsgDrawContext.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdSeparator.h"
+#include "toolkit/lists/CgdTabCtrl.h"
+#include "toolkit/lists/CgdTabCtrlButton.h"
+#include "toolkit/widgets/CgdWidgetSet.h"
 
 using namespace workflowtest;
 

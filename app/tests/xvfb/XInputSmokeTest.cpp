@@ -6,7 +6,7 @@
 #include "CommandTestSupport.h"
 #include "ProgramTestSupport.h"
 
-#include "app/CtfLoadImageWizard.h"
+#include "app/dialogs/CtfLoadImageWizard.h"
 #include "shots/CqvLocatorKernel.h"
 
 #include <QProcess>

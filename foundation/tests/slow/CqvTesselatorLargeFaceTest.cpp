@@ -1,4 +1,4 @@
-#include "foundation/CqvTesselator2.h"
+#include "foundation/geometry/CqvTesselator2.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "image/CqvColor.h"
+#include "image/model/CqvColor.h"
 #include "platform/gl/CpfGLDevice.h"
 #include "gl/CqvglPixmap.h"
 

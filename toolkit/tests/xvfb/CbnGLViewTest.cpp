@@ -5,10 +5,10 @@
 // scene drawn afresh, with the draws-with-content option set only meanwhile.
 #include "pfXvfbTest.h"
 
-#include "toolkit/CbnGLView.h"
-#include "toolkit/CqvToolController.h"
-#include "toolkit/CqvToolEvent.h"
-#include "toolkit/CqvToolRectTracker.h"
+#include "toolkit/views/CbnGLView.h"
+#include "toolkit/core/CqvToolController.h"
+#include "toolkit/core/CqvToolEvent.h"
+#include "toolkit/core/CqvToolRectTracker.h"
 
 #include "platform/gl/CpfGLDevice.h"
 #include "platform/qt/CpfQtBackend.h"

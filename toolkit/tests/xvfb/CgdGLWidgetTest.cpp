@@ -4,9 +4,9 @@
 // gone.
 #include "pfXvfbTest.h"
 
-#include "toolkit/CgdGLWidget.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CqvTool.h"
+#include "toolkit/views/CgdGLWidget.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/core/CqvTool.h"
 
 #include "platform/gl/CpfGLDevice.h"
 #include "platform/qt/CpfQtBackend.h"

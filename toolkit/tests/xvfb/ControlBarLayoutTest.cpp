@@ -4,12 +4,12 @@
 // one does not; a widget set is sized from the layout of the child it shows.
 #include "pfXvfbTest.h"
 
-#include "toolkit/CgdLayout.h"
-#include "toolkit/CgdWidget.h"
-#include "toolkit/CgdWidgetSet.h"
-#include "toolkit/ClfLookAndFeelHandler.h"
-#include "toolkit/CtkFrameWnd.h"
-#include "toolkit/CtkToolBar.h"
+#include "toolkit/widgets/CgdLayout.h"
+#include "toolkit/widgets/CgdWidget.h"
+#include "toolkit/widgets/CgdWidgetSet.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
+#include "toolkit/frames/CtkFrameWnd.h"
+#include "toolkit/toolbars/CtkToolBar.h"
 
 #include "platform/qt/CpfQtBackend.h"
 

@@ -3,8 +3,8 @@
 // native bar does, and takes 16-bit bounds through the progress interface.
 #include "pfXvfbTest.h"
 
-#include "toolkit/CbnProgressCtrl.h"
-#include "toolkit/CqvWidgetServer.h"
+#include "toolkit/controls/CbnProgressCtrl.h"
+#include "toolkit/core/CqvWidgetServer.h"
 #include "toolkit/tests/RecordingDataPart.h"
 
 #include "kernel/CqvDataServer.h"

@@ -1,5 +1,0 @@
-#include "app/Ctf2DTextureMaterialView.h"
-
-Ctf2DTextureMaterialView::Ctf2DTextureMaterialView() = default;
-
-Ctf2DTextureMaterialView::~Ctf2DTextureMaterialView() = default;

@@ -1,6 +1,0 @@
-// A pane of the main frame: the document's 3D view as the frame holds it.
-#pragma once
-
-#include "app/Ctf3DView.h"
-
-class CtfView : public Ctf3DView {};

@@ -1,0 +1,161 @@
+// The "Load Images" command: photographs become shots through the
+// application kernel, under a progress dialog, and the views are spread
+// over the shots once the wizard is done.
+#include "app/commands/CtfCommandHandler.h"
+
+#include "app/views/Ctf3DView.h"
+#include "app/shell/CtfDoc.h"
+#include "app/dialogs/CtfLoadImageWizard.h"
+#include "app/dialogs/CtfProgress1BarDlg.h"
+#include "app/kernels/CtfkKernel.h"
+#include "app/messages/tfMessages.h"
+#include "database/CqvDatabase.h"
+#include "database/CqvShot.h"
+#include "kernel/CqvProgressNotifier.h"
+#include "kernel/CqvStatusNotifier.h"
+#include "platform/win/CpfWnd.h"
+#include "scene/graph/CsgCamera.h"
+#include "scene/objects/CsgShotCamEditor.h"
+#include "toolkit/frames/CgdSplitter.h"
+#include "tools/core/CtfToolHost_Itf.h"
+#include "tools/core/tfToolHost.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// What the wizard's pass asks of the program, answered by the handler.
+class HandlerShell : public CtfLoadImagesShell {
+public:
+    explicit HandlerShell(CtfCommandHandler& handler) : handler(handler) {}
+    void LoadImages(const std::vector<CqvString>& paths, int fieldMode, std::int32_t deviceId,
+                    const CqvString& deviceName, double fieldOfView) override {
+        CtfCommandHandler::LoadImagesRequest request;
+        request.paths = paths;
+        request.imageOption = fieldMode;
+        request.cameraDevice = deviceId;
+        request.deviceName = deviceName;
+        request.fieldOfView = fieldOfView;
+        handler.LoadImages(std::move(request));
+    }
+    void ShowShotsInViews() override { handler.ShowShotsInViews(); }
+    void SetWorkflowStep(int step) override { CtfCommandHandler::SetWorkflowStep(&handler, step, true); }
+
+private:
+    CtfCommandHandler& handler;
+};
+
+// The first of the frame's views: the loader's textures are made in its
+// context, which every view shares.
+Ctf3DView* FirstView() {
+    CtfToolHost_Itf* host = CtfGetToolHost();
+    if (host == nullptr)
+        return nullptr;
+    const std::vector<Ctf3DView_Itf*> views = host->Get3DViews();
+    return views.empty() ? nullptr : dynamic_cast<Ctf3DView*>(views.front());
+}
+
+// The progress dialog lets the other views paint between two files, each in
+// its own context; this one, subscribed after the dialog, makes the view's
+// context current again before the loader goes on.
+class KeepContextCurrent : public CqvSubscriber {
+public:
+    explicit KeepContextCurrent(Ctf3DView* view) : view(view) {
+        if (view != nullptr) {
+            Subscribe(CqvProgressNotifier::kClassId);
+            view->MakeCurrent();
+        }
+    }
+    ~KeepContextCurrent() override { UnsubscribeAll(); }
+    void Notify(CqvNotifier&) override { view->MakeCurrent(); }
+
+private:
+    Ctf3DView* view;
+};
+
+} // namespace
+
+void CtfCommandHandler::LoadImages(LoadImagesRequest request) {
+    if (request.paths.empty())
+        return;
+    CtfDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    CtfkKernel& kernel = doc->GetKernel();
+    // Case-sensitive by 16-bit units; equal paths keep the caller's order.
+    std::stable_sort(request.paths.begin(), request.paths.end());
+
+    auto& progress = static_cast<CqvProgressKernel&>(kernel);
+    const auto count = static_cast<std::int32_t>(request.paths.size());
+    progress.Start(3 * count, 3, true);
+    progress.SetDelayEstimate(true);
+    progress.RestartClock();
+    // A cancel of an earlier run must not stop this one.
+    progress.ClearCancel();
+
+    auto dialog = std::make_unique<CtfProgress1BarDlg>(GetFrameWnd());
+    dialog->SetShowFirstBar(false);
+    dialog->SetTitle(tfFormatMessage(kMsgLoadImages));
+    CqvStatusNotifier status;
+    status.SetTitle(tfFormatMessage(kMsgLoadingImages));
+    status.ClearMessage();
+    CqvPublisher::Publish(status);
+    dialog->ShowNow();
+
+    KeepContextCurrent context(FirstView());
+    kernel.CtfkTessaformKernel::LoadImages(request.paths, request.imageOption, nullptr, request.cameraDevice,
+                                           request.deviceName, request.fieldOfView);
+    dialog->Close();
+}
+
+bool CtfCommandHandler::RunLoadImagesWizard() {
+    CtfDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return false;
+    HandlerShell shell(*this);
+    return CtfLoadImageWizard::RunLoadImagesWizard(doc->GetKernel(), shell, dynamic_cast<CpfWnd*>(this));
+}
+
+void CtfCommandHandler::RunLoadImagesCommand() {
+    while (RunLoadImagesWizard()) {
+    }
+}
+
+void CtfCommandHandler::ShowShotsInViews() {
+    CtfDoc* doc = GetDocument();
+    CgdSplitter* splitter = GetSplitter();
+    if (doc == nullptr || splitter == nullptr)
+        return;
+    CqvDatabase* database = doc->GetKernel().CqvKernel::GetDatabase();
+    if (database == nullptr)
+        return;
+    // The views shown before the arrangement changes.
+    std::vector<CqvView*> views;
+    splitter->GetVisibleViews(views);
+
+    std::vector<CqvShot*> shots;
+    CqvMapIterator<CqvShot*> it = database->GetShotIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        shots.push_back(it.GetCurrent());
+    if (shots.size() < 2)
+        splitter->ShowSinglePane();
+    else if (shots.size() == 2)
+        splitter->ShowSideBySide();
+    else
+        splitter->ShowFourPanes();
+
+    // One shot per view; a view of another kind, or one that keeps its own
+    // shot, uses up its shot all the same.
+    for (std::size_t i = 0; i < views.size() && i < shots.size(); ++i) {
+        auto* view = dynamic_cast<Ctf3DView*>(views[i]);
+        if (view == nullptr)
+            continue;
+        CsgCamera* camera = FindShotCamera(shots[i]->GetId(), database);
+        if (camera == nullptr || view->GetCamera() == nullptr || view->GetCamera()->IsLocked())
+            continue;
+        view->LookThrough(camera);
+        view->LockView();
+        view->RedrawNow(nullptr);
+    }
+}

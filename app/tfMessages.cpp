@@ -1,7 +1,0 @@
-#include "app/tfMessages.h"
-
-#include "foundation/CqvMessageServer.h"
-
-CqvString tfFormatMessage(std::int32_t id, std::initializer_list<CqvMessageValue> values) {
-    return qvFormatMessage(CqvMessageServer::GetInstance().GetMessage(id), values);
-}

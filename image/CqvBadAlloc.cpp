@@ -1,5 +1,0 @@
-#include "image/CqvBadAlloc.h"
-
-const char* CqvBadAlloc::what() const noexcept {
-    return "bad allocation";
-}

@@ -1,3 +1,0 @@
-#include "image/CqvCachedObject.h"
-
-CqvCachedObject::~CqvCachedObject() = default;

@@ -1,3 +1,0 @@
-#include "image/CqvClonable.h"
-
-CqvClonable::~CqvClonable() = default;

@@ -1,3 +1,0 @@
-#include "image/CqvImageSaver.h"
-
-CqvImageSaver::~CqvImageSaver() = default;

@@ -1,3 +1,0 @@
-#include "image/CqvSequenceSaver.h"
-
-CqvSequenceSaver::~CqvSequenceSaver() = default;

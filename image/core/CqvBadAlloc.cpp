@@ -1,0 +1,5 @@
+#include "image/core/CqvBadAlloc.h"
+
+const char* CqvBadAlloc::what() const noexcept {
+    return "bad allocation";
+}

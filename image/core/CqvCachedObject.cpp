@@ -1,0 +1,3 @@
+#include "image/core/CqvCachedObject.h"
+
+CqvCachedObject::~CqvCachedObject() = default;

@@ -1,0 +1,3 @@
+#include "image/core/CqvClonable.h"
+
+CqvClonable::~CqvClonable() = default;

@@ -1,0 +1,3 @@
+#include "image/files/CqvImageSaver.h"
+
+CqvImageSaver::~CqvImageSaver() = default;

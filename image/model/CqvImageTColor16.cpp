@@ -1,0 +1,11 @@
+#include "image/model/CqvImageT.h"
+
+#include "image/model/CqvImageTArithmetic.inl"
+#include "image/model/CqvImageTConversion.inl"
+#include "image/model/CqvImageTGeometry.inl"
+#include "image/model/CqvImageTSampling.inl"
+#include "image/model/CqvImageTScaling.inl"
+
+// The 16-bit colour and grey images (see CqvImageT.cpp).
+template class CqvImageT<CqvColor16>;
+template class CqvImageT<CqvGrayT<unsigned short>>;

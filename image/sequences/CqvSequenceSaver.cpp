@@ -1,0 +1,3 @@
+#include "image/sequences/CqvSequenceSaver.h"
+
+CqvSequenceSaver::~CqvSequenceSaver() = default;

@@ -1,7 +1,0 @@
-#include "scene/CglDefaultSubDrawer.h"
-
-#include "mesh/CqvFace.h"
-
-bool CglDefaultSubDrawer::Accept(CqvFace* face) {
-    return face != nullptr && face->HasNoMaterial();
-}

@@ -1,8 +1,0 @@
-#include "scene/CqvTexturableProperty.h"
-
-CqvTexturableProperty::~CqvTexturableProperty() = default;
-
-void CqvTexturableProperty::SetTexture(CsgTexture* texture) {
-    m_textured = true;
-    m_texture = texture;
-}

@@ -1,5 +1,0 @@
-#include "scene/CsgTexture.h"
-
-CsgTexture::CsgTexture() = default;
-
-CsgTexture::~CsgTexture() = default;

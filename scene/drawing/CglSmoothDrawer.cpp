@@ -1,0 +1,250 @@
+#include "scene/drawing/CglSmoothDrawer.h"
+
+#include "mesh/CqvFace.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMesh.h"
+#include "mesh/CqvVertex.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr int kFloats = 8;
+constexpr int kMaxThreads = 4;
+std::atomic<int> threadedBuildFaces{50000};
+
+// Runs job(0) .. job(shares - 1), job(0) on this thread. A share whose
+// thread cannot be started runs here too; the first exception is rethrown
+// once every share is done.
+void RunShares(int shares, const std::function<void(int)>& job) {
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(shares));
+    auto guarded = [&](int t) {
+        try {
+            job(t);
+        } catch (...) {
+            errors[static_cast<std::size_t>(t)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(shares));
+    for (int t = 1; t < shares; ++t) {
+        try {
+            threads.emplace_back(guarded, t);
+        } catch (const std::system_error&) {
+            guarded(t);
+        }
+    }
+    guarded(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
+
+// Floats a face's triangles take at most.
+std::int64_t MostFloats(const CqvFace* face) {
+    if (face == nullptr || face->sideCount <= 2)
+        return 0;
+    return 3 * static_cast<std::int64_t>(face->sideCount - 2) * kFloats;
+}
+
+} // namespace
+
+// One thread's faces, with its own tesselation state, written straight into
+// its stretch of the drawer's array.
+class CglSmoothDrawer::Run : public CqvTesselator {
+public:
+    CglSmoothDrawer* drawer = nullptr;
+    float* out = nullptr;
+    std::size_t faceBegin = 0;
+    std::size_t faceEnd = 0;
+    std::int64_t begin = 0;
+    std::int64_t used = 0;
+    std::int64_t end = 0;
+    bool overflow = false;
+
+    // What CglFaceDrawer::AddFace does, for this run.
+    void AddFace(CqvFace* face) {
+        Clear();
+        if (face == nullptr || face->halfEdge == nullptr)
+            return;
+        Reserve(static_cast<std::size_t>(face->sideCount > 0 ? face->sideCount : 0));
+        CqvHalfEdge* const first = face->halfEdge;
+        CqvHalfEdge* h = first;
+        do {
+            m_vertices.emplace_back();
+            FillVertex(m_vertices.back(), face, h, drawer);
+            h = h->previous;
+        } while (h != nullptr && h != first);
+        Tesselate();
+    }
+
+    void AddTriangle(int a, int b, int c) override {
+        if (overflow || used + 3 * kFloats > end) {
+            overflow = true;
+            return;
+        }
+        for (int index : {a, b, c}) {
+            WriteVertex(m_vertices[static_cast<std::size_t>(index)], out + used);
+            used += kFloats;
+        }
+    }
+};
+
+int CglSmoothDrawer::SetThreadedBuildFaces(int faces) {
+    return threadedBuildFaces.exchange(faces);
+}
+
+bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
+    // The normals hold for this build only: the mesh may change before the next.
+    struct Scope {
+        CglSmoothDrawer& drawer;
+        ~Scope() {
+            drawer.m_faces = nullptr;
+            drawer.m_normalsFixed = false;
+            std::vector<CqvVect3<double>>().swap(drawer.m_faceNormals);
+            std::vector<unsigned char>().swap(drawer.m_haveNormal);
+        }
+    } scope{*this};
+    const std::size_t count = static_cast<std::size_t>(mesh.Faces().GetCount());
+    m_faceNormals.resize(count);
+    m_haveNormal.assign(count, 0);
+    m_faces = &mesh.Faces();
+    return CglFaceDrawer::Build(mesh, filter);
+}
+
+void CglSmoothDrawer::AddFaces(const std::vector<CqvFace*>& chosen) {
+    const int least = threadedBuildFaces.load();
+    const int threads = std::min<std::size_t>(
+        std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, kMaxThreads), chosen.size());
+    if (m_faces == nullptr || threads < 2 || chosen.size() < static_cast<std::size_t>(std::max(least, 1)) ||
+        !AddFacesThreaded(chosen, threads))
+        CglFaceDrawer::AddFaces(chosen);
+}
+
+bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads) {
+    // Every face's normal first, so the threads only read the table.
+    const CqvCollection<CqvFace*>& faces = *m_faces;
+    const int faceCount = faces.GetCount();
+    RunShares(threads, [&](int t) {
+        const int from = static_cast<int>(static_cast<std::int64_t>(faceCount) * t / threads);
+        const int to = static_cast<int>(static_cast<std::int64_t>(faceCount) * (t + 1) / threads);
+        for (int i = from; i < to; ++i) {
+            const CqvFace* face = faces[i];
+            if (face != nullptr && face->halfEdge != nullptr) {
+                m_faceNormals[static_cast<std::size_t>(i)] = face->GetNormal();
+                m_haveNormal[static_cast<std::size_t>(i)] = 1;
+            }
+        }
+    });
+    m_normalsFixed = true;
+
+    // Each face's stretch of the array at its most; runs of about equal size.
+    std::vector<std::int64_t> before(chosen.size() + 1, 0);
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        before[i + 1] = before[i] + MostFloats(chosen[i]);
+    const std::int64_t base = GetUsedCount();
+    if (GetWritableArray() == nullptr || base + before.back() > GetCapacity())
+        return false;
+    std::vector<Run> runs(static_cast<std::size_t>(threads));
+    std::size_t first = 0;
+    for (int t = 0; t < threads; ++t) {
+        Run& run = runs[static_cast<std::size_t>(t)];
+        std::size_t last = chosen.size();
+        if (t + 1 < threads) {
+            const auto at = std::lower_bound(before.begin() + static_cast<std::ptrdiff_t>(first), before.end() - 1,
+                                             before.back() * (t + 1) / threads);
+            last = static_cast<std::size_t>(at - before.begin());
+        }
+        run.drawer = this;
+        run.out = GetWritableArray();
+        run.faceBegin = first;
+        run.faceEnd = last;
+        run.begin = run.used = base + before[first];
+        run.end = base + before[last];
+        first = last;
+    }
+    RunShares(threads, [&](int t) {
+        Run& run = runs[static_cast<std::size_t>(t)];
+        for (std::size_t i = run.faceBegin; i < run.faceEnd && !run.overflow; ++i)
+            run.AddFace(chosen[i]);
+    });
+    for (const Run& run : runs)
+        if (run.overflow)
+            return false;
+    // The runs in order, closing the gaps of faces that gave fewer triangles.
+    float* array = GetWritableArray();
+    std::int64_t used = base;
+    for (const Run& run : runs) {
+        const std::int64_t n = run.used - run.begin;
+        if (run.begin != used && n > 0)
+            std::memmove(array + used, array + run.begin, static_cast<std::size_t>(n) * sizeof(float));
+        used += n;
+    }
+    SetUsedCount(used);
+    return true;
+}
+
+CqvVect3<double> CglSmoothDrawer::FaceNormal(void* drawer, const CqvFace* face) {
+    CglSmoothDrawer& self = *static_cast<CglSmoothDrawer*>(drawer);
+    const int slot = face->meshSlot;
+    if (self.m_faces == nullptr || slot < 0 || slot >= self.m_faces->GetCount() || (*self.m_faces)[slot] != face)
+        return face->GetNormal();
+    const std::size_t i = static_cast<std::size_t>(slot);
+    if (!self.m_haveNormal[i]) {
+        if (self.m_normalsFixed)
+            return face->GetNormal();
+        self.m_faceNormals[i] = face->GetNormal();
+        self.m_haveNormal[i] = 1;
+    }
+    return self.m_faceNormals[i];
+}
+
+void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {
+    const CqvVertex* origin = halfEdge->origin;
+    vertex.x = origin->x;
+    vertex.y = origin->y;
+    vertex.z = origin->z;
+    const CqvVect3<double> n = origin->GetSmoothNormal(face, &FaceNormal, drawer);
+    vertex.data[kNormal] = n.x;
+    vertex.data[kNormal + 1] = n.y;
+    vertex.data[kNormal + 2] = n.z;
+    CqvVect3<double> uv;
+    if (halfEdge->GetCurrentUVCoords(uv)) {
+        vertex.data[kTexture] = uv.x;
+        vertex.data[kTexture + 1] = uv.y;
+        vertex.data[kTexture + 2] = uv.z;
+        vertex.data[kTexture + 3] = 1.0;
+    }
+}
+
+void CglSmoothDrawer::WriteVertex(const CqvTesselatorVertex& v, float* out) {
+    out[0] = static_cast<float>(v.data[kTexture]);
+    out[1] = static_cast<float>(v.data[kTexture + 1]);
+    out[2] = static_cast<float>(v.data[kNormal]);
+    out[3] = static_cast<float>(v.data[kNormal + 1]);
+    out[4] = static_cast<float>(v.data[kNormal + 2]);
+    out[5] = static_cast<float>(v.x);
+    out[6] = static_cast<float>(v.y);
+    out[7] = static_cast<float>(v.z);
+}
+
+void CglSmoothDrawer::AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) {
+    m_vertices.emplace_back();
+    FillVertex(m_vertices.back(), face, halfEdge, this);
+}
+
+void CglSmoothDrawer::EmitVertex(int index, float*& array, std::int64_t& used, std::int64_t& capacity) {
+    if (array == nullptr)
+        return;
+    WriteVertex(m_vertices[static_cast<std::size_t>(index)], array + used);
+    used += kFloats;
+    MakeRoom(array, used, capacity, kFloats);
+}

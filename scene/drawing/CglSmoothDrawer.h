@@ -1,0 +1,51 @@
+// Face drawer whose vertices carry a texture coordinate and the vertex's
+// smooth normal on the face (not crossing sharp edges).
+#pragma once
+
+#include "foundation/core/CqvCollection.h"
+#include "foundation/geometry/CqvVect3.h"
+#include "scene/drawing/CglFaceDrawer.h"
+
+#include <vector>
+
+class CqvFace;
+
+class CglSmoothDrawer : public CglFaceDrawer {
+public:
+    // Where AddVertex puts the normal and the texture coordinate in a
+    // tesselator vertex's data.
+    static constexpr int kNormal = 0;
+    static constexpr int kTexture = 3;
+
+    // Each face's normal is worked out once for the build, not again for
+    // every corner of every face around it; what is drawn is the same.
+    bool Build(CqvTopoMesh& mesh, CglSubDrawer* filter) override;
+
+    // From this many chosen faces a build runs on a few threads (the array
+    // is the same); answers the previous count. For tests.
+    static int SetThreadedBuildFaces(int faces);
+
+protected:
+    unsigned GetFormat() const override { return kFormatT2F_N3F_V3F; }
+    void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) override;
+    void EmitVertex(int index, float*& array, std::int64_t& used, std::int64_t& capacity) override;
+    void AddFaces(const std::vector<CqvFace*>& chosen) override;
+
+private:
+    class Run;
+
+    static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
+    static void FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer);
+    static void WriteVertex(const CqvTesselatorVertex& vertex, float* out);
+    // False when the runs could not place their triangles (a face whose
+    // loop is longer than its side count); the array is then unchanged.
+    bool AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads);
+
+    // While building: the mesh's face list and the normals found so far,
+    // by place in that list.
+    const CqvCollection<CqvFace*>* m_faces = nullptr;
+    std::vector<CqvVect3<double>> m_faceNormals;
+    std::vector<unsigned char> m_haveNormal;
+    // Set while threads read the normals: a missing one is worked out, not kept.
+    bool m_normalsFixed = false;
+};

@@ -1,0 +1,5 @@
+#include "scene/drawing/CsgTexture.h"
+
+CsgTexture::CsgTexture() = default;
+
+CsgTexture::~CsgTexture() = default;

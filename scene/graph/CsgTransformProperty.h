@@ -1,0 +1,12 @@
+// The entity property "Transform" of every placed object: its placement.
+#pragma once
+
+#include "database/CqvProperty.h"
+#include "scene/graph/CsgTransformParams.h"
+
+class CsgTransformProperty : public CqvProperty {
+public:
+    explicit CsgTransformProperty(const CqvString& name) : CqvProperty(name) {}
+
+    CsgTransformParams m_value;
+};

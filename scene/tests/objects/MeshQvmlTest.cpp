@@ -1,0 +1,551 @@
+#include "database/CqvDatabase.h"
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvUV.h"
+#include "qvml/CqvmlDocument.h"
+#include "qvml/CqvmlParser.h"
+#include "qvml/CqvmlProject.h"
+#include "qvml/CxmlFormatter.h"
+#include "scene/drawing/CsgMaterial.h"
+#include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/tests/SceneMeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = CqvVect3<double>;
+
+class TestMaterial : public CsgMaterial {
+public:
+    void Begin(CsgDrawContext&) override {}
+    void End(CsgDrawContext&) override {}
+    void Apply(CsgDrawContext&) override {}
+};
+
+// A project document holding one scene object with one mesh element, or an
+// empty document for the reader to fill.
+struct Project {
+    explicit Project(bool withMesh = true) {
+        if (withMesh)
+            mesh = document.NewProject()->AddSceneObject()->AddMesh();
+    }
+    CqvmlDocument document;
+    CqvmlMesh* mesh = nullptr;
+};
+
+// The element written as project text and read back by the QVML reader.
+std::unique_ptr<Project> ThroughText(const Project& written) {
+    std::ostringstream out;
+    CxmlFormatter formatter(out, false);
+    formatter.Write(written.document);
+    const std::string text = out.str();
+    auto read = std::make_unique<Project>(false);
+    CqvmlParser parser;
+    EXPECT_TRUE(parser.ParseMemory(text.data(), text.size(), &read->document));
+    read->mesh = read->document.GetProject()->GetSceneObject(0)->GetMesh();
+    return read;
+}
+
+std::string TextOf(const Project& project) {
+    std::ostringstream out;
+    CxmlFormatter formatter(out, false);
+    formatter.Write(project.document);
+    return out.str();
+}
+
+int SharpCount(CsgMesh& mesh) {
+    int n = 0;
+    for (int i = 0; i < mesh.GetEdgeCount(); ++i)
+        n += mesh.GetEdge(i)->sharp ? 1 : 0;
+    return n;
+}
+
+// Corner positions of a face in loop order, starting at the smallest.
+std::vector<std::vector<double>> Corners(const CqvFace* f) {
+    std::vector<std::vector<double>> c;
+    const CqvHalfEdge* h = f->halfEdge;
+    do {
+        c.push_back({h->origin->x, h->origin->y, h->origin->z});
+        h = h->previous;
+    } while (h != f->halfEdge);
+    std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+    return c;
+}
+
+std::vector<std::vector<std::vector<double>>> FaceSignature(CsgMesh& mesh) {
+    std::vector<std::vector<std::vector<double>>> s;
+    for (int i = 0; i < mesh.GetFaceCount(); ++i)
+        s.push_back(Corners(mesh.GetFace(i)));
+    return s;
+}
+
+void MapFace(CsgMesh& mesh, CqvFace* face, const std::vector<V>& coords) {
+    CqvHalfEdge* h = face->halfEdge;
+    for (const V& c : coords) {
+        auto* uv = new CqvUV(c);
+        mesh.GetTopoMesh().AdoptUV(uv);
+        h->SetUV(0, uv);
+        h = h->previous;
+    }
+}
+
+} // namespace
+
+TEST(MeshQvmlTest, SharpBoxKeepsItsEdgesThroughNormals) {
+    CsgMesh box;
+    scenetest::BuildBox(box.GetTopoMesh());
+    box.UpdateEdgeSharpness(30.0);
+    ASSERT_EQ(SharpCount(box), 12);
+
+    Project saved;
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    options.writeNormals = true;
+    ASSERT_TRUE(box.ExportToQvml(options));
+    EXPECT_EQ(saved.mesh->GetVertexCount(), 8);
+    ASSERT_EQ(saved.mesh->GetFaceCount(), 6);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(saved.mesh->GetFace(k)->GetVertexCount(), 4);
+        EXPECT_EQ(saved.mesh->GetFace(k)->GetNormalCount(), 4);
+        EXPECT_EQ(saved.mesh->GetFace(k)->GetTextureCoordinateCount(), 0);
+    }
+    ASSERT_EQ(saved.mesh->GetNormalCount(), 6);
+    std::vector<std::vector<double>> normals;
+    for (int i = 0; i < 6; ++i) {
+        const CqvmlNormal* n = saved.mesh->GetNormal(i);
+        normals.push_back({n->GetX(), n->GetY(), n->GetZ()});
+    }
+    std::sort(normals.begin(), normals.end());
+    EXPECT_EQ(normals, (std::vector<std::vector<double>>{
+                           {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}}));
+    // The normals follow the faces among the children.
+    const int children = saved.mesh->GetChildCount();
+    EXPECT_EQ(saved.mesh->GetChild(children - 1)->GetName(), "N");
+    EXPECT_EQ(saved.mesh->GetChild(children - 7)->GetName(), "F");
+    // Stamps are scratch numbers of the export only.
+    for (int i = 0; i < box.GetVertexCount(); ++i)
+        EXPECT_EQ(box.GetVertex(i)->stamp, 0);
+
+    auto read = ThroughText(saved);
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(read->mesh, nullptr, 0));
+    EXPECT_EQ(loaded.GetVertexCount(), 8);
+    EXPECT_EQ(loaded.GetEdgeCount(), 12);
+    EXPECT_EQ(loaded.GetFaceCount(), 6);
+    EXPECT_EQ(SharpCount(loaded), 12);
+    EXPECT_EQ(FaceSignature(loaded), FaceSignature(box));
+
+    // Without normals nothing carries the sharp flags.
+    Project plain;
+    options.mesh = plain.mesh;
+    options.writeNormals = false;
+    ASSERT_TRUE(box.ExportToQvml(options));
+    EXPECT_EQ(plain.mesh->GetNormalCount(), 0);
+    CsgMesh soft;
+    ASSERT_TRUE(soft.ImportFromQvml(plain.mesh, nullptr, 0));
+    EXPECT_EQ(SharpCount(soft), 0);
+}
+
+TEST(MeshQvmlTest, SmoothEdgesStaySmooth) {
+    CsgMesh strip;
+    // Two coplanar quads: the normals agree across the middle edge.
+    scenetest::BuildFaces(strip.GetTopoMesh(),
+                          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}},
+                          {{0, 1, 4, 5}, {1, 2, 3, 4}});
+    Project saved;
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    options.writeNormals = true;
+    ASSERT_TRUE(strip.ExportToQvml(options));
+    EXPECT_EQ(saved.mesh->GetNormalCount(), 1);
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(ThroughText(saved)->mesh, nullptr, 0));
+    EXPECT_EQ(loaded.GetEdgeCount(), 7);
+    EXPECT_EQ(SharpCount(loaded), 0);
+}
+
+TEST(MeshQvmlTest, TextureCoordinatesOnEveryCornerOnly) {
+    CsgMesh mesh;
+    auto faces = scenetest::BuildFaces(mesh.GetTopoMesh(),
+                                       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+                                       {{0, 1, 2, 3}, {1, 4, 5, 2}});
+    // Each corner mapped at (x / 2, y / 4); the second face misses one.
+    auto cornerUV = [](const CqvHalfEdge* h) { return V(h->origin->x / 2, h->origin->y / 4, 0); };
+    const CqvHalfEdge* h0 = faces[0]->halfEdge;
+    const CqvHalfEdge* h1 = faces[1]->halfEdge;
+    MapFace(mesh, faces[0],
+            {cornerUV(h0), cornerUV(h0->previous), cornerUV(h0->previous->previous),
+             cornerUV(h0->previous->previous->previous)});
+    MapFace(mesh, faces[1], {cornerUV(h1), cornerUV(h1->previous), cornerUV(h1->previous->previous)});
+    Project saved;
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    ASSERT_TRUE(mesh.ExportToQvml(options));
+    // The second face's coordinates could not come back: they are not written.
+    EXPECT_EQ(saved.mesh->GetTextureCoordinateCount(), 4);
+    EXPECT_EQ(saved.mesh->GetFace(0)->GetTextureCoordinateCount(), 4);
+    EXPECT_EQ(saved.mesh->GetFace(1)->GetTextureCoordinateCount(), 0);
+
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(ThroughText(saved)->mesh, nullptr, 0));
+    ASSERT_EQ(loaded.GetFaceCount(), 2);
+    // Each corner of the first face keeps its coordinates, (0, 0) included.
+    const CqvFace* f = loaded.GetFace(0);
+    const CqvHalfEdge* h = f->halfEdge;
+    int mapped = 0;
+    do {
+        CqvVect3<double> uv;
+        ASSERT_TRUE(h->GetCurrentUVCoords(uv));
+        EXPECT_DOUBLE_EQ(uv.x, h->origin->x / 2);
+        EXPECT_DOUBLE_EQ(uv.y, h->origin->y / 4);
+        EXPECT_EQ(uv.z, 1.0);
+        ++mapped;
+        h = h->previous;
+    } while (h != f->halfEdge);
+    EXPECT_EQ(mapped, 4);
+    h = loaded.GetFace(1)->halfEdge;
+    do {
+        EXPECT_EQ(h->GetCurrentUV(), nullptr);
+        h = h->previous;
+    } while (h != loaded.GetFace(1)->halfEdge);
+}
+
+// Saved again after reading, a mesh gives back the element it was read
+// from: vertices in their order, each face from its first corner, texture
+// coordinates and normals under their numbers.
+TEST(MeshQvmlTest, SavingAReadMeshGivesBackItsElement) {
+    CsgMesh mesh;
+    // Vertices listed in another order than the faces first use them.
+    auto faces = scenetest::BuildFaces(
+        mesh.GetTopoMesh(), {{2, 1, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 0, 0}, {3, 0.5, 0}},
+        {{5, 3, 0, 2}, {1, 5, 2, 4}, {3, 6, 0}});
+    const CqvHalfEdge* h = faces[1]->halfEdge;
+    MapFace(mesh, faces[1], {V(0.1, 0.2, 0), V(0.3, 0.4, 0), V(0.5, 0.6, 0), V(0.7, 0.8, 0)});
+    ASSERT_NE(h->GetCurrentUV(), nullptr);
+    mesh.UpdateEdgeSharpness(30.0);
+    ASSERT_GT(SharpCount(mesh), 0);
+
+    CsgMeshExportOptions options;
+    options.writeNormals = true;
+    Project saved;
+    options.mesh = saved.mesh;
+    ASSERT_TRUE(mesh.ExportToQvml(options));
+    const std::string text = TextOf(saved);
+
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(ThroughText(saved)->mesh, nullptr, 0));
+    EXPECT_EQ(SharpCount(loaded), SharpCount(mesh));
+    Project again;
+    options.mesh = again.mesh;
+    ASSERT_TRUE(loaded.ExportToQvml(options));
+    EXPECT_EQ(TextOf(again), text);
+}
+
+TEST(MeshQvmlTest, MaterialGroupsThroughTheManager) {
+    CqvDatabase source(true);
+    CsgMaterialMgr sourceMgr(&source);
+    source.SetMaterialMgr(&sourceMgr);
+    auto* red = new TestMaterial;
+    auto* blue = new TestMaterial;
+    source.AddEntity(red, false);
+    source.AddEntity(blue, false);
+    const int redGroup = sourceMgr.NewFaceGroupForMaterial(red);
+    const int blueGroup = sourceMgr.NewFaceGroupForMaterial(blue);
+
+    CsgMesh box;
+    auto faces = scenetest::BuildBox(box.GetTopoMesh());
+    faces[1]->AddMaterialId(blueGroup);
+    faces[2]->AddMaterialId(redGroup);
+    faces[4]->AddMaterialId(blueGroup);
+    faces[5]->AddMaterialId(77); // no recorded group: written as it is
+
+    struct Case {
+        const char* name;
+        int defaultId;
+        std::vector<std::pair<int, std::vector<int>>> groups; // material id, face numbers
+    };
+    const int redSerial = GetElementCounter(red->GetId());
+    const int blueSerial = GetElementCounter(blue->GetId());
+    const Case cases[] = {
+        {"no default", 0, {{blueSerial, {2, 5}}, {redSerial, {3}}, {77, {6}}}},
+        {"default 9", 9, {{9, {1, 4}}, {blueSerial, {2, 5}}, {redSerial, {3}}, {77, {6}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.materialMgr = &sourceMgr;
+        options.defaultMaterialId = c.defaultId;
+        options.writeMaterialGroups = true;
+        ASSERT_TRUE(box.ExportToQvml(options));
+        std::vector<std::pair<int, std::vector<int>>> groups;
+        for (int g = 0; g < saved.mesh->GetMaterialGroupCount(); ++g) {
+            const CqvmlMaterialGroup* group = saved.mesh->GetMaterialGroup(g);
+            std::vector<int> numbers;
+            for (int i = 0; i < group->GetFaceCount(); ++i)
+                numbers.push_back(group->GetFace(i));
+            groups.push_back({group->GetMaterialId(), numbers});
+        }
+        EXPECT_EQ(groups, c.groups);
+    }
+
+    // Loading into another document whose materials got other ids.
+    Project saved;
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    options.materialMgr = &sourceMgr;
+    options.writeMaterialGroups = true;
+    ASSERT_TRUE(box.ExportToQvml(options));
+    auto read = ThroughText(saved);
+
+    CqvDatabase target(true);
+    CsgMaterialMgr targetMgr(&target);
+    target.SetMaterialMgr(&targetMgr);
+    auto* filler = new TestMaterial;
+    auto* newBlue = new TestMaterial;
+    target.AddEntity(filler, false);
+    target.AddEntity(newBlue, false);
+    targetMgr.GetLoadedIds()[blueSerial] = newBlue->GetId();
+    // Red is not in the table: its group is ignored; 77 neither.
+    CsgMesh loaded;
+    ASSERT_TRUE(loaded.ImportFromQvml(read->mesh, &target, 0));
+    ASSERT_EQ(loaded.GetFaceCount(), 6);
+    CqvCollection<int> blueGroups;
+    newBlue->GetFaceGroups(blueGroups);
+    ASSERT_EQ(blueGroups.GetCount(), 1);
+    EXPECT_EQ(targetMgr.GetFaceGroupOwner(blueGroups[0]), newBlue->GetId());
+    for (int k = 0; k < 6; ++k) {
+        const CqvFace* f = loaded.GetFace(k);
+        if (k == 1 || k == 4)
+            EXPECT_TRUE(f->HasMaterialId(blueGroups[0])) << k;
+        else
+            EXPECT_TRUE(f->HasNoMaterial()) << k;
+    }
+
+    // Without a manager the ids are entity ids, the offset added.
+    CqvDatabase bare(true);
+    auto* material = new TestMaterial;
+    bare.AddEntity(material, false); // entity counter 1
+    CsgMesh direct;
+    ASSERT_TRUE(direct.ImportFromQvml(read->mesh, &bare, material->GetId() - blueSerial));
+    EXPECT_TRUE(direct.GetFace(1)->HasMaterialId(material->GetId()));
+    EXPECT_TRUE(direct.GetFace(5)->HasMaterialId(
+        static_cast<int>((4u << 24) | ((material->GetId() - blueSerial + 77) & 0xFFFFFF))));
+}
+
+TEST(MeshQvmlTest, DuplicateFacesAndUnusedVertices) {
+    Project project;
+    CqvmlMesh* m = project.mesh;
+    const double points[][3] = {{9, 9, 9}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}};
+    for (const auto& p : points) {
+        CqvmlVertex* v = m->AddVertex();
+        v->SetX(p[0]);
+        v->SetY(p[1]);
+        v->SetZ(p[2]);
+    }
+    auto face = [&](std::initializer_list<int> numbers) {
+        CqvmlFace* f = m->AddFace();
+        for (int n : numbers)
+            f->AddVertex(n);
+    };
+    face({3, 4, 5});  // 1: starts with vertex 3
+    face({3, 4, 5});  // 2: the same again, built on copies
+    face({2, 3, 5});  // 3
+    face({2, 6, 3});  // 4
+    face({2, 2, 3});  // 5: a repeated corner, left out
+    face({2, 40, 3}); // 6: two usable corners, left out
+    face({-1, 0});    // 7: nothing usable
+    face({6, 3, 2});  // 8: refused twice (a copy of face 4 the other way would clash), or built
+    CqvmlMaterialGroup* group = m->AddMaterialGroup();
+    group->SetMaterialId(5);
+    for (int n : {2, 3, 5, 6, 7, 99, 0, -4})
+        group->AddFace(n);
+
+    const scenetest::LiveEntities before;
+    auto owned = std::make_unique<CsgMesh>();
+    CsgMesh& mesh = *owned;
+    ASSERT_TRUE(mesh.ImportFromQvml(m, nullptr, 100));
+    // Vertex 1 is used by no face; the others keep the file's order, the
+    // copies made for face 2 follow them.
+    ASSERT_GE(mesh.GetFaceCount(), 4);
+    ASSERT_GE(mesh.GetVertexCount(), 8);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(mesh.GetVertex(i)->x, points[i + 1][0]) << i;
+        EXPECT_EQ(mesh.GetVertex(i)->y, points[i + 1][1]) << i;
+    }
+    for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        EXPECT_FALSE(mesh.GetVertex(i)->x == 9) << i;
+    // Faces 1 and 2 lie on the same positions, on different vertices.
+    const CqvFace* first = mesh.GetFace(0);
+    const CqvFace* second = mesh.GetFace(1);
+    EXPECT_EQ(Corners(first), Corners(second));
+    CqvCollection<CqvVertex*> a, b;
+    first->GetVertices(a);
+    second->GetVertices(b);
+    for (int i = 0; i < a.GetCount(); ++i)
+        for (int k = 0; k < b.GetCount(); ++k)
+            EXPECT_NE(a[i], b[k]);
+    // The group reaches faces 2 and 3 by number; the left-out ones are skipped.
+    const int id = (4 << 24) | 105;
+    EXPECT_FALSE(first->HasMaterialId(id));
+    EXPECT_TRUE(second->HasMaterialId(id));
+    EXPECT_TRUE(mesh.GetFace(2)->HasMaterialId(id));
+    EXPECT_FALSE(mesh.GetFace(3)->HasMaterialId(id));
+    for (int i = 0; i < mesh.GetFaceCount(); ++i)
+        EXPECT_EQ(mesh.GetFace(i)->sideCount, 3);
+    for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        EXPECT_EQ(mesh.GetVertex(i)->stamp, 0);
+    EXPECT_TRUE(mesh.IsGeometryChanged());
+    // Unused vertices and the copies of refused faces were freed.
+    owned.reset();
+    EXPECT_TRUE(scenetest::LiveEntities() == before);
+}
+
+TEST(MeshQvmlTest, HostileElementsAreSkippedWithoutHarm) {
+    Project project;
+    CqvmlMesh* m = project.mesh;
+    for (int i = 0; i < 4; ++i) {
+        CqvmlVertex* v = m->AddVertex();
+        v->SetX(i & 1);
+        v->SetY(i >> 1);
+    }
+    m->AddTextureCoordinate()->SetU(0.5);
+    CqvmlFace* f = m->AddFace(); // good corners, wild normals and coordinates
+    for (int n : {1, 2, 4})
+        f->AddVertex(n);
+    for (int n : {-7, 2147483647, 0})
+        f->AddNormal(n);
+    for (int n : {1, 99, -1})
+        f->AddTextureCoordinate(n);
+    CqvmlFace* g = m->AddFace(); // more normal numbers than corners
+    for (int n : {1, 4, 3})
+        g->AddVertex(n);
+    for (int n : {1, 2, 3, 4})
+        g->AddNormal(n);
+    m->AddFace(); // empty
+    CqvmlSharpEdge* se = m->AddSharpEdge();
+    for (int n : {1, 4, 99, 4, 1, -3, 2, 2})
+        se->AddVertex(n);
+    CqvmlMaterialGroup* mg = m->AddMaterialGroup();
+    mg->SetMaterialId(2147483647);
+    mg->AddFace(1);
+
+    CqvDatabase database(true);
+    CsgMaterialMgr manager(&database);
+    database.SetMaterialMgr(&manager);
+    manager.GetLoadedIds()[2147483647] = 12345;
+    const scenetest::LiveEntities before;
+    for (CqvDatabase* db : {static_cast<CqvDatabase*>(nullptr), &database}) {
+        CsgMesh mesh;
+        ASSERT_TRUE(mesh.ImportFromQvml(m, db, 2147483647));
+        EXPECT_EQ(mesh.GetFaceCount(), 2);
+        EXPECT_EQ(mesh.GetVertexCount(), 4);
+        // Only the edge 1-4, named by the sharp chain, becomes sharp.
+        EXPECT_EQ(SharpCount(mesh), 1);
+        Project again;
+        CsgMeshExportOptions options;
+        options.mesh = again.mesh;
+        options.writeNormals = true;
+        options.writeMaterialGroups = true;
+        EXPECT_TRUE(mesh.ExportToQvml(options));
+    }
+    EXPECT_TRUE(scenetest::LiveEntities() == before);
+    CsgMesh mesh;
+    EXPECT_FALSE(mesh.ImportFromQvml(nullptr, &database, 0));
+    EXPECT_FALSE(mesh.ExportToQvml(CsgMeshExportOptions()));
+}
+
+namespace {
+
+double Rounded(double c) {
+    return std::floor(c * 1000 + 0.5) * 0.001;
+}
+
+} // namespace
+
+// Each corner's written normal is its vertex's smooth normal around that
+// corner's face (stopping at sharp edges and borders), rounded, and the
+// normals are numbered in the order the faces first use them.
+TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
+    struct Case {
+        int cells;
+        int spokes;
+    };
+    for (const Case c : {Case{4, 3}, Case{6, 20}, Case{12, 40}}) {
+        SCOPED_TRACE(c.cells);
+        CsgMesh mesh;
+        scenetest::BuildBumpyField(mesh.GetTopoMesh(), c.cells, c.spokes);
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.writeNormals = true;
+        ASSERT_TRUE(mesh.ExportToQvml(options));
+        ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
+        int nextNew = 1;
+        int checked = 0;
+        for (int k = 0; k < mesh.GetFaceCount(); ++k) {
+            const CqvFace* face = mesh.GetFace(k);
+            const CqvmlFace* written = saved.mesh->GetFace(k);
+            ASSERT_EQ(written->GetNormalCount(), 3);
+            const CqvHalfEdge* h = face->halfEdge;
+            for (int i = 0; i < 3; ++i, h = h->previous) {
+                const int number = written->GetNormal(i);
+                ASSERT_GE(number, 1);
+                ASSERT_LE(number, nextNew);
+                nextNew += number == nextNew ? 1 : 0;
+                V expected = h->origin->GetSmoothNormal(face);
+                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+                const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
+                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(saved.mesh->GetNormalCount(), nextNew - 1);
+        EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
+    }
+}
+
+// Normals are numbered from 1 in the order first asked for, after scaling to
+// unit length and rounding to thousandths; equal rounded normals share one
+// number however many there are.
+TEST(MeshQvmlTest, NormalNumbersByRoundedDirection) {
+    CsgQvmlNormalMap map;
+    const struct {
+        V normal;
+        int number;
+    } cases[] = {
+        {V(0, 0, 2), 1}, {V(0, 0, 1), 1}, {V(0, 0.0004, 1), 1}, {V(0, 0.0006, 1), 2},   {V(0, 0, -5), 3},
+        {V(0, 0, 0), 4}, {V(0, 0, 0), 4}, {V(3, 4, 0), 5},      {V(0.6, 0.8, 1e-9), 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetQvmlNormalNumber(map, c.normal), c.number)
+            << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+    ASSERT_EQ(map.normals.size(), 5u);
+    EXPECT_EQ(map.normals[4].x, 0.6);
+    EXPECT_EQ(map.normals[4].y, 0.8);
+    EXPECT_EQ(map.normals[1].y, 0.001);
+
+    // Thousands of directions, each asked for twice.
+    CsgQvmlNormalMap many;
+    std::vector<V> directions;
+    for (int i = 0; i < 4000; ++i) {
+        const double a = i * 0.0015;
+        directions.emplace_back(std::cos(a), std::sin(a), 0.0);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < directions.size(); ++i)
+            ASSERT_EQ(GetQvmlNormalNumber(many, directions[i]), static_cast<int>(i) + 1) << "pass " << pass;
+    EXPECT_EQ(many.normals.size(), directions.size());
+}

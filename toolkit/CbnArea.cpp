@@ -1,3 +1,0 @@
-#include "toolkit/CbnArea.h"
-
-CbnArea::~CbnArea() = default;

@@ -1,3 +1,0 @@
-#include "toolkit/CbnIconChooser.h"
-
-CbnIconChooser::~CbnIconChooser() = default;

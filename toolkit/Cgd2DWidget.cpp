@@ -1,8 +1,0 @@
-#include "toolkit/Cgd2DWidget.h"
-
-Cgd2DWidget::Cgd2DWidget() {
-    SetOptionFlag(false);
-    ModifyStyle(0, kHorzScroll | kVertScroll | kSmallBars);
-}
-
-Cgd2DWidget::~Cgd2DWidget() = default;

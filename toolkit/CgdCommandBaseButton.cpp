@@ -1,3 +1,0 @@
-#include "toolkit/CgdCommandBaseButton.h"
-
-CgdCommandBaseButton::~CgdCommandBaseButton() = default;

@@ -1,3 +1,0 @@
-#include "toolkit/CgdMultiChoiceButtonData.h"
-
-CgdMultiChoiceButtonData::~CgdMultiChoiceButtonData() = default;

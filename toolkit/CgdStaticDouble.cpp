@@ -1,8 +1,0 @@
-#include "toolkit/CgdStaticDouble.h"
-
-#include "kernel/CqvDataControl.h"
-
-void CgdStaticDouble::ReadControlValue() {
-    if (CqvDataControl* control = GetCurrentControl())
-        name = FormatValue(control->GetDouble());
-}

@@ -1,8 +1,0 @@
-#include "toolkit/CgdStaticInteger.h"
-
-#include "kernel/CqvDataControl.h"
-
-void CgdStaticInteger::ReadControlValue() {
-    if (CqvDataControl* control = GetCurrentControl())
-        name.Format("%d", control->GetInt());
-}

@@ -1,8 +1,0 @@
-#include "toolkit/CgdStaticString.h"
-
-#include "kernel/CqvDataControl.h"
-
-void CgdStaticString::ReadControlValue() {
-    if (CqvDataControl* control = GetCurrentControl())
-        name = control->GetString();
-}

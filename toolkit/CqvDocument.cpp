@@ -1,5 +1,0 @@
-#include "toolkit/CqvDocument.h"
-
-CqvDocument::~CqvDocument() = default;
-
-void CqvDocument::OnDocumentHook(const CqvString&) {}

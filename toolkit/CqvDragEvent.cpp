@@ -1,3 +1,0 @@
-#include "toolkit/CqvDragEvent.h"
-
-CqvDragEvent::~CqvDragEvent() = default;

@@ -1,3 +1,0 @@
-#include "toolkit/CqvGLView.h"
-
-CqvGLView::~CqvGLView() = default;

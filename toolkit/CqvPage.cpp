@@ -1,3 +1,0 @@
-#include "toolkit/CqvPage.h"
-
-CqvPage::~CqvPage() = default;

@@ -1,3 +1,0 @@
-#include "toolkit/CqvPageContainer.h"
-
-CqvPageContainer::~CqvPageContainer() = default;

@@ -1,3 +1,0 @@
-#include "toolkit/CqvProgressCtrl.h"
-
-CqvProgressCtrl::~CqvProgressCtrl() = default;

@@ -1,7 +1,0 @@
-#include "toolkit/CqvRegionData.h"
-
-#include <QRegion>
-
-CqvRegionData::~CqvRegionData() {
-    delete handle;
-}

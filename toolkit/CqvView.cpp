@@ -1,3 +1,0 @@
-#include "toolkit/CqvView.h"
-
-CqvView::~CqvView() = default;

@@ -1,9 +1,0 @@
-// The pane interface of every framework window and view; it adds nothing.
-#pragma once
-
-#include "toolkit/CqvPane.h"
-
-class CqvView : public CqvPane {
-public:
-    ~CqvView() override;
-};

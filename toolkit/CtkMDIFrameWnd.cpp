@@ -1,8 +1,0 @@
-#include "toolkit/CtkMDIFrameWnd.h"
-
-#include <QMdiArea>
-
-CtkMDIFrameWnd::CtkMDIFrameWnd(std::string settingsPath) : CtkFrameWndT<QMainWindow>(std::move(settingsPath)) {
-    m_area = new QMdiArea(this);
-    setCentralWidget(m_area);
-}

@@ -1,9 +1,0 @@
-// A control bar used as a tool bar.
-#pragma once
-
-#include "toolkit/CtkControlBar.h"
-
-class CtkToolBar : public CtkControlBar {
-public:
-    using CtkControlBar::CtkControlBar;
-};

@@ -1,0 +1,3 @@
+#include "toolkit/controls/CbnIconChooser.h"
+
+CbnIconChooser::~CbnIconChooser() = default;

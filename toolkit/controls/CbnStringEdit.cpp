@@ -1,0 +1,14 @@
+#include "toolkit/controls/CbnStringEdit.h"
+
+#include "kernel/CqvDataControl.h"
+
+void CbnStringEdit::FormatValue() {
+    const CqvDataControl* control = GetCurrentControl();
+    if (control && control->HasString())
+        m_text = control->GetString();
+}
+
+void CbnStringEdit::ParseValue(const CqvString& text) {
+    if (CqvDataControl* control = GetCurrentControl())
+        control->SetString(text);
+}

@@ -1,0 +1,3 @@
+#include "toolkit/controls/CqvProgressCtrl.h"
+
+CqvProgressCtrl::~CqvProgressCtrl() = default;

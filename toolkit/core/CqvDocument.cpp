@@ -1,0 +1,5 @@
+#include "toolkit/core/CqvDocument.h"
+
+CqvDocument::~CqvDocument() = default;
+
+void CqvDocument::OnDocumentHook(const CqvString&) {}

@@ -1,0 +1,3 @@
+#include "toolkit/core/CqvDragEvent.h"
+
+CqvDragEvent::~CqvDragEvent() = default;

@@ -1,0 +1,3 @@
+#include "toolkit/core/CqvView.h"
+
+CqvView::~CqvView() = default;

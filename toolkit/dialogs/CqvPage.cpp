@@ -1,0 +1,3 @@
+#include "toolkit/dialogs/CqvPage.h"
+
+CqvPage::~CqvPage() = default;

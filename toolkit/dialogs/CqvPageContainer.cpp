@@ -1,0 +1,3 @@
+#include "toolkit/dialogs/CqvPageContainer.h"
+
+CqvPageContainer::~CqvPageContainer() = default;

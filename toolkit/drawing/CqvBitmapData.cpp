@@ -1,0 +1,10 @@
+#include "toolkit/drawing/CqvBitmapData.h"
+
+#include "image/model/CqvImage.h"
+
+#include <QImage>
+
+CqvBitmapData::~CqvBitmapData() {
+    delete handle;
+    delete image;
+}

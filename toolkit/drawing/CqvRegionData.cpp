@@ -1,0 +1,7 @@
+#include "toolkit/drawing/CqvRegionData.h"
+
+#include <QRegion>
+
+CqvRegionData::~CqvRegionData() {
+    delete handle;
+}

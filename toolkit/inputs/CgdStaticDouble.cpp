@@ -1,0 +1,8 @@
+#include "toolkit/inputs/CgdStaticDouble.h"
+
+#include "kernel/CqvDataControl.h"
+
+void CgdStaticDouble::ReadControlValue() {
+    if (CqvDataControl* control = GetCurrentControl())
+        name = FormatValue(control->GetDouble());
+}

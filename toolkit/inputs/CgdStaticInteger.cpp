@@ -1,0 +1,8 @@
+#include "toolkit/inputs/CgdStaticInteger.h"
+
+#include "kernel/CqvDataControl.h"
+
+void CgdStaticInteger::ReadControlValue() {
+    if (CqvDataControl* control = GetCurrentControl())
+        name.Format("%d", control->GetInt());
+}

@@ -1,0 +1,3 @@
+#include "toolkit/toolbars/CgdCommandBaseButton.h"
+
+CgdCommandBaseButton::~CgdCommandBaseButton() = default;

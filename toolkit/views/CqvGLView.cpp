@@ -1,0 +1,3 @@
+#include "toolkit/views/CqvGLView.h"
+
+CqvGLView::~CqvGLView() = default;

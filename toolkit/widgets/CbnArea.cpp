@@ -1,0 +1,3 @@
+#include "toolkit/widgets/CbnArea.h"
+
+CbnArea::~CbnArea() = default;

@@ -1,0 +1,3 @@
+#include "toolkit/widgets/CgdMultiChoiceButtonData.h"
+
+CgdMultiChoiceButtonData::~CgdMultiChoiceButtonData() = default;
