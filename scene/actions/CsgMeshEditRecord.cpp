@@ -626,6 +626,23 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     if (same)
         for (void* p : m_made[CqvEntityJournal::kHalfEdge])
             dropHalfEdges.insert(static_cast<CqvHalfEdge*>(p));
+    // Texture records held now in the area or by what goes: those no
+    // restored half-edge holds are the edit's and go too.
+    std::unordered_set<CqvUV*> leftRecords;
+    auto held = [&](const CqvHalfEdge* h) {
+        if (h != nullptr && m_keptSet.count(h) == 0)
+            for (const auto& [channel, uv] : h->uvs)
+                if (uv != nullptr)
+                    leftRecords.insert(uv);
+    };
+    for (CqvHalfEdge* h : targets)
+        held(h);
+    for (CqvHalfEdge* h : dropHalfEdges)
+        held(h);
+    // Records the edit made and let go of itself are still the mesh's.
+    if (same)
+        for (void* p : m_made[CqvEntityJournal::kUV])
+            leftRecords.insert(static_cast<CqvUV*>(p));
     for (CqvHalfEdge* h : dropHalfEdges)
         if (h != nullptr && targets.count(h) == 0)
             delete h;
@@ -658,11 +675,16 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         kept.clear();
 
     // Texture records: a record no half-edge holds any more is made anew,
-    // shared as before. The old one may be gone: a later undo that rebuilt
-    // the mesh drops records nothing holds, and the new ones can take the
-    // same addresses.
+    // shared as before, unless nothing moved and the mesh still keeps it
+    // unlisted (a deletion leaves it so). Otherwise the old one may be gone:
+    // a later undo that rebuilt the mesh drops records nothing holds, and
+    // the new ones can take the same addresses.
     for (const UVState& s : m_uvs) {
         auto* uv = static_cast<CqvUV*>(Find(mesh, s.self, found));
+        if (uv == nullptr && same && topo.KeepsUnlistedUV(s.self)) {
+            uv = s.self;
+            found[s.self] = uv;
+        }
         if (uv == nullptr) {
             uv = new CqvUV;
             topo.AdoptUV(uv);
@@ -721,6 +743,11 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         for (const auto& [channel, uv] : s.uvs)
             h->SetUV(channel, record(uv));
     }
+
+    for (const HalfEdgeState& s : m_halfEdges)
+        for (const auto& [channel, uv] : halfEdge(s.self)->uvs)
+            leftRecords.erase(uv);
+    topo.DestroyUVs(leftRecords);
 
     RestoreList(topo, topo.Vertices(), m_counts[0], m_vertices, vertex);
     RestoreList(topo, topo.Edges(), m_counts[1], m_edges, edge);
