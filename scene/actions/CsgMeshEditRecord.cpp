@@ -496,8 +496,13 @@ void* CsgMeshEditRecord::Find(CsgMesh& mesh, const void* pointer,
     const auto at = m_places.find(pointer);
     if (at == m_places.end())
         return nullptr;
+    void* now = At(mesh, at->second);
+    found.emplace(pointer, now);
+    return now;
+}
+
+void* CsgMeshEditRecord::At(CsgMesh& mesh, const Place& place) {
     CqvTopoMesh& topo = mesh.GetTopoMesh();
-    const Place& place = at->second;
     const auto slot = static_cast<std::uint32_t>(place.slot);
     CqvHalfEdge* h = HalfEdgeAt(place);
     void* now = nullptr;
@@ -520,7 +525,6 @@ void* CsgMeshEditRecord::Find(CsgMesh& mesh, const void* pointer,
     case CqvEntityJournal::kKinds:
         break;
     }
-    found.emplace(pointer, now);
     return now;
 }
 
@@ -534,16 +538,27 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     // First find everything by its place after the edit, before any list
     // moves. When every entity is where the edit left it (no undo since
     // rebuilt the mesh), an entity without a place is itself.
+    // Records are found through half-edges the restore rewrites: always
+    // up front. The rest only when something moved.
     std::unordered_map<const void*, void*> found;
-    found.reserve(m_places.size());
     bool same = true;
-    for (const auto& [p, place] : m_places)
-        if (Find(mesh, p, found) != p)
+    for (const auto& [p, place] : m_places) {
+        void* now = At(mesh, place);
+        if (place.kind == CqvEntityJournal::kUV)
+            found.emplace(p, now);
+        if (now != p)
             same = false;
+    }
+    if (!same) {
+        found.reserve(m_places.size());
+        for (const auto& [p, place] : m_places)
+            Find(mesh, p, found);
+    }
     bool lost = false;
     auto look = [&](const void* p) -> void* {
-        if (p == nullptr)
-            return nullptr;
+        // Nothing moved: every entity is itself, with no lookup.
+        if (p == nullptr || same)
+            return const_cast<void*>(p);
         void* now = Find(mesh, p, found);
         if (now == nullptr && m_places.count(p) == 0 && same)
             now = const_cast<void*>(p);
@@ -589,6 +604,8 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     std::vector<CqvFace*> madeFaces;
     // Made entities found by place only, unless nothing moved.
     auto made = [&](void* p) -> void* {
+        if (same)
+            return p;
         void* now = Find(mesh, p, found);
         return now != nullptr ? now : same ? p : nullptr;
     };
