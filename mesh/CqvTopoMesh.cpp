@@ -166,6 +166,43 @@ bool CqvTopoMesh::OwnsUV(const CqvUV* uv) const {
     return false;
 }
 
+void CqvTopoMesh::DestroyUVs(const std::unordered_set<CqvUV*>& records) {
+    if (records.empty())
+        return;
+    std::vector<CqvUV*> owned;
+    std::size_t left = records.size();
+    for (CqvUV* uv : records)
+        if (m_ownedUVs.erase(uv) != 0) {
+            owned.push_back(uv);
+            --left;
+        }
+    // The list is walked only for records not found among the unlisted.
+    if (left != 0) {
+        int w = 0;
+        for (int i = 0; i < m_uvRecords.GetCount(); ++i) {
+            CqvUV* uv = m_uvRecords[i];
+            if (uv != nullptr && records.count(uv) != 0)
+                owned.push_back(uv);
+            else
+                m_uvRecords[w++] = uv;
+        }
+        m_uvRecords.Erase(w, m_uvRecords.GetCount());
+        m_uvRecords.First();
+    }
+    std::sort(owned.begin(), owned.end());
+    owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
+    for (CqvUV* uv : owned)
+        delete uv;
+}
+
+int CqvTopoMesh::GetOwnedUVCount() const {
+    std::unordered_set<const CqvUV*> all(m_ownedUVs.begin(), m_ownedUVs.end());
+    for (int i = 0; i < m_uvRecords.GetCount(); ++i)
+        if (m_uvRecords[i])
+            all.insert(m_uvRecords[i]);
+    return static_cast<int>(all.size());
+}
+
 bool CqvTopoMesh::IsListed(const CqvVertex* v) const {
     return Listed(m_vertices, v);
 }

@@ -62,6 +62,12 @@ public:
     // record being listed.
     void AdoptUV(CqvUV* uv);
     bool OwnsUV(const CqvUV* uv) const;
+    // Deletes records no half-edge holds any more, listed or not; records
+    // the mesh does not own are left alone.
+    void DestroyUVs(const std::unordered_set<CqvUV*>& records);
+    bool KeepsUnlistedUV(const CqvUV* uv) const { return m_ownedUVs.count(const_cast<CqvUV*>(uv)) != 0; }
+    // Every record the mesh owns, listed or not.
+    int GetOwnedUVCount() const;
     // Whether a collection is one of the mesh's own lists (no compaction).
     bool IsOwnList(const CqvCollection<CqvVertex*>& list) const { return &list == &m_vertices; }
     bool IsOwnList(const CqvCollection<CqvEdge*>& list) const { return &list == &m_edges; }

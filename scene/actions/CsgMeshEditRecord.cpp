@@ -496,8 +496,13 @@ void* CsgMeshEditRecord::Find(CsgMesh& mesh, const void* pointer,
     const auto at = m_places.find(pointer);
     if (at == m_places.end())
         return nullptr;
+    void* now = At(mesh, at->second);
+    found.emplace(pointer, now);
+    return now;
+}
+
+void* CsgMeshEditRecord::At(CsgMesh& mesh, const Place& place) {
     CqvTopoMesh& topo = mesh.GetTopoMesh();
-    const Place& place = at->second;
     const auto slot = static_cast<std::uint32_t>(place.slot);
     CqvHalfEdge* h = HalfEdgeAt(place);
     void* now = nullptr;
@@ -520,7 +525,6 @@ void* CsgMeshEditRecord::Find(CsgMesh& mesh, const void* pointer,
     case CqvEntityJournal::kKinds:
         break;
     }
-    found.emplace(pointer, now);
     return now;
 }
 
@@ -534,16 +538,27 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     // First find everything by its place after the edit, before any list
     // moves. When every entity is where the edit left it (no undo since
     // rebuilt the mesh), an entity without a place is itself.
+    // Records are found through half-edges the restore rewrites: always
+    // up front. The rest only when something moved.
     std::unordered_map<const void*, void*> found;
-    found.reserve(m_places.size());
     bool same = true;
-    for (const auto& [p, place] : m_places)
-        if (Find(mesh, p, found) != p)
+    for (const auto& [p, place] : m_places) {
+        void* now = At(mesh, place);
+        if (place.kind == CqvEntityJournal::kUV)
+            found.emplace(p, now);
+        if (now != p)
             same = false;
+    }
+    if (!same) {
+        found.reserve(m_places.size());
+        for (const auto& [p, place] : m_places)
+            Find(mesh, p, found);
+    }
     bool lost = false;
     auto look = [&](const void* p) -> void* {
-        if (p == nullptr)
-            return nullptr;
+        // Nothing moved: every entity is itself, with no lookup.
+        if (p == nullptr || same)
+            return const_cast<void*>(p);
         void* now = Find(mesh, p, found);
         if (now == nullptr && m_places.count(p) == 0 && same)
             now = const_cast<void*>(p);
@@ -589,6 +604,8 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     std::vector<CqvFace*> madeFaces;
     // Made entities found by place only, unless nothing moved.
     auto made = [&](void* p) -> void* {
+        if (same)
+            return p;
         void* now = Find(mesh, p, found);
         return now != nullptr ? now : same ? p : nullptr;
     };
@@ -626,6 +643,23 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
     if (same)
         for (void* p : m_made[CqvEntityJournal::kHalfEdge])
             dropHalfEdges.insert(static_cast<CqvHalfEdge*>(p));
+    // Texture records held now in the area or by what goes: those no
+    // restored half-edge holds are the edit's and go too.
+    std::unordered_set<CqvUV*> leftRecords;
+    auto held = [&](const CqvHalfEdge* h) {
+        if (h != nullptr && m_keptSet.count(h) == 0)
+            for (const auto& [channel, uv] : h->uvs)
+                if (uv != nullptr)
+                    leftRecords.insert(uv);
+    };
+    for (CqvHalfEdge* h : targets)
+        held(h);
+    for (CqvHalfEdge* h : dropHalfEdges)
+        held(h);
+    // Records the edit made and let go of itself are still the mesh's.
+    if (same)
+        for (void* p : m_made[CqvEntityJournal::kUV])
+            leftRecords.insert(static_cast<CqvUV*>(p));
     for (CqvHalfEdge* h : dropHalfEdges)
         if (h != nullptr && targets.count(h) == 0)
             delete h;
@@ -658,11 +692,16 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         kept.clear();
 
     // Texture records: a record no half-edge holds any more is made anew,
-    // shared as before. The old one may be gone: a later undo that rebuilt
-    // the mesh drops records nothing holds, and the new ones can take the
-    // same addresses.
+    // shared as before, unless nothing moved and the mesh still keeps it
+    // unlisted (a deletion leaves it so). Otherwise the old one may be gone:
+    // a later undo that rebuilt the mesh drops records nothing holds, and
+    // the new ones can take the same addresses.
     for (const UVState& s : m_uvs) {
         auto* uv = static_cast<CqvUV*>(Find(mesh, s.self, found));
+        if (uv == nullptr && same && topo.KeepsUnlistedUV(s.self)) {
+            uv = s.self;
+            found[s.self] = uv;
+        }
         if (uv == nullptr) {
             uv = new CqvUV;
             topo.AdoptUV(uv);
@@ -721,6 +760,11 @@ void CsgMeshEditRecord::Restore(CsgMesh& mesh) {
         for (const auto& [channel, uv] : s.uvs)
             h->SetUV(channel, record(uv));
     }
+
+    for (const HalfEdgeState& s : m_halfEdges)
+        for (const auto& [channel, uv] : halfEdge(s.self)->uvs)
+            leftRecords.erase(uv);
+    topo.DestroyUVs(leftRecords);
 
     RestoreList(topo, topo.Vertices(), m_counts[0], m_vertices, vertex);
     RestoreList(topo, topo.Edges(), m_counts[1], m_edges, edge);

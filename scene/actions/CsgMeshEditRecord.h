@@ -116,6 +116,8 @@ private:
     bool PlaceOf(const CqvHalfEdge* h, Place& place);
     CqvHalfEdge* HalfEdgeAt(const Place& place);
     void Locate(const void* pointer, CqvEntityJournal::Kind kind);
+    // The entity at a place in the mesh as it is now, or null.
+    void* At(CsgMesh& mesh, const Place& place);
     void* Find(CsgMesh& mesh, const void* pointer, std::unordered_map<const void*, void*>& found);
 
     std::unique_ptr<CqvEntityJournal> m_journal;

@@ -77,10 +77,17 @@ TEST(UpdateMeshAction, EveryPositionUndoesAndRedoesItsPatch) {
         for (int f = 0; f < patch.GetCount(); ++f)
             EXPECT_TRUE(d.Kernel().GetScene()->MaterialHasFace(material, patch[f]));
 
-        // Two rounds: each undo and redo records the way back for the next.
-        for (int round = 0; round < 2; ++round) {
+        // Rounds: each undo and redo records the way back for the next, and
+        // the texture records each one leaves go with the next.
+        CqvTopoMesh& topo = mesh->GetTopoMesh();
+        int undone = -1, redone = -1;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
             mesh->ClearGeometryChanged();
             d.doc.Actions().Undo(1, false);
+            if (round == 0)
+                undone = topo.GetOwnedUVCount();
+            EXPECT_EQ(topo.GetOwnedUVCount(), undone);
             EXPECT_EQ(meshact::State(*mesh), before);
             EXPECT_TRUE(Saved(d) == savedBefore);
             EXPECT_TRUE(mesh->IsUnedited());
@@ -88,6 +95,9 @@ TEST(UpdateMeshAction, EveryPositionUndoesAndRedoesItsPatch) {
 
             mesh->ClearGeometryChanged();
             d.doc.Actions().Redo(1);
+            if (round == 0)
+                redone = topo.GetOwnedUVCount();
+            EXPECT_EQ(topo.GetOwnedUVCount(), redone);
             EXPECT_EQ(meshact::State(*mesh), after);
             EXPECT_TRUE(Saved(d) == savedAfter);
             EXPECT_EQ(mesh->IsUnedited(), mode < 2);

@@ -250,6 +250,34 @@ TEST(MeshEditRecord, EditsUndoToTheSameEntitiesAndRecordOnlyTheirSurroundings) {
     }
 }
 
+// Texture records the edit makes go with its undo: rounds of undo and redo
+// leave the mesh owning as many records as the first round did.
+TEST(MeshEditRecord, UndoAndRedoRoundsLeaveNoTextureRecordsBehind) {
+    for (const Edit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        Performed run(edit);
+        auto& [saved, d, m, action, before, entitiesBefore, savedBefore, after, savedAfter] = run;
+        CqvTopoMesh& topo = m.GetTopoMesh();
+        int undone = -1, redone = -1;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            d.doc.Actions().Undo(1, false);
+            if (round == 0)
+                undone = topo.GetOwnedUVCount();
+            EXPECT_EQ(topo.GetOwnedUVCount(), undone);
+            d.doc.Actions().Redo(1);
+            if (round == 0)
+                redone = topo.GetOwnedUVCount();
+            EXPECT_EQ(topo.GetOwnedUVCount(), redone);
+        }
+        EXPECT_TRUE(run.Save() == savedAfter);
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(meshact::State(m), before);
+        EXPECT_TRUE(run.Save() == savedBefore);
+        EXPECT_TRUE(CheckMeshInvariants(topo));
+    }
+}
+
 // A later edit undone from a whole copy of the mesh leaves other entities
 // than the recorded ones: the record finds them by their places.
 TEST(MeshEditRecord, UndoesAfterALaterUndoRebuiltTheMesh) {
