@@ -26,6 +26,9 @@
 //
 // TF_CALIB_BENCH_ALONE=1 in the environment leaves COLMAP out. Run one
 // size with e.g. --benchmark_filter='arc:0/shots:40/' (arc:0 is the ring).
+// TF_CALIB_BENCH_DUMP=<folder> writes every solved camera and point there in
+// hexadecimal floats, one file per scene, so two builds can be compared bit
+// for bit with diff.
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
 #include "calibration/tests/ColumnLayout.h"
@@ -332,6 +335,31 @@ void PinToOneCore() {
     (void)pinned;
 }
 
+void DumpSolution(const std::string& kind, int shots, int markers, const CydDTrack3DResult& result) {
+    const char* folder = std::getenv("TF_CALIB_BENCH_DUMP");
+    if (!folder || !*folder)
+        return;
+    const std::string path =
+        std::string(folder) + "/" + kind + "-" + std::to_string(shots) + "-" + std::to_string(markers) + ".txt";
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return;
+    }
+    for (const auto& [shot, c] : result.m_cameras) {
+        std::fprintf(out, "camera %d", shot);
+        for (double v : c.m_rotation)
+            std::fprintf(out, " %a", v);
+        for (double v : c.m_center)
+            std::fprintf(out, " %a", v);
+        std::fprintf(out, " %a %a %a %a %a\n", c.m_principalPoint[0], c.m_principalPoint[1], c.m_focalLength,
+                     c.m_aspectRatio, c.m_distortion);
+    }
+    for (const auto& [id, p] : result.m_points)
+        std::fprintf(out, "point %d %a %a %a\n", id, p.x, p.y, p.z);
+    std::fclose(out);
+}
+
 void BM_WholeCalibration(benchmark::State& state) {
     PinToOneCore();
     const bool ring = state.range(0) == 0;
@@ -354,6 +382,7 @@ void BM_WholeCalibration(benchmark::State& state) {
             centres[shot] = V3(camera.m_center[0], camera.m_center[1], camera.m_center[2]);
         row.oursCameras = static_cast<int>(centres.size());
         row.oursError = row.code == 0 ? CentreError(scene, centres) : std::numeric_limits<double>::infinity();
+        DumpSolution(row.kind, shots, markers, api->m_result);
     }
     if (row.code != 0)
         state.SkipWithError(("the calibration answered code " + std::to_string(row.code)).c_str());

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <lapacke.h>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 #include <new>
 
 namespace {
@@ -49,17 +50,21 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         const auto& blocks = jacobian.Blocks();
         const std::size_t n = static_cast<std::size_t>(jacobian.ParameterCount());
 
-        std::map<std::pair<int, int>, std::size_t> offsets;
+        // Looked up once per pair of groups of every block: hashed, as the
+        // blocks are many and the order of the offsets is that of the calls.
+        std::unordered_map<std::uint64_t, std::size_t> offsets;
+        offsets.reserve(sets.size() * 4);
         std::size_t total = 0;
         m_blockSets.clear();
         m_blockList.clear();
         const auto blockAt = [&](int a, int b) {
-            const auto found = offsets.find({a, b});
-            if (found != offsets.end())
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+            const auto [found, added] = offsets.try_emplace(key, total);
+            if (!added)
                 return found->second;
             const int size = static_cast<int>(sets[static_cast<std::size_t>(a)].size() *
                                               sets[static_cast<std::size_t>(b)].size());
-            offsets.emplace(std::make_pair(a, b), total);
             m_blockList.emplace_back(total, size);
             m_blockSets.emplace_back(a, b);
             total += static_cast<std::size_t>(size);

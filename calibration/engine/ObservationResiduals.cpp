@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -55,7 +56,58 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
                         const std::set<int>& features, CqvMapMapFuncObject<int, int, CqvENode*>& function) {
     const std::map<int, CqvNodeShot*> usableShots = UsableShots(shotComposite, shots);
     const CqvObservationTable::Index& byFeature = table.GetByFeature();
+    const auto emit = [&](int feature, int shot) {
+        auto* measurement = new ObservationNode(&byFeature, feature, shot);
+        auto* residual = new CqvENodeResidualProj(shotComposite.GetSon(shot), measurement,
+                                                  featureComposite.GetSon(feature));
+        residual->AddFather(residual);
+        function.Apply(feature, shot, residual);
+    };
+
+    // A few shots among features seen by many (one shot refined against its
+    // points): walking every observation of every feature would cost far
+    // more than the residuals made, so walk the shots' own observations and
+    // sort them into the same order instead.
+    const CqvObservationTable::Index& byShot = table.GetByShot();
+    std::size_t shotObservations = 0;
+    for (const auto& [id, shot] : usableShots) {
+        const auto found = byShot.find(id);
+        if (found != byShot.end())
+            shotObservations += found->second.size();
+    }
     const auto order = OrderedFeatures(byFeature, featureComposite, features);
+    std::size_t featureObservations = 0;
+    for (const auto& entry : order)
+        featureObservations += entry.first.first;
+    if (2 * shotObservations < featureObservations) {
+        struct Entry {
+            std::size_t observers;
+            int feature, shot;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(shotObservations);
+        for (const auto& [id, shot] : usableShots) {
+            const auto seen = byShot.find(id);
+            if (seen == byShot.end())
+                continue;
+            for (const auto& [feature, point] : seen->second) {
+                if (!features.count(feature))
+                    continue;
+                auto* node = dynamic_cast<PointNode*>(featureComposite.GetSon(feature));
+                const auto observers = byFeature.find(feature);
+                if (!node || !node->IsInitialized() || observers == byFeature.end() ||
+                    !observers->second.count(id))
+                    continue;
+                entries.push_back({observers->second.size(), feature, id});
+            }
+        }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.observers, a.feature, a.shot) < std::tie(b.observers, b.feature, b.shot);
+        });
+        for (const Entry& entry : entries)
+            emit(entry.feature, entry.shot);
+        return;
+    }
 
     for (const auto& [key, node] : order) {
         const int feature = key.second;
@@ -63,13 +115,8 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
         if (found == byFeature.end())
             continue;
         for (const auto& [shot, point] : found->second) {
-            if (!usableShots.count(shot))
-                continue;
-            auto* measurement = new ObservationNode(&byFeature, feature, shot);
-            auto* residual = new CqvENodeResidualProj(shotComposite.GetSon(shot), measurement,
-                                                      featureComposite.GetSon(feature));
-            residual->AddFather(residual);
-            function.Apply(feature, shot, residual);
+            if (usableShots.count(shot))
+                emit(feature, shot);
         }
     }
 }

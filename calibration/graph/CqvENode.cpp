@@ -12,7 +12,11 @@ const char* InternNodeName(const char* name) {
     return found->c_str();
 }
 
-CqvENode::CqvENode() : m_name(InternNodeName("node")) {}
+// Every node starts with the same name: looked up once, not per node.
+CqvENode::CqvENode() : m_name([] {
+    static const char* const name = InternNodeName("node");
+    return name;
+}()) {}
 
 CqvENode::~CqvENode() = default;
 

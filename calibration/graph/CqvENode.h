@@ -44,7 +44,7 @@ public:
 
     void SetName(const char* name);
     const char* GetName() const { return m_name; }
-    const std::set<CqvENode*>& GetFathers() const { return m_fathers; }
+    const CqvEFatherSet& GetFathers() const { return m_fathers; }
     // The whole flags word, written directly (no invalidation): the saved
     // flag states of a subgraph are restored through it.
     std::uint32_t GetFlags() const { return m_flags; }

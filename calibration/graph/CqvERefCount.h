@@ -2,9 +2,7 @@
 // deletes itself when the last father lets go.
 #pragma once
 
-#include <set>
-
-class CqvENode;
+#include "calibration/graph/CqvEFatherSet.h"
 
 class CqvERefCount {
 public:
@@ -25,5 +23,5 @@ protected:
     CqvERefCount& operator=(const CqvERefCount&) = delete;
 
     // Ordered by address; its size is the reference count.
-    std::set<CqvENode*> m_fathers;
+    CqvEFatherSet m_fathers;
 };

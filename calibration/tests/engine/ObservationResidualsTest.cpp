@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -124,5 +126,38 @@ TEST(ObservationResiduals, MeanResidualIsTheNodesMean) {
             ASSERT_GT(count, 0);
             EXPECT_EQ(MeanResidual(graph.table, *graph.shots, *graph.features, shots, features), sum / count);
         }
+    }
+}
+
+// A few shots among many features take another walk through the table; the
+// residuals must still come in the order of the whole set, restricted to
+// those shots, with uninitialised points and features outside the set left
+// out.
+TEST(ObservationResiduals, FewShotsKeepTheOrderOfTheWholeSet) {
+    const SyntheticScene scene = SyntheticScene::Load("ring");
+    SceneGraph graph(scene, true);
+    ASSERT_GE(graph.shotIds.size(), 6u);
+    // Every marker is seen by every shot: vary the numbers of observers, as
+    // the order goes by them first.
+    for (int feature : graph.featureIds)
+        for (int shot = 0; shot < feature % 5; ++shot)
+            ASSERT_TRUE(graph.table.RemoveObservation(*std::next(graph.shotIds.begin(), shot), feature));
+    std::set<int> features = graph.featureIds;
+    features.erase(*features.begin());
+    graph.Point(*std::next(features.begin()))->GetComponentLeaf(1)->ClearInitialized();
+
+    Recorder whole;
+    ForEachObservation(graph.table, *graph.shots, *graph.features, graph.shotIds, features, whole);
+    const int first = *graph.shotIds.begin(), last = *graph.shotIds.rbegin();
+    for (const std::set<int>& shots : {std::set<int>{first}, std::set<int>{last}, std::set<int>{first, last}}) {
+        SCOPED_TRACE(testing::PrintToString(shots));
+        std::vector<std::pair<int, int>> expected;
+        for (const auto& call : whole.calls)
+            if (shots.count(call.second))
+                expected.push_back(call);
+        ASSERT_FALSE(expected.empty());
+        Recorder few;
+        ForEachObservation(graph.table, *graph.shots, *graph.features, shots, features, few);
+        EXPECT_EQ(few.calls, expected);
     }
 }

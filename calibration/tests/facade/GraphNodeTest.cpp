@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -364,3 +365,31 @@ TEST(GraphVisitor, FlagsSavedAndRestoredWithAMask) {
 }
 
 } // namespace
+
+// The fathers stay a set in address order through any mix of adds and
+// removals, repeated ones included: the same contents as a std::set fed
+// the same steps.
+TEST(GraphNode, FathersStayASetInAddressOrder) {
+    std::vector<char> storage(64);
+    const auto at = [&](int i) { return reinterpret_cast<CqvENode*>(&storage[static_cast<std::size_t>(i)]); };
+    // Positive: insert; negative: erase; in and out of order.
+    const std::vector<int> steps = {5, 9, 2, 9, 60, 1, -9, 33, -4, -1, 7, 2, -60, -5, 40, 3, -2, -33, 1};
+    CqvEFatherSet fathers;
+    std::set<CqvENode*> reference;
+    for (int step : steps) {
+        SCOPED_TRACE(step);
+        if (step > 0) {
+            EXPECT_EQ(fathers.insert(at(step)), reference.insert(at(step)).second);
+        } else {
+            EXPECT_EQ(fathers.erase(at(-step)), reference.erase(at(-step)));
+        }
+        EXPECT_EQ(std::vector<CqvENode*>(fathers.begin(), fathers.end()),
+                  std::vector<CqvENode*>(reference.begin(), reference.end()));
+        EXPECT_EQ(fathers.size(), reference.size());
+        EXPECT_EQ(fathers.count(at(2)), reference.count(at(2)));
+    }
+    for (CqvENode* node : std::vector<CqvENode*>(reference.begin(), reference.end()))
+        EXPECT_EQ(fathers.erase(node), 1u);
+    EXPECT_TRUE(fathers.empty());
+    EXPECT_EQ(fathers.erase(at(1)), 0u);
+}
