@@ -11,7 +11,8 @@
 // The building benchmarks make and drop meshes of their own before timing,
 // so that neither side pays the process's first touch of fresh heap pages
 // (whichever ran first otherwise did). The "heap" counter is the heap the result mesh holds (mallinfo2
-// before the grid and after the operation).
+// before the grid and after the operation); "B/face" and "B/tri" divide it
+// by the result's faces and by the triangles they fan into (n - 2 a face).
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
@@ -35,6 +36,20 @@ namespace {
 double HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+void MemoryCounters(benchmark::State& state, double heap, double faces, double triangles) {
+    state.counters["heap"] = heap;
+    state.counters["B/face"] = faces > 0 ? heap / faces : 0;
+    state.counters["B/tri"] = triangles > 0 ? heap / triangles : 0;
+}
+
+void MeshMemory(benchmark::State& state, double heap, CqvTopoMesh& mesh) {
+    const CqvCollection<CqvFace*>& faces = mesh.Faces();
+    double triangles = 0;
+    for (int i = 0; i < faces.GetCount(); ++i)
+        triangles += faces[i]->sideCount - 2;
+    MemoryCounters(state, heap, faces.GetCount(), triangles);
 }
 
 void Grid(CqvTopoMesh& mesh, int n) {
@@ -75,7 +90,7 @@ void BM_Tf_BuildGrid(benchmark::State& state) {
         Grid(mesh, n);
         benchmark::DoNotOptimize(mesh.GetFaceCount());
         state.PauseTiming(); // the release is not part of the build
-        state.counters["heap"] = HeapInUse() - before;
+        MeshMemory(state, HeapInUse() - before, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -152,7 +167,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
         CqvTopoMeshEditor editor(&mesh);
         benchmark::DoNotOptimize(editor.ExtrudeFaces(faces, CqvVect3<double>(0.0), 1.0));
         state.PauseTiming();
-        state.counters["heap"] = HeapInUse() - before;
+        MeshMemory(state, HeapInUse() - before, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -172,7 +187,7 @@ void Subdivide(benchmark::State& state, bool direct) {
         editor.directSubdivision = direct;
         benchmark::DoNotOptimize(editor.Subdivide(false));
         state.PauseTiming();
-        state.counters["heap"] = HeapInUse() - before;
+        MeshMemory(state, HeapInUse() - before, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -219,6 +234,13 @@ void PeerGrid(PeerMesh& mesh, int n) {
             mesh.add_face(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
 }
 
+void PeerMemory(benchmark::State& state, double heap, const PeerMesh& mesh) {
+    double triangles = 0;
+    for (auto f : mesh.faces())
+        triangles += static_cast<double>(mesh.valence(f)) - 2;
+    MemoryCounters(state, heap, static_cast<double>(mesh.n_faces()), triangles);
+}
+
 void PeerWarmUp(int n) {
     for (int i = 0; i < 2; ++i) {
         PeerMesh mesh;
@@ -235,7 +257,7 @@ void BM_OpenMesh_BuildGrid(benchmark::State& state) {
         PeerGrid(mesh, n);
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
-        state.counters["heap"] = HeapInUse() - before;
+        PeerMemory(state, HeapInUse() - before, mesh);
         mesh.clear();
         state.ResumeTiming();
     }
@@ -321,7 +343,7 @@ void BM_OpenMesh_ExtrudeGrid(benchmark::State& state) {
         PeerExtrude(mesh, 1.0);
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
-        state.counters["heap"] = HeapInUse() - before;
+        PeerMemory(state, HeapInUse() - before, mesh);
         mesh.clear();
         state.ResumeTiming();
     }
@@ -343,7 +365,7 @@ void BM_OpenMesh_Subdivide(benchmark::State& state) {
         catmullClark.detach();
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
-        state.counters["heap"] = HeapInUse() - before;
+        PeerMemory(state, HeapInUse() - before, mesh);
         mesh.clear();
         state.ResumeTiming();
     }

@@ -244,7 +244,6 @@ double CqvFace::GetArea() const {
 
 void CqvFace::UpdateUVCache() {
     uvCache.Clear();
-    uvCache.First();
     WalkLoop(halfEdge, [this](CqvHalfEdge* h) {
         CqvVect3<double> c;
         if (h->GetCurrentUVCoords(c)) {
@@ -262,20 +261,17 @@ void CqvFace::AddMaterialId(int id) {
 
 void CqvFace::SetMaterialId(int id) {
     materialIds.Clear();
-    materialIds.First();
     materialIds.Add(id);
 }
 
 void CqvFace::SetMaterialIds(const CqvCollection<int>& ids) {
-    if (&ids != &materialIds)
-        materialIds = ids;
+    materialIds = ids;
 }
 
 bool CqvFace::RemoveMaterialId(int id) {
     for (int i = 0; i < materialIds.GetCount(); ++i) {
         if (materialIds[i] == id) {
             materialIds.Erase(i, i + 1);
-            materialIds.First();
             return true;
         }
     }
