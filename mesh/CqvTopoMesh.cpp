@@ -765,7 +765,7 @@ int CqvTopoMesh::GetVerticesOfEdges(const CqvCollection<CqvEdge*>& edges, CqvCol
 void CqvTopoMesh::GetFacesWithMaterialId(int id, CqvCollection<CqvFace*>& out) {
     CqvCollection<CqvFace*>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
-        const CqvCollection<int>& ids = faces[i]->materialIds;
+        const auto& ids = faces[i]->materialIds;
         for (int k = 0; k < ids.GetCount(); ++k)
             if (ids[k] == id)
                 out.Add(faces[i]);

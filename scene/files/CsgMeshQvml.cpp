@@ -345,7 +345,7 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
     if (options.writeMaterialGroups) {
         CsgQvmlGroupMap groups;
         for (int k = 0; k < faces.GetCount(); ++k) {
-            const CqvCollection<int>& ids = faces[k]->materialIds;
+            const auto& ids = faces[k]->materialIds;
             for (int i = 0; i < ids.GetCount(); ++i) {
                 const int id = ids[i];
                 int groupId = id;

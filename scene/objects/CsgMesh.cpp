@@ -513,7 +513,7 @@ void CsgMesh::UpdateMaterialIds() {
     m_materialIds.Clear();
     CqvCollection<CqvFace*>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
-        const CqvCollection<int>& ids = faces[i]->materialIds;
+        const auto& ids = faces[i]->materialIds;
         if (ids.GetCount() == 0) {
             if (!HasMaterialId(0))
                 m_materialIds.Add(0);
