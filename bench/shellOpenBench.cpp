@@ -113,6 +113,25 @@ struct Shell {
         app->GetDoc()->GetKernel().InsertEntity(MakeGrid(), false, false, -1);
         ok = app->GetDoc()->DoSave(CqvString(project.c_str()));
         app->GetDoc()->OnNewDocument();
+        Settle();
+    }
+    // The window shown and painted, as a user finds it before an open: the
+    // paints its showing asked for are not the open's.
+    void Settle() {
+        CtfView* view = app->GetFrame()->Get3DView(0);
+        CpfQtBackend& backend = CpfQtBackend::GetInstance();
+        QElapsedTimer guard, quiet;
+        guard.start();
+        quiet.start();
+        int paints = view->GetPaintCount();
+        while (quiet.elapsed() < 500 && guard.elapsed() < 10000) {
+            QApplication::processEvents();
+            backend.RunIdle();
+            if (view->GetPaintCount() != paints) {
+                paints = view->GetPaintCount();
+                quiet.restart();
+            }
+        }
     }
     ~Shell() {
         if (app)
