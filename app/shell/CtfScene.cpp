@@ -169,9 +169,8 @@ std::vector<CsgDrawContext*> CtfScene::AllDrawContexts() {
 }
 
 void CtfScene::RedrawActiveView() {
-    if (m_deferredPaints > 0) {
-        if (Ctf3DView* view = ActiveView(); view && view->GetWnd())
-            view->Invalidate();
+    if (Ctf3DView* view = ActiveView(); m_deferredPaints > 0 && view && view->GetWnd()) {
+        view->Invalidate();
         return;
     }
     if (Ctf3DView_Itf* view = GetActive3DView()) {
