@@ -1,10 +1,10 @@
 // A project of about a million faces opened in the running main window, until
 // View 1 has finished its first paint of it and the next idle pass is done,
 // beside CqvKernel::LoadDocument of the same file alone, in the same run. The
-// counter ratio is open / load (aim: at most 1.5), by wall clock and by the
+// counter ratio is open / load (aim: at most 1.3), by wall clock and by the
 // process's CPU time (every thread, the software rasteriser's too); the
 // peaks are what each step held at its most beyond what the process held
-// before it. Needs an X display (run it under Xvfb:
+// before it; paints counts View 1's paints in an open. Needs an X display (run it under Xvfb:
 // DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bench/shellOpenBench).
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CtfApp.h"
@@ -113,6 +113,25 @@ struct Shell {
         app->GetDoc()->GetKernel().InsertEntity(MakeGrid(), false, false, -1);
         ok = app->GetDoc()->DoSave(CqvString(project.c_str()));
         app->GetDoc()->OnNewDocument();
+        Settle();
+    }
+    // The window shown and painted, as a user finds it before an open: the
+    // paints its showing asked for are not the open's.
+    void Settle() {
+        CtfView* view = app->GetFrame()->Get3DView(0);
+        CpfQtBackend& backend = CpfQtBackend::GetInstance();
+        QElapsedTimer guard, quiet;
+        guard.start();
+        quiet.start();
+        int paints = view->GetPaintCount();
+        while (quiet.elapsed() < 500 && guard.elapsed() < 10000) {
+            QApplication::processEvents();
+            backend.RunIdle();
+            if (view->GetPaintCount() != paints) {
+                paints = view->GetPaintCount();
+                quiet.restart();
+            }
+        }
     }
     ~Shell() {
         if (app)
@@ -137,6 +156,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     CtfApp& app = *shell.app;
     CtfView* view = app.GetFrame()->Get3DView(0);
     double loadSeconds = 0, openSeconds = 0, loadCpu = 0, openCpu = 0, loadPeak = 0, openPeak = 0;
+    int openPaints = 0;
     for (auto _ : state) {
         // The file alone, in a kernel of its own.
         double load = 0;
@@ -179,6 +199,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         const double open = std::chrono::duration<double>(Clock::now() - start).count();
         openCpu += CpuSeconds() - cpu;
         openPeak = std::max(openPeak, PeakMemory() - before);
+        openPaints += view->GetPaintCount() - paints;
         state.SetIterationTime(open);
         loadSeconds += load;
         openSeconds += open;
@@ -197,6 +218,8 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     state.counters["load_peak_mb"] = loadPeak / (1024.0 * 1024.0);
     state.counters["open_peak_mb"] = openPeak / (1024.0 * 1024.0);
     state.counters["peak_ratio"] = loadPeak > 0 ? openPeak / loadPeak : 0.0;
+    // View 1's paints in an open, on average: one is what the open needs.
+    state.counters["paints"] = static_cast<double>(openPaints) / n;
 }
 BENCHMARK(BM_OpenInMainWindowBesideLoadDocument)
     ->UseManualTime()

@@ -327,8 +327,15 @@ int CtfCommandHandler::GetWorkflowStep() {
 }
 
 void CtfCommandHandler::SetWorkflowStep(CtfCommandHandler* handler, int step, bool updateTabs) {
-    if (handler == nullptr)
+    if (!ApplyWorkflowStep(handler, step, updateTabs) || !updateTabs)
         return;
+    if (CgdSplitter* splitter = handler->GetSplitter())
+        splitter->RedrawPanes();
+}
+
+bool CtfCommandHandler::ApplyWorkflowStep(CtfCommandHandler* handler, int step, bool updateTabs) {
+    if (handler == nullptr)
+        return false;
     if (step < 1 || step > 6)
         step = 1;
     if (CtfDoc* doc = GetDocument()) {
@@ -341,9 +348,7 @@ void CtfCommandHandler::SetWorkflowStep(CtfCommandHandler* handler, int step, bo
                 scene->SetSelectionMode(kModeObjects);
         }
     }
-    if (updateTabs) {
+    if (updateTabs)
         handler->SelectWorkflowTab(step);
-        if (CgdSplitter* splitter = handler->GetSplitter())
-            splitter->RedrawPanes();
-    }
+    return true;
 }

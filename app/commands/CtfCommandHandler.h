@@ -91,6 +91,9 @@ public:
     // updateTabs the workflow bar follows and the views redraw. Nothing for a
     // null handler.
     static void SetWorkflowStep(CtfCommandHandler* handler, int step, bool updateTabs);
+    // The same without the views' redraw: the caller repaints them once it
+    // has changed everything else. False for a null handler.
+    static bool ApplyWorkflowStep(CtfCommandHandler* handler, int step, bool updateTabs);
 
     // --- Panels, view settings in the project, help and preferences ---
     // Runs the bodies of the help, preferences, view-option and panel

@@ -169,6 +169,10 @@ std::vector<CsgDrawContext*> CtfScene::AllDrawContexts() {
 }
 
 void CtfScene::RedrawActiveView() {
+    if (Ctf3DView* view = ActiveView(); m_deferredPaints > 0 && view && view->GetWnd()) {
+        view->Invalidate();
+        return;
+    }
     if (Ctf3DView_Itf* view = GetActive3DView()) {
         view->Redraw();
         return;
@@ -186,6 +190,10 @@ bool Shown(Ctf3DView* view) {
 } // namespace
 
 void CtfScene::RedrawAllViews() {
+    if (m_deferredPaints > 0) {
+        InvalidateAllViews();
+        return;
+    }
     Ctf3DView* active = ActiveView();
     for (Ctf3DView* view : m_views)
         if (view != active && Shown(view))

@@ -112,6 +112,25 @@ public:
     void ReloadTextures() override;
     // Every shown view invalidated, none repainted at once.
     void InvalidateAllViews();
+    // While one is held the scene's redraws only invalidate, so that a run
+    // of changes (a project's view settings coming back) paints once, when
+    // it is over, and not at each step on the way.
+    class DeferredPaints {
+    public:
+        explicit DeferredPaints(CtfScene* scene) : m_scene(scene) {
+            if (m_scene != nullptr)
+                ++m_scene->m_deferredPaints;
+        }
+        ~DeferredPaints() {
+            if (m_scene != nullptr)
+                --m_scene->m_deferredPaints;
+        }
+        DeferredPaints(const DeferredPaints&) = delete;
+        DeferredPaints& operator=(const DeferredPaints&) = delete;
+
+    private:
+        CtfScene* m_scene;
+    };
 
     // Questions of the commands; all false on an empty scene.
     bool HasMeshes();
@@ -179,6 +198,7 @@ private:
     std::function<Ctf3DView*()> m_active;
     CtfToolController* m_tools = nullptr;
     bool m_registered = false;
+    int m_deferredPaints = 0;
 
     // --- A freshly loaded project (CtfSceneLoad.cpp, CtfSceneCubeShots.cpp) ---
 public:

@@ -171,6 +171,8 @@ bool CtfCommandHandler::RestoreViewSettings(CtfDoc* doc) {
     if (db == nullptr)
         return true;
     const CqvDocumentPreferences& prefs = db->GetDocumentPreferences();
+    // The step's tab change and the options would each repaint on their own.
+    CtfScene::DeferredPaints deferred(doc->GetScene());
     bool applyToAll = false;
     prefs.GetBoolean(kApplyToAllKey, applyToAll);
     CgdSplitter* splitter = GetSplitter();
@@ -221,7 +223,7 @@ bool CtfCommandHandler::RestoreViewSettings(CtfDoc* doc) {
     if (prefs.GetString(kStepKey, word))
         for (std::size_t s = 0; s < kStepWords.size(); ++s)
             if (word == CqvString(kStepWords[s]))
-                SetWorkflowStep(this, static_cast<int>(s) + 1, true);
+                ApplyWorkflowStep(this, static_cast<int>(s) + 1, true);
     // The cameras last: a camera fitted while the focus had switched to four
     // panes for a moment would keep that pane's shape in a single pane.
     for (const auto& [view, number] : withCamera) {
@@ -234,8 +236,10 @@ bool CtfCommandHandler::RestoreViewSettings(CtfDoc* doc) {
         if (prefs.GetCamera(MakeViewportKey(number, "Camera"), stored) && IsUsableCamera(stored))
             *camera = stored;
     }
+    // Painted once, on the next paint, as everything now stands: a paint
+    // before the cameras were back would draw a large project for nothing.
     if (splitter != nullptr)
-        splitter->RedrawPanes();
+        splitter->InvalidatePanes();
     RefreshDisplayPanel();
     return true;
 }

@@ -1,11 +1,13 @@
 #include "scene/drawing/CglSmoothDrawer.h"
 
+#include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -77,13 +79,35 @@ public:
             return;
         Reserve(static_cast<std::size_t>(face->sideCount > 0 ? face->sideCount : 0));
         CqvHalfEdge* const first = face->halfEdge;
+        const bool rings = !drawer->m_ringSize.empty() && DistinctCorners(first);
         CqvHalfEdge* h = first;
         do {
             m_vertices.emplace_back();
-            FillVertex(m_vertices.back(), face, h, drawer);
+            if (rings)
+                drawer->FillRingVertex(m_vertices.back(), face, h);
+            else
+                FillVertex(m_vertices.back(), face, h, drawer);
             h = h->previous;
         } while (h != nullptr && h != first);
         Tesselate();
+    }
+
+    // True when the loop of a face of a few sides meets each vertex once:
+    // then a vertex's corner is the one GetSmoothNormal starts from.
+    static bool DistinctCorners(const CqvHalfEdge* first) {
+        std::array<const CqvVertex*, 8> seen{};
+        std::size_t n = 0;
+        const CqvHalfEdge* h = first;
+        do {
+            if (n == seen.size())
+                return false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (seen[i] == h->origin)
+                    return false;
+            seen[n++] = h->origin;
+            h = h->previous;
+        } while (h != nullptr && h != first);
+        return true;
     }
 
     void AddTriangle(int a, int b, int c) override {
@@ -108,7 +132,10 @@ bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
         CglSmoothDrawer& drawer;
         ~Scope() {
             drawer.m_faces = nullptr;
+            drawer.m_meshVertices = nullptr;
             drawer.m_normalsFixed = false;
+            std::vector<std::int32_t>().swap(drawer.m_ringFaces);
+            std::vector<unsigned char>().swap(drawer.m_ringSize);
             std::vector<CqvVect3<double>>().swap(drawer.m_faceNormals);
             std::vector<unsigned char>().swap(drawer.m_haveNormal);
         }
@@ -117,6 +144,7 @@ bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     m_faceNormals.resize(count);
     m_haveNormal.assign(count, 0);
     m_faces = &mesh.Faces();
+    m_meshVertices = &mesh.Vertices();
     return CglFaceDrawer::Build(mesh, filter);
 }
 
@@ -145,6 +173,7 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         }
     });
     m_normalsFixed = true;
+    FindRings(threads);
 
     // Each face's stretch of the array at its most; runs of about equal size.
     std::vector<std::int64_t> before(chosen.size() + 1, 0);
@@ -207,12 +236,81 @@ CqvVect3<double> CglSmoothDrawer::FaceNormal(void* drawer, const CqvFace* face) 
     return self.m_faceNormals[i];
 }
 
+void CglSmoothDrawer::FindRings(int threads) {
+    const CqvCollection<CqvVertex*>& vertices = *m_meshVertices;
+    const CqvCollection<CqvFace*>& faces = *m_faces;
+    const int vertexCount = vertices.GetCount();
+    m_ringFaces.resize(static_cast<std::size_t>(vertexCount) * kRingMost);
+    m_ringSize.assign(static_cast<std::size_t>(vertexCount), 0);
+    RunShares(threads, [&](int t) {
+        const int from = static_cast<int>(static_cast<std::int64_t>(vertexCount) * t / threads);
+        const int to = static_cast<int>(static_cast<std::int64_t>(vertexCount) * (t + 1) / threads);
+        for (int i = from; i < to; ++i) {
+            const CqvVertex* vertex = vertices[i];
+            if (vertex == nullptr)
+                continue;
+            std::int32_t* ring = &m_ringFaces[static_cast<std::size_t>(i) * kRingMost];
+            const CqvHalfEdge* const start = vertex->halfEdge;
+            const CqvHalfEdge* h = start;
+            int size = 0;
+            bool closed = false;
+            while (h != nullptr && h->origin == vertex && h->face != nullptr && size < kRingMost) {
+                const int slot = h->face->meshSlot;
+                if (slot < 0 || slot >= faces.GetCount() || faces[slot] != h->face ||
+                    !m_haveNormal[static_cast<std::size_t>(slot)] ||
+                    std::find(ring, ring + size, slot) != ring + size)
+                    break;
+                ring[size++] = slot;
+                // The step GetSmoothNormal takes, and where it stops.
+                const CqvHalfEdge* p = h->previous;
+                h = p != nullptr ? p->twin : nullptr;
+                if (h == nullptr || h->edge == nullptr || h->edge->sharp)
+                    break;
+                if (h == start) {
+                    closed = true;
+                    break;
+                }
+            }
+            if (closed)
+                m_ringSize[static_cast<std::size_t>(i)] = static_cast<unsigned char>(size);
+        }
+    });
+}
+
+bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const {
+    const int slot = vertex->meshSlot;
+    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
+        return false;
+    const int size = m_ringSize[static_cast<std::size_t>(slot)];
+    const std::int32_t* ring = &m_ringFaces[static_cast<std::size_t>(slot) * kRingMost];
+    const std::int32_t* at = std::find(ring, ring + size, face->meshSlot);
+    if (at == ring + size)
+        return false;
+    // Summed in the walk's order from this face, as GetSmoothNormal sums.
+    sum = CqvVect3<double>(0.0);
+    const int first = static_cast<int>(at - ring);
+    for (int k = 0; k < size; ++k)
+        sum = sum + m_faceNormals[static_cast<std::size_t>(ring[(first + k) % size])];
+    return true;
+}
+
+void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const {
+    CqvVect3<double> n;
+    if (halfEdge->face != nullptr && RingNormal(halfEdge->origin, halfEdge->face, n))
+        Fill(vertex, halfEdge, n);
+    else
+        FillVertex(vertex, face, halfEdge, const_cast<CglSmoothDrawer*>(this));
+}
+
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {
+    Fill(vertex, halfEdge, halfEdge->origin->GetSmoothNormal(face, &FaceNormal, drawer));
+}
+
+void CglSmoothDrawer::Fill(CqvTesselatorVertex& vertex, const CqvHalfEdge* halfEdge, const CqvVect3<double>& n) {
     const CqvVertex* origin = halfEdge->origin;
     vertex.x = origin->x;
     vertex.y = origin->y;
     vertex.z = origin->z;
-    const CqvVect3<double> n = origin->GetSmoothNormal(face, &FaceNormal, drawer);
     vertex.data[kNormal] = n.x;
     vertex.data[kNormal + 1] = n.y;
     vertex.data[kNormal + 2] = n.z;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CqvFace;
+class CqvVertex;
 
 class CglSmoothDrawer : public CglFaceDrawer {
 public:
@@ -36,6 +37,16 @@ private:
 
     static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
     static void FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer);
+    static void Fill(CqvTesselatorVertex& vertex, const CqvHalfEdge* halfEdge, const CqvVect3<double>& normal);
+    // What FillVertex gives, the smooth normal read from the vertex's ring
+    // when it has one (a face whose corners are all different vertices).
+    void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
+    // The faces around every vertex, walked once for all its corners.
+    void FindRings(int threads);
+    // A vertex's smooth normal at the corner of a face is the sum of the
+    // normals of the faces around it, from that face on, the same walk as
+    // CqvVertex::GetSmoothNormal: false when the vertex has no ring here.
+    bool RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const;
     static void WriteVertex(const CqvTesselatorVertex& vertex, float* out);
     // False when the runs could not place their triangles (a face whose
     // loop is longer than its side count); the array is then unchanged.
@@ -48,4 +59,13 @@ private:
     std::vector<unsigned char> m_haveNormal;
     // Set while threads read the normals: a missing one is worked out, not kept.
     bool m_normalsFixed = false;
+    // While a threaded build runs: for each vertex, by place in the mesh's
+    // vertex list, the faces all the way around it in walking order (their
+    // places in the face list), when no crease, border or odd link stops
+    // the walk and no face comes twice; a size of 0 leaves the vertex to
+    // GetSmoothNormal.
+    static constexpr int kRingMost = 8;
+    const CqvCollection<CqvVertex*>* m_meshVertices = nullptr;
+    std::vector<std::int32_t> m_ringFaces;
+    std::vector<unsigned char> m_ringSize;
 };

@@ -6,6 +6,8 @@
 
 #include "scene/graph/CsgDrawContext.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -93,6 +95,47 @@ TEST_F(ViewSettingsTest, FourPanesWithMixedOptionsComeBackIntoOnePane) {
     EXPECT_TRUE(CsgDrawContext::GetApplyToAllViews());
     const CsgCamera::Vect at = Frame().Get3DView(0)->GetCamera()->GetTransformParams().GetTranslation();
     EXPECT_NEAR(at.z, 30.0, 1e-9);
+}
+
+TEST_F(ViewSettingsTest, AnOpenPaintsEachShownViewOnceWithItsSettingsBack) {
+    ASSERT_TRUE(Start());
+    AddCube();
+    Splitter().ShowSideBySide();
+    CtfCommandHandler::SetWorkflowStep(&Handler(), 4, true);
+    const std::string path = Save("painted.qvi");
+    CtfCommandHandler::SetWorkflowStep(&Handler(), 1, true);
+    Db().SetModified(false);
+    ASSERT_TRUE(app->OnFileNew());
+    QApplication::processEvents();
+    std::vector<CqvView*> shown;
+    Splitter().GetVisibleViews(shown);
+    ASSERT_EQ(shown.size(), 2u);
+    std::vector<int> before;
+    for (CqvView* view : shown)
+        before.push_back(dynamic_cast<Ctf3DView&>(*view).GetPaintCount());
+
+    // Nothing is painted while the step, the arrangement and the cameras
+    // are still coming back; the next paint draws them as they stand.
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(path.c_str())));
+    EXPECT_EQ(GetWorkflowStep(), 4);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(dynamic_cast<Ctf3DView&>(*shown[i]).GetPaintCount(), before[i]) << i;
+    auto painted = [&] {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (dynamic_cast<Ctf3DView&>(*shown[i]).GetPaintCount() == before[i])
+                return false;
+        return true;
+    };
+    QElapsedTimer guard;
+    guard.start();
+    while (!painted() && guard.elapsed() < 5000) {
+        QApplication::processEvents();
+        CpfQtBackend::GetInstance().RunIdle();
+    }
+    QApplication::processEvents();
+    CpfQtBackend::GetInstance().RunIdle();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(dynamic_cast<Ctf3DView&>(*shown[i]).GetPaintCount(), before[i] + 1) << i;
 }
 
 TEST_F(ViewSettingsTest, ASinglePaneProjectRestoresTheFirstViewAndItsArrangement) {

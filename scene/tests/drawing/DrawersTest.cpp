@@ -445,6 +445,23 @@ TEST(DrawersTest, ThreadedSmoothBuildEmitsWhatOneThreadEmits) {
             ASSERT_NE(api.AddFace(flat), nullptr);
         }
     }
+    // Closed fans about a raised centre: a ring as long as a vertex's ring
+    // is kept for, and one longer.
+    for (int sides : {8, 9}) {
+        const double cx = 40 + 3 * sides;
+        CqvVertex* centre = api.AddVertex(CqvVect3<double>(cx, 5, 0.5));
+        std::vector<CqvVertex*> rim;
+        for (int k = 0; k < sides; ++k) {
+            const double a = 6.283185307179586 * k / sides;
+            rim.push_back(api.AddVertex(CqvVect3<double>(cx + std::cos(a), 5 + std::sin(a), 0.1 * k)));
+        }
+        for (int k = 0; k < sides; ++k) {
+            CqvCollection<CqvVertex*> triangle;
+            for (CqvVertex* c : {centre, rim[static_cast<std::size_t>(k)], rim[static_cast<std::size_t>((k + 1) % sides)]})
+                triangle.Add(c);
+            ASSERT_NE(api.AddFace(triangle), nullptr);
+        }
+    }
     for (int y = 0; y < n; ++y)
         FindEdgeBetween(at(8, y), at(8, y + 1))->sharp = true;
     CqvCollection<CqvFace*>& faces = mesh.Faces();
@@ -466,8 +483,8 @@ TEST(DrawersTest, ThreadedSmoothBuildEmitsWhatOneThreadEmits) {
                               drawer.GetCapacity());
     };
     const auto one = build(INT_MAX, nullptr);
-    // Two triangles per cell; the faces of no area give none.
-    ASSERT_EQ(one.first.size(), std::size_t{400 * 2 * 3 * 8});
+    // Two triangles per cell and the fans' 17; the faces of no area give none.
+    ASSERT_EQ(one.first.size(), std::size_t{(400 * 2 + 17) * 3 * 8});
     EXPECT_EQ(one.first, FaceByFace(mesh, nullptr));
     for (int threshold : {1, 7, 1000}) {
         SCOPED_TRACE(threshold);
