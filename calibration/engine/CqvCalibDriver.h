@@ -99,6 +99,11 @@ public:
     int RefineFeature(int feature, const std::set<int>& shots);
     int RefineFeatures(const std::set<int>& features, const std::set<int>& shots);
     void LockSharedCameraParameters(bool lock);
+    // Opens a lock level over the shots alone, with what they share with
+    // other cameras locked, when that is all that refining the shots one by
+    // one with every feature and shared camera parameter held can touch;
+    // false (nothing done) when something else could be reached.
+    bool LockUnderShots(const std::set<int>& shots);
     bool ApplyShotOptions();
 
     // Features: first positions by triangulation, outlier release and the
