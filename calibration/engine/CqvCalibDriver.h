@@ -173,6 +173,16 @@ public:
     int MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
                             const std::set<int>& features);
     void FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const;
+    // The interface's sequences with their shot ranges, in its order, and
+    // the first and last calibration shot.
+    struct SequenceTable {
+        struct Range {
+            int id, first, last;
+        };
+        std::vector<Range> ranges;
+        int lowest = 0, highest = 0;
+    };
+    SequenceTable ReadSequenceTable() const;
     // The initialised features that pass the interface's observation filter.
     std::set<int> InitialisedFeatures(int filter) const;
 
@@ -266,6 +276,8 @@ public:
     std::set<std::int32_t> m_uncalibratedShots;
     // Shots in the set when it was last minimised whole while adding shots.
     std::size_t m_wholeMinimisedShots = 0;
+    // Read once while shots are added; null otherwise.
+    const SequenceTable* m_sequenceTable = nullptr;
     bool m_abortOnUncalibrated = true;
     bool m_skipSequenceStage = false;
     bool m_snapshot = true;

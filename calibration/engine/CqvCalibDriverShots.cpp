@@ -61,6 +61,14 @@ std::set<int> CqvCalibDriver::InitialisedFeatures(int filter) const {
 }
 
 int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
+    // The sequences stay as they are while shots are added.
+    const SequenceTable sequences = ReadSequenceTable();
+    struct Held {
+        const SequenceTable*& table;
+        ~Held() { table = nullptr; }
+    } held{m_sequenceTable};
+    m_sequenceTable = &sequences;
+
     std::set<int> all, calibrated;
     PrepareRemainingShots(all, calibrated);
     std::set<int> todo;
@@ -237,9 +245,10 @@ int CqvCalibDriver::CalibrateShot(int shot) {
         int sequence = -1, first = 0, last = -1;
         FindSequenceOfShot(shot, sequence, first, last);
         std::set<int> keys;
-        for (const auto& [id, other] : m_shots->GetSons())
-            if (id >= first && id <= last && id != shot && other && other->IsInitialized())
-                keys.insert(id);
+        const auto& sons = m_shots->GetSons();
+        for (auto it = sons.lower_bound(first); it != sons.end() && it->first <= last; ++it)
+            if (it->first != shot && it->second && it->second->IsInitialized())
+                keys.insert(it->first);
         if (keys.empty() && m_observations && DefersResection(shot, features))
             return 4;
         const int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
@@ -322,27 +331,37 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
     return code;
 }
 
-void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {
-    const int lowest = GetFirstShot();
-    sequence = -1;
-    first = lowest;
-    last = lowest - 1;
+CqvCalibDriver::SequenceTable CqvCalibDriver::ReadSequenceTable() const {
+    SequenceTable table;
+    table.lowest = GetFirstShot();
     if (!m_itf)
-        return;
+        return table;
+    table.highest = GetLastShot();
     std::vector<int> ids;
     m_itf->GetSequenceIds(ids);
-    if (ids.empty() || shot < lowest || shot > GetLastShot())
+    for (int id : ids)
+        table.ranges.push_back({id, m_itf->GetFirstShotIndex(id), m_itf->GetLastShotIndex(id)});
+    return table;
+}
+
+void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {
+    // Asked for each shot added: the interface's answers are read once a
+    // stage where they can be (one sequence per photograph makes each
+    // reading cost as much as the sequences).
+    const SequenceTable read = m_sequenceTable ? SequenceTable() : ReadSequenceTable();
+    const SequenceTable& table = m_sequenceTable ? *m_sequenceTable : read;
+    sequence = -1;
+    first = table.lowest;
+    last = table.lowest - 1;
+    if (!m_itf || table.ranges.empty() || shot < table.lowest || shot > table.highest)
         return;
-    for (int id : ids) {
-        const int from = m_itf->GetFirstShotIndex(id);
-        const int to = m_itf->GetLastShotIndex(id);
-        if (from <= shot && shot <= to) {
-            sequence = id;
-            first = from;
-            last = to;
+    for (const SequenceTable::Range& range : table.ranges)
+        if (range.first <= shot && shot <= range.last) {
+            sequence = range.id;
+            first = range.first;
+            last = range.last;
             return;
         }
-    }
 }
 
 int CqvCalibDriver::RefineShotRange(int first, int last, int mask) {
