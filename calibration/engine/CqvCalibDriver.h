@@ -167,6 +167,15 @@ public:
     // Whether the shot's resection waits for more of its markers placed.
     bool DefersResection(int shot, const std::set<int>& features);
     int MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features);
+    // Above kAlwaysWhole shots, with nothing else holding the solution in
+    // place: the first shot of the initial pair held and the second's centre
+    // along the axis of the largest baseline component, so that the
+    // similarity the solution could take leaves no singular system for each
+    // step to be searched through. Answers the centre bit held (0: none).
+    int HoldGauge(const std::set<int>& shots, const std::set<int>& features);
+    void ReleaseGauge(int scale);
+    // MinimiseWithFallback over the set, its gauge held.
+    int MinimiseWhole(const std::set<int>& shots, const std::set<int>& features);
     // After shots were added: the whole set once it has grown by a fraction
     // since it was last minimised whole, else the added shots, their nearest
     // neighbours and the features the added shots see, the rest held.

@@ -9,6 +9,7 @@
 #include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -214,7 +215,9 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
         if (!todo.empty())
             return k != 0 ? 8 : 9;
         CqvCacheManager::GetLibraryCache().PurgeAll();
+        const int scale = HoldGauge(calibrated, features);
         MinimiseSubset(calibrated, features, false);
+        ReleaseGauge(scale);
         return m_cancelled ? 2 : 9;
     }
     return k != 0 ? 8 : 9;
@@ -259,6 +262,61 @@ int CqvCalibDriver::CalibrateShot(int shot) {
     return RefineShots({shot}, features, failed, false, false);
 }
 
+int CqvCalibDriver::HoldGauge(const std::set<int>& shots, const std::set<int>& features) {
+    const int first = m_initialPair[0], second = m_initialPair[1];
+    if (shots.size() <= kAlwaysWhole || m_constrainedCameras || !shots.count(first) || !shots.count(second))
+        return 0;
+    CqvNodeShot* a = GetShotNode(first);
+    CqvNodeShot* b = GetShotNode(second);
+    if (!a || !b || !a->IsInitialized() || !b->IsInitialized())
+        return 0;
+    const auto locked = [this](CqvNodeShot* shot, int bits) {
+        for (int bit = 1; bit <= 32; bit <<= 1)
+            if (bits & bit)
+                for (CqvENode* node : NodesOfBit(shot, bit))
+                    if (node->GetFlags() & CqvENode::kLocked)
+                        return true;
+        return false;
+    };
+    // Anything held already (known points, a held shot) fixes the solution
+    // its own way.
+    if (locked(a, 63) || locked(b, 7))
+        return 0;
+    for (int id : features)
+        if (PointNode* point = GetFeatureNode(id))
+            for (int i = 0; i < 3; ++i)
+                if (CqvENode* leaf = point->GetSon(i); leaf && (leaf->GetFlags() & CqvENode::kLocked))
+                    return 0;
+    double from[3], to[3];
+    if (GetShotParameter(first, CqvENodeCamera::kOpticalCenter, from) ||
+        GetShotParameter(second, CqvENodeCamera::kOpticalCenter, to))
+        return 0;
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(to[i] - from[i]) > std::fabs(to[axis] - from[axis]))
+            axis = i;
+    if (!(std::fabs(to[axis] - from[axis]) > 0.0))
+        return 0;
+    const int scale = 1 << axis;
+    LockShotParameters(first, 63, true, false);
+    LockShotParameters(second, scale, true, false);
+    return scale;
+}
+
+void CqvCalibDriver::ReleaseGauge(int scale) {
+    if (!scale)
+        return;
+    LockShotParameters(m_initialPair[0], 63, false, false);
+    LockShotParameters(m_initialPair[1], scale, false, false);
+}
+
+int CqvCalibDriver::MinimiseWhole(const std::set<int>& shots, const std::set<int>& features) {
+    const int scale = HoldGauge(shots, features);
+    const int code = MinimiseWithFallback(shots, features);
+    ReleaseGauge(scale);
+    return code;
+}
+
 int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features) {
     const int code = MinimiseSubset(shots, features, false);
     if (code == 0 || code == 2 || shots.empty())
@@ -281,7 +339,7 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
                        static_cast<double>(calibrated.size()) >=
                            (1.0 + kWholeGrowth) * static_cast<double>(m_wholeMinimisedShots);
     if (whole) {
-        const int code = MinimiseWithFallback(calibrated, features);
+        const int code = MinimiseWhole(calibrated, features);
         if (code == 0)
             m_wholeMinimisedShots = calibrated.size();
         return code;
@@ -316,7 +374,7 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
                 if (features.count(id))
                     residualFeatures.insert(id);
     switch (MinimizeGraph(*this, m_itf, calibrated, residualFeatures, freeShots, freeFeatures, m_tolerance,
-                          false)) {
+                          false, &freeShots)) {
     case 0:
         return 0;
     case 1:
@@ -325,7 +383,7 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
         // What the neighbourhood cannot settle, the whole set may.
         break;
     }
-    const int code = MinimiseWithFallback(calibrated, features);
+    const int code = MinimiseWhole(calibrated, features);
     if (code == 0)
         m_wholeMinimisedShots = calibrated.size();
     return code;
