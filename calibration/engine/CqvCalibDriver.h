@@ -194,6 +194,8 @@ public:
     SequenceTable ReadSequenceTable() const;
     // The initialised features that pass the interface's observation filter.
     std::set<int> InitialisedFeatures(int filter) const;
+    // Those of them the shot observes.
+    std::set<int> InitialisedFeaturesSeenBy(int shot, int filter) const;
 
     // Key shots into shots (added to what it holds) and the initial pair:
     // the candidate pair of the smallest mean residual after a trial

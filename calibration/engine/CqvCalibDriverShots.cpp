@@ -227,10 +227,13 @@ bool CqvCalibDriver::DefersResection(int shot, const std::set<int>& features) {
     // On larger sets a shot that sees many more markers than are placed
     // waits for a later pass: placed from the fewest, it may stay wrong
     // while its other positions are left out one by one as it goes on.
-    std::set<int> calibrated;
-    CollectInitializedShotIds(calibrated);
+    std::size_t calibrated = 0;
+    for (const auto& [id, node] : m_shots->GetSons())
+        if (auto* other = dynamic_cast<CqvNodeShot*>(node); other && other->IsInitialized())
+            if (++calibrated > kAlwaysWhole)
+                break;
     const auto seen = m_observations->GetByShot().find(shot);
-    if (calibrated.size() <= kAlwaysWhole || seen == m_observations->GetByShot().end())
+    if (calibrated <= kAlwaysWhole || seen == m_observations->GetByShot().end())
         return false;
     std::size_t placed = 0;
     for (const auto& [id, position] : seen->second)
@@ -238,8 +241,22 @@ bool CqvCalibDriver::DefersResection(int shot, const std::set<int>& features) {
     return placed < kDeferredResection && seen->second.size() >= 2 * kDeferredResection;
 }
 
+std::set<int> CqvCalibDriver::InitialisedFeaturesSeenBy(int shot, int filter) const {
+    std::set<int> features;
+    const auto seen = m_observations->GetByShot().find(shot);
+    if (seen != m_observations->GetByShot().end())
+        for (const auto& [id, position] : seen->second)
+            if (PointNode* point = GetFeatureNode(id); point && point->IsInitialized())
+                features.insert(features.end(), id);
+    if (m_itf)
+        m_itf->RemoveExcludedPoints(features, filter, 0);
+    return features;
+}
+
 int CqvCalibDriver::CalibrateShot(int shot) {
-    const std::set<int> features = InitialisedFeatures(0);
+    // With observations, only the features the shot sees count below: the
+    // others are not gathered for each shot added.
+    const std::set<int> features = m_observations ? InitialisedFeaturesSeenBy(shot, 0) : InitialisedFeatures(0);
     CqvNodeShot* node = GetShotNode(shot);
     if (!node)
         return 1;
