@@ -99,6 +99,11 @@ public:
     int RefineFeature(int feature, const std::set<int>& shots);
     int RefineFeatures(const std::set<int>& features, const std::set<int>& shots);
     void LockSharedCameraParameters(bool lock);
+    // Opens a lock level over the shots alone, with what they share with
+    // other cameras locked, when that is all that refining the shots one by
+    // one with every feature and shared camera parameter held can touch;
+    // false (nothing done) when something else could be reached.
+    bool LockUnderShots(const std::set<int>& shots);
     bool ApplyShotOptions();
 
     // Features: first positions by triangulation, outlier release and the
@@ -162,14 +167,35 @@ public:
     // Whether the shot's resection waits for more of its markers placed.
     bool DefersResection(int shot, const std::set<int>& features);
     int MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features);
+    // Above kAlwaysWhole shots, with nothing else holding the solution in
+    // place: the first shot of the initial pair held and the second's centre
+    // along the axis of the largest baseline component, so that the
+    // similarity the solution could take leaves no singular system for each
+    // step to be searched through. Answers the centre bit held (0: none).
+    int HoldGauge(const std::set<int>& shots, const std::set<int>& features);
+    void ReleaseGauge(int scale);
+    // MinimiseWithFallback over the set, its gauge held.
+    int MinimiseWhole(const std::set<int>& shots, const std::set<int>& features);
     // After shots were added: the whole set once it has grown by a fraction
     // since it was last minimised whole, else the added shots, their nearest
     // neighbours and the features the added shots see, the rest held.
     int MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
                             const std::set<int>& features);
     void FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const;
+    // The interface's sequences with their shot ranges, in its order, and
+    // the first and last calibration shot.
+    struct SequenceTable {
+        struct Range {
+            int id, first, last;
+        };
+        std::vector<Range> ranges;
+        int lowest = 0, highest = 0;
+    };
+    SequenceTable ReadSequenceTable() const;
     // The initialised features that pass the interface's observation filter.
     std::set<int> InitialisedFeatures(int filter) const;
+    // Those of them the shot observes.
+    std::set<int> InitialisedFeaturesSeenBy(int shot, int filter) const;
 
     // Key shots into shots (added to what it holds) and the initial pair:
     // the candidate pair of the smallest mean residual after a trial
@@ -261,6 +287,8 @@ public:
     std::set<std::int32_t> m_uncalibratedShots;
     // Shots in the set when it was last minimised whole while adding shots.
     std::size_t m_wholeMinimisedShots = 0;
+    // Read once while shots are added; null otherwise.
+    const SequenceTable* m_sequenceTable = nullptr;
     bool m_abortOnUncalibrated = true;
     bool m_skipSequenceStage = false;
     bool m_snapshot = true;

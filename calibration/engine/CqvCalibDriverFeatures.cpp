@@ -200,7 +200,9 @@ int CqvCalibDriver::TriangulateFeatures(const std::set<int>& features, bool coun
     std::map<int, double> errors;
     for (int id : features) {
         PointNode* node = GetFeatureNode(id);
-        if (!node || node->IsInitialized())
+        // Most features without a position are seen by no calibrated shot
+        // yet while shots are added: no view to place them from.
+        if (!node || node->IsInitialized() || !FindFirstCalibratedShot(id))
             continue;
         if (TriangulateFeature(id) != 0)
             continue;

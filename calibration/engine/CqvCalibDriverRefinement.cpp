@@ -8,14 +8,79 @@
 #include "foundation/geometry/RotationParameters.h"
 
 #include <cmath>
+#include <vector>
+
+namespace {
+
+// Every node under the start nodes, each once.
+class NodeCollector : public CqvEVisitor {
+public:
+    explicit NodeCollector(std::vector<CqvENode*>& nodes) : m_nodes(nodes) {}
+    bool Visit(CqvENode* node) override {
+        m_nodes.push_back(node);
+        return true;
+    }
+
+private:
+    std::vector<CqvENode*>& m_nodes;
+};
+
+} // namespace
+
+bool CqvCalibDriver::LockUnderShots(const std::set<int>& shots) {
+    // The lock table's options move and lock other shots, and nodes kept
+    // out of the record keep the locks they get anywhere.
+    if (m_constrainedCameras || !m_lockRecord.GetExcluded().empty())
+        return false;
+    const auto underShotsOnly = [this](const CqvENode* node) {
+        return node->GetFathers().size() == 1 && *node->GetFathers().begin() == m_shots;
+    };
+    std::vector<CqvENode*> roots, nodes;
+    NodeCollector collect(nodes);
+    for (int id : shots) {
+        CqvENode* shot = m_shots->GetSon(id);
+        if (!shot)
+            continue;
+        if (!underShotsOnly(shot))
+            return false;
+        roots.push_back(shot);
+        collect.Traverse(shot);
+    }
+    if (roots.empty())
+        return false;
+    // A node with several fathers must be a son that cameras of the shot
+    // map share: then nothing of the features reaches below the shots and
+    // these are the shared camera sons that lie under them.
+    std::vector<CqvENode*> shared;
+    for (CqvENode* node : nodes) {
+        if (node->GetFathers().size() < 2)
+            continue;
+        for (CqvENode* father : node->GetFathers())
+            if (!dynamic_cast<CqvENodeCamera*>(father) || !underShotsOnly(father))
+                return false;
+        shared.push_back(node);
+    }
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        m_lockRecord.PushLevel(roots[i], i == 0);
+    for (CqvENode* node : shared) {
+        CqvEVisitorLockSetter lock(true, true);
+        lock.Traverse(node);
+    }
+    return true;
+}
 
 int CqvCalibDriver::RefineShotsOneByOne(const std::set<int>& shots, const std::set<int>& features,
                                         int freeMask, std::set<int>& failed, bool report, bool weighted) {
-    m_lockRecord.PushLevel(m_shots, true);
-    m_lockRecord.PushLevel(m_features, false);
-    CqvEVisitorLockSetter lockAll(true, true);
-    lockAll.Traverse(m_features);
-    LockSharedCameraParameters(true);
+    // Only the shots' own parameters are free: the locks that matter lie
+    // under them, and saving and setting them over the whole graph for each
+    // shot added would cost as much as the graph.
+    if (!LockUnderShots(shots)) {
+        m_lockRecord.PushLevel(m_shots, true);
+        m_lockRecord.PushLevel(m_features, false);
+        CqvEVisitorLockSetter lockAll(true, true);
+        lockAll.Traverse(m_features);
+        LockSharedCameraParameters(true);
+    }
 
     int code = 1;
     bool stopped = false;

@@ -85,12 +85,17 @@ bool CqvCalibDriver::SelectInitialPair(std::set<int>& shots, int& first, int& se
     shots.insert(selector.m_keyShots.begin(), selector.m_keyShots.end());
 
     // The sequence of a shot: the last one in the interface's order that
-    // starts at or before it.
+    // starts at or before it. The starts are read once: asked for every
+    // candidate pair, each reading costs as much as the sequences.
+    std::vector<int> starts;
+    starts.reserve(sequences.size());
+    for (int id : sequences)
+        starts.push_back(m_itf->GetFirstShotIndex(id));
     auto sequenceOf = [&](int shot) {
         int found = -1;
-        for (int id : sequences)
-            if (m_itf->GetFirstShotIndex(id) <= shot)
-                found = id;
+        for (std::size_t k = 0; k < sequences.size(); ++k)
+            if (starts[k] <= shot)
+                found = sequences[k];
         return found;
     };
     auto focalEntry = [&](int sequence, int& info, int& state, int& flag) {

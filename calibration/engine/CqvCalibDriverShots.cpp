@@ -9,6 +9,7 @@
 #include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -61,6 +62,14 @@ std::set<int> CqvCalibDriver::InitialisedFeatures(int filter) const {
 }
 
 int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
+    // The sequences stay as they are while shots are added.
+    const SequenceTable sequences = ReadSequenceTable();
+    struct Held {
+        const SequenceTable*& table;
+        ~Held() { table = nullptr; }
+    } held{m_sequenceTable};
+    m_sequenceTable = &sequences;
+
     std::set<int> all, calibrated;
     PrepareRemainingShots(all, calibrated);
     std::set<int> todo;
@@ -206,7 +215,9 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
         if (!todo.empty())
             return k != 0 ? 8 : 9;
         CqvCacheManager::GetLibraryCache().PurgeAll();
+        const int scale = HoldGauge(calibrated, features);
         MinimiseSubset(calibrated, features, false);
+        ReleaseGauge(scale);
         return m_cancelled ? 2 : 9;
     }
     return k != 0 ? 8 : 9;
@@ -216,10 +227,13 @@ bool CqvCalibDriver::DefersResection(int shot, const std::set<int>& features) {
     // On larger sets a shot that sees many more markers than are placed
     // waits for a later pass: placed from the fewest, it may stay wrong
     // while its other positions are left out one by one as it goes on.
-    std::set<int> calibrated;
-    CollectInitializedShotIds(calibrated);
+    std::size_t calibrated = 0;
+    for (const auto& [id, node] : m_shots->GetSons())
+        if (auto* other = dynamic_cast<CqvNodeShot*>(node); other && other->IsInitialized())
+            if (++calibrated > kAlwaysWhole)
+                break;
     const auto seen = m_observations->GetByShot().find(shot);
-    if (calibrated.size() <= kAlwaysWhole || seen == m_observations->GetByShot().end())
+    if (calibrated <= kAlwaysWhole || seen == m_observations->GetByShot().end())
         return false;
     std::size_t placed = 0;
     for (const auto& [id, position] : seen->second)
@@ -227,8 +241,22 @@ bool CqvCalibDriver::DefersResection(int shot, const std::set<int>& features) {
     return placed < kDeferredResection && seen->second.size() >= 2 * kDeferredResection;
 }
 
+std::set<int> CqvCalibDriver::InitialisedFeaturesSeenBy(int shot, int filter) const {
+    std::set<int> features;
+    const auto seen = m_observations->GetByShot().find(shot);
+    if (seen != m_observations->GetByShot().end())
+        for (const auto& [id, position] : seen->second)
+            if (PointNode* point = GetFeatureNode(id); point && point->IsInitialized())
+                features.insert(features.end(), id);
+    if (m_itf)
+        m_itf->RemoveExcludedPoints(features, filter, 0);
+    return features;
+}
+
 int CqvCalibDriver::CalibrateShot(int shot) {
-    const std::set<int> features = InitialisedFeatures(0);
+    // With observations, only the features the shot sees count below: the
+    // others are not gathered for each shot added.
+    const std::set<int> features = m_observations ? InitialisedFeaturesSeenBy(shot, 0) : InitialisedFeatures(0);
     CqvNodeShot* node = GetShotNode(shot);
     if (!node)
         return 1;
@@ -237,9 +265,10 @@ int CqvCalibDriver::CalibrateShot(int shot) {
         int sequence = -1, first = 0, last = -1;
         FindSequenceOfShot(shot, sequence, first, last);
         std::set<int> keys;
-        for (const auto& [id, other] : m_shots->GetSons())
-            if (id >= first && id <= last && id != shot && other && other->IsInitialized())
-                keys.insert(id);
+        const auto& sons = m_shots->GetSons();
+        for (auto it = sons.lower_bound(first); it != sons.end() && it->first <= last; ++it)
+            if (it->first != shot && it->second && it->second->IsInitialized())
+                keys.insert(it->first);
         if (keys.empty() && m_observations && DefersResection(shot, features))
             return 4;
         const int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
@@ -248,6 +277,61 @@ int CqvCalibDriver::CalibrateShot(int shot) {
     }
     std::set<int> failed;
     return RefineShots({shot}, features, failed, false, false);
+}
+
+int CqvCalibDriver::HoldGauge(const std::set<int>& shots, const std::set<int>& features) {
+    const int first = m_initialPair[0], second = m_initialPair[1];
+    if (shots.size() <= kAlwaysWhole || m_constrainedCameras || !shots.count(first) || !shots.count(second))
+        return 0;
+    CqvNodeShot* a = GetShotNode(first);
+    CqvNodeShot* b = GetShotNode(second);
+    if (!a || !b || !a->IsInitialized() || !b->IsInitialized())
+        return 0;
+    const auto locked = [this](CqvNodeShot* shot, int bits) {
+        for (int bit = 1; bit <= 32; bit <<= 1)
+            if (bits & bit)
+                for (CqvENode* node : NodesOfBit(shot, bit))
+                    if (node->GetFlags() & CqvENode::kLocked)
+                        return true;
+        return false;
+    };
+    // Anything held already (known points, a held shot) fixes the solution
+    // its own way.
+    if (locked(a, 63) || locked(b, 7))
+        return 0;
+    for (int id : features)
+        if (PointNode* point = GetFeatureNode(id))
+            for (int i = 0; i < 3; ++i)
+                if (CqvENode* leaf = point->GetSon(i); leaf && (leaf->GetFlags() & CqvENode::kLocked))
+                    return 0;
+    double from[3], to[3];
+    if (GetShotParameter(first, CqvENodeCamera::kOpticalCenter, from) ||
+        GetShotParameter(second, CqvENodeCamera::kOpticalCenter, to))
+        return 0;
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(to[i] - from[i]) > std::fabs(to[axis] - from[axis]))
+            axis = i;
+    if (!(std::fabs(to[axis] - from[axis]) > 0.0))
+        return 0;
+    const int scale = 1 << axis;
+    LockShotParameters(first, 63, true, false);
+    LockShotParameters(second, scale, true, false);
+    return scale;
+}
+
+void CqvCalibDriver::ReleaseGauge(int scale) {
+    if (!scale)
+        return;
+    LockShotParameters(m_initialPair[0], 63, false, false);
+    LockShotParameters(m_initialPair[1], scale, false, false);
+}
+
+int CqvCalibDriver::MinimiseWhole(const std::set<int>& shots, const std::set<int>& features) {
+    const int scale = HoldGauge(shots, features);
+    const int code = MinimiseWithFallback(shots, features);
+    ReleaseGauge(scale);
+    return code;
 }
 
 int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::set<int>& features) {
@@ -272,7 +356,7 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
                        static_cast<double>(calibrated.size()) >=
                            (1.0 + kWholeGrowth) * static_cast<double>(m_wholeMinimisedShots);
     if (whole) {
-        const int code = MinimiseWithFallback(calibrated, features);
+        const int code = MinimiseWhole(calibrated, features);
         if (code == 0)
             m_wholeMinimisedShots = calibrated.size();
         return code;
@@ -307,7 +391,7 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
                 if (features.count(id))
                     residualFeatures.insert(id);
     switch (MinimizeGraph(*this, m_itf, calibrated, residualFeatures, freeShots, freeFeatures, m_tolerance,
-                          false)) {
+                          false, &freeShots)) {
     case 0:
         return 0;
     case 1:
@@ -316,33 +400,43 @@ int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const s
         // What the neighbourhood cannot settle, the whole set may.
         break;
     }
-    const int code = MinimiseWithFallback(calibrated, features);
+    const int code = MinimiseWhole(calibrated, features);
     if (code == 0)
         m_wholeMinimisedShots = calibrated.size();
     return code;
 }
 
-void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {
-    const int lowest = GetFirstShot();
-    sequence = -1;
-    first = lowest;
-    last = lowest - 1;
+CqvCalibDriver::SequenceTable CqvCalibDriver::ReadSequenceTable() const {
+    SequenceTable table;
+    table.lowest = GetFirstShot();
     if (!m_itf)
-        return;
+        return table;
+    table.highest = GetLastShot();
     std::vector<int> ids;
     m_itf->GetSequenceIds(ids);
-    if (ids.empty() || shot < lowest || shot > GetLastShot())
+    for (int id : ids)
+        table.ranges.push_back({id, m_itf->GetFirstShotIndex(id), m_itf->GetLastShotIndex(id)});
+    return table;
+}
+
+void CqvCalibDriver::FindSequenceOfShot(int shot, int& sequence, int& first, int& last) const {
+    // Asked for each shot added: the interface's answers are read once a
+    // stage where they can be (one sequence per photograph makes each
+    // reading cost as much as the sequences).
+    const SequenceTable read = m_sequenceTable ? SequenceTable() : ReadSequenceTable();
+    const SequenceTable& table = m_sequenceTable ? *m_sequenceTable : read;
+    sequence = -1;
+    first = table.lowest;
+    last = table.lowest - 1;
+    if (!m_itf || table.ranges.empty() || shot < table.lowest || shot > table.highest)
         return;
-    for (int id : ids) {
-        const int from = m_itf->GetFirstShotIndex(id);
-        const int to = m_itf->GetLastShotIndex(id);
-        if (from <= shot && shot <= to) {
-            sequence = id;
-            first = from;
-            last = to;
+    for (const SequenceTable::Range& range : table.ranges)
+        if (range.first <= shot && shot <= range.last) {
+            sequence = range.id;
+            first = range.first;
+            last = range.last;
             return;
         }
-    }
 }
 
 int CqvCalibDriver::RefineShotRange(int first, int last, int mask) {

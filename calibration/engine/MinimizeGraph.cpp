@@ -37,7 +37,8 @@ void FillColumns(CqvEMinimizer::ColumnTable& table, CqvENode* node, int firstCol
 
 void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, CqvCalibDriver_Itf* driver,
                               const std::set<int>& residualShots, const std::set<int>& residualFeatures,
-                              const std::set<int>& freeShots, const std::set<int>& freeFeatures) {
+                              const std::set<int>& freeShots, const std::set<int>& freeFeatures,
+                              const std::set<int>* heldFeatureShots) {
     CqvEMinimizer::ShotColumnTable().clear();
     CqvEMinimizer::PointColumnTable().clear();
 
@@ -45,7 +46,17 @@ void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, 
     CqvObservationTable empty;
     const CqvObservationTable& table = engine.m_observations ? *engine.m_observations : empty;
     CqvMapMapPushBack push(minimizer.m_residuals);
-    ForEachObservation(table, *engine.m_shots, *engine.m_features, residualShots, residualFeatures, push);
+    if (!heldFeatureShots) {
+        ForEachObservation(table, *engine.m_shots, *engine.m_features, residualShots, residualFeatures, push);
+    } else {
+        // A held feature seen by a held shot gives a row without a
+        // parameter: only the free features are seen by every shot.
+        std::set<int> free, held;
+        for (int id : residualFeatures)
+            (freeFeatures.count(id) ? free : held).insert(id);
+        ForEachObservation(table, *engine.m_shots, *engine.m_features, residualShots, free, push);
+        ForEachObservation(table, *engine.m_shots, *engine.m_features, *heldFeatureShots, held, push);
+    }
 
     // Free usable features in the same order: their private leaves first.
     std::vector<std::pair<std::size_t, int>> order;
@@ -121,13 +132,14 @@ void ReleaseMinimizationProblem(CqvEMinimizer& minimizer) {
 
 int MinimizeGraph(CqvCalibEngine& engine, CqvCalibDriver_Itf* driver, const std::set<int>& residualShots,
                   const std::set<int>& residualFeatures, const std::set<int>& freeShots,
-                  const std::set<int>& freeFeatures, double tolerance, bool weighted) {
+                  const std::set<int>& freeFeatures, double tolerance, bool weighted,
+                  const std::set<int>* heldFeatureShots) {
     CqvEMinimizer minimizer(tolerance, &engine, &engine);
     minimizer.SetWeighted(weighted);
     minimizer.SetTraceInterval(1);
     engine.m_minimizer = &minimizer;
     BuildMinimizationProblem(minimizer, engine, driver, residualShots, residualFeatures, freeShots,
-                             freeFeatures);
+                             freeFeatures, heldFeatureShots);
     const int result = minimizer.Run();
     ReleaseMinimizationProblem(minimizer);
     engine.m_minimizer = nullptr;

@@ -106,7 +106,18 @@ bool CydDCalibDriverItf_Impl::PassesFilter(int filter, bool computed, bool obser
 }
 
 void CydDCalibDriverItf_Impl::RemoveExcludedPoints(std::set<int>& points, int filter, int) const {
-    for (const auto& [id, observations] : m_facade->m_observations)
+    const auto& all = m_facade->m_observations;
+    // The few points of one shot are looked up rather than walking them all.
+    if (points.size() < all.size() / 8) {
+        for (auto it = points.begin(); it != points.end();) {
+            const auto found = all.find(*it);
+            it = found != all.end() && !PassesFilter(filter, found->second.m_computed, found->second.m_observed)
+                     ? points.erase(it)
+                     : std::next(it);
+        }
+        return;
+    }
+    for (const auto& [id, observations] : all)
         if (!PassesFilter(filter, observations.m_computed, observations.m_observed))
             points.erase(id);
 }

@@ -112,6 +112,26 @@ TEST_F(DriverInterface, ObservationFilters) {
     std::set<int> points{10, 11, 12, 99};
     itf.RemoveExcludedPoints(points, 1, 0);
     EXPECT_EQ(points, (std::set<int>{11, 12, 99}));
+    // Among many records a few points are looked up one by one: the same
+    // answer as walking all of them.
+    for (int id = 100; id < 180; ++id)
+        api.m_observations[id] = {{{1, {1, 1}}}, id % 2 == 0, true};
+    for (int filter : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "filter " << filter);
+        std::set<int> few{10, 11, 100, 101, 99};
+        itf.RemoveExcludedPoints(few, filter, 0);
+        std::set<int> all{99};
+        for (const auto& [id, record] : api.m_observations)
+            all.insert(id);
+        itf.RemoveExcludedPoints(all, filter, 0);
+        std::set<int> expected;
+        for (int id : {10, 11, 100, 101, 99})
+            if (all.count(id))
+                expected.insert(id);
+        EXPECT_EQ(few, expected);
+        EXPECT_EQ(few.count(99), 1u);
+        EXPECT_EQ(few.count(101), filter == 1 ? 1u : 0u);
+    }
 }
 
 // A position farther outside its image than the image's own size is no

@@ -254,6 +254,45 @@ TEST(DriverStages, RefineShotsOneByOneRestoresLocksAndListsFailures) {
     EXPECT_EQ(AllFlags(d), flags);
 }
 
+TEST(DriverStages, RefiningOneShotHoldsTheFocalLengthItShares) {
+    // An estimated focal length, off by 2 %: shared by every shot it stays
+    // where it is while one shot is refined; a shot's own one is refined
+    // with it.
+    const struct {
+        int flag;
+        bool shared;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        CameraStates states;
+        states.focal = 1;
+        states.focalFlag = c.flag;
+        DriverScene s("ring", states);
+        s.Build();
+        s.SetAllTruth();
+        CqvCalibDriver& d = s.driver;
+        double truth = 0.0;
+        ASSERT_EQ(d.GetShotParameter(2, CqvENodeCamera::kFocalLength, &truth), 0);
+        const double wrong = 1.02 * truth;
+        ASSERT_EQ(d.SetShotParameter(2, CqvENodeCamera::kFocalLength, &wrong), 0);
+        double other = 0.0;
+        d.GetShotParameter(3, CqvENodeCamera::kFocalLength, &other);
+        ASSERT_EQ(other == wrong, c.shared);
+        Perturb(s, 2);
+        const V3 moved = s.Centre(2);
+        const auto flags = AllFlags(d);
+        std::set<int> failed;
+        ASSERT_EQ(d.RefineShots({2}, s.AllFeatures(), failed, false, false), 0) << c.flag;
+        double focal = 0.0;
+        d.GetShotParameter(2, CqvENodeCamera::kFocalLength, &focal);
+        if (c.shared)
+            EXPECT_EQ(focal, wrong);
+        else
+            EXPECT_LT(std::fabs(focal - truth), 1e-4 * truth);
+        EXPECT_GT(Distance(s.Centre(2), moved), 0.05) << c.flag;
+        EXPECT_EQ(AllFlags(d), flags) << c.flag;
+    }
+}
+
 TEST(DriverStages, PartialMinimisationCodes) {
     DriverScene s("ring");
     s.Build();

@@ -63,6 +63,60 @@ TEST(Minimizer, NoiseFreeScenesConverge) {
     }
 }
 
+// One shot and some of its markers free, the others held: held markers seen
+// by held shots give rows without a parameter, and leaving them out keeps
+// the same minimum.
+TEST(Minimizer, HeldMarkersSeenByHeldShotsAddNothing) {
+    const SyntheticScene scene = SyntheticScene::Load("box");
+    const std::vector<int> list{0, 1, 2, 3, 4, 5};
+    const std::set<int> freeShots{1};
+    std::set<int> freeFeatures;
+    std::map<int, V3> solved[2];
+    std::size_t rows[2] = {0, 0};
+    for (int pruned = 0; pruned < 2; ++pruned) {
+        SceneEngine engine(scene, list, false);
+        for (int s : list)
+            engine.LockShotParameters(s, s == 1 ? 64 | 128 | 256 | 512 | 1024 : 2047, true, false);
+        if (freeFeatures.empty())
+            for (const auto& [id, position] : engine.table.GetByShot().at(1))
+                if (id % 2 == 0)
+                    freeFeatures.insert(id);
+        const SyntheticShot& truth = scene.shots[1];
+        engine.SetPose(1, truth.centre + V3(0.05, -0.03, 0.02),
+                       RotationAbout(V3(1.0, 1.0, -0.5), 3.0 * M_PI / 180.0) * truth.rotation);
+        for (int id : freeFeatures)
+            for (int i = 0; i < 3; ++i)
+                engine.SetFeatureCoordinate(id, i, 1.01 * (&scene.points[static_cast<std::size_t>(id)].x)[i]);
+        const std::set<int>* held = pruned ? &freeShots : nullptr;
+        CqvEMinimizer probe(0.0, nullptr, &engine);
+        BuildMinimizationProblem(probe, engine, nullptr, engine.shots, engine.features, freeShots,
+                                 freeFeatures, held);
+        rows[pruned] = probe.m_residuals.size();
+        ReleaseMinimizationProblem(probe);
+        ASSERT_EQ(MinimizeGraph(engine, nullptr, engine.shots, engine.features, freeShots, freeFeatures, 1e-14,
+                                false, held),
+                  0);
+        double c[3];
+        engine.GetShotParameter(1, CqvENodeCamera::kOpticalCenter, c);
+        solved[pruned][-1] = V3(c[0], c[1], c[2]);
+        for (int id : freeFeatures) {
+            double p[3];
+            engine.GetFeaturePoint(id, p);
+            solved[pruned][id] = V3(p[0], p[1], p[2]);
+        }
+    }
+    // Every observation of the free markers, and of the held ones shot 1's.
+    const SceneEngine counting(scene, list, false);
+    std::size_t expected = 0;
+    for (const auto& [id, seen] : counting.table.GetByFeature())
+        expected += freeFeatures.count(id) ? seen.size() : seen.count(1);
+    EXPECT_EQ(rows[1], expected);
+    EXPECT_LT(rows[1], rows[0]);
+    EXPECT_LT(Distance(solved[1][-1], scene.shots[1].centre), 1e-8);
+    for (const auto& [id, position] : solved[0])
+        EXPECT_LT(Distance(solved[1].at(id), position), 1e-8) << id;
+}
+
 // The whole problem's Jacobian against central differences of its residual
 // function: shared intrinsic values, random locks, an angular row.
 TEST(Minimizer, JacobianMatchesDifferences) {
