@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,71 @@ TEST(EntityPool, MeshEntitiesComeFromTheirPools) {
     EXPECT_EQ(vertices.LiveCount(), v0);
     EXPECT_EQ(halfEdges.LiveCount(), h0);
     EXPECT_EQ(faces.LiveCount(), f0);
+}
+
+// Links between entities are 4-byte indices into their kind's range: every
+// link of a grid reads back the entity it was set to, consecutive
+// allocations are consecutive indices, and null stays null.
+TEST(EntityPool, LinksAreIndicesIntoTheirRange) {
+    static_assert(sizeof(CqvLink<CqvHalfEdge>) == 4);
+    CqvTopoMesh mesh;
+    BuildGrid(mesh, 6, 5);
+    const CqvCollection<CqvFace*>& faces = mesh.Faces();
+    int corners = 0;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvFace* f = faces[i];
+        CqvHalfEdge* h = f->halfEdge;
+        do {
+            CqvHalfEdge* p = h->previous;
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->next, h);
+            EXPECT_EQ(h->twin->twin, h);
+            EXPECT_EQ(h->face, f);
+            EXPECT_TRUE(h->edge->halfEdge == h || h->edge->halfEdge == h->twin);
+            EXPECT_EQ(CqvEntitySpace<CqvHalfEdge>::At(h->next.Index()), h->next.Get());
+            ++corners;
+            h = p;
+        } while (h != f->halfEdge);
+    }
+    EXPECT_EQ(corners, 4 * 30);
+    CqvLink<CqvFace> none = nullptr;
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_FALSE(none);
+    CqvVertex* a = new CqvVertex;
+    CqvVertex* b = new CqvVertex;
+    const CqvLink<CqvVertex> la = a;
+    const CqvLink<CqvVertex> lb = b;
+    EXPECT_EQ(lb.Index(), la.Index() + 1);
+    EXPECT_EQ(la->x, 0.0);
+    delete b;
+    delete a;
+}
+
+// A block that empties gives its pages back to the system at once, and the
+// pool's count of committed bytes follows.
+TEST(EntityPool, EmptiedRangeBlocksReturnTheirPages) {
+    auto& pool = CqvEntityPool<CqvVertex>::Instance();
+    constexpr std::int64_t kBlockBytes = std::int64_t(sizeof(CqvVertex)) * CqvEntityPool<CqvVertex>::kBlockSize;
+    const std::int64_t before = pool.CommittedBytes();
+    std::vector<CqvVertex*> made;
+    for (std::uint32_t i = 0; i < 3 * CqvEntityPool<CqvVertex>::kBlockSize; ++i)
+        made.push_back(new CqvVertex(i, 0, 0));
+    EXPECT_GE(pool.CommittedBytes(), before + 2 * kBlockBytes);
+    CqvVertex* last = made.back();
+    EXPECT_EQ(last->x, 3.0 * CqvEntityPool<CqvVertex>::kBlockSize - 1);
+    for (CqvVertex* v : made)
+        delete v;
+    EXPECT_EQ(pool.CommittedBytes(), before);
+    // The last one's block emptied: its page is no longer resident.
+    const long page = sysconf(_SC_PAGESIZE);
+    void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(last) & ~std::uintptr_t(page - 1));
+    unsigned char resident = 1;
+    ASSERT_EQ(mincore(at, 1, &resident), 0);
+    EXPECT_EQ(resident & 1, 0);
+    // Opened again, the block serves fresh entities.
+    CqvVertex* again = new CqvVertex(7, 8, 9);
+    EXPECT_EQ(again->y, 8.0);
+    delete again;
 }
 
 #ifdef TF_POOL_ASAN
