@@ -176,12 +176,16 @@ private:
 };
 
 // A kind in its own range: block b holds indices [b * kBlockSize, (b + 1) *
-// kBlockSize), its pages made usable when it opens and given back when it
-// empties. The free links are indices.
+// kBlockSize), its pages made usable when it opens. An emptied block keeps
+// its pages as a spare while the spares stay within kSpareBytes, as the heap
+// keeps freed memory below its trim threshold (a mesh dropped and rebuilt
+// does not touch fresh pages); past that it gives them back at once. The
+// free links are indices.
 template <class T> class CqvEntityPool<T, true> {
 public:
     // A whole number of pages whatever the stride.
     static constexpr std::uint32_t kBlockSize = 4096;
+    static constexpr std::size_t kSpareBytes = std::size_t(64) << 20;
 
     static CqvEntityPool& Instance() {
         static CqvEntityPool* pool = new CqvEntityPool;
@@ -195,6 +199,8 @@ public:
         Block& block = m_blocks[b];
         T* object = Space::At(block.freeHead);
         Unpoison(object);
+        if (block.liveCount == 0)
+            --m_spare;
         block.freeHead = object->poolLink;
         ++block.liveCount;
         if (!block.freeHead)
@@ -213,10 +219,12 @@ public:
             return; // not one of ours
         Block& block = m_blocks[b];
         --m_live;
-        if (--block.liveCount == 0) {
+        if (--block.liveCount == 0 && (m_spare + 1) * kBlockBytes > kSpareBytes) {
             Close(b);
             return;
         }
+        if (block.liveCount == 0)
+            ++m_spare;
         p->poolLink = block.freeHead;
         Poison(p);
         if (!block.freeHead)
@@ -225,9 +233,12 @@ public:
     }
 
     std::int64_t LiveCount() const { return m_live; }
-    int BlockCount() const { return m_open; }
-    // Bytes of the range in use: the open blocks' pages.
-    std::int64_t CommittedBytes() const { return std::int64_t(m_open) * std::int64_t(kBlockBytes); }
+    // Blocks holding entities.
+    int BlockCount() const { return m_open - m_spare; }
+    // Bytes of the range in use: the pages of the blocks holding entities.
+    // Spare blocks are free memory, as the heap's free chunks are.
+    std::int64_t CommittedBytes() const { return std::int64_t(BlockCount()) * std::int64_t(kBlockBytes); }
+    std::int64_t SpareBytes() const { return std::int64_t(m_spare) * std::int64_t(kBlockBytes); }
 
 private:
     using Space = CqvEntitySpace<T>;
@@ -288,6 +299,7 @@ private:
         block.open = true;
         m_withRoom.insert(b);
         ++m_open;
+        ++m_spare; // until its first entity
     }
 
     // Gives an emptied block's pages back; they stay reserved. Under
@@ -322,5 +334,6 @@ private:
     std::set<std::uint32_t> m_closed;
     std::uint32_t m_blockLimit = 0;
     int m_open = 0;
+    int m_spare = 0;
     std::int64_t m_live = 0;
 };

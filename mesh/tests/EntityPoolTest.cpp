@@ -100,8 +100,8 @@ TEST(EntityPool, MeshEntitiesComeFromTheirPools) {
 }
 
 // Links between entities are 4-byte indices into their kind's range: every
-// link of a grid reads back the entity it was set to, consecutive
-// allocations are consecutive indices, and null stays null.
+// link of a grid reads back the entity it was set to, an index is the
+// entity's place in the range, and null stays null.
 TEST(EntityPool, LinksAreIndicesIntoTheirRange) {
     static_assert(sizeof(CqvLink<CqvHalfEdge>) == 4);
     CqvTopoMesh mesh;
@@ -131,34 +131,46 @@ TEST(EntityPool, LinksAreIndicesIntoTheirRange) {
     CqvVertex* b = new CqvVertex;
     const CqvLink<CqvVertex> la = a;
     const CqvLink<CqvVertex> lb = b;
-    EXPECT_EQ(lb.Index(), la.Index() + 1);
+    EXPECT_NE(la.Index(), lb.Index());
+    EXPECT_EQ(CqvEntitySpace<CqvVertex>::At(lb.Index()), b);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) - CqvEntitySpace<CqvVertex>::base, lb.Index() * sizeof(CqvVertex));
     EXPECT_EQ(la->x, 0.0);
     delete b;
     delete a;
 }
 
-// A block that empties gives its pages back to the system at once, and the
-// pool's count of committed bytes follows.
-TEST(EntityPool, EmptiedRangeBlocksReturnTheirPages) {
-    auto& pool = CqvEntityPool<CqvVertex>::Instance();
-    constexpr std::int64_t kBlockBytes = std::int64_t(sizeof(CqvVertex)) * CqvEntityPool<CqvVertex>::kBlockSize;
+// Emptied blocks keep their pages as spares up to the pool's limit and give
+// them back past it; the count of committed bytes covers the blocks that
+// hold entities.
+TEST(EntityPool, EmptiedRangeBlocksKeepSparesAndReturnTheRest) {
+    using Pool = CqvEntityPool<CqvVertex>;
+    auto& pool = Pool::Instance();
+    constexpr std::size_t kBlockBytes = sizeof(CqvVertex) * Pool::kBlockSize;
+    constexpr std::uint32_t kBlocks = Pool::kSpareBytes / kBlockBytes + 3;
     const std::int64_t before = pool.CommittedBytes();
     std::vector<CqvVertex*> made;
-    for (std::uint32_t i = 0; i < 3 * CqvEntityPool<CqvVertex>::kBlockSize; ++i)
+    for (std::uint32_t i = 0; i < kBlocks * Pool::kBlockSize; ++i)
         made.push_back(new CqvVertex(i, 0, 0));
-    EXPECT_GE(pool.CommittedBytes(), before + 2 * kBlockBytes);
+    EXPECT_GE(pool.CommittedBytes(), before + std::int64_t(kBlocks - 1) * std::int64_t(kBlockBytes));
+    CqvVertex* early = made[Pool::kBlockSize];
     CqvVertex* last = made.back();
-    EXPECT_EQ(last->x, 3.0 * CqvEntityPool<CqvVertex>::kBlockSize - 1);
+    EXPECT_EQ(last->x, double(kBlocks * Pool::kBlockSize - 1));
     for (CqvVertex* v : made)
         delete v;
     EXPECT_EQ(pool.CommittedBytes(), before);
-    // The last one's block emptied: its page is no longer resident.
+    EXPECT_LE(pool.SpareBytes(), std::int64_t(Pool::kSpareBytes));
+    EXPECT_GT(pool.SpareBytes(), 0);
     const long page = sysconf(_SC_PAGESIZE);
-    void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(last) & ~std::uintptr_t(page - 1));
-    unsigned char resident = 1;
-    ASSERT_EQ(mincore(at, 1, &resident), 0);
-    EXPECT_EQ(resident & 1, 0);
-    // Opened again, the block serves fresh entities.
+    auto resident = [page](const void* p) {
+        void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(page - 1));
+        unsigned char flag = 0;
+        EXPECT_EQ(mincore(at, 1, &flag), 0);
+        return (flag & 1) != 0;
+    };
+    // The first blocks to empty became spares; the last one went back.
+    EXPECT_TRUE(resident(early));
+    EXPECT_FALSE(resident(last));
+    // Opened again, a block serves fresh entities.
     CqvVertex* again = new CqvVertex(7, 8, 9);
     EXPECT_EQ(again->y, 8.0);
     delete again;
