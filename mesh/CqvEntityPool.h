@@ -31,6 +31,7 @@
 
 #ifdef TF_POOL_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 template <class T, class = void> struct CqvInEntitySpace : std::false_type {};
@@ -260,6 +261,11 @@ private:
             if (range != MAP_FAILED) {
                 Space::base = reinterpret_cast<std::uintptr_t>(range);
                 m_blockLimit = static_cast<std::uint32_t>(bytes / kBlockBytes);
+#ifdef TF_POOL_ASAN
+                // The leak checker reads the open blocks for the heap blocks
+                // entities hold, as it read them when they were heap blocks.
+                __lsan_register_root_region(range, bytes);
+#endif
                 return;
             }
         }

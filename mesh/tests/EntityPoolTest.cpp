@@ -190,4 +190,16 @@ TEST(EntityPoolDeathTest, ReleasedEntitiesArePoisoned) {
         "use-after-poison");
     delete keep;
 }
+
+// Heap blocks that only entities point to are not leaks.
+TEST(EntityPool, HeapBlocksHeldByEntitiesAreReachable) {
+    std::vector<CqvFace*> faces;
+    for (int i = 0; i < 64; ++i) {
+        faces.push_back(new CqvFace);
+        faces.back()->AddMaterialId(i);
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    for (CqvFace* f : faces)
+        delete f;
+}
 #endif
