@@ -11,13 +11,14 @@
 class CqvEdge;
 class CqvFace;
 class CqvHalfEdge;
+class CqvUV;
 class CqvVertex;
 
 // Bytes per entity of each kind kept in a range, known where the kind is
 // only declared; each kind's source checks it against sizeof.
 template <class T> struct CqvEntityStride;
 template <> struct CqvEntityStride<CqvHalfEdge> {
-    static constexpr std::size_t value = 40;
+    static constexpr std::size_t value = 32;
 };
 template <> struct CqvEntityStride<CqvVertex> {
     static constexpr std::size_t value = 64;
@@ -28,17 +29,27 @@ template <> struct CqvEntityStride<CqvEdge> {
 template <> struct CqvEntityStride<CqvFace> {
     static constexpr std::size_t value = 48;
 };
+template <> struct CqvEntityStride<CqvUV> {
+    static constexpr std::size_t value = 32;
+};
 
 template <class T> struct CqvEntitySpace {
     static constexpr std::size_t kStride = CqvEntityStride<T>::value;
-    // Address of index 0, set by the kind's pool when it reserves the range.
+    // Address of index 0 and the range's size, set by the kind's pool when
+    // it reserves the range.
     static inline std::uintptr_t base = 0;
+    static inline std::uintptr_t bytes = 0;
 
     static T* At(std::uint32_t index) {
         return index ? reinterpret_cast<T*>(base + std::uintptr_t(index) * kStride) : nullptr;
     }
     static std::uint32_t IndexOf(const T* p) {
         return p ? static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(p) - base) / kStride) : 0;
+    }
+    // Whether p is an entity of the range (not null, not elsewhere).
+    static bool Holds(const T* p) {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(p) - base;
+        return offset != 0 && offset < bytes && offset % kStride == 0;
     }
 };
 

@@ -260,6 +260,7 @@ private:
             void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (range != MAP_FAILED) {
                 Space::base = reinterpret_cast<std::uintptr_t>(range);
+                Space::bytes = bytes;
                 m_blockLimit = static_cast<std::uint32_t>(bytes / kBlockBytes);
 #ifdef TF_POOL_ASAN
                 // The leak checker reads the open blocks for the heap blocks
