@@ -22,6 +22,7 @@
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvTopoMeshEditor.h"
+#include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +47,8 @@ double MeshMemoryInUse() {
     return HeapInUse() + static_cast<double>(CqvEntityPool<CqvVertex>::Instance().CommittedBytes() +
                                              CqvEntityPool<CqvEdge>::Instance().CommittedBytes() +
                                              CqvEntityPool<CqvHalfEdge>::Instance().CommittedBytes() +
-                                             CqvEntityPool<CqvFace>::Instance().CommittedBytes());
+                                             CqvEntityPool<CqvFace>::Instance().CommittedBytes() +
+                                             CqvEntityPool<CqvUV>::Instance().CommittedBytes());
 }
 
 void MemoryCounters(benchmark::State& state, double heap, double faces, double triangles) {
