@@ -38,7 +38,24 @@ template <class T, class = void> struct CqvInEntitySpace : std::false_type {};
 template <class T>
 struct CqvInEntitySpace<T, std::void_t<decltype(CqvEntityStride<T>::value)>> : std::true_type {};
 
-template <class T, bool = CqvInEntitySpace<T>::value> class CqvEntityPool {
+// A free object is poisoned whole; its link is read only after unpoisoning.
+template <class T> struct CqvPoolPoisoning {
+    static void Poison([[maybe_unused]] T* object) {
+#ifdef TF_POOL_ASAN
+        ASAN_POISON_MEMORY_REGION(object, sizeof(T));
+#endif
+    }
+    static void Unpoison([[maybe_unused]] T* object) {
+#ifdef TF_POOL_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(object, sizeof(T));
+#endif
+    }
+};
+
+template <class T, bool = CqvInEntitySpace<T>::value> class CqvEntityPool : CqvPoolPoisoning<T> {
+    using CqvPoolPoisoning<T>::Poison;
+    using CqvPoolPoisoning<T>::Unpoison;
+
 public:
     static constexpr int kBlockSize = 1000;
     // Blocks start on a cache line, so that an entity the size of a line
@@ -154,18 +171,6 @@ private:
         return k - a < sizeof(T) * kBlockSize;
     }
 
-    // A free object is poisoned whole; its link is read only after unpoisoning.
-    static void Poison([[maybe_unused]] T* object) {
-#ifdef TF_POOL_ASAN
-        ASAN_POISON_MEMORY_REGION(object, sizeof(T));
-#endif
-    }
-    static void Unpoison([[maybe_unused]] T* object) {
-#ifdef TF_POOL_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(object, sizeof(T));
-#endif
-    }
-
     std::map<T*, BlockRecord> m_blocks;
     // Blocks with room by key, and the lowest of them.
     std::map<T*, BlockRecord*> m_withRoom;
@@ -180,9 +185,13 @@ private:
 // kBlockSize), its pages made usable when it opens. An emptied block keeps
 // its pages as a spare while the spares stay within kSpareBytes, as the heap
 // keeps freed memory below its trim threshold (a mesh dropped and rebuilt
-// does not touch fresh pages); past that it gives them back at once. The
-// free links are indices.
-template <class T> class CqvEntityPool<T, true> {
+// does not touch fresh pages); past that it gives them back at once. An
+// empty block hands out its entities in address order from a cursor, reading
+// nothing of them; the free links are indices.
+template <class T> class CqvEntityPool<T, true> : CqvPoolPoisoning<T> {
+    using CqvPoolPoisoning<T>::Poison;
+    using CqvPoolPoisoning<T>::Unpoison;
+
 public:
     // A whole number of pages whatever the stride.
     static constexpr std::uint32_t kBlockSize = 4096;
@@ -198,13 +207,19 @@ public:
             Open();
         const std::uint32_t b = *m_withRoom.begin();
         Block& block = m_blocks[b];
-        T* object = Space::At(block.freeHead);
-        Unpoison(object);
+        T* object;
+        if (block.freeHead) {
+            object = Space::At(block.freeHead);
+            Unpoison(object);
+            block.freeHead = object->poolLink;
+        } else {
+            object = Space::At(block.cursor++);
+            Unpoison(object);
+        }
         if (block.liveCount == 0)
             --m_spare;
-        block.freeHead = object->poolLink;
         ++block.liveCount;
-        if (!block.freeHead)
+        if (!HasRoom(b, block))
             m_withRoom.erase(m_withRoom.begin());
         ++m_live;
         return object;
@@ -220,17 +235,21 @@ public:
             return; // not one of ours
         Block& block = m_blocks[b];
         --m_live;
-        if (--block.liveCount == 0 && (m_spare + 1) * kBlockBytes > kSpareBytes) {
-            Close(b);
-            return;
-        }
-        if (block.liveCount == 0)
+        const bool hadRoom = HasRoom(b, block);
+        if (--block.liveCount == 0) {
+            if ((m_spare + 1) * kBlockBytes > kSpareBytes) {
+                Close(b);
+                return;
+            }
             ++m_spare;
-        p->poolLink = block.freeHead;
+            Reset(b, block);
+        } else {
+            p->poolLink = block.freeHead;
+            block.freeHead = index;
+        }
         Poison(p);
-        if (!block.freeHead)
+        if (!hadRoom)
             m_withRoom.insert(b);
-        block.freeHead = index;
     }
 
     std::int64_t LiveCount() const { return m_live; }
@@ -247,9 +266,21 @@ private:
 
     struct Block {
         std::uint32_t freeHead = 0;
+        // The first entity never handed out since the block emptied.
+        std::uint32_t cursor = 0;
         std::int32_t liveCount = 0;
         bool open = false;
     };
+
+    // Index 0 is null: block 0 starts at 1.
+    static std::uint32_t First(std::uint32_t b) { return b * kBlockSize + (b == 0 ? 1 : 0); }
+    static bool HasRoom(std::uint32_t b, const Block& block) {
+        return block.freeHead != 0 || block.cursor < (b + 1) * kBlockSize;
+    }
+    static void Reset(std::uint32_t b, Block& block) {
+        block.freeHead = 0;
+        block.cursor = First(b);
+    }
 
     CqvEntityPool() {
         static_assert(sizeof(T) == Space::kStride, "the stride is the entity's size");
@@ -292,16 +323,11 @@ private:
             m_closed.insert(b);
             throw std::bad_alloc();
         }
-        // Index 0 is null: block 0 starts at 1.
-        const std::uint32_t first = b * kBlockSize + (b == 0 ? 1 : 0);
-        const std::uint32_t end = (b + 1) * kBlockSize;
-        for (std::uint32_t i = first; i < end; ++i) {
-            T* object = Space::At(i);
-            object->poolLink = i + 1 < end ? i + 1 : 0;
-            Poison(object);
-        }
+#ifdef TF_POOL_ASAN
+        ASAN_POISON_MEMORY_REGION(BlockAddress(b), kBlockBytes);
+#endif
         Block& block = m_blocks[b];
-        block.freeHead = first;
+        Reset(b, block);
         block.liveCount = 0;
         block.open = true;
         m_withRoom.insert(b);
@@ -321,17 +347,6 @@ private:
         mprotect(BlockAddress(b), kBlockBytes, PROT_NONE);
 #ifdef TF_POOL_ASAN
         ASAN_POISON_MEMORY_REGION(BlockAddress(b), kBlockBytes);
-#endif
-    }
-
-    static void Poison([[maybe_unused]] T* object) {
-#ifdef TF_POOL_ASAN
-        ASAN_POISON_MEMORY_REGION(object, sizeof(T));
-#endif
-    }
-    static void Unpoison([[maybe_unused]] T* object) {
-#ifdef TF_POOL_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(object, sizeof(T));
 #endif
     }
 
