@@ -10,14 +10,19 @@
 //
 // The building benchmarks make and drop meshes of their own before timing,
 // so that neither side pays the process's first touch of fresh heap pages
-// (whichever ran first otherwise did). The "heap" counter is the heap the result mesh holds (mallinfo2
-// before the grid and after the operation); "B/face" and "B/tri" divide it
-// by the result's faces and by the triangles they fan into (n - 2 a face).
+// (whichever ran first otherwise did). The "heap" counter is the memory the result mesh holds, before
+// the grid and after the operation: the heap in use (mallinfo2) plus, for
+// our mesh, the pages of the entities' own address ranges (whole open
+// blocks, which the heap does not see); "B/face" and "B/tri" divide it by
+// the result's faces and by the triangles they fan into (n - 2 a face).
+#include "mesh/CqvEdge.h"
+#include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvTopoMeshEditor.h"
+#include "mesh/CqvUV.h"
 #include "mesh/CqvVertex.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +41,14 @@ namespace {
 double HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double MeshMemoryInUse() {
+    return HeapInUse() + static_cast<double>(CqvEntityPool<CqvVertex>::Instance().CommittedBytes() +
+                                             CqvEntityPool<CqvEdge>::Instance().CommittedBytes() +
+                                             CqvEntityPool<CqvHalfEdge>::Instance().CommittedBytes() +
+                                             CqvEntityPool<CqvFace>::Instance().CommittedBytes() +
+                                             CqvEntityPool<CqvUV>::Instance().CommittedBytes());
 }
 
 void MemoryCounters(benchmark::State& state, double heap, double faces, double triangles) {
@@ -85,12 +98,12 @@ void BM_Tf_BuildGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     WarmUp(n);
     for (auto _ : state) {
-        const double before = HeapInUse();
+        const double before = MeshMemoryInUse();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         benchmark::DoNotOptimize(mesh.GetFaceCount());
         state.PauseTiming(); // the release is not part of the build
-        MeshMemory(state, HeapInUse() - before, mesh);
+        MeshMemory(state, MeshMemoryInUse() - before, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -159,7 +172,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
     WarmUp(n);
     for (auto _ : state) {
         state.PauseTiming();
-        const double before = HeapInUse();
+        const double before = MeshMemoryInUse();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         CqvCollection<CqvFace*> faces = mesh.Faces();
@@ -167,7 +180,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
         CqvTopoMeshEditor editor(&mesh);
         benchmark::DoNotOptimize(editor.ExtrudeFaces(faces, CqvVect3<double>(0.0), 1.0));
         state.PauseTiming();
-        MeshMemory(state, HeapInUse() - before, mesh);
+        MeshMemory(state, MeshMemoryInUse() - before, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -179,7 +192,7 @@ void Subdivide(benchmark::State& state, bool direct) {
     WarmUp(2 * n);
     for (auto _ : state) {
         state.PauseTiming();
-        const double before = HeapInUse();
+        const double before = MeshMemoryInUse();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         state.ResumeTiming();
@@ -187,7 +200,7 @@ void Subdivide(benchmark::State& state, bool direct) {
         editor.directSubdivision = direct;
         benchmark::DoNotOptimize(editor.Subdivide(false));
         state.PauseTiming();
-        MeshMemory(state, HeapInUse() - before, mesh);
+        MeshMemory(state, MeshMemoryInUse() - before, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }

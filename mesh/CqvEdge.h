@@ -3,6 +3,7 @@
 
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
+#include "mesh/CqvEntityLink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,8 @@ public:
 
     // A free edge keeps its pool link in place of halfEdge.
     union {
-        CqvHalfEdge* halfEdge;
-        void* poolLink;
+        CqvLink<CqvHalfEdge> halfEdge;
+        std::uint32_t poolLink;
     };
     std::int32_t stamp;
     // Position in the owning mesh's edge list, kept by the mesh.

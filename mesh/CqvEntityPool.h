@@ -1,13 +1,25 @@
-// Class-level allocation of the mesh entities: blocks of 1000 objects from the
-// general heap, free objects threaded through their poolLink word. Objects
-// come from the lowest block that has room, the most recently freed first;
-// a block that empties goes back to the heap at once.
+// Class-level allocation of the mesh entities: blocks of objects, free
+// objects threaded through their poolLink word. Objects come from the lowest
+// block that has room, the most recently freed first; a block that empties
+// goes back to the system at once.
+//
+// Kinds that links index (CqvEntityLink.h) take their blocks from one
+// reserved address range each; anything else (texture records) takes blocks
+// of 1000 from the general heap.
 #pragma once
 
+#include "mesh/CqvEntityLink.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <new>
+#include <set>
+#include <type_traits>
+#include <vector>
+
+#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TF_POOL_ASAN 1
@@ -19,9 +31,31 @@
 
 #ifdef TF_POOL_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
-template <class T> class CqvEntityPool {
+template <class T, class = void> struct CqvInEntitySpace : std::false_type {};
+template <class T>
+struct CqvInEntitySpace<T, std::void_t<decltype(CqvEntityStride<T>::value)>> : std::true_type {};
+
+// A free object is poisoned whole; its link is read only after unpoisoning.
+template <class T> struct CqvPoolPoisoning {
+    static void Poison([[maybe_unused]] T* object) {
+#ifdef TF_POOL_ASAN
+        ASAN_POISON_MEMORY_REGION(object, sizeof(T));
+#endif
+    }
+    static void Unpoison([[maybe_unused]] T* object) {
+#ifdef TF_POOL_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(object, sizeof(T));
+#endif
+    }
+};
+
+template <class T, bool = CqvInEntitySpace<T>::value> class CqvEntityPool : CqvPoolPoisoning<T> {
+    using CqvPoolPoisoning<T>::Poison;
+    using CqvPoolPoisoning<T>::Unpoison;
+
 public:
     static constexpr int kBlockSize = 1000;
     // Blocks start on a cache line, so that an entity the size of a line
@@ -112,6 +146,7 @@ public:
     // Objects handed out and not yet released.
     std::int64_t LiveCount() const { return m_live; }
     int BlockCount() const { return static_cast<int>(m_blocks.size()); }
+    std::int64_t CommittedBytes() const { return 0; } // the heap counts its blocks
     // Key (address of the last object) of the block that holds p, or null.
     const T* BlockOf(const void* pointer) const {
         const T* p = static_cast<const T*>(pointer);
@@ -136,18 +171,6 @@ private:
         return k - a < sizeof(T) * kBlockSize;
     }
 
-    // A free object is poisoned whole; its link is read only after unpoisoning.
-    static void Poison([[maybe_unused]] T* object) {
-#ifdef TF_POOL_ASAN
-        ASAN_POISON_MEMORY_REGION(object, sizeof(T));
-#endif
-    }
-    static void Unpoison([[maybe_unused]] T* object) {
-#ifdef TF_POOL_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(object, sizeof(T));
-#endif
-    }
-
     std::map<T*, BlockRecord> m_blocks;
     // Blocks with room by key, and the lowest of them.
     std::map<T*, BlockRecord*> m_withRoom;
@@ -155,5 +178,184 @@ private:
     // The block of the last release.
     T* m_lastKey = nullptr;
     BlockRecord* m_lastRecord = nullptr;
+    std::int64_t m_live = 0;
+};
+
+// A kind in its own range: block b holds indices [b * kBlockSize, (b + 1) *
+// kBlockSize), its pages made usable when it opens. An emptied block keeps
+// its pages as a spare while the spares stay within kSpareBytes, as the heap
+// keeps freed memory below its trim threshold (a mesh dropped and rebuilt
+// does not touch fresh pages); past that it gives them back at once. An
+// empty block hands out its entities in address order from a cursor, reading
+// nothing of them; the free links are indices.
+template <class T> class CqvEntityPool<T, true> : CqvPoolPoisoning<T> {
+    using CqvPoolPoisoning<T>::Poison;
+    using CqvPoolPoisoning<T>::Unpoison;
+
+public:
+    // A whole number of pages whatever the stride.
+    static constexpr std::uint32_t kBlockSize = 4096;
+    static constexpr std::size_t kSpareBytes = std::size_t(64) << 20;
+
+    static CqvEntityPool& Instance() {
+        static CqvEntityPool* pool = new CqvEntityPool;
+        return *pool;
+    }
+
+    void* Allocate() {
+        if (m_withRoom.empty())
+            Open();
+        const std::uint32_t b = *m_withRoom.begin();
+        Block& block = m_blocks[b];
+        T* object;
+        if (block.freeHead) {
+            object = Space::At(block.freeHead);
+            Unpoison(object);
+            block.freeHead = object->poolLink;
+        } else {
+            object = Space::At(block.cursor++);
+            Unpoison(object);
+        }
+        if (block.liveCount == 0)
+            --m_spare;
+        ++block.liveCount;
+        if (!HasRoom(b, block))
+            m_withRoom.erase(m_withRoom.begin());
+        ++m_live;
+        return object;
+    }
+
+    void Release(void* pointer) {
+        if (!pointer)
+            return;
+        T* p = static_cast<T*>(pointer);
+        const std::uint32_t index = Space::IndexOf(p);
+        const std::uint32_t b = index / kBlockSize;
+        if (b >= m_blocks.size() || !m_blocks[b].open)
+            return; // not one of ours
+        Block& block = m_blocks[b];
+        --m_live;
+        const bool hadRoom = HasRoom(b, block);
+        if (--block.liveCount == 0) {
+            if ((m_spare + 1) * kBlockBytes > kSpareBytes) {
+                Close(b);
+                return;
+            }
+            ++m_spare;
+            Reset(b, block);
+        } else {
+            p->poolLink = block.freeHead;
+            block.freeHead = index;
+        }
+        Poison(p);
+        if (!hadRoom)
+            m_withRoom.insert(b);
+    }
+
+    std::int64_t LiveCount() const { return m_live; }
+    // Blocks holding entities.
+    int BlockCount() const { return m_open - m_spare; }
+    // Bytes of the range in use: the pages of the blocks holding entities.
+    // Spare blocks are free memory, as the heap's free chunks are.
+    std::int64_t CommittedBytes() const { return std::int64_t(BlockCount()) * std::int64_t(kBlockBytes); }
+    std::int64_t SpareBytes() const { return std::int64_t(m_spare) * std::int64_t(kBlockBytes); }
+
+private:
+    using Space = CqvEntitySpace<T>;
+    static constexpr std::size_t kBlockBytes = Space::kStride * kBlockSize;
+
+    struct Block {
+        std::uint32_t freeHead = 0;
+        // The first entity never handed out since the block emptied.
+        std::uint32_t cursor = 0;
+        std::int32_t liveCount = 0;
+        bool open = false;
+    };
+
+    // Index 0 is null: block 0 starts at 1.
+    static std::uint32_t First(std::uint32_t b) { return b * kBlockSize + (b == 0 ? 1 : 0); }
+    static bool HasRoom(std::uint32_t b, const Block& block) {
+        return block.freeHead != 0 || block.cursor < (b + 1) * kBlockSize;
+    }
+    static void Reset(std::uint32_t b, Block& block) {
+        block.freeHead = 0;
+        block.cursor = First(b);
+    }
+
+    CqvEntityPool() {
+        static_assert(sizeof(T) == Space::kStride, "the stride is the entity's size");
+        // As much address space as the system grants, up to 64 GB and the
+        // indices' reach; none of it is memory until a block opens.
+        std::size_t bytes = std::min<std::size_t>(std::size_t(64) << 30, kBlockBytes * (std::size_t(1) << 20));
+        for (; bytes >= kBlockBytes; bytes /= 2) {
+            void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (range != MAP_FAILED) {
+                Space::base = reinterpret_cast<std::uintptr_t>(range);
+                Space::bytes = bytes;
+                m_blockLimit = static_cast<std::uint32_t>(bytes / kBlockBytes);
+#ifdef TF_POOL_ASAN
+                // The leak checker reads the open blocks for the heap blocks
+                // entities hold, as it read them when they were heap blocks.
+                __lsan_register_root_region(range, bytes);
+#endif
+                return;
+            }
+        }
+    }
+
+    void* BlockAddress(std::uint32_t b) const {
+        return reinterpret_cast<void*>(Space::base + std::uintptr_t(b) * kBlockBytes);
+    }
+
+    // Opens the lowest closed block.
+    void Open() {
+        std::uint32_t b;
+        if (!m_closed.empty()) {
+            b = *m_closed.begin();
+            m_closed.erase(m_closed.begin());
+        } else {
+            if (m_blocks.size() >= m_blockLimit)
+                throw std::bad_alloc();
+            b = static_cast<std::uint32_t>(m_blocks.size());
+            m_blocks.emplace_back();
+        }
+        if (mprotect(BlockAddress(b), kBlockBytes, PROT_READ | PROT_WRITE) != 0) {
+            m_closed.insert(b);
+            throw std::bad_alloc();
+        }
+#ifdef TF_POOL_ASAN
+        ASAN_POISON_MEMORY_REGION(BlockAddress(b), kBlockBytes);
+#endif
+        Block& block = m_blocks[b];
+        Reset(b, block);
+        block.liveCount = 0;
+        block.open = true;
+        m_withRoom.insert(b);
+        ++m_open;
+        ++m_spare; // until its first entity
+    }
+
+    // Gives an emptied block's pages back; they stay reserved. Under
+    // AddressSanitizer they stay poisoned too.
+    void Close(std::uint32_t b) {
+        Block& block = m_blocks[b];
+        block = Block{};
+        m_withRoom.erase(b);
+        m_closed.insert(b);
+        --m_open;
+        madvise(BlockAddress(b), kBlockBytes, MADV_DONTNEED);
+        mprotect(BlockAddress(b), kBlockBytes, PROT_NONE);
+#ifdef TF_POOL_ASAN
+        ASAN_POISON_MEMORY_REGION(BlockAddress(b), kBlockBytes);
+#endif
+    }
+
+    std::vector<Block> m_blocks;
+    // Open blocks with room, and blocks opened before and closed since.
+    std::set<std::uint32_t> m_withRoom;
+    std::set<std::uint32_t> m_closed;
+    std::uint32_t m_blockLimit = 0;
+    int m_open = 0;
+    int m_spare = 0;
     std::int64_t m_live = 0;
 };

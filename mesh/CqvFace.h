@@ -4,6 +4,7 @@
 
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
+#include "mesh/CqvEntityLink.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -153,21 +154,21 @@ public:
 
     // A free face keeps its pool link in place of halfEdge.
     union {
-        CqvHalfEdge* halfEdge;
-        void* poolLink;
+        CqvLink<CqvHalfEdge> halfEdge;
+        std::uint32_t poolLink;
     };
     std::int32_t stamp;
     std::int32_t sideCount;
     std::int32_t index;
     // Position in the owning mesh's face list, kept by the mesh.
     std::int32_t meshSlot = -1;
-    std::unique_ptr<unsigned char[]> auxBuffer;
-    CqvFaceList<int> materialIds;
-    CqvFaceList<CqvVect3<double>> uvCache;
-    // Last, in the room the pointers leave.
+    // Here, in the room before the pointers.
     bool selected;
     bool secondarySelected;
     bool reservedFlag;
+    std::unique_ptr<unsigned char[]> auxBuffer;
+    CqvFaceList<int> materialIds;
+    CqvFaceList<CqvVect3<double>> uvCache;
 
 private:
     void LinkChain(CqvEdge* const* edges, int n);

@@ -65,5 +65,4 @@ void CqvHalfEdge::CopyUVFrom(const CqvHalfEdge* other) {
         SetUV(0, uv);
 }
 
-// Walks rely on it (see the layout note in the header).
-static_assert(sizeof(CqvHalfEdge) == 64, "a half-edge fills one cache line");
+static_assert(sizeof(CqvHalfEdge) == CqvEntityStride<CqvHalfEdge>::value);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/geometry/CqvVect3.h"
+#include "mesh/CqvEntityLink.h"
 #include "mesh/CqvUVSlots.h"
 
 #include <cstddef>
@@ -31,18 +32,16 @@ public:
     bool GetCurrentUVCoords(CqvVect3<double>& out) const { return GetUVCoords(channel, out); }
     void CopyUVFrom(const CqvHalfEdge* other);
 
-    // The links a walk reads come first, within one cache line of the
-    // pool's aligned blocks; a free half-edge keeps its pool link in place
-    // of previous.
+    // A free half-edge keeps its pool link in place of previous.
     union {
-        CqvHalfEdge* previous;
-        void* poolLink;
+        CqvLink<CqvHalfEdge> previous;
+        std::uint32_t poolLink;
     };
-    CqvHalfEdge* next;
-    CqvHalfEdge* twin;
-    CqvFace* face;
-    CqvEdge* edge;
-    CqvVertex* origin;
+    CqvLink<CqvHalfEdge> next;
+    CqvLink<CqvHalfEdge> twin;
+    CqvLink<CqvFace> face;
+    CqvLink<CqvEdge> edge;
+    CqvLink<CqvVertex> origin;
     CqvUVSlots uvs;
     std::int32_t channel;
 };

@@ -3,13 +3,14 @@
 // busy vertex reaches the heap. Reads like CqvCollection (GetCount, [i]).
 #pragma once
 
+#include "mesh/CqvEntityLink.h"
+
 #include <algorithm>
 #include <cstring>
 
-class CqvHalfEdge;
-
 class CqvHalfEdgeList {
 public:
+    using Link = CqvLink<CqvHalfEdge>;
     static constexpr int kInline = 4;
 
     CqvHalfEdgeList() = default;
@@ -22,18 +23,18 @@ public:
         return *this;
     }
     ~CqvHalfEdgeList() {
-        if (m_data != m_inline)
-            delete[] m_data;
+        if (OnHeap())
+            delete[] m_heap;
     }
 
     int GetCount() const { return m_count; }
-    CqvHalfEdge*& operator[](int index) { return m_data[index]; }
-    CqvHalfEdge* const& operator[](int index) const { return m_data[index]; }
+    Link& operator[](int index) { return Data()[index]; }
+    const Link& operator[](int index) const { return Data()[index]; }
 
     void Add(CqvHalfEdge* h) {
         if (m_count == m_capacity)
             Grow(m_capacity * 2);
-        m_data[m_count++] = h;
+        Data()[m_count++] = h;
     }
     // Keeps the storage.
     void Clear() { m_count = 0; }
@@ -41,28 +42,36 @@ public:
     int Erase(int first, int last) {
         const int from = std::clamp(first, 0, m_count);
         const int to = std::clamp(last, from, m_count);
-        std::memmove(m_data + from, m_data + to, sizeof(CqvHalfEdge*) * static_cast<unsigned>(m_count - to));
+        Link* data = Data();
+        std::memmove(data + from, data + to, sizeof(Link) * static_cast<unsigned>(m_count - to));
         m_count -= to - from;
         return first;
     }
+
 private:
+    bool OnHeap() const { return m_capacity > kInline; }
+    Link* Data() { return OnHeap() ? m_heap : m_inline; }
+    const Link* Data() const { return OnHeap() ? m_heap : m_inline; }
     void Grow(int capacity) {
-        CqvHalfEdge** data = new CqvHalfEdge*[static_cast<unsigned>(capacity)];
-        std::memcpy(data, m_data, sizeof(CqvHalfEdge*) * static_cast<unsigned>(m_count));
-        if (m_data != m_inline)
-            delete[] m_data;
-        m_data = data;
+        Link* data = new Link[static_cast<unsigned>(capacity)];
+        std::memcpy(data, Data(), sizeof(Link) * static_cast<unsigned>(m_count));
+        if (OnHeap())
+            delete[] m_heap;
+        m_heap = data;
         m_capacity = capacity;
     }
     void Assign(const CqvHalfEdgeList& other) {
         if (other.m_count > m_capacity)
             Grow(other.m_count);
-        std::memcpy(m_data, other.m_data, sizeof(CqvHalfEdge*) * static_cast<unsigned>(other.m_count));
+        std::memcpy(Data(), other.Data(), sizeof(Link) * static_cast<unsigned>(other.m_count));
         m_count = other.m_count;
     }
 
-    CqvHalfEdge** m_data = m_inline;
     int m_count = 0;
     int m_capacity = kInline;
-    CqvHalfEdge* m_inline[kInline];
+    // The inline links, or once they overflow the heap's.
+    union {
+        Link m_inline[kInline];
+        Link* m_heap;
+    };
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -51,7 +52,7 @@ template <class T, class Stamp> void CollectStamped(CqvCollection<T*>& list, Sta
             out.Add(list[i]);
 }
 
-template <class T> void PushUnique(std::vector<T*>& list, T* element) {
+template <class T> void PushUnique(std::vector<T*>& list, std::type_identity_t<T>* element) {
     if (std::find(list.begin(), list.end(), element) == list.end())
         list.push_back(element);
 }

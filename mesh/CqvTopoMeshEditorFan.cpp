@@ -303,7 +303,7 @@ int CqvTopoMeshEditor::AppendMesh(CqvTopoMesh* source) {
         CqvEdge* copy = new CqvEdge(vertexOf[h->origin], vertexOf[h->twin->origin]);
         mesh->AppendEdge(copy);
         copy->sharp = e->sharp;
-        for (CqvHalfEdge* from : {h, h->twin}) {
+        for (CqvHalfEdge* from : {h, h->twin.Get()}) {
             CqvUV* uv = from->GetCurrentUV();
             auto it = uv ? uvOf.find(uv) : uvOf.end();
             if (it != uvOf.end())

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -32,7 +33,7 @@ Point Normalized(const Point& v) {
     return len > 0.0 ? v * (1.0 / len) : v;
 }
 
-template <class T> void PushUnique(std::vector<T*>& list, T* element) {
+template <class T> void PushUnique(std::vector<T*>& list, std::type_identity_t<T>* element) {
     if (std::find(list.begin(), list.end(), element) == list.end())
         list.push_back(element);
 }

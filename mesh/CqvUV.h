@@ -33,7 +33,7 @@ public:
     // A free record keeps its pool link in place of u.
     union {
         double u = 0.0;
-        void* poolLink;
+        std::uint32_t poolLink;
     };
     double v = 0.0;
     double w = 0.0;

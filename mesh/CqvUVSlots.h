@@ -2,15 +2,20 @@
 // reads like the std::map it stands for (empty, find, count, erase, []
 // and iteration over (channel, record) pairs, given by value).
 //
-// One word: a half-edge nearly always holds a single record on channel 0,
-// kept as the pointer itself; anything else (other channels, a null record,
-// several channels) moves to a small table on the heap, marked by the low
-// bit.
+// 32 bits: a half-edge nearly always holds a single record on channel 0,
+// kept as the record's index in the records' range (times two); anything
+// else (other channels, a null record, several channels, a record made
+// outside the range) moves to a small table on the heap, kept by number in
+// a shared registry and marked by the low bit.
 #pragma once
+
+#include "mesh/CqvEntityLink.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
+#include <vector>
 
 class CqvUV;
 
@@ -83,7 +88,7 @@ public:
     // The record of a channel, null when missing.
     CqvUV* Get(int channel) const {
         if (!IsTable())
-            return channel == 0 ? reinterpret_cast<CqvUV*>(m_word) : nullptr;
+            return channel == 0 ? Record(m_word) : nullptr;
         const Table* t = GetTable();
         for (int i = 0; i < t->size; ++i)
             if (Entries(t)[i].first == channel)
@@ -92,9 +97,8 @@ public:
     }
     // Puts a record on a channel (made when missing), as [] would.
     void Set(int channel, CqvUV* uv) {
-        const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(uv);
-        if (channel == 0 && word != 0 && (word & 1) == 0 && !IsTable()) {
-            m_word = word;
+        if (channel == 0 && !IsTable() && Space::Holds(uv)) {
+            m_word = Space::IndexOf(uv) << 1;
             return;
         }
         (*this)[channel] = uv;
@@ -149,14 +153,27 @@ private:
         int size;
         int capacity;
     };
+    using Space = CqvEntitySpace<CqvUV>;
+    static CqvUV* Record(std::uint32_t word) { return Space::At(word >> 1); }
+
+    // Tables by number; never destroyed, as meshes outlive static ones.
+    struct Registry {
+        std::vector<Table*> tables;
+        std::vector<std::uint32_t> freeNumbers;
+    };
+    static Registry& Tables() {
+        static Registry* registry = new Registry;
+        return *registry;
+    }
+
     static value_type* Entries(Table* t) { return reinterpret_cast<value_type*>(t + 1); }
     static const value_type* Entries(const Table* t) { return reinterpret_cast<const value_type*>(t + 1); }
 
     bool IsTable() const { return (m_word & 1) != 0; }
-    Table* GetTable() const { return reinterpret_cast<Table*>(m_word & ~std::uintptr_t(1)); }
+    Table* GetTable() const { return Tables().tables[m_word >> 1]; }
     value_type At(int index) const {
         if (!IsTable())
-            return value_type(0, reinterpret_cast<CqvUV*>(m_word));
+            return value_type(0, Record(m_word));
         return Entries(GetTable())[index];
     }
     static Table* Allocate(int capacity) {
@@ -166,14 +183,20 @@ private:
         t->capacity = capacity;
         return t;
     }
-    static void Free(Table* t) { ::operator delete(static_cast<void*>(t)); }
+    // Frees the table this holds and its number.
+    void Free(Table* t) {
+        Registry& registry = Tables();
+        registry.tables[m_word >> 1] = nullptr;
+        registry.freeNumbers.push_back(m_word >> 1);
+        ::operator delete(static_cast<void*>(t));
+    }
     Table* Grow(Table* t, int capacity) {
         Table* g = Allocate(capacity);
         for (int i = 0; i < t->size; ++i)
             Entries(g)[i] = Entries(t)[i];
         g->size = t->size;
-        Free(t);
-        m_word = reinterpret_cast<std::uintptr_t>(g) | 1;
+        ::operator delete(static_cast<void*>(t));
+        Tables().tables[m_word >> 1] = g; // same number
         return g;
     }
     Table* MakeTable() {
@@ -181,12 +204,26 @@ private:
             return GetTable();
         Table* t = Allocate(2);
         if (m_word != 0) {
-            Entries(t)[0] = value_type(0, reinterpret_cast<CqvUV*>(m_word));
+            Entries(t)[0] = value_type(0, Record(m_word));
             t->size = 1;
         }
-        m_word = reinterpret_cast<std::uintptr_t>(t) | 1;
+        Registry& registry = Tables();
+        std::uint32_t number;
+        if (!registry.freeNumbers.empty()) {
+            number = registry.freeNumbers.back();
+            registry.freeNumbers.pop_back();
+            registry.tables[number] = t;
+        } else {
+            if (registry.tables.size() >= (std::size_t(1) << 31)) {
+                ::operator delete(static_cast<void*>(t));
+                throw std::bad_alloc();
+            }
+            number = static_cast<std::uint32_t>(registry.tables.size());
+            registry.tables.push_back(t);
+        }
+        m_word = (number << 1) | 1;
         return t;
     }
 
-    std::uintptr_t m_word = 0;
+    std::uint32_t m_word = 0;
 };

@@ -48,8 +48,8 @@ public:
     double z;
     // A free vertex keeps its pool link in place of halfEdge.
     union {
-        CqvHalfEdge* halfEdge;
-        void* poolLink;
+        CqvLink<CqvHalfEdge> halfEdge;
+        std::uint32_t poolLink;
     };
     std::int32_t stamp;
     // Position in the owning mesh's vertex list, kept by the mesh; -1 when

@@ -33,13 +33,8 @@ std::vector<std::pair<int, CqvUV*>> Entries(const std::map<int, CqvUV*>& map) {
     return {map.begin(), map.end()};
 }
 
-} // namespace
-
-TEST(CompactStorage, TextureSlotsReadLikeAMap) {
-    CqvUV records[3];
-    CqvUV* a = &records[0];
-    CqvUV* b = &records[1];
-    CqvUV* c = &records[2];
+// The slots step by step against a std::map on the records a, b and c.
+void CheckSlotsAgainstAMap(CqvUV* a, CqvUV* b, CqvUV* c) {
     enum Kind { kSet, kIndex, kErase, kClear };
     struct Step {
         Kind kind;
@@ -89,6 +84,26 @@ TEST(CompactStorage, TextureSlotsReadLikeAMap) {
             EXPECT_EQ(Entries(copy), Entries(reference));
         }
     }
+}
+
+} // namespace
+
+TEST(CompactStorage, TextureSlotsReadLikeAMap) {
+    CqvUV records[3];
+    CheckSlotsAgainstAMap(&records[0], &records[1], &records[2]);
+}
+
+// Records from their pool take the one-word form on channel 0; one made
+// elsewhere goes to the table. Both read the same.
+TEST(CompactStorage, TextureSlotsOfPoolRecordsReadLikeAMap) {
+    static_assert(sizeof(CqvUVSlots) == 4);
+    CqvUV* a = new CqvUV;
+    CqvUV* b = new CqvUV;
+    CqvUV outside;
+    CheckSlotsAgainstAMap(a, b, &outside);
+    CheckSlotsAgainstAMap(&outside, a, b);
+    delete b;
+    delete a;
 }
 
 TEST(CompactStorage, HalfEdgeListsKeepArrivalOrderPastTheInlineRoom) {

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +99,83 @@ TEST(EntityPool, MeshEntitiesComeFromTheirPools) {
     EXPECT_EQ(faces.LiveCount(), f0);
 }
 
+// Links between entities are 4-byte indices into their kind's range: every
+// link of a grid reads back the entity it was set to, an index is the
+// entity's place in the range, and null stays null.
+TEST(EntityPool, LinksAreIndicesIntoTheirRange) {
+    static_assert(sizeof(CqvLink<CqvHalfEdge>) == 4);
+    CqvTopoMesh mesh;
+    BuildGrid(mesh, 6, 5);
+    const CqvCollection<CqvFace*>& faces = mesh.Faces();
+    int corners = 0;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvFace* f = faces[i];
+        CqvHalfEdge* h = f->halfEdge;
+        do {
+            CqvHalfEdge* p = h->previous;
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->next, h);
+            EXPECT_EQ(h->twin->twin, h);
+            EXPECT_EQ(h->face, f);
+            EXPECT_TRUE(h->edge->halfEdge == h || h->edge->halfEdge == h->twin);
+            EXPECT_EQ(CqvEntitySpace<CqvHalfEdge>::At(h->next.Index()), h->next.Get());
+            ++corners;
+            h = p;
+        } while (h != f->halfEdge);
+    }
+    EXPECT_EQ(corners, 4 * 30);
+    CqvLink<CqvFace> none = nullptr;
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_FALSE(none);
+    CqvVertex* a = new CqvVertex;
+    CqvVertex* b = new CqvVertex;
+    const CqvLink<CqvVertex> la = a;
+    const CqvLink<CqvVertex> lb = b;
+    EXPECT_NE(la.Index(), lb.Index());
+    EXPECT_EQ(CqvEntitySpace<CqvVertex>::At(lb.Index()), b);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) - CqvEntitySpace<CqvVertex>::base, lb.Index() * sizeof(CqvVertex));
+    EXPECT_EQ(la->x, 0.0);
+    delete b;
+    delete a;
+}
+
+// Emptied blocks keep their pages as spares up to the pool's limit and give
+// them back past it; the count of committed bytes covers the blocks that
+// hold entities.
+TEST(EntityPool, EmptiedRangeBlocksKeepSparesAndReturnTheRest) {
+    using Pool = CqvEntityPool<CqvVertex>;
+    auto& pool = Pool::Instance();
+    constexpr std::size_t kBlockBytes = sizeof(CqvVertex) * Pool::kBlockSize;
+    constexpr std::uint32_t kBlocks = Pool::kSpareBytes / kBlockBytes + 3;
+    const std::int64_t before = pool.CommittedBytes();
+    std::vector<CqvVertex*> made;
+    for (std::uint32_t i = 0; i < kBlocks * Pool::kBlockSize; ++i)
+        made.push_back(new CqvVertex(i, 0, 0));
+    EXPECT_GE(pool.CommittedBytes(), before + std::int64_t(kBlocks - 1) * std::int64_t(kBlockBytes));
+    CqvVertex* early = made[Pool::kBlockSize];
+    CqvVertex* last = made.back();
+    EXPECT_EQ(last->x, double(kBlocks * Pool::kBlockSize - 1));
+    for (CqvVertex* v : made)
+        delete v;
+    EXPECT_EQ(pool.CommittedBytes(), before);
+    EXPECT_LE(pool.SpareBytes(), std::int64_t(Pool::kSpareBytes));
+    EXPECT_GT(pool.SpareBytes(), 0);
+    const long page = sysconf(_SC_PAGESIZE);
+    auto resident = [page](const void* p) {
+        void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t(page - 1));
+        unsigned char flag = 0;
+        EXPECT_EQ(mincore(at, 1, &flag), 0);
+        return (flag & 1) != 0;
+    };
+    // The first blocks to empty became spares; the last one went back.
+    EXPECT_TRUE(resident(early));
+    EXPECT_FALSE(resident(last));
+    // Opened again, a block serves fresh entities.
+    CqvVertex* again = new CqvVertex(7, 8, 9);
+    EXPECT_EQ(again->y, 8.0);
+    delete again;
+}
+
 #ifdef TF_POOL_ASAN
 // Under AddressSanitizer a released entity is poisoned inside its block.
 TEST(EntityPoolDeathTest, ReleasedEntitiesArePoisoned) {
@@ -108,5 +189,17 @@ TEST(EntityPoolDeathTest, ReleasedEntitiesArePoisoned) {
         },
         "use-after-poison");
     delete keep;
+}
+
+// Heap blocks that only entities point to are not leaks.
+TEST(EntityPool, HeapBlocksHeldByEntitiesAreReachable) {
+    std::vector<CqvFace*> faces;
+    for (int i = 0; i < 64; ++i) {
+        faces.push_back(new CqvFace);
+        faces.back()->AddMaterialId(i);
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    for (CqvFace* f : faces)
+        delete f;
 }
 #endif

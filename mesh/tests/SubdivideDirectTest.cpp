@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    template <class T> static int Index(const std::map<const T*, int>& map, const T* x) {
+    template <class T> static int Index(const std::map<const T*, int>& map, const std::type_identity_t<T>* x) {
         if (!x)
             return -1;
         const auto it = map.find(x);

@@ -508,10 +508,10 @@ void* CsgMeshEditRecord::At(CsgMesh& mesh, const Place& place) {
     void* now = nullptr;
     switch (place.kind) {
     case CqvEntityJournal::kVertex:
-        now = place.via == Via::kListSlot ? topo.GetVertex(slot) : h != nullptr ? h->origin : nullptr;
+        now = place.via == Via::kListSlot ? topo.GetVertex(slot) : h != nullptr ? h->origin.Get() : nullptr;
         break;
     case CqvEntityJournal::kEdge:
-        now = place.via == Via::kListSlot ? topo.GetEdge(slot) : h != nullptr ? h->edge : nullptr;
+        now = place.via == Via::kListSlot ? topo.GetEdge(slot) : h != nullptr ? h->edge.Get() : nullptr;
         break;
     case CqvEntityJournal::kFace:
         now = topo.GetFace(slot);
