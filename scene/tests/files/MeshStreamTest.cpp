@@ -16,6 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -179,4 +185,66 @@ TEST(MeshStreamTest, EmptyMeshIsAnEmptyElement) {
     EXPECT_EQ(text, TextOf(element, false));
     options.mesh = nullptr;
     EXPECT_FALSE(CsgStreamMeshToQvml(mesh, options));
+}
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+} // namespace
+
+// The file may grow no further (as on a full disk) while the mesh is being
+// written into it: the save fails and the old file stays as it was.
+TEST(MeshStreamTest, SaveThatRunsOutOfRoomKeepsTheOldFile) {
+    std::string folder = ::testing::TempDir() + "tfmeshstream-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/project.qvi";
+    {
+        CqvDatabase database(true);
+        CsgMaterialMgr manager(&database);
+        database.SetMaterialMgr(&manager);
+        auto* mesh = new CsgMesh;
+        mesh->SetName("field");
+        scenetest::BuildBumpyField(mesh->GetTopoMesh(), 60, 5);
+        database.AddEntity(mesh, false);
+        ASSERT_TRUE(database.SaveQvml(CqvString(path), 2, -1, true));
+        const std::string old = ReadFile(path);
+        ASSERT_GT(old.size(), std::size_t(4) << 16);
+        mesh->GetVertex(0)->z = 0.5;
+
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = std::size_t(1) << 16;
+        const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = database.SaveQvml(CqvString(path), 2, -1, true);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, handler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"project.qvi"});
+
+        // With room again the change is saved.
+        ASSERT_TRUE(database.SaveQvml(CqvString(path), 2, -1, true));
+        EXPECT_NE(ReadFile(path), old);
+        database.RemoveAll();
+    }
+    for (const std::string& name : NamesIn(folder))
+        ::unlink((folder + "/" + name).c_str());
+    ::rmdir(folder.c_str());
 }
