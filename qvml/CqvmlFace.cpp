@@ -135,7 +135,8 @@ void CqvmlFace::WriteValues(CxmlFormatter& formatter, const int* vertices, std::
                             const int* normals, std::size_t normalCount, const int* textureCoordinates,
                             std::size_t textureCoordinateCount)
 {
-    const SxmlIndexList lists[3] = {
-        {"v", vertices, vertexCount}, {"n", normals, normalCount}, {"t", textureCoordinates, textureCoordinateCount}};
+    const SxmlIndexList lists[3] = {{"v", vertices, vertexCount},
+                                    {"n", normals, normalCount},
+                                    {"t", textureCoordinates, textureCoordinateCount}};
     formatter.WriteIndexListElement("F", lists, textureCoordinateCount > 0 ? 3 : 2);
 }

@@ -17,7 +17,8 @@ void CqvmlMaterialGroup::WriteAttributes(CxmlFormatter& formatter) const
     Attributes().Write(*this, formatter);
 }
 
-void CqvmlMaterialGroup::WriteValues(CxmlFormatter& formatter, int materialId, const int* faces, std::size_t count)
+void CqvmlMaterialGroup::WriteValues(CxmlFormatter& formatter, int materialId, const int* faces,
+                                     std::size_t count)
 {
     formatter.BeginEmptyElement("MG");
     formatter.WriteUnsignedAttribute("m", static_cast<unsigned>(materialId));

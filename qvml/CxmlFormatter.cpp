@@ -202,6 +202,21 @@ bool IsPlainName(std::string_view name)
     return true;
 }
 
+// Short texts (tags, attribute names, tabs) copied without a library call.
+char* CopyShort(char* at, std::string_view text)
+{
+    for (const char c : text)
+        *at++ = c;
+    return at;
+}
+
+char* FillTabs(char* at, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        *at++ = '\t';
+    return at;
+}
+
 // The shortest text that reads back as the (rounded) value; returns its end.
 char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
 {
@@ -236,17 +251,13 @@ void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexL
         return;
     }
     char* const begin = Room(most);
-    char* at = begin;
-    std::memset(at, '\t', tabs);
-    at += tabs;
+    char* at = FillTabs(begin, tabs);
     *at++ = '<';
-    std::memcpy(at, tag.data(), tag.size());
-    at += tag.size();
+    at = CopyShort(at, tag);
     for (std::size_t i = 0; i < count; ++i) {
         const SxmlIndexList& list = lists[i];
         *at++ = ' ';
-        std::memcpy(at, list.name.data(), list.name.size());
-        at += list.name.size();
+        at = CopyShort(at, list.name);
         *at++ = '=';
         *at++ = '"';
         for (std::size_t j = 0; j < list.count; ++j) {
@@ -280,20 +291,16 @@ void CxmlFormatter::WriteRealElement(std::string_view tag, const SxmlRealValue* 
         return;
     }
     char* const begin = Room(most);
-    char* at = begin;
-    std::memset(at, '\t', tabs);
-    at += tabs;
+    char* at = FillTabs(begin, tabs);
     *at++ = '<';
-    std::memcpy(at, tag.data(), tag.size());
-    at += tag.size();
+    at = CopyShort(at, tag);
     for (std::size_t i = 0; i < count; ++i) {
         const SxmlRealValue& real = values[i];
         // No reader takes a number that is not finite back: the write fails.
         if (!std::isfinite(real.value))
             m_failed = true;
         *at++ = ' ';
-        std::memcpy(at, real.name.data(), real.name.size());
-        at += real.name.size();
+        at = CopyShort(at, real.name);
         *at++ = '=';
         *at++ = '"';
         at = FormatRealInto(at, at + 64, real.value, real.scale);

@@ -68,7 +68,10 @@ public:
     {
         PutRealAttribute(name, value, scale);
     }
-    void WriteUnsignedAttribute(std::string_view name, unsigned int value) { PutUnsignedAttribute(name, value); }
+    void WriteUnsignedAttribute(std::string_view name, unsigned int value)
+    {
+        PutUnsignedAttribute(name, value);
+    }
     // The same for a whole element of plain index lists or of reals, in one
     // piece: the bulk of a mesh.
     void WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count);

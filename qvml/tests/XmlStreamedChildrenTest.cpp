@@ -188,8 +188,9 @@ TEST(XmlStreamedChildren, FollowTheElementsOwnChildren)
     root->AddChildElement("E")->SetStreamedChildren(stream(false));
     CxmlElement* only = root->AddChildElement("C");
     only->SetStreamedChildren(stream(true));
-    EXPECT_EQ(Write(d, true).text, xmltest::kHeader + "<R>\n\t<A>\n\t\t<B/>\n\t\t<V x=\"1\" y=\"2\" z=\"3\"/>\n\t</A>\n"
-                                                      "\t<E/>\n\t<C>\n\t\t<V x=\"1\" y=\"2\" z=\"3\"/>\n\t</C>\n</R>\n");
+    const std::string vertex = "<V x=\"1\" y=\"2\" z=\"3\"/>\n";
+    EXPECT_EQ(Write(d, true).text, xmltest::kHeader + "<R>\n\t<A>\n\t\t<B/>\n\t\t" + vertex +
+                                       "\t</A>\n\t<E/>\n\t<C>\n\t\t" + vertex + "\t</C>\n</R>\n");
 }
 
 namespace {

@@ -10,10 +10,10 @@
 #include "mesh/TopoHelpers.h"
 #include "qvml/CqvmlMesh.h"
 #include "qvml/CxmlFormatter.h"
-#include "scene/objects/CsgKeptVertices.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/files/CsgMeshQvmlStream.h"
+#include "scene/objects/CsgKeptVertices.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/objects/CsgVertexFan.h"
 
@@ -204,12 +204,13 @@ public:
         child->SetV(uv.v);
         return true;
     }
-    bool Face(const std::vector<int>& vertices, const std::vector<int>& normals, const std::vector<int>& uvs) {
+    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+              const std::vector<int>& uvs) {
         CqvmlFace* child = m_mesh.AddFace();
         if (child == nullptr)
             return false;
-        for (const int number : vertices)
-            child->AddVertex(number);
+        for (std::size_t i = 0; i < vertexCount; ++i)
+            child->AddVertex(vertices[i]);
         for (const int number : normals)
             child->AddNormal(number);
         for (const int number : uvs)
@@ -252,9 +253,10 @@ public:
         CqvmlTextureCoordinate::WriteValues(m_formatter, uv.u, uv.v);
         return true;
     }
-    bool Face(const std::vector<int>& vertices, const std::vector<int>& normals, const std::vector<int>& uvs) {
-        CqvmlFace::WriteValues(m_formatter, vertices.data(), vertices.size(), normals.data(), normals.size(),
-                               uvs.data(), uvs.size());
+    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+              const std::vector<int>& uvs) {
+        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals.data(), normals.size(), uvs.data(),
+                               uvs.size());
         return true;
     }
     bool Normal(const CqvVect3<double>& n) {
@@ -282,11 +284,15 @@ public:
         const auto& ids = face.materialIds;
         for (int i = 0; i < ids.GetCount(); ++i)
             Add(ids[i], number, false);
-        if (ids.GetCount() == 0 && m_options.defaultMaterialId > 0)
+        if (ids.GetCount() == 0)
+            AddFaceWithout(number);
+    }
+    // A face that carries no material.
+    void AddFaceWithout(int number) {
+        if (m_options.defaultMaterialId > 0)
             Add(m_options.defaultMaterialId, number, true);
     }
-    template <class Sink>
-    bool Write(Sink& sink) const {
+    template <class Sink> bool Write(Sink& sink) const {
         for (const Group& group : m_groups)
             if (!sink.MaterialGroup(group.materialId, group.faces))
                 return false;
@@ -357,7 +363,7 @@ public:
         const auto at = static_cast<std::size_t>(slot);
         if ((m_state[at] & kVisited) != 0)
             return;
-        m_state[at] |= kVisited;
+        m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
         if (!m_normals.empty() && (m_state[at] & kNormal) == 0) {
             m_normals[at] = f->GetNormal();
             m_state[at] |= kNormal;
@@ -389,6 +395,11 @@ public:
         swept = sweep.faces;
         return sum;
     }
+    // Whether the face at slot, visited, is known to carry no material.
+    bool HasNoMaterial(int slot) const {
+        const unsigned char state = m_state[static_cast<std::size_t>(slot)];
+        return (state & kVisited) != 0 && (state & kMaterials) == 0;
+    }
     // The vertex numbers of the face's corners as the face's loop lists
     // them, when they were recorded: a face whose corners all start at
     // listed vertices and carry no texture record.
@@ -402,7 +413,7 @@ public:
     }
 
 private:
-    enum : unsigned char { kVisited = 1, kNormal = 2 };
+    enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4 };
     struct Corners {
         std::uint32_t begin = 0;
         std::uint32_t count = 0;
@@ -429,7 +440,8 @@ private:
             if (h == first)
                 break;
         }
-        m_corners[at] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(m_numbers.size() - begin)};
+        m_corners[at] = {static_cast<std::uint32_t>(begin),
+                         static_cast<std::uint32_t>(m_numbers.size() - begin)};
     }
 
     CqvCollection<CqvFace*>& m_faces;
@@ -444,13 +456,18 @@ private:
 // takes every face around the vertex and crosses no sharp edge, every
 // corner there gets the same normal, that of the vertex's first corner in
 // the file: its number is found once.
-struct VertexNormal {
+// The faces' pass reads the numbers of many corners; the sums apart keep
+// them close together.
+struct VertexNormals {
+    // Above 0 the number given; else one of these. kSwept: the sum from the
+    // first corner is known, in the face at firstFace.
     enum : int { kPerCornerFan = 0, kPerCorner = -1, kSwept = -2 };
-    // Above 0 the number given; else one of the states above. kSwept: the
-    // sum from the first corner is known, in the face at firstFace.
-    int number = kPerCornerFan;
-    int firstFace = -1;
-    CqvVect3<double> sum;
+    struct Swept {
+        int firstFace = -1;
+        CqvVect3<double> sum;
+    };
+    std::vector<int> number;
+    std::vector<Swept> swept;
 };
 
 // The sum at a corner as a first corner finds it; full tells that the
@@ -459,8 +476,8 @@ CqvVect3<double> SweepFromCorner(CsgVertexFan& fan, FaceTable& table, const CqvV
                                  int faceCount, bool& full) {
     CqvVect3<double> sum;
     int swept = 0;
-    if (faceCount < 0 ||
-        !fan.Sweep(&v, face, [&table](const CqvFace* f) { return table.NormalOf(f); }, sum, swept))
+    if (faceCount < 0 || !fan.Sweep(
+                             &v, face, [&table](const CqvFace* f) { return table.NormalOf(f); }, sum, swept))
         sum = table.Smooth(v, face, swept);
     full = faceCount >= 0 && swept == faceCount;
     return sum;
@@ -468,16 +485,18 @@ CqvVect3<double> SweepFromCorner(CsgVertexFan& fan, FaceTable& table, const CqvV
 
 // The mesh element's children, in the file's order: vertices, texture
 // coordinates, faces, normals, material groups.
-template <class Sink>
-bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& sink) {
+template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& sink) {
     StampReset reset(mesh);
     CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
     CqvCollection<CqvFace*>& faces = mesh.Faces();
     FaceTable table(faces, vertices);
     table.Start(options.writeNormals);
-    std::vector<VertexNormal> vertexNormals;
-    if (options.writeNormals)
-        vertexNormals.resize(static_cast<std::size_t>(vertices.GetCount()));
+    VertexNormals vertexNormals;
+    if (options.writeNormals) {
+        vertexNormals.number.assign(static_cast<std::size_t>(vertices.GetCount()),
+                                    VertexNormals::kPerCornerFan);
+        vertexNormals.swept.resize(static_cast<std::size_t>(vertices.GetCount()));
+    }
     CsgVertexFan fan;
     // One pass over the vertices: each is written, and the faces around it
     // are read while its half-edges are at hand, for its normal, for texture
@@ -512,18 +531,17 @@ bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& si
         }
         if (!options.writeNormals || first == nullptr || !listed)
             continue;
-        VertexNormal& normal = vertexNormals[static_cast<std::size_t>(i)];
+        const auto at = static_cast<std::size_t>(i);
         const int faceCount = fan.Read(*v);
         if (faceCount < 0) {
-            normal.number = VertexNormal::kPerCorner;
+            vertexNormals.number[at] = VertexNormals::kPerCorner;
             continue;
         }
         bool full = false;
         const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full);
         if (full) {
-            normal.number = VertexNormal::kSwept;
-            normal.firstFace = firstSlot;
-            normal.sum = sum;
+            vertexNormals.number[at] = VertexNormals::kSwept;
+            vertexNormals.swept[at] = {firstSlot, sum};
         }
     }
     // The record list is made afresh only where a half-edge holds a record
@@ -566,23 +584,24 @@ bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& si
     // The number of the normal at the corner of the vertex numbered so in
     // the face at k; the vertex itself is read only where its fan is.
     const auto cornerNormal = [&](int vertexNumber, const auto& vertexOf, const CqvFace* face, int k) {
-        VertexNormal& normal = vertexNormals[static_cast<std::size_t>(vertexNumber - 1)];
-        int number = normal.number;
+        const auto at = static_cast<std::size_t>(vertexNumber - 1);
+        int& known = vertexNormals.number[at];
+        int number = known;
         if (number > 0)
             return number;
-        if (number == VertexNormal::kSwept && normal.firstFace == k) {
-            number = GetQvmlNormalNumber(normals, normal.sum);
-            normal.number = number;
+        if (number == VertexNormals::kSwept && vertexNormals.swept[at].firstFace == k) {
+            number = GetQvmlNormalNumber(normals, vertexNormals.swept[at].sum);
+            known = number;
             return number;
         }
         const CqvVertex& v = vertexOf();
-        if (number == VertexNormal::kPerCornerFan || number == VertexNormal::kSwept) {
+        if (number == VertexNormals::kPerCornerFan || number == VertexNormals::kSwept) {
             // As a first corner: the fan read again from this face.
             bool full = false;
             number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, fan.Read(v), full));
             if (full)
-                normal.number = number;
-        } else if (number == VertexNormal::kPerCorner) {
+                known = number;
+        } else if (number == VertexNormals::kPerCorner) {
             int swept = 0;
             number = GetQvmlNormalNumber(normals, table.Smooth(v, face, swept));
         }
@@ -602,11 +621,12 @@ bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& si
         if (!recorded && table.CornersOf(k, numbers, count)) {
             // No corner carries a texture record: the face is written from
             // what the pass over the vertices recorded.
-            cornerVertices.assign(numbers, numbers + count);
             if (options.writeNormals)
-                for (const int number : cornerVertices)
+                for (int i = 0; i < count; ++i) {
+                    const int number = numbers[i];
                     cornerNormals.push_back(cornerNormal(
                         number, [&]() -> const CqvVertex& { return *vertices[number - 1]; }, face, k));
+                }
         } else {
             CqvHalfEdge* const first = face->halfEdge;
             int mapped = 0;
@@ -617,7 +637,8 @@ bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& si
                 const CqvVertex& v = *h->origin;
                 cornerVertices.push_back(v.stamp);
                 if (options.writeNormals)
-                    cornerNormals.push_back(cornerNormal(v.stamp, [&v]() -> const CqvVertex& { return v; }, face, k));
+                    cornerNormals.push_back(cornerNormal(
+                        v.stamp, [&v]() -> const CqvVertex& { return v; }, face, k));
                 h = h->previous;
                 if (h == first)
                     break;
@@ -630,10 +651,19 @@ bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& si
                 } while (h != nullptr && h != first);
             }
         }
-        if (!sink.Face(cornerVertices, cornerNormals, cornerUVs))
+        if (numbers == nullptr) {
+            numbers = cornerVertices.data();
+            count = static_cast<int>(cornerVertices.size());
+        }
+        if (!sink.Face(numbers, static_cast<std::size_t>(count), cornerNormals, cornerUVs))
             return false;
-        if (options.writeMaterialGroups)
-            groups.AddFace(*face, k + 1);
+        if (options.writeMaterialGroups) {
+            // The face itself is read again only for its materials.
+            if (table.HasNoMaterial(k))
+                groups.AddFaceWithout(k + 1);
+            else
+                groups.AddFace(*face, k + 1);
+        }
     }
     if (options.writeNormals)
         for (const CqvVect3<double>& n : normals.normals)

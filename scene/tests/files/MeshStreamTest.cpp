@@ -86,9 +86,9 @@ struct RichMesh {
         CqvTopoMesh& topo = mesh.GetTopoMesh();
         scenetest::BuildBumpyField(topo, 4, 18);
         CqvTopoMeshAPI(&topo).AddVertex(V(9, 9, 9));
-        scenetest::BuildFaces(topo, {{10, 0, 0}, {11, 0, 0.5}, {12, 0, 0}, {12, 1, 0}, {11, 1, 1}, {10, 1, 0},
-                                     {11, 2, 0}},
-                              {{0, 1, 4, 5}, {1, 2, 3, 4}, {5, 4, 3, 6, 0}});
+        scenetest::BuildFaces(
+            topo, {{10, 0, 0}, {11, 0, 0.5}, {12, 0, 0}, {12, 1, 0}, {11, 1, 1}, {10, 1, 0}, {11, 2, 0}},
+            {{0, 1, 4, 5}, {1, 2, 3, 4}, {5, 4, 3, 6, 0}});
         for (int i = 0; i < mesh.GetFaceCount(); ++i)
             faces.push_back(mesh.GetFace(i));
         const int n = static_cast<int>(faces.size());
@@ -122,11 +122,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"plain", false, false, 0, false},
-    {"normals", true, false, 0, false},
-    {"groups", false, true, 9, true},
-    {"raw ids", false, true, 0, false},
-    {"everything", true, true, 9, true},
+    {"plain", false, false, 0, false},  {"normals", true, false, 0, false},  {"groups", false, true, 9, true},
+    {"raw ids", false, true, 0, false}, {"everything", true, true, 9, true},
 };
 
 CsgMeshExportOptions OptionsOf(const Case& c, RichMesh& rich, CqvmlMesh* element) {
