@@ -232,21 +232,25 @@ char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
 
 } // namespace
 
-void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count)
+// A childless element written in one piece: room(item) is the most an
+// attribute's value takes, value(at, item) writes it and answers its end.
+// Names that are not plain go through the usual writers (slow(item)).
+template <class Item, class RoomOf, class Value, class Slow>
+void CxmlFormatter::PutFlatElement(std::string_view tag, const Item* items, std::size_t count, RoomOf room,
+                                   Value value, Slow slow)
 {
     Scope scope(*this);
     const std::size_t tabs = static_cast<std::size_t>(m_depth > 0 ? m_depth : 0);
     bool plain = IsPlainName(tag);
     std::size_t most = tabs + tag.size() + 4;
     for (std::size_t i = 0; i < count; ++i) {
-        plain = plain && IsPlainName(lists[i].name);
-        // A blank and at most ten digits a value.
-        most += lists[i].name.size() + 4 + 11 * lists[i].count;
+        plain = plain && IsPlainName(items[i].name);
+        most += items[i].name.size() + 4 + room(items[i]);
     }
     if (!plain) {
         BeginEmptyElement(tag);
         for (std::size_t i = 0; i < count; ++i)
-            PutIndexList(lists[i].name, lists[i].values, lists[i].count, false);
+            slow(items[i]);
         EndEmptyElement();
         return;
     }
@@ -255,16 +259,11 @@ void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexL
     *at++ = '<';
     at = CopyShort(at, tag);
     for (std::size_t i = 0; i < count; ++i) {
-        const SxmlIndexList& list = lists[i];
         *at++ = ' ';
-        at = CopyShort(at, list.name);
+        at = CopyShort(at, items[i].name);
         *at++ = '=';
         *at++ = '"';
-        for (std::size_t j = 0; j < list.count; ++j) {
-            if (j > 0)
-                *at++ = ' ';
-            at = std::to_chars(at, at + 10, static_cast<std::uint32_t>(list.values[j])).ptr;
-        }
+        at = value(at, items[i]);
         *at++ = '"';
     }
     *at++ = '/';
@@ -273,43 +272,34 @@ void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexL
     m_used += static_cast<std::size_t>(at - begin);
 }
 
+void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count)
+{
+    PutFlatElement(
+        tag, lists, count,
+        // A blank and at most ten digits a value.
+        [](const SxmlIndexList& list) { return 11 * list.count; },
+        [](char* at, const SxmlIndexList& list) {
+            for (std::size_t j = 0; j < list.count; ++j) {
+                if (j > 0)
+                    *at++ = ' ';
+                at = std::to_chars(at, at + 10, static_cast<std::uint32_t>(list.values[j])).ptr;
+            }
+            return at;
+        },
+        [this](const SxmlIndexList& list) { PutIndexList(list.name, list.values, list.count, false); });
+}
+
 void CxmlFormatter::WriteRealElement(std::string_view tag, const SxmlRealValue* values, std::size_t count)
 {
-    Scope scope(*this);
-    const std::size_t tabs = static_cast<std::size_t>(m_depth > 0 ? m_depth : 0);
-    bool plain = IsPlainName(tag);
-    std::size_t most = tabs + tag.size() + 4;
-    for (std::size_t i = 0; i < count; ++i) {
-        plain = plain && IsPlainName(values[i].name);
-        most += values[i].name.size() + 4 + 64;
-    }
-    if (!plain) {
-        BeginEmptyElement(tag);
-        for (std::size_t i = 0; i < count; ++i)
-            PutRealAttribute(values[i].name, values[i].value, values[i].scale);
-        EndEmptyElement();
-        return;
-    }
-    char* const begin = Room(most);
-    char* at = FillTabs(begin, tabs);
-    *at++ = '<';
-    at = CopyShort(at, tag);
-    for (std::size_t i = 0; i < count; ++i) {
-        const SxmlRealValue& real = values[i];
-        // No reader takes a number that is not finite back: the write fails.
-        if (!std::isfinite(real.value))
-            m_failed = true;
-        *at++ = ' ';
-        at = CopyShort(at, real.name);
-        *at++ = '=';
-        *at++ = '"';
-        at = FormatRealInto(at, at + 64, real.value, real.scale);
-        *at++ = '"';
-    }
-    *at++ = '/';
-    *at++ = '>';
-    *at++ = '\n';
-    m_used += static_cast<std::size_t>(at - begin);
+    PutFlatElement(
+        tag, values, count, [](const SxmlRealValue&) { return std::size_t(64); },
+        [this](char* at, const SxmlRealValue& real) {
+            // No reader takes a number that is not finite back: the write fails.
+            if (!std::isfinite(real.value))
+                m_failed = true;
+            return FormatRealInto(at, at + 64, real.value, real.scale);
+        },
+        [this](const SxmlRealValue& real) { PutRealAttribute(real.name, real.value, real.scale); });
 }
 
 void CxmlFormatter::BeginAttribute(std::string_view name)

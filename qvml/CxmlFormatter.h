@@ -101,6 +101,9 @@ private:
     void PutRealAttribute(std::string_view name, double value, unsigned int scale);
     void PutBoolAttribute(std::string_view name, bool value);
     void PutIndexList(std::string_view name, const int* values, std::size_t count, bool compact);
+    template <class Item, class RoomOf, class Value, class Slow>
+    void PutFlatElement(std::string_view tag, const Item* items, std::size_t count, RoomOf room, Value value,
+                        Slow slow);
 
     static constexpr std::size_t kBufferSize = 1 << 16;
     // Room for count more bytes at the end of the buffer, which is handed to
