@@ -455,9 +455,8 @@ private:
 // The smooth normal of a vertex's corners. Where the sweep from a corner
 // takes every face around the vertex and crosses no sharp edge, every
 // corner there gets the same normal, that of the vertex's first corner in
-// the file: its number is found once.
-// The faces' pass reads the numbers of many corners; the sums apart keep
-// them close together.
+// the file: its number is found once. The numbers are kept apart from the
+// sums, close together for the faces' pass, which reads many.
 struct VertexNormals {
     // Above 0 the number given; else one of these. kSwept: the sum from the
     // first corner is known, in the face at firstFace.
