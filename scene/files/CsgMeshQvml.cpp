@@ -18,6 +18,7 @@
 #include "scene/objects/CsgVertexFan.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -151,9 +152,8 @@ std::size_t SlotOf(const CsgQvmlNormalMap::Key& key, std::size_t size,
     return at;
 }
 
-} // namespace
-
-int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
+// The rounded components of the normal's direction, in thousandths.
+CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
     const double length = std::sqrt(normal.Dot(normal));
     const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
     CsgQvmlNormalMap::Key key{};
@@ -163,6 +163,10 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
         key[static_cast<std::size_t>(i)] =
             std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
     }
+    return key;
+}
+
+int NormalNumberOf(CsgQvmlNormalMap& map, const CsgQvmlNormalMap::Key& key) {
     if (2 * (map.normals.size() + 1) > map.table.size()) {
         std::vector<CsgQvmlNormalMap::Slot> grown(std::max<std::size_t>(64, 2 * map.table.size()));
         for (const CsgQvmlNormalMap::Slot& slot : map.table)
@@ -178,6 +182,12 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
                                  static_cast<double>(key[2]) * 0.001);
     }
     return slot.number;
+}
+
+} // namespace
+
+int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
+    return NormalNumberOf(map, NormalKeyOf(normal));
 }
 
 namespace {
@@ -456,14 +466,14 @@ private:
 // takes every face around the vertex and crosses no sharp edge, every
 // corner there gets the same normal, that of the vertex's first corner in
 // the file: its number is found once. The numbers are kept apart from the
-// sums, close together for the faces' pass, which reads many.
+// rest, close together for the faces' pass, which reads many.
 struct VertexNormals {
-    // Above 0 the number given; else one of these. kSwept: the sum from the
-    // first corner is known, in the face at firstFace.
+    // Above 0 the number given; else one of these. kSwept: the rounded sum
+    // from the first corner is known, in the face at firstFace.
     enum : int { kPerCornerFan = 0, kPerCorner = -1, kSwept = -2 };
     struct Swept {
         int firstFace = -1;
-        CqvVect3<double> sum;
+        std::int32_t key[3] = {};
     };
     std::vector<int> number;
     std::vector<Swept> swept;
@@ -538,9 +548,18 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         }
         bool full = false;
         const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full);
-        if (full) {
+        if (!full)
+            continue;
+        const CsgQvmlNormalMap::Key key = NormalKeyOf(sum);
+        // A unit direction's thousandths fit; anything else is left to the
+        // faces' pass.
+        const auto fits = [](std::int64_t c) { return c >= INT32_MIN && c <= INT32_MAX; };
+        if (fits(key[0]) && fits(key[1]) && fits(key[2])) {
             vertexNormals.number[at] = VertexNormals::kSwept;
-            vertexNormals.swept[at] = {firstSlot, sum};
+            VertexNormals::Swept& swept = vertexNormals.swept[at];
+            swept.firstFace = firstSlot;
+            for (int c = 0; c < 3; ++c)
+                swept.key[c] = static_cast<std::int32_t>(key[static_cast<std::size_t>(c)]);
         }
     }
     // The record list is made afresh only where a half-edge holds a record
@@ -589,7 +608,8 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         if (number > 0)
             return number;
         if (number == VertexNormals::kSwept && vertexNormals.swept[at].firstFace == k) {
-            number = GetQvmlNormalNumber(normals, vertexNormals.swept[at].sum);
+            const VertexNormals::Swept& swept = vertexNormals.swept[at];
+            number = NormalNumberOf(normals, {swept.key[0], swept.key[1], swept.key[2]});
             known = number;
             return number;
         }
