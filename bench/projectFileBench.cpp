@@ -2,6 +2,12 @@
 // the same file. The project: 200 shots over small images, 10,000 markers
 // and a mesh of about a million faces. Peak memory: run one benchmark per
 // process (--benchmark_filter) and read the peak_rss_mb counter.
+//
+// BM_ProjectSave times CqvDatabase::SaveQvml: the document made from the
+// project (the mesh's part written from the mesh as the file is written),
+// then written to a temporary file, synced and renamed. BM_QvmlBareWrite
+// times xmlSaveDocument alone on the same whole document, read from the
+// saved file and held in memory, into the same kind of file.
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShotLoadedHandler.h"

@@ -130,3 +130,13 @@ void CqvmlFace::WriteAttributes(CxmlFormatter& formatter) const
         formatter.WriteIndexList(names[k], first, m_count[k], false);
     }
 }
+
+void CqvmlFace::WriteValues(CxmlFormatter& formatter, const int* vertices, std::size_t vertexCount,
+                            const int* normals, std::size_t normalCount, const int* textureCoordinates,
+                            std::size_t textureCoordinateCount)
+{
+    const SxmlIndexList lists[3] = {{"v", vertices, vertexCount},
+                                    {"n", normals, normalCount},
+                                    {"t", textureCoordinates, textureCoordinateCount}};
+    formatter.WriteIndexListElement("F", lists, textureCoordinateCount > 0 ? 3 : 2);
+}

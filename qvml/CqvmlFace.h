@@ -22,6 +22,12 @@ public:
 
     bool IsSkippedOnWrite() const override { return false; }
     void WriteAttributes(CxmlFormatter& formatter) const override;
+    // The element of these lists as WriteElement writes it, with no element
+    // made: for children streamed while the document is written. "t" only
+    // when there is one.
+    static void WriteValues(CxmlFormatter& formatter, const int* vertices, std::size_t vertexCount,
+                            const int* normals, std::size_t normalCount, const int* textureCoordinates,
+                            std::size_t textureCoordinateCount);
     // Takes in "v", "n" and "t"; other names are not the face's.
     EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
     // The same for a one-letter name over the parser's 16-bit text.

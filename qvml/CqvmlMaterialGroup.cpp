@@ -16,3 +16,12 @@ void CqvmlMaterialGroup::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
 }
+
+void CqvmlMaterialGroup::WriteValues(CxmlFormatter& formatter, int materialId, const int* faces,
+                                     std::size_t count)
+{
+    formatter.BeginEmptyElement("MG");
+    formatter.WriteUnsignedAttribute("m", static_cast<unsigned>(materialId));
+    formatter.WriteIndexList("f", faces, count, true);
+    formatter.EndEmptyElement();
+}

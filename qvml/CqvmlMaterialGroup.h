@@ -14,6 +14,9 @@ public:
 
     bool IsSkippedOnWrite() const override { return false; }
     void WriteAttributes(CxmlFormatter& formatter) const override;
+    // The element of these values as WriteElement writes it, with no element
+    // made: for children streamed while the document is written.
+    static void WriteValues(CxmlFormatter& formatter, int materialId, const int* faces, std::size_t count);
 
     void SetMaterialId(int id) { m_materialId = id; }
     int GetMaterialId() const { return m_materialId; }

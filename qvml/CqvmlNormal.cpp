@@ -19,6 +19,12 @@ void CqvmlNormal::WriteAttributes(CxmlFormatter& formatter) const
     Attributes().Write(*this, formatter);
 }
 
+void CqvmlNormal::WriteValues(CxmlFormatter& formatter, double x, double y, double z)
+{
+    const SxmlRealValue values[3] = {{"x", x, 1000}, {"y", y, 1000}, {"z", z, 1000}};
+    formatter.WriteRealElement("N", values, 3);
+}
+
 EqvmlRead CqvmlNormal::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
     if (name.size() == 1) {

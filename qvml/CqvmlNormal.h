@@ -12,6 +12,9 @@ public:
 
     bool IsSkippedOnWrite() const override { return false; }
     void WriteAttributes(CxmlFormatter& formatter) const override;
+    // The element of these values as WriteElement writes it, with no element
+    // made: for children streamed while the document is written.
+    static void WriteValues(CxmlFormatter& formatter, double x, double y, double z);
     // The table's reading, without its search: a mesh reads millions.
     EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
 

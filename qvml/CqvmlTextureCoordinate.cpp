@@ -18,6 +18,12 @@ void CqvmlTextureCoordinate::WriteAttributes(CxmlFormatter& formatter) const
     Attributes().Write(*this, formatter);
 }
 
+void CqvmlTextureCoordinate::WriteValues(CxmlFormatter& formatter, double u, double v)
+{
+    const SxmlRealValue values[2] = {{"u", u, 10000}, {"v", v, 10000}};
+    formatter.WriteRealElement("TC", values, 2);
+}
+
 EqvmlRead CqvmlTextureCoordinate::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
     if (name.size() == 1) {

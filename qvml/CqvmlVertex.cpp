@@ -19,6 +19,12 @@ void CqvmlVertex::WriteAttributes(CxmlFormatter& formatter) const
     Attributes().Write(*this, formatter);
 }
 
+void CqvmlVertex::WriteValues(CxmlFormatter& formatter, double x, double y, double z)
+{
+    const SxmlRealValue values[3] = {{"x", x, 0}, {"y", y, 0}, {"z", z, 0}};
+    formatter.WriteRealElement("V", values, 3);
+}
+
 EqvmlRead CqvmlVertex::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
     if (name.size() == 1) {

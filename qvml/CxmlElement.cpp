@@ -153,6 +153,8 @@ bool CxmlElement::HasContentBeyondDefaults() const
         return false;
     if (!m_more->attributes.empty() || !m_more->text.empty())
         return true;
+    if (m_more->streamed && m_more->streamed->HasChildren())
+        return true;
     for (const std::uintptr_t entry : m_more->children)
         if (!ChildOf(entry)->IsSkippedOnWrite())
             return true;

@@ -16,6 +16,21 @@
 
 class CxmlFormatter;
 
+// Children of an element whose text is made while the document is written,
+// straight into the output, after the element's own children: a large part
+// of a document (a mesh) need not be built in memory first. Whatever it
+// reads must stay as it is until the document has been written.
+class CxmlStreamedChildren
+{
+public:
+    virtual ~CxmlStreamedChildren() = default;
+    // Whether Write writes any child: the element's form depends on it.
+    virtual bool HasChildren() const = 0;
+    // Writes the children through the formatter's element writers; false
+    // fails the write as text that cannot be written does.
+    virtual bool Write(CxmlFormatter& formatter) = 0;
+};
+
 // The tag of a kind whose elements all carry it: one shared string per kind,
 // so an element need not hold its own copy.
 template <std::size_t N>
@@ -67,6 +82,14 @@ public:
     void AddChild(CxmlElement* child);
     CxmlElement* AddChildElement(const std::string& tag);
 
+    // Children made while the document is written (null: none), owned by
+    // the element; they are not among GetChild's.
+    void SetStreamedChildren(std::unique_ptr<CxmlStreamedChildren> children)
+    {
+        More().streamed = std::move(children);
+    }
+    CxmlStreamedChildren* GetStreamedChildren() const { return m_more ? m_more->streamed.get() : nullptr; }
+
     const std::string& GetText() const;
     void SetText(const std::string& text) { More().text = text; }
     void AppendText(const std::string& text) { More().text += text; }
@@ -102,6 +125,7 @@ private:
         // Children in order; the low bit marks a child kept by the subclass.
         std::vector<std::uintptr_t> children;
         std::string text;
+        std::unique_ptr<CxmlStreamedChildren> streamed;
     };
     Extra& More();
     static CxmlElement* ChildOf(std::uintptr_t entry)

@@ -141,7 +141,9 @@ void CxmlFormatter::WriteElementBody(const CxmlElement& element)
     element.WriteAttributes(*this);
     for (int i = 0; i < element.GetAttributeCount(); ++i)
         WriteAttribute(*element.GetAttribute(i));
-    if (element.GetChildCount() > 0) {
+    CxmlStreamedChildren* const streamed = element.GetStreamedChildren();
+    const bool streams = streamed != nullptr && streamed->HasChildren();
+    if (element.GetChildCount() > 0 || streams) {
         Put('>');
         LineEnd();
         if (element.HasText()) {
@@ -152,6 +154,8 @@ void CxmlFormatter::WriteElementBody(const CxmlElement& element)
             ++m_depth;
         for (int i = 0; i < element.GetChildCount(); ++i)
             WriteElementBody(*element.GetChild(i));
+        if (streams && !streamed->Write(*this))
+            m_failed = true;
         if (m_indent)
             --m_depth;
         PutTabs();
@@ -170,6 +174,132 @@ void CxmlFormatter::WriteElementBody(const CxmlElement& element)
         Put("/>");
         LineEnd();
     }
+}
+
+void CxmlFormatter::BeginEmptyElement(std::string_view tag)
+{
+    Scope scope(*this);
+    PutTabs();
+    Put('<');
+    PutName(tag);
+}
+
+void CxmlFormatter::EndEmptyElement()
+{
+    Scope scope(*this);
+    Put("/>");
+    LineEnd();
+}
+
+namespace {
+
+// Names that go across as they stand (PutName converts only the others).
+bool IsPlainName(std::string_view name)
+{
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Short texts (tags, attribute names, tabs) copied without a library call.
+char* CopyShort(char* at, std::string_view text)
+{
+    for (const char c : text)
+        *at++ = c;
+    return at;
+}
+
+char* FillTabs(char* at, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        *at++ = '\t';
+    return at;
+}
+
+// The shortest text that reads back as the (rounded) value; returns its end.
+char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
+{
+    if (scale != 0) {
+        const double scaled = value * scale;
+        // Beyond 2^52 every double is already whole at this scale; rounding there
+        // could only overflow.
+        if (std::isfinite(scaled) && std::fabs(scaled) < 4503599627370496.0)
+            value = std::floor(scaled + 0.5) / scale;
+    }
+    return std::to_chars(text, end, value).ptr;
+}
+
+} // namespace
+
+// A childless element written in one piece: room(item) is the most an
+// attribute's value takes, value(at, item) writes it and answers its end.
+// Names that are not plain go through the usual writers (slow(item)).
+template <class Item, class RoomOf, class Value, class Slow>
+void CxmlFormatter::PutFlatElement(std::string_view tag, const Item* items, std::size_t count, RoomOf room,
+                                   Value value, Slow slow)
+{
+    Scope scope(*this);
+    const std::size_t tabs = static_cast<std::size_t>(m_depth > 0 ? m_depth : 0);
+    bool plain = IsPlainName(tag);
+    std::size_t most = tabs + tag.size() + 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        plain = plain && IsPlainName(items[i].name);
+        most += items[i].name.size() + 4 + room(items[i]);
+    }
+    if (!plain) {
+        BeginEmptyElement(tag);
+        for (std::size_t i = 0; i < count; ++i)
+            slow(items[i]);
+        EndEmptyElement();
+        return;
+    }
+    char* const begin = Room(most);
+    char* at = FillTabs(begin, tabs);
+    *at++ = '<';
+    at = CopyShort(at, tag);
+    for (std::size_t i = 0; i < count; ++i) {
+        *at++ = ' ';
+        at = CopyShort(at, items[i].name);
+        *at++ = '=';
+        *at++ = '"';
+        at = value(at, items[i]);
+        *at++ = '"';
+    }
+    *at++ = '/';
+    *at++ = '>';
+    *at++ = '\n';
+    m_used += static_cast<std::size_t>(at - begin);
+}
+
+void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count)
+{
+    PutFlatElement(
+        tag, lists, count,
+        // A blank and at most ten digits a value.
+        [](const SxmlIndexList& list) { return 11 * list.count; },
+        [](char* at, const SxmlIndexList& list) {
+            for (std::size_t j = 0; j < list.count; ++j) {
+                if (j > 0)
+                    *at++ = ' ';
+                at = std::to_chars(at, at + 10, static_cast<std::uint32_t>(list.values[j])).ptr;
+            }
+            return at;
+        },
+        [this](const SxmlIndexList& list) { PutIndexList(list.name, list.values, list.count, false); });
+}
+
+void CxmlFormatter::WriteRealElement(std::string_view tag, const SxmlRealValue* values, std::size_t count)
+{
+    PutFlatElement(
+        tag, values, count, [](const SxmlRealValue&) { return std::size_t(64); },
+        [this](char* at, const SxmlRealValue& real) {
+            // No reader takes a number that is not finite back: the write fails.
+            if (!std::isfinite(real.value))
+                m_failed = true;
+            return FormatRealInto(at, at + 64, real.value, real.scale);
+        },
+        [this](const SxmlRealValue& real) { PutRealAttribute(real.name, real.value, real.scale); });
 }
 
 void CxmlFormatter::BeginAttribute(std::string_view name)
@@ -223,22 +353,6 @@ void CxmlFormatter::PutUnsignedAttribute(std::string_view name, unsigned int val
     Put('"');
 }
 
-namespace {
-
-// The shortest text that reads back as the (rounded) value; returns its end.
-char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
-{
-    if (scale != 0) {
-        const double scaled = value * scale;
-        // Beyond 2^52 every double is already whole at this scale; rounding there
-        // could only overflow.
-        if (std::isfinite(scaled) && std::fabs(scaled) < 4503599627370496.0)
-            value = std::floor(scaled + 0.5) / scale;
-    }
-    return std::to_chars(text, end, value).ptr;
-}
-
-} // namespace
 
 std::string CxmlFormatter::FormatReal(double value, unsigned int scale)
 {

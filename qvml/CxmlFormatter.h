@@ -15,6 +15,18 @@
 
 class CxmlDocument;
 class CxmlElement;
+
+// One attribute of an element written straight from its values.
+struct SxmlIndexList {
+    std::string_view name;
+    const int* values;
+    std::size_t count;
+};
+struct SxmlRealValue {
+    std::string_view name;
+    double value;
+    unsigned int scale;
+};
 template <class>
 class TqvmlAttributeTable;
 enum class ExmlEscape;
@@ -46,6 +58,25 @@ public:
         PutIndexList(name, values, count, compact);
     }
 
+    // An element with typed attributes and no children written straight from
+    // its values, with no element object, as WriteElement writes one:
+    // BeginEmptyElement, its attributes in order, EndEmptyElement. For
+    // streamed children (CxmlStreamedChildren).
+    void BeginEmptyElement(std::string_view tag);
+    void EndEmptyElement();
+    void WriteRealAttribute(std::string_view name, double value, unsigned int scale)
+    {
+        PutRealAttribute(name, value, scale);
+    }
+    void WriteUnsignedAttribute(std::string_view name, unsigned int value)
+    {
+        PutUnsignedAttribute(name, value);
+    }
+    // The same for a whole element of plain index lists or of reals, in one
+    // piece: the bulk of a mesh.
+    void WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count);
+    void WriteRealElement(std::string_view tag, const SxmlRealValue* values, std::size_t count);
+
     int GetDepth() const { return m_depth; }
     // True once some text could not be written so that it reads back the same;
     // Write(document) then also sets the stream's fail bit.
@@ -70,6 +101,9 @@ private:
     void PutRealAttribute(std::string_view name, double value, unsigned int scale);
     void PutBoolAttribute(std::string_view name, bool value);
     void PutIndexList(std::string_view name, const int* values, std::size_t count, bool compact);
+    template <class Item, class RoomOf, class Value, class Slow>
+    void PutFlatElement(std::string_view tag, const Item* items, std::size_t count, RoomOf room, Value value,
+                        Slow slow);
 
     static constexpr std::size_t kBufferSize = 1 << 16;
     // Room for count more bytes at the end of the buffer, which is handed to

@@ -36,7 +36,7 @@ bool xmlSaveDocument(const std::string& path, const CxmlDocument& document, bool
         return false;
     ::fchmod(fd, NewFileMode(path));
     bool ok;
-    {
+    try {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         CxmlFormatter formatter(out, indent);
         formatter.Write(document);
@@ -44,6 +44,12 @@ bool xmlSaveDocument(const std::string& path, const CxmlDocument& document, bool
         ok = out.good();
         out.close();
         ok = ok && !out.fail();
+    } catch (...) {
+        // Streamed children run while the file is written (and may run out
+        // of memory): the partial file goes, the old one stays.
+        ::unlink(temp.c_str());
+        ::close(fd);
+        throw;
     }
     ok = ok && ::fsync(fd) == 0;
     // The lock holds until the file has its final name.

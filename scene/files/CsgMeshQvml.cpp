@@ -9,14 +9,19 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "qvml/CqvmlMesh.h"
-#include "scene/objects/CsgKeptVertices.h"
+#include "qvml/CxmlFormatter.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/drawing/CsgMaterialMgr.h"
+#include "scene/files/CsgMeshQvmlStream.h"
+#include "scene/objects/CsgKeptVertices.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/objects/CsgVertexFan.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -131,24 +136,6 @@ private:
 
 } // namespace
 
-bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMaterialId, int key,
-                                CsgQvmlGroupMap& groups) {
-    if (groups.last == nullptr || groups.lastKey != key) {
-        auto found = groups.groups.find(key);
-        if (found == groups.groups.end()) {
-            CqvmlMaterialGroup* group = mesh != nullptr ? mesh->AddMaterialGroup() : nullptr;
-            if (group == nullptr)
-                return false;
-            group->SetMaterialId(groupMaterialId);
-            found = groups.groups.emplace(key, group).first;
-        }
-        groups.last = found->second;
-        groups.lastKey = key;
-    }
-    groups.last->AddFace(faceNumber);
-    return true;
-}
-
 namespace {
 
 // The slot of the key in a table whose size is a power of two: where it is,
@@ -165,9 +152,8 @@ std::size_t SlotOf(const CsgQvmlNormalMap::Key& key, std::size_t size,
     return at;
 }
 
-} // namespace
-
-int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
+// The rounded components of the normal's direction, in thousandths.
+CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
     const double length = std::sqrt(normal.Dot(normal));
     const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
     CsgQvmlNormalMap::Key key{};
@@ -177,6 +163,10 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
         key[static_cast<std::size_t>(i)] =
             std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
     }
+    return key;
+}
+
+int NormalNumberOf(CsgQvmlNormalMap& map, const CsgQvmlNormalMap::Key& key) {
     if (2 * (map.normals.size() + 1) > map.table.size()) {
         std::vector<CsgQvmlNormalMap::Slot> grown(std::max<std::size_t>(64, 2 * map.table.size()));
         for (const CsgQvmlNormalMap::Slot& slot : map.table)
@@ -194,33 +184,397 @@ int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
     return slot.number;
 }
 
-bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
-    CqvmlMesh* element = options.mesh;
-    if (element == nullptr)
-        return false;
-    m_mesh.RebuildUVList();
-    StampReset reset(m_mesh);
+} // namespace
 
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
+    return NormalNumberOf(map, NormalKeyOf(normal));
+}
+
+namespace {
+
+// The export's children as elements of the mesh element.
+class ElementSink {
+public:
+    explicit ElementSink(CqvmlMesh& mesh) : m_mesh(mesh) {}
+
+    bool Vertex(const CqvVertex& v) {
+        CqvmlVertex* child = m_mesh.AddVertex();
+        if (child == nullptr)
+            return false;
+        child->SetX(v.x);
+        child->SetY(v.y);
+        child->SetZ(v.z);
+        return true;
+    }
+    bool TextureCoordinate(const CqvUV& uv) {
+        CqvmlTextureCoordinate* child = m_mesh.AddTextureCoordinate();
+        if (child == nullptr)
+            return false;
+        child->SetU(uv.u);
+        child->SetV(uv.v);
+        return true;
+    }
+    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+              const std::vector<int>& uvs) {
+        CqvmlFace* child = m_mesh.AddFace();
+        if (child == nullptr)
+            return false;
+        for (std::size_t i = 0; i < vertexCount; ++i)
+            child->AddVertex(vertices[i]);
+        for (const int number : normals)
+            child->AddNormal(number);
+        for (const int number : uvs)
+            child->AddTextureCoordinate(number);
+        return true;
+    }
+    bool Normal(const CqvVect3<double>& n) {
+        CqvmlNormal* child = m_mesh.AddNormal();
+        if (child == nullptr)
+            return false;
+        child->SetX(n.x);
+        child->SetY(n.y);
+        child->SetZ(n.z);
+        return true;
+    }
+    bool MaterialGroup(int materialId, const std::vector<int>& faces) {
+        CqvmlMaterialGroup* child = m_mesh.AddMaterialGroup();
+        if (child == nullptr)
+            return false;
+        child->SetMaterialId(materialId);
+        for (const int number : faces)
+            child->AddFace(number);
+        return true;
+    }
+
+private:
+    CqvmlMesh& m_mesh;
+};
+
+// The same children written straight into the document's output.
+class StreamSink {
+public:
+    explicit StreamSink(CxmlFormatter& formatter) : m_formatter(formatter) {}
+
+    bool Vertex(const CqvVertex& v) {
+        CqvmlVertex::WriteValues(m_formatter, v.x, v.y, v.z);
+        return true;
+    }
+    bool TextureCoordinate(const CqvUV& uv) {
+        CqvmlTextureCoordinate::WriteValues(m_formatter, uv.u, uv.v);
+        return true;
+    }
+    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+              const std::vector<int>& uvs) {
+        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals.data(), normals.size(), uvs.data(),
+                               uvs.size());
+        return true;
+    }
+    bool Normal(const CqvVect3<double>& n) {
+        CqvmlNormal::WriteValues(m_formatter, n.x, n.y, n.z);
+        return true;
+    }
+    bool MaterialGroup(int materialId, const std::vector<int>& faces) {
+        CqvmlMaterialGroup::WriteValues(m_formatter, materialId, faces.data(), faces.size());
+        return true;
+    }
+
+private:
+    CxmlFormatter& m_formatter;
+};
+
+// The material groups of an export in the order they were first met, each
+// with its faces. Faces without material join the default material's group
+// by its id, as faces that name that id do; a group keeps the material id
+// of the face that made it.
+class MaterialGroups {
+public:
+    explicit MaterialGroups(const CsgMeshExportOptions& options) : m_options(options) {}
+
+    void AddFace(const CqvFace& face, int number) {
+        const auto& ids = face.materialIds;
+        for (int i = 0; i < ids.GetCount(); ++i)
+            Add(ids[i], number, false);
+        if (ids.GetCount() == 0)
+            AddFaceWithout(number);
+    }
+    // A face that carries no material.
+    void AddFaceWithout(int number) {
+        if (m_options.defaultMaterialId > 0)
+            Add(m_options.defaultMaterialId, number, true);
+    }
+    template <class Sink> bool Write(Sink& sink) const {
+        for (const Group& group : m_groups)
+            if (!sink.MaterialGroup(group.materialId, group.faces))
+                return false;
+        return true;
+    }
+
+private:
+    struct Group {
+        int materialId;
+        std::vector<int> faces;
+    };
+    // The group of the key is found once for a run of faces.
+    void Add(int key, int number, bool byDefault) {
+        if (m_last < 0 || m_lastKey != key) {
+            auto found = m_index.find(key);
+            if (found == m_index.end()) {
+                found = m_index.emplace(key, static_cast<int>(m_groups.size())).first;
+                m_groups.push_back({byDefault ? key : GroupMaterialId(key), {}});
+            }
+            m_last = found->second;
+            m_lastKey = key;
+        }
+        m_groups[static_cast<std::size_t>(m_last)].faces.push_back(number);
+    }
+    int GroupMaterialId(int id) const {
+        if (m_options.materialMgr != nullptr) {
+            // An id that is no recorded face group goes out as it is.
+            const int serial = m_options.materialMgr->GetFaceGroupOwnerSerial(id);
+            if (serial != -1)
+                return GetElementCounter(serial);
+        }
+        return id;
+    }
+
+    const CsgMeshExportOptions& m_options;
+    std::vector<Group> m_groups;
+    std::map<int, int> m_index;
+    int m_lastKey = 0;
+    int m_last = -1;
+};
+
+// The faces as the pass over the vertices first meets them: each face's
+// normal once (a corner's smooth normal sums those of the faces around its
+// vertex, so each would be computed again per corner), and its corners'
+// vertex numbers, so that the faces are written without a second walk of
+// the mesh.
+class FaceTable {
+public:
+    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices)
+        : m_faces(faces), m_vertices(vertices) {}
+
+    void Start(bool normals) {
+        const auto count = static_cast<std::size_t>(m_faces.GetCount());
+        if (normals)
+            m_normals.resize(count);
+        m_state.assign(count, 0);
+        m_corners.assign(count, Corners{});
+        m_numbers.reserve(3 * count);
+    }
+    // The face's position in the mesh's list, or -1 when it is not listed.
+    int SlotOf(const CqvFace* f) const {
+        const int slot = f->meshSlot;
+        return slot >= 0 && slot < m_faces.GetCount() && m_faces[slot] == f ? slot : -1;
+    }
+    // Reads the listed face at slot once: its normal when asked for, and its
+    // corners.
+    void Visit(const CqvFace* f, int slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        if ((m_state[at] & kVisited) != 0)
+            return;
+        m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
+        if (!m_normals.empty() && (m_state[at] & kNormal) == 0) {
+            m_normals[at] = f->GetNormal();
+            m_state[at] |= kNormal;
+        }
+        Record(f, at);
+    }
+    CqvVect3<double> NormalOf(const CqvFace* f) {
+        const int slot = SlotOf(f);
+        if (slot < 0)
+            return f->GetNormal();
+        const auto at = static_cast<std::size_t>(slot);
+        if ((m_state[at] & kNormal) == 0) {
+            m_normals[at] = f->GetNormal();
+            m_state[at] |= kNormal;
+        }
+        return m_normals[at];
+    }
+    // GetSmoothNormal's sweep over these normals; swept counts its faces.
+    CqvVect3<double> Smooth(const CqvVertex& v, const CqvFace* face, int& swept) {
+        Sweep sweep{this, 0};
+        const CqvVect3<double> sum = v.GetSmoothNormal(
+            face,
+            [](void* context, const CqvFace* f) {
+                auto* s = static_cast<Sweep*>(context);
+                ++s->faces;
+                return s->table->NormalOf(f);
+            },
+            &sweep);
+        swept = sweep.faces;
+        return sum;
+    }
+    // Whether the face at slot, visited, is known to carry no material.
+    bool HasNoMaterial(int slot) const {
+        const unsigned char state = m_state[static_cast<std::size_t>(slot)];
+        return (state & kVisited) != 0 && (state & kMaterials) == 0;
+    }
+    // The vertex numbers of the face's corners as the face's loop lists
+    // them, when they were recorded: a face whose corners all start at
+    // listed vertices and carry no texture record.
+    bool CornersOf(int slot, const int*& numbers, int& count) const {
+        const Corners& c = m_corners[static_cast<std::size_t>(slot)];
+        if (c.count == 0)
+            return false;
+        numbers = m_numbers.data() + c.begin;
+        count = static_cast<int>(c.count);
+        return true;
+    }
+
+private:
+    enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4 };
+    struct Corners {
+        std::uint32_t begin = 0;
+        std::uint32_t count = 0;
+    };
+    struct Sweep {
+        FaceTable* table;
+        int faces;
+    };
+    void Record(const CqvFace* f, std::size_t at) {
+        const CqvHalfEdge* const first = f->halfEdge;
+        const std::size_t begin = m_numbers.size();
+        if (first == nullptr || begin >= UINT32_MAX / 2)
+            return;
+        for (const CqvHalfEdge* h = first; h != nullptr;) {
+            const CqvVertex* v = h->origin;
+            const int slot = v->meshSlot;
+            if (slot < 0 || slot >= m_vertices.GetCount() || m_vertices[slot] != v || !h->uvs.empty() ||
+                m_numbers.size() - begin >= UINT32_MAX / 2) {
+                m_numbers.resize(begin);
+                return;
+            }
+            m_numbers.push_back(slot + 1);
+            h = h->previous;
+            if (h == first)
+                break;
+        }
+        m_corners[at] = {static_cast<std::uint32_t>(begin),
+                         static_cast<std::uint32_t>(m_numbers.size() - begin)};
+    }
+
+    CqvCollection<CqvFace*>& m_faces;
+    CqvCollection<CqvVertex*>& m_vertices;
+    std::vector<CqvVect3<double>> m_normals;
+    std::vector<unsigned char> m_state;
+    std::vector<Corners> m_corners;
+    std::vector<int> m_numbers;
+};
+
+// The smooth normal of a vertex's corners. Where the sweep from a corner
+// takes every face around the vertex and crosses no sharp edge, every
+// corner there gets the same normal, that of the vertex's first corner in
+// the file: its number is found once. The numbers are kept apart from the
+// rest, close together for the faces' pass, which reads many.
+struct VertexNormals {
+    // Above 0 the number given; else one of these. kSwept: the rounded sum
+    // from the first corner is known, in the face at firstFace.
+    enum : int { kPerCornerFan = 0, kPerCorner = -1, kSwept = -2 };
+    struct Swept {
+        int firstFace = -1;
+        std::int32_t key[3] = {};
+    };
+    std::vector<int> number;
+    std::vector<Swept> swept;
+};
+
+// The sum at a corner as a first corner finds it; full tells that the
+// sweep took every face around the vertex, crossing no sharp edge.
+CqvVect3<double> SweepFromCorner(CsgVertexFan& fan, FaceTable& table, const CqvVertex& v, const CqvFace* face,
+                                 int faceCount, bool& full) {
+    CqvVect3<double> sum;
+    int swept = 0;
+    if (faceCount < 0 || !fan.Sweep(
+                             &v, face, [&table](const CqvFace* f) { return table.NormalOf(f); }, sum, swept))
+        sum = table.Smooth(v, face, swept);
+    full = faceCount >= 0 && swept == faceCount;
+    return sum;
+}
+
+// The mesh element's children, in the file's order: vertices, texture
+// coordinates, faces, normals, material groups.
+template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& sink) {
+    StampReset reset(mesh);
+    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    FaceTable table(faces, vertices);
+    table.Start(options.writeNormals);
+    VertexNormals vertexNormals;
+    if (options.writeNormals) {
+        vertexNormals.number.assign(static_cast<std::size_t>(vertices.GetCount()),
+                                    VertexNormals::kPerCornerFan);
+        vertexNormals.swept.resize(static_cast<std::size_t>(vertices.GetCount()));
+    }
+    CsgVertexFan fan;
+    // One pass over the vertices: each is written, and the faces around it
+    // are read while its half-edges are at hand, for its normal, for texture
+    // records and for the corners of the faces.
+    bool recorded = mesh.UVRecords().GetCount() > 0;
     for (int i = 0; i < vertices.GetCount(); ++i) {
         CqvVertex* v = vertices[i];
         v->stamp = i + 1;
-        CqvmlVertex* child = element->AddVertex();
-        if (child == nullptr)
+        if (!sink.Vertex(*v))
             return false;
-        child->SetX(v->x);
-        child->SetY(v->y);
-        child->SetZ(v->z);
+        const CqvHalfEdgeList& around = v->halfEdges;
+        // The face of the vertex's first corner: the first listed face
+        // around it. An unlisted one leaves the vertex to the face pass.
+        const CqvFace* first = nullptr;
+        int firstSlot = -1;
+        bool listed = true;
+        for (int j = 0; j < around.GetCount(); ++j) {
+            const CqvHalfEdge* h = around[j];
+            recorded = recorded || h->GetCurrentUV() != nullptr;
+            const CqvFace* f = h->face;
+            if (f == nullptr)
+                continue;
+            const int slot = table.SlotOf(f);
+            listed = listed && slot >= 0;
+            if (slot < 0)
+                continue;
+            table.Visit(f, slot);
+            if (firstSlot < 0 || slot < firstSlot) {
+                first = f;
+                firstSlot = slot;
+            }
+        }
+        if (!options.writeNormals || first == nullptr || !listed)
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        const int faceCount = fan.Read(*v);
+        if (faceCount < 0) {
+            vertexNormals.number[at] = VertexNormals::kPerCorner;
+            continue;
+        }
+        bool full = false;
+        const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full);
+        if (!full)
+            continue;
+        const CsgQvmlNormalMap::Key key = NormalKeyOf(sum);
+        // A unit direction's thousandths fit; anything else is left to the
+        // faces' pass.
+        const auto fits = [](std::int64_t c) { return c >= INT32_MIN && c <= INT32_MAX; };
+        if (fits(key[0]) && fits(key[1]) && fits(key[2])) {
+            vertexNormals.number[at] = VertexNormals::kSwept;
+            VertexNormals::Swept& swept = vertexNormals.swept[at];
+            swept.firstFace = firstSlot;
+            for (int c = 0; c < 3; ++c)
+                swept.key[c] = static_cast<std::int32_t>(key[static_cast<std::size_t>(c)]);
+        }
     }
+    // The record list is made afresh only where a half-edge holds a record
+    // or a list was kept: else it would stay empty.
+    if (recorded)
+        mesh.RebuildUVList();
+
     // Only the coordinates of faces mapped at every corner can be named by a
     // face in the file; others would come back unused and go at the next save.
-    CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
+    CqvCollection<CqvUV*>& uvs = mesh.UVRecords();
     for (int j = 0; j < uvs.GetCount(); ++j)
         uvs[j]->stamp = 0;
     // A mesh without texture records has no face to look at for them.
-    CqvCollection<CqvFace*>& mappedFaces = m_mesh.Faces();
-    for (int k = 0; k < mappedFaces.GetCount() && uvs.GetCount() > 0; ++k) {
-        CqvHalfEdge* const first = mappedFaces[k]->halfEdge;
+    for (int k = 0; k < faces.GetCount() && uvs.GetCount() > 0; ++k) {
+        CqvHalfEdge* const first = faces[k]->halfEdge;
         bool mapped = first != nullptr;
         for (CqvHalfEdge* h = first; mapped;) {
             mapped = !h->uvs.empty() && h->GetCurrentUV() != nullptr;
@@ -240,130 +594,137 @@ bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
         if (uv->stamp != -1)
             continue;
         uv->stamp = ++number;
-        CqvmlTextureCoordinate* child = element->AddTextureCoordinate();
-        if (child == nullptr)
+        if (!sink.TextureCoordinate(*uv))
             return false;
-        child->SetU(uv->u);
-        child->SetV(uv->v);
     }
 
     CsgQvmlNormalMap normals;
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
-    // Each face's normal once: a corner's smooth normal sums those of the
-    // faces around its vertex, so each would be computed again per corner.
-    std::vector<CqvVect3<double>> faceNormals;
-    if (options.writeNormals) {
-        faceNormals.reserve(static_cast<std::size_t>(faces.GetCount()));
-        for (int k = 0; k < faces.GetCount(); ++k) {
-            faces[k]->stamp = k;
-            faceNormals.push_back(faces[k]->GetNormal());
+    // The number of the normal at the corner of the vertex numbered so in
+    // the face at k; the vertex itself is read only where its fan is.
+    const auto cornerNormal = [&](int vertexNumber, const auto& vertexOf, const CqvFace* face, int k) {
+        const auto at = static_cast<std::size_t>(vertexNumber - 1);
+        int& known = vertexNormals.number[at];
+        int number = known;
+        if (number > 0)
+            return number;
+        if (number == VertexNormals::kSwept && vertexNormals.swept[at].firstFace == k) {
+            const VertexNormals::Swept& swept = vertexNormals.swept[at];
+            number = NormalNumberOf(normals, {swept.key[0], swept.key[1], swept.key[2]});
+            known = number;
+            return number;
         }
-    }
-    struct Sweep {
-        const std::vector<CqvVect3<double>>* normals;
-        int faces;
+        const CqvVertex& v = vertexOf();
+        if (number == VertexNormals::kPerCornerFan || number == VertexNormals::kSwept) {
+            // As a first corner: the fan read again from this face.
+            bool full = false;
+            number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, fan.Read(v), full));
+            if (full)
+                known = number;
+        } else if (number == VertexNormals::kPerCorner) {
+            int swept = 0;
+            number = GetQvmlNormalNumber(normals, table.Smooth(v, face, swept));
+        }
+        return number;
     };
-    const auto cachedNormal = [](void* context, const CqvFace* f) {
-        auto* sweep = static_cast<Sweep*>(context);
-        ++sweep->faces;
-        return (*sweep->normals)[static_cast<std::size_t>(f->stamp)];
-    };
-    // Where the sweep of a corner's smooth normal takes every face around its
-    // vertex and crosses no sharp edge, every corner there gets the same
-    // normal: its number is found once. 0: not yet; -1: per corner.
-    std::vector<int> vertexNormal;
-    if (options.writeNormals)
-        vertexNormal.assign(static_cast<std::size_t>(vertices.GetCount()), 0);
-    CsgVertexFan fan;
+    MaterialGroups groups(options);
+    std::vector<int> cornerVertices;
+    std::vector<int> cornerNormals;
+    std::vector<int> cornerUVs;
     for (int k = 0; k < faces.GetCount(); ++k) {
         CqvFace* face = faces[k];
-        CqvmlFace* child = element->AddFace();
-        if (child == nullptr)
-            return false;
-        CqvHalfEdge* const first = face->halfEdge;
-        if (first == nullptr)
-            continue;
-        int corners = 0;
-        int mapped = 0;
-        CqvHalfEdge* h = first;
-        do {
-            ++corners;
-            // Most corners of a large mesh carry no record at all.
-            if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
-                ++mapped;
-            child->AddVertex(h->origin->stamp);
-            if (options.writeNormals) {
-                const auto at = static_cast<std::size_t>(h->origin->stamp - 1);
-                int number = vertexNormal[at];
-                if (number == 0) {
-                    // The vertex's first corner: its edges and faces read once.
-                    const int faceCount = fan.Read(*h->origin);
-                    if (faceCount < 0)
-                        vertexNormal[at] = -1;
-                    CqvVect3<double> sum;
-                    int swept = 0;
-                    if (faceCount < 0 || !fan.Sweep(
-                                             h->origin, face,
-                                             [&faceNormals](const CqvFace* f) {
-                                                 return faceNormals[static_cast<std::size_t>(f->stamp)];
-                                             },
-                                             sum, swept)) {
-                        Sweep sweep{&faceNormals, 0};
-                        sum = h->origin->GetSmoothNormal(face, cachedNormal, &sweep);
-                        swept = sweep.faces;
-                    }
-                    number = GetQvmlNormalNumber(normals, sum);
-                    if (faceCount >= 0 && swept == faceCount)
-                        vertexNormal[at] = number;
-                } else if (number < 0) {
-                    Sweep sweep{&faceNormals, 0};
-                    number =
-                        GetQvmlNormalNumber(normals, h->origin->GetSmoothNormal(face, cachedNormal, &sweep));
+        cornerVertices.clear();
+        cornerNormals.clear();
+        cornerUVs.clear();
+        const int* numbers = nullptr;
+        int count = 0;
+        if (!recorded && table.CornersOf(k, numbers, count)) {
+            // No corner carries a texture record: the face is written from
+            // what the pass over the vertices recorded.
+            if (options.writeNormals)
+                for (int i = 0; i < count; ++i) {
+                    const int number = numbers[i];
+                    cornerNormals.push_back(cornerNormal(
+                        number, [&]() -> const CqvVertex& { return *vertices[number - 1]; }, face, k));
                 }
-                child->AddNormal(number);
-            }
-            h = h->previous;
-        } while (h != nullptr && h != first);
-        if (mapped == corners) {
-            h = first;
-            do {
-                child->AddTextureCoordinate(h->GetCurrentUV()->stamp);
+        } else {
+            CqvHalfEdge* const first = face->halfEdge;
+            int mapped = 0;
+            for (CqvHalfEdge* h = first; h != nullptr;) {
+                // Most corners of a large mesh carry no record at all.
+                if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
+                    ++mapped;
+                const CqvVertex& v = *h->origin;
+                cornerVertices.push_back(v.stamp);
+                if (options.writeNormals)
+                    cornerNormals.push_back(cornerNormal(
+                        v.stamp, [&v]() -> const CqvVertex& { return v; }, face, k));
                 h = h->previous;
-            } while (h != nullptr && h != first);
-        }
-    }
-    if (options.writeNormals) {
-        for (const CqvVect3<double>& n : normals.normals) {
-            CqvmlNormal* child = element->AddNormal();
-            if (child == nullptr)
-                return false;
-            child->SetX(n.x);
-            child->SetY(n.y);
-            child->SetZ(n.z);
-        }
-    }
-    if (options.writeMaterialGroups) {
-        CsgQvmlGroupMap groups;
-        for (int k = 0; k < faces.GetCount(); ++k) {
-            const auto& ids = faces[k]->materialIds;
-            for (int i = 0; i < ids.GetCount(); ++i) {
-                const int id = ids[i];
-                int groupId = id;
-                if (options.materialMgr != nullptr) {
-                    // An id that is no recorded face group goes out as it is.
-                    const int serial = options.materialMgr->GetFaceGroupOwnerSerial(id);
-                    if (serial != -1)
-                        groupId = GetElementCounter(serial);
-                }
-                if (!AddFaceToQvmlMaterialGroup(element, k + 1, groupId, id, groups))
-                    return false;
+                if (h == first)
+                    break;
             }
-            if (ids.GetCount() == 0 && options.defaultMaterialId > 0 &&
-                !AddFaceToQvmlMaterialGroup(element, k + 1, options.defaultMaterialId,
-                                            options.defaultMaterialId, groups))
-                return false;
+            if (first != nullptr && mapped == static_cast<int>(cornerVertices.size())) {
+                CqvHalfEdge* h = first;
+                do {
+                    cornerUVs.push_back(h->GetCurrentUV()->stamp);
+                    h = h->previous;
+                } while (h != nullptr && h != first);
+            }
+        }
+        if (numbers == nullptr) {
+            numbers = cornerVertices.data();
+            count = static_cast<int>(cornerVertices.size());
+        }
+        if (!sink.Face(numbers, static_cast<std::size_t>(count), cornerNormals, cornerUVs))
+            return false;
+        if (options.writeMaterialGroups) {
+            // The face itself is read again only for its materials.
+            if (table.HasNoMaterial(k))
+                groups.AddFaceWithout(k + 1);
+            else
+                groups.AddFace(*face, k + 1);
         }
     }
+    if (options.writeNormals)
+        for (const CqvVect3<double>& n : normals.normals)
+            if (!sink.Normal(n))
+                return false;
+    return groups.Write(sink);
+}
+
+// The mesh element's children made from the mesh while the document is
+// written.
+class StreamedMesh : public CxmlStreamedChildren {
+public:
+    StreamedMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options) : m_mesh(mesh), m_options(options) {
+        m_options.mesh = nullptr;
+    }
+    bool HasChildren() const override {
+        // Texture coordinates, normals and groups come with faces.
+        return m_mesh.Vertices().GetCount() > 0 || m_mesh.Faces().GetCount() > 0;
+    }
+    bool Write(CxmlFormatter& formatter) override {
+        StreamSink sink(formatter);
+        return ExportMesh(m_mesh, m_options, sink);
+    }
+
+private:
+    CqvTopoMesh& m_mesh;
+    CsgMeshExportOptions m_options;
+};
+
+} // namespace
+
+bool CsgMesh::ExportToQvml(const CsgMeshExportOptions& options) {
+    if (options.mesh == nullptr)
+        return false;
+    ElementSink sink(*options.mesh);
+    return ExportMesh(m_mesh, options, sink);
+}
+
+bool CsgStreamMeshToQvml(CsgMesh& mesh, const CsgMeshExportOptions& options) {
+    if (options.mesh == nullptr)
+        return false;
+    options.mesh->SetStreamedChildren(std::make_unique<StreamedMesh>(mesh.GetTopoMesh(), options));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "qvml/CqvmlTransform.h"
 #include "scene/objects/CsgAngleRuler.h"
 #include "scene/graph/CsgCamera.h"
+#include "scene/files/CsgMeshQvmlStream.h"
 #include "scene/objects/CsgDistanceRuler.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/objects/CsgLocator.h"
@@ -456,7 +457,9 @@ bool WriteSceneObject(CqvDatabase& database, CsgTransformed& object, CqvmlSceneO
         options.defaultMaterialId = defaultMaterialId;
         options.writeNormals = (flags & 0x20) != 0;
         options.writeMaterialGroups = (flags & 0x10) != 0;
-        if (options.mesh == nullptr || !mesh->ExportToQvml(options))
+        // Written from the mesh as the file is written: the save holds no
+        // copy of a large mesh.
+        if (!CsgStreamMeshToQvml(*mesh, options))
             return false;
     }
     for (int i = 0; i < group->GetChildCount(); ++i) {

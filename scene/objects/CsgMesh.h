@@ -320,18 +320,6 @@ private:
     std::uint64_t m_drawSerial = NextDrawSerial();
 };
 
-// The material groups of an export, by in-memory id, with the last one used.
-struct CsgQvmlGroupMap {
-    std::map<int, CqvmlMaterialGroup*> groups;
-    int lastKey = 0;
-    CqvmlMaterialGroup* last = nullptr;
-};
-
-// Appends the face number to the group of the key, made with the material
-// id on first use; false only when a new group cannot be made.
-bool AddFaceToQvmlMaterialGroup(CqvmlMesh* mesh, int faceNumber, int groupMaterialId, int key,
-                                CsgQvmlGroupMap& groups);
-
 // The export's normals: each distinct rounded normal once, numbered from 1.
 // Keyed by the rounded components in thousandths, which are equal exactly
 // when the rounded components are.
