@@ -1,11 +1,11 @@
 // Class-level allocation of the mesh entities: blocks of objects, free
 // objects threaded through their poolLink word. Objects come from the lowest
-// block that has room, the most recently freed first; a block that empties
-// goes back to the system at once.
+// block that has room, the most recently freed first.
 //
-// Kinds that links index (CqvEntityLink.h) take their blocks from one
-// reserved address range each; anything else (texture records) takes blocks
-// of 1000 from the general heap.
+// Kinds that links index (CqvEntityLink.h: every mesh entity and texture
+// record) take their blocks from one reserved address range each and keep a
+// few emptied blocks as spares; any other kind takes blocks of 1000 from the
+// general heap, each given back as soon as it empties.
 #pragma once
 
 #include "mesh/CqvEntityLink.h"
