@@ -22,6 +22,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -344,6 +346,90 @@ private:
     int m_last = -1;
 };
 
+// Storage of an export's table whose items are set before they are read:
+// it is not filled first.
+template <class T> class UnfilledTable {
+public:
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    UnfilledTable() = default;
+    UnfilledTable(UnfilledTable&& other) noexcept
+        : m_items(std::move(other.m_items)), m_capacity(std::exchange(other.m_capacity, 0)) {}
+    UnfilledTable& operator=(UnfilledTable&& other) noexcept {
+        m_items = std::move(other.m_items);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        return *this;
+    }
+    T* Hold(std::size_t count) {
+        if (count > m_capacity) {
+            m_items.reset();
+            m_items = std::make_unique_for_overwrite<T[]>(count);
+            m_capacity = count;
+        }
+        return m_items.get();
+    }
+    std::size_t Bytes() const { return m_capacity * sizeof(T); }
+
+private:
+    std::unique_ptr<T[]> m_items;
+    std::size_t m_capacity = 0;
+};
+
+struct FaceNormal {
+    double x, y, z;
+};
+struct FaceCorners {
+    std::uint32_t begin;
+    std::uint32_t count;
+};
+// Where a vertex's first corner is, and the rounded sum found there.
+struct SweptNormal {
+    int firstFace;
+    std::int32_t key[3];
+};
+
+template <class T> std::size_t CapacityBytes(const std::vector<T>& v) { return v.capacity() * sizeof(T); }
+
+// The tables an export works in: about 55 bytes a face. They are kept with
+// their memory for the thread's next export, up to kKeptBytes, as the heap
+// keeps freed memory: saving a large mesh again would otherwise fault in
+// and clear that many fresh pages each time.
+struct ExportTables {
+    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+
+    UnfilledTable<FaceNormal> faceNormals;
+    UnfilledTable<FaceCorners> faceCorners;
+    std::vector<unsigned char> faceState;
+    std::vector<int> cornerNumbers;
+    std::vector<int> vertexNormalNumbers;
+    UnfilledTable<SweptNormal> swept;
+
+    std::size_t Bytes() const {
+        return faceNormals.Bytes() + faceCorners.Bytes() + swept.Bytes() + CapacityBytes(faceState) +
+               CapacityBytes(cornerNumbers) + CapacityBytes(vertexNormalNumbers);
+    }
+};
+
+// The thread's kept tables, taken for one export and handed back after it
+// (an export started inside another finds none and makes its own).
+class KeptExportTables {
+public:
+    KeptExportTables() : m_tables(std::exchange(Kept(), ExportTables{})) {}
+    ~KeptExportTables() {
+        if (m_tables.Bytes() <= ExportTables::kKeptBytes)
+            Kept() = std::move(m_tables);
+    }
+    KeptExportTables(const KeptExportTables&) = delete;
+    KeptExportTables& operator=(const KeptExportTables&) = delete;
+    ExportTables& Get() { return m_tables; }
+
+private:
+    static ExportTables& Kept() {
+        thread_local ExportTables kept;
+        return kept;
+    }
+    ExportTables m_tables;
+};
+
 // The faces as the pass over the vertices first meets them: each face's
 // normal once (a corner's smooth normal sums those of the faces around its
 // vertex, so each would be computed again per corner), and its corners'
@@ -351,15 +437,17 @@ private:
 // the mesh.
 class FaceTable {
 public:
-    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices)
-        : m_faces(faces), m_vertices(vertices) {}
+    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices, ExportTables& tables)
+        : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_numbers(tables.cornerNumbers),
+          m_tables(tables) {}
 
     void Start(bool normals) {
         const auto count = static_cast<std::size_t>(m_faces.GetCount());
         if (normals)
-            m_normals.resize(count);
+            m_normals = m_tables.faceNormals.Hold(count);
+        m_corners = m_tables.faceCorners.Hold(count);
         m_state.assign(count, 0);
-        m_corners.assign(count, Corners{});
+        m_numbers.clear();
         m_numbers.reserve(3 * count);
     }
     // The face's position in the mesh's list, or -1 when it is not listed.
@@ -374,10 +462,8 @@ public:
         if ((m_state[at] & kVisited) != 0)
             return;
         m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
-        if (!m_normals.empty() && (m_state[at] & kNormal) == 0) {
-            m_normals[at] = f->GetNormal();
-            m_state[at] |= kNormal;
-        }
+        if (m_normals != nullptr && (m_state[at] & kNormal) == 0)
+            SetNormal(at, f);
         Record(f, at);
     }
     CqvVect3<double> NormalOf(const CqvFace* f) {
@@ -385,11 +471,10 @@ public:
         if (slot < 0)
             return f->GetNormal();
         const auto at = static_cast<std::size_t>(slot);
-        if ((m_state[at] & kNormal) == 0) {
-            m_normals[at] = f->GetNormal();
-            m_state[at] |= kNormal;
-        }
-        return m_normals[at];
+        if ((m_state[at] & kNormal) == 0)
+            SetNormal(at, f);
+        const FaceNormal& n = m_normals[at];
+        return CqvVect3<double>(n.x, n.y, n.z);
     }
     // GetSmoothNormal's sweep over these normals; swept counts its faces.
     CqvVect3<double> Smooth(const CqvVertex& v, const CqvFace* face, int& swept) {
@@ -414,24 +499,26 @@ public:
     // them, when they were recorded: a face whose corners all start at
     // listed vertices and carry no texture record.
     bool CornersOf(int slot, const int*& numbers, int& count) const {
-        const Corners& c = m_corners[static_cast<std::size_t>(slot)];
-        if (c.count == 0)
+        const auto at = static_cast<std::size_t>(slot);
+        if ((m_state[at] & kRecorded) == 0)
             return false;
+        const FaceCorners& c = m_corners[at];
         numbers = m_numbers.data() + c.begin;
         count = static_cast<int>(c.count);
         return true;
     }
 
 private:
-    enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4 };
-    struct Corners {
-        std::uint32_t begin = 0;
-        std::uint32_t count = 0;
-    };
+    enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4, kRecorded = 8 };
     struct Sweep {
         FaceTable* table;
         int faces;
     };
+    void SetNormal(std::size_t at, const CqvFace* f) {
+        const CqvVect3<double> n = f->GetNormal();
+        m_normals[at] = {n.x, n.y, n.z};
+        m_state[at] |= kNormal;
+    }
     void Record(const CqvFace* f, std::size_t at) {
         const CqvHalfEdge* const first = f->halfEdge;
         const std::size_t begin = m_numbers.size();
@@ -452,14 +539,17 @@ private:
         }
         m_corners[at] = {static_cast<std::uint32_t>(begin),
                          static_cast<std::uint32_t>(m_numbers.size() - begin)};
+        m_state[at] |= kRecorded;
     }
 
     CqvCollection<CqvFace*>& m_faces;
     CqvCollection<CqvVertex*>& m_vertices;
-    std::vector<CqvVect3<double>> m_normals;
-    std::vector<unsigned char> m_state;
-    std::vector<Corners> m_corners;
-    std::vector<int> m_numbers;
+    // Set where the face's state says so.
+    FaceNormal* m_normals = nullptr;
+    FaceCorners* m_corners = nullptr;
+    std::vector<unsigned char>& m_state;
+    std::vector<int>& m_numbers;
+    ExportTables& m_tables;
 };
 
 // The smooth normal of a vertex's corners. Where the sweep from a corner
@@ -469,14 +559,12 @@ private:
 // rest, close together for the faces' pass, which reads many.
 struct VertexNormals {
     // Above 0 the number given; else one of these. kSwept: the rounded sum
-    // from the first corner is known, in the face at firstFace.
+    // from the first corner is known, in the face at firstFace (swept is
+    // set only there).
     enum : int { kPerCornerFan = 0, kPerCorner = -1, kSwept = -2 };
-    struct Swept {
-        int firstFace = -1;
-        std::int32_t key[3] = {};
-    };
-    std::vector<int> number;
-    std::vector<Swept> swept;
+    using Swept = SweptNormal;
+    std::vector<int>& number;
+    Swept* swept = nullptr;
 };
 
 // The sum at a corner as a first corner finds it; full tells that the
@@ -498,13 +586,17 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
     StampReset reset(mesh);
     CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
     CqvCollection<CqvFace*>& faces = mesh.Faces();
-    FaceTable table(faces, vertices);
+    KeptExportTables kept;
+    ExportTables& tables = kept.Get();
+    FaceTable table(faces, vertices, tables);
     table.Start(options.writeNormals);
-    VertexNormals vertexNormals;
+    VertexNormals vertexNormals{tables.vertexNormalNumbers};
     if (options.writeNormals) {
         vertexNormals.number.assign(static_cast<std::size_t>(vertices.GetCount()),
                                     VertexNormals::kPerCornerFan);
-        vertexNormals.swept.resize(static_cast<std::size_t>(vertices.GetCount()));
+        vertexNormals.swept = tables.swept.Hold(static_cast<std::size_t>(vertices.GetCount()));
+    } else {
+        vertexNormals.number.clear();
     }
     CsgVertexFan fan;
     // One pass over the vertices: each is written, and the faces around it
