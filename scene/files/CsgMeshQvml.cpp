@@ -28,16 +28,46 @@
 
 namespace {
 
-// Clears the stamps whichever way the export ends.
+// Leaves every stamp as CqvTopoMesh::ResetStamps does, whichever way the
+// export ends. The export sets only the texture records' stamps; the
+// vertices' and faces' are cleared as the passes read them, and a stamp is
+// stored only where it is not 0 already: the entities of a large mesh are
+// not made dirty, to be written back to memory, just to hold the 0 they held.
 class StampReset {
 public:
     explicit StampReset(CqvTopoMesh& mesh) : m_mesh(mesh) {}
-    ~StampReset() { m_mesh.ResetStamps(); }
+    ~StampReset() {
+        CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+        for (int i = m_verticesCleared; i < vertices.GetCount(); ++i)
+            Clear(vertices[i]->stamp);
+        CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+        if (m_facesCleared != faces.GetCount())
+            for (int i = 0; i < faces.GetCount(); ++i)
+                Clear(faces[i]->stamp);
+        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+        for (int i = 0; i < edges.GetCount(); ++i)
+            Clear(edges[i]->stamp);
+        CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
+        for (int i = 0; i < uvs.GetCount(); ++i)
+            uvs[i]->stamp = 0;
+        m_mesh.stamp = 0;
+    }
     StampReset(const StampReset&) = delete;
     StampReset& operator=(const StampReset&) = delete;
 
+    static void Clear(std::int32_t& stamp) {
+        if (stamp != 0)
+            stamp = 0;
+    }
+    // The listed vertices before index, in order, are cleared.
+    void VerticesClearedTo(int index) { m_verticesCleared = index; }
+    // One more listed face (each once) is cleared.
+    void FaceCleared() { ++m_facesCleared; }
+
 private:
     CqvTopoMesh& m_mesh;
+    int m_verticesCleared = 0;
+    int m_facesCleared = 0;
 };
 
 // An entity id of the file's material number, the loader's offset added;
@@ -437,9 +467,10 @@ private:
 // the mesh.
 class FaceTable {
 public:
-    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices, ExportTables& tables)
+    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices, ExportTables& tables,
+              StampReset& stamps)
         : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_numbers(tables.cornerNumbers),
-          m_tables(tables) {}
+          m_tables(tables), m_stamps(stamps) {}
 
     void Start(bool normals) {
         const auto count = static_cast<std::size_t>(m_faces.GetCount());
@@ -457,10 +488,12 @@ public:
     }
     // Reads the listed face at slot once: its normal when asked for, and its
     // corners.
-    void Visit(const CqvFace* f, int slot) {
+    void Visit(CqvFace* f, int slot) {
         const auto at = static_cast<std::size_t>(slot);
         if ((m_state[at] & kVisited) != 0)
             return;
+        StampReset::Clear(f->stamp);
+        m_stamps.FaceCleared();
         m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
         if (m_normals != nullptr && (m_state[at] & kNormal) == 0)
             SetNormal(at, f);
@@ -550,6 +583,7 @@ private:
     std::vector<unsigned char>& m_state;
     std::vector<int>& m_numbers;
     ExportTables& m_tables;
+    StampReset& m_stamps;
 };
 
 // The smooth normal of a vertex's corners. Where the sweep from a corner
@@ -588,7 +622,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
     CqvCollection<CqvFace*>& faces = mesh.Faces();
     KeptExportTables kept;
     ExportTables& tables = kept.Get();
-    FaceTable table(faces, vertices, tables);
+    FaceTable table(faces, vertices, tables, reset);
     table.Start(options.writeNormals);
     VertexNormals vertexNormals{tables.vertexNormalNumbers};
     if (options.writeNormals) {
@@ -605,7 +639,8 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
     bool recorded = mesh.UVRecords().GetCount() > 0;
     for (int i = 0; i < vertices.GetCount(); ++i) {
         CqvVertex* v = vertices[i];
-        v->stamp = i + 1;
+        StampReset::Clear(v->stamp);
+        reset.VerticesClearedTo(i + 1);
         if (!sink.Vertex(*v))
             return false;
         const CqvHalfEdgeList& around = v->halfEdges;
@@ -617,7 +652,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         for (int j = 0; j < around.GetCount(); ++j) {
             const CqvHalfEdge* h = around[j];
             recorded = recorded || h->GetCurrentUV() != nullptr;
-            const CqvFace* f = h->face;
+            CqvFace* f = h->face;
             if (f == nullptr)
                 continue;
             const int slot = table.SlotOf(f);
@@ -718,6 +753,12 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         }
         return number;
     };
+    // A vertex's number in the file is its place in the list; one that is
+    // not listed goes out with the stamp it came with.
+    const auto numberOf = [&vertices](const CqvVertex& v) {
+        const int slot = v.meshSlot;
+        return slot >= 0 && slot < vertices.GetCount() && vertices[slot] == &v ? slot + 1 : v.stamp;
+    };
     MaterialGroups groups(options);
     std::vector<int> cornerVertices;
     std::vector<int> cornerNormals;
@@ -746,10 +787,11 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
                 if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
                     ++mapped;
                 const CqvVertex& v = *h->origin;
-                cornerVertices.push_back(v.stamp);
+                const int number = numberOf(v);
+                cornerVertices.push_back(number);
                 if (options.writeNormals)
                     cornerNormals.push_back(cornerNormal(
-                        v.stamp, [&v]() -> const CqvVertex& { return v; }, face, k));
+                        number, [&v]() -> const CqvVertex& { return v; }, face, k));
                 h = h->previous;
                 if (h == first)
                     break;

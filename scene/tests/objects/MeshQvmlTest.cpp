@@ -732,6 +732,48 @@ TEST(MeshQvmlTest, ExportAfterALargerMeshWritesWhatAFirstExportDoes) {
             }
 }
 
+// Stamps that other work left on the mesh neither change the element nor
+// outlive the export: it leaves every stamp at 0, as it always has.
+TEST(MeshQvmlTest, ExportIgnoresAndClearsLeftStamps) {
+    RichMesh rich;
+    CqvTopoMesh& topo = rich.mesh.GetTopoMesh();
+    // Calls visit(stamp) for the mesh's own and every listed entity's stamp.
+    const auto eachStamp = [&topo](auto visit) {
+        const auto all = [&visit](auto& list) {
+            for (int i = 0; i < list.GetCount(); ++i)
+                visit(list[i]->stamp);
+        };
+        all(topo.Vertices());
+        all(topo.Faces());
+        all(topo.Edges());
+        all(topo.UVRecords());
+        visit(topo.stamp);
+    };
+    const auto stampAll = [&](std::int32_t value) { eachStamp([value](std::int32_t& stamp) { stamp = value; }); };
+    const auto allCleared = [&] {
+        int left = 0;
+        eachStamp([&left](std::int32_t& stamp) { left += stamp != 0 ? 1 : 0; });
+        return left == 0;
+    };
+    for (const Case& c : kCases)
+        for (const bool streamed : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ", built"));
+            const auto exported = [&] {
+                Project element;
+                const CsgMeshExportOptions options = OptionsOf(c, rich, element.mesh);
+                EXPECT_TRUE(streamed ? CsgStreamMeshToQvml(rich.mesh, options) : rich.mesh.ExportToQvml(options));
+                return WrittenText(element, false);
+            };
+            stampAll(0);
+            const std::string clean = exported();
+            for (const std::int32_t left : {5, -3}) {
+                stampAll(left);
+                EXPECT_EQ(exported(), clean) << "stamps " << left;
+                EXPECT_TRUE(allCleared()) << "stamps " << left;
+            }
+        }
+}
+
 TEST(MeshQvmlTest, EmptyMeshIsAnEmptyElement) {
     CsgMesh mesh;
     Project element;
