@@ -7,7 +7,9 @@
 // project (the mesh's part written from the mesh as the file is written),
 // then written to a temporary file, synced and renamed. BM_QvmlBareWrite
 // times xmlSaveDocument alone on the same whole document, read from the
-// saved file and held in memory, into the same kind of file.
+// saved file and held in memory, into the same kind of file. Both report
+// their user and system CPU and page faults per iteration (user_ms, sys_ms,
+// faults): the machine is shared, and a slow run shows there which it was.
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShotLoadedHandler.h"
@@ -154,7 +156,8 @@ public:
         const rusage end = Now();
         m_user += Seconds(end.ru_utime) - Seconds(m_start.ru_utime);
         m_system += Seconds(end.ru_stime) - Seconds(m_start.ru_stime);
-        m_faults += static_cast<double>(end.ru_minflt - m_start.ru_minflt + end.ru_majflt - m_start.ru_majflt);
+        m_faults +=
+            static_cast<double>(end.ru_minflt - m_start.ru_minflt + end.ru_majflt - m_start.ru_majflt);
     }
     void Report(benchmark::State& state) const {
         const double n = static_cast<double>(state.iterations());
@@ -169,7 +172,9 @@ private:
         getrusage(RUSAGE_SELF, &usage);
         return usage;
     }
-    static double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); }
+    static double Seconds(const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    }
     rusage m_start{};
     double m_user = 0.0;
     double m_system = 0.0;

@@ -417,7 +417,9 @@ struct SweptNormal {
     std::int32_t key[3];
 };
 
-template <class T> std::size_t CapacityBytes(const std::vector<T>& v) { return v.capacity() * sizeof(T); }
+template <class T> std::size_t CapacityBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
 
 // The tables an export works in: about 55 bytes a face. They are kept with
 // their memory for the thread's next export, up to kKeptBytes, as the heap

@@ -749,7 +749,9 @@ TEST(MeshQvmlTest, ExportIgnoresAndClearsLeftStamps) {
         all(topo.UVRecords());
         visit(topo.stamp);
     };
-    const auto stampAll = [&](std::int32_t value) { eachStamp([value](std::int32_t& stamp) { stamp = value; }); };
+    const auto stampAll = [&](std::int32_t value) {
+        eachStamp([value](std::int32_t& stamp) { stamp = value; });
+    };
     const auto allCleared = [&] {
         int left = 0;
         eachStamp([&left](std::int32_t& stamp) { left += stamp != 0 ? 1 : 0; });
@@ -761,7 +763,8 @@ TEST(MeshQvmlTest, ExportIgnoresAndClearsLeftStamps) {
             const auto exported = [&] {
                 Project element;
                 const CsgMeshExportOptions options = OptionsOf(c, rich, element.mesh);
-                EXPECT_TRUE(streamed ? CsgStreamMeshToQvml(rich.mesh, options) : rich.mesh.ExportToQvml(options));
+                EXPECT_TRUE(streamed ? CsgStreamMeshToQvml(rich.mesh, options)
+                                     : rich.mesh.ExportToQvml(options));
                 return WrittenText(element, false);
             };
             stampAll(0);
