@@ -7,7 +7,9 @@
 // project (the mesh's part written from the mesh as the file is written),
 // then written to a temporary file, synced and renamed. BM_QvmlBareWrite
 // times xmlSaveDocument alone on the same whole document, read from the
-// saved file and held in memory, into the same kind of file.
+// saved file and held in memory, into the same kind of file. Both report
+// their user and system CPU and page faults per iteration (user_ms, sys_ms,
+// faults): the machine is shared, and a slow run shows there which it was.
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShotLoadedHandler.h"
@@ -145,6 +147,40 @@ double FileChecksum(const fs::path& path, const std::string& folder) {
     return static_cast<double>(h);
 }
 
+// User and system CPU and page faults of the timed iterations, per
+// iteration, so that a run shows where a slow one spent its time.
+class UsageCounter {
+public:
+    void Start() { m_start = Now(); }
+    void Stop() {
+        const rusage end = Now();
+        m_user += Seconds(end.ru_utime) - Seconds(m_start.ru_utime);
+        m_system += Seconds(end.ru_stime) - Seconds(m_start.ru_stime);
+        m_faults +=
+            static_cast<double>(end.ru_minflt - m_start.ru_minflt + end.ru_majflt - m_start.ru_majflt);
+    }
+    void Report(benchmark::State& state) const {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["user_ms"] = 1000.0 * m_user / n;
+        state.counters["sys_ms"] = 1000.0 * m_system / n;
+        state.counters["faults"] = m_faults / n;
+    }
+
+private:
+    static rusage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage;
+    }
+    static double Seconds(const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    }
+    rusage m_start{};
+    double m_user = 0.0;
+    double m_system = 0.0;
+    double m_faults = 0.0;
+};
+
 Project& TheProject() {
     static Project project;
     return project;
@@ -153,8 +189,13 @@ Project& TheProject() {
 void BM_ProjectSave(benchmark::State& state) {
     Project& project = TheProject();
     const CqvString out((project.folder / "saved.qvi").string());
-    for (auto _ : state)
+    UsageCounter usage;
+    for (auto _ : state) {
+        usage.Start();
         benchmark::DoNotOptimize(project.database->SaveQvml(out, 2, -1, true));
+        usage.Stop();
+    }
+    usage.Report(state);
     state.counters["bytes"] = static_cast<double>(fs::file_size(project.path));
     state.counters["checksum"] = FileChecksum(project.folder / "saved.qvi", project.folder.string());
     state.counters["peak_rss_mb"] = PeakRssMb();
@@ -200,8 +241,13 @@ void BM_QvmlBareWrite(benchmark::State& state) {
     if (!parser.Parse(project.path, &document))
         state.SkipWithError("parse failed");
     const std::string out = (project.folder / "bare.qvi").string();
-    for (auto _ : state)
+    UsageCounter usage;
+    for (auto _ : state) {
+        usage.Start();
         benchmark::DoNotOptimize(xmlSaveDocument(out, document, false));
+        usage.Stop();
+    }
+    usage.Report(state);
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 

@@ -22,20 +22,52 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Clears the stamps whichever way the export ends.
+// Leaves every stamp as CqvTopoMesh::ResetStamps does, whichever way the
+// export ends. The export sets only the texture records' stamps; the
+// vertices' and faces' are cleared as the passes read them, and a stamp is
+// stored only where it is not 0 already: the entities of a large mesh are
+// not made dirty, to be written back to memory, just to hold the 0 they held.
 class StampReset {
 public:
     explicit StampReset(CqvTopoMesh& mesh) : m_mesh(mesh) {}
-    ~StampReset() { m_mesh.ResetStamps(); }
+    ~StampReset() {
+        CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+        for (int i = m_verticesCleared; i < vertices.GetCount(); ++i)
+            Clear(vertices[i]->stamp);
+        CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+        if (m_facesCleared != faces.GetCount())
+            for (int i = 0; i < faces.GetCount(); ++i)
+                Clear(faces[i]->stamp);
+        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+        for (int i = 0; i < edges.GetCount(); ++i)
+            Clear(edges[i]->stamp);
+        CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
+        for (int i = 0; i < uvs.GetCount(); ++i)
+            uvs[i]->stamp = 0;
+        m_mesh.stamp = 0;
+    }
     StampReset(const StampReset&) = delete;
     StampReset& operator=(const StampReset&) = delete;
 
+    static void Clear(std::int32_t& stamp) {
+        if (stamp != 0)
+            stamp = 0;
+    }
+    // The listed vertices before index, in order, are cleared.
+    void VerticesClearedTo(int index) { m_verticesCleared = index; }
+    // One more listed face (each once) is cleared.
+    void FaceCleared() { ++m_facesCleared; }
+
 private:
     CqvTopoMesh& m_mesh;
+    int m_verticesCleared = 0;
+    int m_facesCleared = 0;
 };
 
 // An entity id of the file's material number, the loader's offset added;
@@ -344,6 +376,92 @@ private:
     int m_last = -1;
 };
 
+// Storage of an export's table whose items are set before they are read:
+// it is not filled first.
+template <class T> class UnfilledTable {
+public:
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    UnfilledTable() = default;
+    UnfilledTable(UnfilledTable&& other) noexcept
+        : m_items(std::move(other.m_items)), m_capacity(std::exchange(other.m_capacity, 0)) {}
+    UnfilledTable& operator=(UnfilledTable&& other) noexcept {
+        m_items = std::move(other.m_items);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        return *this;
+    }
+    T* Hold(std::size_t count) {
+        if (count > m_capacity) {
+            m_items.reset();
+            m_items = std::make_unique_for_overwrite<T[]>(count);
+            m_capacity = count;
+        }
+        return m_items.get();
+    }
+    std::size_t Bytes() const { return m_capacity * sizeof(T); }
+
+private:
+    std::unique_ptr<T[]> m_items;
+    std::size_t m_capacity = 0;
+};
+
+struct FaceNormal {
+    double x, y, z;
+};
+struct FaceCorners {
+    std::uint32_t begin;
+    std::uint32_t count;
+};
+// Where a vertex's first corner is, and the rounded sum found there.
+struct SweptNormal {
+    int firstFace;
+    std::int32_t key[3];
+};
+
+template <class T> std::size_t CapacityBytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+// The tables an export works in: about 55 bytes a face. They are kept with
+// their memory for the thread's next export, up to kKeptBytes, as the heap
+// keeps freed memory: saving a large mesh again would otherwise fault in
+// and clear that many fresh pages each time.
+struct ExportTables {
+    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+
+    UnfilledTable<FaceNormal> faceNormals;
+    UnfilledTable<FaceCorners> faceCorners;
+    std::vector<unsigned char> faceState;
+    std::vector<int> cornerNumbers;
+    std::vector<int> vertexNormalNumbers;
+    UnfilledTable<SweptNormal> swept;
+
+    std::size_t Bytes() const {
+        return faceNormals.Bytes() + faceCorners.Bytes() + swept.Bytes() + CapacityBytes(faceState) +
+               CapacityBytes(cornerNumbers) + CapacityBytes(vertexNormalNumbers);
+    }
+};
+
+// The thread's kept tables, taken for one export and handed back after it
+// (an export started inside another finds none and makes its own).
+class KeptExportTables {
+public:
+    KeptExportTables() : m_tables(std::exchange(Kept(), ExportTables{})) {}
+    ~KeptExportTables() {
+        if (m_tables.Bytes() <= ExportTables::kKeptBytes)
+            Kept() = std::move(m_tables);
+    }
+    KeptExportTables(const KeptExportTables&) = delete;
+    KeptExportTables& operator=(const KeptExportTables&) = delete;
+    ExportTables& Get() { return m_tables; }
+
+private:
+    static ExportTables& Kept() {
+        thread_local ExportTables kept;
+        return kept;
+    }
+    ExportTables m_tables;
+};
+
 // The faces as the pass over the vertices first meets them: each face's
 // normal once (a corner's smooth normal sums those of the faces around its
 // vertex, so each would be computed again per corner), and its corners'
@@ -351,15 +469,18 @@ private:
 // the mesh.
 class FaceTable {
 public:
-    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices)
-        : m_faces(faces), m_vertices(vertices) {}
+    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices, ExportTables& tables,
+              StampReset& stamps)
+        : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_numbers(tables.cornerNumbers),
+          m_tables(tables), m_stamps(stamps) {}
 
     void Start(bool normals) {
         const auto count = static_cast<std::size_t>(m_faces.GetCount());
         if (normals)
-            m_normals.resize(count);
+            m_normals = m_tables.faceNormals.Hold(count);
+        m_corners = m_tables.faceCorners.Hold(count);
         m_state.assign(count, 0);
-        m_corners.assign(count, Corners{});
+        m_numbers.clear();
         m_numbers.reserve(3 * count);
     }
     // The face's position in the mesh's list, or -1 when it is not listed.
@@ -369,15 +490,15 @@ public:
     }
     // Reads the listed face at slot once: its normal when asked for, and its
     // corners.
-    void Visit(const CqvFace* f, int slot) {
+    void Visit(CqvFace* f, int slot) {
         const auto at = static_cast<std::size_t>(slot);
         if ((m_state[at] & kVisited) != 0)
             return;
+        StampReset::Clear(f->stamp);
+        m_stamps.FaceCleared();
         m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
-        if (!m_normals.empty() && (m_state[at] & kNormal) == 0) {
-            m_normals[at] = f->GetNormal();
-            m_state[at] |= kNormal;
-        }
+        if (m_normals != nullptr && (m_state[at] & kNormal) == 0)
+            SetNormal(at, f);
         Record(f, at);
     }
     CqvVect3<double> NormalOf(const CqvFace* f) {
@@ -385,11 +506,10 @@ public:
         if (slot < 0)
             return f->GetNormal();
         const auto at = static_cast<std::size_t>(slot);
-        if ((m_state[at] & kNormal) == 0) {
-            m_normals[at] = f->GetNormal();
-            m_state[at] |= kNormal;
-        }
-        return m_normals[at];
+        if ((m_state[at] & kNormal) == 0)
+            SetNormal(at, f);
+        const FaceNormal& n = m_normals[at];
+        return CqvVect3<double>(n.x, n.y, n.z);
     }
     // GetSmoothNormal's sweep over these normals; swept counts its faces.
     CqvVect3<double> Smooth(const CqvVertex& v, const CqvFace* face, int& swept) {
@@ -414,24 +534,26 @@ public:
     // them, when they were recorded: a face whose corners all start at
     // listed vertices and carry no texture record.
     bool CornersOf(int slot, const int*& numbers, int& count) const {
-        const Corners& c = m_corners[static_cast<std::size_t>(slot)];
-        if (c.count == 0)
+        const auto at = static_cast<std::size_t>(slot);
+        if ((m_state[at] & kRecorded) == 0)
             return false;
+        const FaceCorners& c = m_corners[at];
         numbers = m_numbers.data() + c.begin;
         count = static_cast<int>(c.count);
         return true;
     }
 
 private:
-    enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4 };
-    struct Corners {
-        std::uint32_t begin = 0;
-        std::uint32_t count = 0;
-    };
+    enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4, kRecorded = 8 };
     struct Sweep {
         FaceTable* table;
         int faces;
     };
+    void SetNormal(std::size_t at, const CqvFace* f) {
+        const CqvVect3<double> n = f->GetNormal();
+        m_normals[at] = {n.x, n.y, n.z};
+        m_state[at] |= kNormal;
+    }
     void Record(const CqvFace* f, std::size_t at) {
         const CqvHalfEdge* const first = f->halfEdge;
         const std::size_t begin = m_numbers.size();
@@ -452,14 +574,18 @@ private:
         }
         m_corners[at] = {static_cast<std::uint32_t>(begin),
                          static_cast<std::uint32_t>(m_numbers.size() - begin)};
+        m_state[at] |= kRecorded;
     }
 
     CqvCollection<CqvFace*>& m_faces;
     CqvCollection<CqvVertex*>& m_vertices;
-    std::vector<CqvVect3<double>> m_normals;
-    std::vector<unsigned char> m_state;
-    std::vector<Corners> m_corners;
-    std::vector<int> m_numbers;
+    // Set where the face's state says so.
+    FaceNormal* m_normals = nullptr;
+    FaceCorners* m_corners = nullptr;
+    std::vector<unsigned char>& m_state;
+    std::vector<int>& m_numbers;
+    ExportTables& m_tables;
+    StampReset& m_stamps;
 };
 
 // The smooth normal of a vertex's corners. Where the sweep from a corner
@@ -469,14 +595,12 @@ private:
 // rest, close together for the faces' pass, which reads many.
 struct VertexNormals {
     // Above 0 the number given; else one of these. kSwept: the rounded sum
-    // from the first corner is known, in the face at firstFace.
+    // from the first corner is known, in the face at firstFace (swept is
+    // set only there).
     enum : int { kPerCornerFan = 0, kPerCorner = -1, kSwept = -2 };
-    struct Swept {
-        int firstFace = -1;
-        std::int32_t key[3] = {};
-    };
-    std::vector<int> number;
-    std::vector<Swept> swept;
+    using Swept = SweptNormal;
+    std::vector<int>& number;
+    Swept* swept = nullptr;
 };
 
 // The sum at a corner as a first corner finds it; full tells that the
@@ -498,13 +622,17 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
     StampReset reset(mesh);
     CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
     CqvCollection<CqvFace*>& faces = mesh.Faces();
-    FaceTable table(faces, vertices);
+    KeptExportTables kept;
+    ExportTables& tables = kept.Get();
+    FaceTable table(faces, vertices, tables, reset);
     table.Start(options.writeNormals);
-    VertexNormals vertexNormals;
+    VertexNormals vertexNormals{tables.vertexNormalNumbers};
     if (options.writeNormals) {
         vertexNormals.number.assign(static_cast<std::size_t>(vertices.GetCount()),
                                     VertexNormals::kPerCornerFan);
-        vertexNormals.swept.resize(static_cast<std::size_t>(vertices.GetCount()));
+        vertexNormals.swept = tables.swept.Hold(static_cast<std::size_t>(vertices.GetCount()));
+    } else {
+        vertexNormals.number.clear();
     }
     CsgVertexFan fan;
     // One pass over the vertices: each is written, and the faces around it
@@ -513,7 +641,8 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
     bool recorded = mesh.UVRecords().GetCount() > 0;
     for (int i = 0; i < vertices.GetCount(); ++i) {
         CqvVertex* v = vertices[i];
-        v->stamp = i + 1;
+        StampReset::Clear(v->stamp);
+        reset.VerticesClearedTo(i + 1);
         if (!sink.Vertex(*v))
             return false;
         const CqvHalfEdgeList& around = v->halfEdges;
@@ -525,7 +654,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         for (int j = 0; j < around.GetCount(); ++j) {
             const CqvHalfEdge* h = around[j];
             recorded = recorded || h->GetCurrentUV() != nullptr;
-            const CqvFace* f = h->face;
+            CqvFace* f = h->face;
             if (f == nullptr)
                 continue;
             const int slot = table.SlotOf(f);
@@ -626,6 +755,12 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         }
         return number;
     };
+    // A vertex's number in the file is its place in the list; one that is
+    // not listed goes out with the stamp it came with.
+    const auto numberOf = [&vertices](const CqvVertex& v) {
+        const int slot = v.meshSlot;
+        return slot >= 0 && slot < vertices.GetCount() && vertices[slot] == &v ? slot + 1 : v.stamp;
+    };
     MaterialGroups groups(options);
     std::vector<int> cornerVertices;
     std::vector<int> cornerNormals;
@@ -654,10 +789,11 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
                 if (!h->uvs.empty() && h->GetCurrentUV() != nullptr)
                     ++mapped;
                 const CqvVertex& v = *h->origin;
-                cornerVertices.push_back(v.stamp);
+                const int number = numberOf(v);
+                cornerVertices.push_back(number);
                 if (options.writeNormals)
                     cornerNormals.push_back(cornerNormal(
-                        v.stamp, [&v]() -> const CqvVertex& { return v; }, face, k));
+                        number, [&v]() -> const CqvVertex& { return v; }, face, k));
                 h = h->previous;
                 if (h == first)
                     break;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -684,6 +685,96 @@ TEST(MeshQvmlTest, StreamedMeshWritesTheBuiltElementsBytes) {
         built += std::string("== ") + c.name + "\n" + WrittenText(element, false);
     }
     EXPECT_EQ(built, frozen);
+}
+
+// The export's tables stay from one export to the next on a thread: what a
+// larger mesh left in them (states, normals, corners and swept sums of every
+// face and vertex) must not show in the next mesh's element: the rich mesh's
+// mapped faces and crossed fans leave some of them unset, and a plain field
+// is written from the recorded corners.
+TEST(MeshQvmlTest, ExportAfterALargerMeshWritesWhatAFirstExportDoes) {
+    RichMesh rich;
+    CsgMesh field;
+    scenetest::BuildBumpyField(field.GetTopoMesh(), 3, 4);
+    const Case& everything = kCases[4];
+    struct Target {
+        const char* name;
+        CsgMesh& mesh;
+        std::string first;
+    };
+    Target targets[] = {{"rich", rich.mesh, {}}, {"field", field, {}}};
+    for (Target& target : targets)
+        std::thread([&] {
+            Project element;
+            ASSERT_TRUE(CsgStreamMeshToQvml(target.mesh, OptionsOf(everything, rich, element.mesh)));
+            target.first = WrittenText(element, false);
+        }).join();
+
+    CsgMesh larger;
+    scenetest::BuildBumpyField(larger.GetTopoMesh(), 9, 5);
+    for (const bool largerNormals : {true, false})
+        for (Target& target : targets)
+            for (const bool streamed : {true, false}) {
+                SCOPED_TRACE(std::string(target.name) + (largerNormals ? " after normals" : " after none") +
+                             (streamed ? ", streamed" : ", built"));
+                ASSERT_FALSE(target.first.empty());
+                Project before;
+                CsgMeshExportOptions options;
+                options.mesh = before.mesh;
+                options.writeNormals = largerNormals;
+                ASSERT_TRUE(CsgStreamMeshToQvml(larger, options));
+                WrittenText(before, false);
+                Project element;
+                const CsgMeshExportOptions targetOptions = OptionsOf(everything, rich, element.mesh);
+                ASSERT_TRUE(streamed ? CsgStreamMeshToQvml(target.mesh, targetOptions)
+                                     : target.mesh.ExportToQvml(targetOptions));
+                EXPECT_EQ(WrittenText(element, false), target.first);
+            }
+}
+
+// Stamps that other work left on the mesh neither change the element nor
+// outlive the export: it leaves every stamp at 0, as it always has.
+TEST(MeshQvmlTest, ExportIgnoresAndClearsLeftStamps) {
+    RichMesh rich;
+    CqvTopoMesh& topo = rich.mesh.GetTopoMesh();
+    // Calls visit(stamp) for the mesh's own and every listed entity's stamp.
+    const auto eachStamp = [&topo](auto visit) {
+        const auto all = [&visit](auto& list) {
+            for (int i = 0; i < list.GetCount(); ++i)
+                visit(list[i]->stamp);
+        };
+        all(topo.Vertices());
+        all(topo.Faces());
+        all(topo.Edges());
+        all(topo.UVRecords());
+        visit(topo.stamp);
+    };
+    const auto stampAll = [&](std::int32_t value) {
+        eachStamp([value](std::int32_t& stamp) { stamp = value; });
+    };
+    const auto allCleared = [&] {
+        int left = 0;
+        eachStamp([&left](std::int32_t& stamp) { left += stamp != 0 ? 1 : 0; });
+        return left == 0;
+    };
+    for (const Case& c : kCases)
+        for (const bool streamed : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ", built"));
+            const auto exported = [&] {
+                Project element;
+                const CsgMeshExportOptions options = OptionsOf(c, rich, element.mesh);
+                EXPECT_TRUE(streamed ? CsgStreamMeshToQvml(rich.mesh, options)
+                                     : rich.mesh.ExportToQvml(options));
+                return WrittenText(element, false);
+            };
+            stampAll(0);
+            const std::string clean = exported();
+            for (const std::int32_t left : {5, -3}) {
+                stampAll(left);
+                EXPECT_EQ(exported(), clean) << "stamps " << left;
+                EXPECT_TRUE(allCleared()) << "stamps " << left;
+            }
+        }
 }
 
 TEST(MeshQvmlTest, EmptyMeshIsAnEmptyElement) {
