@@ -7,6 +7,7 @@
 // before it; paints counts View 1's paints in an open. Needs an X display (run it under Xvfb:
 // DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bench/shellOpenBench).
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CqvSplashScreen.h"
 #include "app/shell/CtfApp.h"
 #include "app/shell/CtfDoc.h"
 #include "app/shell/CtfScene.h"
@@ -116,8 +117,12 @@ struct Shell {
         Settle();
     }
     // The window shown and painted, as a user finds it before an open: the
-    // paints its showing asked for are not the open's.
+    // paints its showing asked for are not the open's. The start-up splash
+    // goes as a click takes it away; left to its own five seconds it would
+    // hide during a timed open, and View 1 would paint again what it uncovers.
     void Settle() {
+        if (CqvSplashScreen* splash = app->GetSplash(); splash != nullptr && splash->IsShown())
+            splash->Hide();
         CtfView* view = app->GetFrame()->Get3DView(0);
         CpfQtBackend& backend = CpfQtBackend::GetInstance();
         QElapsedTimer guard, quiet;

@@ -77,9 +77,24 @@ public:
         Clear();
         if (face == nullptr || face->halfEdge == nullptr)
             return;
-        Reserve(static_cast<std::size_t>(face->sideCount > 0 ? face->sideCount : 0));
         CqvHalfEdge* const first = face->halfEdge;
         const bool rings = !drawer->m_ringSize.empty() && DistinctCorners(first);
+        // A triangle goes straight to the array: the tesselator would hand
+        // its three corners back in their order.
+        if (rings && first->previous != nullptr && first->previous->previous != nullptr &&
+            first->previous->previous->previous == first) {
+            if (overflow || used + 3 * kFloats > end) {
+                overflow = true;
+                return;
+            }
+            CqvHalfEdge* h = first;
+            for (int k = 0; k < 3; ++k, h = h->previous) {
+                drawer->WriteRingCorner(face, h, out + used);
+                used += kFloats;
+            }
+            return;
+        }
+        Reserve(static_cast<std::size_t>(face->sideCount > 0 ? face->sideCount : 0));
         CqvHalfEdge* h = first;
         do {
             m_vertices.emplace_back();
@@ -288,9 +303,10 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
         return false;
     // Summed in the walk's order from this face, as GetSmoothNormal sums.
     sum = CqvVect3<double>(0.0);
-    const int first = static_cast<int>(at - ring);
-    for (int k = 0; k < size; ++k)
-        sum = sum + m_faceNormals[static_cast<std::size_t>(ring[(first + k) % size])];
+    for (const std::int32_t* k = at; k != ring + size; ++k)
+        sum = sum + m_faceNormals[static_cast<std::size_t>(*k)];
+    for (const std::int32_t* k = ring; k != at; ++k)
+        sum = sum + m_faceNormals[static_cast<std::size_t>(*k)];
     return true;
 }
 
@@ -300,6 +316,25 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
         Fill(vertex, halfEdge, n);
     else
         FillVertex(vertex, face, halfEdge, const_cast<CglSmoothDrawer*>(this));
+}
+
+void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
+    // The floats FillRingVertex and WriteVertex give, without the
+    // tesselator's vertex in between.
+    CqvVect3<double> n;
+    if (halfEdge->face == nullptr || !RingNormal(halfEdge->origin, halfEdge->face, n))
+        n = halfEdge->origin->GetSmoothNormal(face, &FaceNormal, const_cast<CglSmoothDrawer*>(this));
+    CqvVect3<double> uv;
+    const bool mapped = halfEdge->GetCurrentUVCoords(uv);
+    out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
+    out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
+    out[2] = static_cast<float>(n.x);
+    out[3] = static_cast<float>(n.y);
+    out[4] = static_cast<float>(n.z);
+    const CqvVertex* origin = halfEdge->origin;
+    out[5] = static_cast<float>(origin->x);
+    out[6] = static_cast<float>(origin->y);
+    out[7] = static_cast<float>(origin->z);
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {

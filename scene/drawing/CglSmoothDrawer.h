@@ -41,6 +41,8 @@ private:
     // What FillVertex gives, the smooth normal read from the vertex's ring
     // when it has one (a face whose corners are all different vertices).
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
+    // The corner's eight floats as FillRingVertex and WriteVertex write them.
+    void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
     // The faces around every vertex, walked once for all its corners.
     void FindRings(int threads);
     // A vertex's smooth normal at the corner of a face is the sum of the
