@@ -124,9 +124,16 @@ private:
 // elsewhere. An entry is reset when its face is made and when it goes.
 template <class V> class CqvFaceSideStore {
     using Space = CqvEntitySpace<CqvFace>;
+    // Entries in blocks of kBlockSize, blocks in rows of kRowSize, rows in
+    // one table: 2^32 indices, and only the rows in use take memory.
     static constexpr std::uint32_t kBlockBits = 12;
     static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-    static constexpr std::uint32_t kBlocks = 1u << 20;
+    static constexpr std::uint32_t kRowBits = 10;
+    static constexpr std::uint32_t kRowSize = 1u << kRowBits;
+    static constexpr std::uint32_t kRows = 1u << (32 - kBlockBits - kRowBits);
+    struct Row {
+        std::atomic<V*> blocks[kRowSize] = {};
+    };
 
 public:
     // Never destroyed, as faces outlive static objects.
@@ -137,9 +144,13 @@ public:
 
     // The entry of a face, or null where none was made.
     V* Find(const CqvFace* face) {
+        if (!m_used.load(std::memory_order_acquire))
+            return nullptr; // the common case: no face ever had one
         if (Space::Holds(face)) {
             const std::uint32_t index = Space::IndexOf(face);
-            V* block = m_blocks[index >> kBlockBits].load(std::memory_order_acquire);
+            const std::uint32_t b = index >> kBlockBits;
+            const Row* row = m_rows[b >> kRowBits].load(std::memory_order_acquire);
+            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
             return block ? block + (index & (kBlockSize - 1)) : nullptr;
         }
         if (m_outsideCount.load(std::memory_order_acquire) == 0)
@@ -152,26 +163,39 @@ public:
     V& Make(const CqvFace* face) {
         if (Space::Holds(face)) {
             const std::uint32_t index = Space::IndexOf(face);
-            std::atomic<V*>& slot = m_blocks[index >> kBlockBits];
-            V* block = slot.load(std::memory_order_acquire);
+            const std::uint32_t b = index >> kBlockBits;
+            std::atomic<Row*>& rowSlot = m_rows[b >> kRowBits];
+            Row* row = rowSlot.load(std::memory_order_acquire);
+            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
             if (!block) {
                 std::lock_guard<std::mutex> lock(m_mutex);
+                row = rowSlot.load(std::memory_order_relaxed);
+                if (!row) {
+                    row = new Row();
+                    rowSlot.store(row, std::memory_order_release);
+                }
+                std::atomic<V*>& slot = row->blocks[b & (kRowSize - 1)];
                 block = slot.load(std::memory_order_relaxed);
                 if (!block) {
                     block = new V[kBlockSize]();
                     slot.store(block, std::memory_order_release);
+                    m_used.store(true, std::memory_order_release);
                 }
             }
             return block[index & (kBlockSize - 1)];
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         auto [it, added] = m_outside.try_emplace(face);
-        if (added)
+        if (added) {
             m_outsideCount.fetch_add(1, std::memory_order_release);
+            m_used.store(true, std::memory_order_release);
+        }
         return it->second;
     }
 
     void Drop(const CqvFace* face) {
+        if (!m_used.load(std::memory_order_acquire))
+            return;
         if (Space::Holds(face)) {
             if (V* entry = Find(face))
                 *entry = V();
@@ -185,15 +209,14 @@ public:
     }
 
 private:
-    CqvFaceSideStore() {
-        static_assert(Space::kStride * (std::uint64_t(kBlocks) << kBlockBits) >= (std::uint64_t(64) << 30),
-                      "the blocks reach over the whole range");
-    }
+    CqvFaceSideStore() = default;
 
-    std::atomic<V*> m_blocks[kBlocks] = {};
+    std::atomic<Row*> m_rows[kRows] = {};
     std::mutex m_mutex;
     std::unordered_map<const CqvFace*, V> m_outside;
     std::atomic<std::int64_t> m_outsideCount{0};
+    // Whether any entry was ever made.
+    std::atomic<bool> m_used{false};
 };
 
 // A face's list in its store. Owner finds the face the member belongs to.
