@@ -15,6 +15,10 @@
 // our mesh, the pages of the entities' own address ranges (whole open
 // blocks, which the heap does not see); "B/face" and "B/tri" divide it by
 // the result's faces and by the triangles they fan into (n - 2 a face).
+// Our side also gives "live B/face": the heap in use plus only the entities
+// alive, leaving out the free room inside open blocks, as the heap's count
+// leaves out its free chunks (after the extrusion that room is most of the
+// difference: the old grid's entities freed among the kept outline ones).
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
@@ -34,6 +38,7 @@
 
 #include <malloc.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -51,18 +56,27 @@ double MeshMemoryInUse() {
                                              CqvEntityPool<CqvUV>::Instance().CommittedBytes());
 }
 
+double MeshLiveBytes() {
+    return HeapInUse() + static_cast<double>(CqvEntityPool<CqvVertex>::Instance().LiveCount() * sizeof(CqvVertex) +
+                                             CqvEntityPool<CqvEdge>::Instance().LiveCount() * sizeof(CqvEdge) +
+                                             CqvEntityPool<CqvHalfEdge>::Instance().LiveCount() * sizeof(CqvHalfEdge) +
+                                             CqvEntityPool<CqvFace>::Instance().LiveCount() * sizeof(CqvFace) +
+                                             CqvEntityPool<CqvUV>::Instance().LiveCount() * sizeof(CqvUV));
+}
+
 void MemoryCounters(benchmark::State& state, double heap, double faces, double triangles) {
     state.counters["heap"] = heap;
     state.counters["B/face"] = faces > 0 ? heap / faces : 0;
     state.counters["B/tri"] = triangles > 0 ? heap / triangles : 0;
 }
 
-void MeshMemory(benchmark::State& state, double heap, CqvTopoMesh& mesh) {
+void MeshMemory(benchmark::State& state, double heap, double live, CqvTopoMesh& mesh) {
     const CqvCollection<CqvFace*>& faces = mesh.Faces();
     double triangles = 0;
     for (int i = 0; i < faces.GetCount(); ++i)
         triangles += faces[i]->sideCount - 2;
     MemoryCounters(state, heap, faces.GetCount(), triangles);
+    state.counters["live B/face"] = faces.GetCount() > 0 ? live / faces.GetCount() : 0;
 }
 
 void Grid(CqvTopoMesh& mesh, int n) {
@@ -99,11 +113,12 @@ void BM_Tf_BuildGrid(benchmark::State& state) {
     WarmUp(n);
     for (auto _ : state) {
         const double before = MeshMemoryInUse();
+        const double liveBefore = MeshLiveBytes();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         benchmark::DoNotOptimize(mesh.GetFaceCount());
         state.PauseTiming(); // the release is not part of the build
-        MeshMemory(state, MeshMemoryInUse() - before, mesh);
+        MeshMemory(state, MeshMemoryInUse() - before, MeshLiveBytes() - liveBefore, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -173,14 +188,18 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const double before = MeshMemoryInUse();
+        const double liveBefore = MeshLiveBytes();
         CqvTopoMesh mesh;
         Grid(mesh, n);
-        CqvCollection<CqvFace*> faces = mesh.Faces();
+        // The caller's list of the region goes before the count, as
+        // OpenMesh's region list does.
+        auto faces = std::make_unique<CqvCollection<CqvFace*>>(mesh.Faces());
         state.ResumeTiming();
         CqvTopoMeshEditor editor(&mesh);
-        benchmark::DoNotOptimize(editor.ExtrudeFaces(faces, CqvVect3<double>(0.0), 1.0));
+        benchmark::DoNotOptimize(editor.ExtrudeFaces(*faces, CqvVect3<double>(0.0), 1.0));
         state.PauseTiming();
-        MeshMemory(state, MeshMemoryInUse() - before, mesh);
+        faces.reset();
+        MeshMemory(state, MeshMemoryInUse() - before, MeshLiveBytes() - liveBefore, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }
@@ -193,6 +212,7 @@ void Subdivide(benchmark::State& state, bool direct) {
     for (auto _ : state) {
         state.PauseTiming();
         const double before = MeshMemoryInUse();
+        const double liveBefore = MeshLiveBytes();
         CqvTopoMesh mesh;
         Grid(mesh, n);
         state.ResumeTiming();
@@ -200,7 +220,7 @@ void Subdivide(benchmark::State& state, bool direct) {
         editor.directSubdivision = direct;
         benchmark::DoNotOptimize(editor.Subdivide(false));
         state.PauseTiming();
-        MeshMemory(state, MeshMemoryInUse() - before, mesh);
+        MeshMemory(state, MeshMemoryInUse() - before, MeshLiveBytes() - liveBefore, mesh);
         mesh.Clear();
         state.ResumeTiming();
     }

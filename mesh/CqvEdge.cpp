@@ -154,6 +154,9 @@ CqvEdge* CqvEdge::SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s) {
     CqvHalfEdge* qNext = q->next;
     CqvHalfEdge* rPrevious = r->previous;
 
+    // r leaves B before the new edge's half-edge arrives there: the list
+    // ends the same, and a vertex with a full inline list stays inline.
+    b->RemoveHalfEdge(r);
     CqvEdge* e2 = new CqvEdge(m, b);
     e2->sharp = sharp;
     p = e2->halfEdge;
@@ -177,7 +180,6 @@ CqvEdge* CqvEdge::SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s) {
         qNext->previous = p;
 
     r->origin = m;
-    b->RemoveHalfEdge(r);
     m->halfEdges.Add(r);
     return e2;
 }

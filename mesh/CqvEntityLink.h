@@ -27,7 +27,7 @@ template <> struct CqvEntityStride<CqvEdge> {
     static constexpr std::size_t value = 16;
 };
 template <> struct CqvEntityStride<CqvFace> {
-    static constexpr std::size_t value = 48;
+    static constexpr std::size_t value = 24;
 };
 template <> struct CqvEntityStride<CqvUV> {
     static constexpr std::size_t value = 32;

@@ -33,6 +33,14 @@ template <class Visit> void WalkLoop(const CqvHalfEdge* start, Visit visit) {
     } while (h && h != start);
 }
 
+// A face made where an earlier one lay starts with nothing of it, even
+// where that one's memory was handed back without its destructor.
+void ResetSideEntries(const CqvFace* face) {
+    CqvFaceSideStore<std::unique_ptr<unsigned char[]>>::Instance().Drop(face);
+    CqvFaceSideStore<CqvFaceList<int>>::Instance().Drop(face);
+    CqvFaceSideStore<CqvFaceList<CqvVect3<double>>>::Instance().Drop(face);
+}
+
 } // namespace
 
 double TriangleFanArea(const CqvVect3<double>& p0, const CqvVect3<double>& p1, const CqvVect3<double>& p2) {
@@ -48,17 +56,20 @@ double TriangleFanArea(const CqvVect3<double>& p0, const CqvVect3<double>& p1, c
 }
 
 CqvFace::CqvFace() {
+    ResetSideEntries(this);
     Init();
     sideCount = 0;
 }
 
 CqvFace::CqvFace(CqvEdge* e0, CqvEdge* e1, CqvEdge* e2) {
+    ResetSideEntries(this);
     Init();
     CqvEdge* const edges[3] = {e0, e1, e2};
     LinkChain(edges, 3);
 }
 
 CqvFace::CqvFace(const CqvCollection<CqvEdge*>& chain) {
+    ResetSideEntries(this);
     Init();
     const int n = chain.GetCount();
     sideCount = n;
@@ -68,6 +79,7 @@ CqvFace::CqvFace(const CqvCollection<CqvEdge*>& chain) {
 }
 
 CqvFace::CqvFace(CqvEdge* const* edges, int n) {
+    ResetSideEntries(this);
     Init();
     sideCount = n;
     if (n < 3)
@@ -77,6 +89,7 @@ CqvFace::CqvFace(CqvEdge* const* edges, int n) {
 
 CqvFace::~CqvFace() {
     halfEdge = nullptr;
+    ResetSideEntries(this);
 }
 
 void* CqvFace::operator new(std::size_t) {

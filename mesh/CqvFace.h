@@ -7,14 +7,17 @@
 #include "mesh/CqvEntityLink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 class CqvEdge;
@@ -113,6 +116,200 @@ private:
     Header* m_block = nullptr;
 };
 
+
+// What most faces leave empty (their lists, the auxiliary buffer) is kept
+// beside the faces rather than in them: one store per member, by the face's
+// index in the faces' range, in blocks made on first use and kept (readers
+// on other threads never see one go), or by address for a face made
+// elsewhere. An entry is reset when its face is made and when it goes.
+template <class V> class CqvFaceSideStore {
+    using Space = CqvEntitySpace<CqvFace>;
+    // Entries in blocks of kBlockSize, blocks in rows of kRowSize, rows in
+    // one table: 2^32 indices, and only the rows in use take memory.
+    static constexpr std::uint32_t kBlockBits = 12;
+    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+    static constexpr std::uint32_t kRowBits = 10;
+    static constexpr std::uint32_t kRowSize = 1u << kRowBits;
+    static constexpr std::uint32_t kRows = 1u << (32 - kBlockBits - kRowBits);
+    struct Row {
+        std::atomic<V*> blocks[kRowSize] = {};
+    };
+
+public:
+    // Never destroyed, as faces outlive static objects.
+    static CqvFaceSideStore& Instance() {
+        static CqvFaceSideStore* store = new CqvFaceSideStore;
+        return *store;
+    }
+
+    // The entry of a face, or null where none was made.
+    V* Find(const CqvFace* face) {
+        if (!m_used.load(std::memory_order_acquire))
+            return nullptr; // the common case: no face ever had one
+        if (Space::Holds(face)) {
+            const std::uint32_t index = Space::IndexOf(face);
+            const std::uint32_t b = index >> kBlockBits;
+            const Row* row = m_rows[b >> kRowBits].load(std::memory_order_acquire);
+            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
+            return block ? block + (index & (kBlockSize - 1)) : nullptr;
+        }
+        if (m_outsideCount.load(std::memory_order_acquire) == 0)
+            return nullptr;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_outside.find(face);
+        return it == m_outside.end() ? nullptr : &it->second;
+    }
+
+    V& Make(const CqvFace* face) {
+        if (Space::Holds(face)) {
+            const std::uint32_t index = Space::IndexOf(face);
+            const std::uint32_t b = index >> kBlockBits;
+            std::atomic<Row*>& rowSlot = m_rows[b >> kRowBits];
+            Row* row = rowSlot.load(std::memory_order_acquire);
+            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
+            if (!block) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                row = rowSlot.load(std::memory_order_relaxed);
+                if (!row) {
+                    row = new Row();
+                    rowSlot.store(row, std::memory_order_release);
+                }
+                std::atomic<V*>& slot = row->blocks[b & (kRowSize - 1)];
+                block = slot.load(std::memory_order_relaxed);
+                if (!block) {
+                    block = new V[kBlockSize]();
+                    slot.store(block, std::memory_order_release);
+                    m_used.store(true, std::memory_order_release);
+                }
+            }
+            return block[index & (kBlockSize - 1)];
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto [it, added] = m_outside.try_emplace(face);
+        if (added) {
+            m_outsideCount.fetch_add(1, std::memory_order_release);
+            m_used.store(true, std::memory_order_release);
+        }
+        return it->second;
+    }
+
+    void Drop(const CqvFace* face) {
+        if (!m_used.load(std::memory_order_acquire))
+            return;
+        if (Space::Holds(face)) {
+            if (V* entry = Find(face))
+                *entry = V();
+            return;
+        }
+        if (m_outsideCount.load(std::memory_order_acquire) == 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_outside.erase(face))
+            m_outsideCount.fetch_sub(1, std::memory_order_release);
+    }
+
+private:
+    CqvFaceSideStore() = default;
+
+    std::atomic<Row*> m_rows[kRows] = {};
+    std::mutex m_mutex;
+    std::unordered_map<const CqvFace*, V> m_outside;
+    std::atomic<std::int64_t> m_outsideCount{0};
+    // Whether any entry was ever made.
+    std::atomic<bool> m_used{false};
+};
+
+// A face's list in its store. Owner finds the face the member belongs to.
+// Reads and writes like CqvFaceList (an absent entry is an empty list).
+template <class T, class Owner> class CqvFaceSideList {
+    using Store = CqvFaceSideStore<CqvFaceList<T>>;
+
+public:
+    CqvFaceSideList() = default;
+    CqvFaceSideList(const CqvFaceSideList&) = delete;
+    CqvFaceSideList& operator=(const CqvFaceSideList& other) {
+        if (this != &other)
+            *this = static_cast<CqvCollection<T>>(other);
+        return *this;
+    }
+    CqvFaceSideList& operator=(const CqvCollection<T>& other) {
+        if (other.GetCount() > 0)
+            Make() = other;
+        else
+            Clear();
+        return *this;
+    }
+
+    operator CqvCollection<T>() const {
+        const CqvFaceList<T>* list = Find();
+        return list ? static_cast<CqvCollection<T>>(*list) : CqvCollection<T>();
+    }
+
+    int GetCount() const {
+        const CqvFaceList<T>* list = Find();
+        return list ? list->GetCount() : 0;
+    }
+    T& operator[](int index) { return (*Find())[index]; }
+    const T& operator[](int index) const { return (*Find())[index]; }
+    void Add(const T& element) { Make().Add(element); }
+    void Reserve(int n) {
+        if (n > 0)
+            Make().Reserve(n);
+    }
+    void Clear() {
+        if (CqvFaceList<T>* list = Find())
+            list->Clear();
+    }
+    int Erase(int first, int last) {
+        if (CqvFaceList<T>* list = Find())
+            return list->Erase(first, last);
+        return first;
+    }
+
+private:
+    CqvFaceList<T>* Find() const { return Store::Instance().Find(Owner::Of(this)); }
+    CqvFaceList<T>& Make() { return Store::Instance().Make(Owner::Of(this)); }
+};
+
+// The face's auxiliary buffer in its store, read like the owned pointer it
+// stands for.
+template <class Owner> class CqvFaceSideBuffer {
+    using Buffer = std::unique_ptr<unsigned char[]>;
+    using Store = CqvFaceSideStore<Buffer>;
+
+public:
+    CqvFaceSideBuffer() = default;
+    CqvFaceSideBuffer(const CqvFaceSideBuffer&) = delete;
+    CqvFaceSideBuffer& operator=(const CqvFaceSideBuffer&) = delete;
+
+    unsigned char* get() const {
+        const Buffer* buffer = Store::Instance().Find(Owner::Of(this));
+        return buffer ? buffer->get() : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    unsigned char& operator[](std::size_t i) const { return get()[i]; }
+    void reset(unsigned char* p = nullptr) {
+        if (p)
+            Store::Instance().Make(Owner::Of(this)).reset(p);
+        else if (Buffer* buffer = Store::Instance().Find(Owner::Of(this)))
+            buffer->reset();
+    }
+    unsigned char* release() {
+        Buffer* buffer = Store::Instance().Find(Owner::Of(this));
+        return buffer ? buffer->release() : nullptr;
+    }
+};
+
+struct CqvFaceAuxBufferOwner {
+    static const CqvFace* Of(const void* member);
+};
+struct CqvFaceMaterialIdsOwner {
+    static const CqvFace* Of(const void* member);
+};
+struct CqvFaceUVCacheOwner {
+    static const CqvFace* Of(const void* member);
+};
+
 class CqvFace {
 public:
     CqvFace();
@@ -162,17 +359,30 @@ public:
     std::int32_t index;
     // Position in the owning mesh's face list, kept by the mesh.
     std::int32_t meshSlot = -1;
-    // Here, in the room before the pointers.
     bool selected;
     bool secondarySelected;
     bool reservedFlag;
-    std::unique_ptr<unsigned char[]> auxBuffer;
-    CqvFaceList<int> materialIds;
-    CqvFaceList<CqvVect3<double>> uvCache;
+    // Kept in their stores: no room in the face.
+    [[no_unique_address]] CqvFaceSideBuffer<CqvFaceAuxBufferOwner> auxBuffer;
+    [[no_unique_address]] CqvFaceSideList<int, CqvFaceMaterialIdsOwner> materialIds;
+    [[no_unique_address]] CqvFaceSideList<CqvVect3<double>, CqvFaceUVCacheOwner> uvCache;
 
 private:
     void LinkChain(CqvEdge* const* edges, int n);
 };
+
+// The face whose member lies at member: faces are standard-layout, so the
+// member's offset is fixed.
+inline const CqvFace* CqvFaceAuxBufferOwner::Of(const void* member) {
+    static_assert(std::is_standard_layout_v<CqvFace>);
+    return reinterpret_cast<const CqvFace*>(static_cast<const char*>(member) - offsetof(CqvFace, auxBuffer));
+}
+inline const CqvFace* CqvFaceMaterialIdsOwner::Of(const void* member) {
+    return reinterpret_cast<const CqvFace*>(static_cast<const char*>(member) - offsetof(CqvFace, materialIds));
+}
+inline const CqvFace* CqvFaceUVCacheOwner::Of(const void* member) {
+    return reinterpret_cast<const CqvFace*>(static_cast<const char*>(member) - offsetof(CqvFace, uvCache));
+}
 
 // Area of the triangle p0, p1, p2 (loop order p1, p2, p0) measured as a fan
 // around its centroid, summed in the order a face built on the edges

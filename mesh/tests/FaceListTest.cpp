@@ -1,8 +1,10 @@
 // A face's lazily allocated lists against the collection they stand for.
+#include "mesh/CqvEntityPool.h"
 #include "mesh/CqvFace.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -129,6 +131,59 @@ TEST(FaceListTest, FaceMaterialsGoEmptyAndBack) {
     face.SetMaterialId(7);
     face.SetMaterialIds(face.materialIds);
     EXPECT_EQ(Contents(face.materialIds), (std::vector<int>{7}));
+}
+
+
+// The lists and the buffer live beside the faces: each face sees its own,
+// a copy between faces copies, and a face made where another lay starts
+// empty, also where that one's memory went back without its destructor (as
+// an undo record hands back the faces it kept).
+TEST(FaceListTest, SideEntriesBelongToTheirFace) {
+    auto fill = [](CqvFace& f, int id) {
+        f.AddMaterialId(id);
+        f.uvCache.Add(CqvVect3<double>(id, 0.5, 1.0));
+        f.auxBuffer.reset(new unsigned char[4]{static_cast<unsigned char>(id), 0, 0, 0});
+    };
+    auto expectEmpty = [](const CqvFace& f) {
+        EXPECT_TRUE(f.HasNoMaterial());
+        EXPECT_EQ(f.uvCache.GetCount(), 0);
+        EXPECT_FALSE(f.auxBuffer);
+    };
+    CqvFace outside; // not in the faces' range
+    auto a = std::make_unique<CqvFace>();
+    auto b = std::make_unique<CqvFace>();
+    for (CqvFace* f : {&outside, a.get(), b.get()})
+        expectEmpty(*f);
+    fill(outside, 3);
+    fill(*a, 5);
+    expectEmpty(*b);
+    EXPECT_EQ(Contents(outside.materialIds), (std::vector<int>{3}));
+    EXPECT_EQ(Contents(a->materialIds), (std::vector<int>{5}));
+    EXPECT_EQ(a->uvCache[0].x, 5.0);
+    EXPECT_EQ(a->auxBuffer[0], 5);
+    EXPECT_EQ(outside.auxBuffer[0], 3);
+
+    b->materialIds = a->materialIds;
+    b->uvCache = outside.uvCache;
+    a->materialIds.Clear();
+    EXPECT_TRUE(a->HasNoMaterial());
+    EXPECT_EQ(Contents(b->materialIds), (std::vector<int>{5}));
+    ASSERT_EQ(b->uvCache.GetCount(), 1);
+    EXPECT_EQ(b->uvCache[0].x, 3.0);
+
+    // Deleted and made again in the same memory.
+    CqvFace* const at = b.get();
+    b.reset();
+    b = std::make_unique<CqvFace>();
+    ASSERT_EQ(b.get(), at);
+    expectEmpty(*b);
+
+    // The memory handed back with the entries still set.
+    fill(*b, 8);
+    CqvEntityPool<CqvFace>::Instance().Release(b.release());
+    auto c = std::make_unique<CqvFace>();
+    ASSERT_EQ(c.get(), at);
+    expectEmpty(*c);
 }
 
 } // namespace
