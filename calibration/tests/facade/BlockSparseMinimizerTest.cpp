@@ -20,6 +20,7 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -445,6 +446,76 @@ TEST(BlockSparseMinimizer, ReducedSystemSolvesTheNormalEquations) {
                             << sparse;
                 }
             }
+        }
+    }
+}
+
+// Reduced coordinates without a direction of their own (columns of zeros,
+// as a free gauge gives) are left out one by one at par 0, each time the
+// system is factored again; a damped factor then keeps every coordinate, and
+// an undamped one after it leaves the same ones out. Against a dense solve,
+// with cameras of three reduced columns (an odd count) and of four.
+TEST(BlockSparseMinimizer, ReducedCoordinatesWithoutDirectionAreLeftOut) {
+    SwitchGuard guard;
+    // Parameters 0-2: a camera; 3-6: a camera; 7-18: four points of three.
+    const int n = 19;
+    std::vector<int> owner(n, -1);
+    for (int p = 0; p < 4; ++p)
+        for (int k = 0; k < 3; ++k)
+            owner[static_cast<std::size_t>(7 + 3 * p + k)] = p;
+    const std::vector<int> cameras[2] = {{0, 1, 2}, {3, 4, 5, 6}};
+    const std::vector<int> flat = {1, 5}; // no derivative anywhere
+    for (int sparse = 0; sparse < 2; ++sparse) {
+        CqvEReducedSystem::SetSparseThreshold(sparse ? 0 : 1 << 30);
+        CqvEBlockJacobian j;
+        j.Begin(n, owner, std::vector<bool>(n, false));
+        for (int p = 0; p < 4; ++p)
+            for (const std::vector<int>& camera : cameras)
+                j.AddGroup(3, camera, {7 + 3 * p, 8 + 3 * p, 9 + 3 * p});
+        ASSERT_TRUE(j.Finish());
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(j.RowCount(), n);
+        for (std::size_t g = 0; g < j.Groups().size(); ++g) {
+            const CqvEBlockJacobian::Group& group = j.Groups()[g];
+            for (int r = 0; r < group.rows; ++r)
+                for (int c = 0; c < group.columnCount; ++c) {
+                    const int column = j.Columns(group)[c];
+                    const double v =
+                        std::find(flat.begin(), flat.end(), column) != flat.end() ? 0.0 : value(random);
+                    j.Put(static_cast<int>(g), r, column, v);
+                    dense(group.firstRow + r, column) = v;
+                }
+        }
+        Eigen::VectorXd b(n), diag(n);
+        for (int i = 0; i < n; ++i) {
+            b(i) = std::find(flat.begin(), flat.end(), i) != flat.end() ? 0.0 : value(random);
+            diag(i) = 0.5 + std::fabs(value(random));
+        }
+        CqvEReducedSystem system;
+        ASSERT_TRUE(system.Setup(j));
+        system.Load(j);
+        for (double par : {0.0, 0.3, 0.0}) {
+            const std::vector<unsigned char> none(n, 0);
+            ASSERT_TRUE(system.Factor(par, diag.data(), none.data()));
+            EXPECT_EQ(system.Deficient(), par == 0.0);
+            std::vector<double> x(n, 0.0);
+            system.Solve(b.data(), x.data());
+            Eigen::MatrixXd a = dense.transpose() * dense;
+            a.diagonal() += par * diag.cwiseProduct(diag);
+            Eigen::VectorXd rhs = b;
+            if (par == 0.0)
+                for (int i : flat) {
+                    a.row(i).setZero();
+                    a.col(i).setZero();
+                    a(i, i) = 1.0;
+                    rhs(i) = 0.0;
+                }
+            const Eigen::VectorXd expected = a.ldlt().solve(rhs);
+            for (int i = 0; i < n; ++i)
+                EXPECT_NEAR(x[static_cast<std::size_t>(i)], expected(i),
+                            1e-8 * (1.0 + std::fabs(expected(i))))
+                    << "parameter " << i << " par " << par << " sparse " << sparse;
         }
     }
 }
