@@ -79,19 +79,32 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         const auto& blocks = jacobian.Blocks();
         const std::size_t n = static_cast<std::size_t>(jacobian.ParameterCount());
 
-        // Looked up once per pair of groups of every block: hashed, as the
-        // blocks are many and the order of the offsets is that of the calls.
+        // Looked up once per pair of groups of every block, the order of the
+        // offsets that of the calls: a table of every pair of sets while it
+        // stays small, hashed beyond.
+        const std::size_t setCount = sets.size();
+        constexpr std::size_t kTabled = 1024, kNone = ~std::size_t{0};
+        std::vector<std::size_t> table(setCount <= kTabled ? setCount * setCount : 0, kNone);
         std::unordered_map<std::uint64_t, std::size_t> offsets;
-        offsets.reserve(sets.size() * 4);
+        if (table.empty())
+            offsets.reserve(sets.size() * 4);
         std::size_t total = 0;
         m_blockSets.clear();
         m_blockList.clear();
         const auto blockAt = [&](int a, int b) {
-            const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-                                      static_cast<std::uint32_t>(b);
-            const auto [found, added] = offsets.try_emplace(key, total);
-            if (!added)
-                return found->second;
+            if (!table.empty()) {
+                std::size_t& slot =
+                    table[static_cast<std::size_t>(a) * setCount + static_cast<std::size_t>(b)];
+                if (slot != kNone)
+                    return slot;
+                slot = total;
+            } else {
+                const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+                                          static_cast<std::uint32_t>(b);
+                const auto [found, added] = offsets.try_emplace(key, total);
+                if (!added)
+                    return found->second;
+            }
             const int size = static_cast<int>(sets[static_cast<std::size_t>(a)].size() *
                                               sets[static_cast<std::size_t>(b)].size());
             m_blockList.emplace_back(total, size);
