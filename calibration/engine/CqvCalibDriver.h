@@ -137,6 +137,7 @@ public:
     // The same when calibrated holds the ids of the calibrated shots (as
     // m_initializedShots does while features are triangulated).
     CqvNodeShot* FindFirstCalibratedShot(int feature, const std::set<int>& calibrated) const;
+    CqvNodeShot* FindFirstObserver(int feature, const std::set<int>* calibrated) const;
     void FinishFeatureRecords(bool final);
     void StartFeatureCount(std::set<int>& features);
 

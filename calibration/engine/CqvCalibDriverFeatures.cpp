@@ -329,26 +329,27 @@ bool CqvCalibDriver::ReleaseFeature(int feature, bool remove, bool discard) {
 }
 
 CqvNodeShot* CqvCalibDriver::FindFirstCalibratedShot(int feature) const {
-    if (!m_observations)
-        return nullptr;
-    const auto observed = m_observations->GetByFeature().find(feature);
-    if (observed == m_observations->GetByFeature().end())
-        return nullptr;
-    for (const auto& [shot, m] : observed->second)
-        if (CqvNodeShot* node = GetShotNode(shot); node && node->IsInitialized())
-            return node;
-    return nullptr;
+    return FindFirstObserver(feature, nullptr);
 }
 
 CqvNodeShot* CqvCalibDriver::FindFirstCalibratedShot(int feature, const std::set<int>& calibrated) const {
+    return FindFirstObserver(feature, &calibrated);
+}
+
+CqvNodeShot* CqvCalibDriver::FindFirstObserver(int feature, const std::set<int>* calibrated) const {
     if (!m_observations)
         return nullptr;
     const auto observed = m_observations->GetByFeature().find(feature);
     if (observed == m_observations->GetByFeature().end())
         return nullptr;
-    for (const auto& [shot, m] : observed->second)
-        if (calibrated.count(shot))
-            return GetShotNode(shot);
+    for (const auto& [shot, m] : observed->second) {
+        if (calibrated) {
+            if (calibrated->count(shot))
+                return GetShotNode(shot);
+        } else if (CqvNodeShot* node = GetShotNode(shot); node && node->IsInitialized()) {
+            return node;
+        }
+    }
     return nullptr;
 }
 
