@@ -134,6 +134,10 @@ public:
     // cleared. Both: false.
     bool ReleaseFeature(int feature, bool remove, bool discard);
     CqvNodeShot* FindFirstCalibratedShot(int feature) const;
+    // The same when calibrated holds the ids of the calibrated shots (as
+    // m_initializedShots does while features are triangulated).
+    CqvNodeShot* FindFirstCalibratedShot(int feature, const std::set<int>& calibrated) const;
+    CqvNodeShot* FindFirstObserver(int feature, const std::set<int>* calibrated) const;
     void FinishFeatureRecords(bool final);
     void StartFeatureCount(std::set<int>& features);
 

@@ -202,7 +202,7 @@ int CqvCalibDriver::TriangulateFeatures(const std::set<int>& features, bool coun
         PointNode* node = GetFeatureNode(id);
         // Most features without a position are seen by no calibrated shot
         // yet while shots are added: no view to place them from.
-        if (!node || node->IsInitialized() || !FindFirstCalibratedShot(id))
+        if (!node || node->IsInitialized() || !FindFirstCalibratedShot(id, m_initializedShots))
             continue;
         if (TriangulateFeature(id) != 0)
             continue;
@@ -273,7 +273,10 @@ void CqvCalibDriver::EvaluateFeatures(std::set<int>& released, bool final) {
     const std::set<int> ids = m_triangulatedFeatures;
     for (int id : ids) {
         PointNode* node = GetFeatureNode(id);
-        CqvNodeShot* reference = node && node->IsInitialized() ? FindFirstCalibratedShot(id) : nullptr;
+        // While features are triangulated the calibrated shots are known.
+        CqvNodeShot* reference = !node || !node->IsInitialized() ? nullptr
+                                 : final                         ? FindFirstCalibratedShot(id)
+                                         : FindFirstCalibratedShot(id, m_initializedShots);
         const bool processed = reference != nullptr;
         bool bad = false;
         double previous = 0.0, error = 0.0;
@@ -326,14 +329,27 @@ bool CqvCalibDriver::ReleaseFeature(int feature, bool remove, bool discard) {
 }
 
 CqvNodeShot* CqvCalibDriver::FindFirstCalibratedShot(int feature) const {
+    return FindFirstObserver(feature, nullptr);
+}
+
+CqvNodeShot* CqvCalibDriver::FindFirstCalibratedShot(int feature, const std::set<int>& calibrated) const {
+    return FindFirstObserver(feature, &calibrated);
+}
+
+CqvNodeShot* CqvCalibDriver::FindFirstObserver(int feature, const std::set<int>* calibrated) const {
     if (!m_observations)
         return nullptr;
     const auto observed = m_observations->GetByFeature().find(feature);
     if (observed == m_observations->GetByFeature().end())
         return nullptr;
-    for (const auto& [shot, m] : observed->second)
-        if (CqvNodeShot* node = GetShotNode(shot); node && node->IsInitialized())
+    for (const auto& [shot, m] : observed->second) {
+        if (calibrated) {
+            if (calibrated->count(shot))
+                return GetShotNode(shot);
+        } else if (CqvNodeShot* node = GetShotNode(shot); node && node->IsInitialized()) {
             return node;
+        }
+    }
     return nullptr;
 }
 

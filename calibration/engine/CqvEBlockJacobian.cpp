@@ -74,7 +74,7 @@ bool CqvEBlockJacobian::Finish() {
 
         std::map<std::vector<int>, int> setIds;
         std::size_t values = 0;
-        std::vector<int> reducedColumns, pointColumns;
+        std::vector<int> reducedColumns, pointColumns, set;
         for (std::size_t gi = 0; gi < m_groups.size(); ++gi) {
             Group& g = m_groups[gi];
             reducedColumns.clear();
@@ -95,13 +95,17 @@ bool CqvEBlockJacobian::Finish() {
                 columns[c++] = p;
             for (int p : pointColumns)
                 columns[c++] = p;
-            std::vector<int> set;
+            // Looked up before anything is stored: most groups share the set
+            // of an earlier one.
+            set.clear();
             for (int p : reducedColumns)
                 set.push_back(m_reducedIndex[static_cast<std::size_t>(p)]);
-            const auto found = setIds.emplace(set, static_cast<int>(m_sets.size()));
-            if (found.second)
+            auto found = setIds.find(set);
+            if (found == setIds.end()) {
+                found = setIds.emplace(set, static_cast<int>(m_sets.size())).first;
                 m_sets.push_back(set);
-            g.columnSet = found.first->second;
+            }
+            g.columnSet = found->second;
             if (g.block >= 0)
                 m_blocks[static_cast<std::size_t>(g.block)].groups.push_back(static_cast<int>(gi));
             g.firstValue = values;

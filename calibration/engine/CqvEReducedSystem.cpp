@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <lapacke.h>
 #include <cstdint>
-#include <unordered_map>
+#include <lapacke.h>
 #include <new>
+#include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,6 +24,31 @@ int g_sparseThreshold = 200;
 // has no direction of its own in the undamped system.
 bool Vanishes(double pivot, double diagonal) {
     return !(pivot > std::max(1e-20, 1e-13 * std::fabs(diagonal)));
+}
+
+// s (kg x kh, row after row) -= Z W^T for Z kg x 3 (row after row) and W
+// given by coordinate (3 x kh): the inner loop of the assembly. Two columns
+// at a time where SSE2 is there, each value computed as the scalar form
+// computes it, so that the sums are the same to the last bit.
+void SubtractProducts(double* s, const double* z, const double* w, int kg, int kh) {
+    const double* w1 = w + kh;
+    const double* w2 = w1 + kh;
+    for (int r = 0; r < kg; ++r) {
+        const double z0 = z[r * 3], z1 = z[r * 3 + 1], z2 = z[r * 3 + 2];
+        double* row = s + r * kh;
+        int c = 0;
+#ifdef __SSE2__
+        const __m128d a0 = _mm_set1_pd(z0), a1 = _mm_set1_pd(z1), a2 = _mm_set1_pd(z2);
+        for (; c + 2 <= kh; c += 2) {
+            const __m128d sum = _mm_add_pd(
+                _mm_add_pd(_mm_mul_pd(a0, _mm_loadu_pd(w + c)), _mm_mul_pd(a1, _mm_loadu_pd(w1 + c))),
+                _mm_mul_pd(a2, _mm_loadu_pd(w2 + c)));
+            _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
+        }
+#endif
+        for (; c < kh; ++c)
+            row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+    }
 }
 
 } // namespace
@@ -50,19 +79,32 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         const auto& blocks = jacobian.Blocks();
         const std::size_t n = static_cast<std::size_t>(jacobian.ParameterCount());
 
-        // Looked up once per pair of groups of every block: hashed, as the
-        // blocks are many and the order of the offsets is that of the calls.
+        // Looked up once per pair of groups of every block, the order of the
+        // offsets that of the calls: a table of every pair of sets while it
+        // stays small, hashed beyond.
+        const std::size_t setCount = sets.size();
+        constexpr std::size_t kTabled = 1024, kNone = ~std::size_t{0};
+        std::vector<std::size_t> table(setCount <= kTabled ? setCount * setCount : 0, kNone);
         std::unordered_map<std::uint64_t, std::size_t> offsets;
-        offsets.reserve(sets.size() * 4);
+        if (table.empty())
+            offsets.reserve(sets.size() * 4);
         std::size_t total = 0;
         m_blockSets.clear();
         m_blockList.clear();
         const auto blockAt = [&](int a, int b) {
-            const std::uint64_t key =
-                (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
-            const auto [found, added] = offsets.try_emplace(key, total);
-            if (!added)
-                return found->second;
+            if (!table.empty()) {
+                std::size_t& slot =
+                    table[static_cast<std::size_t>(a) * setCount + static_cast<std::size_t>(b)];
+                if (slot != kNone)
+                    return slot;
+                slot = total;
+            } else {
+                const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+                                          static_cast<std::uint32_t>(b);
+                const auto [found, added] = offsets.try_emplace(key, total);
+                if (!added)
+                    return found->second;
+            }
             const int size = static_cast<int>(sets[static_cast<std::size_t>(a)].size() *
                                               sets[static_cast<std::size_t>(b)].size());
             m_blockList.emplace_back(total, size);
@@ -282,70 +324,33 @@ bool CqvEReducedSystem::InvertBlocks(double par, const double* diag, const unsig
     return true;
 }
 
-void CqvEReducedSystem::Assemble(double par, const double* diag, const unsigned char* fixed) {
-    const auto& blocks = m_jacobian->Blocks();
-    const auto& groups = m_jacobian->Groups();
-    if (m_pairStored.size() != m_pairOffset.size()) {
-        m_pairStored.assign(m_pairOffset.size(), 0);
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            std::size_t pair = m_pairStart[b];
-            for (int g : blocks[b].groups)
-                for (int h : blocks[b].groups) {
-                    const std::size_t first = m_pairOffset[pair];
-                    const std::size_t size =
-                        static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].reducedCount) *
-                        static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].reducedCount);
-                    for (std::size_t k = first; k < first + size && !m_pairStored[pair]; ++k)
-                        m_pairStored[pair] = m_scatter[k] >= 0;
-                    ++pair;
-                }
-        }
-    }
-    std::copy(m_base.begin(), m_base.end(), m_work.begin());
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const std::vector<int>& members = blocks[b].groups;
-        std::size_t pair = m_pairStart[b];
-        for (int g : members) {
-            const int kg = groups[static_cast<std::size_t>(g)].reducedCount;
-            const double* z = m_z.data() + m_wOffset[static_cast<std::size_t>(g)];
-            for (int h : members) {
-                // The upper triangle is never stored: nothing to subtract.
-                if (!m_pairStored[pair]) {
-                    ++pair;
-                    continue;
-                }
-                const int kh = groups[static_cast<std::size_t>(h)].reducedCount;
-                const double* w = m_w.data() + m_wOffset[static_cast<std::size_t>(h)];
-                double* s = m_work.data() + m_pairOffset[pair++];
-                for (int r = 0; r < kg; ++r) {
-                    const double z0 = z[r * 3], z1 = z[r * 3 + 1], z2 = z[r * 3 + 2];
-                    double* row = s + r * kh;
-                    for (int c = 0; c < kh; ++c)
-                        row[c] -= z0 * w[c * 3] + z1 * w[c * 3 + 1] + z2 * w[c * 3 + 2];
-                }
-            }
-        }
-    }
-
+void CqvEReducedSystem::Assemble(double par, const double* diag, const unsigned char* fixed, bool again) {
     double* values = m_sparse ? m_sparseFactor->matrix.valuePtr() : m_dense.data();
     const std::size_t count =
         m_sparse ? static_cast<std::size_t>(m_sparseFactor->matrix.nonZeros()) : m_dense.size();
-    std::fill(values, values + count, 0.0);
-    for (std::size_t k = 0; k < m_work.size(); ++k)
-        if (m_scatter[k] >= 0)
-            values[m_scatter[k]] += m_work[k];
-
     const std::vector<int>& reduced = m_jacobian->ReducedParameters();
     const auto diagonal = [&](int i) -> double& {
         return m_sparse ? values[m_sparseFactor->diagonalPosition[static_cast<std::size_t>(i)]]
                         : values[static_cast<std::size_t>(i) * (m_nc + 1)];
     };
+    if (again) {
+        // Only the coordinates left out changed since the last assembly.
+        std::copy(m_unmasked.begin(), m_unmasked.end(), values);
+    } else {
+        AssembleUnmasked(par, diag, values, count);
+        m_unmasked.assign(values, values + count);
+    }
+    MaskAndKeepDiagonal(fixed, values, reduced, diagonal);
+}
+
+template <class Diagonal>
+void CqvEReducedSystem::MaskAndKeepDiagonal(const unsigned char* fixed, double* values,
+                                            const std::vector<int>& reduced, Diagonal diagonal) {
     bool anyMasked = false;
     for (int i = 0; i < m_nc; ++i) {
         const int p = reduced[static_cast<std::size_t>(i)];
         m_fixed[static_cast<std::size_t>(p)] = (fixed[p] || m_out[static_cast<std::size_t>(p)]) ? 1 : 0;
         anyMasked = anyMasked || m_fixed[static_cast<std::size_t>(p)];
-        diagonal(i) += par * diag[p] * diag[p];
     }
     // A coordinate held or left out: its row and column become the identity.
     if (anyMasked) {
@@ -368,6 +373,72 @@ void CqvEReducedSystem::Assemble(double par, const double* diag, const unsigned 
     }
     for (int i = 0; i < m_nc; ++i)
         m_matrixDiagonal[static_cast<std::size_t>(i)] = diagonal(i);
+}
+
+void CqvEReducedSystem::AssembleUnmasked(double par, const double* diag, double* values, std::size_t count) {
+    const auto& blocks = m_jacobian->Blocks();
+    const auto& groups = m_jacobian->Groups();
+    if (m_pairStored.size() != m_pairOffset.size()) {
+        m_pairStored.assign(m_pairOffset.size(), 0);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            std::size_t pair = m_pairStart[b];
+            for (int g : blocks[b].groups)
+                for (int h : blocks[b].groups) {
+                    const std::size_t first = m_pairOffset[pair];
+                    const std::size_t size =
+                        static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].reducedCount) *
+                        static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].reducedCount);
+                    for (std::size_t k = first; k < first + size && !m_pairStored[pair]; ++k)
+                        m_pairStored[pair] = m_scatter[k] >= 0;
+                    ++pair;
+                }
+        }
+    }
+    std::copy(m_base.begin(), m_base.end(), m_work.begin());
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const std::vector<int>& members = blocks[b].groups;
+        // W of each member by coordinate (three rows of its columns), so that
+        // the innermost loop runs over contiguous values.
+        m_wByCoordinate.clear();
+        for (int h : members) {
+            const int kh = groups[static_cast<std::size_t>(h)].reducedCount;
+            const double* w = m_w.data() + m_wOffset[static_cast<std::size_t>(h)];
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < kh; ++c)
+                    m_wByCoordinate.push_back(w[c * 3 + k]);
+        }
+        std::size_t pair = m_pairStart[b];
+        for (int g : members) {
+            const int kg = groups[static_cast<std::size_t>(g)].reducedCount;
+            const double* z = m_z.data() + m_wOffset[static_cast<std::size_t>(g)];
+            const double* wt = m_wByCoordinate.data();
+            for (int h : members) {
+                const int kh = groups[static_cast<std::size_t>(h)].reducedCount;
+                const double* w0 = wt;
+                wt += 3 * kh;
+                // The upper triangle is never stored: nothing to subtract.
+                if (!m_pairStored[pair]) {
+                    ++pair;
+                    continue;
+                }
+                double* s = m_work.data() + m_pairOffset[pair++];
+                SubtractProducts(s, z, w0, kg, kh);
+            }
+        }
+    }
+
+    std::fill(values, values + count, 0.0);
+    for (std::size_t k = 0; k < m_work.size(); ++k)
+        if (m_scatter[k] >= 0)
+            values[m_scatter[k]] += m_work[k];
+
+    const std::vector<int>& reduced = m_jacobian->ReducedParameters();
+    for (int i = 0; i < m_nc; ++i) {
+        const int p = reduced[static_cast<std::size_t>(i)];
+        double& d = m_sparse ? values[m_sparseFactor->diagonalPosition[static_cast<std::size_t>(i)]]
+                             : values[static_cast<std::size_t>(i) * (m_nc + 1)];
+        d += par * diag[p] * diag[p];
+    }
 }
 
 bool CqvEReducedSystem::FactorReduced(double par) {
@@ -432,7 +503,7 @@ bool CqvEReducedSystem::Factor(double par, const double* diag, const unsigned ch
         return false;
     for (int attempt = 0; attempt <= m_nc + 1; ++attempt) {
         const std::size_t before = static_cast<std::size_t>(std::count(m_out.begin(), m_out.end(), 1));
-        Assemble(par, diag, fixed);
+        Assemble(par, diag, fixed, attempt > 0);
         if (FactorReduced(par))
             return true;
         const std::size_t after = static_cast<std::size_t>(std::count(m_out.begin(), m_out.end(), 1));

@@ -41,7 +41,13 @@ public:
 
 private:
     bool InvertBlocks(double par, const double* diag, const unsigned char* fixed);
-    void Assemble(double par, const double* diag, const unsigned char* fixed);
+    // again: the same par and diag as the last assembly, more coordinates
+    // left out; the sums are not formed again.
+    void Assemble(double par, const double* diag, const unsigned char* fixed, bool again);
+    void AssembleUnmasked(double par, const double* diag, double* values, std::size_t count);
+    template <class Diagonal>
+    void MaskAndKeepDiagonal(const unsigned char* fixed, double* values, const std::vector<int>& reduced,
+                             Diagonal diagonal);
     bool FactorReduced(double par);
 
     const CqvEBlockJacobian* m_jacobian = nullptr;
@@ -53,6 +59,7 @@ private:
     // Per group of a block: W = J_c^T J_p (reduced x 3) and Z = W V^-1.
     std::vector<std::size_t> m_wOffset;
     std::vector<double> m_w, m_z;
+    std::vector<double> m_wByCoordinate; // scratch of the assembly: one block's W by coordinate
     // Reduced-side blocks by ordered pair of column sets, full, row after row.
     std::vector<double> m_base, m_work;
     std::vector<std::size_t> m_diagonalBlock; // per column set
@@ -68,6 +75,7 @@ private:
     std::vector<unsigned char> m_out;
     std::vector<unsigned char> m_fixed;
     std::vector<double> m_matrixDiagonal; // before factoring
+    std::vector<double> m_unmasked;       // the last assembly before its coordinates were masked
     std::vector<double> m_dense;          // nc x nc, column order, lower triangle used
     std::vector<double> m_rhs;
     struct Sparse;

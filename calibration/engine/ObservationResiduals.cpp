@@ -20,32 +20,53 @@ namespace {
 using PointNode = CqvENode_s<CqvVect3<double>, CqvVect3<double>>;
 using ObservationNode = CqvENode_ext<CqvEExtMapMapAccessor<CqvVect2<double>, int>>;
 
-// The initialised shots of the set.
-std::map<int, CqvNodeShot*> UsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {
-    std::map<int, CqvNodeShot*> usable;
+// The initialised shots of the set with their nodes, ascending id.
+struct UsableShot {
+    int id;
+    CqvENode* node;
+    CqvNodeShot* shot;
+};
+using UsableShots = std::vector<UsableShot>;
+UsableShots FindUsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {
+    UsableShots usable;
     for (int id : shots) {
-        auto* shot = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
+        CqvENode* node = shotComposite.GetSon(id);
+        auto* shot = dynamic_cast<CqvNodeShot*>(node);
         if (shot && shot->IsInitialized())
-            usable.emplace(id, shot);
+            usable.push_back({id, node, shot});
     }
     return usable;
 }
 
+const UsableShot* FindUsable(const UsableShots& usable, int id) {
+    const auto found = std::lower_bound(usable.begin(), usable.end(), id,
+                                        [](const UsableShot& a, int b) { return a.id < b; });
+    return found != usable.end() && found->id == id ? &*found : nullptr;
+}
+
+struct OrderedFeature {
+    std::pair<std::size_t, int> key; // (number of observing shots, id)
+    PointNode* point;
+    CqvENode* node;
+    const std::map<int, CqvVect2<double>>* observed; // null when none
+};
+
 // The initialised features of the set with their nodes, in the order of
-// the residuals: (number of observing shots, id), fewest first, then
-// ascending id.
-std::vector<std::pair<std::pair<std::size_t, int>, PointNode*>>
-OrderedFeatures(const CqvObservationTable::Index& byFeature, CqvENodeCompositeMap& featureComposite,
-                const std::set<int>& features) {
-    std::vector<std::pair<std::pair<std::size_t, int>, PointNode*>> order;
+// the residuals: fewest observing shots first, then ascending id.
+std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable::Index& byFeature,
+                                            CqvENodeCompositeMap& featureComposite,
+                                            const std::set<int>& features) {
+    std::vector<OrderedFeature> order;
     for (int id : features) {
-        auto* point = dynamic_cast<PointNode*>(featureComposite.GetSon(id));
+        CqvENode* node = featureComposite.GetSon(id);
+        auto* point = dynamic_cast<PointNode*>(node);
         if (!point || !point->IsInitialized())
             continue;
         const auto found = byFeature.find(id);
-        order.push_back({{found == byFeature.end() ? 0 : found->second.size(), id}, point});
+        const bool any = found != byFeature.end();
+        order.push_back({{any ? found->second.size() : 0, id}, point, node, any ? &found->second : nullptr});
     }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     return order;
 }
 
@@ -54,12 +75,13 @@ OrderedFeatures(const CqvObservationTable::Index& byFeature, CqvENodeCompositeMa
 void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& shotComposite,
                         CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
                         const std::set<int>& features, CqvMapMapFuncObject<int, int, CqvENode*>& function) {
-    const std::map<int, CqvNodeShot*> usableShots = UsableShots(shotComposite, shots);
+    const UsableShots usableShots = FindUsableShots(shotComposite, shots);
     const CqvObservationTable::Index& byFeature = table.GetByFeature();
-    const auto emit = [&](int feature, int shot) {
+    const auto emit = [&](int feature, int shot, CqvENode* shotNode, CqvENode* pointNode,
+                          const CqvVect2<double>& observed) {
         auto* measurement = new ObservationNode(&byFeature, feature, shot);
-        auto* residual = new CqvENodeResidualProj(shotComposite.GetSon(shot), measurement,
-                                                  featureComposite.GetSon(feature));
+        measurement->PresetValue(observed);
+        auto* residual = new CqvENodeResidualProj(shotNode, measurement, pointNode);
         residual->AddFather(residual);
         function.Apply(feature, shot, residual);
     };
@@ -70,54 +92,58 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
     // sort them into the same order instead.
     const CqvObservationTable::Index& byShot = table.GetByShot();
     std::size_t shotObservations = 0;
-    for (const auto& [id, shot] : usableShots) {
-        const auto found = byShot.find(id);
+    for (const UsableShot& usable : usableShots) {
+        const auto found = byShot.find(usable.id);
         if (found != byShot.end())
             shotObservations += found->second.size();
     }
     const auto order = OrderedFeatures(byFeature, featureComposite, features);
     std::size_t featureObservations = 0;
     for (const auto& entry : order)
-        featureObservations += entry.first.first;
+        featureObservations += entry.key.first;
     if (2 * shotObservations < featureObservations) {
         struct Entry {
             std::size_t observers;
             int feature, shot;
+            CqvENode *shotNode, *pointNode;
+            const CqvVect2<double>* observed;
         };
         std::vector<Entry> entries;
         entries.reserve(shotObservations);
-        for (const auto& [id, shot] : usableShots) {
+        for (const UsableShot& usable : usableShots) {
+            const int id = usable.id;
             const auto seen = byShot.find(id);
             if (seen == byShot.end())
                 continue;
             for (const auto& [feature, point] : seen->second) {
                 if (!features.count(feature))
                     continue;
-                auto* node = dynamic_cast<PointNode*>(featureComposite.GetSon(feature));
+                CqvENode* pointNode = featureComposite.GetSon(feature);
+                auto* node = dynamic_cast<PointNode*>(pointNode);
                 const auto observers = byFeature.find(feature);
-                if (!node || !node->IsInitialized() || observers == byFeature.end() ||
-                    !observers->second.count(id))
+                if (!node || !node->IsInitialized() || observers == byFeature.end())
                     continue;
-                entries.push_back({observers->second.size(), feature, id});
+                const auto observation = observers->second.find(id);
+                if (observation == observers->second.end())
+                    continue;
+                entries.push_back(
+                    {observers->second.size(), feature, id, usable.node, pointNode, &observation->second});
             }
         }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             return std::tie(a.observers, a.feature, a.shot) < std::tie(b.observers, b.feature, b.shot);
         });
         for (const Entry& entry : entries)
-            emit(entry.feature, entry.shot);
+            emit(entry.feature, entry.shot, entry.shotNode, entry.pointNode, *entry.observed);
         return;
     }
 
-    for (const auto& [key, node] : order) {
-        const int feature = key.second;
-        const auto found = byFeature.find(feature);
-        if (found == byFeature.end())
+    for (const OrderedFeature& entry : order) {
+        if (!entry.observed)
             continue;
-        for (const auto& [shot, point] : found->second) {
-            if (usableShots.count(shot))
-                emit(feature, shot);
-        }
+        for (const auto& [shot, point] : *entry.observed)
+            if (const UsableShot* usable = FindUsable(usableShots, shot))
+                emit(entry.key.second, shot, usable->node, entry.node, point);
     }
 }
 
@@ -130,17 +156,30 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
     const CqvObservationTable::Index& byFeature = table.GetByFeature();
     const auto order = OrderedFeatures(byFeature, featureComposite, features);
 
+    // Many observations: the usable shots are found once, not at each.
+    std::size_t observations = 0;
+    for (const OrderedFeature& entry : order)
+        observations += entry.key.first;
+    const bool once = shots.size() < observations;
+    const UsableShots usableShots = once ? FindUsableShots(shotComposite, shots) : UsableShots();
+
     int count = 0;
     double sum = 0.0;
-    for (const auto& [key, point] : order) {
-        const auto found = byFeature.find(key.second);
-        if (found == byFeature.end())
+    for (const OrderedFeature& entry : order) {
+        if (!entry.observed)
             continue;
-        for (const auto& [id, observed] : found->second) {
-            if (!shots.count(id))
-                continue;
-            auto* camera = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
-            if (!camera || !camera->IsInitialized())
+        PointNode* point = entry.point;
+        for (const auto& [id, observed] : *entry.observed) {
+            CqvNodeShot* camera = nullptr;
+            if (once) {
+                const UsableShot* usable = FindUsable(usableShots, id);
+                camera = usable ? usable->shot : nullptr;
+            } else if (shots.count(id)) {
+                camera = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
+                if (camera && !camera->IsInitialized())
+                    camera = nullptr;
+            }
+            if (!camera)
                 continue;
             if (!(camera->GetFlags() & CqvENode::kValid))
                 camera->Evaluate();

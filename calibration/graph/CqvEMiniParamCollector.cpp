@@ -2,9 +2,10 @@
 
 #include "calibration/graph/CqvEEditable.h"
 #include "calibration/graph/CqvENode.h"
+#include "calibration/graph/CqvENodeLeaf.h"
 
 bool CqvEMiniParamCollector::Visit(CqvENode* node) {
-    const auto* editable = dynamic_cast<const CqvEEditable*>(node);
+    const auto* editable = EditableView(node);
     if (editable && editable->IsEditable() && node->IsInitialized() && !editable->IsLocked()) {
         const bool shared = node->GetFathers().size() > 1;
         if (shared == m_shared)

@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <set>
+#include <typeinfo>
+#include <unordered_set>
 
 namespace {
 
@@ -134,12 +137,17 @@ void CqvEMinimizer::Prepare() {
     }
     m_residualEntries.clear();
     m_residualEntries.reserve(m_residuals.size());
-    std::set<const CqvENode*> seen;
+    std::unordered_set<const CqvENode*> seen;
+    seen.reserve(m_residuals.size());
     for (CqvENode* r : m_residuals) {
-        auto* data = dynamic_cast<CqvEDataArrayInterface*>(r);
+        // Nearly every residual is a reprojection: one cast, not two.
+        auto* projection = r && typeid(*r) == typeid(CqvENodeResidualProj)
+                               ? static_cast<CqvENodeResidualProj*>(r)
+                               : dynamic_cast<CqvENodeResidualProj*>(r);
+        auto* data = projection ? static_cast<CqvEDataArrayInterface*>(projection)
+                                : dynamic_cast<CqvEDataArrayInterface*>(r);
         if (data)
             m_residualCount += data->GetDataSize();
-        auto* projection = dynamic_cast<CqvENodeResidualProj*>(r);
         const CqvENode* point = projection ? projection->GetPoint() : nullptr;
         const bool first = data && point && seen.insert(point).second;
         m_residualEntries.push_back({r, data, projection, point, first});
@@ -149,6 +157,8 @@ void CqvEMinimizer::Prepare() {
 int CqvEMinimizer::Run() {
     Prepare();
     m_stop = false;
+    m_lastEvaluated.clear();
+    m_lastRows.clear();
     const int m = m_residualCount, n = m_parameterCount;
     if (n > m)
         return TooFewResiduals;
@@ -201,7 +211,15 @@ int CqvEMinimizer::Run() {
     else if (ok)
         ok = MinimizeNonLinear(m, n, x.data(), nullptr, f.data(), nullptr, residuals, jacobian,
                                TraceIteration, ConstrainStep, m_tolerance, m_traceInterval, m_driverMode);
-    residuals(m, n, x.data(), f.data());
+    // The driver's last evaluation is usually at the solution it answers
+    // (an accepted step): its rows stand, and the graph stands there too.
+    if (!m_stop && m_lastEvaluated.size() == x.size() && m_lastRows.size() == f.size() &&
+        std::memcmp(m_lastEvaluated.data(), x.data(), x.size() * sizeof(double)) == 0)
+        std::copy(m_lastRows.begin(), m_lastRows.end(), f.begin());
+    else
+        residuals(m, n, x.data(), f.data());
+    m_lastEvaluated.clear();
+    m_lastRows.clear();
     ok = ok && AllFinite(f);
     bounds.clear();
     m_savedResiduals.clear();
@@ -231,6 +249,16 @@ bool CqvEMinimizer::AnswerSaved(int m, int n, const double* x, double* f) const 
 }
 
 void CqvEMinimizer::Residuals(int m, const double* x, double* f, bool weighted) {
+    struct Remember {
+        CqvEMinimizer& minimizer;
+        int m;
+        const double* x;
+        const double* f;
+        ~Remember() {
+            minimizer.m_lastEvaluated.assign(x, x + minimizer.m_parameterCount);
+            minimizer.m_lastRows.assign(f, f + m);
+        }
+    } remember{*this, m, x, f};
     SetParameters(x);
     if (m_residualEntries.size() == m_residuals.size()) {
         int row = 0;
@@ -460,11 +488,17 @@ bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian) const {
                 std::find(to.begin(), to.end(), index) == to.end())
                 to.push_back(index);
     };
+    // Prepare found the reprojection residuals already.
+    const bool prepared = m_residualEntries.size() == m_residuals.size();
+    std::size_t at = 0;
     for (CqvENode* node : m_residuals) {
         cameraColumns.clear();
         pointColumns.clear();
         int rows = 0;
-        if (auto* projection = dynamic_cast<CqvENodeResidualProj*>(node)) {
+        CqvENodeResidualProj* projection =
+            prepared ? m_residualEntries[at].projection : dynamic_cast<CqvENodeResidualProj*>(node);
+        ++at;
+        if (projection) {
             add(cameraColumns, shots, projection->GetCamera(), CqvENodeResidualProj::kColumnCount);
             add(pointColumns, points, projection->GetPoint(), CqvENodeResidualProj::kColumnCount);
             // A parameter seen both ways stays on the camera's side.
@@ -537,10 +571,12 @@ void CqvEMinimizer::AppendProjectionColumns(const CqvENodeResidualProj& projecti
 void CqvEMinimizer::MakeProjectionColumns() {
     m_projectionColumns.assign(m_residuals.size(), ProjectionColumns());
     m_projectionColumnPairs.clear();
+    const bool prepared = m_residualEntries.size() == m_residuals.size();
     std::size_t at = 0;
     for (CqvENode* node : m_residuals) {
+        CqvENodeResidualProj* projection =
+            prepared ? m_residualEntries[at].projection : dynamic_cast<CqvENodeResidualProj*>(node);
         ProjectionColumns& plan = m_projectionColumns[at++];
-        auto* projection = dynamic_cast<CqvENodeResidualProj*>(node);
         if (!projection)
             continue;
         plan.projection = projection;

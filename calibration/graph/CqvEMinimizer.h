@@ -128,6 +128,9 @@ private:
     int m_traceInterval = 1;
     std::vector<double> m_savedResiduals;
     std::vector<double> m_savedParameters;
+    // The parameters and rows of the last evaluation of a run.
+    std::vector<double> m_lastEvaluated;
+    std::vector<double> m_lastRows;
     int m_driverMode = 2;
     bool m_weighted = false;
     double m_residualScale = 3.0;

@@ -6,6 +6,8 @@
 #include "calibration/graph/CqvEEditable.h"
 #include "calibration/graph/CqvENode.h"
 
+#include <typeinfo>
+
 template <class T> class CqvENodeLeaf : public CqvENode, public CqvEDataHolder<T>, public CqvEEditable {
 public:
     using Traits = CqvEValueTraits<T>;
@@ -52,3 +54,11 @@ public:
         m_flags = editable ? (m_flags | kEditable) : (m_flags & ~kEditable);
     }
 };
+
+// The editable face of a node, or null: scalar leaves, nearly all that a
+// parameter collector meets, known by their exact type before any cast.
+inline const CqvEEditable* EditableView(const CqvENode* node) {
+    if (node && typeid(*node) == typeid(CqvENodeLeaf<double>))
+        return static_cast<const CqvENodeLeaf<double>*>(node);
+    return dynamic_cast<const CqvEEditable*>(node);
+}

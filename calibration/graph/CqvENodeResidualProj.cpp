@@ -1,7 +1,12 @@
 #include "calibration/graph/CqvENodeResidualProj.h"
 
+#include "calibration/graph/CqvEExtMapMapAccessor.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/CqvENode_ext.h"
+#include "calibration/graph/CqvNodeShot.h"
 #include "foundation/cameras/CameraGeometry.h"
+
+#include <typeinfo>
 
 CqvENodeResidualProj::CqvENodeResidualProj(CqvENode* camera, CqvENode* observation, CqvENode* point)
     : CqvENodeCompositeVector(3) {
@@ -22,15 +27,30 @@ CqvENode* CqvENodeResidualProj::Clone() const {
     return new CqvENodeResidualProj(sons[0], sons[1], sons[2]);
 }
 
+namespace {
+
+using ObservationNode = CqvENode_ext<CqvEExtMapMapAccessor<CqvVect2<double>, int>>;
+using PointNode = CqvENode_s<CqvVect3<double>, CqvVect3<double>>;
+
+// The sons a calibration gives, known by their exact type before any cast
+// across the bases: minimisations make a residual per observation each time.
+template <class Usual, class Wanted> Wanted* ViewOf(CqvENode* node) {
+    if (node && typeid(*node) == typeid(Usual))
+        return static_cast<Usual*>(node);
+    return dynamic_cast<Wanted*>(node);
+}
+
+} // namespace
+
 void CqvENodeResidualProj::Resolve() const {
     if (m_resolvedGeneration == GetSonsGeneration())
         return;
     for (int i = 0; i < 3; ++i)
         m_resolvedSons[i] = GetSon(i);
-    m_camera = dynamic_cast<CqvENodeCamera*>(GetSon(0));
-    const auto* observed = dynamic_cast<const CqvEDataHolder<CqvVect2<double>>*>(GetSon(1));
+    m_camera = ViewOf<CqvNodeShot, CqvENodeCamera>(GetSon(0));
+    const auto* observed = ViewOf<ObservationNode, CqvEDataHolder<CqvVect2<double>>>(GetSon(1));
     m_observed = observed ? observed->GetData() : nullptr;
-    m_point = dynamic_cast<CqvENode_s<CqvVect3<double>, CqvVect3<double>>*>(GetSon(2));
+    m_point = ViewOf<PointNode, PointNode>(GetSon(2));
     m_pointValue = m_point ? m_point->GetData() : nullptr;
     m_resolvedGeneration = GetSonsGeneration();
 }

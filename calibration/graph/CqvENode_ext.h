@@ -39,6 +39,15 @@ public:
         SetValid();
     }
     void SetFromArray(const double*, int) override {}
+    // The value the first evaluation would read, given by a caller that has
+    // it at hand: the table is not searched again. Only under the identity
+    // modifier, which leaves the value as read.
+    void PresetValue(const Value& value) {
+        if (IsValid() || GetSon() != CqvENodeModifierDefault<Value>::Instance())
+            return;
+        this->m_value = value;
+        SetValid();
+    }
 
     const Accessor& GetAccessor() const { return m_accessor; }
 

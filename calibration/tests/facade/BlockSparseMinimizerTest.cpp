@@ -20,6 +20,7 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -143,6 +144,59 @@ void BoundShot(SceneEngine& e, int shot, double lower, double upper) {
     e.m_lockTableShots.insert(shot);
     e.m_constrainedCameras = true;
     e.ApplyLockTableBounds();
+}
+
+// Owners of n parameters: count points of three from first on, point p
+// owning first + 3p to first + 3p + 2; -1 for the others.
+std::vector<int> PointOwners(int n, int first, int count) {
+    std::vector<int> owner(static_cast<std::size_t>(n), -1);
+    for (int p = 0; p < count; ++p)
+        for (int k = 0; k < 3; ++k)
+            owner[static_cast<std::size_t>(first + 3 * p + k)] = p;
+    return owner;
+}
+
+// Every value of the Jacobian drawn from [-1, 1] in group, row and column
+// order, but zero in the columns of flat (not drawn); the same as a dense
+// matrix of n columns.
+Eigen::MatrixXd FillRandomly(CqvEBlockJacobian& j, int n, std::mt19937& random,
+                             const std::vector<int>& flat) {
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(j.RowCount(), n);
+    for (std::size_t g = 0; g < j.Groups().size(); ++g) {
+        const CqvEBlockJacobian::Group& group = j.Groups()[g];
+        for (int r = 0; r < group.rows; ++r)
+            for (int c = 0; c < group.columnCount; ++c) {
+                const int column = j.Columns(group)[c];
+                const double v =
+                    std::find(flat.begin(), flat.end(), column) != flat.end() ? 0.0 : value(random);
+                j.Put(static_cast<int>(g), r, column, v);
+                dense(group.firstRow + r, column) = v;
+            }
+    }
+    return dense;
+}
+
+// x against a dense solve of (J^T J + par D^2) x = b, the fixed coordinates'
+// rows and columns made the identity and their right side zero.
+void ExpectDenseSolution(const Eigen::MatrixXd& dense, double par, const Eigen::VectorXd& diag,
+                         const Eigen::VectorXd& b, const std::vector<unsigned char>& fixed,
+                         const std::vector<double>& x) {
+    const int n = static_cast<int>(b.size());
+    Eigen::MatrixXd a = dense.transpose() * dense;
+    a.diagonal() += par * diag.cwiseProduct(diag);
+    Eigen::VectorXd rhs = b;
+    for (int i = 0; i < n; ++i)
+        if (fixed[static_cast<std::size_t>(i)]) {
+            a.row(i).setZero();
+            a.col(i).setZero();
+            a(i, i) = 1.0;
+            rhs(i) = 0.0;
+        }
+    const Eigen::VectorXd expected = a.ldlt().solve(rhs);
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(x[static_cast<std::size_t>(i)], expected(i), 1e-8 * (1.0 + std::fabs(expected(i))))
+            << "parameter " << i;
 }
 
 } // namespace
@@ -357,10 +411,7 @@ TEST(BlockSparseMinimizer, ReducedSystemSolvesTheNormalEquations) {
     // 13-27: five points of three; 28-29: a sixth point whose third
     // coordinate (30) is also held by another point; 31-33: a point seen once.
     const int n = 34;
-    std::vector<int> owner(n, -1);
-    for (int p = 0; p < 5; ++p)
-        for (int k = 0; k < 3; ++k)
-            owner[static_cast<std::size_t>(13 + 3 * p + k)] = p;
+    std::vector<int> owner = PointOwners(n, 13, 5);
     owner[28] = owner[29] = 5;
     owner[30] = -2;
     for (int k = 31; k < 34; ++k)
@@ -394,16 +445,7 @@ TEST(BlockSparseMinimizer, ReducedSystemSolvesTheNormalEquations) {
             EXPECT_EQ(j.BlockOf(31), 6);
             std::mt19937 random(5 + rank);
             std::uniform_real_distribution<double> value(-1.0, 1.0);
-            Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(j.RowCount(), n);
-            for (std::size_t g = 0; g < j.Groups().size(); ++g) {
-                const CqvEBlockJacobian::Group& group = j.Groups()[g];
-                for (int r = 0; r < group.rows; ++r)
-                    for (int c = 0; c < group.columnCount; ++c) {
-                        const double v = value(random);
-                        j.Put(static_cast<int>(g), r, j.Columns(group)[c], v);
-                        dense(group.firstRow + r, j.Columns(group)[c]) = v;
-                    }
-            }
+            const Eigen::MatrixXd dense = FillRandomly(j, n, random, {});
             Eigen::VectorXd b(n), diag(n);
             for (int i = 0; i < n; ++i) {
                 b(i) = value(random);
@@ -427,24 +469,59 @@ TEST(BlockSparseMinimizer, ReducedSystemSolvesTheNormalEquations) {
                         fixed[33] = 1;
                     std::vector<double> x(n, 0.0);
                     system.Solve(b.data(), x.data());
-                    Eigen::MatrixXd a = dense.transpose() * dense;
-                    a.diagonal() += par * diag.cwiseProduct(diag);
-                    Eigen::VectorXd rhs = b;
-                    for (int i = 0; i < n; ++i)
-                        if (fixed[static_cast<std::size_t>(i)]) {
-                            a.row(i).setZero();
-                            a.col(i).setZero();
-                            a(i, i) = 1.0;
-                            rhs(i) = 0.0;
-                        }
-                    const Eigen::VectorXd expected = a.ldlt().solve(rhs);
-                    for (int i = 0; i < n; ++i)
-                        EXPECT_NEAR(x[static_cast<std::size_t>(i)], expected(i),
-                                    1e-8 * (1.0 + std::fabs(expected(i))))
-                            << "parameter " << i << " par " << par << " hold " << hold << " sparse "
-                            << sparse;
+                    SCOPED_TRACE(::testing::Message()
+                                 << "par " << par << " hold " << hold << " sparse " << sparse);
+                    ExpectDenseSolution(dense, par, diag, b, fixed, x);
                 }
             }
+        }
+    }
+}
+
+// Reduced coordinates without a direction of their own (columns of zeros,
+// as a free gauge gives) are left out one by one at par 0, each time the
+// system is factored again; a damped factor then keeps every coordinate, and
+// an undamped one after it leaves the same ones out. Against a dense solve,
+// with cameras of three reduced columns (an odd count) and of four.
+TEST(BlockSparseMinimizer, ReducedCoordinatesWithoutDirectionAreLeftOut) {
+    SwitchGuard guard;
+    // Parameters 0-2: a camera; 3-6: a camera; 7-18: four points of three.
+    const int n = 19;
+    const std::vector<int> owner = PointOwners(n, 7, 4);
+    const std::vector<int> cameras[2] = {{0, 1, 2}, {3, 4, 5, 6}};
+    const std::vector<int> flat = {1, 5}; // no derivative anywhere
+    for (int sparse = 0; sparse < 2; ++sparse) {
+        CqvEReducedSystem::SetSparseThreshold(sparse ? 0 : 1 << 30);
+        CqvEBlockJacobian j;
+        j.Begin(n, owner, std::vector<bool>(n, false));
+        for (int p = 0; p < 4; ++p)
+            for (const std::vector<int>& camera : cameras)
+                j.AddGroup(3, camera, {7 + 3 * p, 8 + 3 * p, 9 + 3 * p});
+        ASSERT_TRUE(j.Finish());
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        const Eigen::MatrixXd dense = FillRandomly(j, n, random, flat);
+        Eigen::VectorXd b(n), diag(n);
+        for (int i = 0; i < n; ++i) {
+            b(i) = std::find(flat.begin(), flat.end(), i) != flat.end() ? 0.0 : value(random);
+            diag(i) = 0.5 + std::fabs(value(random));
+        }
+        CqvEReducedSystem system;
+        ASSERT_TRUE(system.Setup(j));
+        system.Load(j);
+        for (double par : {0.0, 0.3, 0.0}) {
+            const std::vector<unsigned char> none(n, 0);
+            ASSERT_TRUE(system.Factor(par, diag.data(), none.data()));
+            EXPECT_EQ(system.Deficient(), par == 0.0);
+            std::vector<double> x(n, 0.0);
+            system.Solve(b.data(), x.data());
+            // Left out at par 0: the flat coordinates, as if held.
+            std::vector<unsigned char> out(n, 0);
+            if (par == 0.0)
+                for (int i : flat)
+                    out[static_cast<std::size_t>(i)] = 1;
+            SCOPED_TRACE(::testing::Message() << "par " << par << " sparse " << sparse);
+            ExpectDenseSolution(dense, par, diag, b, out, x);
         }
     }
 }
