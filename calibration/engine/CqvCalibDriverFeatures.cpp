@@ -13,6 +13,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,6 +23,35 @@ CqvVect3<double> ObservationRay(const CqvNodeShot* shot, const CqvVect2<double>&
     if (dynamic_cast<const CqvNodePanoramicShot*>(shot))
         return CameraFromDirection(m.x, m.y);
     return CqvVect3<double>(m.x, m.y, 1.0);
+}
+
+// Which of the features at least one of the shots observes, as flags by
+// feature id, found through the shots' own observations; none when walking
+// each feature's observers costs less (most observations are the shots').
+std::optional<std::vector<char>> SeenByShots(const CqvObservationTable& table, const std::set<int>& shots,
+                                             const std::set<int>& features) {
+    if (features.empty() || *features.begin() < 0)
+        return std::nullopt;
+    const auto last = static_cast<std::size_t>(*features.rbegin());
+    // Sparse ids would ask for more flags than there are features.
+    if (last > 4 * features.size() + 4096)
+        return std::nullopt;
+    const CqvObservationTable::Index& byShot = table.GetByShot();
+    std::size_t all = 0, seen = 0;
+    for (const auto& [shot, observed] : byShot)
+        all += observed.size();
+    for (int shot : shots)
+        if (const auto found = byShot.find(shot); found != byShot.end())
+            seen += found->second.size();
+    if (2 * seen >= all)
+        return std::nullopt;
+    std::vector<char> flags(last + 1, 0);
+    for (int shot : shots)
+        if (const auto found = byShot.find(shot); found != byShot.end())
+            for (const auto& [feature, point] : found->second)
+                if (feature >= 0 && static_cast<std::size_t>(feature) <= last)
+                    flags[static_cast<std::size_t>(feature)] = 1;
+    return flags;
 }
 
 } // namespace
@@ -197,12 +227,18 @@ int CqvCalibDriver::TriangulateFeatures(const std::set<int>& features, bool coun
     m_initializedShots.clear();
     CollectInitializedShotIds(m_initializedShots);
 
+    // Placing a feature changes only its own observations, so which
+    // features the calibrated shots see can be found once.
+    const std::optional<std::vector<char>> seen =
+        m_observations ? SeenByShots(*m_observations, m_initializedShots, features) : std::nullopt;
     std::map<int, double> errors;
     for (int id : features) {
         PointNode* node = GetFeatureNode(id);
         // Most features without a position are seen by no calibrated shot
         // yet while shots are added: no view to place them from.
-        if (!node || node->IsInitialized() || !FindFirstCalibratedShot(id, m_initializedShots))
+        if (!node || node->IsInitialized())
+            continue;
+        if (seen ? !(*seen)[static_cast<std::size_t>(id)] : !FindFirstCalibratedShot(id, m_initializedShots))
             continue;
         if (TriangulateFeature(id) != 0)
             continue;

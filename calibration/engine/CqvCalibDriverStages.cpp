@@ -223,8 +223,16 @@ int CqvCalibDriver::ResectShots(const std::set<int>& shots) {
 }
 
 int CqvCalibDriver::ResectShot(int shot) {
+    // Only the placed features the shot observes take part: found through
+    // its own observations rather than by walking every feature.
     std::set<int> features;
-    CollectInitializedFeatureIds(features);
+    if (m_observations) {
+        const auto observed = m_observations->GetByShot().find(shot);
+        if (observed != m_observations->GetByShot().end())
+            for (const auto& [id, m] : observed->second)
+                if (PointNode* feature = GetFeatureNode(id); feature && feature->IsInitialized())
+                    features.insert(features.end(), id);
+    }
     return ResectShotFromFeatures(shot, features);
 }
 
