@@ -310,20 +310,21 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
     return true;
 }
 
-void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const {
+CqvVect3<double> CglSmoothDrawer::RingCornerNormal(CqvFace* face, CqvHalfEdge* halfEdge) const {
     CqvVect3<double> n;
-    if (halfEdge->face != nullptr && RingNormal(halfEdge->origin, halfEdge->face, n))
-        Fill(vertex, halfEdge, n);
-    else
-        FillVertex(vertex, face, halfEdge, const_cast<CglSmoothDrawer*>(this));
+    if (halfEdge->face == nullptr || !RingNormal(halfEdge->origin, halfEdge->face, n))
+        n = halfEdge->origin->GetSmoothNormal(face, &FaceNormal, const_cast<CglSmoothDrawer*>(this));
+    return n;
+}
+
+void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const {
+    Fill(vertex, halfEdge, RingCornerNormal(face, halfEdge));
 }
 
 void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    CqvVect3<double> n;
-    if (halfEdge->face == nullptr || !RingNormal(halfEdge->origin, halfEdge->face, n))
-        n = halfEdge->origin->GetSmoothNormal(face, &FaceNormal, const_cast<CglSmoothDrawer*>(this));
+    const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
     CqvVect3<double> uv;
     const bool mapped = halfEdge->GetCurrentUVCoords(uv);
     out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;

@@ -38,6 +38,9 @@ private:
     static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
     static void FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer);
     static void Fill(CqvTesselatorVertex& vertex, const CqvHalfEdge* halfEdge, const CqvVect3<double>& normal);
+    // A corner's smooth normal from its vertex's ring, or GetSmoothNormal's
+    // where the ring gives none.
+    CqvVect3<double> RingCornerNormal(CqvFace* face, CqvHalfEdge* halfEdge) const;
     // What FillVertex gives, the smooth normal read from the vertex's ring
     // when it has one (a face whose corners are all different vertices).
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
