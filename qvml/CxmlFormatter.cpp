@@ -217,6 +217,87 @@ char* FillTabs(char* at, std::size_t count)
     return at;
 }
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// What std::to_chars(text, end, value) writes, for a value with at most about
+// fifteen significant digits (most coordinates people type or grids make),
+// without its general shortest-digits search; nullptr for any other value.
+// Needs 32 bytes of room.
+char* FormatShortDecimal(char* text, double value)
+{
+    const double a = std::fabs(value);
+    if (a == 0.0) {
+        if (std::signbit(value))
+            *text++ = '-';
+        *text++ = '0';
+        return text;
+    }
+    // Also false for NaN and the infinities.
+    if (!(a < 0x1p50))
+        return nullptr;
+    int binary = 0;
+    std::frexp(a, &binary); // a < 2^binary
+    // The most decimals k with a * 10^k < 2^50 (78913 / 2^18 is just under
+    // log10(2)). Then the integers that read back as a at that scale lie
+    // within 1/8 of a * 10^k: there is at most one, it is the nearest, and
+    // every shorter decimal that reads back as a is the same number.
+    const int most = ((50 - binary) * 78913) >> 18;
+    int k = most < 22 ? most : 22;
+    const double power = kPowersOfTen[k];
+    const double scaled = std::nearbyint(a * power);
+    // Both sides round the same exact quotient to the nearest double.
+    if (scaled / power != a)
+        return nullptr;
+    auto digits = static_cast<std::uint64_t>(scaled);
+    int exponent = -k; // of the last digit
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    char buffer[24];
+    const int count = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
+    const int leading = count - 1 + exponent; // the exponent in scientific form
+    const int magnitude = leading < 0 ? -leading : leading;
+    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+    const int fixedLength = exponent >= 0 ? count + exponent : leading >= 0 ? count + 1 : 2 - exponent;
+    if (std::signbit(value))
+        *text++ = '-';
+    const auto copy = [&text](const char* from, int n) {
+        std::memcpy(text, from, static_cast<std::size_t>(n));
+        text += n;
+    };
+    // The shorter form, fixed where both are as long.
+    if (fixedLength <= scientificLength) {
+        if (exponent >= 0) {
+            copy(buffer, count);
+            std::memset(text, '0', static_cast<std::size_t>(exponent));
+            text += exponent;
+        } else if (leading >= 0) {
+            copy(buffer, leading + 1);
+            *text++ = '.';
+            copy(buffer + leading + 1, count - leading - 1);
+        } else {
+            *text++ = '0';
+            *text++ = '.';
+            std::memset(text, '0', static_cast<std::size_t>(-leading - 1));
+            text += -leading - 1;
+            copy(buffer, count);
+        }
+        return text;
+    }
+    *text++ = buffer[0];
+    if (count > 1) {
+        *text++ = '.';
+        copy(buffer + 1, count - 1);
+    }
+    *text++ = 'e';
+    *text++ = leading < 0 ? '-' : '+';
+    if (magnitude < 10)
+        *text++ = '0';
+    return std::to_chars(text, text + 4, magnitude).ptr;
+}
+
 // The shortest text that reads back as the (rounded) value; returns its end.
 char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
 {
@@ -227,6 +308,9 @@ char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
         if (std::isfinite(scaled) && std::fabs(scaled) < 4503599627370496.0)
             value = std::floor(scaled + 0.5) / scale;
     }
+    if (end - text >= 32)
+        if (char* const written = FormatShortDecimal(text, value))
+            return written;
     return std::to_chars(text, end, value).ptr;
 }
 
