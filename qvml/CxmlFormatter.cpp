@@ -24,6 +24,43 @@ private:
     CxmlFormatter& m_f;
 };
 
+namespace {
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The decimal digits of v at text, as std::to_chars writes them (at most
+// ten); returns their end. Index lists are most of a large file.
+char* PutDecimal(char* text, std::uint32_t v)
+{
+    const int count = v < 10u           ? 1
+                      : v < 100u        ? 2
+                      : v < 1000u       ? 3
+                      : v < 10000u      ? 4
+                      : v < 100000u     ? 5
+                      : v < 1000000u    ? 6
+                      : v < 10000000u   ? 7
+                      : v < 100000000u  ? 8
+                      : v < 1000000000u ? 9
+                                        : 10;
+    char* const end = text + count;
+    char* at = end;
+    while (v >= 100u) {
+        const std::uint32_t pair = v % 100u;
+        v /= 100u;
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * pair, 2);
+    }
+    if (v >= 10u)
+        std::memcpy(at - 2, kDigitPairs + 2 * v, 2);
+    else
+        at[-1] = static_cast<char>('0' + v);
+    return end;
+}
+
+} // namespace
+
 template <class T>
 void CxmlFormatter::PutNumber(T value)
 {
@@ -366,7 +403,7 @@ void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexL
             for (std::size_t j = 0; j < list.count; ++j) {
                 if (j > 0)
                     *at++ = ' ';
-                at = std::to_chars(at, at + 10, static_cast<std::uint32_t>(list.values[j])).ptr;
+                at = PutDecimal(at, static_cast<std::uint32_t>(list.values[j]));
             }
             return at;
         },
@@ -522,7 +559,7 @@ void CxmlFormatter::PutIndexList(std::string_view name, const int* first, std::s
             if (!m_firstValue)
                 *end++ = ' ';
             m_firstValue = false;
-            end = std::to_chars(end, at + 11, static_cast<std::uint32_t>(v)).ptr;
+            end = PutDecimal(end, static_cast<std::uint32_t>(v));
             m_used += static_cast<std::size_t>(end - at);
         }
     } else {

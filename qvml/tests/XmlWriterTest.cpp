@@ -188,6 +188,30 @@ TEST(XmlWriter, RealsArePrintedAsTheLibraryPrintsThem)
             ASSERT_EQ(CxmlFormatter::FormatReal(signed_, 0), library(signed_)) << std::hexfloat << signed_;
 }
 
+// Index lists, in attributes and in whole elements, print each number as
+// std::to_chars prints it as unsigned: every digit count and its edges.
+TEST(XmlWriter, IndexListNumbersAreThoseOfTheLibrary)
+{
+    std::vector<int> values = {0, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (std::uint64_t power = 1; power <= 1000000000u; power *= 10)
+        for (const std::uint64_t v : {power - 1, power, power + 1, 2 * power, 9 * power + 1})
+            values.push_back(static_cast<int>(static_cast<std::uint32_t>(v)));
+    std::mt19937 random(147);
+    for (int i = 0; i < 5000; ++i)
+        values.push_back(static_cast<int>(random() >> (random() % 32)));
+    std::string expected;
+    for (const int v : values) {
+        char text[16];
+        if (!expected.empty())
+            expected += ' ';
+        expected.append(text, std::to_chars(text, text + sizeof text, static_cast<std::uint32_t>(v)).ptr);
+    }
+    EXPECT_EQ(Written([&](CxmlFormatter& f) { f.WriteIndexList("v", values, false); }), " v=\"" + expected + "\"");
+    const SxmlIndexList list{"v", values.data(), values.size()};
+    EXPECT_EQ(Written([&](CxmlFormatter& f) { f.WriteIndexListElement("F", &list, 1); }),
+              "<F v=\"" + expected + "\"/>\n");
+}
+
 TEST(XmlWriter, IndexLists)
 {
     const struct {
