@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <utility>
 
 // Output is gathered in a buffer and handed to the stream when the outermost
 // call ends (or the buffer grows large), not once per line.
@@ -288,10 +289,12 @@ char* FormatShortDecimal(char* text, double value)
         return nullptr;
     auto digits = static_cast<std::uint64_t>(scaled);
     int exponent = -k; // of the last digit
-    while (digits % 10 == 0) {
-        digits /= 10;
-        ++exponent;
-    }
+    // At most fifteen trailing zeros: 8 + 4 + 2 + 1.
+    for (const auto& [zeros, power10] : {std::pair{8, 100000000ull}, {4, 10000ull}, {2, 100ull}, {1, 10ull}})
+        if (digits % power10 == 0) {
+            digits /= power10;
+            exponent += zeros;
+        }
     char buffer[24];
     const int count = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
     const int leading = count - 1 + exponent; // the exponent in scientific form

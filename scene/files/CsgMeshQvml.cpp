@@ -191,9 +191,18 @@ CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
     CsgQvmlNormalMap::Key key{};
     const double components[3] = {n.x, n.y, n.z};
     for (int i = 0; i < 3; ++i) {
-        const double c = components[i];
-        key[static_cast<std::size_t>(i)] =
-            std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
+        const double t = components[i] * 1000 + 0.5;
+        std::int64_t rounded = 0;
+        if (std::fabs(t) < 0x1p62) {
+            // std::floor without the library call, made once per corner:
+            // truncation, one less where that went up.
+            rounded = static_cast<std::int64_t>(t);
+            if (static_cast<double>(rounded) > t)
+                --rounded;
+        } else if (std::isfinite(t)) {
+            rounded = static_cast<std::int64_t>(std::floor(t));
+        }
+        key[static_cast<std::size_t>(i)] = rounded;
     }
     return key;
 }
