@@ -4,10 +4,11 @@
 #include "qvml/CxmlElement.h"
 #include "qvml/xmlText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <span>
-#include <utility>
+#include <type_traits>
 
 // Output is gathered in a buffer and handed to the stream when the outermost
 // call ends (or the buffer grows large), not once per line.
@@ -35,16 +36,12 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
 // ten); returns their end. Index lists are most of a large file.
 char* PutDecimal(char* text, std::uint32_t v)
 {
-    const int count = v < 10u           ? 1
-                      : v < 100u        ? 2
-                      : v < 1000u       ? 3
-                      : v < 10000u      ? 4
-                      : v < 100000u     ? 5
-                      : v < 1000000u    ? 6
-                      : v < 10000000u   ? 7
-                      : v < 100000000u  ? 8
-                      : v < 1000000000u ? 9
-                                        : 10;
+    // The count from the bit length (1233 / 4096 is just over log10(2)),
+    // without a chain of branches that mixed lengths would mispredict.
+    static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    const int estimate = (std::bit_width(v | 1u) * 1233) >> 12;
+    const int count = estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
     char* const end = text + count;
     char* at = end;
     while (v >= 100u) {
@@ -289,12 +286,18 @@ char* FormatShortDecimal(char* text, double value)
         return nullptr;
     auto digits = static_cast<std::uint64_t>(scaled);
     int exponent = -k; // of the last digit
-    // At most fifteen trailing zeros: 8 + 4 + 2 + 1.
-    for (const auto& [zeros, power10] : {std::pair{8, 100000000ull}, {4, 10000ull}, {2, 100ull}, {1, 10ull}})
-        if (digits % power10 == 0) {
-            digits /= power10;
+    // At most fifteen trailing zeros: 8 + 4 + 2 + 1, each step dividing by
+    // a constant.
+    const auto strip = [&digits, &exponent](auto power, int zeros) {
+        if (digits % power == 0) {
+            digits /= power;
             exponent += zeros;
         }
+    };
+    strip(std::integral_constant<std::uint64_t, 100000000>{}, 8);
+    strip(std::integral_constant<std::uint64_t, 10000>{}, 4);
+    strip(std::integral_constant<std::uint64_t, 100>{}, 2);
+    strip(std::integral_constant<std::uint64_t, 10>{}, 1);
     char buffer[24];
     const int count = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
     const int leading = count - 1 + exponent; // the exponent in scientific form
