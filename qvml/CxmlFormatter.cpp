@@ -32,29 +32,47 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
+// Two digits of v < 100.
+char* PutPair(char* text, std::uint32_t v)
+{
+    std::memcpy(text, kDigitPairs + 2 * v, 2);
+    return text + 2;
+}
+
+// The last four digits of v < 10000, leading zeros included.
+char* PutFour(char* text, std::uint32_t v)
+{
+    return PutPair(PutPair(text, v / 100), v % 100);
+}
+
+// The digits of v < 10000 without leading zeros.
+char* PutUpToFour(char* text, std::uint32_t v)
+{
+    if (v < 10) {
+        *text = static_cast<char>('0' + v);
+        return text + 1;
+    }
+    if (v < 100)
+        return PutPair(text, v);
+    const std::uint32_t high = v / 100;
+    if (high < 10)
+        *text++ = static_cast<char>('0' + high);
+    else
+        text = PutPair(text, high);
+    return PutPair(text, v % 100);
+}
+
 // The decimal digits of v at text, as std::to_chars writes them (at most
-// ten); returns their end. Index lists are most of a large file.
+// ten); returns their end. Index lists are most of a large file: the digits
+// come four at a time from divisions that do not wait on one another.
 char* PutDecimal(char* text, std::uint32_t v)
 {
-    // The count from the bit length (1233 / 4096 is just over log10(2)),
-    // without a chain of branches that mixed lengths would mispredict.
-    static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
-    const int estimate = (std::bit_width(v | 1u) * 1233) >> 12;
-    const int count = estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
-    char* const end = text + count;
-    char* at = end;
-    while (v >= 100u) {
-        const std::uint32_t pair = v % 100u;
-        v /= 100u;
-        at -= 2;
-        std::memcpy(at, kDigitPairs + 2 * pair, 2);
-    }
-    if (v >= 10u)
-        std::memcpy(at - 2, kDigitPairs + 2 * v, 2);
-    else
-        at[-1] = static_cast<char>('0' + v);
-    return end;
+    if (v < 10000)
+        return PutUpToFour(text, v);
+    if (v < 100000000)
+        return PutFour(PutUpToFour(text, v / 10000), v % 10000);
+    const std::uint32_t low = v % 100000000;
+    return PutFour(PutFour(PutUpToFour(text, v / 100000000), low / 10000), low % 10000);
 }
 
 } // namespace
@@ -271,8 +289,9 @@ char* FormatShortDecimal(char* text, double value)
     // Also false for NaN and the infinities.
     if (!(a < 0x1p50))
         return nullptr;
-    int binary = 0;
-    std::frexp(a, &binary); // a < 2^binary
+    // a < 2^binary (for numbers too small to be normal, too, where binary
+    // is smaller: they are left to the library below).
+    const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1022;
     // The most decimals k with a * 10^k < 2^50 (78913 / 2^18 is just under
     // log10(2)). Then the integers that read back as a at that scale lie
     // within 1/8 of a * 10^k: there is at most one, it is the nearest, and
@@ -280,7 +299,9 @@ char* FormatShortDecimal(char* text, double value)
     const int most = ((50 - binary) * 78913) >> 18;
     int k = most < 22 ? most : 22;
     const double power = kPowersOfTen[k];
-    const double scaled = std::nearbyint(a * power);
+    // The nearest integer: below 2^52, adding and taking away 2^52 rounds
+    // to it.
+    const double scaled = (a * power + 0x1p52) - 0x1p52;
     // Both sides round the same exact quotient to the nearest double.
     if (scaled / power != a)
         return nullptr;
@@ -299,7 +320,13 @@ char* FormatShortDecimal(char* text, double value)
     strip(std::integral_constant<std::uint64_t, 100>{}, 2);
     strip(std::integral_constant<std::uint64_t, 10>{}, 1);
     char buffer[24];
-    const int count = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
+    // Fewer than 2^50 < 10^16: two pieces of eight digits at most.
+    char* const last = digits < 100000000 ? PutDecimal(buffer, static_cast<std::uint32_t>(digits))
+                                          : PutFour(PutFour(PutDecimal(buffer, static_cast<std::uint32_t>(
+                                                                                  digits / 100000000)),
+                                                            static_cast<std::uint32_t>(digits % 100000000) / 10000),
+                                                    static_cast<std::uint32_t>(digits % 10000));
+    const int count = static_cast<int>(last - buffer);
     const int leading = count - 1 + exponent; // the exponent in scientific form
     const int magnitude = leading < 0 ? -leading : leading;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
