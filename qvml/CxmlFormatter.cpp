@@ -289,15 +289,15 @@ char* FormatShortDecimal(char* text, double value)
     // Also false for NaN and the infinities.
     if (!(a < 0x1p50))
         return nullptr;
-    // a < 2^binary (for numbers too small to be normal, too, where binary
-    // is smaller: they are left to the library below).
+    // a < 2^binary; below the normal range binary is -1022, and a is smaller
+    // still.
     const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1022;
     // The most decimals k with a * 10^k < 2^50 (78913 / 2^18 is just under
     // log10(2)). Then the integers that read back as a at that scale lie
     // within 1/8 of a * 10^k: there is at most one, it is the nearest, and
     // every shorter decimal that reads back as a is the same number.
     const int most = ((50 - binary) * 78913) >> 18;
-    int k = most < 22 ? most : 22;
+    const int k = most < 22 ? most : 22;
     const double power = kPowersOfTen[k];
     // The nearest integer: below 2^52, adding and taking away 2^52 rounds
     // to it.
@@ -320,12 +320,15 @@ char* FormatShortDecimal(char* text, double value)
     strip(std::integral_constant<std::uint64_t, 100>{}, 2);
     strip(std::integral_constant<std::uint64_t, 10>{}, 1);
     char buffer[24];
-    // Fewer than 2^50 < 10^16: two pieces of eight digits at most.
-    char* const last = digits < 100000000 ? PutDecimal(buffer, static_cast<std::uint32_t>(digits))
-                                          : PutFour(PutFour(PutDecimal(buffer, static_cast<std::uint32_t>(
-                                                                                  digits / 100000000)),
-                                                            static_cast<std::uint32_t>(digits % 100000000) / 10000),
-                                                    static_cast<std::uint32_t>(digits % 10000));
+    char* last = nullptr;
+    if (digits < 100000000) {
+        last = PutDecimal(buffer, static_cast<std::uint32_t>(digits));
+    } else {
+        // Below 2^50 < 10^16: the eight digits after the first ones.
+        const auto low = static_cast<std::uint32_t>(digits % 100000000);
+        last = PutDecimal(buffer, static_cast<std::uint32_t>(digits / 100000000));
+        last = PutFour(PutFour(last, low / 10000), low % 10000);
+    }
     const int count = static_cast<int>(last - buffer);
     const int leading = count - 1 + exponent; // the exponent in scientific form
     const int magnitude = leading < 0 ? -leading : leading;
