@@ -4,9 +4,11 @@
 #include "qvml/CxmlElement.h"
 #include "qvml/xmlText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 // Output is gathered in a buffer and handed to the stream when the outermost
 // call ends (or the buffer grows large), not once per line.
@@ -23,6 +25,57 @@ public:
 private:
     CxmlFormatter& m_f;
 };
+
+namespace {
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Two digits of v < 100.
+char* PutPair(char* text, std::uint32_t v)
+{
+    std::memcpy(text, kDigitPairs + 2 * v, 2);
+    return text + 2;
+}
+
+// The last four digits of v < 10000, leading zeros included.
+char* PutFour(char* text, std::uint32_t v)
+{
+    return PutPair(PutPair(text, v / 100), v % 100);
+}
+
+// The digits of v < 10000 without leading zeros.
+char* PutUpToFour(char* text, std::uint32_t v)
+{
+    if (v < 10) {
+        *text = static_cast<char>('0' + v);
+        return text + 1;
+    }
+    if (v < 100)
+        return PutPair(text, v);
+    const std::uint32_t high = v / 100;
+    if (high < 10)
+        *text++ = static_cast<char>('0' + high);
+    else
+        text = PutPair(text, high);
+    return PutPair(text, v % 100);
+}
+
+// The decimal digits of v at text, as std::to_chars writes them (at most
+// ten); returns their end. Index lists are most of a large file: the digits
+// come four at a time from divisions that do not wait on one another.
+char* PutDecimal(char* text, std::uint32_t v)
+{
+    if (v < 10000)
+        return PutUpToFour(text, v);
+    if (v < 100000000)
+        return PutFour(PutUpToFour(text, v / 10000), v % 10000);
+    const std::uint32_t low = v % 100000000;
+    return PutFour(PutFour(PutUpToFour(text, v / 100000000), low / 10000), low % 10000);
+}
+
+} // namespace
 
 template <class T>
 void CxmlFormatter::PutNumber(T value)
@@ -217,6 +270,107 @@ char* FillTabs(char* at, std::size_t count)
     return at;
 }
 
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// What std::to_chars(text, end, value) writes, for a value with at most about
+// fifteen significant digits (most coordinates people type or grids make),
+// without its general shortest-digits search; nullptr for any other value.
+// Needs 32 bytes of room.
+char* FormatShortDecimal(char* text, double value)
+{
+    const double a = std::fabs(value);
+    if (a == 0.0) {
+        if (std::signbit(value))
+            *text++ = '-';
+        *text++ = '0';
+        return text;
+    }
+    // Also false for NaN and the infinities.
+    if (!(a < 0x1p50))
+        return nullptr;
+    // a < 2^binary; below the normal range binary is -1022, and a is smaller
+    // still.
+    const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1022;
+    // The most decimals k with a * 10^k < 2^50 (78913 / 2^18 is just under
+    // log10(2)). Then the integers that read back as a at that scale lie
+    // within 1/8 of a * 10^k: there is at most one, it is the nearest, and
+    // every shorter decimal that reads back as a is the same number.
+    const int most = ((50 - binary) * 78913) >> 18;
+    const int k = most < 22 ? most : 22;
+    const double power = kPowersOfTen[k];
+    // The nearest integer: below 2^52, adding and taking away 2^52 rounds
+    // to it.
+    const double scaled = (a * power + 0x1p52) - 0x1p52;
+    // Both sides round the same exact quotient to the nearest double.
+    if (scaled / power != a)
+        return nullptr;
+    auto digits = static_cast<std::uint64_t>(scaled);
+    int exponent = -k; // of the last digit
+    // At most fifteen trailing zeros: 8 + 4 + 2 + 1, each step dividing by
+    // a constant.
+    const auto strip = [&digits, &exponent](auto power, int zeros) {
+        if (digits % power == 0) {
+            digits /= power;
+            exponent += zeros;
+        }
+    };
+    strip(std::integral_constant<std::uint64_t, 100000000>{}, 8);
+    strip(std::integral_constant<std::uint64_t, 10000>{}, 4);
+    strip(std::integral_constant<std::uint64_t, 100>{}, 2);
+    strip(std::integral_constant<std::uint64_t, 10>{}, 1);
+    char buffer[24];
+    char* last = nullptr;
+    if (digits < 100000000) {
+        last = PutDecimal(buffer, static_cast<std::uint32_t>(digits));
+    } else {
+        // Below 2^50 < 10^16: the eight digits after the first ones.
+        const auto low = static_cast<std::uint32_t>(digits % 100000000);
+        last = PutDecimal(buffer, static_cast<std::uint32_t>(digits / 100000000));
+        last = PutFour(PutFour(last, low / 10000), low % 10000);
+    }
+    const int count = static_cast<int>(last - buffer);
+    const int leading = count - 1 + exponent; // the exponent in scientific form
+    const int magnitude = leading < 0 ? -leading : leading;
+    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+    const int fixedLength = exponent >= 0 ? count + exponent : leading >= 0 ? count + 1 : 2 - exponent;
+    if (std::signbit(value))
+        *text++ = '-';
+    const auto copy = [&text](const char* from, int n) {
+        std::memcpy(text, from, static_cast<std::size_t>(n));
+        text += n;
+    };
+    // The shorter form, fixed where both are as long.
+    if (fixedLength <= scientificLength) {
+        if (exponent >= 0) {
+            copy(buffer, count);
+            std::memset(text, '0', static_cast<std::size_t>(exponent));
+            text += exponent;
+        } else if (leading >= 0) {
+            copy(buffer, leading + 1);
+            *text++ = '.';
+            copy(buffer + leading + 1, count - leading - 1);
+        } else {
+            *text++ = '0';
+            *text++ = '.';
+            std::memset(text, '0', static_cast<std::size_t>(-leading - 1));
+            text += -leading - 1;
+            copy(buffer, count);
+        }
+        return text;
+    }
+    *text++ = buffer[0];
+    if (count > 1) {
+        *text++ = '.';
+        copy(buffer + 1, count - 1);
+    }
+    *text++ = 'e';
+    *text++ = leading < 0 ? '-' : '+';
+    if (magnitude < 10)
+        *text++ = '0';
+    return std::to_chars(text, text + 4, magnitude).ptr;
+}
+
 // The shortest text that reads back as the (rounded) value; returns its end.
 char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
 {
@@ -227,6 +381,9 @@ char* FormatRealInto(char* text, char* end, double value, unsigned int scale)
         if (std::isfinite(scaled) && std::fabs(scaled) < 4503599627370496.0)
             value = std::floor(scaled + 0.5) / scale;
     }
+    if (end - text >= 32)
+        if (char* const written = FormatShortDecimal(text, value))
+            return written;
     return std::to_chars(text, end, value).ptr;
 }
 
@@ -282,7 +439,7 @@ void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexL
             for (std::size_t j = 0; j < list.count; ++j) {
                 if (j > 0)
                     *at++ = ' ';
-                at = std::to_chars(at, at + 10, static_cast<std::uint32_t>(list.values[j])).ptr;
+                at = PutDecimal(at, static_cast<std::uint32_t>(list.values[j]));
             }
             return at;
         },
@@ -438,7 +595,7 @@ void CxmlFormatter::PutIndexList(std::string_view name, const int* first, std::s
             if (!m_firstValue)
                 *end++ = ' ';
             m_firstValue = false;
-            end = std::to_chars(end, at + 11, static_cast<std::uint32_t>(v)).ptr;
+            end = PutDecimal(end, static_cast<std::uint32_t>(v));
             m_used += static_cast<std::size_t>(end - at);
         }
     } else {

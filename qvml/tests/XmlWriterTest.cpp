@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +125,91 @@ TEST(XmlWriter, RealsAreRoundedToTheirScaleThenPrintedExactly)
         EXPECT_EQ(CxmlTranscoder::ToDouble(CxmlFormatter::FormatReal(v, 0)), v);
     EXPECT_TRUE(std::isnan(CxmlTranscoder::ToDouble(
         CxmlFormatter::FormatReal(std::numeric_limits<double>::quiet_NaN(), 0))));
+}
+
+// Reals are printed as std::to_chars prints them, digit for digit and in
+// the same choice of fixed or scientific form, whichever way the writer gets
+// there: short decimals, values next to every power of ten and of two, the
+// long forms, and what the library alone can print.
+TEST(XmlWriter, RealsArePrintedAsTheLibraryPrintsThem)
+{
+    const auto library = [](double v) {
+        char text[64];
+        return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  0.1 * 3,
+                                  0.001,
+                                  0.0001,
+                                  123456.789,
+                                  1e15,
+                                  1e16,
+                                  1e22,
+                                  1e-22,
+                                  1e-23,
+                                  0x1p50,
+                                  std::nextafter(0x1p50, 0.0),
+                                  0x1p53 - 1,
+                                  9.999999999999999e14,
+                                  5e-324,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int e = -30; e <= 30; ++e) {
+        const double power = std::pow(10.0, e);
+        for (const double v : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300), 1.5 * power,
+                               0.999 * power, 123.25 * power})
+            values.push_back(v);
+    }
+    for (int e = -80; e <= 80; ++e)
+        for (const double v : {std::ldexp(1.0, e), std::nextafter(std::ldexp(1.0, e), 0.0)})
+            values.push_back(v);
+    std::mt19937_64 random(147);
+    for (int i = 0; i < 200000; ++i) {
+        // Decimals of up to seventeen digits at every scale the fast forms
+        // take and a little beyond, and raw bit patterns.
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const auto mantissa = static_cast<double>(random() % static_cast<std::uint64_t>(std::pow(10.0, digits)));
+        const int shift = static_cast<int>(random() % 44) - 28;
+        values.push_back(mantissa * std::pow(10.0, shift));
+        values.push_back(mantissa / std::pow(10.0, -shift));
+        std::uint64_t bits = random();
+        double raw;
+        std::memcpy(&raw, &bits, sizeof raw);
+        values.push_back(raw);
+    }
+    for (int x = 0; x <= 1000; ++x)
+        values.push_back(x * 0.1);
+    for (const double v : values)
+        for (const double signed_ : {v, -v})
+            ASSERT_EQ(CxmlFormatter::FormatReal(signed_, 0), library(signed_)) << std::hexfloat << signed_;
+}
+
+// Index lists, in attributes and in whole elements, print each number as
+// std::to_chars prints it as unsigned: every digit count and its edges.
+TEST(XmlWriter, IndexListNumbersAreThoseOfTheLibrary)
+{
+    std::vector<int> values = {0, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (std::uint64_t power = 1; power <= 1000000000u; power *= 10)
+        for (const std::uint64_t v : {power - 1, power, power + 1, 2 * power, 9 * power + 1})
+            values.push_back(static_cast<int>(static_cast<std::uint32_t>(v)));
+    std::mt19937 random(147);
+    for (int i = 0; i < 5000; ++i)
+        values.push_back(static_cast<int>(random() >> (random() % 32)));
+    std::string expected;
+    for (const int v : values) {
+        char text[16];
+        if (!expected.empty())
+            expected += ' ';
+        expected.append(text, std::to_chars(text, text + sizeof text, static_cast<std::uint32_t>(v)).ptr);
+    }
+    EXPECT_EQ(Written([&](CxmlFormatter& f) { f.WriteIndexList("v", values, false); }), " v=\"" + expected + "\"");
+    const SxmlIndexList list{"v", values.data(), values.size()};
+    EXPECT_EQ(Written([&](CxmlFormatter& f) { f.WriteIndexListElement("F", &list, 1); }),
+              "<F v=\"" + expected + "\"/>\n");
 }
 
 TEST(XmlWriter, IndexLists)

@@ -191,9 +191,18 @@ CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
     CsgQvmlNormalMap::Key key{};
     const double components[3] = {n.x, n.y, n.z};
     for (int i = 0; i < 3; ++i) {
-        const double c = components[i];
-        key[static_cast<std::size_t>(i)] =
-            std::isfinite(c) ? static_cast<std::int64_t>(std::floor(c * 1000 + 0.5)) : 0;
+        const double t = components[i] * 1000 + 0.5;
+        std::int64_t rounded = 0;
+        if (std::fabs(t) < 0x1p62) {
+            // std::floor without the library call, made once per corner:
+            // truncation, one less where that went up.
+            rounded = static_cast<std::int64_t>(t);
+            if (static_cast<double>(rounded) > t)
+                --rounded;
+        } else if (std::isfinite(t)) {
+            rounded = static_cast<std::int64_t>(std::floor(t));
+        }
+        key[static_cast<std::size_t>(i)] = rounded;
     }
     return key;
 }
@@ -497,9 +506,9 @@ public:
         StampReset::Clear(f->stamp);
         m_stamps.FaceCleared();
         m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
-        if (m_normals != nullptr && (m_state[at] & kNormal) == 0)
+        const bool normal = m_normals != nullptr && (m_state[at] & kNormal) == 0;
+        if (!Record(f, at, normal) && normal)
             SetNormal(at, f);
-        Record(f, at);
     }
     CqvVect3<double> NormalOf(const CqvFace* f) {
         const int slot = SlotOf(f);
@@ -554,27 +563,48 @@ private:
         m_normals[at] = {n.x, n.y, n.z};
         m_state[at] |= kNormal;
     }
-    void Record(const CqvFace* f, std::size_t at) {
+    // Records the face's corners, and its normal when asked for, summed in
+    // the same walk as CqvFace::GetNormal sums it, term by term in its
+    // order; false (and nothing recorded) for a face whose corners are not
+    // all listed vertices without texture records.
+    bool Record(const CqvFace* f, std::size_t at, bool normal) {
         const CqvHalfEdge* const first = f->halfEdge;
         const std::size_t begin = m_numbers.size();
         if (first == nullptr || begin >= UINT32_MAX / 2)
-            return;
+            return false;
+        CqvVect3<double> n(0.0);
         for (const CqvHalfEdge* h = first; h != nullptr;) {
             const CqvVertex* v = h->origin;
             const int slot = v->meshSlot;
             if (slot < 0 || slot >= m_vertices.GetCount() || m_vertices[slot] != v || !h->uvs.empty() ||
                 m_numbers.size() - begin >= UINT32_MAX / 2) {
                 m_numbers.resize(begin);
-                return;
+                return false;
             }
             m_numbers.push_back(slot + 1);
-            h = h->previous;
+            const CqvHalfEdge* const previous = h->previous;
+            if (normal && previous != nullptr) {
+                const CqvVertex* q = previous->origin;
+                n.x += (v->y - q->y) * (v->z + q->z);
+                n.y += (v->z - q->z) * (v->x + q->x);
+                n.z += (v->x - q->x) * (v->y + q->y);
+            }
+            h = previous;
             if (h == first)
                 break;
         }
         m_corners[at] = {static_cast<std::uint32_t>(begin),
                          static_cast<std::uint32_t>(m_numbers.size() - begin)};
         m_state[at] |= kRecorded;
+        if (normal) {
+            if (n.x != 0.0 || n.y != 0.0 || n.z != 0.0) {
+                const double length = std::sqrt(n.Dot(n));
+                n = CqvVect3<double>(n.x / length, n.y / length, n.z / length);
+            }
+            m_normals[at] = {n.x, n.y, n.z};
+            m_state[at] |= kNormal;
+        }
+        return true;
     }
 
     CqvCollection<CqvFace*>& m_faces;

@@ -560,6 +560,28 @@ TEST(MeshQvmlTest, NormalNumbersByRoundedDirection) {
     EXPECT_EQ(many.normals.size(), directions.size());
 }
 
+// Each component is rounded to the nearest thousandth, halves upwards, on
+// either side of zero.
+TEST(MeshQvmlTest, NormalComponentsRoundToNearestThousandth) {
+    const struct {
+        V normal;
+        V rounded;
+    } cases[] = {
+        {V(-0.0012, 0, 1), V(-0.001, 0, 1)},      {V(-0.0018, 0, 1), V(-0.002, 0, 1)},
+        {V(0.0012, 0, 1), V(0.001, 0, 1)},        {V(-0.6, -0.8, 0), V(-0.6, -0.8, 0)},
+        {V(0, 0, -5), V(0, 0, -1)},               {V(-0.0005, 0, 1), V(0, 0, 1)},
+        {V(-3, -4, 0), V(-0.6, -0.8, 0)},         {V(0.001, -0.0025, 1), V(0.001, -0.002, 1)},
+    };
+    for (const auto& c : cases) {
+        CsgQvmlNormalMap map;
+        EXPECT_EQ(GetQvmlNormalNumber(map, c.normal), 1);
+        ASSERT_EQ(map.normals.size(), 1u);
+        EXPECT_EQ(map.normals[0].x, c.rounded.x) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+        EXPECT_EQ(map.normals[0].y, c.rounded.y) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+        EXPECT_EQ(map.normals[0].z, c.rounded.z) << c.normal.x << " " << c.normal.y << " " << c.normal.z;
+    }
+}
+
 // The mesh element written from the mesh while the document is written:
 // the same bytes as the element built in memory first, and the same as the
 // save wrote before it streamed the mesh (data/rich-mesh-export.txt, written
