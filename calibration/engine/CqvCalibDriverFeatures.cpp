@@ -317,8 +317,8 @@ std::set<int> CqvCalibDriver::FeaturesOfChangedCameras() {
         EvaluatedCamera values{};
         for (int i = 0; i < 9; ++i)
             values[static_cast<std::size_t>(i)] = c.rotation[i];
-        const double rest[] = {c.center.x,       c.center.y, c.center.z,   c.principalPoint.x,
-                               c.principalPoint.y, c.aspect,   c.focal,      c.distortion};
+        const double rest[] = {c.center.x,         c.center.y, c.center.z, c.principalPoint.x,
+                               c.principalPoint.y, c.aspect,   c.focal,    c.distortion};
         std::copy(std::begin(rest), std::end(rest), values.begin() + 9);
         const auto before = m_evaluatedCameras.find(shot);
         // Bit for bit: any move at all counts.

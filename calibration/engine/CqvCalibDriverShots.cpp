@@ -53,8 +53,8 @@ constexpr double kLargeWholeGrowth = 0.3;
 constexpr std::size_t kLocalNeighbours = 4;
 // Beyond kAlwaysWhole, a pass adds up to one shot for this many calibrated:
 // more at once let long open arcs bend. From kLargePass shots, one for
-// kLargePassShare: what every pass walks grows with the set, and the shots
-// of a pass are then a shorter stretch of the arc.
+// kLargePassShare: what every pass walks grows with the set, and arcs and
+// rings of 400 shots bend and drift no more for it.
 constexpr std::size_t kShotsPerPassShare = 20;
 constexpr std::size_t kLargePass = 200;
 constexpr std::size_t kLargePassShare = 15;
@@ -365,9 +365,9 @@ int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::
 int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
                                         const std::set<int>& features) {
     const double growth = m_wholeMinimisedShots >= kLargeWhole ? kLargeWholeGrowth : kWholeGrowth;
-    const bool whole = calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||
-                       static_cast<double>(calibrated.size()) >=
-                           (1.0 + growth) * static_cast<double>(m_wholeMinimisedShots);
+    const bool whole =
+        calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||
+        static_cast<double>(calibrated.size()) >= (1.0 + growth) * static_cast<double>(m_wholeMinimisedShots);
     if (whole) {
         const int code = MinimiseWhole(calibrated, features);
         if (code == 0)
