@@ -427,10 +427,10 @@ void PrintSummary() {
         return;
     if (!ColmapInstalled())
         std::printf("colmap is not installed: Tessaform's figures alone.\n");
-    std::printf("%-5s %6s %7s %8s %5s %10s %10s %7s %11s %11s %5s %5s\n", "scene", "shots", "markers",
+    std::printf("%-5s %6s %7s %8s %5s %10s %10s %7s %12s %12s %5s %5s\n", "scene", "shots", "markers",
                 "observ", "code", "ours_s", "colmap_s", "ratio", "ours_err", "colmap_err", "cams", "ccams");
     for (const Row& r : Rows())
-        std::printf("%-5s %6d %7d %8zu %5d %10.3f %10.3f %7.2f %11.5f %11.5f %5d %5d\n", r.kind.c_str(),
+        std::printf("%-5s %6d %7d %8zu %5d %10.3f %10.3f %7.2f %12.7f %12.7f %5d %5d\n", r.kind.c_str(),
                     r.shots, r.markers, r.observations, r.code, r.ours, r.colmap,
                     r.colmap > 0.0 ? r.ours / r.colmap : 0.0, r.oursError, r.colmapError, r.oursCameras,
                     r.colmapCameras);

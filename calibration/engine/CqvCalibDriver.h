@@ -14,6 +14,7 @@
 #include "calibration/facade/CqvCalibDriver_Itf.h"
 #include "calibration/facade/CqvCalibProgress.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -123,6 +124,17 @@ public:
     int TriangulateFeatures(const std::set<int>& features, bool countProgress,
                             std::set<int>* triangulated = nullptr);
     void EvaluateFeatures(std::set<int>& released, bool final);
+    // The features that the calibrated shots whose camera changed since the
+    // last evaluation (or that joined or left the calibrated shots) observe.
+    std::set<int> FeaturesOfChangedCameras();
+    // A camera as the errors are measured from it: rotation, centre,
+    // principal point, aspect ratio, focal length, distortion.
+    using EvaluatedCamera = std::array<double, 17>;
+    // Of the last evaluation that was not final: the calibrated shots'
+    // cameras and each evaluated feature's number of observations.
+    std::map<int, EvaluatedCamera> m_evaluatedCameras;
+    std::map<int, std::size_t> m_evaluatedObservations;
+    bool m_evaluationsKnown = false;
     // The typical error of newly placed features: the upper median, 3 for
     // two features or fewer.
     static double ReferenceError(const std::map<int, double>& errors);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -304,11 +305,75 @@ std::set<int> CqvCalibDriver::FeaturesToRelease(const std::map<int, double>& err
     return ids;
 }
 
+std::set<int> CqvCalibDriver::FeaturesOfChangedCameras() {
+    std::map<int, EvaluatedCamera> cameras;
+    std::set<int> changed;
+    for (int shot : m_initializedShots) {
+        CqvNodeShot* node = GetShotNode(shot);
+        if (!node)
+            continue;
+        node->Evaluate();
+        const CqvENodeCamera::Presented& c = node->GetPresented();
+        EvaluatedCamera values{};
+        for (int i = 0; i < 9; ++i)
+            values[static_cast<std::size_t>(i)] = c.rotation[i];
+        const double rest[] = {c.center.x,         c.center.y, c.center.z, c.principalPoint.x,
+                               c.principalPoint.y, c.aspect,   c.focal,    c.distortion};
+        std::copy(std::begin(rest), std::end(rest), values.begin() + 9);
+        const auto before = m_evaluatedCameras.find(shot);
+        // Bit for bit: any move at all counts.
+        if (before == m_evaluatedCameras.end() ||
+            std::memcmp(before->second.data(), values.data(), sizeof values) != 0)
+            changed.insert(shot);
+        cameras.emplace(shot, values);
+    }
+    for (const auto& [shot, values] : m_evaluatedCameras)
+        if (!cameras.count(shot))
+            changed.insert(shot);
+    m_evaluatedCameras.swap(cameras);
+
+    std::set<int> features;
+    const auto& byShot = m_observations->GetByShot();
+    for (int shot : changed)
+        if (const auto seen = byShot.find(shot); seen != byShot.end())
+            for (const auto& [id, position] : seen->second)
+                features.insert(id);
+    return features;
+}
+
 void CqvCalibDriver::EvaluateFeatures(std::set<int>& released, bool final) {
+    // While shots are added, most features keep their position and their
+    // observing cameras from one pass to the next: their error is measured
+    // again only when one of these, or their observations, changed.
+    const bool known = !final && m_observations && m_evaluationsKnown;
+    const std::set<int> stale = m_observations && !final ? FeaturesOfChangedCameras() : std::set<int>();
+    m_evaluationsKnown = !final && m_observations;
+    if (!m_evaluationsKnown) {
+        m_evaluatedCameras.clear();
+        m_evaluatedObservations.clear();
+    }
+    const auto observationCount = [this](int id) -> std::size_t {
+        const auto observed = m_observations->GetByFeature().find(id);
+        return observed == m_observations->GetByFeature().end() ? 0 : observed->second.size();
+    };
     // Releasing erases from the set being walked.
     const std::set<int> ids = m_triangulatedFeatures;
     for (int id : ids) {
         PointNode* node = GetFeatureNode(id);
+        if (known && node && !stale.count(id)) {
+            const auto record = m_featureRecords.find(id);
+            const auto count = m_evaluatedObservations.find(id);
+            if (record != m_featureRecords.end() && record->second.evaluated && node->IsInitialized() &&
+                count != m_evaluatedObservations.end() && count->second == observationCount(id)) {
+                node->Evaluate();
+                const CqvVect3<double>& p = *node->GetData();
+                const CqvVect3<double>& q = record->second.position;
+                if (p.x == q.x && p.y == q.y && p.z == q.z)
+                    continue;
+            }
+        }
+        if (m_evaluationsKnown)
+            m_evaluatedObservations[id] = observationCount(id);
         // While features are triangulated the calibrated shots are known.
         CqvNodeShot* reference = !node || !node->IsInitialized() ? nullptr
                                  : final                         ? FindFirstCalibratedShot(id)

@@ -31,11 +31,15 @@ void CqvCalibDriver::ApplyReferenceFrame(int& status, int& coordSystemStatus, bo
 int CqvCalibDriver::AlignToKnownPoints(bool strict) {
     if (!m_itf)
         return 15;
+    std::map<int, CqvVect3<double>> known;
+    m_itf->GetKnownPoints(known, strict);
+    // Asked twice a pass while shots are added: without known points there
+    // is nothing to walk the features for.
+    if (known.empty())
+        return 15;
     std::set<int> features;
     CollectInitializedFeatureIds(features);
     m_itf->RemoveExcludedPoints(features, 0, 0);
-    std::map<int, CqvVect3<double>> known;
-    m_itf->GetKnownPoints(known, strict);
     std::vector<CqvVect3<double>> computed, target;
     for (int id : features) {
         const auto found = known.find(id);

@@ -12,6 +12,7 @@ void CqvCalibDriver::RebuildObservationTable() {
     delete m_observations;
     m_observations = nullptr;
     m_leftOut.clear();
+    m_evaluationsKnown = false;
     auto* table = new CqvObservationTable();
     if (m_itf) {
         CqvCalibDriver_Itf::ObservationsByShot observations;

@@ -42,12 +42,22 @@ void ClearShot(CqvCalibDriver& driver, int shot) {
 // less often, the shots added in between drift apart on larger rings.
 constexpr std::size_t kAlwaysWhole = 16;
 constexpr double kWholeGrowth = 0.1;
+// Once this many shots were minimised whole, the local minimisations keep
+// the shots added in between together for longer (kLargeWholeGrowth): the
+// whole minimisations, each costing as much as the set, would otherwise
+// cost more than adding the shots.
+constexpr std::size_t kLargeWhole = 100;
+constexpr double kLargeWholeGrowth = 0.3;
 // Calibrated shots sharing the most features with the added ones that are
 // freed with them.
 constexpr std::size_t kLocalNeighbours = 4;
 // Beyond kAlwaysWhole, a pass adds up to one shot for this many calibrated:
-// more at once let long open arcs bend.
+// more at once let long open arcs bend. From kLargePass shots, one for
+// kLargePassShare: what every pass walks grows with the set, and arcs and
+// rings of 400 shots bend and drift no more for it.
 constexpr std::size_t kShotsPerPassShare = 20;
+constexpr std::size_t kLargePass = 200;
+constexpr std::size_t kLargePassShare = 15;
 // Fewer placed markers than this: a wrong pose cannot be told among them.
 constexpr std::size_t kDeferredResection = 8;
 
@@ -86,9 +96,9 @@ int CqvCalibDriver::CalibrateRemainingShots(bool, bool) {
         // Larger sets take a few shots a pass: what a pass costs besides
         // the shots (triangulation, minimisation) then grows no faster than
         // the set.
-        const int perPass = calibrated.size() <= kAlwaysWhole
-                                ? 1
-                                : std::max(1, static_cast<int>(calibrated.size() / kShotsPerPassShare));
+        const std::size_t share = calibrated.size() >= kLargePass ? kLargePassShare : kShotsPerPassShare;
+        const int perPass =
+            calibrated.size() <= kAlwaysWhole ? 1 : std::max(1, static_cast<int>(calibrated.size() / share));
         const int code = CalibrateShotSet(calibrated, todo, perPass, 0, -1, -1);
         if (code != 8 && code != 9)
             return code;
@@ -172,10 +182,12 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
         if (!SendProgress())
             return 2;
 
-        // Every feature of the filter: only those without a position are
-        // triangulated.
+        // The features of the filter without a position: only those are
+        // triangulated, and most features have one.
         std::set<int> candidates;
-        CollectFeatureIds(candidates);
+        for (const auto& [id, node] : m_features->GetSons())
+            if (auto* point = dynamic_cast<PointNode*>(node); point && !point->IsInitialized())
+                candidates.insert(candidates.end(), id);
         if (m_itf)
             m_itf->RemoveExcludedPoints(candidates, 0, 0);
         std::set<int> rejected;
@@ -352,9 +364,10 @@ int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::
 
 int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
                                         const std::set<int>& features) {
-    const bool whole = calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||
-                       static_cast<double>(calibrated.size()) >=
-                           (1.0 + kWholeGrowth) * static_cast<double>(m_wholeMinimisedShots);
+    const double growth = m_wholeMinimisedShots >= kLargeWhole ? kLargeWholeGrowth : kWholeGrowth;
+    const bool whole =
+        calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||
+        static_cast<double>(calibrated.size()) >= (1.0 + growth) * static_cast<double>(m_wholeMinimisedShots);
     if (whole) {
         const int code = MinimiseWhole(calibrated, features);
         if (code == 0)

@@ -383,6 +383,75 @@ TEST(CalibPipeline, TriangulationPlacesFeaturesAndKeepsRecords) {
     EXPECT_FALSE(one.driver.m_features->GetSon(0)->IsInitialized());
 }
 
+TEST(CalibPipeline, EvaluationFollowsWhatChangedSinceTheLast) {
+    // Between two evaluations one thing changes; every feature's error must
+    // then be what it measures afresh, and some must have changed.
+    struct Case {
+        const char* name;
+        void (*change)(DriverScene&);
+    };
+    const Case cases[] = {
+        {"a camera moves",
+         [](DriverScene& s) {
+             double c[3];
+             s.driver.GetShotParameter(2, CqvENodeCamera::kOpticalCenter, c);
+             c[0] += 0.002;
+             s.driver.SetShotParameter(2, CqvENodeCamera::kOpticalCenter, c);
+         }},
+        {"a shot joins",
+         [](DriverScene& s) {
+             s.SetShotTruth(3);
+             s.driver.m_initializedShots.insert(3);
+         }},
+        {"a shot leaves",
+         [](DriverScene& s) {
+             s.driver.UninitializeShot(5, 2047);
+             s.driver.m_initializedShots.erase(5);
+         }},
+        {"an observation is left out",
+         [](DriverScene& s) {
+             for (int id : s.driver.m_triangulatedFeatures)
+                 if (s.driver.m_observations->GetByFeature().at(id).count(5)) {
+                     s.driver.LeaveOutObservation(5, id);
+                     break;
+                 }
+         }},
+        {"a feature moves",
+         [](DriverScene& s) {
+             const int id = *s.driver.m_triangulatedFeatures.begin();
+             s.driver.SetFeatureCoordinate(id, 1, s.FeaturePosition(id).y + 0.002);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = NoisyScene("ring");
+        s->Build();
+        CqvCalibDriver& d = s->driver;
+        for (int shot : {0, 2, 5})
+            s->SetShotTruth(shot);
+        ASSERT_EQ(d.TriangulateFeatures(s->AllFeatures(), false), 0);
+        std::set<int> released;
+        // Nothing changed: the records stay as they are.
+        std::map<int, double> before;
+        for (const auto& [id, record] : d.m_featureRecords)
+            before[id] = record.error;
+        d.EvaluateFeatures(released, false);
+        for (const auto& [id, record] : d.m_featureRecords)
+            EXPECT_EQ(record.error, before[id]) << "feature " << id;
+
+        c.change(*s);
+        d.EvaluateFeatures(released, false);
+        ASSERT_TRUE(released.empty());
+        int changed = 0;
+        for (int id : d.m_triangulatedFeatures) {
+            const CqvFeatureRecord& record = d.m_featureRecords.at(id);
+            EXPECT_EQ(record.error, s->MeanResidualOf(d.m_initializedShots, {id})) << "feature " << id;
+            changed += record.error != before[id];
+        }
+        EXPECT_GT(changed, 0);
+    }
+}
+
 TEST(CalibPipeline, ShotOrderAroundTheInitialPair) {
     std::vector<int> shots{5, 9, 11, 15, 19, 21};
     std::sort(shots.begin(), shots.end(), KeyFrameDistanceLess(10, 20));
