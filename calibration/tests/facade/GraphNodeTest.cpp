@@ -368,28 +368,37 @@ TEST(GraphVisitor, FlagsSavedAndRestoredWithAMask) {
 
 // The fathers stay a set in address order through any mix of adds and
 // removals, repeated ones included: the same contents as a std::set fed
-// the same steps.
+// the same steps. The second sequence keeps to one or two fathers, where
+// the only father is kept in place and a second one moves both out.
 TEST(GraphNode, FathersStayASetInAddressOrder) {
     std::vector<char> storage(64);
     const auto at = [&](int i) { return reinterpret_cast<CqvENode*>(&storage[static_cast<std::size_t>(i)]); };
     // Positive: insert; negative: erase; in and out of order.
-    const std::vector<int> steps = {5, 9, 2, 9, 60, 1, -9, 33, -4, -1, 7, 2, -60, -5, 40, 3, -2, -33, 1};
-    CqvEFatherSet fathers;
-    std::set<CqvENode*> reference;
-    for (int step : steps) {
-        SCOPED_TRACE(step);
-        if (step > 0) {
-            EXPECT_EQ(fathers.insert(at(step)), reference.insert(at(step)).second);
-        } else {
-            EXPECT_EQ(fathers.erase(at(-step)), reference.erase(at(-step)));
+    const std::vector<std::vector<int>> sequences = {
+        {5, 9, 2, 9, 60, 1, -9, 33, -4, -1, 7, 2, -60, -5, 40, 3, -2, -33, 1},
+        {-4, 4, 4, -5, -4, -4, 8, 4, -4, 3, -8, 8, -8, -3, 6, 2, -6, -2, 9},
+    };
+    for (const std::vector<int>& steps : sequences) {
+        CqvEFatherSet fathers;
+        std::set<CqvENode*> reference;
+        for (int step : steps) {
+            SCOPED_TRACE(step);
+            if (step > 0) {
+                EXPECT_EQ(fathers.insert(at(step)), reference.insert(at(step)).second);
+            } else {
+                EXPECT_EQ(fathers.erase(at(-step)), reference.erase(at(-step)));
+            }
+            EXPECT_EQ(std::vector<CqvENode*>(fathers.begin(), fathers.end()),
+                      std::vector<CqvENode*>(reference.begin(), reference.end()));
+            EXPECT_EQ(fathers.size(), reference.size());
+            EXPECT_EQ(fathers.empty(), reference.empty());
+            for (int probe : {2, 3, 8})
+                EXPECT_EQ(fathers.count(at(probe)), reference.count(at(probe))) << probe;
         }
-        EXPECT_EQ(std::vector<CqvENode*>(fathers.begin(), fathers.end()),
-                  std::vector<CqvENode*>(reference.begin(), reference.end()));
-        EXPECT_EQ(fathers.size(), reference.size());
-        EXPECT_EQ(fathers.count(at(2)), reference.count(at(2)));
+        for (CqvENode* node : std::vector<CqvENode*>(reference.begin(), reference.end()))
+            EXPECT_EQ(fathers.erase(node), 1u);
+        EXPECT_TRUE(fathers.empty());
+        EXPECT_EQ(fathers.begin(), fathers.end());
+        EXPECT_EQ(fathers.erase(at(1)), 0u);
     }
-    for (CqvENode* node : std::vector<CqvENode*>(reference.begin(), reference.end()))
-        EXPECT_EQ(fathers.erase(node), 1u);
-    EXPECT_TRUE(fathers.empty());
-    EXPECT_EQ(fathers.erase(at(1)), 0u);
 }
