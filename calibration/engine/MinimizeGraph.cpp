@@ -123,7 +123,7 @@ void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, 
 }
 
 void ReleaseMinimizationProblem(CqvEMinimizer& minimizer) {
-    std::list<CqvENode*> residuals;
+    std::vector<CqvENode*> residuals;
     residuals.swap(minimizer.m_residuals);
     minimizer.m_parameters.clear();
     for (CqvENode* node : residuals)

@@ -91,7 +91,9 @@ public:
     void Prepare();
 
     std::list<CqvENode*> m_parameters;
-    std::list<CqvENode*> m_residuals;
+    // A vector: a problem holds one residual per observation, walked at
+    // every evaluation.
+    std::vector<CqvENode*> m_residuals;
     int m_parameterCount = 0;
     int m_residualCount = 0;
 
