@@ -31,6 +31,24 @@ CqvEMinimizer::Path g_path = CqvEMinimizer::Path::Automatic;
 // even at about 40 parameters, the block-sparse path ahead from about 60.
 int g_blockThreshold = 50;
 CqvEMinimizer::RunStatistics g_lastRun;
+// During a run, per bound: whether the step of its leaf is clamped, found
+// once instead of at every step.
+std::vector<unsigned char> g_clamps;
+bool g_clampsKnown = false;
+
+// Plain value leaves are clamped; angles of rotations other than kind 1
+// never are.
+bool Clamps(CqvENode* node) {
+    auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(node);
+    if (!leaf)
+        return false;
+    if (!leaf->GetFathers().empty()) {
+        const auto* rotation = dynamic_cast<const CqvENodeGeneral3Rotation*>(*leaf->GetFathers().begin());
+        if (rotation && rotation->GetKind() != 1)
+            return false;
+    }
+    return true;
+}
 
 bool AllFinite(const std::vector<double>& values) {
     for (double v : values)
@@ -198,6 +216,13 @@ int CqvEMinimizer::Run() {
         }
         bounds.push_back(record);
     }
+    g_clamps.clear();
+    for (const ParameterBounds& b : bounds)
+        g_clamps.push_back(Clamps(b.leaf) ? 1 : 0);
+    struct Known {
+        Known() { g_clampsKnown = true; }
+        ~Known() { g_clampsKnown = false; }
+    } known;
 
     miniFcn residuals = m_weighted ? EvaluateWeightedResiduals : EvaluateResiduals;
     miniJac jacobian = m_weighted ? EvaluateWeightedJacobian : EvaluateJacobian;
@@ -442,17 +467,11 @@ void CqvEMinimizer::TraceIteration(int m, int n, const double* x, const double* 
 
 void CqvEMinimizer::ConstrainStep(int n, double* x, double* p) {
     const std::vector<ParameterBounds>& bounds = Bounds();
+    const bool known = g_clampsKnown && g_clamps.size() == bounds.size();
     for (int i = 0; i < n && i < static_cast<int>(bounds.size()); ++i) {
         const ParameterBounds& b = bounds[static_cast<std::size_t>(i)];
-        auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(b.leaf);
-        if (!leaf)
+        if (!(known ? g_clamps[static_cast<std::size_t>(i)] != 0 : Clamps(b.leaf)))
             continue;
-        // Angles of rotations other than kind 1 are never clamped.
-        if (!leaf->GetFathers().empty()) {
-            const auto* rotation = dynamic_cast<const CqvENodeGeneral3Rotation*>(*leaf->GetFathers().begin());
-            if (rotation && rotation->GetKind() != 1)
-                continue;
-        }
         p[i] = std::min(std::max(p[i], x[i] - b.upper), x[i] - b.lower);
     }
 }
