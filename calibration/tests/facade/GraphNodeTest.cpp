@@ -5,11 +5,16 @@
 #include "calibration/graph/CqvENodeCompositeMap.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
 #include "calibration/graph/CqvENodeMono.h"
+#include "calibration/graph/CqvENodePool.h"
+#include "calibration/graph/CqvENodeResidualProj.h"
 #include "calibration/graph/CqvEVisitorMapFlagCollector.h"
 #include "calibration/graph/CqvEVisitorMapFlagSetter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -401,4 +406,62 @@ TEST(GraphNode, FathersStayASetInAddressOrder) {
         EXPECT_EQ(fathers.begin(), fathers.end());
         EXPECT_EQ(fathers.erase(at(1)), 0u);
     }
+}
+
+// Blocks of a pool are distinct, aligned, whole and reused; once none is in
+// use the pool keeps one chunk, carved again from its start.
+TEST(GraphNode, PoolBlocksAreDistinctReusedAndGivenBack) {
+    CqvENodePool pool(40);
+    ASSERT_GE(pool.BlockSize(), 40u);
+    EXPECT_EQ(pool.BlockSize() % alignof(std::max_align_t), 0u);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        blocks.push_back(pool.Allocate());
+        std::memset(blocks.back(), i % 251, 40);
+    }
+    EXPECT_GT(pool.ChunkCount(), 1u);
+    EXPECT_EQ(pool.InUse(), blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % alignof(std::max_align_t), 0u);
+        const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
+        ASSERT_TRUE(bytes[0] == i % 251 && bytes[39] == i % 251) << "block " << i << " overlaps another";
+    }
+    pool.Release(blocks[7]);
+    EXPECT_EQ(pool.Allocate(), blocks[7]);
+    for (void* block : blocks)
+        pool.Release(block);
+    EXPECT_EQ(pool.InUse(), 0u);
+    EXPECT_EQ(pool.ChunkCount(), 1u);
+    void* again = pool.Allocate();
+    EXPECT_EQ(again, blocks[0]);
+    pool.Release(again);
+}
+
+namespace {
+
+struct WiderResidual : CqvENodeResidualProj {
+    WiderResidual() : CqvENodeResidualProj(nullptr, nullptr, nullptr) {}
+    double extra[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+} // namespace
+
+// Residual nodes come from their pool and go back to it when let go of; a
+// derived node of another size is not carved from it.
+TEST(GraphNode, ResidualNodesUseTheirPool) {
+    CqvENodePool& pool = CqvENodePool::For<CqvENodeResidualProj>();
+    const std::size_t before = pool.InUse();
+    std::vector<CqvENode*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        nodes.push_back(new CqvENodeResidualProj(nullptr, nullptr, nullptr));
+        nodes.back()->AddFather(nodes.back());
+    }
+    EXPECT_EQ(pool.InUse(), before + 3);
+    CqvENode* wider = new WiderResidual();
+    wider->AddFather(wider);
+    EXPECT_EQ(pool.InUse(), before + 3);
+    wider->RemoveFather(wider);
+    for (CqvENode* node : nodes)
+        node->RemoveFather(node);
+    EXPECT_EQ(pool.InUse(), before);
 }
