@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -27,11 +28,19 @@ struct UsableShot {
     CqvNodeShot* shot;
 };
 using UsableShots = std::vector<UsableShot>;
+// The shot of a node, known by its exact type before any cast across the
+// bases: looked at for every shot of every problem.
+CqvNodeShot* ShotOf(CqvENode* node) {
+    if (node && typeid(*node) == typeid(CqvNodeShot))
+        return static_cast<CqvNodeShot*>(node);
+    return dynamic_cast<CqvNodeShot*>(node);
+}
+
 UsableShots FindUsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {
     UsableShots usable;
     for (int id : shots) {
         CqvENode* node = shotComposite.GetSon(id);
-        auto* shot = dynamic_cast<CqvNodeShot*>(node);
+        auto* shot = ShotOf(node);
         if (shot && shot->IsInitialized())
             usable.push_back({id, node, shot});
     }
@@ -48,12 +57,12 @@ struct OrderedFeature {
     std::pair<std::size_t, int> key; // (number of observing shots, id)
     PointNode* point;
     CqvENode* node;
-    const std::map<int, CqvVect2<double>>* observed; // null when none
+    const CqvObservationTable::Observers* observed; // null when none
 };
 
 // The initialised features of the set with their nodes, in the order of
 // the residuals: fewest observing shots first, then ascending id.
-std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable::Index& byFeature,
+std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable& table,
                                             CqvENodeCompositeMap& featureComposite,
                                             const std::set<int>& features) {
     std::vector<OrderedFeature> order;
@@ -62,9 +71,8 @@ std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable::Index& by
         auto* point = dynamic_cast<PointNode*>(node);
         if (!point || !point->IsInitialized())
             continue;
-        const auto found = byFeature.find(id);
-        const bool any = found != byFeature.end();
-        order.push_back({{any ? found->second.size() : 0, id}, point, node, any ? &found->second : nullptr});
+        const CqvObservationTable::Observers* observers = table.FindObservers(id);
+        order.push_back({{observers ? observers->size() : 0, id}, point, node, observers});
     }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     return order;
@@ -97,7 +105,7 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
         if (found != byShot.end())
             shotObservations += found->second.size();
     }
-    const auto order = OrderedFeatures(byFeature, featureComposite, features);
+    const auto order = OrderedFeatures(table, featureComposite, features);
     std::size_t featureObservations = 0;
     for (const auto& entry : order)
         featureObservations += entry.key.first;
@@ -141,9 +149,9 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
     for (const OrderedFeature& entry : order) {
         if (!entry.observed)
             continue;
-        for (const auto& [shot, point] : *entry.observed)
-            if (const UsableShot* usable = FindUsable(usableShots, shot))
-                emit(entry.key.second, shot, usable->node, entry.node, point);
+        for (const CqvObservationTable::Observer& o : *entry.observed)
+            if (const UsableShot* usable = FindUsable(usableShots, o.shot))
+                emit(entry.key.second, o.shot, usable->node, entry.node, o.point);
     }
 }
 
@@ -153,8 +161,7 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
     // The residual nodes' own formula in the same order, without building
     // a node per observation; the shots are looked at through the features'
     // observations, as the mean of one feature is asked for on large sets.
-    const CqvObservationTable::Index& byFeature = table.GetByFeature();
-    const auto order = OrderedFeatures(byFeature, featureComposite, features);
+    const auto order = OrderedFeatures(table, featureComposite, features);
 
     // Many observations: the usable shots are found once, not at each.
     std::size_t observations = 0;
@@ -169,13 +176,15 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
         if (!entry.observed)
             continue;
         PointNode* point = entry.point;
-        for (const auto& [id, observed] : *entry.observed) {
+        for (const CqvObservationTable::Observer& o : *entry.observed) {
+            const int id = o.shot;
+            const CqvVect2<double>& observed = o.point;
             CqvNodeShot* camera = nullptr;
             if (once) {
                 const UsableShot* usable = FindUsable(usableShots, id);
                 camera = usable ? usable->shot : nullptr;
             } else if (shots.count(id)) {
-                camera = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
+                camera = ShotOf(shotComposite.GetSon(id));
                 if (camera && !camera->IsInitialized())
                     camera = nullptr;
             }
