@@ -1,11 +1,14 @@
 #include "calibration/graph/CqvENodePool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// What a pool keeps while no block is in use.
+constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
 
 std::size_t ChunkBytes(std::size_t block) {
     return kChunkBytes > block ? kChunkBytes / block * block : block;
@@ -35,11 +38,16 @@ void* CqvENodePool::Allocate() {
     }
     if (static_cast<std::size_t>(m_end - m_next) < m_blockSize) {
         const std::size_t bytes = ChunkBytes(m_blockSize);
-        m_chunks.reserve(m_chunks.size() + 1);
-        char* chunk = static_cast<char*>(::operator new(bytes));
-        m_chunks.push_back(chunk);
-        m_next = chunk;
-        m_end = chunk + bytes;
+        // The chunks kept from an earlier problem first.
+        if (m_current + 1 < m_chunks.size()) {
+            ++m_current;
+        } else {
+            m_chunks.reserve(m_chunks.size() + 1);
+            m_chunks.push_back(static_cast<char*>(::operator new(bytes)));
+            m_current = m_chunks.size() - 1;
+        }
+        m_next = m_chunks[m_current];
+        m_end = m_next + bytes;
     }
     void* block = m_next;
     m_next += m_blockSize;
@@ -58,17 +66,21 @@ void CqvENodePool::Release(void* block) {
         m_free = freed;
         return;
     }
-    // Nothing in use: the first chunk stays for the next problem, carved
-    // again from its start.
-    for (std::size_t i = 1; i < m_chunks.size(); ++i)
+    // Nothing in use: the chunks are carved again from the first one. The
+    // next problem is usually as large, so they are kept, up to a bound.
+    const std::size_t bytes = ChunkBytes(m_blockSize);
+    const std::size_t kept = std::max<std::size_t>(1, kKeptBytes / bytes);
+    for (std::size_t i = kept; i < m_chunks.size(); ++i)
         ::operator delete(m_chunks[i]);
-    m_chunks.resize(m_chunks.empty() ? 0 : 1);
+    if (m_chunks.size() > kept)
+        m_chunks.resize(kept);
     m_free = nullptr;
+    m_current = 0;
     if (m_chunks.empty()) {
         m_next = m_end = nullptr;
     } else {
         m_next = m_chunks.front();
-        m_end = m_next + ChunkBytes(m_blockSize);
+        m_end = m_next + bytes;
     }
 }
 

@@ -2,8 +2,8 @@
 // residual and one observation node per observation) and lets go of together:
 // blocks of one size carved from large chunks and reused through a free list,
 // instead of one heap allocation each. When no block is in use any more the
-// chunks go back to the heap but one, so that the storage of a problem does not
-// outlive it.
+// chunks are carved again from the first; those beyond a bound (16 MB) go back
+// to the heap.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,7 @@ private:
     mutable std::mutex m_mutex;
     const std::size_t m_blockSize;
     std::vector<char*> m_chunks;
+    std::size_t m_current = 0; // the chunk being carved
     FreeBlock* m_free = nullptr;
     char* m_next = nullptr; // unused part of the last chunk
     char* m_end = nullptr;

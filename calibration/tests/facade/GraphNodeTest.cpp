@@ -409,7 +409,7 @@ TEST(GraphNode, FathersStayASetInAddressOrder) {
 }
 
 // Blocks of a pool are distinct, aligned, whole and reused; once none is in
-// use the pool keeps one chunk, carved again from its start.
+// use the pool keeps its chunks and carves them again from the first.
 TEST(GraphNode, PoolBlocksAreDistinctReusedAndGivenBack) {
     CqvENodePool pool(40);
     ASSERT_GE(pool.BlockSize(), 40u);
@@ -431,10 +431,14 @@ TEST(GraphNode, PoolBlocksAreDistinctReusedAndGivenBack) {
     for (void* block : blocks)
         pool.Release(block);
     EXPECT_EQ(pool.InUse(), 0u);
-    EXPECT_EQ(pool.ChunkCount(), 1u);
-    void* again = pool.Allocate();
-    EXPECT_EQ(again, blocks[0]);
-    pool.Release(again);
+    const std::size_t chunks = pool.ChunkCount();
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        again.push_back(pool.Allocate());
+    EXPECT_EQ(again, blocks);
+    EXPECT_EQ(pool.ChunkCount(), chunks);
+    for (void* block : again)
+        pool.Release(block);
 }
 
 namespace {
