@@ -36,6 +36,12 @@ CqvNodeShot* ShotOf(CqvENode* node) {
     return dynamic_cast<CqvNodeShot*>(node);
 }
 
+PointNode* PointOf(CqvENode* node) {
+    if (node && typeid(*node) == typeid(PointNode))
+        return static_cast<PointNode*>(node);
+    return dynamic_cast<PointNode*>(node);
+}
+
 UsableShots FindUsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {
     UsableShots usable;
     for (int id : shots) {
@@ -68,7 +74,7 @@ std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable& table,
     std::vector<OrderedFeature> order;
     for (int id : features) {
         CqvENode* node = featureComposite.GetSon(id);
-        auto* point = dynamic_cast<PointNode*>(node);
+        auto* point = PointOf(node);
         if (!point || !point->IsInitialized())
             continue;
         const CqvObservationTable::Observers* observers = table.FindObservers(id);
@@ -127,15 +133,16 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
                 if (!features.count(feature))
                     continue;
                 CqvENode* pointNode = featureComposite.GetSon(feature);
-                auto* node = dynamic_cast<PointNode*>(pointNode);
-                const auto observers = byFeature.find(feature);
-                if (!node || !node->IsInitialized() || observers == byFeature.end())
+                auto* node = PointOf(pointNode);
+                const CqvObservationTable::Observers* observers = table.FindObservers(feature);
+                if (!node || !node->IsInitialized() || !observers)
                     continue;
-                const auto observation = observers->second.find(id);
-                if (observation == observers->second.end())
+                const auto observation = std::lower_bound(
+                    observers->begin(), observers->end(), id,
+                    [](const CqvObservationTable::Observer& o, int shot) { return o.shot < shot; });
+                if (observation == observers->end() || observation->shot != id)
                     continue;
-                entries.push_back(
-                    {observers->second.size(), feature, id, usable.node, pointNode, &observation->second});
+                entries.push_back({observers->size(), feature, id, usable.node, pointNode, &observation->point});
             }
         }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
