@@ -13,6 +13,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -51,7 +54,59 @@ void SubtractProducts(double* s, const double* z, const double* w, int kg, int k
     }
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CQV_WIDE_PRODUCTS 1
+// The same sums four columns at a time in 256-bit registers (AVX, without
+// fused multiply-add): each value still the three products added in order and
+// subtracted, so the same to the last bit.
+__attribute__((target("avx"))) void SubtractProductsWide(double* s, const double* z, const double* w, int kg,
+                                                         int kh) {
+    const double* w1 = w + kh;
+    const double* w2 = w1 + kh;
+    for (int r = 0; r < kg; ++r) {
+        const double z0 = z[r * 3], z1 = z[r * 3 + 1], z2 = z[r * 3 + 2];
+        double* row = s + r * kh;
+        int c = 0;
+        const __m256d a0 = _mm256_set1_pd(z0), a1 = _mm256_set1_pd(z1), a2 = _mm256_set1_pd(z2);
+        for (; c + 4 <= kh; c += 4) {
+            const __m256d sum = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, _mm256_loadu_pd(w + c)),
+                                                            _mm256_mul_pd(a1, _mm256_loadu_pd(w1 + c))),
+                                              _mm256_mul_pd(a2, _mm256_loadu_pd(w2 + c)));
+            _mm256_storeu_pd(row + c, _mm256_sub_pd(_mm256_loadu_pd(row + c), sum));
+        }
+        const __m128d b0 = _mm_set1_pd(z0), b1 = _mm_set1_pd(z1), b2 = _mm_set1_pd(z2);
+        for (; c + 2 <= kh; c += 2) {
+            const __m128d sum = _mm_add_pd(
+                _mm_add_pd(_mm_mul_pd(b0, _mm_loadu_pd(w + c)), _mm_mul_pd(b1, _mm_loadu_pd(w1 + c))),
+                _mm_mul_pd(b2, _mm_loadu_pd(w2 + c)));
+            _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
+        }
+        for (; c < kh; ++c)
+            row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+    }
+}
+
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+bool g_wideAllowed = true;
+
 } // namespace
+
+bool CqvEReducedSystem::WideProducts() {
+#ifdef CQV_WIDE_PRODUCTS
+    return g_wideAllowed && HasWideRegisters();
+#else
+    return false;
+#endif
+}
+
+void CqvEReducedSystem::AllowWideProducts(bool allowed) {
+    g_wideAllowed = allowed;
+}
 
 struct CqvEReducedSystem::Sparse {
     Eigen::SparseMatrix<double> matrix;
@@ -379,22 +434,36 @@ void CqvEReducedSystem::AssembleUnmasked(double par, const double* diag, double*
     const auto& blocks = m_jacobian->Blocks();
     const auto& groups = m_jacobian->Groups();
     if (m_pairStored.size() != m_pairOffset.size()) {
+        // The set-up stores the values (i, j) with i >= j of a pair's block
+        // (rows from the first set, columns from the second): the block holds
+        // one when the first set's largest index reaches the second's
+        // smallest. Looked at through the sets, not value by value.
+        const auto& sets = m_jacobian->ColumnSets();
+        std::vector<int> lowest(sets.size(), 0), highest(sets.size(), -1);
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            if (!sets[s].empty()) {
+                const auto [low, high] = std::minmax_element(sets[s].begin(), sets[s].end());
+                lowest[s] = *low;
+                highest[s] = *high;
+            }
         m_pairStored.assign(m_pairOffset.size(), 0);
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             std::size_t pair = m_pairStart[b];
-            for (int g : blocks[b].groups)
+            for (int g : blocks[b].groups) {
+                const auto sg = static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].columnSet);
                 for (int h : blocks[b].groups) {
-                    const std::size_t first = m_pairOffset[pair];
-                    const std::size_t size =
-                        static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].reducedCount) *
-                        static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].reducedCount);
-                    for (std::size_t k = first; k < first + size && !m_pairStored[pair]; ++k)
-                        m_pairStored[pair] = m_scatter[k] >= 0;
-                    ++pair;
+                    const auto sh = static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].columnSet);
+                    m_pairStored[pair++] = !sets[sg].empty() && !sets[sh].empty() && highest[sg] >= lowest[sh];
                 }
+            }
         }
     }
     std::copy(m_base.begin(), m_base.end(), m_work.begin());
+#ifdef CQV_WIDE_PRODUCTS
+    const auto subtract = WideProducts() ? SubtractProductsWide : SubtractProducts;
+#else
+    const auto subtract = SubtractProducts;
+#endif
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const std::vector<int>& members = blocks[b].groups;
         // W of each member by coordinate (three rows of its columns), so that
@@ -422,7 +491,7 @@ void CqvEReducedSystem::AssembleUnmasked(double par, const double* diag, double*
                     continue;
                 }
                 double* s = m_work.data() + m_pairOffset[pair++];
-                SubtractProducts(s, z, w0, kg, kh);
+                subtract(s, z, w0, kg, kh);
             }
         }
     }
