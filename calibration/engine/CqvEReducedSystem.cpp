@@ -114,8 +114,58 @@ struct CqvEReducedSystem::Sparse {
     std::vector<int> diagonalPosition; // value index of (i, i)
 };
 
-CqvEReducedSystem::CqvEReducedSystem() = default;
-CqvEReducedSystem::~CqvEReducedSystem() = default;
+namespace {
+
+// The large arrays of the last system of this thread, kept for the next one:
+// every problem lays out arrays of about the same size, and memory fresh from
+// the system costs a page fault per page. Up to a bound; a system made while
+// another lives on the thread starts empty.
+struct SpareArrays {
+    std::vector<double> w, z, base, work, unmasked, dense;
+    std::vector<std::size_t> wOffset, pairOffset;
+    std::vector<unsigned char> pairStored;
+    std::vector<long long> scatter;
+    // Setup's own scratch.
+    std::vector<std::size_t> table;
+    std::vector<Eigen::Triplet<double>> pattern;
+};
+thread_local SpareArrays t_spare;
+constexpr std::size_t kSpareBytes = 64u * 1024 * 1024;
+
+template <class T> std::size_t Bytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+} // namespace
+
+template <class Visit> void CqvEReducedSystem::ForEachSpareArray(Visit visit) {
+    SpareArrays& spare = t_spare;
+    visit(m_w, spare.w);
+    visit(m_z, spare.z);
+    visit(m_base, spare.base);
+    visit(m_work, spare.work);
+    visit(m_unmasked, spare.unmasked);
+    visit(m_dense, spare.dense);
+    visit(m_wOffset, spare.wOffset);
+    visit(m_pairOffset, spare.pairOffset);
+    visit(m_pairStored, spare.pairStored);
+    visit(m_scatter, spare.scatter);
+}
+
+CqvEReducedSystem::CqvEReducedSystem() {
+    ForEachSpareArray([](auto& mine, auto& spare) { mine.swap(spare); });
+}
+
+CqvEReducedSystem::~CqvEReducedSystem() {
+    std::size_t bytes = 0;
+    ForEachSpareArray([&](auto& mine, auto&) { bytes += Bytes(mine); });
+    if (bytes > kSpareBytes)
+        return;
+    ForEachSpareArray([](auto& mine, auto& spare) {
+        mine.clear();
+        spare.swap(mine);
+    });
+}
 
 int CqvEReducedSystem::SparseThreshold() {
     return g_sparseThreshold;
@@ -139,7 +189,8 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         // stays small, hashed beyond.
         const std::size_t setCount = sets.size();
         constexpr std::size_t kTabled = 1024, kNone = ~std::size_t{0};
-        std::vector<std::size_t> table(setCount <= kTabled ? setCount * setCount : 0, kNone);
+        std::vector<std::size_t>& table = t_spare.table;
+        table.assign(setCount <= kTabled ? setCount * setCount : 0, kNone);
         std::unordered_map<std::uint64_t, std::size_t> offsets;
         if (table.empty())
             offsets.reserve(sets.size() * 4);
@@ -219,7 +270,8 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         m_dense.clear();
         m_dense.shrink_to_fit();
         m_sparseFactor = std::make_unique<Sparse>();
-        std::vector<Eigen::Triplet<double>> pattern;
+        std::vector<Eigen::Triplet<double>>& pattern = t_spare.pattern;
+        pattern.clear();
         for (int i = 0; i < m_nc; ++i)
             pattern.emplace_back(i, i, 0.0);
         for (std::size_t k = 0; k < m_blockList.size(); ++k) {
@@ -235,7 +287,6 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         s.setFromTriplets(pattern.begin(), pattern.end());
         s.makeCompressed();
         pattern.clear();
-        pattern.shrink_to_fit();
         const int* outer = s.outerIndexPtr();
         const int* inner = s.innerIndexPtr();
         const auto position = [&](int i, int j) {

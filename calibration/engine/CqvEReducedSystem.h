@@ -54,6 +54,9 @@ private:
     void MaskAndKeepDiagonal(const unsigned char* fixed, double* values, const std::vector<int>& reduced,
                              Diagonal diagonal);
     bool FactorReduced(double par);
+    // visit(array, the thread's spare of it) for each array kept between
+    // systems.
+    template <class Visit> void ForEachSpareArray(Visit visit);
 
     const CqvEBlockJacobian* m_jacobian = nullptr;
     bool m_sparse = false;

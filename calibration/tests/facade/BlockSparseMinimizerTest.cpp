@@ -535,6 +535,65 @@ TEST(BlockSparseMinimizer, WideProductsGiveTheSameBits) {
     }
 }
 
+// Systems one after another on a thread, and two alive at once, each solve
+// their own equations: two problems of the same layout whose camera pairs
+// hold stored values in opposite places (the cameras' order swapped), so
+// that anything one system left behind for the next would show.
+TEST(BlockSparseMinimizer, SystemsInTurnAndTogetherSolveTheirOwnEquations) {
+    SwitchGuard guard;
+    // Parameters 0-1 and 2-3: two cameras; 4-9: two points seen by both.
+    const int n = 10;
+    const std::vector<int> owner = PointOwners(n, 4, 2);
+    const std::vector<int> cameras[2] = {{0, 1}, {2, 3}};
+    for (int sparse = 0; sparse < 2; ++sparse) {
+        CqvEReducedSystem::SetSparseThreshold(sparse ? 0 : 1 << 30);
+        struct Problem {
+            CqvEBlockJacobian j;
+            Eigen::MatrixXd dense;
+            Eigen::VectorXd b, diag;
+        };
+        Problem problems[2];
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            Problem& problem = problems[swapped];
+            problem.j.Begin(n, owner, std::vector<bool>(n, false));
+            for (int p = 0; p < 2; ++p)
+                for (int c = 0; c < 2; ++c)
+                    problem.j.AddGroup(2, cameras[swapped ? 1 - c : c], {4 + 3 * p, 5 + 3 * p, 6 + 3 * p});
+            ASSERT_TRUE(problem.j.Finish());
+            std::mt19937 random(23 + swapped);
+            std::uniform_real_distribution<double> value(-1.0, 1.0);
+            problem.dense = FillRandomly(problem.j, n, random, {});
+            problem.b.resize(n);
+            problem.diag.resize(n);
+            for (int i = 0; i < n; ++i) {
+                problem.b(i) = value(random);
+                problem.diag(i) = 0.5 + std::fabs(value(random));
+            }
+        }
+        const std::vector<unsigned char> none(n, 0);
+        const auto solve = [&](CqvEReducedSystem& system, const Problem& problem, const char* what) {
+            SCOPED_TRACE(::testing::Message() << what << ", sparse " << sparse);
+            ASSERT_TRUE(system.Setup(problem.j));
+            system.Load(problem.j);
+            ASSERT_TRUE(system.Factor(0.2, problem.diag.data(), none.data()));
+            std::vector<double> x(n, 0.0);
+            system.Solve(problem.b.data(), x.data());
+            ExpectDenseSolution(problem.dense, 0.2, problem.diag, problem.b, none, x);
+        };
+        for (int turn = 0; turn < 4; ++turn) {
+            CqvEReducedSystem system;
+            solve(system, problems[turn % 2], "in turn");
+        }
+        CqvEReducedSystem first;
+        solve(first, problems[0], "first of two");
+        {
+            CqvEReducedSystem second;
+            solve(second, problems[1], "second of two");
+        }
+        solve(first, problems[1], "first again, the other problem");
+    }
+}
+
 // Reduced coordinates without a direction of their own (columns of zeros,
 // as a free gauge gives) are left out one by one at par 0, each time the
 // system is factored again; a damped factor then keeps every coordinate, and
