@@ -4,6 +4,7 @@
 
 #include "calibration/graph/CqvENodeCompositeMap.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/CqvENodeAddressSet.h"
 #include "calibration/graph/CqvENodeMono.h"
 #include "calibration/graph/CqvENodePool.h"
 #include "calibration/graph/CqvENodeResidualProj.h"
@@ -468,4 +469,25 @@ TEST(GraphNode, ResidualNodesUseTheirPool) {
     for (CqvENode* node : nodes)
         node->RemoveFather(node);
     EXPECT_EQ(pool.InUse(), before);
+}
+
+// The visited set of a walk answers as a std::set fed the same addresses,
+// through its growth (addresses 16 and 8 bytes apart, as nodes and their
+// parts lie, each twice); the null address counts as there.
+TEST(GraphNode, AddressSetAnswersAsASet) {
+    std::vector<char> storage(40000);
+    CqvENodeAddressSet set;
+    std::set<const void*> reference;
+    EXPECT_FALSE(set.contains(&storage[0]));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < storage.size(); i += round ? 8 : 16) {
+            const void* address = &storage[i];
+            ASSERT_EQ(set.insert(address), reference.insert(address).second) << i << " round " << round;
+        }
+    EXPECT_EQ(set.size(), reference.size());
+    for (std::size_t i = 0; i < storage.size(); i += 4)
+        ASSERT_EQ(set.contains(&storage[i]), reference.count(&storage[i]) == 1) << i;
+    EXPECT_FALSE(set.insert(nullptr));
+    EXPECT_TRUE(set.contains(nullptr));
+    EXPECT_EQ(set.size(), reference.size());
 }
