@@ -13,6 +13,7 @@
 #include <map>
 #include <tuple>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,7 +90,6 @@ std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable& table,
 void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& shotComposite,
                         CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
                         const std::set<int>& features, CqvMapMapFuncObject<int, int, CqvENode*>& function) {
-    const UsableShots usableShots = FindUsableShots(shotComposite, shots);
     const CqvObservationTable::Index& byFeature = table.GetByFeature();
     const auto emit = [&](int feature, int shot, CqvENode* shotNode, CqvENode* pointNode,
                           const CqvVect2<double>& observed) {
@@ -104,17 +104,27 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
     // points): walking every observation of every feature would cost far
     // more than the residuals made, so walk the shots' own observations and
     // sort them into the same order instead.
+    // The usable shots are looked at in ascending id only until their
+    // observations settle that the features are walked (a feature refined
+    // among many shots needs few of them); the others as the walk meets them.
     const CqvObservationTable::Index& byShot = table.GetByShot();
-    std::size_t shotObservations = 0;
-    for (const UsableShot& usable : usableShots) {
-        const auto found = byShot.find(usable.id);
-        if (found != byShot.end())
-            shotObservations += found->second.size();
-    }
     const auto order = OrderedFeatures(table, featureComposite, features);
     std::size_t featureObservations = 0;
     for (const auto& entry : order)
         featureObservations += entry.key.first;
+    UsableShots usableShots; // of the shots before `unseen`
+    std::size_t shotObservations = 0;
+    auto unseen = shots.begin();
+    for (; unseen != shots.end() && 2 * shotObservations < featureObservations; ++unseen) {
+        CqvENode* node = shotComposite.GetSon(*unseen);
+        CqvNodeShot* shot = ShotOf(node);
+        if (!shot || !shot->IsInitialized())
+            continue;
+        usableShots.push_back({*unseen, node, shot});
+        const auto found = byShot.find(*unseen);
+        if (found != byShot.end())
+            shotObservations += found->second.size();
+    }
     if (2 * shotObservations < featureObservations) {
         struct Entry {
             std::size_t observers;
@@ -153,11 +163,25 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
         return;
     }
 
+    // Shots from `unseen` on: usable or not (null), found once each.
+    std::unordered_map<int, UsableShot> later;
+    const auto usableShot = [&](int id) -> const UsableShot* {
+        if (unseen == shots.end() || id < *unseen)
+            return FindUsable(usableShots, id);
+        auto [found, added] = later.try_emplace(id, UsableShot{id, nullptr, nullptr});
+        if (added && shots.count(id)) {
+            CqvENode* node = shotComposite.GetSon(id);
+            CqvNodeShot* shot = ShotOf(node);
+            if (shot && shot->IsInitialized())
+                found->second = {id, node, shot};
+        }
+        return found->second.shot ? &found->second : nullptr;
+    };
     for (const OrderedFeature& entry : order) {
         if (!entry.observed)
             continue;
         for (const CqvObservationTable::Observer& o : *entry.observed)
-            if (const UsableShot* usable = FindUsable(usableShots, o.shot))
+            if (const UsableShot* usable = usableShot(o.shot))
                 emit(entry.key.second, o.shot, usable->node, entry.node, o.point);
     }
 }
