@@ -4,6 +4,7 @@
 #include "calibration/engine/CqvEBlockJacobian.h"
 #include "calibration/engine/CqvEBlockLevenbergMarquardt.h"
 #include "calibration/graph/CqvEDataArrayInterface.h"
+#include "calibration/graph/CqvENodeCast.h"
 #include "calibration/graph/CqvENodeCamera.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENodeLeaf.h"
@@ -40,11 +41,12 @@ bool g_clampsKnown = false;
 // Plain value leaves are clamped; angles of rotations other than kind 1
 // never are.
 bool Clamps(CqvENode* node) {
-    auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(node);
+    auto* leaf = CastExpecting<CqvENodeLeaf<double>, CqvENodeLeaf<double>>(node);
     if (!leaf)
         return false;
     if (!leaf->GetFathers().empty()) {
-        const auto* rotation = dynamic_cast<const CqvENodeGeneral3Rotation*>(*leaf->GetFathers().begin());
+        const auto* rotation = CastExpecting<CqvENodeGeneral3Rotation, const CqvENodeGeneral3Rotation>(
+            static_cast<const CqvENode*>(*leaf->GetFathers().begin()));
         if (rotation && rotation->GetKind() != 1)
             return false;
     }
@@ -176,7 +178,7 @@ void CqvEMinimizer::Prepare() {
     m_parameterData.reserve(m_parameters.size());
     m_parameterCount = m_residualCount = 0;
     for (CqvENode* p : m_parameters) {
-        auto* data = dynamic_cast<CqvEDataArrayInterface*>(p);
+        auto* data = CastExpecting<CqvENodeLeaf<double>, CqvEDataArrayInterface>(p);
         m_parameterData.push_back(data);
         m_parameterCount += data ? data->GetDataSize() : 0;
     }

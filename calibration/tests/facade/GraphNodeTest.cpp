@@ -5,6 +5,8 @@
 #include "calibration/graph/CqvENodeCompositeMap.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
 #include "calibration/graph/CqvENodeAddressSet.h"
+#include "calibration/graph/CqvENodeCast.h"
+#include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvENodeMono.h"
 #include "calibration/graph/CqvENodePool.h"
 #include "calibration/graph/CqvENodeResidualProj.h"
@@ -490,4 +492,32 @@ TEST(GraphNode, AddressSetAnswersAsASet) {
     EXPECT_FALSE(set.insert(nullptr));
     EXPECT_TRUE(set.contains(nullptr));
     EXPECT_EQ(set.size(), reference.size());
+}
+
+namespace {
+
+struct MarkedLeaf : CqvENodeLeaf<double> {
+    MarkedLeaf() : CqvENodeLeaf<double>(2.5, true) {}
+};
+
+} // namespace
+
+// A cast with the usual type tried first answers as dynamic_cast: for the
+// usual type, a type derived from it, an unrelated node and null, const or
+// not.
+TEST(GraphNode, CastExpectingAnswersAsDynamicCast) {
+    CqvENodeLeaf<double> leaf(1.5, true);
+    MarkedLeaf marked;
+    CqvENodeCompositeVector composite(2);
+    for (CqvENode* node : {static_cast<CqvENode*>(&leaf), static_cast<CqvENode*>(&marked),
+                           static_cast<CqvENode*>(&composite), static_cast<CqvENode*>(nullptr)}) {
+        EXPECT_EQ((CastExpecting<CqvENodeLeaf<double>, CqvEDataHolder<double>>(node)),
+                  dynamic_cast<CqvEDataHolder<double>*>(node));
+        const CqvENode* constant = node;
+        EXPECT_EQ((CastExpecting<CqvENodeLeaf<double>, const CqvEDataArrayInterface>(constant)),
+                  dynamic_cast<const CqvEDataArrayInterface*>(constant));
+    }
+    const auto* holder = CastExpecting<CqvENodeLeaf<double>, CqvEDataHolder<double>>(static_cast<CqvENode*>(&marked));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(*holder->GetData(), 2.5);
 }
