@@ -29,29 +29,29 @@ bool Vanishes(double pivot, double diagonal) {
     return !(pivot > std::max(1e-20, 1e-13 * std::fabs(diagonal)));
 }
 
-// s (kg x kh, row after row) -= Z W^T for Z kg x 3 (row after row) and W
-// given by coordinate (3 x kh): the inner loop of the assembly. Two columns
-// at a time where SSE2 is there, each value computed as the scalar form
-// computes it, so that the sums are the same to the last bit.
-void SubtractProducts(double* s, const double* z, const double* w, int kg, int kh) {
-    const double* w1 = w + kh;
-    const double* w2 = w1 + kh;
-    for (int r = 0; r < kg; ++r) {
-        const double z0 = z[r * 3], z1 = z[r * 3 + 1], z2 = z[r * 3 + 2];
-        double* row = s + r * kh;
-        int c = 0;
+// Columns c to kh of one row of the assembly's inner loop (below): two at a
+// time where SSE2 is there, each value computed as the scalar form computes
+// it, so that the sums are the same to the last bit.
+inline void SubtractRowProducts(double* row, double z0, double z1, double z2, const double* w,
+                                const double* w1, const double* w2, int c, int kh) {
 #ifdef __SSE2__
-        const __m128d a0 = _mm_set1_pd(z0), a1 = _mm_set1_pd(z1), a2 = _mm_set1_pd(z2);
-        for (; c + 2 <= kh; c += 2) {
-            const __m128d sum = _mm_add_pd(
-                _mm_add_pd(_mm_mul_pd(a0, _mm_loadu_pd(w + c)), _mm_mul_pd(a1, _mm_loadu_pd(w1 + c))),
-                _mm_mul_pd(a2, _mm_loadu_pd(w2 + c)));
-            _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
-        }
-#endif
-        for (; c < kh; ++c)
-            row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+    const __m128d a0 = _mm_set1_pd(z0), a1 = _mm_set1_pd(z1), a2 = _mm_set1_pd(z2);
+    for (; c + 2 <= kh; c += 2) {
+        const __m128d sum = _mm_add_pd(
+            _mm_add_pd(_mm_mul_pd(a0, _mm_loadu_pd(w + c)), _mm_mul_pd(a1, _mm_loadu_pd(w1 + c))),
+            _mm_mul_pd(a2, _mm_loadu_pd(w2 + c)));
+        _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
     }
+#endif
+    for (; c < kh; ++c)
+        row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+}
+
+// s (kg x kh, row after row) -= Z W^T for Z kg x 3 (row after row) and W
+// given by coordinate (3 x kh): the inner loop of the assembly.
+void SubtractProducts(double* s, const double* z, const double* w, int kg, int kh) {
+    for (int r = 0; r < kg; ++r)
+        SubtractRowProducts(s + r * kh, z[r * 3], z[r * 3 + 1], z[r * 3 + 2], w, w + kh, w + 2 * kh, 0, kh);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -74,15 +74,7 @@ __attribute__((target("avx"))) void SubtractProductsWide(double* s, const double
                                               _mm256_mul_pd(a2, _mm256_loadu_pd(w2 + c)));
             _mm256_storeu_pd(row + c, _mm256_sub_pd(_mm256_loadu_pd(row + c), sum));
         }
-        const __m128d b0 = _mm_set1_pd(z0), b1 = _mm_set1_pd(z1), b2 = _mm_set1_pd(z2);
-        for (; c + 2 <= kh; c += 2) {
-            const __m128d sum = _mm_add_pd(
-                _mm_add_pd(_mm_mul_pd(b0, _mm_loadu_pd(w + c)), _mm_mul_pd(b1, _mm_loadu_pd(w1 + c))),
-                _mm_mul_pd(b2, _mm_loadu_pd(w2 + c)));
-            _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
-        }
-        for (; c < kh; ++c)
-            row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+        SubtractRowProducts(row, z0, z1, z2, w, w1, w2, c, kh);
     }
 }
 

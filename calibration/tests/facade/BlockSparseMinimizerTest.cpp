@@ -179,6 +179,17 @@ Eigen::MatrixXd FillRandomly(CqvEBlockJacobian& j, int n, std::mt19937& random,
     return dense;
 }
 
+// A right side from [-1, 1] and a scaling from [0.5, 1.5], drawn in turn.
+void DrawRightSide(int n, std::mt19937& random, Eigen::VectorXd& b, Eigen::VectorXd& diag) {
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    b.resize(n);
+    diag.resize(n);
+    for (int i = 0; i < n; ++i) {
+        b(i) = value(random);
+        diag(i) = 0.5 + std::fabs(value(random));
+    }
+}
+
 // x against a dense solve of (J^T J + par D^2) x = b, the fixed coordinates'
 // rows and columns made the identity and their right side zero.
 void ExpectDenseSolution(const Eigen::MatrixXd& dense, double par, const Eigen::VectorXd& diag,
@@ -505,13 +516,9 @@ TEST(BlockSparseMinimizer, WideProductsGiveTheSameBits) {
             }
         ASSERT_TRUE(j.Finish());
         std::mt19937 random(17);
-        std::uniform_real_distribution<double> value(-1.0, 1.0);
         const Eigen::MatrixXd dense = FillRandomly(j, n, random, {});
-        Eigen::VectorXd b(n), diag(n);
-        for (int i = 0; i < n; ++i) {
-            b(i) = value(random);
-            diag(i) = 0.5 + std::fabs(value(random));
-        }
+        Eigen::VectorXd b, diag;
+        DrawRightSide(n, random, b, diag);
         std::vector<double> solutions[2];
         for (int wide = 0; wide < 2; ++wide) {
             CqvEReducedSystem::AllowWideProducts(wide == 1);
@@ -561,14 +568,8 @@ TEST(BlockSparseMinimizer, SystemsInTurnAndTogetherSolveTheirOwnEquations) {
                     problem.j.AddGroup(2, cameras[swapped ? 1 - c : c], {4 + 3 * p, 5 + 3 * p, 6 + 3 * p});
             ASSERT_TRUE(problem.j.Finish());
             std::mt19937 random(23 + swapped);
-            std::uniform_real_distribution<double> value(-1.0, 1.0);
             problem.dense = FillRandomly(problem.j, n, random, {});
-            problem.b.resize(n);
-            problem.diag.resize(n);
-            for (int i = 0; i < n; ++i) {
-                problem.b(i) = value(random);
-                problem.diag(i) = 0.5 + std::fabs(value(random));
-            }
+            DrawRightSide(n, random, problem.b, problem.diag);
         }
         const std::vector<unsigned char> none(n, 0);
         const auto solve = [&](CqvEReducedSystem& system, const Problem& problem, const char* what) {
