@@ -13,6 +13,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -26,32 +29,76 @@ bool Vanishes(double pivot, double diagonal) {
     return !(pivot > std::max(1e-20, 1e-13 * std::fabs(diagonal)));
 }
 
+// Columns c to kh of one row of the assembly's inner loop (below): two at a
+// time where SSE2 is there, each value computed as the scalar form computes
+// it, so that the sums are the same to the last bit.
+inline void SubtractRowProducts(double* row, double z0, double z1, double z2, const double* w,
+                                const double* w1, const double* w2, int c, int kh) {
+#ifdef __SSE2__
+    const __m128d a0 = _mm_set1_pd(z0), a1 = _mm_set1_pd(z1), a2 = _mm_set1_pd(z2);
+    for (; c + 2 <= kh; c += 2) {
+        const __m128d sum = _mm_add_pd(
+            _mm_add_pd(_mm_mul_pd(a0, _mm_loadu_pd(w + c)), _mm_mul_pd(a1, _mm_loadu_pd(w1 + c))),
+            _mm_mul_pd(a2, _mm_loadu_pd(w2 + c)));
+        _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
+    }
+#endif
+    for (; c < kh; ++c)
+        row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+}
+
 // s (kg x kh, row after row) -= Z W^T for Z kg x 3 (row after row) and W
-// given by coordinate (3 x kh): the inner loop of the assembly. Two columns
-// at a time where SSE2 is there, each value computed as the scalar form
-// computes it, so that the sums are the same to the last bit.
+// given by coordinate (3 x kh): the inner loop of the assembly.
 void SubtractProducts(double* s, const double* z, const double* w, int kg, int kh) {
+    for (int r = 0; r < kg; ++r)
+        SubtractRowProducts(s + r * kh, z[r * 3], z[r * 3 + 1], z[r * 3 + 2], w, w + kh, w + 2 * kh, 0, kh);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CQV_WIDE_PRODUCTS 1
+// The same sums four columns at a time in 256-bit registers (AVX, without
+// fused multiply-add): each value still the three products added in order and
+// subtracted, so the same to the last bit.
+__attribute__((target("avx"))) void SubtractProductsWide(double* s, const double* z, const double* w, int kg,
+                                                         int kh) {
     const double* w1 = w + kh;
     const double* w2 = w1 + kh;
     for (int r = 0; r < kg; ++r) {
         const double z0 = z[r * 3], z1 = z[r * 3 + 1], z2 = z[r * 3 + 2];
         double* row = s + r * kh;
         int c = 0;
-#ifdef __SSE2__
-        const __m128d a0 = _mm_set1_pd(z0), a1 = _mm_set1_pd(z1), a2 = _mm_set1_pd(z2);
-        for (; c + 2 <= kh; c += 2) {
-            const __m128d sum = _mm_add_pd(
-                _mm_add_pd(_mm_mul_pd(a0, _mm_loadu_pd(w + c)), _mm_mul_pd(a1, _mm_loadu_pd(w1 + c))),
-                _mm_mul_pd(a2, _mm_loadu_pd(w2 + c)));
-            _mm_storeu_pd(row + c, _mm_sub_pd(_mm_loadu_pd(row + c), sum));
+        const __m256d a0 = _mm256_set1_pd(z0), a1 = _mm256_set1_pd(z1), a2 = _mm256_set1_pd(z2);
+        for (; c + 4 <= kh; c += 4) {
+            const __m256d sum = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, _mm256_loadu_pd(w + c)),
+                                                            _mm256_mul_pd(a1, _mm256_loadu_pd(w1 + c))),
+                                              _mm256_mul_pd(a2, _mm256_loadu_pd(w2 + c)));
+            _mm256_storeu_pd(row + c, _mm256_sub_pd(_mm256_loadu_pd(row + c), sum));
         }
-#endif
-        for (; c < kh; ++c)
-            row[c] -= z0 * w[c] + z1 * w1[c] + z2 * w2[c];
+        SubtractRowProducts(row, z0, z1, z2, w, w1, w2, c, kh);
     }
 }
 
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+bool g_wideAllowed = true;
+
 } // namespace
+
+bool CqvEReducedSystem::WideProducts() {
+#ifdef CQV_WIDE_PRODUCTS
+    return g_wideAllowed && HasWideRegisters();
+#else
+    return false;
+#endif
+}
+
+void CqvEReducedSystem::AllowWideProducts(bool allowed) {
+    g_wideAllowed = allowed;
+}
 
 struct CqvEReducedSystem::Sparse {
     Eigen::SparseMatrix<double> matrix;
@@ -59,8 +106,58 @@ struct CqvEReducedSystem::Sparse {
     std::vector<int> diagonalPosition; // value index of (i, i)
 };
 
-CqvEReducedSystem::CqvEReducedSystem() = default;
-CqvEReducedSystem::~CqvEReducedSystem() = default;
+namespace {
+
+// The large arrays of the last system of this thread, kept for the next one:
+// every problem lays out arrays of about the same size, and memory fresh from
+// the system costs a page fault per page. Up to a bound; a system made while
+// another lives on the thread starts empty.
+struct SpareArrays {
+    std::vector<double> w, z, base, work, unmasked, dense;
+    std::vector<std::size_t> wOffset, pairOffset;
+    std::vector<unsigned char> pairStored;
+    std::vector<long long> scatter;
+    // Setup's own scratch.
+    std::vector<std::size_t> table;
+    std::vector<Eigen::Triplet<double>> pattern;
+};
+thread_local SpareArrays t_spare;
+constexpr std::size_t kSpareBytes = 64u * 1024 * 1024;
+
+template <class T> std::size_t Bytes(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+}
+
+} // namespace
+
+template <class Visit> void CqvEReducedSystem::ForEachSpareArray(Visit visit) {
+    SpareArrays& spare = t_spare;
+    visit(m_w, spare.w);
+    visit(m_z, spare.z);
+    visit(m_base, spare.base);
+    visit(m_work, spare.work);
+    visit(m_unmasked, spare.unmasked);
+    visit(m_dense, spare.dense);
+    visit(m_wOffset, spare.wOffset);
+    visit(m_pairOffset, spare.pairOffset);
+    visit(m_pairStored, spare.pairStored);
+    visit(m_scatter, spare.scatter);
+}
+
+CqvEReducedSystem::CqvEReducedSystem() {
+    ForEachSpareArray([](auto& mine, auto& spare) { mine.swap(spare); });
+}
+
+CqvEReducedSystem::~CqvEReducedSystem() {
+    std::size_t bytes = 0;
+    ForEachSpareArray([&](auto& mine, auto&) { bytes += Bytes(mine); });
+    if (bytes > kSpareBytes)
+        return;
+    ForEachSpareArray([](auto& mine, auto& spare) {
+        mine.clear();
+        spare.swap(mine);
+    });
+}
 
 int CqvEReducedSystem::SparseThreshold() {
     return g_sparseThreshold;
@@ -84,7 +181,8 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         // stays small, hashed beyond.
         const std::size_t setCount = sets.size();
         constexpr std::size_t kTabled = 1024, kNone = ~std::size_t{0};
-        std::vector<std::size_t> table(setCount <= kTabled ? setCount * setCount : 0, kNone);
+        std::vector<std::size_t>& table = t_spare.table;
+        table.assign(setCount <= kTabled ? setCount * setCount : 0, kNone);
         std::unordered_map<std::uint64_t, std::size_t> offsets;
         if (table.empty())
             offsets.reserve(sets.size() * 4);
@@ -164,7 +262,8 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         m_dense.clear();
         m_dense.shrink_to_fit();
         m_sparseFactor = std::make_unique<Sparse>();
-        std::vector<Eigen::Triplet<double>> pattern;
+        std::vector<Eigen::Triplet<double>>& pattern = t_spare.pattern;
+        pattern.clear();
         for (int i = 0; i < m_nc; ++i)
             pattern.emplace_back(i, i, 0.0);
         for (std::size_t k = 0; k < m_blockList.size(); ++k) {
@@ -180,7 +279,6 @@ bool CqvEReducedSystem::Setup(const CqvEBlockJacobian& jacobian) {
         s.setFromTriplets(pattern.begin(), pattern.end());
         s.makeCompressed();
         pattern.clear();
-        pattern.shrink_to_fit();
         const int* outer = s.outerIndexPtr();
         const int* inner = s.innerIndexPtr();
         const auto position = [&](int i, int j) {
@@ -379,22 +477,36 @@ void CqvEReducedSystem::AssembleUnmasked(double par, const double* diag, double*
     const auto& blocks = m_jacobian->Blocks();
     const auto& groups = m_jacobian->Groups();
     if (m_pairStored.size() != m_pairOffset.size()) {
+        // The set-up stores the values (i, j) with i >= j of a pair's block
+        // (rows from the first set, columns from the second): the block holds
+        // one when the first set's largest index reaches the second's
+        // smallest. Looked at through the sets, not value by value.
+        const auto& sets = m_jacobian->ColumnSets();
+        std::vector<int> lowest(sets.size(), 0), highest(sets.size(), -1);
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            if (!sets[s].empty()) {
+                const auto [low, high] = std::minmax_element(sets[s].begin(), sets[s].end());
+                lowest[s] = *low;
+                highest[s] = *high;
+            }
         m_pairStored.assign(m_pairOffset.size(), 0);
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             std::size_t pair = m_pairStart[b];
-            for (int g : blocks[b].groups)
+            for (int g : blocks[b].groups) {
+                const auto sg = static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].columnSet);
                 for (int h : blocks[b].groups) {
-                    const std::size_t first = m_pairOffset[pair];
-                    const std::size_t size =
-                        static_cast<std::size_t>(groups[static_cast<std::size_t>(g)].reducedCount) *
-                        static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].reducedCount);
-                    for (std::size_t k = first; k < first + size && !m_pairStored[pair]; ++k)
-                        m_pairStored[pair] = m_scatter[k] >= 0;
-                    ++pair;
+                    const auto sh = static_cast<std::size_t>(groups[static_cast<std::size_t>(h)].columnSet);
+                    m_pairStored[pair++] = !sets[sg].empty() && !sets[sh].empty() && highest[sg] >= lowest[sh];
                 }
+            }
         }
     }
     std::copy(m_base.begin(), m_base.end(), m_work.begin());
+#ifdef CQV_WIDE_PRODUCTS
+    const auto subtract = WideProducts() ? SubtractProductsWide : SubtractProducts;
+#else
+    const auto subtract = SubtractProducts;
+#endif
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const std::vector<int>& members = blocks[b].groups;
         // W of each member by coordinate (three rows of its columns), so that
@@ -422,7 +534,7 @@ void CqvEReducedSystem::AssembleUnmasked(double par, const double* diag, double*
                     continue;
                 }
                 double* s = m_work.data() + m_pairOffset[pair++];
-                SubtractProducts(s, z, w0, kg, kh);
+                subtract(s, z, w0, kg, kh);
             }
         }
     }

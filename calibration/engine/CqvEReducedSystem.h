@@ -24,6 +24,11 @@ public:
     // Reduced systems above this many parameters are factored sparse.
     static int SparseThreshold();
     static void SetSparseThreshold(int parameters);
+    // Whether the assembly's inner products run four columns at a time
+    // (processors with AVX); the same values either way. Allowed by default;
+    // tests compare both.
+    static bool WideProducts();
+    static void AllowWideProducts(bool allowed);
 
     // Lays out the couplings of the structure (once per problem); false when
     // memory runs out.
@@ -49,6 +54,9 @@ private:
     void MaskAndKeepDiagonal(const unsigned char* fixed, double* values, const std::vector<int>& reduced,
                              Diagonal diagonal);
     bool FactorReduced(double par);
+    // visit(array, the thread's spare of it) for each array kept between
+    // systems.
+    template <class Visit> void ForEachSpareArray(Visit visit);
 
     const CqvEBlockJacobian* m_jacobian = nullptr;
     bool m_sparse = false;

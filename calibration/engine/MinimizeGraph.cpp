@@ -64,8 +64,8 @@ void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, 
         auto* point = dynamic_cast<CqvCalibEngine::PointNode*>(engine.m_features->GetSon(id));
         if (!point || !point->IsInitialized() || !freeFeatures.count(id))
             continue;
-        const auto found = table.GetByFeature().find(id);
-        order.emplace_back(found == table.GetByFeature().end() ? 0 : found->second.size(), id);
+        const CqvObservationTable::Observers* observers = table.FindObservers(id);
+        order.emplace_back(observers ? observers->size() : 0, id);
     }
     std::sort(order.begin(), order.end());
 
@@ -123,7 +123,7 @@ void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, 
 }
 
 void ReleaseMinimizationProblem(CqvEMinimizer& minimizer) {
-    std::list<CqvENode*> residuals;
+    std::vector<CqvENode*> residuals;
     residuals.swap(minimizer.m_residuals);
     minimizer.m_parameters.clear();
     for (CqvENode* node : residuals)

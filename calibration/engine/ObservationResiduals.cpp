@@ -12,6 +12,8 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,11 +29,25 @@ struct UsableShot {
     CqvNodeShot* shot;
 };
 using UsableShots = std::vector<UsableShot>;
+// The shot of a node, known by its exact type before any cast across the
+// bases: looked at for every shot of every problem.
+CqvNodeShot* ShotOf(CqvENode* node) {
+    if (node && typeid(*node) == typeid(CqvNodeShot))
+        return static_cast<CqvNodeShot*>(node);
+    return dynamic_cast<CqvNodeShot*>(node);
+}
+
+PointNode* PointOf(CqvENode* node) {
+    if (node && typeid(*node) == typeid(PointNode))
+        return static_cast<PointNode*>(node);
+    return dynamic_cast<PointNode*>(node);
+}
+
 UsableShots FindUsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {
     UsableShots usable;
     for (int id : shots) {
         CqvENode* node = shotComposite.GetSon(id);
-        auto* shot = dynamic_cast<CqvNodeShot*>(node);
+        auto* shot = ShotOf(node);
         if (shot && shot->IsInitialized())
             usable.push_back({id, node, shot});
     }
@@ -48,23 +64,22 @@ struct OrderedFeature {
     std::pair<std::size_t, int> key; // (number of observing shots, id)
     PointNode* point;
     CqvENode* node;
-    const std::map<int, CqvVect2<double>>* observed; // null when none
+    const CqvObservationTable::Observers* observed; // null when none
 };
 
 // The initialised features of the set with their nodes, in the order of
 // the residuals: fewest observing shots first, then ascending id.
-std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable::Index& byFeature,
+std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable& table,
                                             CqvENodeCompositeMap& featureComposite,
                                             const std::set<int>& features) {
     std::vector<OrderedFeature> order;
     for (int id : features) {
         CqvENode* node = featureComposite.GetSon(id);
-        auto* point = dynamic_cast<PointNode*>(node);
+        auto* point = PointOf(node);
         if (!point || !point->IsInitialized())
             continue;
-        const auto found = byFeature.find(id);
-        const bool any = found != byFeature.end();
-        order.push_back({{any ? found->second.size() : 0, id}, point, node, any ? &found->second : nullptr});
+        const CqvObservationTable::Observers* observers = table.FindObservers(id);
+        order.push_back({{observers ? observers->size() : 0, id}, point, node, observers});
     }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     return order;
@@ -75,7 +90,6 @@ std::vector<OrderedFeature> OrderedFeatures(const CqvObservationTable::Index& by
 void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& shotComposite,
                         CqvENodeCompositeMap& featureComposite, const std::set<int>& shots,
                         const std::set<int>& features, CqvMapMapFuncObject<int, int, CqvENode*>& function) {
-    const UsableShots usableShots = FindUsableShots(shotComposite, shots);
     const CqvObservationTable::Index& byFeature = table.GetByFeature();
     const auto emit = [&](int feature, int shot, CqvENode* shotNode, CqvENode* pointNode,
                           const CqvVect2<double>& observed) {
@@ -90,17 +104,27 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
     // points): walking every observation of every feature would cost far
     // more than the residuals made, so walk the shots' own observations and
     // sort them into the same order instead.
+    // The usable shots are looked at in ascending id only until their
+    // observations settle that the features are walked (a feature refined
+    // among many shots needs few of them); the others as the walk meets them.
     const CqvObservationTable::Index& byShot = table.GetByShot();
-    std::size_t shotObservations = 0;
-    for (const UsableShot& usable : usableShots) {
-        const auto found = byShot.find(usable.id);
-        if (found != byShot.end())
-            shotObservations += found->second.size();
-    }
-    const auto order = OrderedFeatures(byFeature, featureComposite, features);
+    const auto order = OrderedFeatures(table, featureComposite, features);
     std::size_t featureObservations = 0;
     for (const auto& entry : order)
         featureObservations += entry.key.first;
+    UsableShots usableShots; // of the shots before `unseen`
+    std::size_t shotObservations = 0;
+    auto unseen = shots.begin();
+    for (; unseen != shots.end() && 2 * shotObservations < featureObservations; ++unseen) {
+        CqvENode* node = shotComposite.GetSon(*unseen);
+        CqvNodeShot* shot = ShotOf(node);
+        if (!shot || !shot->IsInitialized())
+            continue;
+        usableShots.push_back({*unseen, node, shot});
+        const auto found = byShot.find(*unseen);
+        if (found != byShot.end())
+            shotObservations += found->second.size();
+    }
     if (2 * shotObservations < featureObservations) {
         struct Entry {
             std::size_t observers;
@@ -119,15 +143,16 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
                 if (!features.count(feature))
                     continue;
                 CqvENode* pointNode = featureComposite.GetSon(feature);
-                auto* node = dynamic_cast<PointNode*>(pointNode);
-                const auto observers = byFeature.find(feature);
-                if (!node || !node->IsInitialized() || observers == byFeature.end())
+                auto* node = PointOf(pointNode);
+                const CqvObservationTable::Observers* observers = table.FindObservers(feature);
+                if (!node || !node->IsInitialized() || !observers)
                     continue;
-                const auto observation = observers->second.find(id);
-                if (observation == observers->second.end())
+                const auto observation = std::lower_bound(
+                    observers->begin(), observers->end(), id,
+                    [](const CqvObservationTable::Observer& o, int shot) { return o.shot < shot; });
+                if (observation == observers->end() || observation->shot != id)
                     continue;
-                entries.push_back(
-                    {observers->second.size(), feature, id, usable.node, pointNode, &observation->second});
+                entries.push_back({observers->size(), feature, id, usable.node, pointNode, &observation->point});
             }
         }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -138,12 +163,26 @@ void ForEachObservation(const CqvObservationTable& table, CqvENodeCompositeMap& 
         return;
     }
 
+    // Shots from `unseen` on: usable or not (null), found once each.
+    std::unordered_map<int, UsableShot> later;
+    const auto usableShot = [&](int id) -> const UsableShot* {
+        if (unseen == shots.end() || id < *unseen)
+            return FindUsable(usableShots, id);
+        auto [found, added] = later.try_emplace(id, UsableShot{id, nullptr, nullptr});
+        if (added && shots.count(id)) {
+            CqvENode* node = shotComposite.GetSon(id);
+            CqvNodeShot* shot = ShotOf(node);
+            if (shot && shot->IsInitialized())
+                found->second = {id, node, shot};
+        }
+        return found->second.shot ? &found->second : nullptr;
+    };
     for (const OrderedFeature& entry : order) {
         if (!entry.observed)
             continue;
-        for (const auto& [shot, point] : *entry.observed)
-            if (const UsableShot* usable = FindUsable(usableShots, shot))
-                emit(entry.key.second, shot, usable->node, entry.node, point);
+        for (const CqvObservationTable::Observer& o : *entry.observed)
+            if (const UsableShot* usable = usableShot(o.shot))
+                emit(entry.key.second, o.shot, usable->node, entry.node, o.point);
     }
 }
 
@@ -153,8 +192,7 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
     // The residual nodes' own formula in the same order, without building
     // a node per observation; the shots are looked at through the features'
     // observations, as the mean of one feature is asked for on large sets.
-    const CqvObservationTable::Index& byFeature = table.GetByFeature();
-    const auto order = OrderedFeatures(byFeature, featureComposite, features);
+    const auto order = OrderedFeatures(table, featureComposite, features);
 
     // Many observations: the usable shots are found once, not at each.
     std::size_t observations = 0;
@@ -169,13 +207,15 @@ double MeanResidual(const CqvObservationTable& table, CqvENodeCompositeMap& shot
         if (!entry.observed)
             continue;
         PointNode* point = entry.point;
-        for (const auto& [id, observed] : *entry.observed) {
+        for (const CqvObservationTable::Observer& o : *entry.observed) {
+            const int id = o.shot;
+            const CqvVect2<double>& observed = o.point;
             CqvNodeShot* camera = nullptr;
             if (once) {
                 const UsableShot* usable = FindUsable(usableShots, id);
                 camera = usable ? usable->shot : nullptr;
             } else if (shots.count(id)) {
-                camera = dynamic_cast<CqvNodeShot*>(shotComposite.GetSon(id));
+                camera = ShotOf(shotComposite.GetSon(id));
                 if (camera && !camera->IsInitialized())
                     camera = nullptr;
             }

@@ -2,12 +2,12 @@
 
 #include "calibration/graph/CqvENode.h"
 
-CqvEConstVisitor::CqvEConstVisitor() : m_visited{nullptr} {}
+CqvEConstVisitor::CqvEConstVisitor() = default;
 
 CqvEConstVisitor::~CqvEConstVisitor() = default;
 
 bool CqvEConstVisitor::Traverse(const CqvENode* node) {
-    if (!m_visited.insert(node).second)
+    if (!m_visited.insert(node))
         return true;
     if (!Visit(node))
         return false;

@@ -1,7 +1,7 @@
 // The read-only twin of CqvEVisitor.
 #pragma once
 
-#include <set>
+#include "calibration/graph/CqvENodeAddressSet.h"
 
 class CqvENode;
 
@@ -13,5 +13,6 @@ public:
     virtual bool Visit(const CqvENode*) { return false; }
 
 protected:
-    std::set<const CqvENode*> m_visited;
+    // The null address counts as visited, so null sons never are.
+    CqvENodeAddressSet m_visited;
 };

@@ -4,6 +4,7 @@
 #include "calibration/engine/CqvEBlockJacobian.h"
 #include "calibration/engine/CqvEBlockLevenbergMarquardt.h"
 #include "calibration/graph/CqvEDataArrayInterface.h"
+#include "calibration/graph/CqvENodeCast.h"
 #include "calibration/graph/CqvENodeCamera.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENodeLeaf.h"
@@ -21,6 +22,7 @@
 #include <new>
 #include <set>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -31,6 +33,25 @@ CqvEMinimizer::Path g_path = CqvEMinimizer::Path::Automatic;
 // even at about 40 parameters, the block-sparse path ahead from about 60.
 int g_blockThreshold = 50;
 CqvEMinimizer::RunStatistics g_lastRun;
+// During a run, per bound: whether the step of its leaf is clamped, found
+// once instead of at every step.
+std::vector<unsigned char> g_clamps;
+bool g_clampsKnown = false;
+
+// Plain value leaves are clamped; angles of rotations other than kind 1
+// never are.
+bool Clamps(CqvENode* node) {
+    auto* leaf = CastExpecting<CqvENodeLeaf<double>, CqvENodeLeaf<double>>(node);
+    if (!leaf)
+        return false;
+    if (!leaf->GetFathers().empty()) {
+        const auto* rotation = CastExpecting<CqvENodeGeneral3Rotation, const CqvENodeGeneral3Rotation>(
+            static_cast<const CqvENode*>(*leaf->GetFathers().begin()));
+        if (rotation && rotation->GetKind() != 1)
+            return false;
+    }
+    return true;
+}
 
 bool AllFinite(const std::vector<double>& values) {
     for (double v : values)
@@ -40,6 +61,31 @@ bool AllFinite(const std::vector<double>& values) {
 }
 
 } // namespace
+
+struct CqvEMinimizer::FlatColumns {
+    explicit FlatColumns(const ColumnTable& table) {
+        where.reserve(table.size());
+        for (const auto& [node, columns] : table) {
+            where.emplace(node, std::make_pair(pairs.size(), columns.size()));
+            for (const auto& entry : columns)
+                pairs.push_back(entry);
+        }
+    }
+    // A node's (column, parameter) pairs in column order; count 0 when the
+    // node has no entry.
+    const std::pair<int, int>* Find(const CqvENode* node, std::size_t& count) const {
+        const auto found = node ? where.find(node) : where.end();
+        if (found == where.end()) {
+            count = 0;
+            return nullptr;
+        }
+        count = found->second.second;
+        return pairs.data() + found->second.first;
+    }
+
+    std::vector<std::pair<int, int>> pairs;
+    std::unordered_map<const CqvENode*, std::pair<std::size_t, std::size_t>> where;
+};
 
 CqvEMinimizer::CqvEMinimizer(double tolerance, CqvEMinimizerCallback* callback, CqvCalibEngine* engine)
     : m_tolerance(tolerance), m_callback(callback), m_engine(engine) {}
@@ -129,9 +175,10 @@ double CqvEMinimizer::ResidualWeight(const CqvENode* residual) const {
 void CqvEMinimizer::Prepare() {
     g_current = this;
     m_parameterData.clear();
+    m_parameterData.reserve(m_parameters.size());
     m_parameterCount = m_residualCount = 0;
     for (CqvENode* p : m_parameters) {
-        auto* data = dynamic_cast<CqvEDataArrayInterface*>(p);
+        auto* data = CastExpecting<CqvENodeLeaf<double>, CqvEDataArrayInterface>(p);
         m_parameterData.push_back(data);
         m_parameterCount += data ? data->GetDataSize() : 0;
     }
@@ -198,6 +245,13 @@ int CqvEMinimizer::Run() {
         }
         bounds.push_back(record);
     }
+    g_clamps.clear();
+    for (const ParameterBounds& b : bounds)
+        g_clamps.push_back(Clamps(b.leaf) ? 1 : 0);
+    struct Known {
+        Known() { g_clampsKnown = true; }
+        ~Known() { g_clampsKnown = false; }
+    } known;
 
     miniFcn residuals = m_weighted ? EvaluateWeightedResiduals : EvaluateResiduals;
     miniJac jacobian = m_weighted ? EvaluateWeightedJacobian : EvaluateJacobian;
@@ -442,22 +496,17 @@ void CqvEMinimizer::TraceIteration(int m, int n, const double* x, const double* 
 
 void CqvEMinimizer::ConstrainStep(int n, double* x, double* p) {
     const std::vector<ParameterBounds>& bounds = Bounds();
+    const bool known = g_clampsKnown && g_clamps.size() == bounds.size();
     for (int i = 0; i < n && i < static_cast<int>(bounds.size()); ++i) {
         const ParameterBounds& b = bounds[static_cast<std::size_t>(i)];
-        auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(b.leaf);
-        if (!leaf)
+        if (!(known ? g_clamps[static_cast<std::size_t>(i)] != 0 : Clamps(b.leaf)))
             continue;
-        // Angles of rotations other than kind 1 are never clamped.
-        if (!leaf->GetFathers().empty()) {
-            const auto* rotation = dynamic_cast<const CqvENodeGeneral3Rotation*>(*leaf->GetFathers().begin());
-            if (rotation && rotation->GetKind() != 1)
-                continue;
-        }
         p[i] = std::min(std::max(p[i], x[i] - b.upper), x[i] - b.lower);
     }
 }
 
-bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian) const {
+bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian, const FlatColumns& flatShots,
+                                       const FlatColumns& flatPoints) const {
     const int n = m_parameterCount;
     const ColumnTable& shots = ShotColumnTable();
     const ColumnTable& points = PointColumnTable();
@@ -479,14 +528,15 @@ bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian) const {
     jacobian.Begin(n, owner, reduced);
 
     std::vector<int> cameraColumns, pointColumns;
-    const auto add = [](std::vector<int>& to, const ColumnTable& table, const CqvENode* node, int limit) {
-        const auto entry = node ? table.find(node) : table.end();
-        if (entry == table.end())
-            return;
-        for (const auto& [column, index] : entry->second)
+    const auto add = [](std::vector<int>& to, const FlatColumns& table, const CqvENode* node, int limit) {
+        std::size_t count = 0;
+        const std::pair<int, int>* entries = table.Find(node, count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto [column, index] = entries[k];
             if (index >= 0 && column >= 0 && column < limit &&
                 std::find(to.begin(), to.end(), index) == to.end())
                 to.push_back(index);
+        }
     };
     // Prepare found the reprojection residuals already.
     const bool prepared = m_residualEntries.size() == m_residuals.size();
@@ -499,8 +549,8 @@ bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian) const {
             prepared ? m_residualEntries[at].projection : dynamic_cast<CqvENodeResidualProj*>(node);
         ++at;
         if (projection) {
-            add(cameraColumns, shots, projection->GetCamera(), CqvENodeResidualProj::kColumnCount);
-            add(pointColumns, points, projection->GetPoint(), CqvENodeResidualProj::kColumnCount);
+            add(cameraColumns, flatShots, projection->GetCamera(), CqvENodeResidualProj::kColumnCount);
+            add(pointColumns, flatPoints, projection->GetPoint(), CqvENodeResidualProj::kColumnCount);
             // A parameter seen both ways stays on the camera's side.
             for (int c : cameraColumns)
                 pointColumns.erase(std::remove(pointColumns.begin(), pointColumns.end(), c),
@@ -508,13 +558,13 @@ bool CqvEMinimizer::BuildBlockJacobian(CqvEBlockJacobian& jacobian) const {
             rows = projection->GetRowCount();
         } else if (auto* motion = dynamic_cast<CqvENodeResidualMotionControl<CqvENode*>*>(node)) {
             for (int id : motion->GetShotIds())
-                add(cameraColumns, shots, m_engine ? m_engine->m_shots->GetSon(id) : nullptr,
+                add(cameraColumns, flatShots, m_engine ? m_engine->m_shots->GetSon(id) : nullptr,
                     CqvENodeResidualMotionControl<CqvENode*>::kBlockSize);
             rows = motion->GetRowCount();
         } else if (auto* angular = dynamic_cast<CqvENodeResidualAngular<CqvENode*>*>(node)) {
             // Points under a relation stay on the reduced side.
             for (int id : angular->GetPointIds())
-                add(cameraColumns, points, m_engine ? m_engine->m_features->GetSon(id) : nullptr, 14);
+                add(cameraColumns, flatPoints, m_engine ? m_engine->m_features->GetSon(id) : nullptr, 14);
             rows = angular->GetRowCount();
         } else if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(node)) {
             rows = data->GetDataSize();
@@ -568,7 +618,7 @@ void CqvEMinimizer::AppendProjectionColumns(const CqvENodeResidualProj& projecti
     }
 }
 
-void CqvEMinimizer::MakeProjectionColumns() {
+void CqvEMinimizer::MakeProjectionColumns(const FlatColumns& shots, const FlatColumns& points) {
     m_projectionColumns.assign(m_residuals.size(), ProjectionColumns());
     m_projectionColumnPairs.clear();
     const bool prepared = m_residualEntries.size() == m_residuals.size();
@@ -581,7 +631,18 @@ void CqvEMinimizer::MakeProjectionColumns() {
             continue;
         plan.projection = projection;
         plan.first = static_cast<int>(m_projectionColumnPairs.size());
-        AppendProjectionColumns(*projection, m_projectionColumnPairs);
+        // As AppendProjectionColumns finds them.
+        for (const auto& [table, owner] :
+             {std::make_pair(&shots, static_cast<const CqvENode*>(projection->GetCamera())),
+              std::make_pair(&points, static_cast<const CqvENode*>(projection->GetPoint()))}) {
+            std::size_t count = 0;
+            const std::pair<int, int>* entries = table->Find(owner, count);
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto [column, index] = entries[k];
+                if (index >= 0 && column >= 0 && column < CqvENodeResidualProj::kColumnCount)
+                    m_projectionColumnPairs.emplace_back(column, index);
+            }
+        }
         plan.count = static_cast<int>(m_projectionColumnPairs.size()) - plan.first;
     }
 }
@@ -589,9 +650,10 @@ void CqvEMinimizer::MakeProjectionColumns() {
 bool CqvEMinimizer::RunBlockSparse(int m, int n, double* x, double* f) {
     CqvEBlockJacobian jacobian;
     try {
-        if (!BuildBlockJacobian(jacobian))
+        const FlatColumns shots(ShotColumnTable()), points(PointColumnTable());
+        if (!BuildBlockJacobian(jacobian, shots, points))
             return false;
-        MakeProjectionColumns();
+        MakeProjectionColumns(shots, points);
     } catch (const std::bad_alloc&) {
         m_projectionColumns.clear();
         return false;

@@ -91,7 +91,9 @@ public:
     void Prepare();
 
     std::list<CqvENode*> m_parameters;
-    std::list<CqvENode*> m_residuals;
+    // A vector: a problem holds one residual per observation, walked at
+    // every evaluation.
+    std::vector<CqvENode*> m_residuals;
     int m_parameterCount = 0;
     int m_residualCount = 0;
 
@@ -119,7 +121,11 @@ private:
     // Walks the Jacobian's entries: put(node position, row in node, row, parameter, value).
     template <class Put> void ForEachJacobianEntry(bool weighted, Put put);
     // The rows and columns each residual node can touch, from the column tables.
-    bool BuildBlockJacobian(CqvEBlockJacobian& jacobian) const;
+    // The column tables in one array each, looked up by hash during a
+    // block-sparse run's set-up.
+    struct FlatColumns;
+    bool BuildBlockJacobian(CqvEBlockJacobian& jacobian, const FlatColumns& shots,
+                            const FlatColumns& points) const;
     void BlockJacobian(const double* x, CqvEBlockJacobian& jacobian, bool weighted);
     bool RunBlockSparse(int m, int n, double* x, double* f);
     class BlockProblem;
@@ -160,5 +166,5 @@ private:
     std::vector<std::pair<int, int>> m_columnScratch;
     void AppendProjectionColumns(const CqvENodeResidualProj& projection,
                                  std::vector<std::pair<int, int>>& out) const;
-    void MakeProjectionColumns();
+    void MakeProjectionColumns(const FlatColumns& shots, const FlatColumns& points);
 };

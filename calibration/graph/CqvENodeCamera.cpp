@@ -1,6 +1,7 @@
 #include "calibration/graph/CqvENodeCamera.h"
 
 #include "calibration/graph/CqvEDataModifier.h"
+#include "calibration/graph/CqvENodeCast.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvENodeTransfo3dDefault.h"
@@ -108,7 +109,8 @@ CqvEMatrixRot3 CqvENodeCamera::GetRotation() const {
 }
 
 double CqvENodeCamera::ScalarSon(int index) const {
-    const auto* holder = dynamic_cast<const CqvEDataHolder<double>*>(GetSon(index));
+    const auto* holder =
+        CastExpecting<CqvENodeLeaf<double>, const CqvEDataHolder<double>>(static_cast<const CqvENode*>(GetSon(index)));
     return holder ? *holder->GetData() : 0.0;
 }
 

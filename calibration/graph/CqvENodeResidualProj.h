@@ -9,6 +9,7 @@
 #include "calibration/graph/CqvEDataHolder.h"
 #include "calibration/graph/CqvENodeCamera.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/CqvENodePool.h"
 #include "calibration/graph/CqvENodeResidualInterface.h"
 #include "calibration/graph/CqvENode_s.h"
 
@@ -20,6 +21,8 @@ public:
 
     // Sons 0 camera, 1 observation (a holder of an image point), 2 point.
     CqvENodeResidualProj(CqvENode* camera, CqvENode* observation, CqvENode* point);
+    // One per observation of every minimisation.
+    CQV_NODE_POOLED(CqvENodeResidualProj)
 
     const char* GetClassName() const override { return "CqvENodeResidualProj"; }
     void PrintBody(std::ostream& out, int indentation) const override;

@@ -6,6 +6,7 @@
 #include "calibration/graph/CqvEDataHolder.h"
 #include "calibration/graph/CqvEExtMapMapAccessor.h"
 #include "calibration/graph/CqvENodeModifierDefault.h"
+#include "calibration/graph/CqvENodePool.h"
 #include "calibration/graph/CqvENodeMono.h"
 
 template <class Accessor>
@@ -17,6 +18,8 @@ public:
         : m_accessor(table, first, second) {
         SetSon(CqvENodeModifierDefault<Value>::Instance());
     }
+    // One per observation of every minimisation.
+    CQV_NODE_POOLED(CqvENode_ext)
 
     const char* GetClassName() const override { return "CqvENode_ext<>"; }
     void PrintBody(std::ostream& out, int indentation) const override {

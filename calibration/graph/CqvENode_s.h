@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calibration/graph/CqvEDataHolder.h"
+#include "calibration/graph/CqvENodeCast.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
 #include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvENodeModifierDefault.h"
@@ -44,11 +45,12 @@ public:
         CqvENodeCompositeVector::Evaluate();
         double components[kDimension];
         for (int i = 0; i < kDimension; ++i) {
-            const auto* holder = dynamic_cast<const CqvEDataHolder<double>*>(GetSon(i));
+            const auto* holder =
+                CastExpecting<CqvENodeLeaf<double>, const CqvEDataHolder<double>>(static_cast<const CqvENode*>(GetSon(i)));
             components[i] = holder ? *holder->GetData() : 0.0;
         }
         this->m_value = Traits::FromArray(components);
-        if (auto* modifier = dynamic_cast<CqvEDataModifier<T>*>(GetSon(kDimension)))
+        if (auto* modifier = CastExpecting<CqvENodeModifierDefault<T>, CqvEDataModifier<T>>(GetSon(kDimension)))
             modifier->ModifyInPlace(this->m_value);
         SetValid();
     }

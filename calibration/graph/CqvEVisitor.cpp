@@ -2,12 +2,12 @@
 
 #include "calibration/graph/CqvENode.h"
 
-CqvEVisitor::CqvEVisitor() : m_visited{nullptr} {}
+CqvEVisitor::CqvEVisitor() = default;
 
 CqvEVisitor::~CqvEVisitor() = default;
 
 bool CqvEVisitor::Traverse(CqvENode* node) {
-    if (!m_visited.insert(node).second)
+    if (!m_visited.insert(node))
         return true;
     if (!Visit(node))
         return false;

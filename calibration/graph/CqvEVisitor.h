@@ -2,7 +2,7 @@
 // acts on a node and answers false to end the whole walk.
 #pragma once
 
-#include <set>
+#include "calibration/graph/CqvENodeAddressSet.h"
 
 class CqvENode;
 
@@ -14,6 +14,6 @@ public:
     virtual bool Visit(CqvENode*) { return false; }
 
 protected:
-    // Starts with the null pointer, so null sons are never visited.
-    std::set<CqvENode*> m_visited;
+    // The null address counts as visited, so null sons never are.
+    CqvENodeAddressSet m_visited;
 };

@@ -1,8 +1,29 @@
 #include "calibration/graph/CqvObservationTable.h"
 
+#include <algorithm>
+
+namespace {
+
+CqvObservationTable::Observers::iterator FindShot(CqvObservationTable::Observers& observers, int shot) {
+    return std::lower_bound(observers.begin(), observers.end(), shot,
+                            [](const CqvObservationTable::Observer& o, int s) { return o.shot < s; });
+}
+
+} // namespace
+
 void CqvObservationTable::AddObservation(int shot, int feature, const CqvVect2<double>& point) {
     m_byShot[shot][feature] = point;
     m_byFeature[feature][shot] = point;
+    CqvObservationTable::Observers& observers = m_observers[feature];
+    if (observers.empty() || observers.back().shot < shot) {
+        observers.push_back({shot, point});
+        return;
+    }
+    const auto at = FindShot(observers, shot);
+    if (at != observers.end() && at->shot == shot)
+        at->point = point;
+    else
+        observers.insert(at, {shot, point});
 }
 
 bool CqvObservationTable::RemoveFeatureObservations(int feature) {
@@ -15,6 +36,7 @@ bool CqvObservationTable::RemoveFeatureObservations(int feature) {
             byShot->second.erase(feature);
     }
     m_byFeature.erase(found);
+    m_observers.erase(feature);
     return true;
 }
 
@@ -24,5 +46,11 @@ bool CqvObservationTable::RemoveObservation(int shot, int feature) {
     if (byShot == m_byShot.end() || byFeature == m_byFeature.end() || !byShot->second.erase(feature))
         return false;
     byFeature->second.erase(shot);
+    const auto observers = m_observers.find(feature);
+    if (observers != m_observers.end()) {
+        const auto at = FindShot(observers->second, shot);
+        if (at != observers->second.end() && at->shot == shot)
+            observers->second.erase(at);
+    }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -159,5 +160,50 @@ TEST(ObservationResiduals, FewShotsKeepTheOrderOfTheWholeSet) {
         Recorder few;
         ForEachObservation(graph.table, *graph.shots, *graph.features, shots, features, few);
         EXPECT_EQ(few.calls, expected);
+    }
+}
+
+// Features walked among many shots (each alone, then a few together): the
+// residuals are exactly their observations in ascending shot order by shots
+// of the set that are initialised, wherever those shots lie in the set and
+// whether or not the shots looked at first already settle the walk.
+TEST(ObservationResiduals, FeaturesAmongManyShotsMeetOnlyUsableShots) {
+    const SyntheticScene scene = SyntheticScene::Load("ring");
+    SceneGraph graph(scene, true);
+    ASSERT_GE(graph.shotIds.size(), 6u);
+    // Shots left out of the set, and shots in it but not initialised, at
+    // the start, in the middle and at the end.
+    const std::vector<int> ids(graph.shotIds.begin(), graph.shotIds.end());
+    std::set<int> shots = graph.shotIds;
+    shots.erase(ids[1]);
+    shots.erase(ids[ids.size() - 1]);
+    for (std::size_t i : {std::size_t{0}, ids.size() / 2, ids.size() - 2}) {
+        graph.Shot(ids[i])->GetSon(CqvENodeCamera::kFocalLength)->ClearInitialized();
+        ASSERT_FALSE(graph.Shot(ids[i])->IsInitialized());
+    }
+    const auto expected = [&](const std::vector<int>& features) {
+        std::vector<std::pair<std::size_t, int>> order;
+        for (int f : features)
+            order.emplace_back(graph.table.GetByFeature().at(f).size(), f);
+        std::sort(order.begin(), order.end());
+        std::vector<std::pair<int, int>> calls;
+        for (const auto& [count, f] : order)
+            for (const auto& [shot, point] : graph.table.GetByFeature().at(f))
+                if (shots.count(shot) && graph.Shot(shot)->IsInitialized())
+                    calls.emplace_back(f, shot);
+        return calls;
+    };
+    std::vector<std::vector<int>> sets;
+    for (int f : graph.featureIds)
+        sets.push_back({f});
+    sets.push_back({*graph.featureIds.begin(), *graph.featureIds.rbegin()});
+    for (const std::vector<int>& features : sets) {
+        SCOPED_TRACE(testing::PrintToString(features));
+        Recorder recorder;
+        ForEachObservation(graph.table, *graph.shots, *graph.features, shots,
+                           std::set<int>(features.begin(), features.end()), recorder);
+        const auto calls = expected(features);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(recorder.calls, calls);
     }
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -37,6 +38,7 @@ struct SwitchGuard {
         CqvEMinimizer::SetPath(Path::Automatic);
         CqvEMinimizer::SetBlockThreshold(threshold);
         CqvEReducedSystem::SetSparseThreshold(sparse);
+        CqvEReducedSystem::AllowWideProducts(true);
     }
     int threshold = CqvEMinimizer::BlockThreshold();
     int sparse = CqvEReducedSystem::SparseThreshold();
@@ -175,6 +177,17 @@ Eigen::MatrixXd FillRandomly(CqvEBlockJacobian& j, int n, std::mt19937& random,
             }
     }
     return dense;
+}
+
+// A right side from [-1, 1] and a scaling from [0.5, 1.5], drawn in turn.
+void DrawRightSide(int n, std::mt19937& random, Eigen::VectorXd& b, Eigen::VectorXd& diag) {
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    b.resize(n);
+    diag.resize(n);
+    for (int i = 0; i < n; ++i) {
+        b(i) = value(random);
+        diag(i) = 0.5 + std::fabs(value(random));
+    }
 }
 
 // x against a dense solve of (J^T J + par D^2) x = b, the fixed coordinates'
@@ -475,6 +488,110 @@ TEST(BlockSparseMinimizer, ReducedSystemSolvesTheNormalEquations) {
                 }
             }
         }
+    }
+}
+
+// The assembly's inner products four columns at a time give the same
+// solution to the last bit as two at a time, for cameras of one to nine
+// reduced columns (every remainder of four and of two), with both factors;
+// and that solution is the dense one.
+TEST(BlockSparseMinimizer, WideProductsGiveTheSameBits) {
+    SwitchGuard guard;
+    if (!CqvEReducedSystem::WideProducts())
+        GTEST_SKIP() << "no AVX on this processor";
+    // Cameras c = 1..9 with c reduced columns each, from 0 to 44; then four
+    // points of three, each seen by every camera.
+    const int cameraColumns = 45, n = cameraColumns + 12;
+    const std::vector<int> owner = PointOwners(n, cameraColumns, 4);
+    for (int sparse = 0; sparse < 2; ++sparse) {
+        CqvEReducedSystem::SetSparseThreshold(sparse ? 0 : 1 << 30);
+        CqvEBlockJacobian j;
+        j.Begin(n, owner, std::vector<bool>(n, false));
+        for (int p = 0; p < 4; ++p)
+            for (int c = 1, first = 0; c <= 9; first += c, ++c) {
+                std::vector<int> camera(static_cast<std::size_t>(c));
+                for (int k = 0; k < c; ++k)
+                    camera[static_cast<std::size_t>(k)] = first + k;
+                j.AddGroup(2, camera, {cameraColumns + 3 * p, cameraColumns + 3 * p + 1, cameraColumns + 3 * p + 2});
+            }
+        ASSERT_TRUE(j.Finish());
+        std::mt19937 random(17);
+        const Eigen::MatrixXd dense = FillRandomly(j, n, random, {});
+        Eigen::VectorXd b, diag;
+        DrawRightSide(n, random, b, diag);
+        std::vector<double> solutions[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            CqvEReducedSystem::AllowWideProducts(wide == 1);
+            ASSERT_EQ(CqvEReducedSystem::WideProducts(), wide == 1);
+            CqvEReducedSystem system;
+            ASSERT_TRUE(system.Setup(j));
+            system.Load(j);
+            const std::vector<unsigned char> none(n, 0);
+            ASSERT_TRUE(system.Factor(0.3, diag.data(), none.data()));
+            solutions[wide].assign(n, 0.0);
+            system.Solve(b.data(), solutions[wide].data());
+            SCOPED_TRACE(::testing::Message() << "sparse " << sparse << " wide " << wide);
+            ExpectDenseSolution(dense, 0.3, diag, b, none, solutions[wide]);
+        }
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(std::memcmp(&solutions[0][static_cast<std::size_t>(i)], &solutions[1][static_cast<std::size_t>(i)],
+                                  sizeof(double)),
+                      0)
+                << "sparse " << sparse << " parameter " << i << ": " << solutions[0][static_cast<std::size_t>(i)]
+                << " against " << solutions[1][static_cast<std::size_t>(i)];
+    }
+}
+
+// Systems one after another on a thread, and two alive at once, each solve
+// their own equations: two problems of the same layout whose camera pairs
+// hold stored values in opposite places (the cameras' order swapped), so
+// that anything one system left behind for the next would show.
+TEST(BlockSparseMinimizer, SystemsInTurnAndTogetherSolveTheirOwnEquations) {
+    SwitchGuard guard;
+    // Parameters 0-1 and 2-3: two cameras; 4-9: two points seen by both.
+    const int n = 10;
+    const std::vector<int> owner = PointOwners(n, 4, 2);
+    const std::vector<int> cameras[2] = {{0, 1}, {2, 3}};
+    for (int sparse = 0; sparse < 2; ++sparse) {
+        CqvEReducedSystem::SetSparseThreshold(sparse ? 0 : 1 << 30);
+        struct Problem {
+            CqvEBlockJacobian j;
+            Eigen::MatrixXd dense;
+            Eigen::VectorXd b, diag;
+        };
+        Problem problems[2];
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            Problem& problem = problems[swapped];
+            problem.j.Begin(n, owner, std::vector<bool>(n, false));
+            for (int p = 0; p < 2; ++p)
+                for (int c = 0; c < 2; ++c)
+                    problem.j.AddGroup(2, cameras[swapped ? 1 - c : c], {4 + 3 * p, 5 + 3 * p, 6 + 3 * p});
+            ASSERT_TRUE(problem.j.Finish());
+            std::mt19937 random(23 + swapped);
+            problem.dense = FillRandomly(problem.j, n, random, {});
+            DrawRightSide(n, random, problem.b, problem.diag);
+        }
+        const std::vector<unsigned char> none(n, 0);
+        const auto solve = [&](CqvEReducedSystem& system, const Problem& problem, const char* what) {
+            SCOPED_TRACE(::testing::Message() << what << ", sparse " << sparse);
+            ASSERT_TRUE(system.Setup(problem.j));
+            system.Load(problem.j);
+            ASSERT_TRUE(system.Factor(0.2, problem.diag.data(), none.data()));
+            std::vector<double> x(n, 0.0);
+            system.Solve(problem.b.data(), x.data());
+            ExpectDenseSolution(problem.dense, 0.2, problem.diag, problem.b, none, x);
+        };
+        for (int turn = 0; turn < 4; ++turn) {
+            CqvEReducedSystem system;
+            solve(system, problems[turn % 2], "in turn");
+        }
+        CqvEReducedSystem first;
+        solve(first, problems[0], "first of two");
+        {
+            CqvEReducedSystem second;
+            solve(second, problems[1], "second of two");
+        }
+        solve(first, problems[1], "first again, the other problem");
     }
 }
 

@@ -4,12 +4,20 @@
 
 #include "calibration/graph/CqvENodeCompositeMap.h"
 #include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/CqvENodeAddressSet.h"
+#include "calibration/graph/CqvENodeCast.h"
+#include "calibration/graph/CqvENodeLeaf.h"
 #include "calibration/graph/CqvENodeMono.h"
+#include "calibration/graph/CqvENodePool.h"
+#include "calibration/graph/CqvENodeResidualProj.h"
 #include "calibration/graph/CqvEVisitorMapFlagCollector.h"
 #include "calibration/graph/CqvEVisitorMapFlagSetter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -368,28 +376,148 @@ TEST(GraphVisitor, FlagsSavedAndRestoredWithAMask) {
 
 // The fathers stay a set in address order through any mix of adds and
 // removals, repeated ones included: the same contents as a std::set fed
-// the same steps.
+// the same steps. The second sequence keeps to one or two fathers, where
+// the only father is kept in place and a second one moves both out.
 TEST(GraphNode, FathersStayASetInAddressOrder) {
     std::vector<char> storage(64);
     const auto at = [&](int i) { return reinterpret_cast<CqvENode*>(&storage[static_cast<std::size_t>(i)]); };
     // Positive: insert; negative: erase; in and out of order.
-    const std::vector<int> steps = {5, 9, 2, 9, 60, 1, -9, 33, -4, -1, 7, 2, -60, -5, 40, 3, -2, -33, 1};
-    CqvEFatherSet fathers;
-    std::set<CqvENode*> reference;
-    for (int step : steps) {
-        SCOPED_TRACE(step);
-        if (step > 0) {
-            EXPECT_EQ(fathers.insert(at(step)), reference.insert(at(step)).second);
-        } else {
-            EXPECT_EQ(fathers.erase(at(-step)), reference.erase(at(-step)));
+    const std::vector<std::vector<int>> sequences = {
+        {5, 9, 2, 9, 60, 1, -9, 33, -4, -1, 7, 2, -60, -5, 40, 3, -2, -33, 1},
+        {-4, 4, 4, -5, -4, -4, 8, 4, -4, 3, -8, 8, -8, -3, 6, 2, -6, -2, 9},
+    };
+    for (const std::vector<int>& steps : sequences) {
+        CqvEFatherSet fathers;
+        std::set<CqvENode*> reference;
+        for (int step : steps) {
+            SCOPED_TRACE(step);
+            if (step > 0) {
+                EXPECT_EQ(fathers.insert(at(step)), reference.insert(at(step)).second);
+            } else {
+                EXPECT_EQ(fathers.erase(at(-step)), reference.erase(at(-step)));
+            }
+            EXPECT_EQ(std::vector<CqvENode*>(fathers.begin(), fathers.end()),
+                      std::vector<CqvENode*>(reference.begin(), reference.end()));
+            EXPECT_EQ(fathers.size(), reference.size());
+            EXPECT_EQ(fathers.empty(), reference.empty());
+            for (int probe : {2, 3, 8})
+                EXPECT_EQ(fathers.count(at(probe)), reference.count(at(probe))) << probe;
         }
-        EXPECT_EQ(std::vector<CqvENode*>(fathers.begin(), fathers.end()),
-                  std::vector<CqvENode*>(reference.begin(), reference.end()));
-        EXPECT_EQ(fathers.size(), reference.size());
-        EXPECT_EQ(fathers.count(at(2)), reference.count(at(2)));
+        for (CqvENode* node : std::vector<CqvENode*>(reference.begin(), reference.end()))
+            EXPECT_EQ(fathers.erase(node), 1u);
+        EXPECT_TRUE(fathers.empty());
+        EXPECT_EQ(fathers.begin(), fathers.end());
+        EXPECT_EQ(fathers.erase(at(1)), 0u);
     }
-    for (CqvENode* node : std::vector<CqvENode*>(reference.begin(), reference.end()))
-        EXPECT_EQ(fathers.erase(node), 1u);
-    EXPECT_TRUE(fathers.empty());
-    EXPECT_EQ(fathers.erase(at(1)), 0u);
+}
+
+// Blocks of a pool are distinct, aligned, whole and reused; once none is in
+// use the pool keeps its chunks and carves them again from the first.
+TEST(GraphNode, PoolBlocksAreDistinctReusedAndGivenBack) {
+    CqvENodePool pool(40);
+    ASSERT_GE(pool.BlockSize(), 40u);
+    EXPECT_EQ(pool.BlockSize() % alignof(std::max_align_t), 0u);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        blocks.push_back(pool.Allocate());
+        std::memset(blocks.back(), i % 251, 40);
+    }
+    EXPECT_GT(pool.ChunkCount(), 1u);
+    EXPECT_EQ(pool.InUse(), blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i]) % alignof(std::max_align_t), 0u);
+        const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
+        ASSERT_TRUE(bytes[0] == i % 251 && bytes[39] == i % 251) << "block " << i << " overlaps another";
+    }
+    pool.Release(blocks[7]);
+    EXPECT_EQ(pool.Allocate(), blocks[7]);
+    for (void* block : blocks)
+        pool.Release(block);
+    EXPECT_EQ(pool.InUse(), 0u);
+    const std::size_t chunks = pool.ChunkCount();
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        again.push_back(pool.Allocate());
+    EXPECT_EQ(again, blocks);
+    EXPECT_EQ(pool.ChunkCount(), chunks);
+    for (void* block : again)
+        pool.Release(block);
+}
+
+namespace {
+
+struct WiderResidual : CqvENodeResidualProj {
+    WiderResidual() : CqvENodeResidualProj(nullptr, nullptr, nullptr) {}
+    double extra[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+} // namespace
+
+// Residual nodes come from their pool and go back to it when let go of; a
+// derived node of another size is not carved from it.
+TEST(GraphNode, ResidualNodesUseTheirPool) {
+    CqvENodePool& pool = CqvENodePool::For<CqvENodeResidualProj>();
+    const std::size_t before = pool.InUse();
+    std::vector<CqvENode*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        nodes.push_back(new CqvENodeResidualProj(nullptr, nullptr, nullptr));
+        nodes.back()->AddFather(nodes.back());
+    }
+    EXPECT_EQ(pool.InUse(), before + 3);
+    CqvENode* wider = new WiderResidual();
+    wider->AddFather(wider);
+    EXPECT_EQ(pool.InUse(), before + 3);
+    wider->RemoveFather(wider);
+    for (CqvENode* node : nodes)
+        node->RemoveFather(node);
+    EXPECT_EQ(pool.InUse(), before);
+}
+
+// The visited set of a walk answers as a std::set fed the same addresses,
+// through its growth (addresses 16 and 8 bytes apart, as nodes and their
+// parts lie, each twice); the null address counts as there.
+TEST(GraphNode, AddressSetAnswersAsASet) {
+    std::vector<char> storage(40000);
+    CqvENodeAddressSet set;
+    std::set<const void*> reference;
+    EXPECT_FALSE(set.contains(&storage[0]));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < storage.size(); i += round ? 8 : 16) {
+            const void* address = &storage[i];
+            ASSERT_EQ(set.insert(address), reference.insert(address).second) << i << " round " << round;
+        }
+    EXPECT_EQ(set.size(), reference.size());
+    for (std::size_t i = 0; i < storage.size(); i += 4)
+        ASSERT_EQ(set.contains(&storage[i]), reference.count(&storage[i]) == 1) << i;
+    EXPECT_FALSE(set.insert(nullptr));
+    EXPECT_TRUE(set.contains(nullptr));
+    EXPECT_EQ(set.size(), reference.size());
+}
+
+namespace {
+
+struct MarkedLeaf : CqvENodeLeaf<double> {
+    MarkedLeaf() : CqvENodeLeaf<double>(2.5, true) {}
+};
+
+} // namespace
+
+// A cast with the usual type tried first answers as dynamic_cast: for the
+// usual type, a type derived from it, an unrelated node and null, const or
+// not.
+TEST(GraphNode, CastExpectingAnswersAsDynamicCast) {
+    CqvENodeLeaf<double> leaf(1.5, true);
+    MarkedLeaf marked;
+    CqvENodeCompositeVector composite(2);
+    for (CqvENode* node : {static_cast<CqvENode*>(&leaf), static_cast<CqvENode*>(&marked),
+                           static_cast<CqvENode*>(&composite), static_cast<CqvENode*>(nullptr)}) {
+        EXPECT_EQ((CastExpecting<CqvENodeLeaf<double>, CqvEDataHolder<double>>(node)),
+                  dynamic_cast<CqvEDataHolder<double>*>(node));
+        const CqvENode* constant = node;
+        EXPECT_EQ((CastExpecting<CqvENodeLeaf<double>, const CqvEDataArrayInterface>(constant)),
+                  dynamic_cast<const CqvEDataArrayInterface*>(constant));
+    }
+    const auto* holder = CastExpecting<CqvENodeLeaf<double>, CqvEDataHolder<double>>(static_cast<CqvENode*>(&marked));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(*holder->GetData(), 2.5);
 }

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -257,6 +259,47 @@ TEST(ObservationTable, BothViewsStayTogether) {
     EXPECT_TRUE(table.RemoveFeatureObservations(99));
     EXPECT_EQ(table.GetByFeature().size(), 1u);
     EXPECT_EQ(table.GetByShot().size(), 2u);
+}
+
+// The one-array view of a feature's observations is the by-feature view
+// after every step: adds in and out of shot order, overwrites, removals of
+// one observation (present or not) and of a whole feature.
+TEST(ObservationTable, ObserversMirrorTheByFeatureView) {
+    enum Kind { Add, Remove, RemoveFeature };
+    struct Step {
+        Kind kind;
+        int shot, feature;
+        double x;
+    };
+    const std::vector<Step> steps = {
+        {Add, 5, 1, 1.0},        {Add, 2, 1, 2.0},  {Add, 9, 1, 3.0}, {Add, 2, 1, 4.0},
+        {Add, 7, 2, 5.0},        {Add, 3, 1, 6.0},  {Remove, 9, 1, 0}, {Remove, 4, 1, 0},
+        {Remove, 7, 2, 0},       {Add, 1, 2, 7.0},  {Add, 8, 3, 8.0}, {RemoveFeature, 0, 1, 0},
+        {RemoveFeature, 0, 6, 0}, {Add, 4, 1, 9.0}, {Remove, 8, 3, 0},
+    };
+    CqvObservationTable table;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.kind << " " << step.shot << " " << step.feature);
+        if (step.kind == Add)
+            table.AddObservation(step.shot, step.feature, V2(step.x, -step.x));
+        else if (step.kind == Remove)
+            table.RemoveObservation(step.shot, step.feature);
+        else
+            table.RemoveFeatureObservations(step.feature);
+        for (int feature = 0; feature < 8; ++feature) {
+            const auto view = table.GetByFeature().find(feature);
+            const CqvObservationTable::Observers* observers = table.FindObservers(feature);
+            ASSERT_EQ(observers != nullptr, view != table.GetByFeature().end()) << feature;
+            if (!observers)
+                continue;
+            std::vector<std::pair<int, double>> flat, mapped;
+            for (const CqvObservationTable::Observer& o : *observers)
+                flat.emplace_back(o.shot, o.point.x);
+            for (const auto& [shot, point] : view->second)
+                mapped.emplace_back(shot, point.x);
+            EXPECT_EQ(flat, mapped) << feature;
+        }
+    }
 }
 
 using ObservationNode = CqvENode_ext<CqvEExtMapMapAccessor<V2, int>>;
