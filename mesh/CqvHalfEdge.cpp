@@ -6,6 +6,9 @@
 #include "mesh/CqvVertex.h"
 
 CqvHalfEdge::CqvHalfEdge(CqvEdge* e, CqvVertex* from) {
+    // Nothing of an earlier half-edge in the same place, even where its
+    // memory was handed back without its destructor.
+    uvs.clear();
     Init();
     edge = e;
     origin = from;

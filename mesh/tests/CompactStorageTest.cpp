@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -171,4 +172,74 @@ TEST(CompactStorage, ClearReleasesEachSharedRecordOnce) {
         EXPECT_EQ(mesh.GetFaceCount(), 0);
     }
     EXPECT_EQ(pool.LiveCount(), before);
+}
+
+// A half-edge's texture records and channel live beside it: each half-edge
+// sees its own, a copy between half-edges copies, the records convert to
+// slots as an undo record takes them, and a half-edge made where another lay
+// starts with none and on channel 0, also where that one's memory went back
+// without its destructor.
+TEST(CompactStorage, HalfEdgeSideEntriesBelongToTheirHalfEdge) {
+    static_assert(sizeof(CqvHalfEdge) == 24);
+    CqvUV* r0 = new CqvUV;
+    CqvUV* r1 = new CqvUV;
+    auto fill = [&](CqvHalfEdge& h, int channel) {
+        h.SetUV(0, r0);
+        h.SetUV(3, r1);
+        h.channel = channel;
+    };
+    auto expectEmpty = [](const CqvHalfEdge& h) {
+        EXPECT_TRUE(h.uvs.empty());
+        EXPECT_EQ(h.uvs.size(), 0u);
+        EXPECT_EQ(h.FindUV(0), nullptr);
+        EXPECT_EQ(static_cast<std::int32_t>(h.channel), 0);
+        EXPECT_EQ(h.uvs.begin(), h.uvs.end());
+    };
+    const std::vector<std::pair<int, CqvUV*>> filled = {{0, r0}, {3, r1}};
+
+    CqvHalfEdge outside(nullptr, nullptr); // not in the half-edges' range
+    auto a = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    auto b = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    for (CqvHalfEdge* h : {&outside, a.get(), b.get()})
+        expectEmpty(*h);
+    fill(outside, 3);
+    a->SetUV(0, r1);
+    expectEmpty(*b);
+    EXPECT_EQ(Entries(outside.uvs), filled);
+    EXPECT_EQ(outside.GetCurrentUV(), r1);
+    EXPECT_EQ(a->GetCurrentUV(), r1);
+    EXPECT_EQ(a->uvs.count(0), 1u);
+    EXPECT_EQ(a->uvs.find(3), a->uvs.end());
+
+    const CqvUVSlots taken = outside.uvs;
+    b->uvs = taken;
+    b->channel = outside.channel;
+    outside.uvs.erase(3);
+    outside.channel = 0;
+    EXPECT_EQ(Entries(taken), filled);
+    EXPECT_EQ(Entries(b->uvs), filled);
+    EXPECT_EQ(b->GetCurrentUV(), r1);
+    EXPECT_EQ(Entries(outside.uvs), (std::vector<std::pair<int, CqvUV*>>{{0, r0}}));
+    EXPECT_EQ(outside.GetCurrentUV(), r0);
+    a->uvs = outside.uvs;
+    EXPECT_EQ(a->FindUV(0), r0);
+    outside.uvs.clear();
+    expectEmpty(outside);
+
+    // Deleted and made again in the same memory.
+    CqvHalfEdge* const at = b.get();
+    b.reset();
+    b = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    ASSERT_EQ(b.get(), at);
+    expectEmpty(*b);
+    EXPECT_EQ(a->FindUV(0), r0);
+
+    // The memory handed back with the entries still set.
+    fill(*b, 3);
+    CqvEntityPool<CqvHalfEdge>::Instance().Release(b.release());
+    auto c = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    ASSERT_EQ(c.get(), at);
+    expectEmpty(*c);
+    delete r1;
+    delete r0;
 }
