@@ -21,7 +21,7 @@ template <> struct CqvEntityStride<CqvHalfEdge> {
     static constexpr std::size_t value = 24;
 };
 template <> struct CqvEntityStride<CqvVertex> {
-    static constexpr std::size_t value = 64;
+    static constexpr std::size_t value = 56;
 };
 template <> struct CqvEntityStride<CqvEdge> {
     static constexpr std::size_t value = 16;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -135,6 +136,117 @@ TEST(CompactStorage, HalfEdgeListsKeepArrivalOrderPastTheInlineRoom) {
     const CqvHalfEdgeList copy(hub->halfEdges);
     ASSERT_EQ(copy.GetCount(), 5);
     EXPECT_EQ(copy[4], expected[9]);
+}
+
+// The list step by step against a vector, across the inline room and back;
+// copies of each form read the same.
+TEST(CompactStorage, HalfEdgeListsFollowAVector) {
+    enum Op { kAdd, kErase, kClear, kCopy };
+    struct Step {
+        Op op;
+        int a;
+        int b;
+    };
+    std::vector<CqvHalfEdge*> pool;
+    for (int i = 0; i < 12; ++i)
+        pool.push_back(new CqvHalfEdge(nullptr, nullptr));
+    const std::vector<std::vector<Step>> histories = {
+        // Up to the inline room and past it, then back down.
+        {{kAdd, 0, 5}, {kErase, 1, 3}, {kAdd, 5, 9}, {kErase, 0, 6}, {kCopy, 0, 0}, {kAdd, 9, 12}},
+        // Out, cleared, and refilled on the heap; copied into a list that
+        // holds fewer.
+        {{kAdd, 0, 9}, {kClear, 0, 0}, {kAdd, 3, 6}, {kCopy, 0, 0}, {kErase, -2, 1}, {kErase, 2, 99}},
+        // Exactly the inline room, one over, one back.
+        {{kAdd, 0, 4}, {kCopy, 0, 0}, {kAdd, 4, 5}, {kErase, 4, 5}, {kCopy, 0, 0}, {kAdd, 0, 12}},
+    };
+    for (std::size_t hi = 0; hi < histories.size(); ++hi) {
+        CqvHalfEdgeList list;
+        std::vector<CqvHalfEdge*> expected;
+        for (std::size_t si = 0; si < histories[hi].size(); ++si) {
+            const Step& step = histories[hi][si];
+            switch (step.op) {
+            case kAdd:
+                for (int i = step.a; i < step.b; ++i) {
+                    list.Add(pool[static_cast<std::size_t>(i)]);
+                    expected.push_back(pool[static_cast<std::size_t>(i)]);
+                }
+                break;
+            case kErase: {
+                const int n = static_cast<int>(expected.size());
+                const int from = std::clamp(step.a, 0, n);
+                const int to = std::clamp(step.b, from, n);
+                EXPECT_EQ(list.Erase(step.a, step.b), step.a);
+                expected.erase(expected.begin() + from, expected.begin() + to);
+                break;
+            }
+            case kClear:
+                list.Clear();
+                expected.clear();
+                break;
+            case kCopy: {
+                // Into a list holding a short and a long run.
+                CqvHalfEdgeList small, large;
+                small.Add(pool[11]);
+                for (CqvHalfEdge* h : pool)
+                    large.Add(h);
+                small = list;
+                large = list;
+                const CqvHalfEdgeList made(list);
+                for (const CqvHalfEdgeList* c : {&std::as_const(small), &std::as_const(large), &made}) {
+                    ASSERT_EQ(c->GetCount(), static_cast<int>(expected.size()));
+                    for (std::size_t i = 0; i < expected.size(); ++i)
+                        EXPECT_EQ((*c)[static_cast<int>(i)], expected[i]);
+                }
+                break;
+            }
+            }
+            SCOPED_TRACE(testing::Message() << "history " << hi << " step " << si);
+            ASSERT_EQ(list.GetCount(), static_cast<int>(expected.size()));
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(list[static_cast<int>(i)], expected[i]);
+        }
+    }
+    for (CqvHalfEdge* h : pool)
+        delete h;
+}
+
+// The vertex's flags sit in the room after its list: filling the list past
+// its inline room, copying onto it and emptying it leave them as they were.
+TEST(CompactStorage, VertexFlagsOutliveItsListEdits) {
+    static_assert(sizeof(CqvVertex) == 56);
+    std::vector<CqvHalfEdge*> pool;
+    for (int i = 0; i < 9; ++i)
+        pool.push_back(new CqvHalfEdge(nullptr, nullptr));
+    CqvHalfEdgeList longList;
+    for (CqvHalfEdge* h : pool)
+        longList.Add(h);
+    const bool flags[][3] = {{true, false, true}, {false, true, false}, {true, true, true}};
+    for (const auto& f : flags) {
+        CqvVertex v(1, 2, 3);
+        v.selected = f[0];
+        v.secondarySelected = f[1];
+        v.reservedFlag = f[2];
+        auto expectFlags = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(v.selected, f[0]);
+            EXPECT_EQ(v.secondarySelected, f[1]);
+            EXPECT_EQ(v.reservedFlag, f[2]);
+        };
+        for (int i = 0; i < 4; ++i)
+            v.halfEdges.Add(pool[static_cast<std::size_t>(i)]);
+        expectFlags("inline");
+        v.halfEdges.Add(pool[4]);
+        expectFlags("on the heap");
+        v.halfEdges.Erase(0, 5);
+        v.halfEdges = longList;
+        expectFlags("copied onto");
+        EXPECT_EQ(v.halfEdges.GetCount(), 9);
+        v.halfEdges.Clear();
+        expectFlags("cleared");
+        EXPECT_EQ(v.halfEdges.GetCount(), 0);
+    }
+    for (CqvHalfEdge* h : pool)
+        delete h;
 }
 
 TEST(CompactStorage, ClearReleasesEachSharedRecordOnce) {
