@@ -70,6 +70,8 @@ public:
         if (CqvUVSlots* slots = Find())
             slots->clear();
     }
+    // Clears and gives up the entry, for the half-edge made or going.
+    void Reset() { Store::Instance().Drop(Owner::Of(this)); }
 
 private:
     CqvUVSlots* Find() const { return Store::Instance().Find(Owner::Of(this)); }
@@ -95,8 +97,8 @@ public:
     CqvHalfEdgeSideChannel& operator=(std::int32_t channel) {
         if (channel != 0)
             Store::Instance().Make(Owner::Of(this)) = channel;
-        else if (std::int32_t* entry = Store::Instance().Find(Owner::Of(this)))
-            *entry = 0;
+        else
+            Store::Instance().Drop(Owner::Of(this));
         return *this;
     }
     operator std::int32_t() const {

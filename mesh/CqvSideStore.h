@@ -99,6 +99,9 @@ public:
             m_outsideCount.fetch_sub(1, std::memory_order_release);
     }
 
+    // Entries kept by address, for entities made outside the range.
+    std::int64_t OutsideCount() const { return m_outsideCount.load(std::memory_order_acquire); }
+
 private:
     CqvSideStore() = default;
 

@@ -338,6 +338,20 @@ TEST(CompactStorage, HalfEdgeSideEntriesBelongToTheirHalfEdge) {
     outside.uvs.clear();
     expectEmpty(outside);
 
+    // One made outside the range gives up its entries as it goes.
+    auto& uvStore = CqvSideStore<CqvHalfEdge, CqvUVSlots>::Instance();
+    auto& channelStore = CqvSideStore<CqvHalfEdge, std::int32_t>::Instance();
+    const auto uvsOutside = uvStore.OutsideCount();
+    const auto channelsOutside = channelStore.OutsideCount();
+    {
+        CqvHalfEdge passing(nullptr, nullptr);
+        fill(passing, 3);
+        EXPECT_EQ(uvStore.OutsideCount(), uvsOutside + 1);
+        EXPECT_EQ(channelStore.OutsideCount(), channelsOutside + 1);
+    }
+    EXPECT_EQ(uvStore.OutsideCount(), uvsOutside);
+    EXPECT_EQ(channelStore.OutsideCount(), channelsOutside);
+
     // Deleted and made again in the same memory.
     CqvHalfEdge* const at = b.get();
     b.reset();
