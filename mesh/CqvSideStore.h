@@ -37,13 +37,8 @@ public:
     V* Find(const Entity* entity) {
         if (!m_used.load(std::memory_order_acquire))
             return nullptr; // the common case: no entity ever had one
-        if (Space::Holds(entity)) {
-            const std::uint32_t index = Space::IndexOf(entity);
-            const std::uint32_t b = index >> kBlockBits;
-            const Row* row = m_rows[b >> kRowBits].load(std::memory_order_acquire);
-            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
-            return block ? block + (index & (kBlockSize - 1)) : nullptr;
-        }
+        if (Space::Holds(entity))
+            return InRange(Space::IndexOf(entity));
         if (m_outsideCount.load(std::memory_order_acquire) == 0)
             return nullptr;
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -88,7 +83,7 @@ public:
         if (!m_used.load(std::memory_order_acquire))
             return;
         if (Space::Holds(entity)) {
-            if (V* entry = Find(entity))
+            if (V* entry = InRange(Space::IndexOf(entity)))
                 *entry = V();
             return;
         }
@@ -104,6 +99,13 @@ public:
 
 private:
     CqvSideStore() = default;
+
+    V* InRange(std::uint32_t index) const {
+        const std::uint32_t b = index >> kBlockBits;
+        const Row* row = m_rows[b >> kRowBits].load(std::memory_order_acquire);
+        V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
+        return block ? block + (index & (kBlockSize - 1)) : nullptr;
+    }
 
     std::atomic<Row*> m_rows[kRows] = {};
     std::mutex m_mutex;
