@@ -57,18 +57,18 @@ public:
     const_iterator find(int channel) const { return Read().find(channel); }
     std::size_t count(int channel) const { return Read().count(channel); }
     CqvUV* Get(int channel) const {
-        const CqvUVSlots* slots = Find();
-        return slots ? slots->Get(channel) : nullptr;
+        const CqvUVSlots* held = Find();
+        return held ? held->Get(channel) : nullptr;
     }
     void Set(int channel, CqvUV* uv) { Make().Set(channel, uv); }
     CqvUV*& operator[](int channel) { return Make()[channel]; }
     std::size_t erase(int channel) {
-        CqvUVSlots* slots = Find();
-        return slots ? slots->erase(channel) : 0;
+        CqvUVSlots* held = Find();
+        return held ? held->erase(channel) : 0;
     }
     void clear() {
-        if (CqvUVSlots* slots = Find())
-            slots->clear();
+        if (CqvUVSlots* held = Find())
+            held->clear();
     }
     // Clears and gives up the entry, for the half-edge made or going.
     void Reset() { Store::Instance().Drop(Owner::Of(this)); }
@@ -78,8 +78,8 @@ private:
     CqvUVSlots& Make() { return Store::Instance().Make(Owner::Of(this)); }
     const CqvUVSlots& Read() const {
         static const CqvUVSlots none;
-        const CqvUVSlots* slots = Find();
-        return slots ? *slots : none;
+        const CqvUVSlots* held = Find();
+        return held ? *held : none;
     }
 };
 
