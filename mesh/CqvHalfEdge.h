@@ -16,6 +16,13 @@ class CqvFace;
 class CqvUV;
 class CqvVertex;
 
+template <> struct CqvSideEntryVacant<CqvUVSlots> {
+    static bool Of(const CqvUVSlots& uvs) { return uvs.empty(); }
+};
+template <> struct CqvSideEntryVacant<std::int32_t> {
+    static bool Of(std::int32_t channel) { return channel == 0; }
+};
+
 struct CqvHalfEdgeUVsOwner {
     static const CqvHalfEdge* Of(const void* member);
 };
