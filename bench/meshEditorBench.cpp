@@ -77,6 +77,20 @@ void MeshMemory(benchmark::State& state, double heap, double live, CqvTopoMesh& 
         triangles += faces[i]->sideCount - 2;
     MemoryCounters(state, heap, faces.GetCount(), triangles);
     state.counters["live B/face"] = faces.GetCount() > 0 ? live / faces.GetCount() : 0;
+    // The share of the faces' corners that hold a texture record: those
+    // pay for their records' entries beside the half-edges.
+    double corners = 0;
+    double textured = 0;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        const CqvHalfEdge* start = faces[i]->halfEdge;
+        const CqvHalfEdge* h = start;
+        do {
+            corners += 1;
+            textured += h->uvs.empty() ? 0 : 1;
+            h = h->previous;
+        } while (h && h != start);
+    }
+    state.counters["textured"] = corners > 0 ? textured / corners : 0;
 }
 
 void Grid(CqvTopoMesh& mesh, int n) {

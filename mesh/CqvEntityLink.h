@@ -18,10 +18,10 @@ class CqvVertex;
 // only declared; each kind's source checks it against sizeof.
 template <class T> struct CqvEntityStride;
 template <> struct CqvEntityStride<CqvHalfEdge> {
-    static constexpr std::size_t value = 32;
+    static constexpr std::size_t value = 24;
 };
 template <> struct CqvEntityStride<CqvVertex> {
-    static constexpr std::size_t value = 64;
+    static constexpr std::size_t value = 56;
 };
 template <> struct CqvEntityStride<CqvEdge> {
     static constexpr std::size_t value = 16;

@@ -5,6 +5,7 @@
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvEntityLink.h"
+#include "mesh/CqvSideStore.h"
 
 #include <algorithm>
 #include <atomic>
@@ -118,106 +119,8 @@ private:
 
 
 // What most faces leave empty (their lists, the auxiliary buffer) is kept
-// beside the faces rather than in them: one store per member, by the face's
-// index in the faces' range, in blocks made on first use and kept (readers
-// on other threads never see one go), or by address for a face made
-// elsewhere. An entry is reset when its face is made and when it goes.
-template <class V> class CqvFaceSideStore {
-    using Space = CqvEntitySpace<CqvFace>;
-    // Entries in blocks of kBlockSize, blocks in rows of kRowSize, rows in
-    // one table: 2^32 indices, and only the rows in use take memory.
-    static constexpr std::uint32_t kBlockBits = 12;
-    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-    static constexpr std::uint32_t kRowBits = 10;
-    static constexpr std::uint32_t kRowSize = 1u << kRowBits;
-    static constexpr std::uint32_t kRows = 1u << (32 - kBlockBits - kRowBits);
-    struct Row {
-        std::atomic<V*> blocks[kRowSize] = {};
-    };
-
-public:
-    // Never destroyed, as faces outlive static objects.
-    static CqvFaceSideStore& Instance() {
-        static CqvFaceSideStore* store = new CqvFaceSideStore;
-        return *store;
-    }
-
-    // The entry of a face, or null where none was made.
-    V* Find(const CqvFace* face) {
-        if (!m_used.load(std::memory_order_acquire))
-            return nullptr; // the common case: no face ever had one
-        if (Space::Holds(face)) {
-            const std::uint32_t index = Space::IndexOf(face);
-            const std::uint32_t b = index >> kBlockBits;
-            const Row* row = m_rows[b >> kRowBits].load(std::memory_order_acquire);
-            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
-            return block ? block + (index & (kBlockSize - 1)) : nullptr;
-        }
-        if (m_outsideCount.load(std::memory_order_acquire) == 0)
-            return nullptr;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_outside.find(face);
-        return it == m_outside.end() ? nullptr : &it->second;
-    }
-
-    V& Make(const CqvFace* face) {
-        if (Space::Holds(face)) {
-            const std::uint32_t index = Space::IndexOf(face);
-            const std::uint32_t b = index >> kBlockBits;
-            std::atomic<Row*>& rowSlot = m_rows[b >> kRowBits];
-            Row* row = rowSlot.load(std::memory_order_acquire);
-            V* block = row ? row->blocks[b & (kRowSize - 1)].load(std::memory_order_acquire) : nullptr;
-            if (!block) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                row = rowSlot.load(std::memory_order_relaxed);
-                if (!row) {
-                    row = new Row();
-                    rowSlot.store(row, std::memory_order_release);
-                }
-                std::atomic<V*>& slot = row->blocks[b & (kRowSize - 1)];
-                block = slot.load(std::memory_order_relaxed);
-                if (!block) {
-                    block = new V[kBlockSize]();
-                    slot.store(block, std::memory_order_release);
-                    m_used.store(true, std::memory_order_release);
-                }
-            }
-            return block[index & (kBlockSize - 1)];
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto [it, added] = m_outside.try_emplace(face);
-        if (added) {
-            m_outsideCount.fetch_add(1, std::memory_order_release);
-            m_used.store(true, std::memory_order_release);
-        }
-        return it->second;
-    }
-
-    void Drop(const CqvFace* face) {
-        if (!m_used.load(std::memory_order_acquire))
-            return;
-        if (Space::Holds(face)) {
-            if (V* entry = Find(face))
-                *entry = V();
-            return;
-        }
-        if (m_outsideCount.load(std::memory_order_acquire) == 0)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_outside.erase(face))
-            m_outsideCount.fetch_sub(1, std::memory_order_release);
-    }
-
-private:
-    CqvFaceSideStore() = default;
-
-    std::atomic<Row*> m_rows[kRows] = {};
-    std::mutex m_mutex;
-    std::unordered_map<const CqvFace*, V> m_outside;
-    std::atomic<std::int64_t> m_outsideCount{0};
-    // Whether any entry was ever made.
-    std::atomic<bool> m_used{false};
-};
+// beside the faces rather than in them, by the face's index.
+template <class V> using CqvFaceSideStore = CqvSideStore<CqvFace, V>;
 
 // A face's list in its store. Owner finds the face the member belongs to.
 // Reads and writes like CqvFaceList (an absent entry is an empty list).

@@ -6,6 +6,9 @@
 #include "mesh/CqvVertex.h"
 
 CqvHalfEdge::CqvHalfEdge(CqvEdge* e, CqvVertex* from) {
+    // Nothing of an earlier half-edge in the same place, even where its
+    // memory was handed back without its destructor.
+    uvs.Reset();
     Init();
     edge = e;
     origin = from;
@@ -18,7 +21,7 @@ CqvHalfEdge::CqvHalfEdge(CqvEdge* e, CqvVertex* from) {
 
 CqvHalfEdge::~CqvHalfEdge() {
     Init();
-    uvs.clear();
+    uvs.Reset();
 }
 
 void* CqvHalfEdge::operator new(std::size_t) {

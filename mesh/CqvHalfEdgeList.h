@@ -1,11 +1,16 @@
 // The half-edges that start at one vertex, in the order they arrived. Most
 // vertices have few, so the first ones live inside the vertex and only a
 // busy vertex reaches the heap. Reads like CqvCollection (GetCount, [i]).
+//
+// 17 bytes of 4-byte alignment: four links, or once they overflow the heap
+// block's address, count and capacity, then the inline count (kOnHeap past
+// the inline room). The owner may place members in the tail padding.
 #pragma once
 
 #include "mesh/CqvEntityLink.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 class CqvHalfEdgeList {
@@ -17,61 +22,93 @@ public:
     CqvHalfEdgeList(const CqvHalfEdgeList& other) { Assign(other); }
     CqvHalfEdgeList& operator=(const CqvHalfEdgeList& other) {
         if (this != &other) {
-            m_count = 0;
+            SetCount(0);
             Assign(other);
         }
         return *this;
     }
     ~CqvHalfEdgeList() {
         if (OnHeap())
-            delete[] m_heap;
+            delete[] HeapData();
     }
 
-    int GetCount() const { return m_count; }
+    int GetCount() const { return OnHeap() ? HeapWord(kCountWord) : m_tag; }
     Link& operator[](int index) { return Data()[index]; }
     const Link& operator[](int index) const { return Data()[index]; }
 
     void Add(CqvHalfEdge* h) {
-        if (m_count == m_capacity)
-            Grow(m_capacity * 2);
-        Data()[m_count++] = h;
+        const int count = GetCount();
+        if (count == Capacity())
+            Grow(Capacity() * 2);
+        Data()[count] = h;
+        SetCount(count + 1);
     }
     // Keeps the storage.
-    void Clear() { m_count = 0; }
+    void Clear() { SetCount(0); }
     // Removes [first, last) (clamped to the elements) and gives first.
     int Erase(int first, int last) {
-        const int from = std::clamp(first, 0, m_count);
-        const int to = std::clamp(last, from, m_count);
+        const int count = GetCount();
+        const int from = std::clamp(first, 0, count);
+        const int to = std::clamp(last, from, count);
         Link* data = Data();
-        std::memmove(data + from, data + to, sizeof(Link) * static_cast<unsigned>(m_count - to));
-        m_count -= to - from;
+        std::memmove(data + from, data + to, sizeof(Link) * static_cast<unsigned>(count - to));
+        SetCount(count - (to - from));
         return first;
     }
 
 private:
-    bool OnHeap() const { return m_capacity > kInline; }
-    Link* Data() { return OnHeap() ? m_heap : m_inline; }
-    const Link* Data() const { return OnHeap() ? m_heap : m_inline; }
-    void Grow(int capacity) {
-        Link* data = new Link[static_cast<unsigned>(capacity)];
-        std::memcpy(data, Data(), sizeof(Link) * static_cast<unsigned>(m_count));
+    static constexpr std::uint8_t kOnHeap = 0xFF;
+    // On the heap the links' room holds the block's address (two words),
+    // the count and the capacity.
+    static constexpr int kCountWord = 2;
+    static constexpr int kCapacityWord = 3;
+
+    bool OnHeap() const { return m_tag == kOnHeap; }
+    int Capacity() const { return OnHeap() ? HeapWord(kCapacityWord) : kInline; }
+    int HeapWord(int word) const {
+        std::int32_t value;
+        std::memcpy(&value, Bytes() + sizeof(std::int32_t) * word, sizeof value);
+        return value;
+    }
+    void SetHeapWord(int word, int value) {
+        const std::int32_t v = value;
+        std::memcpy(Bytes() + sizeof(std::int32_t) * word, &v, sizeof v);
+    }
+    Link* HeapData() const {
+        Link* data;
+        std::memcpy(&data, Bytes(), sizeof data);
+        return data;
+    }
+    unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(m_links); }
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_links); }
+    Link* Data() { return OnHeap() ? HeapData() : m_links; }
+    const Link* Data() const { return OnHeap() ? HeapData() : m_links; }
+    void SetCount(int count) {
         if (OnHeap())
-            delete[] m_heap;
-        m_heap = data;
-        m_capacity = capacity;
+            SetHeapWord(kCountWord, count);
+        else
+            m_tag = static_cast<std::uint8_t>(count);
+    }
+    void Grow(int capacity) {
+        const int count = GetCount();
+        Link* data = new Link[static_cast<unsigned>(capacity)];
+        std::memcpy(static_cast<void*>(data), Data(), sizeof(Link) * static_cast<unsigned>(count));
+        if (OnHeap())
+            delete[] HeapData();
+        std::memcpy(Bytes(), &data, sizeof data);
+        m_tag = kOnHeap;
+        SetHeapWord(kCountWord, count);
+        SetHeapWord(kCapacityWord, capacity);
     }
     void Assign(const CqvHalfEdgeList& other) {
-        if (other.m_count > m_capacity)
-            Grow(other.m_count);
-        std::memcpy(Data(), other.Data(), sizeof(Link) * static_cast<unsigned>(other.m_count));
-        m_count = other.m_count;
+        const int count = other.GetCount();
+        if (count > Capacity())
+            Grow(count);
+        std::memcpy(static_cast<void*>(Data()), other.Data(), sizeof(Link) * static_cast<unsigned>(count));
+        SetCount(count);
     }
 
-    int m_count = 0;
-    int m_capacity = kInline;
-    // The inline links, or once they overflow the heap's.
-    union {
-        Link m_inline[kInline];
-        Link* m_heap;
-    };
+    // The inline links, or the heap's fields in their bytes.
+    Link m_links[kInline];
+    std::uint8_t m_tag = 0;
 };

@@ -343,7 +343,6 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
                 h = h->previous;
             } while (h && h != first);
             f->UpdateUVCache();
-            f->UpdateUVCache();
         }
         for (int k = 0; k < materials.GetCount(); ++k)
             f->AddMaterialId(materials[k]);

@@ -55,8 +55,9 @@ public:
     // Position in the owning mesh's vertex list, kept by the mesh; -1 when
     // not listed.
     std::int32_t meshSlot = -1;
+    // The flags take the room after the list's last byte.
+    [[no_unique_address]] CqvHalfEdgeList halfEdges;
     bool selected;
     bool secondarySelected;
     bool reservedFlag;
-    CqvHalfEdgeList halfEdges;
 };

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,117 @@ TEST(CompactStorage, HalfEdgeListsKeepArrivalOrderPastTheInlineRoom) {
     EXPECT_EQ(copy[4], expected[9]);
 }
 
+// The list step by step against a vector, across the inline room and back;
+// copies of each form read the same.
+TEST(CompactStorage, HalfEdgeListsFollowAVector) {
+    enum Op { kAdd, kErase, kClear, kCopy };
+    struct Step {
+        Op op;
+        int a;
+        int b;
+    };
+    std::vector<CqvHalfEdge*> pool;
+    for (int i = 0; i < 12; ++i)
+        pool.push_back(new CqvHalfEdge(nullptr, nullptr));
+    const std::vector<std::vector<Step>> histories = {
+        // Up to the inline room and past it, then back down.
+        {{kAdd, 0, 5}, {kErase, 1, 3}, {kAdd, 5, 9}, {kErase, 0, 6}, {kCopy, 0, 0}, {kAdd, 9, 12}},
+        // Out, cleared, and refilled on the heap; copied into a list that
+        // holds fewer.
+        {{kAdd, 0, 9}, {kClear, 0, 0}, {kAdd, 3, 6}, {kCopy, 0, 0}, {kErase, -2, 1}, {kErase, 2, 99}},
+        // Exactly the inline room, one over, one back.
+        {{kAdd, 0, 4}, {kCopy, 0, 0}, {kAdd, 4, 5}, {kErase, 4, 5}, {kCopy, 0, 0}, {kAdd, 0, 12}},
+    };
+    for (std::size_t hi = 0; hi < histories.size(); ++hi) {
+        CqvHalfEdgeList list;
+        std::vector<CqvHalfEdge*> expected;
+        for (std::size_t si = 0; si < histories[hi].size(); ++si) {
+            const Step& step = histories[hi][si];
+            switch (step.op) {
+            case kAdd:
+                for (int i = step.a; i < step.b; ++i) {
+                    list.Add(pool[static_cast<std::size_t>(i)]);
+                    expected.push_back(pool[static_cast<std::size_t>(i)]);
+                }
+                break;
+            case kErase: {
+                const int n = static_cast<int>(expected.size());
+                const int from = std::clamp(step.a, 0, n);
+                const int to = std::clamp(step.b, from, n);
+                EXPECT_EQ(list.Erase(step.a, step.b), step.a);
+                expected.erase(expected.begin() + from, expected.begin() + to);
+                break;
+            }
+            case kClear:
+                list.Clear();
+                expected.clear();
+                break;
+            case kCopy: {
+                // Into a list holding a short and a long run.
+                CqvHalfEdgeList small, large;
+                small.Add(pool[11]);
+                for (CqvHalfEdge* h : pool)
+                    large.Add(h);
+                small = list;
+                large = list;
+                const CqvHalfEdgeList made(list);
+                for (const CqvHalfEdgeList* c : {&std::as_const(small), &std::as_const(large), &made}) {
+                    ASSERT_EQ(c->GetCount(), static_cast<int>(expected.size()));
+                    for (std::size_t i = 0; i < expected.size(); ++i)
+                        EXPECT_EQ((*c)[static_cast<int>(i)], expected[i]);
+                }
+                break;
+            }
+            }
+            SCOPED_TRACE(testing::Message() << "history " << hi << " step " << si);
+            ASSERT_EQ(list.GetCount(), static_cast<int>(expected.size()));
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(list[static_cast<int>(i)], expected[i]);
+        }
+    }
+    for (CqvHalfEdge* h : pool)
+        delete h;
+}
+
+// The vertex's flags sit in the room after its list: filling the list past
+// its inline room, copying onto it and emptying it leave them as they were.
+TEST(CompactStorage, VertexFlagsOutliveItsListEdits) {
+    static_assert(sizeof(CqvVertex) == 56);
+    std::vector<CqvHalfEdge*> pool;
+    for (int i = 0; i < 9; ++i)
+        pool.push_back(new CqvHalfEdge(nullptr, nullptr));
+    CqvHalfEdgeList longList;
+    for (CqvHalfEdge* h : pool)
+        longList.Add(h);
+    const bool flags[][3] = {{true, false, true}, {false, true, false}, {true, true, true}};
+    for (const auto& f : flags) {
+        CqvVertex v(1, 2, 3);
+        v.selected = f[0];
+        v.secondarySelected = f[1];
+        v.reservedFlag = f[2];
+        auto expectFlags = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(v.selected, f[0]);
+            EXPECT_EQ(v.secondarySelected, f[1]);
+            EXPECT_EQ(v.reservedFlag, f[2]);
+        };
+        for (int i = 0; i < 4; ++i)
+            v.halfEdges.Add(pool[static_cast<std::size_t>(i)]);
+        expectFlags("inline");
+        v.halfEdges.Add(pool[4]);
+        expectFlags("on the heap");
+        v.halfEdges.Erase(0, 5);
+        v.halfEdges = longList;
+        expectFlags("copied onto");
+        EXPECT_EQ(v.halfEdges.GetCount(), 9);
+        v.halfEdges.Clear();
+        expectFlags("cleared");
+        EXPECT_EQ(v.halfEdges.GetCount(), 0);
+    }
+    for (CqvHalfEdge* h : pool)
+        delete h;
+}
+
 TEST(CompactStorage, ClearReleasesEachSharedRecordOnce) {
     auto& pool = CqvEntityPool<CqvUV>::Instance();
     const auto before = pool.LiveCount();
@@ -171,4 +284,88 @@ TEST(CompactStorage, ClearReleasesEachSharedRecordOnce) {
         EXPECT_EQ(mesh.GetFaceCount(), 0);
     }
     EXPECT_EQ(pool.LiveCount(), before);
+}
+
+// A half-edge's texture records and channel live beside it: each half-edge
+// sees its own, a copy between half-edges copies, the records convert to
+// slots as an undo record takes them, and a half-edge made where another lay
+// starts with none and on channel 0, also where that one's memory went back
+// without its destructor.
+TEST(CompactStorage, HalfEdgeSideEntriesBelongToTheirHalfEdge) {
+    static_assert(sizeof(CqvHalfEdge) == 24);
+    CqvUV* r0 = new CqvUV;
+    CqvUV* r1 = new CqvUV;
+    auto fill = [&](CqvHalfEdge& h, int channel) {
+        h.SetUV(0, r0);
+        h.SetUV(3, r1);
+        h.channel = channel;
+    };
+    auto expectEmpty = [](const CqvHalfEdge& h) {
+        EXPECT_TRUE(h.uvs.empty());
+        EXPECT_EQ(h.uvs.size(), 0u);
+        EXPECT_EQ(h.FindUV(0), nullptr);
+        EXPECT_EQ(static_cast<std::int32_t>(h.channel), 0);
+        EXPECT_EQ(h.uvs.begin(), h.uvs.end());
+    };
+    const std::vector<std::pair<int, CqvUV*>> filled = {{0, r0}, {3, r1}};
+
+    CqvHalfEdge outside(nullptr, nullptr); // not in the half-edges' range
+    auto a = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    auto b = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    for (CqvHalfEdge* h : {&outside, a.get(), b.get()})
+        expectEmpty(*h);
+    fill(outside, 3);
+    a->SetUV(0, r1);
+    expectEmpty(*b);
+    EXPECT_EQ(Entries(outside.uvs), filled);
+    EXPECT_EQ(outside.GetCurrentUV(), r1);
+    EXPECT_EQ(a->GetCurrentUV(), r1);
+    EXPECT_EQ(a->uvs.count(0), 1u);
+    EXPECT_EQ(a->uvs.find(3), a->uvs.end());
+
+    const CqvUVSlots taken = outside.uvs;
+    b->uvs = taken;
+    b->channel = outside.channel;
+    outside.uvs.erase(3);
+    outside.channel = 0;
+    EXPECT_EQ(Entries(taken), filled);
+    EXPECT_EQ(Entries(b->uvs), filled);
+    EXPECT_EQ(b->GetCurrentUV(), r1);
+    EXPECT_EQ(Entries(outside.uvs), (std::vector<std::pair<int, CqvUV*>>{{0, r0}}));
+    EXPECT_EQ(outside.GetCurrentUV(), r0);
+    a->uvs = outside.uvs;
+    EXPECT_EQ(a->FindUV(0), r0);
+    outside.uvs.clear();
+    expectEmpty(outside);
+
+    // One made outside the range gives up its entries as it goes.
+    auto& uvStore = CqvSideStore<CqvHalfEdge, CqvUVSlots>::Instance();
+    auto& channelStore = CqvSideStore<CqvHalfEdge, std::int32_t>::Instance();
+    const auto uvsOutside = uvStore.OutsideCount();
+    const auto channelsOutside = channelStore.OutsideCount();
+    {
+        CqvHalfEdge passing(nullptr, nullptr);
+        fill(passing, 3);
+        EXPECT_EQ(uvStore.OutsideCount(), uvsOutside + 1);
+        EXPECT_EQ(channelStore.OutsideCount(), channelsOutside + 1);
+    }
+    EXPECT_EQ(uvStore.OutsideCount(), uvsOutside);
+    EXPECT_EQ(channelStore.OutsideCount(), channelsOutside);
+
+    // Deleted and made again in the same memory.
+    CqvHalfEdge* const at = b.get();
+    b.reset();
+    b = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    ASSERT_EQ(b.get(), at);
+    expectEmpty(*b);
+    EXPECT_EQ(a->FindUV(0), r0);
+
+    // The memory handed back with the entries still set.
+    fill(*b, 3);
+    CqvEntityPool<CqvHalfEdge>::Instance().Release(b.release());
+    auto c = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    ASSERT_EQ(c.get(), at);
+    expectEmpty(*c);
+    delete r1;
+    delete r0;
 }
