@@ -5,6 +5,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
+#include "platform/memory/pfMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -78,7 +81,7 @@ public:
         if (face == nullptr || face->halfEdge == nullptr)
             return;
         CqvHalfEdge* const first = face->halfEdge;
-        const bool rings = !drawer->m_ringSize.empty() && DistinctCorners(first);
+        const bool rings = drawer->m_rings != nullptr && DistinctCorners(first);
         // A triangle goes straight to the array: the tesselator would hand
         // its three corners back in their order.
         if (rings && first->previous != nullptr && first->previous->previous != nullptr &&
@@ -149,14 +152,14 @@ bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
             drawer.m_faces = nullptr;
             drawer.m_meshVertices = nullptr;
             drawer.m_normalsFixed = false;
-            std::vector<std::int32_t>().swap(drawer.m_ringFaces);
-            std::vector<unsigned char>().swap(drawer.m_ringSize);
-            std::vector<CqvVect3<double>>().swap(drawer.m_faceNormals);
+            drawer.m_rings.reset();
+            drawer.m_faceNormals.reset();
             std::vector<unsigned char>().swap(drawer.m_haveNormal);
         }
     } scope{*this};
     const std::size_t count = static_cast<std::size_t>(mesh.Faces().GetCount());
-    m_faceNormals.resize(count);
+    // A normal is read only where m_haveNormal says it was written.
+    m_faceNormals = MakeScratch<CqvVect3<double>>(count);
     m_haveNormal.assign(count, 0);
     m_faces = &mesh.Faces();
     m_meshVertices = &mesh.Vertices();
@@ -170,6 +173,17 @@ void CglSmoothDrawer::AddFaces(const std::vector<CqvFace*>& chosen) {
     if (m_faces == nullptr || threads < 2 || chosen.size() < static_cast<std::size_t>(std::max(least, 1)) ||
         !AddFacesThreaded(chosen, threads))
         CglFaceDrawer::AddFaces(chosen);
+}
+
+template <class T> CglSmoothDrawer::Scratch<T> CglSmoothDrawer::MakeScratch(std::size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(T);
+    void* block = std::malloc(bytes);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    if (bytes >= static_cast<std::size_t>(kLargeArrayBytes))
+        pf::AdviseLargePages(block, bytes);
+    return Scratch<T>(static_cast<T*>(block));
 }
 
 bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads) {
@@ -191,11 +205,14 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     FindRings(threads);
 
     // Each face's stretch of the array at its most; runs of about equal size.
-    std::vector<std::int64_t> before(chosen.size() + 1, 0);
+    const Scratch<std::int64_t> stretches = MakeScratch<std::int64_t>(chosen.size() + 1);
+    std::int64_t* const before = stretches.get();
+    before[0] = 0;
     for (std::size_t i = 0; i < chosen.size(); ++i)
         before[i + 1] = before[i] + MostFloats(chosen[i]);
+    const std::int64_t total = before[chosen.size()];
     const std::int64_t base = GetUsedCount();
-    if (GetWritableArray() == nullptr || base + before.back() > GetCapacity())
+    if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
     std::vector<Run> runs(static_cast<std::size_t>(threads));
     std::size_t first = 0;
@@ -203,9 +220,8 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         Run& run = runs[static_cast<std::size_t>(t)];
         std::size_t last = chosen.size();
         if (t + 1 < threads) {
-            const auto at = std::lower_bound(before.begin() + static_cast<std::ptrdiff_t>(first), before.end() - 1,
-                                             before.back() * (t + 1) / threads);
-            last = static_cast<std::size_t>(at - before.begin());
+            const std::int64_t* at = std::lower_bound(before + first, before + chosen.size(), total * (t + 1) / threads);
+            last = static_cast<std::size_t>(at - before);
         }
         run.drawer = this;
         run.out = GetWritableArray();
@@ -255,16 +271,17 @@ void CglSmoothDrawer::FindRings(int threads) {
     const CqvCollection<CqvVertex*>& vertices = *m_meshVertices;
     const CqvCollection<CqvFace*>& faces = *m_faces;
     const int vertexCount = vertices.GetCount();
-    m_ringFaces.resize(static_cast<std::size_t>(vertexCount) * kRingMost);
-    m_ringSize.assign(static_cast<std::size_t>(vertexCount), 0);
+    m_rings = MakeScratch<Ring>(static_cast<std::size_t>(vertexCount));
     RunShares(threads, [&](int t) {
         const int from = static_cast<int>(static_cast<std::int64_t>(vertexCount) * t / threads);
         const int to = static_cast<int>(static_cast<std::int64_t>(vertexCount) * (t + 1) / threads);
         for (int i = from; i < to; ++i) {
+            Ring& record = m_rings[static_cast<std::size_t>(i)];
+            record.size = 0;
             const CqvVertex* vertex = vertices[i];
             if (vertex == nullptr)
                 continue;
-            std::int32_t* ring = &m_ringFaces[static_cast<std::size_t>(i) * kRingMost];
+            std::int32_t* ring = record.faces;
             const CqvHalfEdge* const start = vertex->halfEdge;
             const CqvHalfEdge* h = start;
             int size = 0;
@@ -286,8 +303,31 @@ void CglSmoothDrawer::FindRings(int threads) {
                     break;
                 }
             }
-            if (closed)
-                m_ringSize[static_cast<std::size_t>(i)] = static_cast<unsigned char>(size);
+            if (!closed)
+                continue;
+            record.size = static_cast<unsigned char>(size);
+            // Each corner's sum runs from its own face; where all give the
+            // same floats, a corner needs none of them.
+            std::array<CqvVect3<double>, kRingMost> normals;
+            for (int k = 0; k < size; ++k)
+                normals[static_cast<std::size_t>(k)] = m_faceNormals[static_cast<std::size_t>(ring[k])];
+            // Equal normals (a flat part) give the same sum in every order.
+            bool equal = true;
+            for (int k = 1; k < size && equal; ++k)
+                equal = std::memcmp(&normals[0], &normals[static_cast<std::size_t>(k)], sizeof normals[0]) == 0;
+            record.same = true;
+            for (int j = 0; j < (equal ? 1 : size) && record.same; ++j) {
+                CqvVect3<double> sum(0.0);
+                for (int k = j; k < size; ++k)
+                    sum = sum + normals[static_cast<std::size_t>(k)];
+                for (int k = 0; k < j; ++k)
+                    sum = sum + normals[static_cast<std::size_t>(k)];
+                const float n[3] = {static_cast<float>(sum.x), static_cast<float>(sum.y), static_cast<float>(sum.z)};
+                if (j == 0)
+                    std::memcpy(record.normal, n, sizeof n);
+                else
+                    record.same = std::memcmp(record.normal, n, sizeof n) == 0;
+            }
         }
     });
 }
@@ -296,17 +336,31 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
     const int slot = vertex->meshSlot;
     if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
         return false;
-    const int size = m_ringSize[static_cast<std::size_t>(slot)];
-    const std::int32_t* ring = &m_ringFaces[static_cast<std::size_t>(slot) * kRingMost];
+    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    const std::int32_t* ring = record.faces;
+    const int size = record.size;
     const std::int32_t* at = std::find(ring, ring + size, face->meshSlot);
     if (at == ring + size)
         return false;
     // Summed in the walk's order from this face, as GetSmoothNormal sums.
-    sum = CqvVect3<double>(0.0);
+    CqvVect3<double> total(0.0);
     for (const std::int32_t* k = at; k != ring + size; ++k)
-        sum = sum + m_faceNormals[static_cast<std::size_t>(*k)];
+        total = total + m_faceNormals[static_cast<std::size_t>(*k)];
     for (const std::int32_t* k = ring; k != at; ++k)
-        sum = sum + m_faceNormals[static_cast<std::size_t>(*k)];
+        total = total + m_faceNormals[static_cast<std::size_t>(*k)];
+    sum = total;
+    return true;
+}
+
+bool CglSmoothDrawer::RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const {
+    const int slot = vertex->meshSlot;
+    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
+        return false;
+    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    const int size = record.size;
+    if (size == 0 || !record.same || std::find(record.faces, record.faces + size, face->meshSlot) == record.faces + size)
+        return false;
+    std::memcpy(out, record.normal, sizeof record.normal);
     return true;
 }
 
@@ -324,14 +378,16 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
 void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
+    if (halfEdge->face == nullptr || !RingFloatNormal(halfEdge->origin, halfEdge->face, out + 2)) {
+        const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
+        out[2] = static_cast<float>(n.x);
+        out[3] = static_cast<float>(n.y);
+        out[4] = static_cast<float>(n.z);
+    }
     CqvVect3<double> uv;
     const bool mapped = halfEdge->GetCurrentUVCoords(uv);
     out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
     out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
-    out[2] = static_cast<float>(n.x);
-    out[3] = static_cast<float>(n.y);
-    out[4] = static_cast<float>(n.z);
     const CqvVertex* origin = halfEdge->origin;
     out[5] = static_cast<float>(origin->x);
     out[6] = static_cast<float>(origin->y);

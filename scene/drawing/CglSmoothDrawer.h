@@ -6,6 +6,8 @@
 #include "foundation/geometry/CqvVect3.h"
 #include "scene/drawing/CglFaceDrawer.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 class CqvFace;
@@ -35,6 +37,15 @@ protected:
 private:
     class Run;
 
+    // A build's large tables: not cleared, as every entry read is written
+    // first, and backed by large pages, so that a build neither zeroes them
+    // nor faults them in small pages.
+    struct FreeBlock {
+        void operator()(void* block) const { std::free(block); }
+    };
+    template <class T> using Scratch = std::unique_ptr<T[], FreeBlock>;
+    template <class T> static Scratch<T> MakeScratch(std::size_t count);
+
     static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
     static void FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer);
     static void Fill(CqvTesselatorVertex& vertex, const CqvHalfEdge* halfEdge, const CqvVect3<double>& normal);
@@ -52,6 +63,10 @@ private:
     // normals of the faces around it, from that face on, the same walk as
     // CqvVertex::GetSmoothNormal: false when the vertex has no ring here.
     bool RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const;
+    // The same normal as floats, where the sums from every face of the ring
+    // round to the same floats (nearly always: their orders differ in the
+    // last bits of the doubles at most), without a sum per corner.
+    bool RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const;
     static void WriteVertex(const CqvTesselatorVertex& vertex, float* out);
     // False when the runs could not place their triangles (a face whose
     // loop is longer than its side count); the array is then unchanged.
@@ -60,7 +75,7 @@ private:
     // While building: the mesh's face list and the normals found so far,
     // by place in that list.
     const CqvCollection<CqvFace*>* m_faces = nullptr;
-    std::vector<CqvVect3<double>> m_faceNormals;
+    Scratch<CqvVect3<double>> m_faceNormals;
     std::vector<unsigned char> m_haveNormal;
     // Set while threads read the normals: a missing one is worked out, not kept.
     bool m_normalsFixed = false;
@@ -70,7 +85,13 @@ private:
     // the walk and no face comes twice; a size of 0 leaves the vertex to
     // GetSmoothNormal.
     static constexpr int kRingMost = 8;
+    struct Ring {
+        std::int32_t faces[kRingMost];
+        // The floats of the normal at every corner, when one for all.
+        float normal[3];
+        unsigned char size;
+        bool same;
+    };
     const CqvCollection<CqvVertex*>* m_meshVertices = nullptr;
-    std::vector<std::int32_t> m_ringFaces;
-    std::vector<unsigned char> m_ringSize;
+    Scratch<Ring> m_rings;
 };
