@@ -204,32 +204,33 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     m_normalsFixed = true;
     FindRings(threads);
 
-    // Each face's stretch of the array at its most; runs of about equal size.
-    const Scratch<std::int64_t> stretches = MakeScratch<std::int64_t>(chosen.size() + 1);
-    std::int64_t* const before = stretches.get();
-    before[0] = 0;
-    for (std::size_t i = 0; i < chosen.size(); ++i)
-        before[i + 1] = before[i] + MostFloats(chosen[i]);
-    const std::int64_t total = before[chosen.size()];
+    // The faces' stretches of the array at their most; runs of about equal
+    // size, each from the first face at or past its share of the total.
+    std::int64_t total = 0;
+    for (const CqvFace* face : chosen)
+        total += MostFloats(face);
     const std::int64_t base = GetUsedCount();
     if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
     std::vector<Run> runs(static_cast<std::size_t>(threads));
-    std::size_t first = 0;
+    std::size_t face = 0;
+    std::int64_t before = 0;
     for (int t = 0; t < threads; ++t) {
         Run& run = runs[static_cast<std::size_t>(t)];
-        std::size_t last = chosen.size();
-        if (t + 1 < threads) {
-            const std::int64_t* at = std::lower_bound(before + first, before + chosen.size(), total * (t + 1) / threads);
-            last = static_cast<std::size_t>(at - before);
-        }
         run.drawer = this;
         run.out = GetWritableArray();
-        run.faceBegin = first;
-        run.faceEnd = last;
-        run.begin = run.used = base + before[first];
-        run.end = base + before[last];
-        first = last;
+        run.faceBegin = face;
+        run.begin = run.used = base + before;
+        if (t + 1 < threads) {
+            const std::int64_t share = total * (t + 1) / threads;
+            for (; face < chosen.size() && before < share; ++face)
+                before += MostFloats(chosen[face]);
+        } else {
+            face = chosen.size();
+            before = total;
+        }
+        run.faceEnd = face;
+        run.end = base + before;
     }
     RunShares(threads, [&](int t) {
         Run& run = runs[static_cast<std::size_t>(t)];
