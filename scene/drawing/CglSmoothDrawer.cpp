@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kFloats = 8;
 constexpr int kMaxThreads = 4;
 std::atomic<int> threadedBuildFaces{50000};
 
@@ -53,12 +52,6 @@ void RunShares(int shares, const std::function<void(int)>& job) {
             std::rethrow_exception(error);
 }
 
-// Floats a face's triangles take at most.
-std::int64_t MostFloats(const CqvFace* face) {
-    if (face == nullptr || face->sideCount <= 2)
-        return 0;
-    return 3 * static_cast<std::int64_t>(face->sideCount - 2) * kFloats;
-}
 
 } // namespace
 
@@ -86,14 +79,15 @@ public:
         // its three corners back in their order.
         if (rings && first->previous != nullptr && first->previous->previous != nullptr &&
             first->previous->previous->previous == first) {
-            if (overflow || used + 3 * kFloats > end) {
+            const int floats = drawer->m_floats;
+            if (overflow || used + 3 * floats > end) {
                 overflow = true;
                 return;
             }
             CqvHalfEdge* h = first;
             for (int k = 0; k < 3; ++k, h = h->previous) {
                 drawer->WriteRingCorner(face, h, out + used);
-                used += kFloats;
+                used += floats;
             }
             return;
         }
@@ -129,16 +123,26 @@ public:
     }
 
     void AddTriangle(int a, int b, int c) override {
-        if (overflow || used + 3 * kFloats > end) {
+        const int floats = drawer->m_floats;
+        if (overflow || used + 3 * floats > end) {
             overflow = true;
             return;
         }
         for (int index : {a, b, c}) {
-            WriteVertex(m_vertices[static_cast<std::size_t>(index)], out + used);
-            used += kFloats;
+            drawer->WriteVertex(m_vertices[static_cast<std::size_t>(index)], out + used);
+            used += floats;
         }
     }
 };
+
+CglSmoothDrawer::CglSmoothDrawer(Corners corners)
+    : m_textured(corners == Corners::kTextured), m_floats(m_textured ? 8 : 6) {}
+
+std::int64_t CglSmoothDrawer::MostFloats(const CqvFace* face) const {
+    if (face == nullptr || face->sideCount <= 2)
+        return 0;
+    return 3 * static_cast<std::int64_t>(face->sideCount - 2) * m_floats;
+}
 
 int CglSmoothDrawer::SetThreadedBuildFaces(int faces) {
     return threadedBuildFaces.exchange(faces);
@@ -379,20 +383,23 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
 void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    if (halfEdge->face == nullptr || !RingFloatNormal(halfEdge->origin, halfEdge->face, out + 2)) {
-        const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
-        out[2] = static_cast<float>(n.x);
-        out[3] = static_cast<float>(n.y);
-        out[4] = static_cast<float>(n.z);
+    if (m_textured) {
+        CqvVect3<double> uv;
+        const bool mapped = halfEdge->GetCurrentUVCoords(uv);
+        out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
+        out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
+        out += 2;
     }
-    CqvVect3<double> uv;
-    const bool mapped = halfEdge->GetCurrentUVCoords(uv);
-    out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
-    out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
+    if (halfEdge->face == nullptr || !RingFloatNormal(halfEdge->origin, halfEdge->face, out)) {
+        const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
+        out[0] = static_cast<float>(n.x);
+        out[1] = static_cast<float>(n.y);
+        out[2] = static_cast<float>(n.z);
+    }
     const CqvVertex* origin = halfEdge->origin;
-    out[5] = static_cast<float>(origin->x);
-    out[6] = static_cast<float>(origin->y);
-    out[7] = static_cast<float>(origin->z);
+    out[3] = static_cast<float>(origin->x);
+    out[4] = static_cast<float>(origin->y);
+    out[5] = static_cast<float>(origin->z);
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {
@@ -416,15 +423,18 @@ void CglSmoothDrawer::Fill(CqvTesselatorVertex& vertex, const CqvHalfEdge* halfE
     }
 }
 
-void CglSmoothDrawer::WriteVertex(const CqvTesselatorVertex& v, float* out) {
-    out[0] = static_cast<float>(v.data[kTexture]);
-    out[1] = static_cast<float>(v.data[kTexture + 1]);
-    out[2] = static_cast<float>(v.data[kNormal]);
-    out[3] = static_cast<float>(v.data[kNormal + 1]);
-    out[4] = static_cast<float>(v.data[kNormal + 2]);
-    out[5] = static_cast<float>(v.x);
-    out[6] = static_cast<float>(v.y);
-    out[7] = static_cast<float>(v.z);
+void CglSmoothDrawer::WriteVertex(const CqvTesselatorVertex& v, float* out) const {
+    if (m_textured) {
+        out[0] = static_cast<float>(v.data[kTexture]);
+        out[1] = static_cast<float>(v.data[kTexture + 1]);
+        out += 2;
+    }
+    out[0] = static_cast<float>(v.data[kNormal]);
+    out[1] = static_cast<float>(v.data[kNormal + 1]);
+    out[2] = static_cast<float>(v.data[kNormal + 2]);
+    out[3] = static_cast<float>(v.x);
+    out[4] = static_cast<float>(v.y);
+    out[5] = static_cast<float>(v.z);
 }
 
 void CglSmoothDrawer::AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) {
@@ -436,6 +446,6 @@ void CglSmoothDrawer::EmitVertex(int index, float*& array, std::int64_t& used, s
     if (array == nullptr)
         return;
     WriteVertex(m_vertices[static_cast<std::size_t>(index)], array + used);
-    used += kFloats;
-    MakeRoom(array, used, capacity, kFloats);
+    used += m_floats;
+    MakeRoom(array, used, capacity, m_floats);
 }

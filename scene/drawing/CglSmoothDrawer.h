@@ -1,5 +1,6 @@
 // Face drawer whose vertices carry a texture coordinate and the vertex's
-// smooth normal on the face (not crossing sharp edges).
+// smooth normal on the face (not crossing sharp edges); a drawer for what is
+// drawn untextured leaves the texture coordinate out.
 #pragma once
 
 #include "foundation/core/CqvCollection.h"
@@ -20,6 +21,10 @@ public:
     static constexpr int kNormal = 0;
     static constexpr int kTexture = 3;
 
+    // What a corner of the array carries beside its normal and position.
+    enum class Corners { kTextured, kUntextured };
+    explicit CglSmoothDrawer(Corners corners = Corners::kTextured);
+
     // Each face's normal is worked out once for the build, not again for
     // every corner of every face around it; what is drawn is the same.
     bool Build(CqvTopoMesh& mesh, CglSubDrawer* filter) override;
@@ -28,8 +33,9 @@ public:
     // is the same); answers the previous count. For tests.
     static int SetThreadedBuildFaces(int faces);
 
+    unsigned GetFormat() const override { return m_textured ? kFormatT2F_N3F_V3F : kFormatN3F_V3F; }
+
 protected:
-    unsigned GetFormat() const override { return kFormatT2F_N3F_V3F; }
     void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) override;
     void EmitVertex(int index, float*& array, std::int64_t& used, std::int64_t& capacity) override;
     void AddFaces(const std::vector<CqvFace*>& chosen) override;
@@ -57,6 +63,10 @@ private:
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
     // The corner's eight floats as FillRingVertex and WriteVertex write them.
     void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
+
+    bool m_textured = true;
+    // Floats per corner: 8 with the texture coordinate, 6 without.
+    int m_floats = 8;
     // The faces around every vertex, walked once for all its corners.
     void FindRings(int threads);
     // A vertex's smooth normal at the corner of a face is the sum of the
@@ -67,7 +77,9 @@ private:
     // round to the same floats (nearly always: their orders differ in the
     // last bits of the doubles at most), without a sum per corner.
     bool RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const;
-    static void WriteVertex(const CqvTesselatorVertex& vertex, float* out);
+    void WriteVertex(const CqvTesselatorVertex& vertex, float* out) const;
+    // Floats a face's triangles take at most.
+    std::int64_t MostFloats(const CqvFace* face) const;
     // False when the runs could not place their triangles (a face whose
     // loop is longer than its side count); the array is then unchanged.
     bool AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads);
