@@ -562,9 +562,26 @@ TEST(DrawersTest, LineDrawerHoldsBothEndsOfEveryEdge) {
     EXPECT_FALSE(faces.Add(mesh.GetEdge(0)));
 }
 
+namespace {
+
+// The threaded build's threshold for one scope.
+class ThreadedFrom {
+public:
+    explicit ThreadedFrom(int faces) : m_kept(CglSmoothDrawer::SetThreadedBuildFaces(faces)) {}
+    ~ThreadedFrom() { CglSmoothDrawer::SetThreadedBuildFaces(m_kept); }
+    ThreadedFrom(const ThreadedFrom&) = delete;
+    ThreadedFrom& operator=(const ThreadedFrom&) = delete;
+
+private:
+    int m_kept;
+};
+
+} // namespace
+
 TEST(DrawersTest, UntexturedSmoothDrawerLeavesOutOnlyTheTextureCoordinates) {
-    // A bumpy sheet of quads and triangles with a sharp crease and some
-    // mapped corners: inner vertices with whole rings, border vertices without.
+    // A bumpy sheet of quads and triangles with a sharp crease across it and
+    // some mapped corners: inner vertices with whole rings, border vertices
+    // and the crease's without.
     CqvTopoMesh mesh;
     CqvTopoMeshAPI api(&mesh);
     constexpr int n = 8;
@@ -573,36 +590,32 @@ TEST(DrawersTest, UntexturedSmoothDrawerLeavesOutOnlyTheTextureCoordinates) {
         for (int x = 0; x <= n; ++x)
             v.push_back(api.AddVertex(CqvVect3<double>(x, y, 0.4 * std::sin(0.9 * x) * std::cos(0.6 * y))));
     auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    auto add = [&](std::initializer_list<CqvVertex*> loop) {
+        CqvCollection<CqvVertex*> chain;
+        for (CqvVertex* c : loop)
+            chain.Add(c);
+        return api.AddFace(chain) != nullptr;
+    };
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            std::vector<std::vector<CqvVertex*>> loops;
-            if ((x + 2 * y) % 3 == 0)
-                loops = {{at(x, y), at(x + 1, y), at(x + 1, y + 1)}, {at(x, y), at(x + 1, y + 1), at(x, y + 1)}};
-            else
-                loops = {{at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)}};
-            for (const auto& loop : loops) {
-                CqvCollection<CqvVertex*> chain;
-                for (CqvVertex* c : loop)
-                    chain.Add(c);
-                ASSERT_NE(api.AddFace(chain), nullptr);
+            if ((x + 2 * y) % 3 == 0) {
+                ASSERT_TRUE(add({at(x, y), at(x + 1, y), at(x + 1, y + 1)}));
+                ASSERT_TRUE(add({at(x, y), at(x + 1, y + 1), at(x, y + 1)}));
+            } else {
+                ASSERT_TRUE(add({at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)}));
             }
         }
-    for (int y = 0; y < n; ++y)
-        FindEdgeBetween(at(3, y), at(3, y + 1))->sharp = true;
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
-    for (int i = 0; i < faces.GetCount(); i += 3) {
-        auto* uv = new CqvUV(CqvVect3<double>(0.02 * i, 0.25, 0));
+    for (int x = 0; x < n; ++x)
+        FindEdgeBetween(at(x, 5), at(x + 1, 5))->sharp = true;
+    for (int i = 0; i < mesh.Faces().GetCount(); i += 3) {
+        CqvUV* uv = new CqvUV(CqvVect3<double>(0.02 * i, 0.25, 0));
         mesh.AdoptUV(uv);
-        faces[i]->halfEdge->SetUV(0, uv);
+        mesh.Faces()[i]->halfEdge->SetUV(0, uv);
     }
 
-    struct Threshold {
-        int kept = CglSmoothDrawer::SetThreadedBuildFaces(0);
-        ~Threshold() { CglSmoothDrawer::SetThreadedBuildFaces(kept); }
-    } restore;
     for (int threshold : {INT_MAX, 1}) {
         SCOPED_TRACE(threshold);
-        CglSmoothDrawer::SetThreadedBuildFaces(threshold);
+        const ThreadedFrom threaded(threshold);
         CglSmoothDrawer textured;
         CglSmoothDrawer untextured(CglSmoothDrawer::Corners::kUntextured);
         EXPECT_EQ(textured.GetFormat(), CglFaceDrawer::kFormatT2F_N3F_V3F);
