@@ -56,8 +56,6 @@ bool CglFaceDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     // doubling a large array copies it and touches its memory twice over.
     std::vector<CqvFace*> chosen;
     chosen.reserve(static_cast<std::size_t>(faces.GetCount()));
-    if (static_cast<std::int64_t>(chosen.capacity() * sizeof(CqvFace*)) >= kLargeArrayBytes)
-        pf::AdviseLargePages(chosen.data(), chosen.capacity() * sizeof(CqvFace*));
     if (filter != nullptr) {
         filter->Begin(mesh);
         result = false;

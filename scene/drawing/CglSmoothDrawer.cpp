@@ -5,7 +5,6 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
-#include "platform/memory/pfMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -185,8 +184,6 @@ template <class T> CglSmoothDrawer::Scratch<T> CglSmoothDrawer::MakeScratch(std:
     void* block = std::malloc(bytes);
     if (block == nullptr)
         throw std::bad_alloc();
-    if (bytes >= static_cast<std::size_t>(kLargeArrayBytes))
-        pf::AdviseLargePages(block, bytes);
     return Scratch<T>(static_cast<T*>(block));
 }
 

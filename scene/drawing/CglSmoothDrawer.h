@@ -43,9 +43,9 @@ protected:
 private:
     class Run;
 
-    // A build's large tables: not cleared, as every entry read is written
-    // first, and backed by large pages, so that a build neither zeroes them
-    // nor faults them in small pages.
+    // A build's large tables, not cleared: every entry read is written first.
+    // They stay on small pages: large ones measured slower for them in the
+    // first build after a load.
     struct FreeBlock {
         void operator()(void* block) const { std::free(block); }
     };
