@@ -69,7 +69,8 @@ void BM_BareDrawArrays(benchmark::State& state) {
     }
     w.scene.Draw(w.context);
     CglSmoothDrawer& drawer = w.mesh->GetDefaultFacesDrawer();
-    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / 8);
+    const unsigned format = drawer.GetFormat();
+    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(format));
     // The state the paint draws the mesh in: the view's options, the default
     // material's state with normalised normals, the mesh's culling and
     // polygon offset.
@@ -84,7 +85,7 @@ void BM_BareDrawArrays(benchmark::State& state) {
     glPolygonOffset(1.0f, 1.0f);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glInterleavedArrays(GL_T2F_N3F_V3F, 0, drawer.GetArray());
+        glInterleavedArrays(format, 0, drawer.GetArray());
         glDrawArrays(GL_TRIANGLES, 0, count);
         glFinish();
     }

@@ -251,7 +251,8 @@ void BareDraw(benchmark::State& state, bool readBack) {
     CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
     camera.LoadMatrices();
     CglSmoothDrawer& drawer = w.mesh->GetDefaultFacesDrawer();
-    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / 8);
+    const unsigned format = drawer.GetFormat();
+    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(format));
     CsgMaterial* material = w.scene.GetDefaultMaterial();
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     w.scene.ApplyViewState(context);
@@ -263,7 +264,7 @@ void BareDraw(benchmark::State& state, bool readBack) {
     glPolygonOffset(1.0f, 1.0f);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glInterleavedArrays(GL_T2F_N3F_V3F, 0, drawer.GetArray());
+        glInterleavedArrays(format, 0, drawer.GetArray());
         glDrawArrays(GL_TRIANGLES, 0, count);
         glFinish();
         if (readBack)

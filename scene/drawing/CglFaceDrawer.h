@@ -45,12 +45,13 @@ public:
     const float* GetArray() const { return m_array; }
     std::int64_t GetUsedCount() const { return m_used; }
     std::int64_t GetCapacity() const { return m_capacity; }
+    // The array's format, one of the kFormat values.
+    virtual unsigned GetFormat() const { return kFormatV3F; }
 
 protected:
     // For a subclass that fills the array itself; capacity stays as it is.
     float* GetWritableArray() { return m_array; }
     void SetUsedCount(std::int64_t used) { m_used = used; }
-    virtual unsigned GetFormat() const { return kFormatV3F; }
     // Tesselates the chosen faces into the array, in their order; Build has
     // made room for all their triangles.
     virtual void AddFaces(const std::vector<CqvFace*>& chosen);

@@ -12,12 +12,13 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
-constexpr int kFloats = 8;
 constexpr int kMaxThreads = 4;
 std::atomic<int> threadedBuildFaces{50000};
 
@@ -50,12 +51,6 @@ void RunShares(int shares, const std::function<void(int)>& job) {
             std::rethrow_exception(error);
 }
 
-// Floats a face's triangles take at most.
-std::int64_t MostFloats(const CqvFace* face) {
-    if (face == nullptr || face->sideCount <= 2)
-        return 0;
-    return 3 * static_cast<std::int64_t>(face->sideCount - 2) * kFloats;
-}
 
 } // namespace
 
@@ -78,19 +73,20 @@ public:
         if (face == nullptr || face->halfEdge == nullptr)
             return;
         CqvHalfEdge* const first = face->halfEdge;
-        const bool rings = !drawer->m_ringSize.empty() && DistinctCorners(first);
+        const bool rings = drawer->m_rings != nullptr && DistinctCorners(first);
         // A triangle goes straight to the array: the tesselator would hand
         // its three corners back in their order.
         if (rings && first->previous != nullptr && first->previous->previous != nullptr &&
             first->previous->previous->previous == first) {
-            if (overflow || used + 3 * kFloats > end) {
+            const int floats = drawer->m_floats;
+            if (overflow || used + 3 * floats > end) {
                 overflow = true;
                 return;
             }
             CqvHalfEdge* h = first;
             for (int k = 0; k < 3; ++k, h = h->previous) {
                 drawer->WriteRingCorner(face, h, out + used);
-                used += kFloats;
+                used += floats;
             }
             return;
         }
@@ -126,16 +122,26 @@ public:
     }
 
     void AddTriangle(int a, int b, int c) override {
-        if (overflow || used + 3 * kFloats > end) {
+        const int floats = drawer->m_floats;
+        if (overflow || used + 3 * floats > end) {
             overflow = true;
             return;
         }
         for (int index : {a, b, c}) {
-            WriteVertex(m_vertices[static_cast<std::size_t>(index)], out + used);
-            used += kFloats;
+            drawer->WriteVertex(m_vertices[static_cast<std::size_t>(index)], out + used);
+            used += floats;
         }
     }
 };
+
+CglSmoothDrawer::CglSmoothDrawer(Corners corners)
+    : m_textured(corners == Corners::kTextured), m_floats(m_textured ? 8 : 6) {}
+
+std::int64_t CglSmoothDrawer::MostFloats(const CqvFace* face) const {
+    if (face == nullptr || face->sideCount <= 2)
+        return 0;
+    return 3 * static_cast<std::int64_t>(face->sideCount - 2) * m_floats;
+}
 
 int CglSmoothDrawer::SetThreadedBuildFaces(int faces) {
     return threadedBuildFaces.exchange(faces);
@@ -149,14 +155,14 @@ bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
             drawer.m_faces = nullptr;
             drawer.m_meshVertices = nullptr;
             drawer.m_normalsFixed = false;
-            std::vector<std::int32_t>().swap(drawer.m_ringFaces);
-            std::vector<unsigned char>().swap(drawer.m_ringSize);
-            std::vector<CqvVect3<double>>().swap(drawer.m_faceNormals);
+            drawer.m_rings.reset();
+            drawer.m_faceNormals.reset();
             std::vector<unsigned char>().swap(drawer.m_haveNormal);
         }
     } scope{*this};
     const std::size_t count = static_cast<std::size_t>(mesh.Faces().GetCount());
-    m_faceNormals.resize(count);
+    // A normal is read only where m_haveNormal says it was written.
+    m_faceNormals = MakeScratch<CqvVect3<double>>(count);
     m_haveNormal.assign(count, 0);
     m_faces = &mesh.Faces();
     m_meshVertices = &mesh.Vertices();
@@ -170,6 +176,15 @@ void CglSmoothDrawer::AddFaces(const std::vector<CqvFace*>& chosen) {
     if (m_faces == nullptr || threads < 2 || chosen.size() < static_cast<std::size_t>(std::max(least, 1)) ||
         !AddFacesThreaded(chosen, threads))
         CglFaceDrawer::AddFaces(chosen);
+}
+
+template <class T> CglSmoothDrawer::Scratch<T> CglSmoothDrawer::MakeScratch(std::size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(T);
+    void* block = std::malloc(bytes);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return Scratch<T>(static_cast<T*>(block));
 }
 
 bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads) {
@@ -190,30 +205,33 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     m_normalsFixed = true;
     FindRings(threads);
 
-    // Each face's stretch of the array at its most; runs of about equal size.
-    std::vector<std::int64_t> before(chosen.size() + 1, 0);
-    for (std::size_t i = 0; i < chosen.size(); ++i)
-        before[i + 1] = before[i] + MostFloats(chosen[i]);
+    // The faces' stretches of the array at their most; runs of about equal
+    // size, each from the first face at or past its share of the total.
+    std::int64_t total = 0;
+    for (const CqvFace* face : chosen)
+        total += MostFloats(face);
     const std::int64_t base = GetUsedCount();
-    if (GetWritableArray() == nullptr || base + before.back() > GetCapacity())
+    if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
     std::vector<Run> runs(static_cast<std::size_t>(threads));
-    std::size_t first = 0;
+    std::size_t face = 0;
+    std::int64_t before = 0;
     for (int t = 0; t < threads; ++t) {
         Run& run = runs[static_cast<std::size_t>(t)];
-        std::size_t last = chosen.size();
-        if (t + 1 < threads) {
-            const auto at = std::lower_bound(before.begin() + static_cast<std::ptrdiff_t>(first), before.end() - 1,
-                                             before.back() * (t + 1) / threads);
-            last = static_cast<std::size_t>(at - before.begin());
-        }
         run.drawer = this;
         run.out = GetWritableArray();
-        run.faceBegin = first;
-        run.faceEnd = last;
-        run.begin = run.used = base + before[first];
-        run.end = base + before[last];
-        first = last;
+        run.faceBegin = face;
+        run.begin = run.used = base + before;
+        if (t + 1 < threads) {
+            const std::int64_t share = total * (t + 1) / threads;
+            for (; face < chosen.size() && before < share; ++face)
+                before += MostFloats(chosen[face]);
+        } else {
+            face = chosen.size();
+            before = total;
+        }
+        run.faceEnd = face;
+        run.end = base + before;
     }
     RunShares(threads, [&](int t) {
         Run& run = runs[static_cast<std::size_t>(t)];
@@ -255,16 +273,17 @@ void CglSmoothDrawer::FindRings(int threads) {
     const CqvCollection<CqvVertex*>& vertices = *m_meshVertices;
     const CqvCollection<CqvFace*>& faces = *m_faces;
     const int vertexCount = vertices.GetCount();
-    m_ringFaces.resize(static_cast<std::size_t>(vertexCount) * kRingMost);
-    m_ringSize.assign(static_cast<std::size_t>(vertexCount), 0);
+    m_rings = MakeScratch<Ring>(static_cast<std::size_t>(vertexCount));
     RunShares(threads, [&](int t) {
         const int from = static_cast<int>(static_cast<std::int64_t>(vertexCount) * t / threads);
         const int to = static_cast<int>(static_cast<std::int64_t>(vertexCount) * (t + 1) / threads);
         for (int i = from; i < to; ++i) {
+            Ring& record = m_rings[static_cast<std::size_t>(i)];
+            record.size = 0;
             const CqvVertex* vertex = vertices[i];
             if (vertex == nullptr)
                 continue;
-            std::int32_t* ring = &m_ringFaces[static_cast<std::size_t>(i) * kRingMost];
+            std::int32_t* ring = record.faces;
             const CqvHalfEdge* const start = vertex->halfEdge;
             const CqvHalfEdge* h = start;
             int size = 0;
@@ -286,8 +305,31 @@ void CglSmoothDrawer::FindRings(int threads) {
                     break;
                 }
             }
-            if (closed)
-                m_ringSize[static_cast<std::size_t>(i)] = static_cast<unsigned char>(size);
+            if (!closed)
+                continue;
+            record.size = static_cast<unsigned char>(size);
+            // Each corner's sum runs from its own face; where all give the
+            // same floats, a corner needs none of them.
+            std::array<CqvVect3<double>, kRingMost> normals;
+            for (int k = 0; k < size; ++k)
+                normals[static_cast<std::size_t>(k)] = m_faceNormals[static_cast<std::size_t>(ring[k])];
+            // Equal normals (a flat part) give the same sum in every order.
+            bool equal = true;
+            for (int k = 1; k < size && equal; ++k)
+                equal = std::memcmp(&normals[0], &normals[static_cast<std::size_t>(k)], sizeof normals[0]) == 0;
+            record.same = true;
+            for (int j = 0; j < (equal ? 1 : size) && record.same; ++j) {
+                CqvVect3<double> sum(0.0);
+                for (int k = j; k < size; ++k)
+                    sum = sum + normals[static_cast<std::size_t>(k)];
+                for (int k = 0; k < j; ++k)
+                    sum = sum + normals[static_cast<std::size_t>(k)];
+                const float n[3] = {static_cast<float>(sum.x), static_cast<float>(sum.y), static_cast<float>(sum.z)};
+                if (j == 0)
+                    std::memcpy(record.normal, n, sizeof n);
+                else
+                    record.same = std::memcmp(record.normal, n, sizeof n) == 0;
+            }
         }
     });
 }
@@ -296,17 +338,31 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
     const int slot = vertex->meshSlot;
     if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
         return false;
-    const int size = m_ringSize[static_cast<std::size_t>(slot)];
-    const std::int32_t* ring = &m_ringFaces[static_cast<std::size_t>(slot) * kRingMost];
+    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    const std::int32_t* ring = record.faces;
+    const int size = record.size;
     const std::int32_t* at = std::find(ring, ring + size, face->meshSlot);
     if (at == ring + size)
         return false;
     // Summed in the walk's order from this face, as GetSmoothNormal sums.
-    sum = CqvVect3<double>(0.0);
+    CqvVect3<double> total(0.0);
     for (const std::int32_t* k = at; k != ring + size; ++k)
-        sum = sum + m_faceNormals[static_cast<std::size_t>(*k)];
+        total = total + m_faceNormals[static_cast<std::size_t>(*k)];
     for (const std::int32_t* k = ring; k != at; ++k)
-        sum = sum + m_faceNormals[static_cast<std::size_t>(*k)];
+        total = total + m_faceNormals[static_cast<std::size_t>(*k)];
+    sum = total;
+    return true;
+}
+
+bool CglSmoothDrawer::RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const {
+    const int slot = vertex->meshSlot;
+    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
+        return false;
+    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    const int size = record.size;
+    if (size == 0 || !record.same || std::find(record.faces, record.faces + size, face->meshSlot) == record.faces + size)
+        return false;
+    std::memcpy(out, record.normal, sizeof record.normal);
     return true;
 }
 
@@ -324,18 +380,23 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
 void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
-    CqvVect3<double> uv;
-    const bool mapped = halfEdge->GetCurrentUVCoords(uv);
-    out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
-    out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
-    out[2] = static_cast<float>(n.x);
-    out[3] = static_cast<float>(n.y);
-    out[4] = static_cast<float>(n.z);
+    if (m_textured) {
+        CqvVect3<double> uv;
+        const bool mapped = halfEdge->GetCurrentUVCoords(uv);
+        out[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
+        out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
+        out += 2;
+    }
+    if (halfEdge->face == nullptr || !RingFloatNormal(halfEdge->origin, halfEdge->face, out)) {
+        const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
+        out[0] = static_cast<float>(n.x);
+        out[1] = static_cast<float>(n.y);
+        out[2] = static_cast<float>(n.z);
+    }
     const CqvVertex* origin = halfEdge->origin;
-    out[5] = static_cast<float>(origin->x);
-    out[6] = static_cast<float>(origin->y);
-    out[7] = static_cast<float>(origin->z);
+    out[3] = static_cast<float>(origin->x);
+    out[4] = static_cast<float>(origin->y);
+    out[5] = static_cast<float>(origin->z);
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {
@@ -359,15 +420,18 @@ void CglSmoothDrawer::Fill(CqvTesselatorVertex& vertex, const CqvHalfEdge* halfE
     }
 }
 
-void CglSmoothDrawer::WriteVertex(const CqvTesselatorVertex& v, float* out) {
-    out[0] = static_cast<float>(v.data[kTexture]);
-    out[1] = static_cast<float>(v.data[kTexture + 1]);
-    out[2] = static_cast<float>(v.data[kNormal]);
-    out[3] = static_cast<float>(v.data[kNormal + 1]);
-    out[4] = static_cast<float>(v.data[kNormal + 2]);
-    out[5] = static_cast<float>(v.x);
-    out[6] = static_cast<float>(v.y);
-    out[7] = static_cast<float>(v.z);
+void CglSmoothDrawer::WriteVertex(const CqvTesselatorVertex& v, float* out) const {
+    if (m_textured) {
+        out[0] = static_cast<float>(v.data[kTexture]);
+        out[1] = static_cast<float>(v.data[kTexture + 1]);
+        out += 2;
+    }
+    out[0] = static_cast<float>(v.data[kNormal]);
+    out[1] = static_cast<float>(v.data[kNormal + 1]);
+    out[2] = static_cast<float>(v.data[kNormal + 2]);
+    out[3] = static_cast<float>(v.x);
+    out[4] = static_cast<float>(v.y);
+    out[5] = static_cast<float>(v.z);
 }
 
 void CglSmoothDrawer::AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) {
@@ -379,6 +443,6 @@ void CglSmoothDrawer::EmitVertex(int index, float*& array, std::int64_t& used, s
     if (array == nullptr)
         return;
     WriteVertex(m_vertices[static_cast<std::size_t>(index)], array + used);
-    used += kFloats;
-    MakeRoom(array, used, capacity, kFloats);
+    used += m_floats;
+    MakeRoom(array, used, capacity, m_floats);
 }

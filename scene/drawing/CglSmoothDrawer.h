@@ -1,11 +1,14 @@
 // Face drawer whose vertices carry a texture coordinate and the vertex's
-// smooth normal on the face (not crossing sharp edges).
+// smooth normal on the face (not crossing sharp edges); a drawer for what is
+// drawn untextured leaves the texture coordinate out.
 #pragma once
 
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
 #include "scene/drawing/CglFaceDrawer.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 class CqvFace;
@@ -18,6 +21,10 @@ public:
     static constexpr int kNormal = 0;
     static constexpr int kTexture = 3;
 
+    // What a corner of the array carries beside its normal and position.
+    enum class Corners { kTextured, kUntextured };
+    explicit CglSmoothDrawer(Corners corners = Corners::kTextured);
+
     // Each face's normal is worked out once for the build, not again for
     // every corner of every face around it; what is drawn is the same.
     bool Build(CqvTopoMesh& mesh, CglSubDrawer* filter) override;
@@ -26,14 +33,24 @@ public:
     // is the same); answers the previous count. For tests.
     static int SetThreadedBuildFaces(int faces);
 
+    unsigned GetFormat() const override { return m_textured ? kFormatT2F_N3F_V3F : kFormatN3F_V3F; }
+
 protected:
-    unsigned GetFormat() const override { return kFormatT2F_N3F_V3F; }
     void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) override;
     void EmitVertex(int index, float*& array, std::int64_t& used, std::int64_t& capacity) override;
     void AddFaces(const std::vector<CqvFace*>& chosen) override;
 
 private:
     class Run;
+
+    // A build's large tables, not cleared: every entry read is written first.
+    // They stay on small pages: large ones measured slower for them in the
+    // first build after a load.
+    struct FreeBlock {
+        void operator()(void* block) const { std::free(block); }
+    };
+    template <class T> using Scratch = std::unique_ptr<T[], FreeBlock>;
+    template <class T> static Scratch<T> MakeScratch(std::size_t count);
 
     static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
     static void FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer);
@@ -46,13 +63,23 @@ private:
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
     // The corner's eight floats as FillRingVertex and WriteVertex write them.
     void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
+
+    bool m_textured = true;
+    // Floats per corner: 8 with the texture coordinate, 6 without.
+    int m_floats = 8;
     // The faces around every vertex, walked once for all its corners.
     void FindRings(int threads);
     // A vertex's smooth normal at the corner of a face is the sum of the
     // normals of the faces around it, from that face on, the same walk as
     // CqvVertex::GetSmoothNormal: false when the vertex has no ring here.
     bool RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const;
-    static void WriteVertex(const CqvTesselatorVertex& vertex, float* out);
+    // The same normal as floats, where the sums from every face of the ring
+    // round to the same floats (nearly always: their orders differ in the
+    // last bits of the doubles at most), without a sum per corner.
+    bool RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const;
+    void WriteVertex(const CqvTesselatorVertex& vertex, float* out) const;
+    // Floats a face's triangles take at most.
+    std::int64_t MostFloats(const CqvFace* face) const;
     // False when the runs could not place their triangles (a face whose
     // loop is longer than its side count); the array is then unchanged.
     bool AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads);
@@ -60,7 +87,7 @@ private:
     // While building: the mesh's face list and the normals found so far,
     // by place in that list.
     const CqvCollection<CqvFace*>* m_faces = nullptr;
-    std::vector<CqvVect3<double>> m_faceNormals;
+    Scratch<CqvVect3<double>> m_faceNormals;
     std::vector<unsigned char> m_haveNormal;
     // Set while threads read the normals: a missing one is worked out, not kept.
     bool m_normalsFixed = false;
@@ -70,7 +97,13 @@ private:
     // the walk and no face comes twice; a size of 0 leaves the vertex to
     // GetSmoothNormal.
     static constexpr int kRingMost = 8;
+    struct Ring {
+        std::int32_t faces[kRingMost];
+        // The floats of the normal at every corner, when one for all.
+        float normal[3];
+        unsigned char size;
+        bool same;
+    };
     const CqvCollection<CqvVertex*>* m_meshVertices = nullptr;
-    std::vector<std::int32_t> m_ringFaces;
-    std::vector<unsigned char> m_ringSize;
+    Scratch<Ring> m_rings;
 };

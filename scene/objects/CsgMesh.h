@@ -307,7 +307,8 @@ private:
     bool m_unedited = true;
     CqvCollection<int> m_materialIds;
     CglSmoothDrawer m_allFaces;
-    CglSmoothDrawer m_defaultFaces;
+    // The default material draws untextured: no texture coordinates.
+    CglSmoothDrawer m_defaultFaces{CglSmoothDrawer::Corners::kUntextured};
     CglFaceDrawer m_selectedFaces;
     // The geometry changed since the highlight was built.
     bool m_selectedFacesStale = true;

@@ -561,3 +561,79 @@ TEST(DrawersTest, LineDrawerHoldsBothEndsOfEveryEdge) {
     CglFaceDrawer faces;
     EXPECT_FALSE(faces.Add(mesh.GetEdge(0)));
 }
+
+namespace {
+
+// The threaded build's threshold for one scope.
+class ThreadedFrom {
+public:
+    explicit ThreadedFrom(int faces) : m_kept(CglSmoothDrawer::SetThreadedBuildFaces(faces)) {}
+    ~ThreadedFrom() { CglSmoothDrawer::SetThreadedBuildFaces(m_kept); }
+    ThreadedFrom(const ThreadedFrom&) = delete;
+    ThreadedFrom& operator=(const ThreadedFrom&) = delete;
+
+private:
+    int m_kept;
+};
+
+} // namespace
+
+TEST(DrawersTest, UntexturedSmoothDrawerLeavesOutOnlyTheTextureCoordinates) {
+    // A bumpy sheet of quads and triangles with a sharp crease across it and
+    // some mapped corners: inner vertices with whole rings, border vertices
+    // and the crease's without.
+    CqvTopoMesh mesh;
+    CqvTopoMeshAPI api(&mesh);
+    constexpr int n = 8;
+    std::vector<CqvVertex*> v;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            v.push_back(api.AddVertex(CqvVect3<double>(x, y, 0.4 * std::sin(0.9 * x) * std::cos(0.6 * y))));
+    auto at = [&](int x, int y) { return v[static_cast<std::size_t>(y * (n + 1) + x)]; };
+    auto add = [&](std::initializer_list<CqvVertex*> loop) {
+        CqvCollection<CqvVertex*> chain;
+        for (CqvVertex* c : loop)
+            chain.Add(c);
+        return api.AddFace(chain) != nullptr;
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            if ((x + 2 * y) % 3 == 0) {
+                ASSERT_TRUE(add({at(x, y), at(x + 1, y), at(x + 1, y + 1)}));
+                ASSERT_TRUE(add({at(x, y), at(x + 1, y + 1), at(x, y + 1)}));
+            } else {
+                ASSERT_TRUE(add({at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1)}));
+            }
+        }
+    for (int x = 0; x < n; ++x)
+        FindEdgeBetween(at(x, 5), at(x + 1, 5))->sharp = true;
+    for (int i = 0; i < mesh.Faces().GetCount(); i += 3) {
+        CqvUV* uv = new CqvUV(CqvVect3<double>(0.02 * i, 0.25, 0));
+        mesh.AdoptUV(uv);
+        mesh.Faces()[i]->halfEdge->SetUV(0, uv);
+    }
+
+    for (int threshold : {INT_MAX, 1}) {
+        SCOPED_TRACE(threshold);
+        const ThreadedFrom threaded(threshold);
+        CglSmoothDrawer textured;
+        CglSmoothDrawer untextured(CglSmoothDrawer::Corners::kUntextured);
+        EXPECT_EQ(textured.GetFormat(), CglFaceDrawer::kFormatT2F_N3F_V3F);
+        EXPECT_EQ(untextured.GetFormat(), CglFaceDrawer::kFormatN3F_V3F);
+        const std::vector<float> full = Built(textured, mesh, nullptr);
+        const std::vector<float> bare = Built(untextured, mesh, nullptr);
+        ASSERT_GT(full.size(), std::size_t{0});
+        ASSERT_EQ(full.size() % 8, std::size_t{0});
+        ASSERT_EQ(bare.size(), full.size() / 8 * 6);
+        std::vector<float> stripped;
+        for (std::size_t c = 0; c < full.size(); c += 8)
+            stripped.insert(stripped.end(), full.begin() + static_cast<std::ptrdiff_t>(c + 2),
+                            full.begin() + static_cast<std::ptrdiff_t>(c + 8));
+        EXPECT_EQ(bare, stripped);
+        // Some corners are mapped: the texture coordinates were there to leave out.
+        bool mapped = false;
+        for (std::size_t c = 0; c < full.size(); c += 8)
+            mapped = mapped || full[c] != 0.0f;
+        EXPECT_TRUE(mapped);
+    }
+}
