@@ -193,18 +193,10 @@ void CqvFace::GetOppositeCorners(CqvCollection<CqvVertex*>& out) const {
 CqvVect3<double> CqvFace::GetNormal() const {
     CqvVect3<double> n(0.0);
     WalkLoop(halfEdge, [&n](CqvHalfEdge* h) {
-        if (!h->previous)
-            return;
-        const CqvVertex* p = h->origin;
-        const CqvVertex* q = h->previous->origin;
-        n.x += (p->y - q->y) * (p->z + q->z);
-        n.y += (p->z - q->z) * (p->x + q->x);
-        n.z += (p->x - q->x) * (p->y + q->y);
+        if (h->previous)
+            AddNormalTerm(n, *h->origin, *h->previous->origin);
     });
-    if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)
-        return n;
-    const double len = std::sqrt(n.Dot(n));
-    return CqvVect3<double>(n.x / len, n.y / len, n.z / len);
+    return UnitNormal(n);
 }
 
 CqvVect3<double> CqvFace::GetCentroid() const {

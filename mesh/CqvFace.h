@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -240,6 +241,20 @@ public:
     void GetNeighbourFacesInto(std::set<CqvFace*>& out) const;
     void GetOppositeCorners(CqvCollection<CqvVertex*>& out) const;
     CqvVect3<double> GetNormal() const;
+    // GetNormal's sum one edge at a time, for a caller that walks the loop
+    // itself (corner p, the corner before it q) and wants the same bits.
+    template <class Vertex> static void AddNormalTerm(CqvVect3<double>& n, const Vertex& p, const Vertex& q) {
+        n.x += (p.y - q.y) * (p.z + q.z);
+        n.y += (p.z - q.z) * (p.x + q.x);
+        n.z += (p.x - q.x) * (p.y + q.y);
+    }
+    // The sum made unit; a zero sum stays zero.
+    static CqvVect3<double> UnitNormal(const CqvVect3<double>& n) {
+        if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)
+            return n;
+        const double length = std::sqrt(n.Dot(n));
+        return CqvVect3<double>(n.x / length, n.y / length, n.z / length);
+    }
     CqvVect3<double> GetCentroid() const;
     double GetArea() const;
     void UpdateUVCache();

@@ -2,6 +2,7 @@
 
 #include "calibration/engine/CqvMapMapCumulateResidual.h"
 #include "calibration/graph/CqvEExtMapMapAccessor.h"
+#include "calibration/graph/CqvENodeCast.h"
 #include "calibration/graph/CqvENodeResidualProj.h"
 #include "calibration/graph/CqvENode_ext.h"
 #include "calibration/graph/CqvENode_s.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <map>
 #include <tuple>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,15 +32,11 @@ using UsableShots = std::vector<UsableShot>;
 // The shot of a node, known by its exact type before any cast across the
 // bases: looked at for every shot of every problem.
 CqvNodeShot* ShotOf(CqvENode* node) {
-    if (node && typeid(*node) == typeid(CqvNodeShot))
-        return static_cast<CqvNodeShot*>(node);
-    return dynamic_cast<CqvNodeShot*>(node);
+    return CastExpecting<CqvNodeShot, CqvNodeShot>(node);
 }
 
 PointNode* PointOf(CqvENode* node) {
-    if (node && typeid(*node) == typeid(PointNode))
-        return static_cast<PointNode*>(node);
-    return dynamic_cast<PointNode*>(node);
+    return CastExpecting<PointNode, PointNode>(node);
 }
 
 UsableShots FindUsableShots(CqvENodeCompositeMap& shotComposite, const std::set<int>& shots) {

@@ -21,7 +21,6 @@
 #include <iostream>
 #include <new>
 #include <set>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -188,9 +187,7 @@ void CqvEMinimizer::Prepare() {
     seen.reserve(m_residuals.size());
     for (CqvENode* r : m_residuals) {
         // Nearly every residual is a reprojection: one cast, not two.
-        auto* projection = r && typeid(*r) == typeid(CqvENodeResidualProj)
-                               ? static_cast<CqvENodeResidualProj*>(r)
-                               : dynamic_cast<CqvENodeResidualProj*>(r);
+        auto* projection = CastExpecting<CqvENodeResidualProj, CqvENodeResidualProj>(r);
         auto* data = projection ? static_cast<CqvEDataArrayInterface*>(projection)
                                 : dynamic_cast<CqvEDataArrayInterface*>(r);
         if (data)

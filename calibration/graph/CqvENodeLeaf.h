@@ -5,8 +5,7 @@
 #include "calibration/graph/CqvEDataHolder.h"
 #include "calibration/graph/CqvEEditable.h"
 #include "calibration/graph/CqvENode.h"
-
-#include <typeinfo>
+#include "calibration/graph/CqvENodeCast.h"
 
 template <class T> class CqvENodeLeaf : public CqvENode, public CqvEDataHolder<T>, public CqvEEditable {
 public:
@@ -58,7 +57,5 @@ public:
 // The editable face of a node, or null: scalar leaves, nearly all that a
 // parameter collector meets, known by their exact type before any cast.
 inline const CqvEEditable* EditableView(const CqvENode* node) {
-    if (node && typeid(*node) == typeid(CqvENodeLeaf<double>))
-        return static_cast<const CqvENodeLeaf<double>*>(node);
-    return dynamic_cast<const CqvEEditable*>(node);
+    return CastExpecting<CqvENodeLeaf<double>, const CqvEEditable>(node);
 }

@@ -1,12 +1,11 @@
 #include "calibration/graph/CqvENodeResidualProj.h"
 
 #include "calibration/graph/CqvEExtMapMapAccessor.h"
+#include "calibration/graph/CqvENodeCast.h"
 #include "calibration/graph/CqvENodeGeneral3Rotation.h"
 #include "calibration/graph/CqvENode_ext.h"
 #include "calibration/graph/CqvNodeShot.h"
 #include "foundation/cameras/CameraGeometry.h"
-
-#include <typeinfo>
 
 CqvENodeResidualProj::CqvENodeResidualProj(CqvENode* camera, CqvENode* observation, CqvENode* point)
     : CqvENodeCompositeVector(3) {
@@ -32,14 +31,6 @@ namespace {
 using ObservationNode = CqvENode_ext<CqvEExtMapMapAccessor<CqvVect2<double>, int>>;
 using PointNode = CqvENode_s<CqvVect3<double>, CqvVect3<double>>;
 
-// The sons a calibration gives, known by their exact type before any cast
-// across the bases: minimisations make a residual per observation each time.
-template <class Usual, class Wanted> Wanted* ViewOf(CqvENode* node) {
-    if (node && typeid(*node) == typeid(Usual))
-        return static_cast<Usual*>(node);
-    return dynamic_cast<Wanted*>(node);
-}
-
 } // namespace
 
 void CqvENodeResidualProj::Resolve() const {
@@ -47,10 +38,12 @@ void CqvENodeResidualProj::Resolve() const {
         return;
     for (int i = 0; i < 3; ++i)
         m_resolvedSons[i] = GetSon(i);
-    m_camera = ViewOf<CqvNodeShot, CqvENodeCamera>(GetSon(0));
-    const auto* observed = ViewOf<ObservationNode, CqvEDataHolder<CqvVect2<double>>>(GetSon(1));
+    // The sons a calibration gives, known by their exact type before any
+    // cast: minimisations make a residual per observation each time.
+    m_camera = CastExpecting<CqvNodeShot, CqvENodeCamera>(GetSon(0));
+    const auto* observed = CastExpecting<ObservationNode, CqvEDataHolder<CqvVect2<double>>>(GetSon(1));
     m_observed = observed ? observed->GetData() : nullptr;
-    m_point = ViewOf<PointNode, PointNode>(GetSon(2));
+    m_point = CastExpecting<PointNode, PointNode>(GetSon(2));
     m_pointValue = m_point ? m_point->GetData() : nullptr;
     m_resolvedGeneration = GetSonsGeneration();
 }

@@ -51,7 +51,6 @@ void RunShares(int shares, const std::function<void(int)>& job) {
             std::rethrow_exception(error);
 }
 
-
 } // namespace
 
 // One thread's faces, with its own tesselation state, written straight into

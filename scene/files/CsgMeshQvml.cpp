@@ -583,12 +583,8 @@ private:
             }
             m_numbers.push_back(slot + 1);
             const CqvHalfEdge* const previous = h->previous;
-            if (normal && previous != nullptr) {
-                const CqvVertex* q = previous->origin;
-                n.x += (v->y - q->y) * (v->z + q->z);
-                n.y += (v->z - q->z) * (v->x + q->x);
-                n.z += (v->x - q->x) * (v->y + q->y);
-            }
+            if (normal && previous != nullptr)
+                CqvFace::AddNormalTerm(n, *v, *previous->origin);
             h = previous;
             if (h == first)
                 break;
@@ -597,10 +593,7 @@ private:
                          static_cast<std::uint32_t>(m_numbers.size() - begin)};
         m_state[at] |= kRecorded;
         if (normal) {
-            if (n.x != 0.0 || n.y != 0.0 || n.z != 0.0) {
-                const double length = std::sqrt(n.Dot(n));
-                n = CqvVect3<double>(n.x / length, n.y / length, n.z / length);
-            }
+            n = CqvFace::UnitNormal(n);
             m_normals[at] = {n.x, n.y, n.z};
             m_state[at] |= kNormal;
         }
