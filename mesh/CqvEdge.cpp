@@ -193,6 +193,13 @@ CqvVect3<double> Coords(const CqvHalfEdge* h) {
     return c;
 }
 
+// A new corner between two corners without coordinates stays without: a
+// record of zeros there would be made up, and an untextured mesh would gain
+// records at every split.
+bool EitherTextured(const CqvHalfEdge* h, const CqvHalfEdge* k) {
+    return h->GetCurrentUV() || k->GetCurrentUV();
+}
+
 } // namespace
 
 CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
@@ -213,13 +220,13 @@ CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
 
     if (CqvUV* uv = r->GetCurrentUV())
         s->SetUV(0, uv);
-    if (r->next) {
+    if (r->next && EitherTextured(s, r->next)) {
         CqvUV* u1 = new CqvUV(Coords(s) * rest + Coords(r->next) * w);
         r->SetUV(0, u1);
         if (uvs)
             uvs->Add(u1);
     }
-    if (p->next) {
+    if (p->next && EitherTextured(p->next, q)) {
         CqvUV* u2 = new CqvUV(Coords(p->next) * rest + Coords(q) * w);
         p->SetUV(0, u2);
         if (uvs)
@@ -238,13 +245,13 @@ CqvEdge* CqvEdge::Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs) {
     CqvEdge* e2 = SplitLinks(m, p, s);
 
     s->SetUV(0, r->GetCurrentUV());
-    if (r->next) {
+    if (r->next && EitherTextured(s, r->next)) {
         CqvUV* u1 = new CqvUV((Coords(s) + Coords(r->next)) * 0.5);
         r->SetUV(0, u1);
         if (uvs)
             uvs->Add(u1);
     }
-    if (p->next) {
+    if (p->next && EitherTextured(q, p->next)) {
         CqvUV* u2 = new CqvUV((Coords(q) + Coords(p->next)) * 0.5);
         p->SetUV(0, u2);
         if (uvs)

@@ -53,17 +53,43 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
             quiet = !all[i]->selected;
         m_quietSelection = quiet;
         // Room for what the splits and quads append, so the lists do not
-        // grow by copying while a large mesh is rebuilt.
+        // grow by copying while a large mesh is rebuilt, and not much more:
+        // room reserved is memory the mesh holds. Each loop edge is split
+        // once, an edge between two faces of the region from one of them;
+        // each face adds a centre, and an edge and a quad per side. A face
+        // on a border is rebuilt the general way, which lists its corners
+        // and edges again behind the holes they leave.
         std::int64_t sides = 0;
-        for (int i = 0; i < count; ++i)
-            sides += faces[i]->sideCount > 0 ? faces[i]->sideCount : 0;
+        std::int64_t splitsTwice = 0;
+        std::int64_t relisted = 0;
+        for (int i = 0; i < count; ++i) {
+            const CqvHalfEdge* start = faces[i]->halfEdge;
+            const CqvHalfEdge* h = start;
+            if (!h)
+                continue;
+            std::int64_t corners = 0;
+            bool border = false;
+            int guard = 1 << 24;
+            do {
+                const CqvFace* other = h->twin ? h->twin->face.Get() : nullptr;
+                border = border || !other;
+                splitsTwice += other && other->stamp >= kRegionStamp && other->stamp < kRegionStamp + count ? 1 : 2;
+                ++corners;
+                h = h->previous;
+            } while (h && h != start && --guard > 0);
+            sides += corners;
+            relisted += border ? 2 * corners : 0;
+        }
+        const std::int64_t splits = (splitsTwice + 1) / 2;
         auto room = [](auto& list, std::int64_t more) {
             list.Reserve(static_cast<int>(std::min<std::int64_t>(list.GetCount() + more, INT32_MAX)));
         };
-        room(mesh->UVRecords(), 2 * sides);
-        room(all, 2 * sides);
+        // Only corners next to a textured one get records.
+        if (mesh->UVRecords().GetCount() > 0)
+            room(mesh->UVRecords(), 2 * splits + relisted);
+        room(all, splits + sides + relisted);
         room(mesh->Faces(), sides);
-        room(mesh->Vertices(), sides + count);
+        room(mesh->Vertices(), splits + count + relisted);
     }
     CqvCollection<CqvEdge*> loop;
     for (int i = 0; i < faces.GetCount(); ++i) {

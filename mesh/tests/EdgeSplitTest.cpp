@@ -30,7 +30,8 @@ struct SplitFixture {
     CqvFace* fq = nullptr; // on the reference half-edge (A to B)
     CqvFace* fr = nullptr;
 
-    explicit SplitFixture(int sides) {
+    // Which of the two faces carry texture coordinates.
+    explicit SplitFixture(int sides, bool texturedQ = true, bool texturedR = true) {
         CqvTopoMeshAPI api(&mesh);
         a = api.AddVertex(0, 0, 0);
         b = api.AddVertex(4, 0, 0);
@@ -39,9 +40,10 @@ struct SplitFixture {
         CqvVertex* down = api.AddVertex(2, -3, 0);
         // A face through b then a takes the half-edge from a: the reference.
         if (sides >= 1)
-            fq = api.AddTriangle(b, {1, 0, 0}, a, {0, 0, 0}, up, {0.5, 1, 0});
+            fq = texturedQ ? api.AddTriangle(b, {1, 0, 0}, a, {0, 0, 0}, up, {0.5, 1, 0}) : api.AddTriangle(b, a, up);
         if (sides >= 2)
-            fr = api.AddTriangle(a, {0, 0, 0}, b, {1, 0, 0}, down, {0.5, -1, 0});
+            fr = texturedR ? api.AddTriangle(a, {0, 0, 0}, b, {1, 0, 0}, down, {0.5, -1, 0})
+                           : api.AddTriangle(a, b, down);
     }
 };
 
@@ -144,4 +146,47 @@ TEST(EdgeSplit, BorderEdgeAndSplitAtVertex) {
     s.mesh.AppendVertex(e3->halfEdge->origin);
     s.mesh.AppendEdge(e3);
     EXPECT_TRUE(CheckMeshInvariants(s.mesh));
+}
+
+// A corner between two corners without coordinates gets no record of zeros:
+// only the faces that carry texture gain records, in both forms of the split.
+TEST(EdgeSplit, UntexturedCornersGainNoRecords) {
+    struct Case {
+        const char* name;
+        bool texturedQ, texturedR, atVertex;
+        int records;
+    };
+    const Case cases[] = {
+        {"neither face, at t", false, false, false, 0}, {"neither face, at a vertex", false, false, true, 0},
+        {"only Fq, at t", true, false, false, 1},       {"only Fr, at t", false, true, false, 1},
+        {"only Fq, at a vertex", true, false, true, 1}, {"both faces, at t", true, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitFixture s(2, c.texturedQ, c.texturedR);
+        const int before = s.mesh.UVRecords().GetCount();
+        CqvVertex* given = nullptr;
+        if (c.atVertex) {
+            given = new CqvVertex(2, 0, 0);
+            s.mesh.AppendVertex(given);
+        }
+        CqvEdge* e2 = c.atVertex ? s.e->Split(given, &s.mesh.UVRecords()) : s.e->Split(0.5f, &s.mesh.UVRecords());
+        CqvVertex* m = e2->halfEdge->origin;
+        if (!c.atVertex)
+            s.mesh.AppendVertex(m);
+        s.mesh.AppendEdge(e2);
+        ASSERT_TRUE(CheckMeshInvariants(s.mesh));
+        EXPECT_EQ(s.mesh.UVRecords().GetCount() - before, c.records);
+        // The new corner of each face reads coordinates exactly when that
+        // face has them; a textured one still gets the midpoint.
+        for (const auto& [face, textured] : {std::pair{s.fq, c.texturedQ}, std::pair{s.fr, c.texturedR}}) {
+            const CqvHalfEdge* h = FindFaceHalfEdgeFrom(face, m);
+            ASSERT_NE(h, nullptr);
+            CqvVect3<double> uv;
+            EXPECT_EQ(h->GetCurrentUVCoords(uv), textured);
+            if (textured) {
+                EXPECT_DOUBLE_EQ(uv.x, 0.5);
+            }
+        }
+    }
 }

@@ -87,6 +87,30 @@ TEST(Subdivide, Counts) {
     }
 }
 
+// An untextured mesh stays untextured: neither path gives its new corners
+// records.
+TEST(Subdivide, UntexturedMeshGainsNoTextureRecords) {
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "direct" : "general");
+        CqvTopoMesh mesh;
+        BuildGrid(mesh, 3, 2);
+        CqvTopoMeshEditor editor(&mesh);
+        editor.directSubdivision = direct;
+        ASSERT_EQ(editor.Subdivide(false), 0);
+        ASSERT_TRUE(CheckMeshInvariants(mesh));
+        EXPECT_EQ(mesh.GetFaceCount(), 24);
+        EXPECT_EQ(mesh.UVRecords().GetCount(), 0);
+        for (int i = 0; i < mesh.GetFaceCount(); ++i) {
+            const CqvHalfEdge* start = mesh.Faces()[i]->halfEdge;
+            const CqvHalfEdge* h = start;
+            do {
+                EXPECT_TRUE(h->uvs.empty());
+                h = h->previous;
+            } while (h != start);
+        }
+    }
+}
+
 TEST(Subdivide, SelectedOnlyKeepsTheNeighbour) {
     CqvTopoMesh mesh;
     BuildGrid(mesh, 2, 1);
