@@ -274,8 +274,9 @@ public:
     };
     std::int32_t stamp;
     // The corners of the loop, in one word with the flags. A loop's sides are
-    // distinct half-edges, two an edge, so no face of a mesh (whose edges
-    // CqvMeshSlotBound limits) comes near kSideCountLargest.
+    // distinct half-edges, two an edge, so only a face going round both sides
+    // of every edge of a full mesh (CqvMeshSlotBound) would pass
+    // kSideCountLargest; a face refuses more sides (std::bad_alloc).
     static constexpr int kSideCountBits = 29;
     static constexpr std::int32_t kSideCountLargest = (std::int32_t(1) << (kSideCountBits - 1)) - 1;
     std::int32_t sideCount : kSideCountBits;
