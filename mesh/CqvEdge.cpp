@@ -259,3 +259,6 @@ CqvEdge* CqvEdge::Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs) {
     }
     return e2;
 }
+
+// The flags share meshSlot's word.
+static_assert(sizeof(CqvEdge) == CqvEntityStride<CqvEdge>::value && sizeof(CqvEdge) == 12);

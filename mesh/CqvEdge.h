@@ -54,13 +54,22 @@ public:
         std::uint32_t poolLink;
     };
     std::int32_t stamp;
-    // Position in the owning mesh's edge list, kept by the mesh.
-    std::int32_t meshSlot = -1;
-    bool selected;
-    bool secondarySelected;
-    bool reservedFlag;
-    bool sharp;
+    // Position in the owning mesh's edge list, kept by the mesh; -1 when not
+    // listed. It shares one word with the flags, so a mesh lists at most
+    // kMeshSlotLargest + 1 edges (CqvMeshSlotBound).
+    static constexpr int kMeshSlotBits = 28;
+    static constexpr std::int32_t kMeshSlotLargest = (std::int32_t(1) << (kMeshSlotBits - 1)) - 1;
+    std::int32_t meshSlot : kMeshSlotBits = -1;
+    bool selected : 1;
+    bool secondarySelected : 1;
+    bool reservedFlag : 1;
+    bool sharp : 1;
 
 private:
     CqvEdge* SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s);
+};
+
+// Tests lower it to reach the bound without a mesh of 2^27 edges.
+template <> struct CqvMeshSlotBound<CqvEdge> {
+    static inline std::int32_t largest = CqvEdge::kMeshSlotLargest;
 };

@@ -24,13 +24,21 @@ template <> struct CqvEntityStride<CqvVertex> {
     static constexpr std::size_t value = 56;
 };
 template <> struct CqvEntityStride<CqvEdge> {
-    static constexpr std::size_t value = 16;
+    static constexpr std::size_t value = 12;
 };
 template <> struct CqvEntityStride<CqvFace> {
-    static constexpr std::size_t value = 24;
+    static constexpr std::size_t value = 20;
 };
 template <> struct CqvEntityStride<CqvUV> {
     static constexpr std::size_t value = 32;
+};
+
+// The largest position in a mesh's list of a kind that the kind's meshSlot
+// holds; past it the mesh refuses to list one more (std::bad_alloc, as a
+// pool refuses past its range). A kind with a narrower slot says so beside
+// its class.
+template <class T> struct CqvMeshSlotBound {
+    static constexpr std::int32_t largest = INT32_MAX;
 };
 
 template <class T> struct CqvEntitySpace {

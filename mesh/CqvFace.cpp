@@ -9,6 +9,7 @@
 #include "mesh/TopoHelpers.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -41,6 +42,14 @@ void ResetSideEntries(const CqvFace* face) {
     CqvFaceSideStore<CqvFaceList<CqvVect3<double>>>::Instance().Drop(face);
 }
 
+// n sides, refused past what sideCount holds: a face never keeps a count
+// cut short.
+int CheckedSides(int n) {
+    if (n > CqvFace::kSideCountLargest)
+        throw std::bad_alloc();
+    return n;
+}
+
 } // namespace
 
 double TriangleFanArea(const CqvVect3<double>& p0, const CqvVect3<double>& p1, const CqvVect3<double>& p2) {
@@ -70,8 +79,8 @@ CqvFace::CqvFace(CqvEdge* e0, CqvEdge* e1, CqvEdge* e2) {
 
 CqvFace::CqvFace(const CqvCollection<CqvEdge*>& chain) {
     ResetSideEntries(this);
+    const int n = CheckedSides(chain.GetCount());
     Init();
-    const int n = chain.GetCount();
     sideCount = n;
     if (n < 3)
         return;
@@ -80,6 +89,7 @@ CqvFace::CqvFace(const CqvCollection<CqvEdge*>& chain) {
 
 CqvFace::CqvFace(CqvEdge* const* edges, int n) {
     ResetSideEntries(this);
+    CheckedSides(n);
     Init();
     sideCount = n;
     if (n < 3)
@@ -124,8 +134,8 @@ void CqvFace::SetTriangle(CqvEdge* e0, CqvEdge* e1, CqvEdge* e2) {
 }
 
 void CqvFace::SetEdgeChain(const CqvCollection<CqvEdge*>& chain) {
+    const int n = CheckedSides(chain.GetCount());
     Init();
-    const int n = chain.GetCount();
     sideCount = n;
     if (n > 0)
         LinkChain(&chain[0], n);
@@ -289,3 +299,6 @@ bool CqvFace::HasMaterialId(int id) const {
             return true;
     return false;
 }
+
+// The flags share sideCount's word.
+static_assert(sizeof(CqvFace) == CqvEntityStride<CqvFace>::value && sizeof(CqvFace) == 20);

@@ -273,13 +273,19 @@ public:
         std::uint32_t poolLink;
     };
     std::int32_t stamp;
-    std::int32_t sideCount;
+    // The corners of the loop, in one word with the flags. A loop's sides are
+    // distinct half-edges, two an edge, so only a face going round both sides
+    // of every edge of a full mesh (CqvMeshSlotBound) would pass
+    // kSideCountLargest; a face refuses more sides (std::bad_alloc).
+    static constexpr int kSideCountBits = 29;
+    static constexpr std::int32_t kSideCountLargest = (std::int32_t(1) << (kSideCountBits - 1)) - 1;
+    std::int32_t sideCount : kSideCountBits;
+    bool selected : 1;
+    bool secondarySelected : 1;
+    bool reservedFlag : 1;
     std::int32_t index;
     // Position in the owning mesh's face list, kept by the mesh.
     std::int32_t meshSlot = -1;
-    bool selected;
-    bool secondarySelected;
-    bool reservedFlag;
     // Kept in their stores: no room in the face.
     [[no_unique_address]] CqvFaceSideBuffer<CqvFaceAuxBufferOwner> auxBuffer;
     [[no_unique_address]] CqvFaceSideList<int, CqvFaceMaterialIdsOwner> materialIds;

@@ -26,6 +26,8 @@ template <class T> bool Listed(const CqvCollection<T*>& list, const T* element) 
 template <class T> void Append(CqvCollection<T*>& list, T* element) {
     if (!element || Listed(list, element))
         return;
+    if (list.GetCount() > CqvMeshSlotBound<T>::largest)
+        throw std::bad_alloc(); // its meshSlot would not hold the position
     element->meshSlot = list.GetCount();
     list.Add(element);
 }

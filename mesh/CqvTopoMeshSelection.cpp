@@ -11,11 +11,25 @@
 
 namespace {
 
+// One selection flag of an element, read and written like a bool& (the
+// flags of edges and faces are bit-fields, which no reference binds).
+template <class Which, class T> struct FlagRef {
+    T* element;
+    operator bool() const { return Which::Get(element); }
+    const FlagRef& operator=(bool value) const {
+        Which::Set(element, value);
+        return *this;
+    }
+};
 struct PrimaryFlag {
-    template <class T> bool& operator()(T* element) const { return element->selected; }
+    template <class T> static bool Get(const T* element) { return element->selected; }
+    template <class T> static void Set(T* element, bool value) { element->selected = value; }
+    template <class T> FlagRef<PrimaryFlag, T> operator()(T* element) const { return {element}; }
 };
 struct SecondaryFlag {
-    template <class T> bool& operator()(T* element) const { return element->secondarySelected; }
+    template <class T> static bool Get(const T* element) { return element->secondarySelected; }
+    template <class T> static void Set(T* element, bool value) { element->secondarySelected = value; }
+    template <class T> FlagRef<SecondaryFlag, T> operator()(T* element) const { return {element}; }
 };
 
 CqvVect3<double> Normalized(const CqvVect3<double>& sum) {

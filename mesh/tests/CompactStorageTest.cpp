@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -368,4 +370,130 @@ TEST(CompactStorage, HalfEdgeSideEntriesBelongToTheirHalfEdge) {
     expectEmpty(*c);
     delete r1;
     delete r0;
+}
+
+// An edge's slot and a face's side count share a word with the flags: each
+// keeps its whole range, the extremes included, whatever the flags hold,
+// and writing either leaves the other as it was.
+TEST(CompactStorage, PackedCountsAndFlagsKeepEachOther) {
+    static_assert(sizeof(CqvEdge) == 12);
+    static_assert(sizeof(CqvFace) == 20);
+    EXPECT_EQ(CqvMeshSlotBound<CqvEdge>::largest, CqvEdge::kMeshSlotLargest);
+    const std::int32_t slots[] = {-1, 0, 1, 4096, CqvEdge::kMeshSlotLargest - 1, CqvEdge::kMeshSlotLargest};
+    const std::int32_t sides[] = {0, 2, 3, 4, 1 << 20, CqvFace::kSideCountLargest};
+    auto edgeFlags = [](const CqvEdge& e) {
+        return int(e.selected) | int(e.secondarySelected) << 1 | int(e.reservedFlag) << 2 | int(e.sharp) << 3;
+    };
+    auto faceFlags = [](const CqvFace& f) {
+        return int(f.selected) | int(f.secondarySelected) << 1 | int(f.reservedFlag) << 2;
+    };
+    CqvEdge* e = new CqvEdge(nullptr, nullptr);
+    CqvFace* f = new CqvFace;
+    for (int flags = 0; flags < 16; ++flags) {
+        for (std::size_t i = 0; i < std::size(slots); ++i) {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << " value " << i);
+            e->meshSlot = slots[i];
+            e->selected = flags & 1;
+            e->secondarySelected = flags & 2;
+            e->reservedFlag = flags & 4;
+            e->sharp = flags & 8;
+            EXPECT_EQ(e->meshSlot, slots[i]);
+            e->meshSlot = slots[std::size(slots) - 1 - i];
+            EXPECT_EQ(edgeFlags(*e), flags);
+            EXPECT_EQ(e->meshSlot, slots[std::size(slots) - 1 - i]);
+
+            f->sideCount = sides[i];
+            f->selected = flags & 1;
+            f->secondarySelected = flags & 2;
+            f->reservedFlag = flags & 4;
+            f->meshSlot = INT32_MAX;
+            f->index = -1;
+            EXPECT_EQ(f->sideCount, sides[i]);
+            f->sideCount = sides[std::size(sides) - 1 - i];
+            EXPECT_EQ(faceFlags(*f), flags & 7);
+            EXPECT_EQ(f->sideCount, sides[std::size(sides) - 1 - i]);
+            EXPECT_EQ(f->meshSlot, INT32_MAX);
+        }
+    }
+    delete f;
+    delete e;
+}
+
+namespace {
+
+// Lowers the number of edges a mesh lists, so that a test reaches it.
+class EdgeSlotBound {
+public:
+    explicit EdgeSlotBound(std::int32_t largest) : m_saved(CqvMeshSlotBound<CqvEdge>::largest) {
+        CqvMeshSlotBound<CqvEdge>::largest = largest;
+    }
+    ~EdgeSlotBound() { CqvMeshSlotBound<CqvEdge>::largest = m_saved; }
+    EdgeSlotBound(const EdgeSlotBound&) = delete;
+    EdgeSlotBound& operator=(const EdgeSlotBound&) = delete;
+
+private:
+    std::int32_t m_saved;
+};
+
+} // namespace
+
+// A mesh whose edge list is full refuses one more edge as an allocation
+// failure, before it touches anything: the listed edges keep their places
+// and flags, the refused edge stays unlisted, and an edge already listed is
+// still accepted as the no-op it always was.
+TEST(CompactStorage, AFullEdgeListRefusesOneMore) {
+    constexpr int kRoom = 4;
+    CqvTopoMesh mesh;
+    std::vector<CqvVertex*> vertices;
+    for (int i = 0; i <= kRoom + 1; ++i) {
+        vertices.push_back(new CqvVertex(i, 0, 0));
+        mesh.AppendVertex(vertices.back());
+    }
+    std::vector<CqvEdge*> edges;
+    for (int i = 0; i <= kRoom; ++i)
+        edges.push_back(new CqvEdge(vertices[static_cast<std::size_t>(i)], vertices[static_cast<std::size_t>(i) + 1]));
+    CqvEdge* refused = edges.back();
+    {
+        const EdgeSlotBound bound(kRoom - 1);
+        for (int i = 0; i < kRoom; ++i) {
+            mesh.AppendEdge(edges[static_cast<std::size_t>(i)]);
+            edges[static_cast<std::size_t>(i)]->sharp = i % 2 == 1;
+            edges[static_cast<std::size_t>(i)]->selected = i % 2 == 0;
+        }
+        EXPECT_THROW(mesh.AppendEdge(refused), std::bad_alloc);
+        EXPECT_THROW(mesh.AppendEdge(refused), std::bad_alloc);
+        EXPECT_NO_THROW(mesh.AppendEdge(edges[1]));
+        EXPECT_FALSE(mesh.IsListed(refused));
+        EXPECT_EQ(refused->meshSlot, -1);
+        ASSERT_EQ(mesh.GetEdgeCount(), kRoom);
+        for (int i = 0; i < kRoom; ++i) {
+            SCOPED_TRACE(i);
+            CqvEdge* e = edges[static_cast<std::size_t>(i)];
+            EXPECT_EQ(mesh.Edges()[i], e);
+            EXPECT_EQ(e->meshSlot, i);
+            EXPECT_EQ(mesh.IndexOfEdge(e), i);
+            EXPECT_EQ(e->sharp, i % 2 == 1);
+            EXPECT_EQ(e->selected, i % 2 == 0);
+        }
+        EXPECT_EQ(mesh.GetVertexCount(), kRoom + 2);
+    }
+    // Past the test's bound the mesh takes it as before.
+    mesh.AppendEdge(refused);
+    EXPECT_EQ(mesh.IndexOfEdge(refused), kRoom);
+}
+
+// A face of more sides than its count holds is refused as an allocation
+// failure before any edge is read, and its memory goes back.
+TEST(CompactStorage, AFaceOfTooManySidesIsRefused) {
+    auto& pool = CqvEntityPool<CqvFace>::Instance();
+    const auto before = pool.LiveCount();
+    CqvEdge* const edges[3] = {nullptr, nullptr, nullptr};
+    for (const int n : {CqvFace::kSideCountLargest + 1, INT32_MAX}) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW(new CqvFace(edges, n), std::bad_alloc);
+        EXPECT_EQ(pool.LiveCount(), before);
+    }
+    CqvFace* empty = new CqvFace(edges, 0);
+    EXPECT_EQ(empty->sideCount, 0);
+    delete empty;
 }

@@ -124,7 +124,7 @@ struct SelectionFlags {
 template <class T> void ReadFlags(CqvCollection<T*>& items, std::vector<std::pair<bool, bool>>& out) {
     out.clear();
     for (int i = 0; i < items.GetCount(); ++i)
-        out.emplace_back(items[i]->selected, items[i]->secondarySelected);
+        out.emplace_back(static_cast<bool>(items[i]->selected), static_cast<bool>(items[i]->secondarySelected));
 }
 
 template <class T> void WriteFlags(CqvCollection<T*>& items, const std::vector<std::pair<bool, bool>>& flags) {

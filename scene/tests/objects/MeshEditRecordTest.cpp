@@ -250,6 +250,62 @@ TEST(MeshEditRecord, EditsUndoToTheSameEntitiesAndRecordOnlyTheirSurroundings) {
     }
 }
 
+// Every flag of every entity in list order, with the counts that share a
+// word with them (an edge's slot, a face's sides).
+std::string Flags(CsgMesh& m) {
+    std::string out;
+    auto add = [&out](char kind, int i, std::initializer_list<int> values) {
+        out += kind + std::to_string(i);
+        for (int v : values)
+            out += ' ' + std::to_string(v);
+        out += '\n';
+    };
+    for (int i = 0; i < m.GetVertexCount(); ++i) {
+        const CqvVertex* v = m.GetVertex(i);
+        add('v', i, {v->selected, v->secondarySelected, v->reservedFlag});
+    }
+    for (int i = 0; i < m.GetEdgeCount(); ++i) {
+        const CqvEdge* e = m.GetEdge(i);
+        add('e', i, {e->meshSlot, e->selected, e->secondarySelected, e->reservedFlag, e->sharp});
+    }
+    for (int i = 0; i < m.GetFaceCount(); ++i) {
+        const CqvFace* f = m.GetFace(i);
+        add('f', i, {f->sideCount, f->index, f->selected, f->secondarySelected, f->reservedFlag});
+    }
+    return out;
+}
+
+// Undo brings back every flag, also those no edit reads, whatever the edit
+// did to the entities that carry them.
+TEST(MeshEditRecord, UndoBringsBackEveryFlag) {
+    for (const Edit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        GridDocument d(12);
+        CsgMesh& m = *d.mesh;
+        CqvAction* action = edit.make(m);
+        for (int i = 0; i < m.GetVertexCount(); ++i) {
+            m.GetVertex(i)->secondarySelected = i % 3 == 0;
+            m.GetVertex(i)->reservedFlag = i % 4 == 1;
+        }
+        for (int i = 0; i < m.GetEdgeCount(); ++i) {
+            m.GetEdge(i)->secondarySelected = i % 3 == 1;
+            m.GetEdge(i)->reservedFlag = i % 5 == 2;
+            m.GetEdge(i)->sharp = m.GetEdge(i)->sharp || i % 7 == 3;
+        }
+        for (int i = 0; i < m.GetFaceCount(); ++i) {
+            m.GetFace(i)->secondarySelected = i % 3 == 2;
+            m.GetFace(i)->reservedFlag = i % 4 == 3;
+            m.GetFace(i)->index = i % 2 == 0 ? -1 : 1000 + i;
+        }
+        const std::string before = Flags(m);
+        const std::string stateBefore = meshact::State(m);
+        d.Perform(action);
+        ASSERT_NE(meshact::State(m), stateBefore);
+        d.doc.Actions().Undo(1, false);
+        EXPECT_EQ(Flags(m), before);
+    }
+}
+
 // Texture records the edit makes go with its undo: rounds of undo and redo
 // leave the mesh owning as many records as the first round did.
 TEST(MeshEditRecord, UndoAndRedoRoundsLeaveNoTextureRecordsBehind) {
