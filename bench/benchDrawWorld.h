@@ -6,6 +6,8 @@
 
 #include "benchSceneDocument.h"
 
+#include <GL/gl.h>
+
 #include "database/CqvDatabase.h"
 #include "gl/CqvglPixmap.h"
 #include "mesh/CqvFace.h"
@@ -17,9 +19,26 @@
 #include "scene/drawing/CsgManipulatorMaterial.h"
 #include "scene/objects/CsgMesh.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace benchscene {
+
+// A drawer's array drawn bare as its Draw draws it: the indexed corners
+// through their indices, the rest as they are; in the state set before.
+inline void DrawBare(const CglSmoothDrawer& drawer) {
+    const unsigned format = drawer.GetFormat();
+    const int floats = CglFaceDrawer::FloatsPerVertex(format);
+    const std::int64_t corners = drawer.GetUsedCount() / floats;
+    const std::int64_t indexed = std::min(drawer.GetIndexedCount(), corners);
+    glInterleavedArrays(format, 0, drawer.GetArray());
+    if (indexed > 0)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexed), GL_UNSIGNED_INT, drawer.GetIndices());
+    if (corners > indexed) {
+        glInterleavedArrays(format, 0, drawer.GetArray() + indexed * floats);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners - indexed));
+    }
+}
 
 struct World {
     CqvglPixmap pixmap;

@@ -1,5 +1,5 @@
 // One mesh of about a million triangles off-screen on Mesa: the scene's
-// paint beside a bare glDrawArrays of the same interleaved array, and the
+// paint beside a bare draw of the same interleaved array and its indices, and the
 // mesh's point pick (HitTest, then PickAt) beside one bare selection pass of
 // the same triangles under their names. Run with LIBGL_ALWAYS_SOFTWARE=1.
 #include "benchDrawWorld.h"
@@ -69,8 +69,6 @@ void BM_BareDrawArrays(benchmark::State& state) {
     }
     w.scene.Draw(w.context);
     CglSmoothDrawer& drawer = w.mesh->GetDefaultFacesDrawer();
-    const unsigned format = drawer.GetFormat();
-    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(format));
     // The state the paint draws the mesh in: the view's options, the default
     // material's state with normalised normals, the mesh's culling and
     // polygon offset.
@@ -85,8 +83,7 @@ void BM_BareDrawArrays(benchmark::State& state) {
     glPolygonOffset(1.0f, 1.0f);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glInterleavedArrays(format, 0, drawer.GetArray());
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        benchscene::DrawBare(drawer);
         glFinish();
     }
     material->End(w.context);

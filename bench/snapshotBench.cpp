@@ -1,8 +1,8 @@
 // The snapshot of a view over one mesh of about a million triangles at
 // 1600 x 1200 on Mesa: the whole render (port, state, scene draw from the
 // arrays the mesh cached, read-back) with its JPEG write, the JPEG write
-// alone, and the floor: a bare glDrawArrays of the same interleaved array in
-// the same state into a port of the same size, with and without reading
+// alone, and the floor: a bare draw of the same interleaved array and its
+// indices in the same state into a port of the same size, with and without reading
 // the pixels back. Run with LIBGL_ALWAYS_SOFTWARE=1.
 // The render runs twice: as the program meets it, with the views' shared
 // context (and its font) held between renders as a 3D view on screen holds
@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 
 #include <benchmark/benchmark.h>
+
+#include "benchDrawWorld.h"
 
 #include <cstdio>
 #include <memory>
@@ -251,8 +253,6 @@ void BareDraw(benchmark::State& state, bool readBack) {
     CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
     camera.LoadMatrices();
     CglSmoothDrawer& drawer = w.mesh->GetDefaultFacesDrawer();
-    const unsigned format = drawer.GetFormat();
-    const auto count = static_cast<GLsizei>(drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(format));
     CsgMaterial* material = w.scene.GetDefaultMaterial();
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     w.scene.ApplyViewState(context);
@@ -264,8 +264,7 @@ void BareDraw(benchmark::State& state, bool readBack) {
     glPolygonOffset(1.0f, 1.0f);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glInterleavedArrays(format, 0, drawer.GetArray());
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        benchscene::DrawBare(drawer);
         glFinish();
         if (readBack)
             benchmark::DoNotOptimize(render.Grab());

@@ -118,7 +118,7 @@ bool CglFaceDrawer::DrawArrays(unsigned format) {
 }
 
 void CglFaceDrawer::DrawInterleaved(unsigned format, int floats, unsigned primitive, int perPrimitive,
-                                    const float* array, std::int64_t vertices) {
+                                    const float* array, std::int64_t vertices, const std::uint32_t* indices) {
     // Only this format's arrays are enabled, and the client state is given
     // back as it was: a later draw must not read our pointers.
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -131,7 +131,8 @@ void CglFaceDrawer::DrawInterleaved(unsigned format, int floats, unsigned primit
     const std::int64_t chunk = (INT_MAX / perPrimitive) * perPrimitive;
     for (std::int64_t first = 0; first < vertices; first += chunk) {
         const std::int64_t count = vertices - first < chunk ? vertices - first : chunk;
-        const float* start = array + first * floats;
+        // Indices name entries of the whole array.
+        const float* start = indices != nullptr ? array : array + first * floats;
         if (format == kFormatC4UB_V3F) {
             glEnableClientState(GL_VERTEX_ARRAY);
             glEnableClientState(GL_COLOR_ARRAY);
@@ -140,7 +141,10 @@ void CglFaceDrawer::DrawInterleaved(unsigned format, int floats, unsigned primit
         } else {
             glInterleavedArrays(format, 0, start);
         }
-        glDrawArrays(primitive, 0, static_cast<GLsizei>(count));
+        if (indices != nullptr)
+            glDrawElements(primitive, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices + first);
+        else
+            glDrawArrays(primitive, 0, static_cast<GLsizei>(count));
     }
     glPopClientAttrib();
 }

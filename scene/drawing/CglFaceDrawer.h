@@ -39,8 +39,9 @@ public:
 
     // Draws vertices of an interleaved array in whole primitives, with only
     // the format's client arrays enabled; the client state is restored.
+    // With indices, the vertices are the array's entries they name.
     static void DrawInterleaved(unsigned format, int floats, unsigned primitive, int perPrimitive,
-                                const float* array, std::int64_t vertices);
+                                const float* array, std::int64_t vertices, const std::uint32_t* indices = nullptr);
 
     const float* GetArray() const { return m_array; }
     std::int64_t GetUsedCount() const { return m_used; }

@@ -6,6 +6,9 @@
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 
+#include <GL/gl.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -21,6 +24,16 @@ namespace {
 
 constexpr int kMaxThreads = 4;
 std::atomic<int> threadedBuildFaces{50000};
+std::atomic<int> buildThreads{0};
+
+// The cores this process may run on: more threads than that only take turns.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
 // Runs job(0) .. job(shares - 1), job(0) on this thread. A share whose
 // thread cannot be started runs here too; the first exception is rethrown
@@ -59,6 +72,11 @@ class CglSmoothDrawer::Run : public CqvTesselator {
 public:
     CglSmoothDrawer* drawer = nullptr;
     float* out = nullptr;
+    // By corner: the vertex place of a corner its vertex's others share,
+    // else kOwnCorner; none when the build does not index.
+    std::uint32_t* slots = nullptr;
+    // The same for the tesselator's vertices of the face at hand.
+    std::vector<std::uint32_t> faceSlots;
     std::size_t faceBegin = 0;
     std::size_t faceEnd = 0;
     std::int64_t begin = 0;
@@ -84,19 +102,30 @@ public:
             }
             CqvHalfEdge* h = first;
             for (int k = 0; k < 3; ++k, h = h->previous) {
-                drawer->WriteRingCorner(face, h, out + used);
+                const std::uint32_t slot = drawer->WriteRingCorner(face, h, out + used);
+                if (slots != nullptr)
+                    slots[used / floats] = slot;
                 used += floats;
             }
             return;
         }
         Reserve(static_cast<std::size_t>(face->sideCount > 0 ? face->sideCount : 0));
+        faceSlots.clear();
         CqvHalfEdge* h = first;
         do {
             m_vertices.emplace_back();
-            if (rings)
-                drawer->FillRingVertex(m_vertices.back(), face, h);
-            else
-                FillVertex(m_vertices.back(), face, h, drawer);
+            CqvTesselatorVertex& vertex = m_vertices.back();
+            std::uint32_t slot = kOwnCorner;
+            if (rings) {
+                drawer->FillRingVertex(vertex, face, h);
+                // The texture coordinate as WriteVertex writes it.
+                const float uv[2] = {static_cast<float>(vertex.data[kTexture]),
+                                     static_cast<float>(vertex.data[kTexture + 1])};
+                slot = drawer->SharedSlot(h, uv);
+            } else {
+                FillVertex(vertex, face, h, drawer);
+            }
+            faceSlots.push_back(slot);
             h = h->previous;
         } while (h != nullptr && h != first);
         Tesselate();
@@ -127,7 +156,11 @@ public:
             return;
         }
         for (int index : {a, b, c}) {
-            drawer->WriteVertex(m_vertices[static_cast<std::size_t>(index)], out + used);
+            const auto k = static_cast<std::size_t>(index);
+            drawer->WriteVertex(m_vertices[k], out + used);
+            // A vertex the tesselator made has no ring.
+            if (slots != nullptr)
+                slots[used / floats] = k < faceSlots.size() ? faceSlots[k] : kOwnCorner;
             used += floats;
         }
     }
@@ -144,6 +177,26 @@ std::int64_t CglSmoothDrawer::MostFloats(const CqvFace* face) const {
 
 int CglSmoothDrawer::SetThreadedBuildFaces(int faces) {
     return threadedBuildFaces.exchange(faces);
+}
+
+int CglSmoothDrawer::SetBuildThreads(int threads) {
+    return buildThreads.exchange(threads);
+}
+
+void CglSmoothDrawer::Reset() {
+    CglFaceDrawer::Reset();
+    m_indexedCorners = 0;
+}
+
+bool CglSmoothDrawer::Draw() {
+    const std::int64_t corners = GetUsedCount() / m_floats;
+    const std::int64_t indexed = std::min(m_indexedCorners, corners);
+    if (indexed == 0)
+        return CglFaceDrawer::Draw();
+    DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray(), indexed, m_indices.get());
+    if (corners > indexed)
+        DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray() + indexed * m_floats, corners - indexed);
+    return true;
 }
 
 bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
@@ -170,9 +223,10 @@ bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
 
 void CglSmoothDrawer::AddFaces(const std::vector<CqvFace*>& chosen) {
     const int least = threadedBuildFaces.load();
-    const int threads = std::min<std::size_t>(
-        std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, kMaxThreads), chosen.size());
-    if (m_faces == nullptr || threads < 2 || chosen.size() < static_cast<std::size_t>(std::max(least, 1)) ||
+    const int asked = buildThreads.load();
+    const int threads = static_cast<int>(
+        std::min<std::size_t>(std::clamp(asked > 0 ? asked : UsableCores(), 1, kMaxThreads), chosen.size()));
+    if (m_faces == nullptr || chosen.empty() || chosen.size() < static_cast<std::size_t>(std::max(least, 1)) ||
         !AddFacesThreaded(chosen, threads))
         CglFaceDrawer::AddFaces(chosen);
 }
@@ -212,6 +266,22 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     const std::int64_t base = GetUsedCount();
     if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
+    // The corners are indexed when those before them are and every place
+    // fits an index.
+    const int floats = m_floats;
+    const std::int64_t firstCorner = base / floats;
+    const std::int64_t endCorner = (base + total) / floats;
+    bool indexing = base % floats == 0 && firstCorner == m_indexedCorners && endCorner < kOwnCorner;
+    if (indexing && endCorner > m_indexCapacity) {
+        void* grown = std::realloc(m_indices.get(), static_cast<std::size_t>(endCorner) * sizeof(std::uint32_t));
+        if (grown != nullptr) {
+            static_cast<void>(m_indices.release());
+            m_indices.reset(static_cast<std::uint32_t*>(grown));
+            m_indexCapacity = endCorner;
+        } else {
+            indexing = false;
+        }
+    }
     std::vector<Run> runs(static_cast<std::size_t>(threads));
     std::size_t face = 0;
     std::int64_t before = 0;
@@ -219,6 +289,7 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         Run& run = runs[static_cast<std::size_t>(t)];
         run.drawer = this;
         run.out = GetWritableArray();
+        run.slots = indexing ? m_indices.get() : nullptr;
         run.faceBegin = face;
         run.begin = run.used = base + before;
         if (t + 1 < threads) {
@@ -242,15 +313,69 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
             return false;
     // The runs in order, closing the gaps of faces that gave fewer triangles.
     float* array = GetWritableArray();
+    std::uint32_t* slots = m_indices.get();
     std::int64_t used = base;
     for (const Run& run : runs) {
         const std::int64_t n = run.used - run.begin;
-        if (run.begin != used && n > 0)
+        if (run.begin != used && n > 0) {
             std::memmove(array + used, array + run.begin, static_cast<std::size_t>(n) * sizeof(float));
+            if (indexing)
+                std::memmove(slots + used / floats, slots + run.begin / floats,
+                             static_cast<std::size_t>(n / floats) * sizeof(std::uint32_t));
+        }
         used += n;
     }
     SetUsedCount(used);
+    if (indexing)
+        IndexCorners(firstCorner, used / floats);
     return true;
+}
+
+void CglSmoothDrawer::IndexCorners(std::int64_t from, std::int64_t to) {
+    // Each vertex's first corner here; the corners before are left alone.
+    const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
+    std::unique_ptr<std::uint32_t[]> first(new (std::nothrow) std::uint32_t[std::max<std::size_t>(vertexCount, 1)]);
+    if (first == nullptr)
+        return;
+    std::fill_n(first.get(), vertexCount, kOwnCorner);
+    std::uint32_t* index = m_indices.get();
+    for (std::int64_t c = from; c < to; ++c) {
+        const std::uint32_t slot = index[c];
+        const auto self = static_cast<std::uint32_t>(c);
+        if (slot == kOwnCorner) {
+            index[c] = self;
+        } else {
+            std::uint32_t& at = first[slot];
+            if (at == kOwnCorner)
+                at = self;
+            index[c] = at;
+        }
+    }
+    m_indexedCorners = to;
+}
+
+const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
+    const int slot = vertex->meshSlot;
+    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
+        return nullptr;
+    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    const int size = record.size;
+    if (size == 0 || !record.same || std::find(record.faces, record.faces + size, face->meshSlot) == record.faces + size)
+        return nullptr;
+    return &record;
+}
+
+std::uint32_t CglSmoothDrawer::SharedSlot(const CqvHalfEdge* halfEdge, const float* uv) const {
+    if (halfEdge->face == nullptr)
+        return kOwnCorner;
+    const Ring* record = WholeRing(halfEdge->origin, halfEdge->face);
+    return record != nullptr ? SharedSlot(*record, halfEdge, uv) : kOwnCorner;
+}
+
+std::uint32_t CglSmoothDrawer::SharedSlot(const Ring& record, const CqvHalfEdge* halfEdge, const float* uv) const {
+    if (m_textured && std::memcmp(uv, record.uv, sizeof record.uv) != 0)
+        return kOwnCorner;
+    return static_cast<std::uint32_t>(halfEdge->origin->meshSlot);
 }
 
 CqvVect3<double> CglSmoothDrawer::FaceNormal(void* drawer, const CqvFace* face) {
@@ -307,6 +432,12 @@ void CglSmoothDrawer::FindRings(int threads) {
             if (!closed)
                 continue;
             record.size = static_cast<unsigned char>(size);
+            if (m_textured) {
+                CqvVect3<double> uv;
+                const bool mapped = start->GetCurrentUVCoords(uv);
+                record.uv[0] = mapped ? static_cast<float>(uv.x) : 0.0f;
+                record.uv[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
+            }
             // Each corner's sum runs from its own face; where all give the
             // same floats, a corner needs none of them.
             std::array<CqvVect3<double>, kRingMost> normals;
@@ -353,17 +484,6 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
     return true;
 }
 
-bool CglSmoothDrawer::RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const {
-    const int slot = vertex->meshSlot;
-    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
-        return false;
-    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
-    const int size = record.size;
-    if (size == 0 || !record.same || std::find(record.faces, record.faces + size, face->meshSlot) == record.faces + size)
-        return false;
-    std::memcpy(out, record.normal, sizeof record.normal);
-    return true;
-}
 
 CqvVect3<double> CglSmoothDrawer::RingCornerNormal(CqvFace* face, CqvHalfEdge* halfEdge) const {
     CqvVect3<double> n;
@@ -376,9 +496,10 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
     Fill(vertex, halfEdge, RingCornerNormal(face, halfEdge));
 }
 
-void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
+std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
+    const float* uv = out;
     if (m_textured) {
         CqvVect3<double> uv;
         const bool mapped = halfEdge->GetCurrentUVCoords(uv);
@@ -386,7 +507,10 @@ void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, floa
         out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
         out += 2;
     }
-    if (halfEdge->face == nullptr || !RingFloatNormal(halfEdge->origin, halfEdge->face, out)) {
+    const Ring* record = halfEdge->face != nullptr ? WholeRing(halfEdge->origin, halfEdge->face) : nullptr;
+    if (record != nullptr) {
+        std::memcpy(out, record->normal, sizeof record->normal);
+    } else {
         const CqvVect3<double> n = RingCornerNormal(face, halfEdge);
         out[0] = static_cast<float>(n.x);
         out[1] = static_cast<float>(n.y);
@@ -396,6 +520,7 @@ void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, floa
     out[3] = static_cast<float>(origin->x);
     out[4] = static_cast<float>(origin->y);
     out[5] = static_cast<float>(origin->z);
+    return record != nullptr ? SharedSlot(*record, halfEdge, uv) : kOwnCorner;
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {

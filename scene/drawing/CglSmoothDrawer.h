@@ -7,6 +7,7 @@
 #include "foundation/geometry/CqvVect3.h"
 #include "scene/drawing/CglFaceDrawer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -29,11 +30,25 @@ public:
     // every corner of every face around it; what is drawn is the same.
     bool Build(CqvTopoMesh& mesh, CglSubDrawer* filter) override;
 
-    // From this many chosen faces a build runs on a few threads (the array
-    // is the same); answers the previous count. For tests.
+    // From this many chosen faces a build walks every vertex's ring first
+    // and runs on the cores the process may use, up to four, and indexes the
+    // corners it writes (the array is the same); answers the previous count.
+    // For tests.
     static int SetThreadedBuildFaces(int faces);
+    // The threads such a build runs on, 0 for the cores the process may use;
+    // answers the previous value. For tests.
+    static int SetBuildThreads(int threads);
 
     unsigned GetFormat() const override { return m_textured ? kFormatT2F_N3F_V3F : kFormatN3F_V3F; }
+
+    // The array's first GetIndexedCount() corners are drawn by index: each
+    // entry is the place of the first corner with the very same floats, so
+    // that the vertex stage runs once per shared vertex, not per corner. The
+    // corners past them are drawn as they are.
+    bool Draw() override;
+    void Reset() override;
+    const std::uint32_t* GetIndices() const { return m_indices.get(); }
+    std::int64_t GetIndexedCount() const { return m_indexedCorners; }
 
 protected:
     void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) override;
@@ -61,8 +76,9 @@ private:
     // What FillVertex gives, the smooth normal read from the vertex's ring
     // when it has one (a face whose corners are all different vertices).
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
-    // The corner's eight floats as FillRingVertex and WriteVertex write them.
-    void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
+    // The corner's eight floats as FillRingVertex and WriteVertex write them;
+    // answers SharedSlot's place for the corner.
+    std::uint32_t WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
 
     bool m_textured = true;
     // Floats per corner: 8 with the texture coordinate, 6 without.
@@ -73,16 +89,21 @@ private:
     // normals of the faces around it, from that face on, the same walk as
     // CqvVertex::GetSmoothNormal: false when the vertex has no ring here.
     bool RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const;
-    // The same normal as floats, where the sums from every face of the ring
-    // round to the same floats (nearly always: their orders differ in the
-    // last bits of the doubles at most), without a sum per corner.
-    bool RingFloatNormal(const CqvVertex* vertex, const CqvFace* face, float* out) const;
     void WriteVertex(const CqvTesselatorVertex& vertex, float* out) const;
     // Floats a face's triangles take at most.
     std::int64_t MostFloats(const CqvFace* face) const;
     // False when the runs could not place their triangles (a face whose
     // loop is longer than its side count); the array is then unchanged.
     bool AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads);
+    // Where a ring corner's floats are those of every corner of its vertex
+    // (the ring's one float normal and, textured, the texture coordinate of
+    // the ring's first corner): the vertex's place in the mesh's list;
+    // else kOwnCorner.
+    static constexpr std::uint32_t kOwnCorner = 0xFFFFFFFFu;
+    std::uint32_t SharedSlot(const CqvHalfEdge* halfEdge, const float* uv) const;
+    // Turns the vertex places the runs left at corners [from, to) into
+    // indices of the first corner of each vertex.
+    void IndexCorners(std::int64_t from, std::int64_t to);
 
     // While building: the mesh's face list and the normals found so far,
     // by place in that list.
@@ -101,9 +122,21 @@ private:
         std::int32_t faces[kRingMost];
         // The floats of the normal at every corner, when one for all.
         float normal[3];
+        // The texture coordinate's floats at the ring's first corner.
+        float uv[2];
         unsigned char size;
         bool same;
     };
     const CqvCollection<CqvVertex*>* m_meshVertices = nullptr;
     Scratch<Ring> m_rings;
+    // The vertex's ring when it has one float normal for every corner (the
+    // sums from every face of the ring round to the same floats: nearly
+    // always, their orders differ in the last bits of the doubles at most)
+    // and the face is in it; null otherwise.
+    const Ring* WholeRing(const CqvVertex* vertex, const CqvFace* face) const;
+    std::uint32_t SharedSlot(const Ring& record, const CqvHalfEdge* halfEdge, const float* uv) const;
+
+    Scratch<std::uint32_t> m_indices;
+    std::int64_t m_indexCapacity = 0;
+    std::int64_t m_indexedCorners = 0;
 };
