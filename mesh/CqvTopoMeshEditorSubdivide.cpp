@@ -230,10 +230,11 @@ namespace {
 // form (from u, its twin's twin itself, its edge's half-edge one of the two)
 // sets irregular and stops the scan; before it, each half-edge tests as it
 // does in FindEdgeBetween.
-CqvEdge* ScanEdgeBetween(const CqvVertex* u, const CqvVertex* v, const CqvEdge* skip, bool& irregular) {
+// u and v come with their indices; inline, as it runs for every side of
+// every face rebuilt.
+[[gnu::always_inline]] inline CqvEdge* ScanEdgeBetween(const CqvVertex* u, std::uint32_t ui, std::uint32_t vi,
+                                                       const CqvEdge* skip, bool& irregular) {
     using Halves = CqvEntitySpace<CqvHalfEdge>;
-    const std::uint32_t ui = CqvEntitySpace<CqvVertex>::IndexOf(u);
-    const std::uint32_t vi = CqvEntitySpace<CqvVertex>::IndexOf(v);
     const int count = u->halfEdges.GetCount();
     const CqvLink<CqvHalfEdge>* const list = count > 0 ? &u->halfEdges[0] : nullptr;
     for (int i = 0; i < count; ++i) {
@@ -298,11 +299,13 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     if (n < 4 || n % 2 != 0)
         return false;
     bool border = false;
+    std::uint32_t cornerIndex[kMaxCorners];
     for (int k = 0; k < n; ++k) {
         const CqvHalfEdge* h = loop[k];
         CqvVertex* v = corners[k];
         if (!h->edge || !h->twin || h->twin->face == face || !v || !v->halfEdge || !mesh->IsListed(v))
             return false;
+        cornerIndex[k] = h->origin.Index();
         border = border || !h->twin->face;
         for (int j = 0; j < k; ++j)
             if (corners[j] == v)
@@ -312,18 +315,19 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     // quads find from corner k - 1 to corner k must be that one, and where
     // that edge goes with the face, none.
     for (int k = 0; k < n; ++k) {
-        CqvVertex* const u = corners[k == 0 ? n - 1 : k - 1];
+        const int before = k == 0 ? n - 1 : k - 1;
+        CqvVertex* const u = corners[before];
         CqvHalfEdge* const h = loop[k];
         CqvEdge* const e = h->edge;
         bool irregular = false;
         if (h->twin->face) {
-            CqvEdge* found = ScanEdgeBetween(u, corners[k], nullptr, irregular);
+            CqvEdge* found = ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], nullptr, irregular);
             if (irregular)
                 found = FindEdgeBetween(u, corners[k]);
             if (found != e)
                 return false;
         } else if (h->twin->twin != h || h->twin->origin != u || (e->halfEdge != h && e->halfEdge != h->twin) ||
-                   ScanEdgeBetween(u, corners[k], e, irregular) || irregular) {
+                   ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], e, irregular) || irregular) {
             return false; // it goes with the face, and nothing else may join its ends
         }
     }
@@ -333,8 +337,11 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         if (!Lists(corners[k], loop[k]))
             return false;
 
-    const CqvVect3<double> c = face->GetCentroid();
-    CqvVertex* centre = new CqvVertex(c.x, c.y, c.z);
+    // GetCentroid's sum, in its order, from the corners at hand.
+    CqvVect3<double> sum(0.0);
+    for (int k = 0; k < n; ++k)
+        sum = sum + CqvVect3<double>(corners[k]->x, corners[k]->y, corners[k]->z);
+    CqvVertex* centre = new CqvVertex(sum.x / n, sum.y / n, sum.z / n);
     CqvCollection<int> materials;
     if (face->materialIds.GetCount() > 0)
         materials = face->materialIds;
