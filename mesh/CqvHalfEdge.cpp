@@ -39,14 +39,8 @@ void CqvHalfEdge::operator delete(void* pointer) {
     CqvEntityPool<CqvHalfEdge>::Instance().Release(pointer);
 }
 
-void CqvHalfEdge::Init() {
-    channel = 0;
-    previous = nullptr;
-    next = nullptr;
-    twin = nullptr;
-    face = nullptr;
-    edge = nullptr;
-    origin = nullptr;
+CqvUV* CqvHalfEdge::FindCurrentUV() const {
+    return FindUV(channel);
 }
 
 void CqvHalfEdge::SetUV(int ch, CqvUV* uv) {

@@ -67,6 +67,8 @@ public:
         const CqvUVSlots* held = Find();
         return held ? held->Get(channel) : nullptr;
     }
+    // Whether any half-edge ever held a record (none does otherwise).
+    static bool AnyHeld() { return Store::Instance().Used(); }
     void Set(int channel, CqvUV* uv) { Make().Set(channel, uv); }
     CqvUV*& operator[](int channel) { return Make()[channel]; }
     std::size_t erase(int channel) {
@@ -126,7 +128,8 @@ public:
 
     void Init();
     CqvUV* FindUV(int ch) const { return uvs.Get(ch); }
-    CqvUV* GetCurrentUV() const { return FindUV(channel); }
+    // Inline only the answer for a process that never made a record.
+    CqvUV* GetCurrentUV() const { return decltype(uvs)::AnyHeld() ? FindCurrentUV() : nullptr; }
     void SetUV(int ch, CqvUV* uv);
     bool GetUVCoords(int ch, CqvVect3<double>& out) const;
     bool GetCurrentUVCoords(CqvVect3<double>& out) const { return GetUVCoords(channel, out); }
@@ -145,7 +148,21 @@ public:
     // Kept in their stores: no room in the half-edge.
     [[no_unique_address]] CqvHalfEdgeSideUVs<CqvHalfEdgeUVsOwner> uvs;
     [[no_unique_address]] CqvHalfEdgeSideChannel<CqvHalfEdgeChannelOwner> channel;
+
+private:
+    CqvUV* FindCurrentUV() const;
 };
+
+// Inline: every half-edge made runs it.
+inline void CqvHalfEdge::Init() {
+    channel = 0;
+    previous = nullptr;
+    next = nullptr;
+    twin = nullptr;
+    face = nullptr;
+    edge = nullptr;
+    origin = nullptr;
+}
 
 // The half-edge whose member lies at member: half-edges are standard-layout,
 // so the member's offset is fixed.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 // Whether an entry holds nothing at all (no heap, nothing to give back), so
@@ -33,10 +34,12 @@ template <class Entity, class V> class CqvSideStore {
     };
 
 public:
-    // Never destroyed, as entities outlive static objects.
+    // Made before any code runs and never destroyed (entities outlive
+    // static objects): a look-up reads no guard of a first use.
     static CqvSideStore& Instance() {
-        static CqvSideStore* store = new CqvSideStore;
-        return *store;
+        static constinit CqvSideStore store;
+        static_assert(std::is_trivially_destructible_v<CqvSideStore>);
+        return store;
     }
 
     // The entry of an entity, or null where none was made.
@@ -57,9 +60,24 @@ public:
         return MakeOutside(entity);
     }
 
+    // Inline only the answer for a store that never had an entry: every
+    // entity made or going drops its entry.
     void Drop(const Entity* entity) {
-        if (!m_used.load(std::memory_order_acquire))
-            return;
+        if (m_used.load(std::memory_order_acquire))
+            DropUsed(entity);
+    }
+
+    // Whether any entity ever had an entry: while none did, every look-up
+    // answers null.
+    bool Used() const { return m_used.load(std::memory_order_acquire); }
+
+    // Entries kept by address, for entities made outside the range.
+    std::int64_t OutsideCount() const { return m_outsideCount.load(std::memory_order_acquire); }
+
+private:
+    constexpr CqvSideStore() = default;
+
+    [[gnu::noinline]] void DropUsed(const Entity* entity) {
         if (const std::uint32_t index = RangeIndex(entity)) {
             V* entry = InRange(index);
             // Most entries dropped were never made: no write to their line.
@@ -69,12 +87,6 @@ public:
         }
         DropOutside(entity);
     }
-
-    // Entries kept by address, for entities made outside the range.
-    std::int64_t OutsideCount() const { return m_outsideCount.load(std::memory_order_acquire); }
-
-private:
-    CqvSideStore() = default;
 
     // The entity's index in the range, or 0 where it is not one of the range
     // (null, or made elsewhere): index 0 is never an entity.
@@ -117,13 +129,17 @@ private:
         if (m_outsideCount.load(std::memory_order_acquire) == 0)
             return nullptr;
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_outside.find(entity);
-        return it == m_outside.end() ? nullptr : &it->second;
+        if (!m_outside)
+            return nullptr;
+        auto it = m_outside->find(entity);
+        return it == m_outside->end() ? nullptr : &it->second;
     }
 
     [[gnu::noinline]] V& MakeOutside(const Entity* entity) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto [it, added] = m_outside.try_emplace(entity);
+        if (!m_outside)
+            m_outside = new std::unordered_map<const Entity*, V>;
+        auto [it, added] = m_outside->try_emplace(entity);
         if (added) {
             m_outsideCount.fetch_add(1, std::memory_order_release);
             m_used.store(true, std::memory_order_release);
@@ -135,13 +151,14 @@ private:
         if (m_outsideCount.load(std::memory_order_acquire) == 0)
             return;
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_outside.erase(entity))
+        if (m_outside && m_outside->erase(entity))
             m_outsideCount.fetch_sub(1, std::memory_order_release);
     }
 
     std::atomic<Row*> m_rows[kRows] = {};
     std::mutex m_mutex;
-    std::unordered_map<const Entity*, V> m_outside;
+    // Made on the first entry kept by address.
+    std::unordered_map<const Entity*, V>* m_outside = nullptr;
     std::atomic<std::int64_t> m_outsideCount{0};
     // Whether any entry was ever made.
     std::atomic<bool> m_used{false};

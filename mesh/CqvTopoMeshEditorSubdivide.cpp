@@ -223,11 +223,57 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
     return complete;
 }
 
-// The same rebuild as SubdivideFace for the common case, where every edge of
-// the face has a face on its other side, the corners are distinct and their
-// edges are the face's own: then deleting the face takes nothing else with
-// it, every quad's checks pass, and the quads' edges are known without a
-// search. The effects, their order and the allocation order are those of the
+namespace {
+
+// FindEdgeBetween(u, v) read on link indices, with skip left out: the first
+// edge of u's half-edges that joins v, or null. A half-edge not in the usual
+// form (from u, its twin's twin itself, its edge's half-edge one of the two)
+// sets irregular and stops the scan; before it, each half-edge tests as it
+// does in FindEdgeBetween.
+// u and v come with their indices; inline, as it runs for every side of
+// every face rebuilt.
+[[gnu::always_inline]] inline CqvEdge* ScanEdgeBetween(const CqvVertex* u, std::uint32_t ui, std::uint32_t vi,
+                                                       const CqvEdge* skip, bool& irregular) {
+    using Halves = CqvEntitySpace<CqvHalfEdge>;
+    const int count = u->halfEdges.GetCount();
+    const CqvLink<CqvHalfEdge>* const list = count > 0 ? &u->halfEdges[0] : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t hi = list[i].Index();
+        const CqvHalfEdge* h = Halves::At(hi);
+        CqvEdge* const e = h->edge;
+        if (!e)
+            continue;
+        const std::uint32_t ti = h->twin.Index();
+        const std::uint32_t first = e->halfEdge.Index();
+        if (ti == 0 || Halves::At(ti)->twin.Index() != hi || (first != hi && first != ti) ||
+            h->origin.Index() != ui) {
+            irregular = true;
+            return nullptr;
+        }
+        if (e != skip && Halves::At(ti)->origin.Index() == vi)
+            return e;
+    }
+    return nullptr;
+}
+
+// Whether h is among v's half-edges.
+bool Lists(const CqvVertex* v, const CqvHalfEdge* h) {
+    const std::uint32_t hi = CqvEntitySpace<CqvHalfEdge>::IndexOf(h);
+    for (int i = 0; i < v->halfEdges.GetCount(); ++i)
+        if (v->halfEdges[i].Index() == hi)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The same rebuild as SubdivideFace for the common case, where the corners
+// are distinct, their edges are the face's own and no other edge joins two
+// neighbouring corners: then every quad's checks pass and the quads' edges
+// are known without a search. An edge with no face on its other side goes
+// with the face and each quad along it makes it again, as AddFace does; a
+// corner left with no edge leaves the list and comes back when a quad takes
+// it. The effects, their order and the allocation order are those of the
 // general path.
 bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     constexpr int kMaxCorners = 64;
@@ -252,25 +298,53 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     }
     if (n < 4 || n % 2 != 0)
         return false;
+    bool border = false;
+    std::uint32_t cornerIndex[kMaxCorners];
     for (int k = 0; k < n; ++k) {
         const CqvHalfEdge* h = loop[k];
         CqvVertex* v = corners[k];
-        if (!h->edge || !h->twin || !h->twin->face || h->twin->face == face || !v || !v->halfEdge ||
-            !mesh->IsListed(v))
+        if (!h->edge || !h->twin || h->twin->face == face || !v || !v->halfEdge || !mesh->IsListed(v))
             return false;
+        cornerIndex[k] = h->origin.Index();
+        border = border || !h->twin->face;
         for (int j = 0; j < k; ++j)
             if (corners[j] == v)
                 return false;
     }
     // The loop half-edge from corner k runs to corner k - 1; the edge the
-    // quads find from corner k - 1 to corner k must be that one.
-    for (int k = 0; k < n; ++k)
-        if (FindEdgeBetween(corners[k == 0 ? n - 1 : k - 1], corners[k]) != loop[k]->edge)
+    // quads find from corner k - 1 to corner k must be that one, and where
+    // that edge goes with the face, none.
+    for (int k = 0; k < n; ++k) {
+        const int before = k == 0 ? n - 1 : k - 1;
+        CqvVertex* const u = corners[before];
+        CqvHalfEdge* const h = loop[k];
+        CqvEdge* const e = h->edge;
+        bool irregular = false;
+        if (h->twin->face) {
+            CqvEdge* found = ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], nullptr, irregular);
+            if (irregular)
+                found = FindEdgeBetween(u, corners[k]);
+            if (found != e)
+                return false;
+        } else if (h->twin->twin != h || h->twin->origin != u || (e->halfEdge != h && e->halfEdge != h->twin) ||
+                   ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], e, irregular) || irregular) {
+            return false; // it goes with the face, and nothing else may join its ends
+        }
+    }
+    // Where edges go with the face, a corner keeps an edge (and its first
+    // half-edge) as long as its lists hold the face's side from it.
+    for (int k = 0; k < n && border; ++k)
+        if (!Lists(corners[k], loop[k]))
             return false;
 
-    const CqvVect3<double> c = face->GetCentroid();
-    CqvVertex* centre = new CqvVertex(c.x, c.y, c.z);
-    const CqvCollection<int> materials = face->materialIds;
+    // GetCentroid's sum, in its order, from the corners at hand.
+    CqvVect3<double> sum(0.0);
+    for (int k = 0; k < n; ++k)
+        sum = sum + CqvVect3<double>(corners[k]->x, corners[k]->y, corners[k]->z);
+    CqvVertex* centre = new CqvVertex(sum.x / n, sum.y / n, sum.z / n);
+    CqvCollection<int> materials;
+    if (face->materialIds.GetCount() > 0)
+        materials = face->materialIds;
     const bool selected = face->selected;
 
     CqvUV* cornerUV[kMaxCorners];
@@ -293,8 +367,42 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         centreUV = uvSum.Divide(static_cast<double>(n));
     }
 
-    face->stamp = mesh->stamp - 1;
-    mesh->DeleteFaceKeepVertices(face);
+    // A face in the middle of the mesh takes nothing with it: the steps of
+    // DeleteFaceKeepVertices without its search for edges to destroy.
+    bool gone[kMaxCorners];
+    if (border) {
+        face->stamp = mesh->stamp - 1;
+        for (int k = 0; k < n; ++k)
+            gone[k] = !loop[k]->twin->face;
+        mesh->DeleteFaceKeepVertices(face);
+        for (int k = 0; k < n; ++k)
+            if (corners[k]->halfEdges.GetCount() == 0)
+                mesh->DetachVertex(corners[k]);
+    } else {
+        face->stamp = mesh->stamp;
+        for (int k = 0; k < n; ++k) {
+            loop[k]->face = nullptr;
+            loop[k]->previous = nullptr;
+            loop[k]->next = nullptr;
+        }
+        mesh->DetachFace(face);
+        delete face;
+    }
+    // AddFace takes back a corner that left the list, as each edge of the
+    // quad reaches it.
+    auto adopt = [this](CqvVertex* v) {
+        if (!mesh->IsListed(v)) {
+            mesh->AppendVertex(v);
+            addedVertices.Add(v);
+        }
+    };
+    // The half-edge from corner k to corner k - 1 of the edge made again
+    // where the loop's own went with the face.
+    auto remade = [&](int k) {
+        CqvEdge* e = new CqvEdge(corners[k == 0 ? n - 1 : k - 1], corners[k]);
+        mesh->AppendEdge(e);
+        return static_cast<CqvHalfEdge*>(e->halfEdge->twin);
+    };
 
     CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
     CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
@@ -312,6 +420,19 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         if (!textured) {
             addedVertices.Clear();
             addedVertices.First();
+        }
+        // The quad's edges in AddFace's order: (va, vb), (vb, vc),
+        // (vc, centre), (centre, va).
+        CqvHalfEdge* fromB = loop[b];
+        CqvHalfEdge* fromC = loop[cc];
+        if (border) {
+            adopt(va);
+            adopt(corners[b]);
+            if (gone[b])
+                fromB = remade(b);
+            adopt(vc);
+            if (gone[cc])
+                fromC = remade(cc);
         }
         if (q == 0) {
             mesh->AppendVertex(centre);
@@ -339,8 +460,6 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         lastFromCorner = toCentre;
         CqvFace* f = new CqvFace();
         f->sideCount = 4;
-        CqvHalfEdge* const fromB = loop[b];
-        CqvHalfEdge* const fromC = loop[cc];
         fromB->previous = fromC;
         fromC->next = fromB;
         fromC->previous = fromCentre;

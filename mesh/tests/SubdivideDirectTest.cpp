@@ -249,6 +249,21 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
              m.DeleteFace(m.Faces()[0]);
          },
          false},
+        {"strip of quads", [](CqvTopoMesh& m) { Grid(m, 3, 1); }, false},
+        {"sharp border, entry on the border",
+         [](CqvTopoMesh& m) {
+             Grid(m, 3, 2);
+             CqvCollection<CqvEdge*>& edges = m.Edges();
+             for (int i = 0; i < edges.GetCount(); i += 2)
+                 edges[i]->sharp = true;
+             for (int i = 0; i < edges.GetCount(); ++i)
+                 if (edges[i]->IsBorder()) {
+                     CqvHalfEdge* h = edges[i]->halfEdge;
+                     m.entryHalfEdge = h->face ? static_cast<CqvHalfEdge*>(h->twin) : h;
+                     break;
+                 }
+         },
+         false},
         {"triangles and n-gons",
          [](CqvTopoMesh& m) {
              CqvTopoMeshAPI api(&m);
