@@ -238,12 +238,17 @@ void BM_QvmlBareRead(benchmark::State& state) {
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
-void BM_QvmlBareWrite(benchmark::State& state) {
-    Project& project = TheProject();
-    CqvmlDocument document;
+// The saved project's whole document, as the bare writes write it.
+void ReadSavedDocument(benchmark::State& state, const Project& project, CqvmlDocument& document) {
     CqvmlParser parser;
     if (!parser.Parse(project.path, &document))
         state.SkipWithError("parse failed");
+}
+
+void BM_QvmlBareWrite(benchmark::State& state) {
+    Project& project = TheProject();
+    CqvmlDocument document;
+    ReadSavedDocument(state, project, document);
     const std::string out = (project.folder / "bare.qvi").string();
     UsageCounter usage;
     for (auto _ : state) {
@@ -263,9 +268,7 @@ void BM_QvmlBareWrite(benchmark::State& state) {
 void BM_ProjectSaveBesideBareWrite(benchmark::State& state) {
     Project& project = TheProject();
     CqvmlDocument document;
-    CqvmlParser parser;
-    if (!parser.Parse(project.path, &document))
-        state.SkipWithError("parse failed");
+    ReadSavedDocument(state, project, document);
     const CqvString saved((project.folder / "saved.qvi").string());
     const std::string bare = (project.folder / "bare.qvi").string();
     UsageCounter save;
