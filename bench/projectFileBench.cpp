@@ -10,6 +10,8 @@
 // saved file and held in memory, into the same kind of file. Both report
 // their user and system CPU and page faults per iteration (user_ms, sys_ms,
 // faults): the machine is shared, and a slow run shows there which it was.
+// BM_ProjectSaveBesideBareWrite does one of each in turn and gives the ratio
+// of their CPU times under the same load.
 #include "database/CqvCreateShotHandler.h"
 #include "database/CqvDatabase.h"
 #include "database/CqvShotLoadedHandler.h"
@@ -159,6 +161,8 @@ public:
         m_faults +=
             static_cast<double>(end.ru_minflt - m_start.ru_minflt + end.ru_majflt - m_start.ru_majflt);
     }
+    // User and system CPU of the timed iterations, in milliseconds.
+    double CpuMs() const { return 1000.0 * (m_user + m_system); }
     void Report(benchmark::State& state) const {
         const double n = static_cast<double>(state.iterations());
         state.counters["user_ms"] = 1000.0 * m_user / n;
@@ -234,12 +238,17 @@ void BM_QvmlBareRead(benchmark::State& state) {
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
-void BM_QvmlBareWrite(benchmark::State& state) {
-    Project& project = TheProject();
-    CqvmlDocument document;
+// The saved project's whole document, as the bare writes write it.
+void ReadSavedDocument(benchmark::State& state, const Project& project, CqvmlDocument& document) {
     CqvmlParser parser;
     if (!parser.Parse(project.path, &document))
         state.SkipWithError("parse failed");
+}
+
+void BM_QvmlBareWrite(benchmark::State& state) {
+    Project& project = TheProject();
+    CqvmlDocument document;
+    ReadSavedDocument(state, project, document);
     const std::string out = (project.folder / "bare.qvi").string();
     UsageCounter usage;
     for (auto _ : state) {
@@ -251,9 +260,37 @@ void BM_QvmlBareWrite(benchmark::State& state) {
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
+// A save and a bare write in turn, one of each an iteration, so that both
+// meet the same load on the shared machine: their CPU times side by side
+// (save_cpu_ms, bare_cpu_ms per iteration) and the ratio of the sums. Two
+// runs of one of the benchmarks above can differ by a third; their ratio
+// taken across two benchmarks run seconds apart carries that in full.
+void BM_ProjectSaveBesideBareWrite(benchmark::State& state) {
+    Project& project = TheProject();
+    CqvmlDocument document;
+    ReadSavedDocument(state, project, document);
+    const CqvString saved((project.folder / "saved.qvi").string());
+    const std::string bare = (project.folder / "bare.qvi").string();
+    UsageCounter save;
+    UsageCounter write;
+    for (auto _ : state) {
+        save.Start();
+        benchmark::DoNotOptimize(project.database->SaveQvml(saved, 2, -1, true));
+        save.Stop();
+        write.Start();
+        benchmark::DoNotOptimize(xmlSaveDocument(bare, document, false));
+        write.Stop();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["save_cpu_ms"] = save.CpuMs() / n;
+    state.counters["bare_cpu_ms"] = write.CpuMs() / n;
+    state.counters["ratio"] = write.CpuMs() > 0.0 ? save.CpuMs() / write.CpuMs() : 0.0;
+}
+
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QvmlBareRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QvmlBareWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectSaveBesideBareWrite)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace

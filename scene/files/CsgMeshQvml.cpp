@@ -510,14 +510,20 @@ public:
         if (!Record(f, at, normal) && normal)
             SetNormal(at, f);
     }
-    CqvVect3<double> NormalOf(const CqvFace* f) {
-        const int slot = SlotOf(f);
+    CqvVect3<double> NormalOf(const CqvFace* f) { return NormalOf(f, SlotOf(f)); }
+    // The same for the face at slot as SlotOf gives it.
+    CqvVect3<double> NormalOf(const CqvFace* f, int slot) {
         if (slot < 0)
             return f->GetNormal();
         const auto at = static_cast<std::size_t>(slot);
         if ((m_state[at] & kNormal) == 0)
             SetNormal(at, f);
         const FaceNormal& n = m_normals[at];
+        return CqvVect3<double>(n.x, n.y, n.z);
+    }
+    // The normal of the listed face at slot, once it is set.
+    CqvVect3<double> KnownNormal(int slot) const {
+        const FaceNormal& n = m_normals[static_cast<std::size_t>(slot)];
         return CqvVect3<double>(n.x, n.y, n.z);
     }
     // GetSmoothNormal's sweep over these normals; swept counts its faces.
@@ -572,25 +578,32 @@ private:
         const std::size_t begin = m_numbers.size();
         if (first == nullptr || begin >= UINT32_MAX / 2)
             return false;
+        const int listed = m_vertices.GetCount();
         CqvVect3<double> n(0.0);
-        for (const CqvHalfEdge* h = first; h != nullptr;) {
-            const CqvVertex* v = h->origin;
+        std::size_t corners = 0;
+        const CqvVertex* v = first->origin;
+        for (const CqvHalfEdge* h = first;;) {
             const int slot = v->meshSlot;
-            if (slot < 0 || slot >= m_vertices.GetCount() || m_vertices[slot] != v || !h->uvs.empty() ||
-                m_numbers.size() - begin >= UINT32_MAX / 2) {
+            if (slot < 0 || slot >= listed || m_vertices[slot] != v || !h->uvs.empty() ||
+                corners >= UINT32_MAX / 2) {
                 m_numbers.resize(begin);
                 return false;
             }
             m_numbers.push_back(slot + 1);
+            ++corners;
             const CqvHalfEdge* const previous = h->previous;
-            if (normal && previous != nullptr)
-                CqvFace::AddNormalTerm(n, *v, *previous->origin);
+            if (previous == nullptr)
+                break;
+            // The corner before is the next one's vertex.
+            const CqvVertex* const q = previous->origin;
+            if (normal)
+                CqvFace::AddNormalTerm(n, *v, *q);
             h = previous;
+            v = q;
             if (h == first)
                 break;
         }
-        m_corners[at] = {static_cast<std::uint32_t>(begin),
-                         static_cast<std::uint32_t>(m_numbers.size() - begin)};
+        m_corners[at] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(corners)};
         m_state[at] |= kRecorded;
         if (normal) {
             n = CqvFace::UnitNormal(n);
@@ -628,12 +641,15 @@ struct VertexNormals {
 
 // The sum at a corner as a first corner finds it; full tells that the
 // sweep took every face around the vertex, crossing no sharp edge.
+// known: every face of the fan is listed, and its normal in the table.
 CqvVect3<double> SweepFromCorner(CsgVertexFan& fan, FaceTable& table, const CqvVertex& v, const CqvFace* face,
-                                 int faceCount, bool& full) {
+                                 int faceCount, bool& full, bool known = false) {
     CqvVect3<double> sum;
     int swept = 0;
-    if (faceCount < 0 || !fan.Sweep(
-                             &v, face, [&table](const CqvFace* f) { return table.NormalOf(f); }, sum, swept))
+    const auto normal = [&table, known](const CqvFace* f, int slot) {
+        return known && slot >= 0 ? table.KnownNormal(slot) : table.NormalOf(f, slot);
+    };
+    if (faceCount < 0 || !fan.Sweep(&v, face, normal, sum, swept))
         sum = table.Smooth(v, face, swept);
     full = faceCount >= 0 && swept == faceCount;
     return sum;
@@ -668,38 +684,38 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         reset.VerticesClearedTo(i + 1);
         if (!sink.Vertex(*v))
             return false;
-        const CqvHalfEdgeList& around = v->halfEdges;
         // The face of the vertex's first corner: the first listed face
-        // around it. An unlisted one leaves the vertex to the face pass.
+        // around it. An unlisted one leaves the vertex to the face pass. The
+        // fan is read in the same walk.
         const CqvFace* first = nullptr;
         int firstSlot = -1;
         bool listed = true;
-        for (int j = 0; j < around.GetCount(); ++j) {
-            const CqvHalfEdge* h = around[j];
-            recorded = recorded || h->GetCurrentUV() != nullptr;
-            CqvFace* f = h->face;
+        const int faceCount = fan.Read(*v, [&](const CqvHalfEdge* h, CqvFace* f) {
+            // A corner without records has no current one.
+            recorded = recorded || (!h->uvs.empty() && h->GetCurrentUV() != nullptr);
             if (f == nullptr)
-                continue;
+                return -1;
             const int slot = table.SlotOf(f);
             listed = listed && slot >= 0;
             if (slot < 0)
-                continue;
+                return -1;
             table.Visit(f, slot);
             if (firstSlot < 0 || slot < firstSlot) {
                 first = f;
                 firstSlot = slot;
             }
-        }
+            return slot;
+        });
         if (!options.writeNormals || first == nullptr || !listed)
             continue;
         const auto at = static_cast<std::size_t>(i);
-        const int faceCount = fan.Read(*v);
         if (faceCount < 0) {
             vertexNormals.number[at] = VertexNormals::kPerCorner;
             continue;
         }
         bool full = false;
-        const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full);
+        // Every face around was listed and read above, normal and all.
+        const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full, true);
         if (!full)
             continue;
         const CsgQvmlNormalMap::Key key = NormalKeyOf(sum);
@@ -769,7 +785,10 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         if (number == VertexNormals::kPerCornerFan || number == VertexNormals::kSwept) {
             // As a first corner: the fan read again from this face.
             bool full = false;
-            number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, fan.Read(v), full));
+            const int faceCount = fan.Read(v, [&table](const CqvHalfEdge*, const CqvFace* f) {
+                return f != nullptr ? table.SlotOf(f) : -1;
+            });
+            number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, faceCount, full));
             if (full)
                 known = number;
         } else if (number == VertexNormals::kPerCorner) {
