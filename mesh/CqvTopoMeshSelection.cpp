@@ -204,19 +204,19 @@ bool CqvTopoMesh::ToggleEdgeSelected(std::uint32_t index) {
 }
 
 void CqvTopoMesh::ClearSelection() {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         faces[i]->selected = false;
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->selected = false;
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         vertices[i]->selected = false;
 }
 
 int CqvTopoMesh::GetSelectedFaces(CqvCollection<CqvFace*>& out) {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->selected)
             out.Add(faces[i]);
@@ -224,21 +224,21 @@ int CqvTopoMesh::GetSelectedFaces(CqvCollection<CqvFace*>& out) {
 }
 
 void CqvTopoMesh::GetSelectedEdges(CqvCollection<CqvEdge*>& out) {
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         if (edges[i]->selected)
             out.Add(edges[i]);
 }
 
 void CqvTopoMesh::GetSelectedVertices(CqvCollection<CqvVertex*>& out) {
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         if (vertices[i]->selected)
             out.Add(vertices[i]);
 }
 
 int CqvTopoMesh::GetSelectedVertexIndices(CqvCollection<int>& out) {
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         if (vertices[i]->selected)
             out.Add(i);
@@ -246,7 +246,7 @@ int CqvTopoMesh::GetSelectedVertexIndices(CqvCollection<int>& out) {
 }
 
 void CqvTopoMesh::GetEdgesOfSelectedFaces(CqvCollection<CqvEdge*>& out) {
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i) {
         CqvFace *a = nullptr, *b = nullptr;
         edges[i]->GetFaces(a, b);
@@ -256,7 +256,7 @@ void CqvTopoMesh::GetEdgesOfSelectedFaces(CqvCollection<CqvEdge*>& out) {
 }
 
 void CqvTopoMesh::GetSelectionBorderEdges(CqvCollection<CqvEdge*>& out) {
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         if (IsSelectionBorderEdge(edges[i]))
             out.Add(edges[i]);
@@ -291,7 +291,7 @@ void CqvTopoMesh::GetVertexIndicesOfSelectedEdges(CqvCollection<int>& out) {
 }
 
 void CqvTopoMesh::GetSelectionBorderFaces(CqvCollection<CqvFace*>& out) {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvFace* f = faces[i];
         if (!f->selected)
@@ -309,7 +309,7 @@ void CqvTopoMesh::GetSelectionBorderFaces(CqvCollection<CqvFace*>& out) {
 
 void CqvTopoMesh::GetSelectedFacesNormal(CqvVect3<double>& out) {
     CqvVect3<double> sum(0.0);
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->selected)
             sum = sum + faces[i]->GetNormal();
@@ -318,7 +318,7 @@ void CqvTopoMesh::GetSelectedFacesNormal(CqvVect3<double>& out) {
 
 void CqvTopoMesh::GetSelectedEdgesNormal(CqvVect3<double>& out) {
     CqvVect3<double> sum(0.0);
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i) {
         if (!edges[i]->selected)
             continue;
@@ -334,7 +334,7 @@ void CqvTopoMesh::GetSelectedEdgesNormal(CqvVect3<double>& out) {
 
 void CqvTopoMesh::GetSelectedVerticesNormal(CqvVect3<double>& out) {
     CqvVect3<double> sum(0.0);
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         if (!vertices[i]->selected)
             continue;
@@ -372,7 +372,7 @@ void CqvTopoMesh::SelectSimilarFaces(CqvFace* seed, double tolerance, CqvCollect
             break;
     }
     // Dilation: faces mostly surrounded by the region join it.
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int pass = 0; pass < 100; ++pass) {
         bool added = false;
         for (int i = 0; i < faces.GetCount(); ++i) {
@@ -422,7 +422,7 @@ void CqvTopoMesh::GetFacesWithSimilarNormal(const CqvFace* reference, double tol
     if (!reference)
         return;
     const CqvVect3<double> r = reference->GetNormal();
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->GetNormal().Dot(r) > 1 - tolerance)
             out.Add(faces[i]);
