@@ -207,7 +207,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
         Grid(mesh, n);
         // The caller's list of the region goes before the count, as
         // OpenMesh's region list does.
-        auto faces = std::make_unique<CqvCollection<CqvFace*>>(mesh.Faces());
+        auto faces = std::make_unique<CqvCollection<CqvFace*>>(mesh.Faces().ToCollection());
         state.ResumeTiming();
         CqvTopoMeshEditor editor(&mesh);
         benchmark::DoNotOptimize(editor.ExtrudeFaces(*faces, CqvVect3<double>(0.0), 1.0));
