@@ -11,6 +11,8 @@
 #include "foundation/core/CqvCollection.h"
 #include "mesh/CqvEntityLink.h"
 
+#include <cstdint>
+
 template <class T> class CqvEntityList : private CqvCollection<CqvLink<T>> {
     using Links = CqvCollection<CqvLink<T>>;
     static_assert(sizeof(CqvLink<T>) == 4, "an entry is a 32-bit link");
@@ -61,5 +63,10 @@ public:
     }
 
     // Whether an element can be listed: null (link 0) or one of the range.
-    static bool Linkable(const T* element) { return !element || CqvEntitySpace<T>::Holds(element); }
+    // Whatever of the kind lies inside the range is one of its entities, so
+    // the bounds tell.
+    static bool Linkable(const T* element) {
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(element) - CqvEntitySpace<T>::base;
+        return !element || (offset != 0 && offset < CqvEntitySpace<T>::bytes);
+    }
 };

@@ -26,10 +26,10 @@ template <class T> bool Listed(const CqvEntityList<T>& list, const T* element) {
 template <class T> bool Append(CqvEntityList<T>& list, T* element) {
     if (!element || Listed(list, element))
         return element != nullptr;
-    if (!CqvEntityList<T>::Linkable(element))
+    const int slot = list.GetCount();
+    if (!list.Add(element))
         return false; // made outside the range: no link names it
-    element->meshSlot = list.GetCount();
-    list.Add(element);
+    element->meshSlot = slot;
     return true;
 }
 
