@@ -255,7 +255,7 @@ void BM_DragEveryTextureRecord(benchmark::State& state) {
         state,
         [&](Document& d) {
             start.clear();
-            CqvCollection<CqvUV*>& records = d.mesh->GetTopoMesh().UVRecords();
+            CqvEntityList<CqvUV>& records = d.mesh->GetTopoMesh().UVRecords();
             for (int i = 0; i < records.GetCount(); ++i) {
                 Vect c;
                 records[i]->Get(c);

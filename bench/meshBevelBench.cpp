@@ -41,7 +41,7 @@ void Bevel(benchmark::State& state, int which) {
         const std::vector<CqvVertex*> v = Cube(mesh);
         CqvCollection<CqvEdge*> edges;
         if (which == 2) {
-            edges = mesh.Edges();
+            edges = mesh.Edges().ToCollection();
         } else {
             edges.Add(FindEdgeBetween(v[0], v[1]));
             if (which == 1) {

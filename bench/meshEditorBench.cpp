@@ -71,7 +71,7 @@ void MemoryCounters(benchmark::State& state, double heap, double faces, double t
 }
 
 void MeshMemory(benchmark::State& state, double heap, double live, CqvTopoMesh& mesh) {
-    const CqvCollection<CqvFace*>& faces = mesh.Faces();
+    const CqvEntityList<CqvFace>& faces = mesh.Faces();
     double triangles = 0;
     for (int i = 0; i < faces.GetCount(); ++i)
         triangles += faces[i]->sideCount - 2;
@@ -143,7 +143,7 @@ void BM_Tf_OneRingWalk(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CqvTopoMesh mesh;
     Grid(mesh, n);
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < vertices.GetCount(); ++i) {
@@ -169,7 +169,7 @@ void BM_Tf_OneRingList(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CqvTopoMesh mesh;
     Grid(mesh, n);
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < vertices.GetCount(); ++i) {
@@ -186,7 +186,7 @@ void BM_Tf_FaceNormals(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CqvTopoMesh mesh;
     Grid(mesh, n);
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < faces.GetCount(); ++i)
@@ -207,7 +207,7 @@ void BM_Tf_ExtrudeGrid(benchmark::State& state) {
         Grid(mesh, n);
         // The caller's list of the region goes before the count, as
         // OpenMesh's region list does.
-        auto faces = std::make_unique<CqvCollection<CqvFace*>>(mesh.Faces());
+        auto faces = std::make_unique<CqvCollection<CqvFace*>>(mesh.Faces().ToCollection());
         state.ResumeTiming();
         CqvTopoMeshEditor editor(&mesh);
         benchmark::DoNotOptimize(editor.ExtrudeFaces(*faces, CqvVect3<double>(0.0), 1.0));

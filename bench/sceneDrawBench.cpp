@@ -119,7 +119,7 @@ void BM_BareSelectionPass(benchmark::State& state) {
         glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
         glRenderMode(GL_SELECT);
         glInitNames();
-        CqvCollection<CqvFace*>& faces = topo.Faces();
+        CqvEntityList<CqvFace>& faces = topo.Faces();
         for (int i = 0; i < faces.GetCount(); ++i) {
             CqvCollection<CqvVertex*> corners;
             faces[i]->GetVertices(corners);

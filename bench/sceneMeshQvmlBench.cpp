@@ -149,7 +149,7 @@ void BM_CreateChildren(benchmark::State& state) {
     CqvTopoMeshCreator(&mesh).CreatePlane(1, n, n);
     for (auto _ : state) {
         auto element = std::make_unique<CqvmlMesh>();
-        CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+        CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
         for (int i = 0; i < vertices.GetCount(); ++i) {
             vertices[i]->stamp = i + 1;
             CqvmlVertex* v = element->AddVertex();
@@ -157,7 +157,7 @@ void BM_CreateChildren(benchmark::State& state) {
             v->SetY(vertices[i]->y);
             v->SetZ(vertices[i]->z);
         }
-        CqvCollection<CqvFace*>& faces = mesh.Faces();
+        CqvEntityList<CqvFace>& faces = mesh.Faces();
         CqvCollection<CqvVertex*> corners;
         for (int k = 0; k < faces.GetCount(); ++k) {
             CqvmlFace* f = element->AddFace();

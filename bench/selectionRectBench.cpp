@@ -167,7 +167,7 @@ void Release(World& w) {
 
 int SelectedFaces(CsgMesh& mesh) {
     int n = 0;
-    CqvCollection<CqvFace*>& faces = mesh.GetTopoMesh().Faces();
+    CqvEntityList<CqvFace>& faces = mesh.GetTopoMesh().Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         n += faces[i]->selected ? 1 : 0;
     return n;

@@ -105,7 +105,7 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
             return found->second;
         return index[v] = source.add_vertex(CgalKernel::Point_3(v->x, v->y, v->z));
     };
-    CqvCollection<CqvFace*>& faces = m.mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m.mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvVertex*> corners;
         faces[i]->GetVertices(corners);

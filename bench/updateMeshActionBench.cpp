@@ -59,7 +59,7 @@ struct Document : benchscene::SceneDocument {
         auto extractor = std::make_unique<CtxTextureExtractor>();
         extractor->SetData(data);
         CqvCollection<CqvFace*> block;
-        CqvCollection<CqvFace*>& faces = mesh->GetFaces();
+        CqvEntityList<CqvFace>& faces = mesh->GetFaces();
         const int first = (kSide - kPatchSide) / 2;
         for (int j = first; j < first + kPatchSide; ++j)
             for (int i = first; i < first + kPatchSide; ++i)

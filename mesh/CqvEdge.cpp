@@ -202,7 +202,7 @@ bool EitherTextured(const CqvHalfEdge* h, const CqvHalfEdge* k) {
 
 } // namespace
 
-CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
+CqvEdge* CqvEdge::Split(float t, CqvEntityList<CqvUV>* uvs) {
     if (t > 1 || t < 0 || std::isnan(t))
         t = 0.5f;
     // 1 - t in double is exact for every float t, so the point stays on the
@@ -235,7 +235,7 @@ CqvEdge* CqvEdge::Split(float t, CqvCollection<CqvUV*>* uvs) {
     return e2;
 }
 
-CqvEdge* CqvEdge::Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs) {
+CqvEdge* CqvEdge::Split(CqvVertex* m, CqvEntityList<CqvUV>* uvs) {
     if (!m)
         return Split(0.5f, uvs);
     CqvHalfEdge* q = halfEdge;

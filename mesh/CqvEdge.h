@@ -4,6 +4,7 @@
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvEntityLink.h"
+#include "mesh/CqvEntityList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +45,9 @@ public:
     // Inserts a new vertex at (1 - t) * second end + t * first end; this edge
     // keeps the first end, the returned edge joins the new vertex and the
     // second end. New texture records are appended to uvs.
-    CqvEdge* Split(float t, CqvCollection<CqvUV*>* uvs);
+    CqvEdge* Split(float t, CqvEntityList<CqvUV>* uvs);
     // The same at an existing vertex (null: the midpoint).
-    CqvEdge* Split(CqvVertex* m, CqvCollection<CqvUV*>* uvs);
+    CqvEdge* Split(CqvVertex* m, CqvEntityList<CqvUV>* uvs);
 
     // A free edge keeps its pool link in place of halfEdge.
     union {

@@ -16,23 +16,26 @@
 
 namespace {
 
-template <class T> bool Listed(const CqvCollection<T*>& list, const T* element) {
+template <class T> bool Listed(const CqvEntityList<T>& list, const T* element) {
     if (!element)
         return false;
     const int slot = element->meshSlot;
     return slot >= 0 && slot < list.GetCount() && list[slot] == element;
 }
 
-template <class T> void Append(CqvCollection<T*>& list, T* element) {
+template <class T> bool Append(CqvEntityList<T>& list, T* element) {
     if (!element || Listed(list, element))
-        return;
-    if (list.GetCount() > CqvMeshSlotBound<T>::largest)
+        return element != nullptr;
+    const int slot = list.GetCount();
+    if (slot > CqvMeshSlotBound<T>::largest)
         throw std::bad_alloc(); // its meshSlot would not hold the position
-    element->meshSlot = list.GetCount();
-    list.Add(element);
+    if (!list.Add(element))
+        return false; // made outside the range: no link names it
+    element->meshSlot = slot;
+    return true;
 }
 
-template <class T> bool Detach(CqvCollection<T*>& list, int& holes, int& firstHole, T* element) {
+template <class T> bool Detach(CqvEntityList<T>& list, int& holes, int& firstHole, T* element) {
     if (!Listed(list, element))
         return false;
     firstHole = std::min(firstHole, static_cast<int>(element->meshSlot));
@@ -48,7 +51,8 @@ int SeekIndex(std::uint32_t index) {
 }
 
 // Every element of the mesh list that carries the stamp, in mesh order.
-template <class T, class Stamp> void CollectStamped(CqvCollection<T*>& list, Stamp stamp, CqvCollection<T*>& out) {
+template <class T, class Stamp>
+void CollectStamped(CqvEntityList<T>& list, Stamp stamp, CqvCollection<T*>& out) {
     for (int i = 0; i < list.GetCount(); ++i)
         if (list[i]->stamp == stamp)
             out.Add(list[i]);
@@ -72,7 +76,7 @@ CqvTopoMesh::~CqvTopoMesh() {
     Empty();
 }
 
-template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes, int& firstHole) {
+template <class T> void CqvTopoMesh::Compact(CqvEntityList<T>& list, int& holes, int& firstHole) {
     if (holes == 0)
         return;
     const int n = list.GetCount();
@@ -92,7 +96,7 @@ template <class T> void CqvTopoMesh::Compact(CqvCollection<T*>& list, int& holes
 // Compact followed by a pass setting every stamp, in one pass over the
 // elements after the first hole: a large mesh's elements are read once.
 template <class T>
-void CqvTopoMesh::CompactStamping(CqvCollection<T*>& list, int& holes, int& firstHole, std::int32_t value) {
+void CqvTopoMesh::CompactStamping(CqvEntityList<T>& list, int& holes, int& firstHole, std::int32_t value) {
     const int n = list.GetCount();
     const int from = holes == 0 ? n : std::min(firstHole, n);
     for (int r = 0; r < from; ++r)
@@ -121,36 +125,35 @@ void CqvTopoMesh::StampVertices(std::int32_t value) {
     CompactStamping(m_vertices, m_vertexHoles, m_vertexFirstHole, value);
 }
 
-CqvCollection<CqvVertex*>& CqvTopoMesh::Vertices() {
+CqvEntityList<CqvVertex>& CqvTopoMesh::Vertices() {
     Compact(m_vertices, m_vertexHoles, m_vertexFirstHole);
     return m_vertices;
 }
 
-CqvCollection<CqvEdge*>& CqvTopoMesh::Edges() {
+CqvEntityList<CqvEdge>& CqvTopoMesh::Edges() {
     Compact(m_edges, m_edgeHoles, m_edgeFirstHole);
     return m_edges;
 }
 
-CqvCollection<CqvFace*>& CqvTopoMesh::Faces() {
+CqvEntityList<CqvFace>& CqvTopoMesh::Faces() {
     Compact(m_faces, m_faceHoles, m_faceFirstHole);
     return m_faces;
 }
 
-void CqvTopoMesh::AppendVertex(CqvVertex* v) {
-    Append(m_vertices, v);
+bool CqvTopoMesh::AppendVertex(CqvVertex* v) {
+    return Append(m_vertices, v);
 }
 
-void CqvTopoMesh::AppendEdge(CqvEdge* e) {
-    Append(m_edges, e);
+bool CqvTopoMesh::AppendEdge(CqvEdge* e) {
+    return Append(m_edges, e);
 }
 
-void CqvTopoMesh::AppendFace(CqvFace* f) {
-    Append(m_faces, f);
+bool CqvTopoMesh::AppendFace(CqvFace* f) {
+    return Append(m_faces, f);
 }
 
-void CqvTopoMesh::AppendUVRecord(CqvUV* uv) {
-    if (uv)
-        m_uvRecords.Add(uv);
+bool CqvTopoMesh::AppendUVRecord(CqvUV* uv) {
+    return uv && m_uvRecords.Add(uv);
 }
 
 void CqvTopoMesh::AdoptUV(CqvUV* uv) {
@@ -286,9 +289,9 @@ CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
         return *this;
     Clear();
     Empty();
-    CqvCollection<CqvVertex*>& sv = source.Vertices();
-    CqvCollection<CqvEdge*>& se = source.Edges();
-    CqvCollection<CqvFace*>& sf = source.Faces();
+    CqvEntityList<CqvVertex>& sv = source.Vertices();
+    CqvEntityList<CqvEdge>& se = source.Edges();
+    CqvEntityList<CqvFace>& sf = source.Faces();
     m_vertices.Reserve(sv.GetCount() + 1);
     m_edges.Reserve(se.GetCount() + 1);
     m_faces.Reserve(sf.GetCount() + 1);
@@ -390,28 +393,31 @@ void CqvTopoMesh::RebuildUVList() {
             m_ownedUVs.insert(m_uvRecords[i]);
     m_uvRecords.Clear();
     m_uvRecords.First();
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
         for (int k = 0; k < v->halfEdges.GetCount(); ++k) {
             CqvUV* uv = v->halfEdges[k]->GetCurrentUV();
             if (uv && uv->stamp != stamp) {
                 uv->stamp = stamp;
-                m_uvRecords.Add(uv);
-                m_ownedUVs.erase(uv);
+                // One made outside the records' range stays owned, unlisted.
+                if (m_uvRecords.Add(uv))
+                    m_ownedUVs.erase(uv);
+                else
+                    m_ownedUVs.insert(uv);
             }
         }
     }
 }
 
 void CqvTopoMesh::ResetStamps() {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         faces[i]->stamp = 0;
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->stamp = 0;
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         vertices[i]->stamp = 0;
     for (int i = 0; i < m_uvRecords.GetCount(); ++i)
@@ -421,7 +427,7 @@ void CqvTopoMesh::ResetStamps() {
 
 double CqvTopoMesh::GetTotalArea() {
     // Summed afresh each time: a cached value would go stale on the next edit.
-    const CqvCollection<CqvFace*> faces = Faces();
+    const CqvEntityList<CqvFace>& faces = Faces();
     double sum = 0.0;
     for (int i = 0; i < faces.GetCount(); ++i)
         sum += faces[i]->GetArea();
@@ -430,7 +436,7 @@ double CqvTopoMesh::GetTotalArea() {
 }
 
 bool CqvTopoMesh::HasBorder() {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (IsBorderFace(faces[i]))
             return true;
@@ -440,7 +446,7 @@ bool CqvTopoMesh::HasBorder() {
 CqvVertex* CqvTopoMesh::GetVertex(std::uint32_t index) {
     if (index == UINT32_MAX)
         return nullptr;
-    CqvCollection<CqvVertex*>& list = SeekIndex(index) < m_vertexFirstHole ? m_vertices : Vertices();
+    CqvEntityList<CqvVertex>& list = SeekIndex(index) < m_vertexFirstHole ? m_vertices : Vertices();
     list.Seek(SeekIndex(index));
     return list.IsValid() ? list.GetCurrent() : nullptr;
 }
@@ -448,7 +454,7 @@ CqvVertex* CqvTopoMesh::GetVertex(std::uint32_t index) {
 CqvEdge* CqvTopoMesh::GetEdge(std::uint32_t index) {
     if (index == UINT32_MAX)
         return nullptr;
-    CqvCollection<CqvEdge*>& list = SeekIndex(index) < m_edgeFirstHole ? m_edges : Edges();
+    CqvEntityList<CqvEdge>& list = SeekIndex(index) < m_edgeFirstHole ? m_edges : Edges();
     list.Seek(SeekIndex(index));
     return list.IsValid() ? list.GetCurrent() : nullptr;
 }
@@ -456,7 +462,7 @@ CqvEdge* CqvTopoMesh::GetEdge(std::uint32_t index) {
 CqvFace* CqvTopoMesh::GetFace(std::uint32_t index) {
     if (index == UINT32_MAX)
         return nullptr;
-    CqvCollection<CqvFace*>& list = SeekIndex(index) < m_faceFirstHole ? m_faces : Faces();
+    CqvEntityList<CqvFace>& list = SeekIndex(index) < m_faceFirstHole ? m_faces : Faces();
     list.Seek(SeekIndex(index));
     return list.IsValid() ? list.GetCurrent() : nullptr;
 }
@@ -501,7 +507,7 @@ void CqvTopoMesh::MoveFaceTo(CqvFace* f, int index) {
     if (!f)
         return;
     DetachFace(f);
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     const int at = std::clamp(index, 0, faces.GetCount());
     faces.Insert(at, f);
     for (int i = at; i < faces.GetCount(); ++i)
@@ -760,13 +766,13 @@ int CqvTopoMesh::GetVerticesOfEdges(const CqvCollection<CqvEdge*>& edges, CqvCol
         a->stamp = stamp;
         b->stamp = stamp;
     }
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     CollectStamped(vertices, stamp, out);
     return vertices.GetCount();
 }
 
 void CqvTopoMesh::GetFacesWithMaterialId(int id, CqvCollection<CqvFace*>& out) {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         const auto& ids = faces[i]->materialIds;
         for (int k = 0; k < ids.GetCount(); ++k)

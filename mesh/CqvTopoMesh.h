@@ -12,6 +12,7 @@
 
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
+#include "mesh/CqvEntityList.h"
 
 #include <climits>
 #include <cstdint>
@@ -44,20 +45,23 @@ public:
     bool HasBorder();
 
     // The lists, holes closed. Read and walk them; add through Append.
-    CqvCollection<CqvVertex*>& Vertices();
-    CqvCollection<CqvEdge*>& Edges();
-    CqvCollection<CqvFace*>& Faces();
+    CqvEntityList<CqvVertex>& Vertices();
+    CqvEntityList<CqvEdge>& Edges();
+    CqvEntityList<CqvFace>& Faces();
     // Texture records listed by the last RebuildUVList or Copy. Records
     // appended here are owned by the mesh.
-    CqvCollection<CqvUV*>& UVRecords() { return m_uvRecords; }
+    CqvEntityList<CqvUV>& UVRecords() { return m_uvRecords; }
     int GetVertexCount() const { return m_vertices.GetCount() - m_vertexHoles; }
     int GetEdgeCount() const { return m_edges.GetCount() - m_edgeHoles; }
     int GetFaceCount() const { return m_faces.GetCount() - m_faceHoles; }
 
-    void AppendVertex(CqvVertex* v);
-    void AppendEdge(CqvEdge* e);
-    void AppendFace(CqvFace* f);
-    void AppendUVRecord(CqvUV* uv);
+    // Whether the element is listed afterwards: false for null and for one
+    // made outside its kind's range (on the stack, inside another object),
+    // which the lists cannot hold.
+    bool AppendVertex(CqvVertex* v);
+    bool AppendEdge(CqvEdge* e);
+    bool AppendFace(CqvFace* f);
+    bool AppendUVRecord(CqvUV* uv);
     // Takes ownership of a record a half-edge of this mesh holds without the
     // record being listed.
     void AdoptUV(CqvUV* uv);
@@ -69,9 +73,9 @@ public:
     // Every record the mesh owns, listed or not.
     int GetOwnedUVCount() const;
     // Whether a collection is one of the mesh's own lists (no compaction).
-    bool IsOwnList(const CqvCollection<CqvVertex*>& list) const { return &list == &m_vertices; }
-    bool IsOwnList(const CqvCollection<CqvEdge*>& list) const { return &list == &m_edges; }
-    bool IsOwnList(const CqvCollection<CqvFace*>& list) const { return &list == &m_faces; }
+    bool IsOwnList(const CqvEntityList<CqvVertex>& list) const { return &list == &m_vertices; }
+    bool IsOwnList(const CqvEntityList<CqvEdge>& list) const { return &list == &m_edges; }
+    bool IsOwnList(const CqvEntityList<CqvFace>& list) const { return &list == &m_faces; }
     bool IsListed(const CqvVertex* v) const;
     bool IsListed(const CqvEdge* e) const;
     bool IsListed(const CqvFace* f) const;
@@ -159,9 +163,9 @@ public:
     double totalArea = 0.0;
 
 private:
-    template <class T> void Compact(CqvCollection<T*>& list, int& holes, int& firstHole);
+    template <class T> void Compact(CqvEntityList<T>& list, int& holes, int& firstHole);
     template <class T>
-    void CompactStamping(CqvCollection<T*>& list, int& holes, int& firstHole, std::int32_t value);
+    void CompactStamping(CqvEntityList<T>& list, int& holes, int& firstHole, std::int32_t value);
     void DestroyEdge(CqvEdge* e);
     void ReleaseUVsOf(CqvEdge* e);
     bool DeleteFaceCascade(CqvFace* f, bool deleteVertices, const CqvEdge* keep);
@@ -169,10 +173,10 @@ private:
     template <class Flag> void SetFaceFlag(CqvFace* f, bool value, Flag flag);
     template <class Flag> void SetEdgeFlag(CqvEdge* e, bool value, Flag flag);
 
-    CqvCollection<CqvVertex*> m_vertices;
-    CqvCollection<CqvEdge*> m_edges;
-    CqvCollection<CqvFace*> m_faces;
-    CqvCollection<CqvUV*> m_uvRecords;
+    CqvEntityList<CqvVertex> m_vertices;
+    CqvEntityList<CqvEdge> m_edges;
+    CqvEntityList<CqvFace> m_faces;
+    CqvEntityList<CqvUV> m_uvRecords;
     int m_vertexHoles = 0;
     int m_edgeHoles = 0;
     int m_faceHoles = 0;

@@ -569,7 +569,7 @@ void CqvTopoMeshCreator::BuildSlab(const Slab& s) {
                 if (g(x, y, z))
                     where[g(x, y, z)] = {x, y, z};
     const int n[3] = {nx, ny, nz};
-    CqvCollection<CqvEdge*>& edges = mesh->Edges();
+    CqvEntityList<CqvEdge>& edges = mesh->Edges();
     for (int i = firstEdge; i < edges.GetCount(); ++i) {
         CqvVertex *a = nullptr, *b = nullptr;
         Ends(edges[i], a, b);
@@ -634,9 +634,9 @@ bool CqvTopoMeshCreator::Merge(CqvCollection<CqvTopoMesh*> meshes) {
         CqvTopoMesh* source = meshes[m];
         if (!source)
             continue;
-        const CqvCollection<CqvVertex*> vertices = source->Vertices();
-        const CqvCollection<CqvEdge*> edges = source->Edges();
-        const CqvCollection<CqvFace*> faces = source->Faces();
+        const CqvEntityList<CqvVertex> vertices = source->Vertices();
+        const CqvEntityList<CqvEdge> edges = source->Edges();
+        const CqvEntityList<CqvFace> faces = source->Faces();
         std::unordered_map<const CqvVertex*, CqvVertex*> vertexCopy;
         for (int i = 0; i < vertices.GetCount(); ++i) {
             const CqvVertex* v = vertices[i];
@@ -645,7 +645,7 @@ bool CqvTopoMeshCreator::Merge(CqvCollection<CqvTopoMesh*> meshes) {
         source->RebuildUVList();
         std::unordered_map<const CqvUV*, CqvUV*> uvCopy;
         // A snapshot: the target may be the source, and its list grows below.
-        const CqvCollection<CqvUV*> records = source->UVRecords();
+        const CqvEntityList<CqvUV> records = source->UVRecords();
         for (int i = 0; i < records.GetCount(); ++i) {
             if (!records[i])
                 continue;
@@ -705,9 +705,9 @@ bool CqvTopoMeshCreator::AppendMirroredMesh(CqvTopoMesh* source, double px, doub
                            static_cast<long double>(nz) * nz;
     if (nn == 0)
         return false; // no plane to mirror across
-    const CqvCollection<CqvVertex*> vertices = source->Vertices();
-    const CqvCollection<CqvEdge*> edges = source->Edges();
-    const CqvCollection<CqvFace*> faces = source->Faces();
+    const CqvEntityList<CqvVertex> vertices = source->Vertices();
+    const CqvEntityList<CqvEdge> edges = source->Edges();
+    const CqvEntityList<CqvFace> faces = source->Faces();
     std::unordered_map<const CqvVertex*, CqvVertex*> vertexCopy;
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
@@ -721,7 +721,7 @@ bool CqvTopoMeshCreator::AppendMirroredMesh(CqvTopoMesh* source, double px, doub
     }
     source->RebuildUVList();
     std::unordered_map<const CqvUV*, CqvUV*> uvCopy;
-    const CqvCollection<CqvUV*> records = source->UVRecords();
+    const CqvEntityList<CqvUV> records = source->UVRecords();
     for (int i = 0; i < records.GetCount(); ++i) {
         if (!records[i])
             continue;

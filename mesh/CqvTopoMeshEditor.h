@@ -17,6 +17,7 @@
 // every result.
 #pragma once
 
+#include "mesh/CqvEntityList.h"
 #include "mesh/CqvTopoMeshAPI.h"
 
 #include <climits>
@@ -61,6 +62,15 @@ public:
     bool SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVertex* q,
                               CqvCollection<CqvVect3<double>> points, CqvCollection<CqvFace*>& faces,
                               CqvCollection<CqvEdge*>& edges, CqvCollection<CqvVertex*>& vertices);
+    // The same listing what they make in the mesh's own lists; a list of
+    // another mesh refuses the edit.
+    bool SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
+                             CqvEntityList<CqvEdge>& edges, CqvEntityList<CqvVertex>& vertices);
+    bool SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q, CqvEntityList<CqvFace>& faces,
+                             CqvEntityList<CqvEdge>& edges);
+    bool SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                              CqvCollection<CqvVect3<double>> points, CqvEntityList<CqvFace>& faces,
+                              CqvEntityList<CqvEdge>& edges, CqvEntityList<CqvVertex>& vertices);
 
     // Subdivision.
     int Subdivide(bool selectedOnly);
@@ -91,6 +101,10 @@ public:
     bool TriangulateFan(CqvFace* face, CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& edges);
     bool FanToVertex(CqvFace* face, CqvVertex* p, CqvCollection<CqvFace*>& faces,
                      CqvCollection<CqvEdge*>& edges);
+    // The same into the mesh's own lists; a list of another mesh refuses.
+    bool TriangulateFan(CqvFace* face, CqvEntityList<CqvFace>& faces, CqvEntityList<CqvEdge>& edges);
+    bool FanToVertex(CqvFace* face, CqvVertex* p, CqvEntityList<CqvFace>& faces,
+                     CqvEntityList<CqvEdge>& edges);
     int ChamferVertices(const CqvCollection<CqvVertex*>& vertices, double t);
     int AppendMesh(CqvTopoMesh* source);
 
@@ -160,7 +174,15 @@ private:
     bool SplitFaceAlongPointsIn(CqvFace* face, CqvVertex* p, CqvVertex* q,
                                 const CqvCollection<CqvVect3<double>>& points, CqvCollection<CqvFace*>* faces,
                                 CqvCollection<CqvEdge*>* edges, CqvCollection<CqvVertex*>* vertices);
-    template <class T> CqvCollection<T*>* OwnOrNull(CqvCollection<T*>& list);
+    // Whether each list given (not null) is one of the mesh's own.
+    bool OwnLists(const CqvEntityList<CqvFace>* faces, const CqvEntityList<CqvEdge>* edges,
+                  const CqvEntityList<CqvVertex>* vertices) const;
+    bool SplitEdgeAtVerticesIn(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
+                               CqvCollection<CqvEdge*>* edges, CqvCollection<CqvVertex*>* vertices);
+    bool TriangulateFanIn(CqvFace* face, CqvCollection<CqvFace*>* faceList,
+                          CqvCollection<CqvEdge*>* edgeList);
+    bool FanToVertexIn(CqvFace* face, CqvVertex* p, CqvCollection<CqvFace*>* faceList,
+                       CqvCollection<CqvEdge*>* edgeList);
     void AppendVertexTo(CqvCollection<CqvVertex*>* list, CqvVertex* v);
     void AppendEdgeTo(CqvCollection<CqvEdge*>* list, CqvEdge* e);
     void AppendFaceTo(CqvCollection<CqvFace*>* list, CqvFace* f);

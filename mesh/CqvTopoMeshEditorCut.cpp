@@ -286,13 +286,13 @@ int CqvTopoMeshEditor::CutFacesIn(CqvCollection<CqvVect3<double>>& points,
         return out;
     }();
     auto newestFace = [this]() {
-        CqvCollection<CqvFace*>& all = mesh->Faces();
+        CqvEntityList<CqvFace>& all = mesh->Faces();
         return all.GetCount() > 0 ? all[all.GetCount() - 1] : nullptr;
     };
     auto recordCreated = [this, loopVertices](int count) {
         if (!loopVertices)
             return;
-        CqvCollection<CqvVertex*>& all = mesh->Vertices();
+        CqvEntityList<CqvVertex>& all = mesh->Vertices();
         for (int k = all.GetCount() - count; k < all.GetCount(); ++k)
             loopVertices->push_back(all[k]);
     };
@@ -535,13 +535,13 @@ int CqvTopoMeshEditor::CutLoopInFaceAndExtrude(CqvCollection<CqvVect3<double>>& 
             continue;
         // An earlier sliver may have taken this side with it.
         bool listed = false;
-        CqvCollection<CqvEdge*>& all = mesh->Edges();
+        CqvEntityList<CqvEdge>& all = mesh->Edges();
         for (int k = 0; k < all.GetCount() && !listed; ++k)
             listed = all[k] == sideEdges[i];
         if (!listed)
             continue;
         std::vector<CqvVertex*> live;
-        CqvCollection<CqvVertex*>& vertices = mesh->Vertices();
+        CqvEntityList<CqvVertex>& vertices = mesh->Vertices();
         for (int k = 0; k < vertices.GetCount(); ++k)
             if (std::find(groups[i].begin(), groups[i].end(), vertices[k]) != groups[i].end())
                 live.push_back(vertices[k]);

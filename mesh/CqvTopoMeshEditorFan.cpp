@@ -44,6 +44,16 @@ void TakeLooks(CqvTopoMesh* mesh, CqvFace* g, const CqvFace* from) {
 
 bool CqvTopoMeshEditor::TriangulateFan(CqvFace* face, CqvCollection<CqvFace*>& faces,
                                        CqvCollection<CqvEdge*>& edges) {
+    return TriangulateFanIn(face, &faces, &edges);
+}
+
+bool CqvTopoMeshEditor::TriangulateFan(CqvFace* face, CqvEntityList<CqvFace>& faces,
+                                       CqvEntityList<CqvEdge>& edges) {
+    return OwnLists(&faces, &edges, nullptr) && TriangulateFanIn(face, nullptr, nullptr);
+}
+
+bool CqvTopoMeshEditor::TriangulateFanIn(CqvFace* face, CqvCollection<CqvFace*>* faceList,
+                                         CqvCollection<CqvEdge*>* edgeList) {
     if (!mesh || !face || !face->halfEdge)
         return false;
     CqvCollection<CqvEdge*> loop;
@@ -79,8 +89,6 @@ bool CqvTopoMeshEditor::TriangulateFan(CqvFace* face, CqvCollection<CqvFace*>& f
             turned.Add(loop[(shift + i) % n]);
         loop = turned;
     }
-    CqvCollection<CqvFace*>* faceList = mesh->IsOwnList(faces) ? nullptr : &faces;
-    CqvCollection<CqvEdge*>* edgeList = mesh->IsOwnList(edges) ? nullptr : &edges;
     // Each spoke end takes the record of F's corner it starts at; the first
     // loop edge's half-edge there lies outside F.
     auto corner = CornerHalfEdges(face);
@@ -111,6 +119,16 @@ bool CqvTopoMeshEditor::TriangulateFan(CqvFace* face, CqvCollection<CqvFace*>& f
 
 bool CqvTopoMeshEditor::FanToVertex(CqvFace* face, CqvVertex* p, CqvCollection<CqvFace*>& faces,
                                     CqvCollection<CqvEdge*>& edges) {
+    return FanToVertexIn(face, p, &faces, &edges);
+}
+
+bool CqvTopoMeshEditor::FanToVertex(CqvFace* face, CqvVertex* p, CqvEntityList<CqvFace>& faces,
+                                    CqvEntityList<CqvEdge>& edges) {
+    return OwnLists(&faces, &edges, nullptr) && FanToVertexIn(face, p, nullptr, nullptr);
+}
+
+bool CqvTopoMeshEditor::FanToVertexIn(CqvFace* face, CqvVertex* p, CqvCollection<CqvFace*>* faceList,
+                                      CqvCollection<CqvEdge*>* edgeList) {
     if (!mesh || !face || !face->halfEdge || !p)
         return false;
     CqvCollection<CqvEdge*> loop;
@@ -119,8 +137,6 @@ bool CqvTopoMeshEditor::FanToVertex(CqvFace* face, CqvVertex* p, CqvCollection<C
     for (int i = 0; i < n; ++i)
         if (loop[i]->halfEdge->origin == p || loop[i]->halfEdge->twin->origin == p)
             return false;
-    CqvCollection<CqvFace*>* faceList = mesh->IsOwnList(faces) ? nullptr : &faces;
-    CqvCollection<CqvEdge*>* edgeList = mesh->IsOwnList(edges) ? nullptr : &edges;
     if (!mesh->IsListed(p))
         mesh->AppendVertex(p);
     auto corner = CornerHalfEdges(face);
@@ -211,7 +227,7 @@ int CqvTopoMeshEditor::ChamferVertices(const CqvCollection<CqvVertex*>& listed, 
             code = SplitEdge(e, static_cast<float>(t));
             if (code != 0)
                 continue;
-            CqvCollection<CqvEdge*>& all = mesh->Edges();
+            CqvEntityList<CqvEdge>& all = mesh->Edges();
             CqvEdge* piece = all[all.GetCount() - 1];
             CqvEdge* keepsA =
                 (piece->halfEdge->origin == a || piece->halfEdge->twin->origin == a) ? piece : e;
@@ -260,7 +276,7 @@ int CqvTopoMeshEditor::ChamferVertices(const CqvCollection<CqvVertex*>& listed, 
     // only its two border pieces, which frees one of them: join only pairs
     // that are still listed.
     std::unordered_set<const CqvEdge*> live;
-    CqvCollection<CqvEdge*>& all = mesh->Edges();
+    CqvEntityList<CqvEdge>& all = mesh->Edges();
     for (int i = 0; i < all.GetCount(); ++i)
         live.insert(all[i]);
     for (const auto& gap : gaps) {

@@ -235,7 +235,7 @@ int CqvTopoMeshEditor::MergeFacePairInto(CqvFace* f, CqvFace* g, CqvFace*& merge
         CqvEdge* e2 = ends[i].second;
         if (lastJoined) {
             std::unordered_set<const CqvEdge*> live;
-            CqvCollection<CqvEdge*>& all = mesh->Edges();
+            CqvEntityList<CqvEdge>& all = mesh->Edges();
             for (int k = 0; k < all.GetCount(); ++k)
                 live.insert(all[k]);
             if (!live.count(e1) || !live.count(e2) || e1 == lastJoined || e2 == lastJoined ||

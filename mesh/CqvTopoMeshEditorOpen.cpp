@@ -77,7 +77,7 @@ int CqvTopoMeshEditor::OpenEdge(CqvEdge* edge) {
     mesh->DeleteEdge(edge);
     // A vertex the cascade already took is skipped.
     for (CqvVertex* v : {v1, v2}) {
-        CqvCollection<CqvVertex*>& all = mesh->Vertices();
+        CqvEntityList<CqvVertex>& all = mesh->Vertices();
         bool listed = false;
         for (int i = 0; i < all.GetCount() && !listed; ++i)
             listed = all[i] == v;

@@ -70,13 +70,15 @@ void SplitChains(CqvHalfEdge* hp, CqvHalfEdge* hq, CqvCollection<CqvEdge*>& a, C
 
 } // namespace
 
-template <class T> CqvCollection<T*>* CqvTopoMeshEditor::OwnOrNull(CqvCollection<T*>& list) {
-    return mesh && mesh->IsOwnList(list) ? nullptr : &list;
+bool CqvTopoMeshEditor::OwnLists(const CqvEntityList<CqvFace>* faces, const CqvEntityList<CqvEdge>* edges,
+                                 const CqvEntityList<CqvVertex>* vertices) const {
+    return mesh && (!faces || mesh->IsOwnList(*faces)) && (!edges || mesh->IsOwnList(*edges)) &&
+           (!vertices || mesh->IsOwnList(*vertices));
 }
 
 CqvVertex* CqvTopoMeshEditor::SplitEdgeInto(CqvEdge* edge, float t, CqvCollection<CqvEdge*>& edges,
                                             CqvCollection<CqvVertex*>& vertices) {
-    return SplitEdgeIn(edge, t, OwnOrNull(edges), OwnOrNull(vertices));
+    return SplitEdgeIn(edge, t, &edges, &vertices);
 }
 
 void CqvTopoMeshEditor::RefreshAfterSplit(CqvFace* f) {
@@ -127,6 +129,18 @@ int CqvTopoMeshEditor::SplitEdge(CqvEdge* edge, float t) {
 bool CqvTopoMeshEditor::SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
                                             CqvCollection<CqvEdge*>& edges,
                                             CqvCollection<CqvVertex*>& vertices) {
+    return SplitEdgeAtVerticesIn(edge, at, &edges, &vertices);
+}
+
+bool CqvTopoMeshEditor::SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
+                                            CqvEntityList<CqvEdge>& edges,
+                                            CqvEntityList<CqvVertex>& vertices) {
+    return OwnLists(nullptr, &edges, &vertices) && SplitEdgeAtVerticesIn(edge, at, nullptr, nullptr);
+}
+
+bool CqvTopoMeshEditor::SplitEdgeAtVerticesIn(CqvEdge* edge, const CqvCollection<CqvVertex*>& at,
+                                              CqvCollection<CqvEdge*>* edges,
+                                              CqvCollection<CqvVertex*>* vertices) {
     if (!mesh || !edge || !edge->halfEdge)
         return false;
     // Every split must succeed: a vertex that is missing or already on the
@@ -149,8 +163,8 @@ bool CqvTopoMeshEditor::SplitEdgeAtVertices(CqvEdge* edge, const CqvCollection<C
             return false;
         next->sharp = edge->sharp;
         if (!mesh->IsListed(at[i]))
-            AppendVertexTo(OwnOrNull(vertices), at[i]);
-        AppendEdgeTo(OwnOrNull(edges), next);
+            AppendVertexTo(vertices, at[i]);
+        AppendEdgeTo(edges, next);
         piece = next;
     }
     if (f1)
@@ -189,7 +203,12 @@ int CqvTopoMeshEditor::ConnectVerticesAlongPath(CqvVertex* p, CqvVertex* q,
 
 bool CqvTopoMeshEditor::SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q,
                                             CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& edges) {
-    return SplitFaceAtVerticesIn(face, p, q, OwnOrNull(faces), OwnOrNull(edges));
+    return SplitFaceAtVerticesIn(face, p, q, &faces, &edges);
+}
+
+bool CqvTopoMeshEditor::SplitFaceAtVertices(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                                            CqvEntityList<CqvFace>& faces, CqvEntityList<CqvEdge>& edges) {
+    return OwnLists(&faces, &edges, nullptr) && SplitFaceAtVerticesIn(face, p, q, nullptr, nullptr);
 }
 
 bool CqvTopoMeshEditor::SplitFaceAtVerticesIn(CqvFace* face, CqvVertex* p, CqvVertex* q,
@@ -233,8 +252,15 @@ bool CqvTopoMeshEditor::SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVer
                                              CqvCollection<CqvVect3<double>> points,
                                              CqvCollection<CqvFace*>& faces, CqvCollection<CqvEdge*>& edges,
                                              CqvCollection<CqvVertex*>& vertices) {
-    return SplitFaceAlongPointsIn(face, p, q, points, OwnOrNull(faces), OwnOrNull(edges),
-                                  OwnOrNull(vertices));
+    return SplitFaceAlongPointsIn(face, p, q, points, &faces, &edges, &vertices);
+}
+
+bool CqvTopoMeshEditor::SplitFaceAlongPoints(CqvFace* face, CqvVertex* p, CqvVertex* q,
+                                             CqvCollection<CqvVect3<double>> points,
+                                             CqvEntityList<CqvFace>& faces, CqvEntityList<CqvEdge>& edges,
+                                             CqvEntityList<CqvVertex>& vertices) {
+    return OwnLists(&faces, &edges, &vertices) &&
+           SplitFaceAlongPointsIn(face, p, q, points, nullptr, nullptr, nullptr);
 }
 
 bool CqvTopoMeshEditor::SplitFaceAlongPointsIn(CqvFace* face, CqvVertex* p, CqvVertex* q,

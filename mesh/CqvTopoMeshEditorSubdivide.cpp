@@ -20,7 +20,7 @@ void FacesToProcess(CqvTopoMesh& mesh, bool selectedOnly, CqvCollection<CqvFace*
     if (selectedOnly)
         mesh.GetSelectedFaces(out);
     else
-        out = mesh.Faces();
+        out = mesh.Faces().ToCollection();
 }
 
 // i mod n for 0 <= i < 2n, without a division.
@@ -48,7 +48,7 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         bool quiet = true;
         for (int i = 0; i < count && quiet; ++i)
             quiet = !faces[i]->selected;
-        CqvCollection<CqvEdge*>& all = mesh->Edges();
+        CqvEntityList<CqvEdge>& all = mesh->Edges();
         for (int i = 0; i < all.GetCount() && quiet; ++i)
             quiet = !all[i]->selected;
         m_quietSelection = quiet;

@@ -115,10 +115,10 @@ int CqvTopoMeshEditor::InvertNormals() {
         return 1;
     // The new elements are built aside, in the mesh's order; the old ones
     // and every record they held are then released with the mesh's lists.
-    CqvCollection<CqvVertex*>& oldVertices = mesh->Vertices();
-    CqvCollection<CqvEdge*>& oldEdges = mesh->Edges();
-    CqvCollection<CqvFace*>& oldFaces = mesh->Faces();
-    CqvCollection<CqvUV*>& oldRecords = mesh->UVRecords();
+    CqvEntityList<CqvVertex>& oldVertices = mesh->Vertices();
+    CqvEntityList<CqvEdge>& oldEdges = mesh->Edges();
+    CqvEntityList<CqvFace>& oldFaces = mesh->Faces();
+    CqvEntityList<CqvUV>& oldRecords = mesh->UVRecords();
 
     std::unordered_map<const CqvVertex*, CqvVertex*> vertexOf;
     vertexOf.reserve(static_cast<std::size_t>(oldVertices.GetCount()));

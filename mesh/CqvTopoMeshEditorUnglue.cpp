@@ -427,7 +427,7 @@ int CqvTopoMeshEditor::UnglueEdges(CqvCollection<CqvEdge*>& edges, double fracti
                 const int code = MergeFacesKeepingCorners(fan);
                 if (code != 0)
                     return 16;
-                CqvCollection<CqvFace*>& all = mesh->Faces();
+                CqvEntityList<CqvFace>& all = mesh->Faces();
                 if (all.GetCount() == 0 || !SplitFaceAlongPointsIn(all[all.GetCount() - 1], nEnd, o, single,
                                                                    nullptr, nullptr, nullptr))
                     return 16;
@@ -436,7 +436,7 @@ int CqvTopoMeshEditor::UnglueEdges(CqvCollection<CqvEdge*>& edges, double fracti
                 if (code != 0)
                     return 16;
             }
-            CqvCollection<CqvVertex*>& all = mesh->Vertices();
+            CqvEntityList<CqvVertex>& all = mesh->Vertices();
             CqvVertex* v = all[all.GetCount() - 1];
             o = v;
             for (CqvVertex* c : collected) {
@@ -502,7 +502,7 @@ int CqvTopoMeshEditor::UnglueEdges(CqvCollection<CqvEdge*>& edges, double fracti
     // earlier deletion took with it is skipped.
     std::unordered_set<const CqvVertex*> listed;
     {
-        CqvCollection<CqvVertex*>& all = mesh->Vertices();
+        CqvEntityList<CqvVertex>& all = mesh->Vertices();
         for (int i = 0; i < all.GetCount(); ++i)
             listed.insert(all[i]);
     }
@@ -517,7 +517,7 @@ int CqvTopoMeshEditor::UnglueEdges(CqvCollection<CqvEdge*>& edges, double fracti
     }
     for (CqvVertex* v : distinct) {
         std::unordered_set<const CqvVertex*> live;
-        CqvCollection<CqvVertex*>& all = mesh->Vertices();
+        CqvEntityList<CqvVertex>& all = mesh->Vertices();
         for (int i = 0; i < all.GetCount(); ++i)
             live.insert(all[i]);
         if (live.count(v))

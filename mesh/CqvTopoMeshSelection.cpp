@@ -218,19 +218,19 @@ bool CqvTopoMesh::ToggleEdgeSelected(std::uint32_t index) {
 }
 
 void CqvTopoMesh::ClearSelection() {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         faces[i]->selected = false;
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->selected = false;
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         vertices[i]->selected = false;
 }
 
 int CqvTopoMesh::GetSelectedFaces(CqvCollection<CqvFace*>& out) {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->selected)
             out.Add(faces[i]);
@@ -238,21 +238,21 @@ int CqvTopoMesh::GetSelectedFaces(CqvCollection<CqvFace*>& out) {
 }
 
 void CqvTopoMesh::GetSelectedEdges(CqvCollection<CqvEdge*>& out) {
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         if (edges[i]->selected)
             out.Add(edges[i]);
 }
 
 void CqvTopoMesh::GetSelectedVertices(CqvCollection<CqvVertex*>& out) {
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         if (vertices[i]->selected)
             out.Add(vertices[i]);
 }
 
 int CqvTopoMesh::GetSelectedVertexIndices(CqvCollection<int>& out) {
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         if (vertices[i]->selected)
             out.Add(i);
@@ -260,7 +260,7 @@ int CqvTopoMesh::GetSelectedVertexIndices(CqvCollection<int>& out) {
 }
 
 void CqvTopoMesh::GetEdgesOfSelectedFaces(CqvCollection<CqvEdge*>& out) {
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i) {
         CqvFace *a = nullptr, *b = nullptr;
         edges[i]->GetFaces(a, b);
@@ -270,7 +270,7 @@ void CqvTopoMesh::GetEdgesOfSelectedFaces(CqvCollection<CqvEdge*>& out) {
 }
 
 void CqvTopoMesh::GetSelectionBorderEdges(CqvCollection<CqvEdge*>& out) {
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         if (IsSelectionBorderEdge(edges[i]))
             out.Add(edges[i]);
@@ -305,7 +305,7 @@ void CqvTopoMesh::GetVertexIndicesOfSelectedEdges(CqvCollection<int>& out) {
 }
 
 void CqvTopoMesh::GetSelectionBorderFaces(CqvCollection<CqvFace*>& out) {
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvFace* f = faces[i];
         if (!f->selected)
@@ -323,7 +323,7 @@ void CqvTopoMesh::GetSelectionBorderFaces(CqvCollection<CqvFace*>& out) {
 
 void CqvTopoMesh::GetSelectedFacesNormal(CqvVect3<double>& out) {
     CqvVect3<double> sum(0.0);
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->selected)
             sum = sum + faces[i]->GetNormal();
@@ -332,7 +332,7 @@ void CqvTopoMesh::GetSelectedFacesNormal(CqvVect3<double>& out) {
 
 void CqvTopoMesh::GetSelectedEdgesNormal(CqvVect3<double>& out) {
     CqvVect3<double> sum(0.0);
-    CqvCollection<CqvEdge*>& edges = Edges();
+    CqvEntityList<CqvEdge>& edges = Edges();
     for (int i = 0; i < edges.GetCount(); ++i) {
         if (!edges[i]->selected)
             continue;
@@ -348,7 +348,7 @@ void CqvTopoMesh::GetSelectedEdgesNormal(CqvVect3<double>& out) {
 
 void CqvTopoMesh::GetSelectedVerticesNormal(CqvVect3<double>& out) {
     CqvVect3<double> sum(0.0);
-    CqvCollection<CqvVertex*>& vertices = Vertices();
+    CqvEntityList<CqvVertex>& vertices = Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         if (!vertices[i]->selected)
             continue;
@@ -386,7 +386,7 @@ void CqvTopoMesh::SelectSimilarFaces(CqvFace* seed, double tolerance, CqvCollect
             break;
     }
     // Dilation: faces mostly surrounded by the region join it.
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int pass = 0; pass < 100; ++pass) {
         bool added = false;
         for (int i = 0; i < faces.GetCount(); ++i) {
@@ -436,7 +436,7 @@ void CqvTopoMesh::GetFacesWithSimilarNormal(const CqvFace* reference, double tol
     if (!reference)
         return;
     const CqvVect3<double> r = reference->GetNormal();
-    CqvCollection<CqvFace*>& faces = Faces();
+    CqvEntityList<CqvFace>& faces = Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->GetNormal().Dot(r) > 1 - tolerance)
             out.Add(faces[i]);

@@ -12,7 +12,7 @@ CtxAssignMaterialAction::CtxAssignMaterialAction(CsgMesh* mesh, const CqvCollect
     : m_mesh(mesh), m_faces(faces), m_material(material) {
     if (m_mesh == nullptr)
         return;
-    CqvCollection<CqvFace*>& all = m_mesh->GetFaces();
+    CqvEntityList<CqvFace>& all = m_mesh->GetFaces();
     m_places.reserve(static_cast<std::size_t>(m_faces.GetCount()));
     for (int i = 0; i < m_faces.GetCount(); ++i) {
         CqvFace* face = m_faces[i];
@@ -30,7 +30,7 @@ CtxAssignMaterialAction::CtxAssignMaterialAction(CsgMesh* mesh, const CqvCollect
 CqvCollection<CqvFace*> CtxAssignMaterialAction::CurrentFaces() const {
     if (m_mesh == nullptr)
         return m_faces;
-    CqvCollection<CqvFace*>& all = m_mesh->GetFaces();
+    CqvEntityList<CqvFace>& all = m_mesh->GetFaces();
     CqvCollection<CqvFace*> faces;
     for (const int place : m_places)
         faces.Add(place >= 0 && place < all.GetCount() ? all[place] : nullptr);

@@ -103,7 +103,7 @@ void CtxFaceIdVisibility::Gather() {
             for (int r = 0; r < 3; ++r)
                 p[r] = t[r] * v->x + t[4 + r] * v->y + t[8 + r] * v->z + t[12 + r];
         };
-        CqvCollection<CqvFace*>& faces = object->GetFaces();
+        CqvEntityList<CqvFace>& faces = object->GetFaces();
         for (int f = 0; f < faces.GetCount(); ++f) {
             corners.clear();
             faces[f]->GetVerticesInto(corners);

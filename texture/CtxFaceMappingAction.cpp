@@ -16,7 +16,7 @@ CtxFaceMappingAction::CtxFaceMappingAction(CsgMesh* mesh, const CqvCollection<Cq
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i] != nullptr)
             wanted.insert(faces[i]);
-    CqvCollection<CqvFace*>& all = m_mesh->GetFaces();
+    CqvEntityList<CqvFace>& all = m_mesh->GetFaces();
     CqvCollection<CqvHalfEdge*> loop;
     for (int f = 0; f < all.GetCount(); ++f) {
         if (wanted.count(all[f]) == 0)
@@ -86,7 +86,7 @@ void CtxFaceMappingAction::Take(Side& side) const {
         return;
     // Records that corners of other faces hold as well: those corners keep
     // them, so each side links its corners to the very record again.
-    CqvCollection<CqvFace*>& all = m_mesh->GetFaces();
+    CqvEntityList<CqvFace>& all = m_mesh->GetFaces();
     CqvCollection<CqvHalfEdge*> loop;
     std::size_t listed = 0;
     for (int f = 0; f < all.GetCount(); ++f) {

@@ -53,7 +53,7 @@ void CtxSimpleMeshPartitioner::Index() {
     m_faces.clear();
     m_positions.clear();
     if (m_object != nullptr) {
-        CqvCollection<CqvFace*>& faces = m_object->GetFaces();
+        CqvEntityList<CqvFace>& faces = m_object->GetFaces();
         m_faces.reserve(static_cast<std::size_t>(faces.GetCount()));
         for (int i = 0; i < faces.GetCount(); ++i) {
             m_positions.emplace(faces[i], static_cast<int>(m_faces.size()));

@@ -81,7 +81,7 @@ int ShotCount(const CtxTextureExtractor& extractor) {
 CqvCollection<CqvFace*> FacesToExtract(CsgMesh* mesh, int selectionMode) {
     CqvCollection<CqvFace*> faces;
     if (selectionMode == 4)
-        faces = mesh->GetFaces();
+        faces = mesh->GetFaces().ToCollection();
     else
         mesh->GetSelectedFaces(faces);
     return faces;
@@ -96,7 +96,7 @@ double AreaOf(const CqvCollection<CqvFace*>& faces) {
 
 // The share of the mesh's texture estimate that the faces take.
 int PixelEstimate(CsgMesh* mesh, const CqvCollection<CqvFace*>& faces, const CqvCollection<CqvShot*>& shots) {
-    const double whole = AreaOf(mesh->GetFaces());
+    const double whole = AreaOf(mesh->GetFaces().ToCollection());
     if (!(whole > 0.0))
         return 0;
     const double estimate = CtxTextureExtractor::EstimateTextureArea(mesh, shots) * AreaOf(faces) / whole;
@@ -177,13 +177,13 @@ private:
     };
     Place PlaceOf(CqvFace* face) const {
         for (CsgMesh* mesh : m_meshes) {
-            CqvCollection<CqvFace*>& all = mesh->GetFaces();
+            CqvEntityList<CqvFace>& all = mesh->GetFaces();
             const int slot = face != nullptr ? face->meshSlot : -1;
             if (slot >= 0 && slot < all.GetCount() && all[slot] == face)
                 return Place{mesh, slot};
         }
         for (CsgMesh* mesh : m_meshes) {
-            CqvCollection<CqvFace*>& all = mesh->GetFaces();
+            CqvEntityList<CqvFace>& all = mesh->GetFaces();
             for (int k = 0; face != nullptr && k < all.GetCount(); ++k)
                 if (all[k] == face)
                     return Place{mesh, k};
@@ -298,7 +298,7 @@ bool CtxTextureCommands::EstimateTextureExtraction(CtxExtractTextureData& data, 
         CqvCollection<CsgMesh*> meshes = m_kernel.GetDocumentMeshes(false);
         for (int m = 0; m < meshes.GetCount(); ++m) {
             CqvCollection<CqvFace*> faces;
-            CqvCollection<CqvFace*>& all = meshes[m]->GetFaces();
+            CqvEntityList<CqvFace>& all = meshes[m]->GetFaces();
             for (int f = 0; f < all.GetCount(); ++f)
                 if (scene->MaterialHasFace(material, all[f]))
                     faces.Add(all[f]);
@@ -498,7 +498,7 @@ void CtxTextureCommands::ReExtractTexture(CsgMaterial* material, const CtxExtrac
     CqvCollection<CqvFace*> others;
     std::vector<CsgMesh*> otherMeshes;
     for (int m = 0; m < meshes.GetCount(); ++m) {
-        CqvCollection<CqvFace*>& all = meshes[m]->GetFaces();
+        CqvEntityList<CqvFace>& all = meshes[m]->GetFaces();
         const int before = mesh == nullptr ? faces.GetCount() : others.GetCount();
         for (int f = 0; f < all.GetCount(); ++f)
             if (scene->MaterialHasFace(material, all[f]))

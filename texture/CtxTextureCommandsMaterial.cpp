@@ -44,7 +44,7 @@ CqvCollection<CsgTexturableColorMaterial*> UserMaterials(CqvDatabase* database) 
 std::unordered_set<int> UsedFaceGroups(const CqvCollection<CsgMesh*>& meshes) {
     std::unordered_set<int> used;
     for (int m = 0; m < meshes.GetCount(); ++m) {
-        CqvCollection<CqvFace*>& faces = meshes[m]->GetFaces();
+        CqvEntityList<CqvFace>& faces = meshes[m]->GetFaces();
         for (int f = 0; f < faces.GetCount(); ++f)
             for (int i = 0; i < faces[f]->materialIds.GetCount(); ++i)
                 used.insert(faces[f]->materialIds[i]);
@@ -87,7 +87,7 @@ std::int32_t CtxTextureCommands::AssignMaterial(std::int32_t selectionMode, std:
         CsgMesh* mesh = meshes[m];
         CqvCollection<CqvFace*> faces;
         if (selectionMode == CsgScene::kObjectMode)
-            faces = mesh->GetFaces();
+            faces = mesh->GetFaces().ToCollection();
         else
             mesh->GetSelectedFaces(faces);
         if (faces.GetCount() == 0)

@@ -539,7 +539,7 @@ double CtxTextureExtractor::EstimateTextureArea(CsgMesh* object, const CqvCollec
                 cameras.pop_back();
         }
     double total = 0.0;
-    CqvCollection<CqvFace*>& faces = object->GetFaces();
+    CqvEntityList<CqvFace>& faces = object->GetFaces();
     CqvCollection<CqvVertex*> vertices;
     std::vector<CqvPoint2d> projected;
     // The object's world matrix composes its parents': worked out once, and

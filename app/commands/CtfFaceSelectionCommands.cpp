@@ -127,7 +127,7 @@ void CtfCommandHandler::SelectSameMaterial() {
                 found.Add(mesh, faces);
             }
         } else {
-            CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+            CqvEntityList<CqvFace>& faces = mesh.GetFaces();
             for (int k = 0; k < faces.GetCount(); ++k)
                 if (faces[k]->HasNoMaterial())
                     found.Add(mesh, faces[k]);

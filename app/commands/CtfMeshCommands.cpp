@@ -340,7 +340,7 @@ void CtfCommandHandler::ConvertToWorldCoordinates() {
         // The mesh's own transform only: a group above it keeps placing it,
         // so the mesh stays where it was in the world.
         const CqvMatrix4 local = mesh.GetLocalMatrix();
-        CqvCollection<CqvVertex*>& vertices = mesh.GetVertices();
+        CqvEntityList<CqvVertex>& vertices = mesh.GetVertices();
         for (int k = 0; k < vertices.GetCount(); ++k) {
             CqvVertex* v = vertices[k];
             const CqvVect3<double> p = local.TransformPoint(CqvVect3<double>(v->x, v->y, v->z));

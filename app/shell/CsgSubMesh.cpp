@@ -82,13 +82,13 @@ Point EdgePoint(const CqvEdge* e) {
 // The crease flags of one mesh onto a copy of it: vertices by position in the
 // list (a copy keeps the order), edges by their ends.
 void CopyCreaseFlags(CsgMesh& from, CsgMesh& to) {
-    CqvCollection<CqvVertex*>& sv = from.GetVertices();
-    CqvCollection<CqvVertex*>& tv = to.GetVertices();
+    CqvEntityList<CqvVertex>& sv = from.GetVertices();
+    CqvEntityList<CqvVertex>& tv = to.GetVertices();
     if (sv.GetCount() != tv.GetCount())
         return;
     for (int i = 0; i < sv.GetCount(); ++i)
         tv[i]->reservedFlag = sv[i]->reservedFlag;
-    CqvCollection<CqvEdge*>& se = from.GetEdges();
+    CqvEntityList<CqvEdge>& se = from.GetEdges();
     for (int i = 0; i < se.GetCount(); ++i) {
         if (!se[i]->reservedFlag || !se[i]->halfEdge)
             continue;
@@ -157,7 +157,7 @@ std::unique_ptr<CsgMesh> CsgSubMesh::CloneOutsideScene(const CsgMesh& source) {
 }
 
 template <class T>
-CqvCollection<T*> CsgSubMesh::LiveEntries(const CqvCollection<T*>& list, CqvCollection<T*>& cage) {
+CqvCollection<T*> CsgSubMesh::LiveEntries(const CqvCollection<T*>& list, CqvEntityList<T>& cage) {
     std::unordered_set<const T*> present;
     present.reserve(static_cast<std::size_t>(cage.GetCount()));
     for (int i = 0; i < cage.GetCount(); ++i)
@@ -184,19 +184,19 @@ bool CsgSubMesh::SubdivideOnce() {
     CopyCreaseFlags(*m_result, *work);
     CqvTopoMesh& mesh = work->GetTopoMesh();
 
-    const CqvCollection<CqvVertex*> vertices = mesh.Vertices();
+    const CqvEntityList<CqvVertex> vertices = mesh.Vertices();
     std::vector<Point> vertexPoints;
     vertexPoints.reserve(static_cast<std::size_t>(vertices.GetCount()));
     for (int i = 0; i < vertices.GetCount(); ++i)
         vertexPoints.push_back(VertexPoint(vertices[i]));
 
-    const CqvCollection<CqvEdge*> edges = mesh.Edges();
+    const CqvEntityList<CqvEdge> edges = mesh.Edges();
     std::vector<Point> edgePoints;
     edgePoints.reserve(static_cast<std::size_t>(edges.GetCount()));
     for (int i = 0; i < edges.GetCount(); ++i)
         edgePoints.push_back(EdgePoint(edges[i]));
 
-    const CqvCollection<CqvFace*> faces = mesh.Faces();
+    const CqvEntityList<CqvFace> faces = mesh.Faces();
 
     struct StepScope {
         CsgSubMesh& owner;
@@ -385,10 +385,10 @@ void CsgSubMesh::Rebuild() {
         ++result.GetTopoMesh().stamp;
         // The cage's flags follow the lists, so none stays from a crease
         // removed since the last rebuild.
-        CqvCollection<CqvVertex*>& cageVertices = GetVertices();
+        CqvEntityList<CqvVertex>& cageVertices = GetVertices();
         for (int i = 0; i < cageVertices.GetCount(); ++i)
             cageVertices[i]->reservedFlag = false;
-        CqvCollection<CqvEdge*>& cageEdges = GetEdges();
+        CqvEntityList<CqvEdge>& cageEdges = GetEdges();
         for (int i = 0; i < cageEdges.GetCount(); ++i)
             cageEdges[i]->reservedFlag = false;
 
@@ -448,7 +448,7 @@ void CsgSubMesh::RemoveSelectedCreaseEdges() {
 }
 
 void CsgSubMesh::AddAllCreaseEdges() {
-    AppendAll(m_creaseEdges, GetEdges());
+    AppendAll(m_creaseEdges, GetEdges().ToCollection());
 }
 
 void CsgSubMesh::AddSelectedFaceCreaseEdges() {

@@ -84,7 +84,7 @@ private:
     static std::unique_ptr<CsgMesh> CloneOutsideScene(const CsgMesh& source);
     // The list entries that are still elements of the cage: an edit of the
     // cage may have deleted listed ones.
-    template <class T> CqvCollection<T*> LiveEntries(const CqvCollection<T*>& list, CqvCollection<T*>& cage);
+    template <class T> CqvCollection<T*> LiveEntries(const CqvCollection<T*>& list, CqvEntityList<T>& cage);
 
     CqvCollection<CqvEdge*> m_creaseEdges;
     CqvCollection<CqvVertex*> m_creaseVertices;

@@ -67,7 +67,7 @@ public:
     CsgMesh* AddCube(CqvVect3<double> centre = CqvVect3<double>(0, 0, 0), double half = 1.0) {
         auto* mesh = new CsgMesh;
         scenetest::BuildBox(mesh->GetTopoMesh());
-        CqvCollection<CqvVertex*>& vertices = mesh->GetVertices();
+        CqvEntityList<CqvVertex>& vertices = mesh->GetVertices();
         for (int i = 0; i < vertices.GetCount(); ++i) {
             vertices[i]->x = centre.x + half * vertices[i]->x;
             vertices[i]->y = centre.y + half * vertices[i]->y;

@@ -89,7 +89,7 @@ public:
 // The corner UV points of every face, in face and loop order.
 inline std::vector<Point> Points(CsgMesh& mesh) {
     std::vector<Point> out;
-    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    CqvEntityList<CqvFace>& faces = mesh.GetFaces();
     for (int f = 0; f < faces.GetCount(); ++f) {
         CqvCollection<CqvHalfEdge*> loop;
         faces[f]->GetHalfEdges(loop);

@@ -53,7 +53,7 @@ bool CoglVisibilityManager::NumberFaces() {
     std::int32_t id = 1;
     m_numberedFaces.clear();
     for (CsgMesh* mesh : meshes) {
-        CqvCollection<CqvFace*>& faces = mesh->GetTopoMesh().Faces();
+        CqvEntityList<CqvFace>& faces = mesh->GetTopoMesh().Faces();
         for (int i = 0; i < faces.GetCount(); ++i)
             if (faces[i] != nullptr) {
                 faces[i]->index = id++;

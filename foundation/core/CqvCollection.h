@@ -71,6 +71,8 @@ public:
     const_reference GetCurrent() const { return (*this)[m_cursor]; }
     // No range check: IsValid tells whether the index designates an element.
     void Seek(int index) { m_cursor = index; }
+    // The cursor's value, whether or not it designates an element.
+    int GetPosition() const { return m_cursor; }
 
 private:
     std::vector<T> m_elements;

@@ -73,7 +73,7 @@ void LPrism(CqvTopoMesh& mesh) {
 void CubeWithEveryEdgeSplit(CqvTopoMesh& mesh) {
     BuildCube(mesh);
     CqvTopoMeshEditor editor(&mesh);
-    const CqvCollection<CqvEdge*> edges = mesh.Edges();
+    const CqvEntityList<CqvEdge> edges = mesh.Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         editor.SplitEdge(edges[i], 0.3f + 0.03f * static_cast<float>(i));
 }
@@ -338,7 +338,7 @@ TEST(BevelEdges, CornersOfTheCube) {
          12, 20, 10, {{fi, fi, 1}, {1, 0, 1 - fi}}, {}},
         {"whole cube",
          [](CqvTopoMesh& m, CqvTopoMeshEditor& e) {
-             CqvCollection<CqvFace*> faces(m.Faces());
+             CqvCollection<CqvFace*> faces(m.Faces().ToCollection());
              return e.BevelFaces(faces, 0.5);
          },
          24, 48, 26,

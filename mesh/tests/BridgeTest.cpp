@@ -92,7 +92,7 @@ TEST(BridgeFacePair, FacingFacesOfTwoShapesBecomeOne) {
     BuildCube(mesh);
     CqvTopoMesh upper;
     BuildCube(upper);
-    CqvCollection<CqvVertex*>& vs = upper.Vertices();
+    CqvEntityList<CqvVertex>& vs = upper.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i)
         vs[i]->z += 2.0;
     CqvTopoMeshEditor editor(&mesh);

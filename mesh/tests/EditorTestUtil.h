@@ -26,7 +26,7 @@ inline double Norm(const CqvVect3<double>& v) {
 
 // The listed vertex at p (within tol), or null.
 inline CqvVertex* VertexAt(CqvTopoMesh& mesh, double x, double y, double z, double tol = 1e-9) {
-    CqvCollection<CqvVertex*>& vs = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i)
         if (std::fabs(vs[i]->x - x) < tol && std::fabs(vs[i]->y - y) < tol && std::fabs(vs[i]->z - z) < tol)
             return vs[i];
@@ -42,7 +42,7 @@ inline CqvCollection<CqvFace*> FacesAt(CqvTopoMesh& mesh, std::initializer_list<
 
 inline CqvVect3<double> MeshCentre(CqvTopoMesh& mesh) {
     CqvVect3<double> c(0.0);
-    CqvCollection<CqvVertex*>& vs = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i)
         c = c + At(vs[i]);
     return c.Divide(vs.GetCount());
@@ -51,7 +51,7 @@ inline CqvVect3<double> MeshCentre(CqvTopoMesh& mesh) {
 // Every face of a convex closed mesh points away from its centre.
 inline bool NormalsPointOutward(CqvTopoMesh& mesh) {
     const CqvVect3<double> c = MeshCentre(mesh);
-    CqvCollection<CqvFace*>& fs = mesh.Faces();
+    CqvEntityList<CqvFace>& fs = mesh.Faces();
     for (int i = 0; i < fs.GetCount(); ++i)
         if (fs[i]->GetNormal().Dot(fs[i]->GetCentroid() - c) <= 0.0)
             return false;
@@ -63,7 +63,7 @@ inline bool NormalsPointOutward(CqvTopoMesh& mesh) {
 using FaceShape = std::vector<std::array<long long, 3>>;
 inline std::multiset<FaceShape> FaceShapes(CqvTopoMesh& mesh) {
     std::multiset<FaceShape> out;
-    CqvCollection<CqvFace*>& fs = mesh.Faces();
+    CqvEntityList<CqvFace>& fs = mesh.Faces();
     for (int i = 0; i < fs.GetCount(); ++i) {
         CqvCollection<CqvVertex*> corners;
         fs[i]->GetVertices(corners);

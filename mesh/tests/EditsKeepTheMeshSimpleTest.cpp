@@ -14,7 +14,7 @@
 namespace {
 
 CqvFace* FaceWithCorners(CqvTopoMesh& mesh, std::initializer_list<int> corners) {
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvVertex*> v;
         faces[i]->GetVertices(v);
@@ -197,7 +197,7 @@ TEST(EditsKeepTheMeshSimple, RandomEditSequences) {
         const MeshCheckOptions options;
         for (int step = 0; step < 150 && mesh.GetFaceCount() > 1; ++step) {
             const int op = pick(6);
-            CqvCollection<CqvFace*>& faces = mesh.Faces();
+            CqvEntityList<CqvFace>& faces = mesh.Faces();
             CqvFace* f = faces[pick(faces.GetCount())];
             int code = -1;
             switch (op) {
@@ -224,7 +224,7 @@ TEST(EditsKeepTheMeshSimple, RandomEditSequences) {
                 code = editor.WeldFaces(f, faces[pick(faces.GetCount())]);
                 break;
             default: {
-                CqvCollection<CqvEdge*>& edges = mesh.Edges();
+                CqvEntityList<CqvEdge>& edges = mesh.Edges();
                 code = editor.SplitEdge(edges[pick(edges.GetCount())], 0.05f + 0.9f * (pick(100) / 100.0f));
                 break;
             }

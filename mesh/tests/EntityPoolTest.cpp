@@ -106,7 +106,7 @@ TEST(EntityPool, LinksAreIndicesIntoTheirRange) {
     static_assert(sizeof(CqvLink<CqvHalfEdge>) == 4);
     CqvTopoMesh mesh;
     BuildGrid(mesh, 6, 5);
-    const CqvCollection<CqvFace*>& faces = mesh.Faces();
+    const CqvEntityList<CqvFace>& faces = mesh.Faces();
     int corners = 0;
     for (int i = 0; i < faces.GetCount(); ++i) {
         const CqvFace* f = faces[i];

@@ -259,7 +259,7 @@ namespace {
 // Closed cube whose edges are all sharp, or a flat 2x2 grid.
 CqvVertex* CubeCorner(CqvTopoMesh& mesh) {
     BuildCube(mesh);
-    CqvCollection<CqvEdge*>& edges = mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = mesh.Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->sharp = true;
     return mesh.Vertices()[0];

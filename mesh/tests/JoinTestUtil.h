@@ -63,7 +63,7 @@ inline CqvCollection<CqvVertex*> Reversed(const CqvCollection<CqvVertex*>& loop)
 
 // Number of separate border loops: components of the graph of border edges.
 inline int BorderLoopCount(CqvTopoMesh& mesh) {
-    CqvCollection<CqvVertex*>& vs = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.Vertices();
     std::map<const CqvVertex*, int> index;
     for (int i = 0; i < vs.GetCount(); ++i)
         index[vs[i]] = i;
@@ -76,7 +76,7 @@ inline int BorderLoopCount(CqvTopoMesh& mesh) {
         return i;
     };
     std::vector<bool> onBorder(parent.size(), false);
-    CqvCollection<CqvEdge*>& es = mesh.Edges();
+    CqvEntityList<CqvEdge>& es = mesh.Edges();
     for (int i = 0; i < es.GetCount(); ++i) {
         if (!IsBorderEdge(es[i]))
             continue;
@@ -95,16 +95,16 @@ inline int BorderLoopCount(CqvTopoMesh& mesh) {
 // Edge ends and face corners by index: equal for meshes of the same
 // topology in the same order, whatever their size.
 inline std::string TopologySignature(CqvTopoMesh& mesh) {
-    CqvCollection<CqvVertex*>& vs = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.Vertices();
     std::map<const CqvVertex*, int> index;
     for (int i = 0; i < vs.GetCount(); ++i)
         index[vs[i]] = i;
     std::ostringstream out;
     out << "V" << vs.GetCount() << "\n";
-    CqvCollection<CqvEdge*>& es = mesh.Edges();
+    CqvEntityList<CqvEdge>& es = mesh.Edges();
     for (int i = 0; i < es.GetCount(); ++i)
         out << "e " << index[es[i]->halfEdge->origin] << " " << index[es[i]->halfEdge->twin->origin] << "\n";
-    CqvCollection<CqvFace*>& fs = mesh.Faces();
+    CqvEntityList<CqvFace>& fs = mesh.Faces();
     for (int i = 0; i < fs.GetCount(); ++i) {
         CqvCollection<CqvVertex*> corners;
         fs[i]->GetVertices(corners);
@@ -117,7 +117,7 @@ inline std::string TopologySignature(CqvTopoMesh& mesh) {
 }
 
 inline void ScaleMesh(CqvTopoMesh& mesh, double s) {
-    CqvCollection<CqvVertex*>& vs = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i) {
         vs[i]->x *= s;
         vs[i]->y *= s;

@@ -32,9 +32,9 @@ std::string Real(double v) {
             err << what << "\n";
     };
 
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
-    CqvCollection<CqvEdge*>& edges = mesh.Edges();
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
+    CqvEntityList<CqvEdge>& edges = mesh.Edges();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     std::unordered_set<const CqvVertex*> vertexSet;
     std::unordered_set<const CqvEdge*> edgeSet;
     std::unordered_set<const CqvFace*> faceSet;
@@ -181,9 +181,9 @@ std::string Real(double v) {
 
 std::string MeshSignature(CqvTopoMesh& mesh) {
     std::ostringstream out;
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
-    CqvCollection<CqvEdge*>& edges = mesh.Edges();
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
+    CqvEntityList<CqvEdge>& edges = mesh.Edges();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     std::unordered_map<const CqvVertex*, int> vi;
     for (int i = 0; i < vertices.GetCount(); ++i)
         vi[vertices[i]] = i;

@@ -72,8 +72,8 @@ TEST(RandomMeshEdits, EveryStepKeepsTheMeshConsistent) {
                 CqvVertex* b = e->halfEdge->twin->origin;
                 if (pick(2))
                     std::swap(a, b);
-                CqvVertex* c =
-                    pick(3) ? api.AddVertex(pick(100) * 0.1, pick(100) * 0.1, 1) : mesh.Vertices()[pick(nv)];
+                CqvVertex* c = pick(3) ? api.AddVertex(pick(100) * 0.1, pick(100) * 0.1, 1)
+                                       : mesh.Vertices()[pick(nv)].Get();
                 const std::string before = MeshSignature(mesh);
                 if (!api.AddTriangle(a, {0, 0, 0}, b, {1, 0, 0}, c, {0, 1, 0})) {
                     EXPECT_EQ(MeshSignature(mesh), before);

@@ -62,7 +62,7 @@ void BumpyGrid(CqvTopoMesh& m, int n, unsigned seed, double height) {
     BuildGrid(m, n, n);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> dz(-height, height);
-    CqvCollection<CqvVertex*>& v = m.Vertices();
+    CqvEntityList<CqvVertex>& v = m.Vertices();
     for (int i = 0; i < v.GetCount(); ++i)
         v[i]->z = dz(random);
 }
@@ -122,7 +122,7 @@ TEST(MeshSelection, FacePropagation) {
 TEST(MeshSelection, EdgePropagationAndBorderEdges) {
     CqvTopoMesh grid;
     BuildGrid(grid, 2, 1);
-    CqvCollection<CqvVertex*>& v = grid.Vertices();
+    CqvEntityList<CqvVertex>& v = grid.Vertices();
     const int e01 = grid.IndexOfEdge(FindEdgeBetween(v[0], v[1]));
     const int e12 = grid.IndexOfEdge(FindEdgeBetween(v[1], v[2]));
     grid.SetEdgeSelected(e01, true);

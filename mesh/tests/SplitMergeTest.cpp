@@ -69,7 +69,7 @@ TEST(ConnectVertices, Codes) {
     BuildGrid(mesh, 2, 1);
     CqvTopoMeshAPI api(&mesh);
     CqvVertex* lone = api.AddVertex(5, 5, 5);
-    CqvCollection<CqvVertex*>& v = mesh.Vertices();
+    CqvEntityList<CqvVertex>& v = mesh.Vertices();
     CqvTopoMeshEditor editor(&mesh);
     const std::string before = MeshSignature(mesh);
     struct Case {
@@ -301,7 +301,7 @@ TEST(MergeEdgeChain, Refusals) {
     BuildGrid(mesh, 2, 2);
     CqvTopoMeshEditor editor(&mesh);
     const std::string before = MeshSignature(mesh);
-    CqvCollection<CqvVertex*>& v = mesh.Vertices();
+    CqvEntityList<CqvVertex>& v = mesh.Vertices();
     // Two edges that do not follow each other in a face.
     CqvCollection<CqvEdge*> apart;
     apart.Add(FindEdgeBetween(v[0], v[1]));

@@ -33,9 +33,9 @@ public:
     explicit Dump(CqvTopoMesh& mesh) : m_mesh(mesh) {}
 
     std::string Of(const CqvTopoMeshEditor& editor) {
-        CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
-        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
-        CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+        CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
+        CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
+        CqvEntityList<CqvFace>& faces = m_mesh.Faces();
         for (int i = 0; i < vertices.GetCount(); ++i)
             m_vertex[vertices[i]] = i;
         for (int i = 0; i < edges.GetCount(); ++i)
@@ -78,7 +78,7 @@ public:
             out << "\n";
         }
         out << "records";
-        CqvCollection<CqvUV*>& records = m_mesh.UVRecords();
+        CqvEntityList<CqvUV>& records = m_mesh.UVRecords();
         for (int i = 0; i < records.GetCount(); ++i)
             out << " " << Record(records[i]);
         out << "\nowned";
@@ -135,7 +135,7 @@ void Grid(CqvTopoMesh& mesh, int nx, int ny) {
 // Texture records on two channels at every face corner, channel 1 the
 // current one on every other face.
 void Texture(CqvTopoMesh& mesh) {
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvHalfEdge* const start = faces[i]->halfEdge;
         CqvHalfEdge* h = start;
@@ -200,7 +200,7 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
              // One corner without records on each face, a different one from
              // face to face: only the quads away from it take coordinates, the
              // centre still averages the other corners.
-             CqvCollection<CqvFace*>& faces = m.Faces();
+             CqvEntityList<CqvFace>& faces = m.Faces();
              for (int i = 0; i < faces.GetCount(); ++i) {
                  CqvHalfEdge* h = faces[i]->halfEdge;
                  for (int k = 0; k < i % 4; ++k)
@@ -253,7 +253,7 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
         {"sharp border, entry on the border",
          [](CqvTopoMesh& m) {
              Grid(m, 3, 2);
-             CqvCollection<CqvEdge*>& edges = m.Edges();
+             auto& edges = m.Edges();
              for (int i = 0; i < edges.GetCount(); i += 2)
                  edges[i]->sharp = true;
              for (int i = 0; i < edges.GetCount(); ++i)
@@ -290,10 +290,10 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
         {"sharp edges and materials",
          [](CqvTopoMesh& m) {
              Creator(m, [](CqvTopoMeshCreator& c) { return c.CreateCube(1.0f, 2, 2, 2); });
-             CqvCollection<CqvEdge*>& edges = m.Edges();
+             CqvEntityList<CqvEdge>& edges = m.Edges();
              for (int i = 0; i < edges.GetCount(); i += 3)
                  edges[i]->sharp = true;
-             CqvCollection<CqvFace*>& faces = m.Faces();
+             CqvEntityList<CqvFace>& faces = m.Faces();
              for (int i = 0; i < faces.GetCount(); ++i) {
                  faces[i]->AddMaterialId(i % 3);
                  if (i % 4 == 0)

@@ -72,7 +72,7 @@ TEST(TopoMesh, NewMeshAndIndexAccess) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(mesh.worldTransform[i], i % 5 == 0 ? 1.0 : 0.0);
     BuildGrid(mesh, 2, 1);
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
     vertices.Seek(2);
     EXPECT_EQ(mesh.GetVertex(UINT32_MAX), nullptr);
     EXPECT_TRUE(vertices.IsValid());
@@ -266,7 +266,7 @@ TEST(TopoMesh, StampGuardsDeletions) {
     EXPECT_EQ(mesh.GetFaceCount(), 1);
     // A traversal stamps the vertices; without a new stamp they are shielded.
     CqvCollection<CqvVertex*> corners;
-    mesh.GetVerticesOfFaces(mesh.Faces(), corners);
+    mesh.GetVerticesOfFaces(mesh.Faces().ToCollection(), corners);
     EXPECT_EQ(corners.GetCount(), 3);
     EXPECT_FALSE(mesh.DeleteVertex(corners[0]));
     ++mesh.stamp;
@@ -295,10 +295,10 @@ TEST(TopoMesh, StampingClosesHolesLikeTheListReads) {
         }
         stamped.StampEdges(9);
         stamped.StampVertices(-7);
-        CqvCollection<CqvEdge*>& edges = read.Edges();
+        CqvEntityList<CqvEdge>& edges = read.Edges();
         for (int i = 0; i < edges.GetCount(); ++i)
             edges[i]->stamp = 9;
-        CqvCollection<CqvVertex*>& vertices = read.Vertices();
+        CqvEntityList<CqvVertex>& vertices = read.Vertices();
         for (int i = 0; i < vertices.GetCount(); ++i)
             vertices[i]->stamp = -7;
         auto at = [](const CqvVertex* v) { return std::vector<double>{v->x, v->y, v->z}; };
@@ -432,7 +432,7 @@ TEST(TopoMesh, RefusedBuildsLeaveTheMeshUnchanged) {
     BuildGrid(mesh, 2, 2);
     const std::string before = MeshSignature(mesh);
     CqvTopoMeshAPI api(&mesh);
-    CqvCollection<CqvVertex*>& v = mesh.Vertices();
+    CqvEntityList<CqvVertex>& v = mesh.Vertices();
     // A new corner, then a side whose needed half-edge is taken (0 -> 1 again).
     CqvVertex* loose = new CqvVertex(5, 5, 5);
     EXPECT_EQ(api.AddFace(Chain({loose, v[0], v[1], v[4]})), nullptr);

@@ -28,7 +28,7 @@ CqvCollection<CqvEdge*> GridPath(CqvTopoMesh& mesh, int nx, std::initializer_lis
 void ExpectOpenedAlong(CqvTopoMesh& mesh, const std::vector<std::array<double, 2>>& pathPoints, double gap) {
     for (const auto& p : pathPoints)
         EXPECT_EQ(VertexAt(mesh, p[0], p[1], 0.0), nullptr) << p[0] << " " << p[1];
-    CqvCollection<CqvVertex*>& vs = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i) {
         double nearest = 1e300;
         for (std::size_t k = 0; k < pathPoints.size(); ++k) {

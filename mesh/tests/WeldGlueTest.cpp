@@ -23,7 +23,7 @@ void BuildTwoCubes(CqvTopoMesh& mesh, double gap) {
     BuildCube(mesh);
     CqvTopoMesh upper;
     BuildCube(upper);
-    CqvCollection<CqvVertex*>& vs = upper.Vertices();
+    CqvEntityList<CqvVertex>& vs = upper.Vertices();
     for (int i = 0; i < vs.GetCount(); ++i)
         vs[i]->z += 1.0 + gap;
     CqvTopoMeshEditor(&mesh).AppendMesh(&upper);
@@ -240,7 +240,7 @@ TEST(GlueVertexLoops, OneVertexLoopsAndRefusals) {
     BuildGrid(mesh, 1, 1);
     CqvTopoMesh other;
     BuildGrid(other, 1, 1);
-    CqvCollection<CqvVertex*>& ov = other.Vertices();
+    CqvEntityList<CqvVertex>& ov = other.Vertices();
     for (int i = 0; i < ov.GetCount(); ++i)
         ov[i]->x += 2.0;
     CqvTopoMeshEditor editor(&mesh);

@@ -44,7 +44,7 @@ CsgMesh* CsgKernel::MirrorObject(CsgMesh* mesh, const CqvVect3<double>& planePoi
     // (its face groups' owners), each old face group a fresh group of the
     // duplicate. The source keeps its own: it never changes.
     if (m_scene != nullptr) {
-        CqvCollection<CqvFace*>& faces = mirror->GetFaces();
+        CqvEntityList<CqvFace>& faces = mirror->GetFaces();
         std::set<std::int32_t> owners;
         for (int i = 0; i < faces.GetCount(); ++i) {
             const CqvCollection<int> groups = faces[i]->GetMaterialIds();

@@ -35,7 +35,7 @@ template <class T> int Slot(CqvTopoMesh& topo, T* element) {
 
 // Puts the elements at their slots of the holes-free list in one pass from
 // the back; the slots ascend. An element whose slot cannot be kept goes last.
-template <class T> void InsertAtSlots(CqvCollection<T*>& list, std::vector<std::pair<int, T*>>& items) {
+template <class T> void InsertAtSlots(CqvEntityList<T>& list, std::vector<std::pair<int, T*>>& items) {
     if (items.empty())
         return;
     std::sort(items.begin(), items.end(),
@@ -82,7 +82,7 @@ void Closed(CqvTopoMesh& topo, CqvFace*) {
 // missing ones are slotted in; if that does not give every recorded one its
 // slot, all of them are taken out and slotted in.
 template <class T, class State, class Now>
-void RestoreList(CqvTopoMesh& topo, CqvCollection<T*>& list, int count, const std::vector<State>& states,
+void RestoreList(CqvTopoMesh& topo, CqvEntityList<T>& list, int count, const std::vector<State>& states,
                  Now now) {
     auto inPlace = [&]() {
         if (list.GetCount() != count)

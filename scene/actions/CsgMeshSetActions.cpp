@@ -99,7 +99,7 @@ void CsgTriangulateAction::Do() {
         // Taken first: each face's triangles are appended to the mesh.
         CqvCollection<CqvFace*> faces;
         if (m_wholeMeshes)
-            faces = mesh->GetFaces();
+            faces = mesh->GetFaces().ToCollection();
         else
             mesh->GetSelectedFaces(faces);
         BeginEdit(i, {&faces});
@@ -121,13 +121,13 @@ struct SelectionFlags {
     std::vector<std::pair<bool, bool>> vertices, edges, faces;
 };
 
-template <class T> void ReadFlags(CqvCollection<T*>& items, std::vector<std::pair<bool, bool>>& out) {
+template <class T> void ReadFlags(CqvEntityList<T>& items, std::vector<std::pair<bool, bool>>& out) {
     out.clear();
     for (int i = 0; i < items.GetCount(); ++i)
         out.emplace_back(static_cast<bool>(items[i]->selected), static_cast<bool>(items[i]->secondarySelected));
 }
 
-template <class T> void WriteFlags(CqvCollection<T*>& items, const std::vector<std::pair<bool, bool>>& flags) {
+template <class T> void WriteFlags(CqvEntityList<T>& items, const std::vector<std::pair<bool, bool>>& flags) {
     for (int i = 0; i < items.GetCount() && static_cast<std::size_t>(i) < flags.size(); ++i) {
         items[i]->selected = flags[static_cast<std::size_t>(i)].first;
         items[i]->secondarySelected = flags[static_cast<std::size_t>(i)].second;

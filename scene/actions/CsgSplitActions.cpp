@@ -165,7 +165,7 @@ bool JoinSplitEdge(CsgMesh& mesh, const CsgSplitEnd& end, const CsgSplitEdgeJoin
     }
     if (p->next != nullptr)
         made[1] = p->FindUV(0);
-    CqvCollection<CqvUV*>& records = topo.UVRecords();
+    CqvEntityList<CqvUV>& records = topo.UVRecords();
     for (CqvUV* uv : {made[1], made[0]}) {
         const int last = records.GetCount() - 1;
         if (uv != nullptr && last >= 0 && records[last] == uv) {
@@ -281,7 +281,7 @@ bool JoinSplitFace(CsgMesh& mesh, const CsgFaceSplitRecord& record, int faceInde
     }
     // A listed record is the list's to free; one a save left unlisted stays
     // the mesh's, which frees it with the mesh.
-    CqvCollection<CqvUV*>& records = topo.UVRecords();
+    CqvEntityList<CqvUV>& records = topo.UVRecords();
     for (CqvUV* uv : innerRecords) {
         for (int i = records.GetCount() - 1; i >= 0; --i) {
             if (records[i] == uv) {

@@ -17,7 +17,7 @@ CsgTransformUVAction::CsgTransformUVAction(CsgMesh* mesh, const StartMap& start)
         if (record != nullptr)
             pending.emplace(record, &before);
     m_entries.reserve(start.size());
-    CqvCollection<CqvFace*>& faces = m_mesh->GetFaces();
+    CqvEntityList<CqvFace>& faces = m_mesh->GetFaces();
     CqvCollection<CqvHalfEdge*> loop;
     for (int f = 0; f < faces.GetCount() && !pending.empty(); ++f) {
         loop.Clear();

@@ -51,7 +51,7 @@ void CglFaceDrawer::Reset() {
 
 bool CglFaceDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     bool result = true;
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     // The faces to draw first, then room for all their triangles at once:
     // doubling a large array copies it and touches its memory twice over.
     std::vector<CqvFace*> chosen;

@@ -33,7 +33,7 @@ void CglLineDrawer::Reset() {
 
 bool CglLineDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     // A copy, so the walk leaves the mesh's own list and its cursor alone.
-    const CqvCollection<CqvEdge*> edges = mesh.Edges();
+    const CqvEntityList<CqvEdge> edges = mesh.Edges();
     bool result = true;
     if (filter != nullptr) {
         filter->Begin(mesh);

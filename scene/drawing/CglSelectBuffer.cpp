@@ -8,7 +8,7 @@
 #include <GL/gl.h>
 
 bool CglSelectBuffer::Build(CqvTopoMesh& mesh, CglSubDrawer*) {
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (int name = 0; name < faces.GetCount(); ++name) {
         if (m_volume && !MayMeetVolume(faces[name]))
             continue;

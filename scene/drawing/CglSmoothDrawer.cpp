@@ -242,7 +242,7 @@ template <class T> CglSmoothDrawer::Scratch<T> CglSmoothDrawer::MakeScratch(std:
 
 bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int threads) {
     // Every face's normal first, so the threads only read the table.
-    const CqvCollection<CqvFace*>& faces = *m_faces;
+    const CqvEntityList<CqvFace>& faces = *m_faces;
     const int faceCount = faces.GetCount();
     RunShares(threads, [&](int t) {
         const int from = static_cast<int>(static_cast<std::int64_t>(faceCount) * t / threads);
@@ -394,8 +394,8 @@ CqvVect3<double> CglSmoothDrawer::FaceNormal(void* drawer, const CqvFace* face) 
 }
 
 void CglSmoothDrawer::FindRings(int threads) {
-    const CqvCollection<CqvVertex*>& vertices = *m_meshVertices;
-    const CqvCollection<CqvFace*>& faces = *m_faces;
+    const CqvEntityList<CqvVertex>& vertices = *m_meshVertices;
+    const CqvEntityList<CqvFace>& faces = *m_faces;
     const int vertexCount = vertices.GetCount();
     m_rings = MakeScratch<Ring>(static_cast<std::size_t>(vertexCount));
     RunShares(threads, [&](int t) {

@@ -5,6 +5,7 @@
 
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
+#include "mesh/CqvEntityList.h"
 #include "scene/drawing/CglFaceDrawer.h"
 
 #include <cstdint>
@@ -107,7 +108,7 @@ private:
 
     // While building: the mesh's face list and the normals found so far,
     // by place in that list.
-    const CqvCollection<CqvFace*>* m_faces = nullptr;
+    const CqvEntityList<CqvFace>* m_faces = nullptr;
     Scratch<CqvVect3<double>> m_faceNormals;
     std::vector<unsigned char> m_haveNormal;
     // Set while threads read the normals: a missing one is worked out, not kept.
@@ -127,7 +128,7 @@ private:
         unsigned char size;
         bool same;
     };
-    const CqvCollection<CqvVertex*>* m_meshVertices = nullptr;
+    const CqvEntityList<CqvVertex>* m_meshVertices = nullptr;
     Scratch<Ring> m_rings;
     // The vertex's ring when it has one float normal for every corner (the
     // sums from every face of the ring round to the same floats: nearly

@@ -37,17 +37,17 @@ class StampReset {
 public:
     explicit StampReset(CqvTopoMesh& mesh) : m_mesh(mesh) {}
     ~StampReset() {
-        CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+        CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
         for (int i = m_verticesCleared; i < vertices.GetCount(); ++i)
             Clear(vertices[i]->stamp);
-        CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+        CqvEntityList<CqvFace>& faces = m_mesh.Faces();
         if (m_facesCleared != faces.GetCount())
             for (int i = 0; i < faces.GetCount(); ++i)
                 Clear(faces[i]->stamp);
-        CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+        CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
         for (int i = 0; i < edges.GetCount(); ++i)
             Clear(edges[i]->stamp);
-        CqvCollection<CqvUV*>& uvs = m_mesh.UVRecords();
+        CqvEntityList<CqvUV>& uvs = m_mesh.UVRecords();
         for (int i = 0; i < uvs.GetCount(); ++i)
             uvs[i]->stamp = 0;
         m_mesh.stamp = 0;
@@ -478,7 +478,7 @@ private:
 // the mesh.
 class FaceTable {
 public:
-    FaceTable(CqvCollection<CqvFace*>& faces, CqvCollection<CqvVertex*>& vertices, ExportTables& tables,
+    FaceTable(CqvEntityList<CqvFace>& faces, CqvEntityList<CqvVertex>& vertices, ExportTables& tables,
               StampReset& stamps)
         : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_numbers(tables.cornerNumbers),
           m_tables(tables), m_stamps(stamps) {}
@@ -613,8 +613,8 @@ private:
         return true;
     }
 
-    CqvCollection<CqvFace*>& m_faces;
-    CqvCollection<CqvVertex*>& m_vertices;
+    CqvEntityList<CqvFace>& m_faces;
+    CqvEntityList<CqvVertex>& m_vertices;
     // Set where the face's state says so.
     FaceNormal* m_normals = nullptr;
     FaceCorners* m_corners = nullptr;
@@ -659,8 +659,8 @@ CqvVect3<double> SweepFromCorner(CsgVertexFan& fan, FaceTable& table, const CqvV
 // coordinates, faces, normals, material groups.
 template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& sink) {
     StampReset reset(mesh);
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     KeptExportTables kept;
     ExportTables& tables = kept.Get();
     FaceTable table(faces, vertices, tables, reset);
@@ -737,7 +737,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
 
     // Only the coordinates of faces mapped at every corner can be named by a
     // face in the file; others would come back unused and go at the next save.
-    CqvCollection<CqvUV*>& uvs = mesh.UVRecords();
+    CqvEntityList<CqvUV>& uvs = mesh.UVRecords();
     for (int j = 0; j < uvs.GetCount(); ++j)
         uvs[j]->stamp = 0;
     // A mesh without texture records has no face to look at for them.

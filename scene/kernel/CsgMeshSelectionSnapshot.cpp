@@ -10,7 +10,7 @@
 namespace {
 
 template <class Element>
-void RestoreFlags(CqvCollection<Element*>& elements, const CqvCollection<int>& saved) {
+void RestoreFlags(CqvEntityList<Element>& elements, const CqvCollection<int>& saved) {
     std::vector<bool> flags(static_cast<std::size_t>(elements.GetCount()), false);
     for (int i = 0; i < saved.GetCount(); ++i)
         if (saved[i] >= 0 && saved[i] < elements.GetCount())

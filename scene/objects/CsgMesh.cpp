@@ -68,7 +68,7 @@ void CsgMesh::CopyMesh(const CsgMesh& other) {
 
 CsgBoundingBox CsgMesh::GetBoundingBox(CsgBoundingBox& box, bool includeChildren) {
     box.Clear();
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     if (vertices.GetCount() > 0) {
         constexpr double kLargest = 3.4028234663852886e38;
         CqvVect3<double> lo(kLargest), hi(-kLargest);
@@ -146,7 +146,7 @@ void CsgMesh::SetFaceSecondarySelected(int index, bool flag) {
         return;
     }
     m_secondaryFaces.Reset();
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->secondarySelected)
             m_secondaryFaces.AddFace(faces[i]);
@@ -337,7 +337,7 @@ void CsgMesh::BuildFromObjTriangles(const CsgObjTriangleReader& reader) {
 }
 
 void CsgMesh::UpdateEdgeSharpness(double thresholdDegrees) {
-    CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         edges[i]->UpdateSharpness(thresholdDegrees);
     SetGeometryChanged();
@@ -364,7 +364,7 @@ void CsgMesh::GetSelectedFacesNormal(CqvVect3<double>& out) {
 }
 
 double CsgMesh::GetSurfaceArea() {
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     double sum = 0.0;
     for (int i = 0; i < faces.GetCount(); ++i)
         sum += faces[i]->GetArea();
@@ -372,7 +372,7 @@ double CsgMesh::GetSurfaceArea() {
 }
 
 CqvVect3<double> CsgMesh::GetWorldCentroid() {
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     if (vertices.GetCount() == 0)
         return CqvVect3<double>(0.0);
     CqvVect3<double> sum(0.0);
@@ -434,7 +434,7 @@ void CsgMesh::GetFacesAroundSet(const CqvCollection<CqvFace*>& set, CqvCollectio
 }
 
 double CsgMesh::GetWorldSurfaceArea() {
-    return GetWorldAreaOfFaces(m_mesh.Faces());
+    return GetWorldAreaOfFaces(m_mesh.Faces().ToCollection());
 }
 
 double CsgMesh::GetWorldAreaOfFaces(const CqvCollection<CqvFace*>& faces) const {
@@ -511,7 +511,7 @@ void CsgMesh::SetAlwaysCached(bool flag) {
 
 void CsgMesh::UpdateMaterialIds() {
     m_materialIds.Clear();
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         const auto& ids = faces[i]->materialIds;
         if (ids.GetCount() == 0) {

@@ -64,9 +64,9 @@ public:
     int IndexOfVertex(const CqvVertex* v) { return m_mesh.IndexOfVertex(v); }
     int IndexOfEdge(const CqvEdge* e) { return m_mesh.IndexOfEdge(e); }
     int IndexOfFace(const CqvFace* f) { return m_mesh.IndexOfFace(f); }
-    CqvCollection<CqvVertex*>& GetVertices() { return m_mesh.Vertices(); }
-    CqvCollection<CqvEdge*>& GetEdges() { return m_mesh.Edges(); }
-    CqvCollection<CqvFace*>& GetFaces() { return m_mesh.Faces(); }
+    CqvEntityList<CqvVertex>& GetVertices() { return m_mesh.Vertices(); }
+    CqvEntityList<CqvEdge>& GetEdges() { return m_mesh.Edges(); }
+    CqvEntityList<CqvFace>& GetFaces() { return m_mesh.Faces(); }
     int GetVertexCount() const { return m_mesh.GetVertexCount(); }
     int GetEdgeCount() const { return m_mesh.GetEdgeCount(); }
     int GetFaceCount() const { return m_mesh.GetFaceCount(); }

@@ -85,7 +85,7 @@ struct Flagged {
 };
 
 void FindFlaggedVertices(CqvTopoMesh& mesh, Flagged& flagged) {
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
     for (int i = 0; i < vertices.GetCount() && !(flagged.vertices && flagged.secondVertices); ++i) {
         flagged.vertices = flagged.vertices || vertices[i]->selected;
         flagged.secondVertices = flagged.secondVertices || vertices[i]->secondarySelected;
@@ -93,7 +93,7 @@ void FindFlaggedVertices(CqvTopoMesh& mesh, Flagged& flagged) {
 }
 
 void FindFlaggedEdges(CqvTopoMesh& mesh, Flagged& flagged) {
-    CqvCollection<CqvEdge*>& edges = mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = mesh.Edges();
     for (int i = 0; i < edges.GetCount() && !(flagged.edges && flagged.secondEdges); ++i) {
         flagged.edges = flagged.edges || edges[i]->selected;
         flagged.secondEdges = flagged.secondEdges || edges[i]->secondarySelected;
@@ -327,7 +327,7 @@ void CsgMesh::DrawEdgeArray(CsgDrawContext& context) {
 
 void CsgMesh::DrawEdgeList(bool (*keep)(const CqvEdge*, bool), bool value, bool visibleOnly,
                            bool smartEdges) {
-    CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
     if (!smartEdges) {
         glBegin(GL_LINES);
         for (int i = 0; i < edges.GetCount(); ++i) {
@@ -380,7 +380,7 @@ void CsgMesh::DrawEdgesWithSecondFlag(CsgDrawContext&, bool value, bool visibleO
 }
 
 void CsgMesh::DrawVerticesWithFlag(bool selected, bool visibleOnly) {
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     glBegin(GL_POINTS);
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
@@ -391,7 +391,7 @@ void CsgMesh::DrawVerticesWithFlag(bool selected, bool visibleOnly) {
 }
 
 void CsgMesh::DrawVerticesWithSecondFlag(bool value, bool visibleOnly) {
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     glBegin(GL_POINTS);
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
@@ -402,7 +402,7 @@ void CsgMesh::DrawVerticesWithSecondFlag(bool value, bool visibleOnly) {
 }
 
 void CsgMesh::DrawVertices(bool visibleOnly) {
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     glBegin(GL_POINTS);
     for (int i = 0; i < vertices.GetCount(); ++i)
         if (!visibleOnly || vertices[i]->stamp == kVisibleTag)
@@ -417,7 +417,7 @@ void CsgMesh::DrawSelectedFaces() {
 void CsgMesh::DrawSecondFlagFaces() {
     // Built lazily: the second-flag setters do not keep it up to date.
     m_secondaryFaces.Reset();
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->secondarySelected)
             m_secondaryFaces.AddFace(faces[i]);
@@ -429,7 +429,7 @@ void CsgMesh::DrawBorderEdges() {
     GLfloat width = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &width);
     glLineWidth(width * 2.0f);
-    CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
     glBegin(GL_LINES);
     for (int i = 0; i < edges.GetCount(); ++i)
         if (HasEnds(edges[i]) && edges[i]->IsBorder())
@@ -445,7 +445,7 @@ void CsgMesh::DrawFaceNormals(CsgDrawContext& context) {
     UntagVisibleComponents();
     if (cull)
         TagVisibleComponents(context);
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     glBegin(GL_LINES);
     for (int i = 0; i < faces.GetCount(); ++i) {
         const CqvFace* f = faces[i];
@@ -510,7 +510,7 @@ void CsgMesh::DrawCentroidsAndMidpoints(CsgDrawContext& context) {
 void CsgMesh::DrawFlat(CsgDrawContext&) {
     // The colour codes the index field; number the faces by position so the
     // frame tells which face of the list shows in each pixel.
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         faces[i]->index = i;
     CglFlatDrawer flat;
@@ -531,7 +531,7 @@ void CsgMesh::TagVisibleComponents(CsgDrawContext& context) {
     // The whole world matrix: a mesh inside a moved group sees the eye
     // where it really is.
     const Vect eye = WorldToLocal(camera->LocalToWorld(Vect(0.0, 0.0, 0.0)));
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvFace* f = faces[i];
         if (f->halfEdge == nullptr || !IsFaceFacing(f, eye))
@@ -551,15 +551,15 @@ void CsgMesh::TagVisibleComponents(CsgDrawContext& context) {
 
 void CsgMesh::UntagVisibleComponents() {
     const std::int32_t stamp = m_mesh.stamp;
-    CqvCollection<CqvFace*>& faces = m_mesh.Faces();
+    CqvEntityList<CqvFace>& faces = m_mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i]->stamp == kVisibleTag)
             faces[i]->stamp = stamp;
-    CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
     for (int i = 0; i < edges.GetCount(); ++i)
         if (edges[i]->stamp == kVisibleTag)
             edges[i]->stamp = stamp;
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         if (vertices[i]->stamp == kVisibleTag)
             vertices[i]->stamp = stamp;
@@ -583,7 +583,7 @@ void CsgMesh::RenderFaceNames(CsgDrawContext&, bool cull) {
 }
 
 void CsgMesh::RenderEdgeNames(CsgDrawContext&, bool visibleOnly) {
-    CqvCollection<CqvEdge*>& edges = m_mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = m_mesh.Edges();
     const CglPickVolume volume = CglPickVolume::FromCurrentMatrices();
     glPushName(0);
     for (int i = 0; i < edges.GetCount(); ++i) {
@@ -605,7 +605,7 @@ void CsgMesh::RenderEdgeNames(CsgDrawContext&, bool visibleOnly) {
 }
 
 void CsgMesh::RenderVertexNames(CsgDrawContext&, bool visibleOnly) {
-    CqvCollection<CqvVertex*>& vertices = m_mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = m_mesh.Vertices();
     const CglPickVolume volume = CglPickVolume::FromCurrentMatrices();
     glPushName(0);
     for (int i = 0; i < vertices.GetCount(); ++i) {

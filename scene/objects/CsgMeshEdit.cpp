@@ -30,7 +30,7 @@ template <class Place> void AppendPlaced(CqvTopoMesh& target, CsgMesh& source, P
     CqvCollection<CqvTopoMesh*> one;
     one.Add(&source.GetTopoMesh());
     CqvTopoMeshCreator(&target).Merge(one);
-    CqvCollection<CqvVertex*>& vertices = target.Vertices();
+    CqvEntityList<CqvVertex>& vertices = target.Vertices();
     for (int i = first; i < vertices.GetCount(); ++i) {
         CqvVertex* v = vertices[i];
         const CqvVect3<double> p = place(CqvVect3<double>(v->x, v->y, v->z));
@@ -258,7 +258,7 @@ void CsgMesh::CopyGeometryTo(CsgMesh& target) const {
     CqvTopoMeshCreator(&mesh).CreateBox(static_cast<float>(size.x), static_cast<float>(size.z),
                                         static_cast<float>(size.y));
     const CqvVect3<double> centre = box.GetCenter();
-    CqvCollection<CqvVertex*>& vertices = mesh.Vertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         vertices[i]->x += centre.x;
         vertices[i]->y += centre.y;

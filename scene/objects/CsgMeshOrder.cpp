@@ -14,7 +14,7 @@ void MoveEdgeTo(CsgMesh& mesh, CqvEdge* edge, int index) {
     if (edge == nullptr || topo.IndexOfEdge(edge) < 0 || topo.IndexOfEdge(edge) == index)
         return;
     topo.DetachEdge(edge);
-    CqvCollection<CqvEdge*>& edges = topo.Edges();
+    CqvEntityList<CqvEdge>& edges = topo.Edges();
     const int at = std::clamp(index, 0, edges.GetCount());
     edges.Insert(at, edge);
     for (int i = at; i < edges.GetCount(); ++i)

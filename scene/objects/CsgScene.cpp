@@ -277,7 +277,7 @@ CqvCollection<CsgMesh*> CsgScene::GetMeshesOfMaterial(const CsgMaterial* materia
     if (groups.GetCount() == 0)
         return meshes;
     ForEachMesh([&](CsgMesh* mesh) {
-        CqvCollection<CqvFace*>& faces = mesh->GetFaces();
+        CqvEntityList<CqvFace>& faces = mesh->GetFaces();
         for (int f = 0; f < faces.GetCount(); ++f)
             for (int g = 0; g < groups.GetCount(); ++g)
                 if (faces[f]->HasMaterialId(groups[g])) {

@@ -391,7 +391,7 @@ bool CsgSculptMesh::PickAt(const CqvPoint& point, CsgDrawContext& context, Vect&
         return false;
     if (CoglPort* port = context.GetPort())
         port->MakeCurrent();
-    CqvCollection<CqvFace*>& faces = GetFaces();
+    CqvEntityList<CqvFace>& faces = GetFaces();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);

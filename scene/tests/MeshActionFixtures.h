@@ -37,7 +37,7 @@ inline void BuildLPrism(CqvTopoMesh& mesh) {
 // Planar texture coordinates on every corner, a material id on every other
 // face, one sharp edge.
 inline void Decorate(CqvTopoMesh& mesh) {
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvFace* face = faces[i];
         const CqvVect3<double> n = face->GetNormal();
@@ -92,7 +92,7 @@ inline CqvCollection<CqvVect3<double>> PathOf(std::initializer_list<CqvVect3<dou
 inline std::string State(CsgMesh& mesh) {
     std::ostringstream s;
     s << MeshSignature(mesh.GetTopoMesh());
-    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    CqvEntityList<CqvFace>& faces = mesh.GetFaces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvHalfEdge*> loop;
         faces[i]->GetHalfEdges(loop);

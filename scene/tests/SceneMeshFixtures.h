@@ -82,7 +82,7 @@ inline void BuildBumpyField(CqvTopoMesh& mesh, int n, int spokes) {
                                     : api.AddVertex(CqvVect3<double>(n * i / double(spokes), -1, 0.5 * (i % 3))));
     for (int i = 0; i < spokes; ++i)
         face({apex, rim[static_cast<std::size_t>(i + 1)], rim[static_cast<std::size_t>(i)]});
-    CqvCollection<CqvEdge*>& edges = mesh.Edges();
+    CqvEntityList<CqvEdge>& edges = mesh.Edges();
     for (int i = 0; i < edges.GetCount(); ++i) {
         CqvEdge* e = edges[i];
         CqvVertex *a = nullptr, *b = nullptr;

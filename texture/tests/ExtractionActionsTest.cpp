@@ -363,7 +363,8 @@ TEST_F(ReExtract, TheActionKeepsItsOwnOptions) {
     auto data = std::make_unique<CtxExtractTextureData>(d.Data({mesh}));
     data->shotIds = {3, 5};
     data->customSize = 77;
-    auto* action = new CtxReExtractTextureAction(texture, material, *data, mesh, mesh->GetFaces(), 3);
+    auto* action =
+        new CtxReExtractTextureAction(texture, material, *data, mesh, mesh->GetFaces().ToCollection(), 3);
     data->shotIds.clear();
     data.reset();
     EXPECT_EQ(action->GetData().shotIds, (std::set<int>{3, 5}));
@@ -377,8 +378,9 @@ TEST_F(ReExtract, TheActionKeepsItsOwnOptions) {
 TEST_F(ReExtract, ATextureThatIsNotTheMaterialsIsRefused) {
     CsgFileTexture stranger;
     d.script.shade = 99;
-    d.Kernel().PerformAction(
-        new CtxReExtractTextureAction(&stranger, material, d.Data({mesh}), mesh, mesh->GetFaces(), 3), false);
+    d.Kernel().PerformAction(new CtxReExtractTextureAction(&stranger, material, d.Data({mesh}), mesh,
+                                                           mesh->GetFaces().ToCollection(), 3),
+                             false);
     EXPECT_EQ(Shade(), 60);
 }
 

@@ -78,7 +78,7 @@ TEST_F(ExtractionRun, PatchesGetTheirPositionsAndOneGroupHoldsTheRun) {
         }
         std::sort(expectedFiles.begin(), expectedFiles.end());
         EXPECT_EQ(FilesIn(doc.Folder()), expectedFiles);
-        CqvCollection<CqvFace*>& faces = mesh->GetFaces();
+        CqvEntityList<CqvFace>& faces = mesh->GetFaces();
         for (int f = 0; f < faces.GetCount(); ++f) {
             bool mapped = false;
             for (auto* material : materials)

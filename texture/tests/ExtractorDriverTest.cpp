@@ -424,7 +424,7 @@ TEST_F(Driver, GatheredImageBelongsToWhoeverTakesIt) {
     data.estimatedArea = 32 * 32;
     extractor.SetData(data);
     CqvCollection<CqvCollection<CqvFace*>> lists;
-    lists.Add(m_object.object.GetFaces());
+    lists.Add(m_object.object.GetFaces().ToCollection());
     extractor.CreatePatches(&m_object.object, lists);
     int width = 0, height = 0, status = 0;
     extractor.UnfoldPatch(&m_object.object, data, 0, width, height, status);

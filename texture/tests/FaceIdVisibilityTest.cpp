@@ -177,8 +177,8 @@ TEST(FaceIdVisibility, BatchesAnswerAsSingleQuestionsDo) {
     Scene scene;
     CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
     CqvTxUVPatch cube(&scene.front.object.GetTopoMesh()), strip(&scene.strip.object.GetTopoMesh());
-    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces(), false));
-    ASSERT_TRUE(strip.Build(scene.strip.object.GetFaces(), false));
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces().ToCollection(), false));
+    ASSERT_TRUE(strip.Build(scene.strip.object.GetFaces().ToCollection(), false));
     std::vector<CqvVect2<double>> at;
     for (double x = -4.5; x < kWidth + 4; x += 3.25)
         for (double y = -4.5; y < kHeight + 4; y += 2.75)
@@ -322,7 +322,7 @@ TEST(FaceIdVisibility, ExtractorPassOnThreadsAnswersAsOnOne) {
         shots.Add(shot.get());
     }
     CqvCollection<CqvCollection<CqvFace*>> lists;
-    lists.Add(grid.object.GetFaces());
+    lists.Add(grid.object.GetFaces().ToCollection());
     std::vector<std::vector<TxShotMap<V3>>> points, faces;
     std::vector<std::vector<int>> cornerShots;
     std::size_t seen = 0;

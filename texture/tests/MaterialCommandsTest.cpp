@@ -409,7 +409,7 @@ TEST_F(MaterialCommands, UndoingAnApplyRestoresCoordinatesAndIds) {
 std::string Sharing(CsgMesh& mesh) {
     std::map<const CqvUV*, int> first;
     std::ostringstream s;
-    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    CqvEntityList<CqvFace>& faces = mesh.GetFaces();
     int corner = 0;
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvHalfEdge*> loop;

@@ -28,7 +28,7 @@ struct MeshObject {
         return api->AddFace(chain);
     }
     int PositionOf(const CqvFace* face) {
-        CqvCollection<CqvFace*>& faces = object.GetFaces();
+        CqvEntityList<CqvFace>& faces = object.GetFaces();
         for (int i = 0; i < faces.GetCount(); ++i)
             if (faces[i] == face)
                 return i;

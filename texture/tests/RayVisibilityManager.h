@@ -26,7 +26,7 @@ public:
     explicit RayVisibilityManager(const std::vector<CsgMesh*>& objects) {
         for (CsgMesh* object : objects) {
             m_objects.push_back(object);
-            CqvCollection<CqvFace*>& faces = object->GetFaces();
+            CqvEntityList<CqvFace>& faces = object->GetFaces();
             for (int f = 0; f < faces.GetCount(); ++f) {
                 CqvCollection<CqvVertex*> corners;
                 faces[f]->GetVertices(corners);

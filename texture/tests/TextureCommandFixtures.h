@@ -98,7 +98,7 @@ inline CsgMesh* MakeGrid(int nx, int ny, bool sharedRecords) {
 inline std::string State(CsgMesh& mesh) {
     std::ostringstream s;
     s.precision(17);
-    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    CqvEntityList<CqvFace>& faces = mesh.GetFaces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         s << "f" << i << " ids";
         for (int k = 0; k < faces[i]->materialIds.GetCount(); ++k)

@@ -143,7 +143,7 @@ protected:
         mesh = doc.AddMesh(MakeGrid(3, 2, true));
         doc.Assign(material, mesh, 0, 4);
         // Texel centres on every record of the material's faces.
-        CqvCollection<CqvFace*>& faces = mesh->GetFaces();
+        CqvEntityList<CqvFace>& faces = mesh->GetFaces();
         int n = 0;
         for (int f = 0; f < 4; ++f) {
             CqvCollection<CqvHalfEdge*> loop;

@@ -190,7 +190,7 @@ protected:
             };
             std::vector<Triangle> triangles;
             for (std::size_t m = 0; m < doc->meshes.size(); ++m) {
-                CqvCollection<CqvFace*>& faces = doc->meshes[m]->GetFaces();
+                CqvEntityList<CqvFace>& faces = doc->meshes[m]->GetFaces();
                 for (int f = 0; f < faces.GetCount(); ++f) {
                     bool mine = false;
                     for (int g = 0; g < groups.GetCount(); ++g)
@@ -441,7 +441,7 @@ TEST_P(TexturedHouseExtraction, TexturesGiveTheDrawnSurfaceBackAndUndoRestoresTh
 
     // Every face carries one new material and coordinates inside the image.
     for (std::size_t m = 0; m < doc->meshes.size(); ++m) {
-        CqvCollection<CqvFace*>& faces = doc->meshes[m]->GetFaces();
+        CqvEntityList<CqvFace>& faces = doc->meshes[m]->GetFaces();
         for (int f = 0; f < faces.GetCount(); ++f) {
             SCOPED_TRACE("mesh " + std::to_string(m) + " face " + std::to_string(f));
             int owners = 0;

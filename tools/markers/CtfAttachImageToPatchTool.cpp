@@ -95,7 +95,7 @@ void WorldNormalAndCentroid(const CsgMesh& mesh, const CqvFace& face, Vect& norm
 }
 
 CqvFace* FirstFace(CsgMesh& mesh) {
-    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    CqvEntityList<CqvFace>& faces = mesh.GetFaces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i] != nullptr)
             return faces[i];

@@ -138,7 +138,7 @@ void CtfImportedObjectPlacementTool::BeginPlacement(std::unique_ptr<CsgTransform
     m_startTranslation = placed.GetTransformParams().GetTranslation();
     // The object's extent in its own space, which the box is fitted to.
     auto* mesh = dynamic_cast<CsgMesh*>(&placed);
-    CqvCollection<CqvVertex*>& vertices = mesh->GetTopoMesh().Vertices();
+    CqvEntityList<CqvVertex>& vertices = mesh->GetTopoMesh().Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const Vect p(vertices[i]->x, vertices[i]->y, vertices[i]->z);
         if (i == 0)

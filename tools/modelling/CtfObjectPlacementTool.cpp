@@ -68,7 +68,7 @@ void TurnNormalsOutwards(CsgTransformed& object) {
         cylinder->SetLength(static_cast<float>(-cylinder->GetLength()));
         cylinder->OnPropertyChanged(CsgCylinder::kLengthId);
     }
-    CqvCollection<CqvFace*>& faces = cylinder->GetFaces();
+    CqvEntityList<CqvFace>& faces = cylinder->GetFaces();
     Vect n;
     if (faces.GetCount() == 0 || !cylinder->GetFaceNormal(faces[0], n))
         return;

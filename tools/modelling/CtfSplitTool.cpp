@@ -596,7 +596,7 @@ void CtfSplitTool::DrawSelectedVertices() {
         if (mesh == nullptr || !mesh->IsSelected() || !mesh->IsVisible())
             continue;
         glBegin(GL_POINTS);
-        CqvCollection<CqvVertex*>& vertices = mesh->GetVertices();
+        CqvEntityList<CqvVertex>& vertices = mesh->GetVertices();
         for (int i = 0; i < vertices.GetCount(); ++i) {
             const Vect p = mesh->LocalToWorld(PositionOf(vertices[i]));
             glVertex3d(p.x, p.y, p.z);

@@ -135,7 +135,7 @@ void CollectAlignedEdges(CsgMesh& seedMesh, int seedIndex, const std::vector<Csg
     for (CsgMesh* mesh : candidates) {
         if (mesh == nullptr)
             continue;
-        CqvCollection<CqvEdge*>& edges = mesh->GetTopoMesh().Edges();
+        CqvEntityList<CqvEdge>& edges = mesh->GetTopoMesh().Edges();
         for (int i = 0; i < edges.GetCount(); ++i) {
             CqvEdge* e = edges[i];
             if (e == nullptr)

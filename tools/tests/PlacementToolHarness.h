@@ -135,7 +135,7 @@ protected:
         return out;
     }
     static void WorldBounds(CsgMesh& mesh, Vect& min, Vect& max) {
-        CqvCollection<CqvVertex*>& vs = mesh.GetTopoMesh().Vertices();
+        CqvEntityList<CqvVertex>& vs = mesh.GetTopoMesh().Vertices();
         for (int i = 0; i < vs.GetCount(); ++i) {
             const Vect p = mesh.LocalToWorld(Vect(vs[i]->x, vs[i]->y, vs[i]->z));
             if (i == 0)

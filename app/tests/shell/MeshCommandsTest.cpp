@@ -45,7 +45,7 @@ void SelectFaceEdges(CsgMesh* mesh, int face) {
 
 std::vector<Vect> WorldCorners(CsgMesh* mesh) {
     std::vector<Vect> out;
-    CqvCollection<CqvVertex*>& vertices = mesh->GetVertices();
+    CqvEntityList<CqvVertex>& vertices = mesh->GetVertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         out.push_back(mesh->LocalToWorld(Vect(vertices[i]->x, vertices[i]->y, vertices[i]->z)));
     return out;

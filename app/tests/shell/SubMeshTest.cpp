@@ -51,7 +51,7 @@ std::string Show(const P& p) {
 // The vertices of the mesh are exactly the expected points, one for one.
 ::testing::AssertionResult HasExactlyThePoints(CsgMesh& mesh, const std::vector<P>& expected,
                                                double tolerance = 1e-9) {
-    CqvCollection<CqvVertex*>& vertices = mesh.GetVertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.GetVertices();
     if (vertices.GetCount() != static_cast<int>(expected.size()))
         return ::testing::AssertionFailure()
                << vertices.GetCount() << " vertices, expected " << expected.size();
@@ -72,7 +72,7 @@ std::string Show(const P& p) {
 }
 
 ::testing::AssertionResult AllQuads(CsgMesh& mesh) {
-    CqvCollection<CqvFace*>& faces = mesh.GetFaces();
+    CqvEntityList<CqvFace>& faces = mesh.GetFaces();
     for (int i = 0; i < faces.GetCount(); ++i) {
         CqvCollection<CqvVertex*> corners;
         faces[i]->GetVertices(corners);

@@ -117,7 +117,7 @@ std::vector<std::int32_t> RayCast(CsgMesh* const* meshes, int meshCount, const S
     std::vector<Tri> tris;
     std::vector<std::pair<Projected, Projected>> edges;
     for (int m = 0; m < meshCount; ++m) {
-        CqvCollection<CqvFace*>& faces = meshes[m]->GetTopoMesh().Faces();
+        CqvEntityList<CqvFace>& faces = meshes[m]->GetTopoMesh().Faces();
         for (int f = 0; f < faces.GetCount(); ++f) {
             CqvFace* face = faces[f];
             const V3 normal = face->GetNormal();

@@ -229,7 +229,7 @@ private:
 inline CsgMesh* AddBox(CtfkKernel& kernel, const Vect& centre, double half) {
     auto* mesh = new CsgMesh;
     scenetest::BuildBox(mesh->GetTopoMesh());
-    CqvCollection<CqvVertex*>& vertices = mesh->GetVertices();
+    CqvEntityList<CqvVertex>& vertices = mesh->GetVertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         vertices[i]->x = centre.x + half * vertices[i]->x;
         vertices[i]->y = centre.y + half * vertices[i]->y;

@@ -479,7 +479,7 @@ TEST_F(EndToEnd, TheHousePhotographsBecomeACalibratedTexturedProject) {
     // pairs of each material and three per triangle.
     std::set<std::tuple<int, const CqvVertex*, double, double>> pairs;
     std::set<int> groupsUsed;
-    CqvCollection<CqvFace*>& meshFaces = meshes[0]->GetTopoMesh().Faces();
+    CqvEntityList<CqvFace>& meshFaces = meshes[0]->GetTopoMesh().Faces();
     for (int f = 0; f < meshFaces.GetCount(); ++f) {
         const CqvCollection<int> groups = meshFaces[f]->GetMaterialIds();
         const int group = groups.GetCount() > 0 ? groups[0] : -1;

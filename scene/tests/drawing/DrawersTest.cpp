@@ -317,7 +317,7 @@ namespace {
 // normal worked out where it is needed), as the reference for a build.
 std::vector<float> FaceByFace(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     CglSmoothDrawer drawer;
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (int i = 0; i < faces.GetCount(); ++i)
         if (faces[i] != nullptr && (filter == nullptr || filter->Accept(faces[i])))
             drawer.AddFace(faces[i]);
@@ -464,7 +464,7 @@ TEST(DrawersTest, ThreadedSmoothBuildEmitsWhatOneThreadEmits) {
     }
     for (int y = 0; y < n; ++y)
         FindEdgeBetween(at(8, y), at(8, y + 1))->sharp = true;
-    CqvCollection<CqvFace*>& faces = mesh.Faces();
+    CqvEntityList<CqvFace>& faces = mesh.Faces();
     for (int i = 0; i < faces.GetCount(); i += 4) {
         auto* uv = new CqvUV(CqvVect3<double>(0.01 * i, 0.5, 0));
         mesh.AdoptUV(uv);

@@ -22,7 +22,7 @@ using Point = std::array<double, 3>;
 
 std::vector<Point> Positions(CsgMesh& mesh) {
     std::vector<Point> out;
-    CqvCollection<CqvVertex*>& vertices = mesh.GetVertices();
+    CqvEntityList<CqvVertex>& vertices = mesh.GetVertices();
     for (int i = 0; i < vertices.GetCount(); ++i)
         out.push_back({vertices[i]->x, vertices[i]->y, vertices[i]->z});
     return out;

@@ -111,7 +111,7 @@ Snapshot Take(CqvDatabase& db) {
             s.exact[key + " vertices"] = mesh->GetTopoMesh().Vertices().GetCount();
             // Texture coordinates of the faces mapped at every corner (the
             // file has no room for the others).
-            CqvCollection<CqvFace*>& faces = mesh->GetTopoMesh().Faces();
+            CqvEntityList<CqvFace>& faces = mesh->GetTopoMesh().Faces();
             for (int f = 0; f < faces.GetCount(); ++f) {
                 std::vector<V> corners;
                 const CqvHalfEdge* h = faces[f]->halfEdge;

@@ -26,7 +26,7 @@ std::string Seed(const char* name) {
 }
 
 bool HasVertexAt(CsgMesh& mesh, const Vect& world) {
-    CqvCollection<CqvVertex*>& vs = mesh.GetTopoMesh().Vertices();
+    CqvEntityList<CqvVertex>& vs = mesh.GetTopoMesh().Vertices();
     for (int i = 0; i < vs.GetCount(); ++i) {
         const Vect p = mesh.LocalToWorld(Vect(vs[i]->x, vs[i]->y, vs[i]->z));
         const Vect d = p - world;

@@ -53,7 +53,7 @@ protected:
         AddMesh(grid, false);
         cube = new CsgMesh;
         scenetest::BuildBox(cube->GetTopoMesh());
-        CqvCollection<CqvVertex*>& vs = cube->GetTopoMesh().Vertices();
+        CqvEntityList<CqvVertex>& vs = cube->GetTopoMesh().Vertices();
         for (int i = 0; i < vs.GetCount(); ++i)
             vs[i]->x += 3.5;
         AddMesh(cube, false);
@@ -76,7 +76,7 @@ protected:
     static Vect Corner(int i, int j) { return Vect(-1.5 + kStep * i, -1.5 + kStep * j, 0.0); }
 
     static int FaceAt(CsgMesh& mesh, const Vect& p) {
-        CqvCollection<CqvFace*>& faces = mesh.GetTopoMesh().Faces();
+        CqvEntityList<CqvFace>& faces = mesh.GetTopoMesh().Faces();
         for (int i = 0; i < faces.GetCount(); ++i) {
             const Vect c = faces[i]->GetCentroid();
             if (std::fabs(c.x - p.x) < 1e-6 && std::fabs(c.y - p.y) < 1e-6)
@@ -85,7 +85,7 @@ protected:
         return -1;
     }
     static int EdgeAt(CsgMesh& mesh, const Vect& p) {
-        CqvCollection<CqvEdge*>& edges = mesh.GetTopoMesh().Edges();
+        CqvEntityList<CqvEdge>& edges = mesh.GetTopoMesh().Edges();
         for (int i = 0; i < edges.GetCount(); ++i) {
             const Vect c = edges[i]->GetMidpoint();
             if (std::fabs(c.x - p.x) < 1e-6 && std::fabs(c.y - p.y) < 1e-6 && std::fabs(c.z - p.z) < 1e-6)
@@ -94,7 +94,7 @@ protected:
         return -1;
     }
     static int VertexAt(CsgMesh& mesh, const Vect& p) {
-        CqvCollection<CqvVertex*>& vs = mesh.GetTopoMesh().Vertices();
+        CqvEntityList<CqvVertex>& vs = mesh.GetTopoMesh().Vertices();
         for (int i = 0; i < vs.GetCount(); ++i)
             if (std::fabs(vs[i]->x - p.x) < 1e-6 && std::fabs(vs[i]->y - p.y) < 1e-6 && std::fabs(vs[i]->z - p.z) < 1e-6)
                 return i;

@@ -134,7 +134,7 @@ TEST(EdgeLoop, AThreeThousandQuadStripStopsAtAThousandEdgesEachWay) {
     ASSERT_TRUE(CqvTopoMeshCreator(&strip->GetTopoMesh()).CreatePlane(1.0f, 3000, 1));
     // The long side: the axis whose border edges are most numerous.
     double minX = 1e300, maxX = -1e300, minY = 1e300;
-    CqvCollection<CqvVertex*>& vertices = strip->GetTopoMesh().Vertices();
+    CqvEntityList<CqvVertex>& vertices = strip->GetTopoMesh().Vertices();
     for (int i = 0; i < vertices.GetCount(); ++i) {
         const CqvVertex* v = vertices[i];
         minX = std::min(minX, v->x);
