@@ -18,7 +18,14 @@ CqvVect3<double> Position(const CqvVertex* v) {
 } // namespace
 
 CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
-    Init();
+    // Init's values, written here: the flags share a word with meshSlot, so
+    // they go in one store with it.
+    stamp = -1;
+    selected = false;
+    secondarySelected = false;
+    reservedFlag = false;
+    sharp = false;
+    halfEdge = nullptr;
     CqvHalfEdge* h = new CqvHalfEdge(this, a);
     CqvHalfEdge* t = new CqvHalfEdge(this, b);
     h->twin = t;

@@ -29,8 +29,9 @@ public:
     // Gives destroyed memory back to its pool.
     static void Release(Kind kind, void* pointer);
 
-    // For the entities' own allocation.
-    void NoteCreated(Kind kind, void* pointer) { m_created[kind].push_back(pointer); }
+    // For the entities' own allocation. Out of line, so that an allocation
+    // with no journal keeps few registers.
+    [[gnu::noinline]] void NoteCreated(Kind kind, void* pointer) { m_created[kind].push_back(pointer); }
     void NoteDeleted(Kind kind, void* pointer) { m_deleted[kind].push_back(pointer); }
 
 private:

@@ -11,6 +11,8 @@
 #include "mesh/CqvEntityLink.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -197,15 +199,13 @@ public:
     static constexpr std::uint32_t kBlockSize = 4096;
     static constexpr std::size_t kSpareBytes = std::size_t(64) << 20;
 
-    static CqvEntityPool& Instance() {
-        static CqvEntityPool* pool = new CqvEntityPool;
-        return *pool;
-    }
+    // Made before any code runs and never destroyed: no first-use check.
+    static CqvEntityPool& Instance();
 
     void* Allocate() {
-        if (m_withRoom.empty())
+        if (m_withRoom.Empty())
             Open();
-        const std::uint32_t b = *m_withRoom.begin();
+        const std::uint32_t b = m_withRoom.Lowest();
         Block& block = m_blocks[b];
         T* object;
         if (block.freeHead) {
@@ -220,7 +220,7 @@ public:
             --m_spare;
         ++block.liveCount;
         if (!HasRoom(b, block))
-            m_withRoom.erase(m_withRoom.begin());
+            m_withRoom.Erase(b);
         ++m_live;
         return object;
     }
@@ -249,7 +249,7 @@ public:
         }
         Poison(p);
         if (!hadRoom)
-            m_withRoom.insert(b);
+            m_withRoom.Insert(b);
     }
 
     std::int64_t LiveCount() const { return m_live; }
@@ -282,10 +282,56 @@ private:
         block.cursor = First(b);
     }
 
-    CqvEntityPool() {
+    template <class> friend struct CqvRangePoolHolder;
+
+    // A set of block numbers as one bit each, with its lowest member kept:
+    // taking and giving back room costs no allocation.
+    class BlockSet {
+    public:
+        static constexpr std::uint32_t kNone = UINT32_MAX;
+
+        constexpr BlockSet() = default;
+        bool Empty() const { return m_lowest == kNone; }
+        std::uint32_t Lowest() const { return m_lowest; }
+        // Room for blocks [0, count).
+        void Grow(std::size_t count) {
+            if (m_words.size() * 64 < count)
+                m_words.resize((count + 63) / 64, 0);
+        }
+        void Insert(std::uint32_t b) {
+            m_words[b / 64] |= std::uint64_t(1) << (b % 64);
+            if (b < m_lowest)
+                m_lowest = b;
+        }
+        void Erase(std::uint32_t b) {
+            m_words[b / 64] &= ~(std::uint64_t(1) << (b % 64));
+            if (b != m_lowest)
+                return;
+            m_lowest = FindFrom(b / 64);
+        }
+
+    private:
+        // The lowest member in word w or above; nothing below w is one.
+        [[gnu::noinline]] std::uint32_t FindFrom(std::size_t w) const {
+            for (; w < m_words.size(); ++w) {
+                if (m_words[w])
+                    return static_cast<std::uint32_t>(w * 64 + std::countr_zero(m_words[w]));
+            }
+            return kNone;
+        }
+
+        std::vector<std::uint64_t> m_words;
+        std::uint32_t m_lowest = kNone;
+    };
+
+    constexpr CqvEntityPool() = default;
+
+    // As much address space as the system grants, up to 64 GB and the
+    // indices' reach; none of it is memory until a block opens. Reserved
+    // when the first block opens, so that the pool itself needs no code to
+    // be made.
+    void Reserve() {
         static_assert(sizeof(T) == Space::kStride, "the stride is the entity's size");
-        // As much address space as the system grants, up to 64 GB and the
-        // indices' reach; none of it is memory until a block opens.
         std::size_t bytes = std::min<std::size_t>(std::size_t(64) << 30, kBlockBytes * (std::size_t(1) << 20));
         for (; bytes >= kBlockBytes; bytes /= 2) {
             void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -301,26 +347,32 @@ private:
                 return;
             }
         }
+        m_reserveFailed = true;
     }
 
     void* BlockAddress(std::uint32_t b) const {
         return reinterpret_cast<void*>(Space::base + std::uintptr_t(b) * kBlockBytes);
     }
 
-    // Opens the lowest closed block.
-    void Open() {
+    // Opens the lowest closed block. Out of line: the allocation's common
+    // path stays short.
+    [[gnu::noinline, gnu::cold]] void Open() {
+        if (m_blockLimit == 0 && !m_reserveFailed)
+            Reserve();
         std::uint32_t b;
-        if (!m_closed.empty()) {
-            b = *m_closed.begin();
-            m_closed.erase(m_closed.begin());
+        if (!m_closed.Empty()) {
+            b = m_closed.Lowest();
+            m_closed.Erase(b);
         } else {
             if (m_blocks.size() >= m_blockLimit)
                 throw std::bad_alloc();
             b = static_cast<std::uint32_t>(m_blocks.size());
+            m_withRoom.Grow(std::size_t(b) + 1);
+            m_closed.Grow(std::size_t(b) + 1);
             m_blocks.emplace_back();
         }
         if (mprotect(BlockAddress(b), kBlockBytes, PROT_READ | PROT_WRITE) != 0) {
-            m_closed.insert(b);
+            m_closed.Insert(b);
             throw std::bad_alloc();
         }
 #ifdef TF_POOL_ASAN
@@ -330,7 +382,7 @@ private:
         Reset(b, block);
         block.liveCount = 0;
         block.open = true;
-        m_withRoom.insert(b);
+        m_withRoom.Insert(b);
         ++m_open;
         ++m_spare; // until its first entity
     }
@@ -340,8 +392,8 @@ private:
     void Close(std::uint32_t b) {
         Block& block = m_blocks[b];
         block = Block{};
-        m_withRoom.erase(b);
-        m_closed.insert(b);
+        m_withRoom.Erase(b);
+        m_closed.Insert(b);
         --m_open;
         madvise(BlockAddress(b), kBlockBytes, MADV_DONTNEED);
         mprotect(BlockAddress(b), kBlockBytes, PROT_NONE);
@@ -352,10 +404,28 @@ private:
 
     std::vector<Block> m_blocks;
     // Open blocks with room, and blocks opened before and closed since.
-    std::set<std::uint32_t> m_withRoom;
-    std::set<std::uint32_t> m_closed;
+    BlockSet m_withRoom;
+    BlockSet m_closed;
     std::uint32_t m_blockLimit = 0;
+    bool m_reserveFailed = false;
     int m_open = 0;
     int m_spare = 0;
     std::int64_t m_live = 0;
 };
+
+// The pool of a kind in its own range, made at compile time. Its empty
+// destructor leaves the pool standing through exit, so that entities
+// released then still find their blocks.
+template <class T> struct CqvRangePoolHolder {
+    constexpr CqvRangePoolHolder() : pool() {}
+    ~CqvRangePoolHolder() {}
+    union {
+        CqvEntityPool<T, true> pool;
+    };
+};
+
+template <class T> constinit inline CqvRangePoolHolder<T> g_cqvRangePool;
+
+template <class T> inline CqvEntityPool<T, true>& CqvEntityPool<T, true>::Instance() {
+    return g_cqvRangePool<T>.pool;
+}

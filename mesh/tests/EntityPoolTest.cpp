@@ -176,6 +176,37 @@ TEST(EntityPool, EmptiedRangeBlocksKeepSparesAndReturnTheRest) {
     delete again;
 }
 
+// In a range, the lowest block with room serves first whatever lies between
+// it and the next such block: freed in a block some distance above, then in
+// one below, the one below comes back first, and once it is full again the
+// one above.
+TEST(EntityPool, RangeServesTheLowestBlockWithRoom) {
+    using Pool = CqvEntityPool<CqvEdge>;
+    using Space = CqvEntitySpace<CqvEdge>;
+    auto& pool = Pool::Instance();
+    constexpr std::uint32_t kDistances[] = {0, 1, 2, 63, 64, 65, 130};
+    constexpr std::uint32_t kBlocks = 133;
+    std::vector<void*> made;
+    for (std::uint32_t i = 0; i < kBlocks * Pool::kBlockSize; ++i)
+        made.push_back(pool.Allocate());
+    auto blockOf = [](const void* p) { return Space::IndexOf(static_cast<const CqvEdge*>(p)) / Pool::kBlockSize; };
+    const std::size_t low = Pool::kBlockSize;
+    const std::uint32_t lowBlock = blockOf(made[low]);
+    for (const std::uint32_t distance : kDistances) {
+        SCOPED_TRACE(distance);
+        std::size_t high = low + 1;
+        while (high < made.size() && blockOf(made[high]) != lowBlock + distance)
+            ++high;
+        ASSERT_LT(high, made.size());
+        pool.Release(made[high]);
+        pool.Release(made[low]);
+        EXPECT_EQ(pool.Allocate(), made[low]);
+        EXPECT_EQ(pool.Allocate(), made[high]);
+    }
+    for (void* p : made)
+        pool.Release(p);
+}
+
 #ifdef TF_POOL_ASAN
 // Under AddressSanitizer a released entity is poisoned inside its block.
 TEST(EntityPoolDeathTest, ReleasedEntitiesArePoisoned) {
