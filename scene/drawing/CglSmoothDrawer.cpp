@@ -208,14 +208,12 @@ bool CglSmoothDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
             drawer.m_meshVertices = nullptr;
             drawer.m_normalsFixed = false;
             drawer.m_rings.reset();
-            drawer.m_faceNormals.reset();
-            std::vector<unsigned char>().swap(drawer.m_haveNormal);
+            drawer.m_faceRecords.reset();
         }
     } scope{*this};
     const std::size_t count = static_cast<std::size_t>(mesh.Faces().GetCount());
-    // A normal is read only where m_haveNormal says it was written.
-    m_faceNormals = MakeScratch<CqvVect3<double>>(count);
-    m_haveNormal.assign(count, 0);
+    // A normal is read only where its record names its face.
+    m_faceRecords = MakeScratch<FaceRecord>(count, true);
     m_faces = &mesh.Faces();
     m_meshVertices = &mesh.Vertices();
     return CglFaceDrawer::Build(mesh, filter);
@@ -231,10 +229,18 @@ void CglSmoothDrawer::AddFaces(const std::vector<CqvFace*>& chosen) {
         CglFaceDrawer::AddFaces(chosen);
 }
 
-template <class T> CglSmoothDrawer::Scratch<T> CglSmoothDrawer::MakeScratch(std::size_t count) {
+template <class T> CglSmoothDrawer::Scratch<T> CglSmoothDrawer::MakeScratch(std::size_t count, bool zeroed) {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    static_assert(alignof(T) <= alignof(std::max_align_t) || alignof(T) == 64);
     const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(T);
-    void* block = std::malloc(bytes);
+    void* block = nullptr;
+    if (alignof(T) > alignof(std::max_align_t)) {
+        block = std::aligned_alloc(alignof(T), bytes);
+        if (block != nullptr && zeroed)
+            std::memset(block, 0, bytes);
+    } else {
+        block = zeroed ? std::calloc(count > 0 ? count : 1, sizeof(T)) : std::malloc(bytes);
+    }
     if (block == nullptr)
         throw std::bad_alloc();
     return Scratch<T>(static_cast<T*>(block));
@@ -249,9 +255,12 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         const int to = static_cast<int>(static_cast<std::int64_t>(faceCount) * (t + 1) / threads);
         for (int i = from; i < to; ++i) {
             const CqvFace* face = faces[i];
+            FaceRecord& record = m_faceRecords[static_cast<std::size_t>(i)];
             if (face != nullptr && face->halfEdge != nullptr) {
-                m_faceNormals[static_cast<std::size_t>(i)] = face->GetNormal();
-                m_haveNormal[static_cast<std::size_t>(i)] = 1;
+                record.normal = face->GetNormal();
+                record.face = face;
+            } else {
+                record.face = nullptr;
             }
         }
     });
@@ -356,9 +365,11 @@ void CglSmoothDrawer::IndexCorners(std::int64_t from, std::int64_t to) {
 
 const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
     const int slot = vertex->meshSlot;
-    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
+    if (slot < 0 || slot >= m_meshVertices->GetCount())
         return nullptr;
     const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    if (record.vertex != vertex)
+        return nullptr;
     const int size = record.size;
     if (size == 0 || !record.same || std::find(record.faces, record.faces + size, face->meshSlot) == record.faces + size)
         return nullptr;
@@ -383,14 +394,14 @@ CqvVect3<double> CglSmoothDrawer::FaceNormal(void* drawer, const CqvFace* face) 
     const int slot = face->meshSlot;
     if (self.m_faces == nullptr || slot < 0 || slot >= self.m_faces->GetCount() || (*self.m_faces)[slot] != face)
         return face->GetNormal();
-    const std::size_t i = static_cast<std::size_t>(slot);
-    if (!self.m_haveNormal[i]) {
+    FaceRecord& record = self.m_faceRecords[static_cast<std::size_t>(slot)];
+    if (record.face != face) {
         if (self.m_normalsFixed)
             return face->GetNormal();
-        self.m_faceNormals[i] = face->GetNormal();
-        self.m_haveNormal[i] = 1;
+        record.normal = face->GetNormal();
+        record.face = face;
     }
-    return self.m_faceNormals[i];
+    return record.normal;
 }
 
 void CglSmoothDrawer::FindRings(int threads) {
@@ -405,6 +416,7 @@ void CglSmoothDrawer::FindRings(int threads) {
             Ring& record = m_rings[static_cast<std::size_t>(i)];
             record.size = 0;
             const CqvVertex* vertex = vertices[i];
+            record.vertex = vertex;
             if (vertex == nullptr)
                 continue;
             std::int32_t* ring = record.faces;
@@ -414,8 +426,7 @@ void CglSmoothDrawer::FindRings(int threads) {
             bool closed = false;
             while (h != nullptr && h->origin == vertex && h->face != nullptr && size < kRingMost) {
                 const int slot = h->face->meshSlot;
-                if (slot < 0 || slot >= faces.GetCount() || faces[slot] != h->face ||
-                    !m_haveNormal[static_cast<std::size_t>(slot)] ||
+                if (slot < 0 || slot >= faces.GetCount() || m_faceRecords[static_cast<std::size_t>(slot)].face != h->face ||
                     std::find(ring, ring + size, slot) != ring + size)
                     break;
                 ring[size++] = slot;
@@ -442,7 +453,7 @@ void CglSmoothDrawer::FindRings(int threads) {
             // same floats, a corner needs none of them.
             std::array<CqvVect3<double>, kRingMost> normals;
             for (int k = 0; k < size; ++k)
-                normals[static_cast<std::size_t>(k)] = m_faceNormals[static_cast<std::size_t>(ring[k])];
+                normals[static_cast<std::size_t>(k)] = m_faceRecords[static_cast<std::size_t>(ring[k])].normal;
             // Equal normals (a flat part) give the same sum in every order.
             bool equal = true;
             for (int k = 1; k < size && equal; ++k)
@@ -466,9 +477,11 @@ void CglSmoothDrawer::FindRings(int threads) {
 
 bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const {
     const int slot = vertex->meshSlot;
-    if (slot < 0 || slot >= m_meshVertices->GetCount() || (*m_meshVertices)[slot] != vertex)
+    if (slot < 0 || slot >= m_meshVertices->GetCount())
         return false;
     const Ring& record = m_rings[static_cast<std::size_t>(slot)];
+    if (record.vertex != vertex)
+        return false;
     const std::int32_t* ring = record.faces;
     const int size = record.size;
     const std::int32_t* at = std::find(ring, ring + size, face->meshSlot);
@@ -477,9 +490,9 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
     // Summed in the walk's order from this face, as GetSmoothNormal sums.
     CqvVect3<double> total(0.0);
     for (const std::int32_t* k = at; k != ring + size; ++k)
-        total = total + m_faceNormals[static_cast<std::size_t>(*k)];
+        total = total + m_faceRecords[static_cast<std::size_t>(*k)].normal;
     for (const std::int32_t* k = ring; k != at; ++k)
-        total = total + m_faceNormals[static_cast<std::size_t>(*k)];
+        total = total + m_faceRecords[static_cast<std::size_t>(*k)].normal;
     sum = total;
     return true;
 }

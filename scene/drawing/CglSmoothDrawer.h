@@ -66,7 +66,8 @@ private:
         void operator()(void* block) const { std::free(block); }
     };
     template <class T> using Scratch = std::unique_ptr<T[], FreeBlock>;
-    template <class T> static Scratch<T> MakeScratch(std::size_t count);
+    // Zeroed when asked: fresh pages come zeroed, so that costs no pass.
+    template <class T> static Scratch<T> MakeScratch(std::size_t count, bool zeroed = false);
 
     static CqvVect3<double> FaceNormal(void* drawer, const CqvFace* face);
     static void FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer);
@@ -107,10 +108,14 @@ private:
     void IndexCorners(std::int64_t from, std::int64_t to);
 
     // While building: the mesh's face list and the normals found so far,
-    // by place in that list.
+    // by place in that list, each beside its face (null while not worked
+    // out), so that a ring's walk checks a face where it reads its normal.
     const CqvEntityList<CqvFace>* m_faces = nullptr;
-    Scratch<CqvVect3<double>> m_faceNormals;
-    std::vector<unsigned char> m_haveNormal;
+    struct FaceRecord {
+        CqvVect3<double> normal;
+        const CqvFace* face;
+    };
+    Scratch<FaceRecord> m_faceRecords;
     // Set while threads read the normals: a missing one is worked out, not kept.
     bool m_normalsFixed = false;
     // While a threaded build runs: for each vertex, by place in the mesh's
@@ -119,7 +124,10 @@ private:
     // the walk and no face comes twice; a size of 0 leaves the vertex to
     // GetSmoothNormal.
     static constexpr int kRingMost = 8;
-    struct Ring {
+    // One cache line each; the vertex at its place in the list is kept here
+    // so that a corner's look-up reads no other table.
+    struct alignas(64) Ring {
+        const CqvVertex* vertex;
         std::int32_t faces[kRingMost];
         // The floats of the normal at every corner, when one for all.
         float normal[3];

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,6 +179,54 @@ TEST(IndexedCornersTest, EveryIndexNamesTheFirstCornerWithTheSameFloats) {
             EXPECT_GT(indicesAt(sheet.at(Sheet::kSeam, 4)), 1u);
         else
             EXPECT_EQ(indicesAt(sheet.at(Sheet::kSeam, 4)), 1u);
+    }
+}
+
+TEST(IndexedCornersTest, AVertexOrFaceAtAnotherPlaceInItsListTakesNoRingOfThatPlace) {
+    // Two neighbours swap their list places: a build must not take the
+    // ring, the normal or the shared corner kept for the other.
+    struct Case {
+        const char* name;
+        bool faces;
+        int threads;
+    };
+    for (const Case& c : {Case{"vertices, one thread", false, 1}, Case{"vertices, three threads", false, 3},
+                          Case{"faces, one thread", true, 1}, Case{"faces, two threads", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        Sheet sheet;
+        std::int32_t* a = nullptr;
+        std::int32_t* b = nullptr;
+        if (c.faces) {
+            CqvHalfEdge* h = sheet.at(4, 4)->halfEdge;
+            ASSERT_NE(h->face, h->twin->face);
+            a = &h->face->meshSlot;
+            b = &h->twin->face->meshSlot;
+        } else {
+            a = &sheet.at(3, 4)->meshSlot;
+            b = &sheet.at(4, 4)->meshSlot;
+        }
+        const std::vector<float> expected = FaceByFace(sheet.mesh, CglSmoothDrawer::Corners::kTextured);
+        std::swap(*a, *b);
+        struct Restore {
+            std::int32_t* a;
+            std::int32_t* b;
+            ~Restore() { std::swap(*a, *b); }
+        } restore{a, b};
+        const IndexedBuild indexed(c.threads);
+        CglSmoothDrawer drawer;
+        drawer.Build(sheet.mesh, nullptr);
+        const std::vector<float> corners(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+        ASSERT_EQ(corners, expected);
+        const std::int64_t count = drawer.GetUsedCount() / 8;
+        ASSERT_EQ(drawer.GetIndexedCount(), count);
+        for (std::int64_t k = 0; k < count; ++k) {
+            const std::uint32_t i = drawer.GetIndices()[k];
+            ASSERT_LE(i, k);
+            ASSERT_EQ(std::memcmp(&corners[static_cast<std::size_t>(i * 8)], &corners[static_cast<std::size_t>(k * 8)],
+                                  sizeof(float) * 8),
+                      0)
+                << "corner " << k << " named " << i;
+        }
     }
 }
 
