@@ -363,13 +363,19 @@ void CglSmoothDrawer::IndexCorners(std::int64_t from, std::int64_t to) {
     m_indexedCorners = to;
 }
 
-const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
+const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) const {
     const int slot = vertex->meshSlot;
     if (slot < 0 || slot >= m_meshVertices->GetCount())
         return nullptr;
     const Ring& record = m_rings[static_cast<std::size_t>(slot)];
-    if (record.vertex != vertex)
+    return record.vertex == vertex ? &record : nullptr;
+}
+
+const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
+    const Ring* found = RingOf(vertex);
+    if (!found)
         return nullptr;
+    const Ring& record = *found;
     const int size = record.size;
     if (size == 0 || !record.same || std::find(record.faces, record.faces + size, face->meshSlot) == record.faces + size)
         return nullptr;
@@ -476,12 +482,10 @@ void CglSmoothDrawer::FindRings(int threads) {
 }
 
 bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, CqvVect3<double>& sum) const {
-    const int slot = vertex->meshSlot;
-    if (slot < 0 || slot >= m_meshVertices->GetCount())
+    const Ring* found = RingOf(vertex);
+    if (!found)
         return false;
-    const Ring& record = m_rings[static_cast<std::size_t>(slot)];
-    if (record.vertex != vertex)
-        return false;
+    const Ring& record = *found;
     const std::int32_t* ring = record.faces;
     const int size = record.size;
     const std::int32_t* at = std::find(ring, ring + size, face->meshSlot);

@@ -138,6 +138,8 @@ private:
     };
     const CqvEntityList<CqvVertex>* m_meshVertices = nullptr;
     Scratch<Ring> m_rings;
+    // The ring record kept for the vertex at its list place, or null.
+    const Ring* RingOf(const CqvVertex* vertex) const;
     // The vertex's ring when it has one float normal for every corner (the
     // sums from every face of the ring round to the same floats: nearly
     // always, their orders differ in the last bits of the doubles at most)
