@@ -18,14 +18,7 @@ CqvVect3<double> Position(const CqvVertex* v) {
 } // namespace
 
 CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
-    // Init's values, written here: the flags share a word with meshSlot, so
-    // they go in one store with it.
-    stamp = -1;
-    selected = false;
-    secondarySelected = false;
-    reservedFlag = false;
-    sharp = false;
-    halfEdge = nullptr;
+    Init();
     CqvHalfEdge* h = new CqvHalfEdge(this, a);
     CqvHalfEdge* t = new CqvHalfEdge(this, b);
     h->twin = t;
@@ -55,15 +48,6 @@ void CqvEdge::operator delete(void* pointer) {
         return;
     }
     CqvEntityPool<CqvEdge>::Instance().Release(pointer);
-}
-
-void CqvEdge::Init() {
-    halfEdge = nullptr;
-    stamp = -1;
-    selected = false;
-    secondarySelected = false;
-    reservedFlag = false;
-    sharp = false;
 }
 
 void CqvEdge::GetVertices(CqvVertex*& first, CqvVertex*& second) const {

@@ -70,6 +70,17 @@ private:
     CqvEdge* SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s);
 };
 
+// Inline, so that the flags go in one store with meshSlot, whose word they
+// share.
+inline void CqvEdge::Init() {
+    halfEdge = nullptr;
+    stamp = -1;
+    selected = false;
+    secondarySelected = false;
+    reservedFlag = false;
+    sharp = false;
+}
+
 // Tests lower it to reach the bound without a mesh of 2^27 edges.
 template <> struct CqvMeshSlotBound<CqvEdge> {
     static inline std::int32_t largest = CqvEdge::kMeshSlotLargest;

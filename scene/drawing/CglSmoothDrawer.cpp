@@ -501,7 +501,6 @@ bool CglSmoothDrawer::RingNormal(const CqvVertex* vertex, const CqvFace* face, C
     return true;
 }
 
-
 CqvVect3<double> CglSmoothDrawer::RingCornerNormal(CqvFace* face, CqvHalfEdge* halfEdge) const {
     CqvVect3<double> n;
     if (halfEdge->face == nullptr || !RingNormal(halfEdge->origin, halfEdge->face, n))
@@ -516,7 +515,7 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
 std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    const float* uv = out;
+    const float* written = out; // the texture coordinate, when textured
     if (m_textured) {
         CqvVect3<double> uv;
         const bool mapped = halfEdge->GetCurrentUVCoords(uv);
@@ -537,7 +536,7 @@ std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfE
     out[3] = static_cast<float>(origin->x);
     out[4] = static_cast<float>(origin->y);
     out[5] = static_cast<float>(origin->z);
-    return record != nullptr ? SharedSlot(*record, halfEdge, uv) : kOwnCorner;
+    return record != nullptr ? SharedSlot(*record, halfEdge, written) : kOwnCorner;
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {
