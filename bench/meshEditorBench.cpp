@@ -550,5 +550,7 @@ BENCHMARK(BM_OpenMesh_FaceNormals)->Arg(1000)->Arg(100)->Unit(benchmark::kMillis
 BENCHMARK(BM_OpenMesh_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMesh_Subdivide)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRingWalkBesidePeer)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SubdivideBesidePeer)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
+// Four turns of each side at 1 M, two of them first.
+BENCHMARK(BM_SubdivideBesidePeer)->Arg(500)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubdivideBesidePeer)->Arg(50)->Unit(benchmark::kMillisecond);
 #endif
