@@ -452,14 +452,31 @@ class BesidePeer {
 public:
     template <class Work> void Ours(Work&& work) { m_ours += Timed(work); }
     template <class Work> void Peer(Work&& work) { m_peer += Timed(work); }
+    // One turn of each side an iteration, whose timed parts call Ours and
+    // Peer; then the counters.
+    template <class OursTurn, class PeerTurn>
+    void Alternate(benchmark::State& state, OursTurn&& oursTurn, PeerTurn&& peerTurn) {
+        bool oursFirst = true;
+        for (auto _ : state) {
+            if (oursFirst) {
+                oursTurn();
+                peerTurn();
+            } else {
+                peerTurn();
+                oursTurn();
+            }
+            oursFirst = !oursFirst;
+        }
+        Report(state);
+    }
+
+private:
     void Report(benchmark::State& state) const {
         const double n = static_cast<double>(state.iterations());
         state.counters["ours_cpu_ms"] = m_ours / n;
         state.counters["peer_cpu_ms"] = m_peer / n;
         state.counters["ratio"] = m_peer > 0.0 ? m_ours / m_peer : 0.0;
     }
-
-private:
     template <class Work> static double Timed(Work& work) {
         const double start = ThreadCpuMs();
         work();
@@ -491,18 +508,7 @@ void BM_OneRingWalkBesidePeer(benchmark::State& state) {
         benchmark::DoNotOptimize(PeerRingSum(peer));
         times.Peer([&] { benchmark::DoNotOptimize(PeerRingSum(peer)); });
     };
-    bool oursFirst = true;
-    for (auto _ : state) {
-        if (oursFirst) {
-            walkOurs();
-            walkPeer();
-        } else {
-            walkPeer();
-            walkOurs();
-        }
-        oursFirst = !oursFirst;
-    }
-    times.Report(state);
+    times.Alternate(state, walkOurs, walkPeer);
 }
 
 // Each grid is built just before its subdivision and dropped after it,
@@ -528,18 +534,7 @@ void BM_SubdivideBesidePeer(benchmark::State& state) {
         benchmark::DoNotOptimize(mesh.n_faces());
         mesh.clear();
     };
-    bool oursFirst = true;
-    for (auto _ : state) {
-        if (oursFirst) {
-            subdivideOurs();
-            subdividePeer();
-        } else {
-            subdividePeer();
-            subdivideOurs();
-        }
-        oursFirst = !oursFirst;
-    }
-    times.Report(state);
+    times.Alternate(state, subdivideOurs, subdividePeer);
 }
 
 } // namespace
