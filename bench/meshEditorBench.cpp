@@ -7,6 +7,9 @@
 // result stays in the shared cache). OpenMesh's
 // extrusion is written with its own calls (new vertices, faces rebuilt on
 // them, side quads along the outline); its subdivision is CatmullClarkT.
+// BM_OneRingWalkBesidePeer and BM_SubdivideBesidePeer do ours and OpenMesh's
+// in turn in each iteration and give the ratio of their CPU times under the
+// same load.
 //
 // The building benchmarks make and drop meshes of their own before timing,
 // so that neither side pays the process's first touch of fresh heap pages
@@ -37,6 +40,7 @@
 #endif
 
 #include <malloc.h>
+#include <time.h>
 
 #include <memory>
 #include <vector>
@@ -139,28 +143,36 @@ void BM_Tf_BuildGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n * n);
 }
 
+// Around every vertex by the fan, as the half-edge links give it: the sum of
+// the neighbours' x. A border stops the fan, and the rest of the ring is
+// then the other way round from the start, as CqvVertex's fan walk goes.
+double TfRingSum(CqvTopoMesh& mesh) {
+    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
+    double sum = 0;
+    for (int i = 0; i < vertices.GetCount(); ++i) {
+        const CqvVertex* v = vertices[i];
+        CqvHalfEdge* const start = v->halfEdge;
+        CqvHalfEdge* h = start;
+        do {
+            sum += h->twin->origin->x;
+            if (!h->previous) {
+                for (h = start->twin->next; h && h->face; h = h->twin->next)
+                    sum += h->twin->origin->x;
+                break;
+            }
+            h = h->previous->twin;
+        } while (h != start);
+    }
+    return sum;
+}
+
 void BM_Tf_OneRingWalk(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     CqvTopoMesh mesh;
     Grid(mesh, n);
-    CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
-    for (auto _ : state) {
-        double sum = 0;
-        for (int i = 0; i < vertices.GetCount(); ++i) {
-            const CqvVertex* v = vertices[i];
-            // Around the vertex by the fan, as the half-edge links give it.
-            CqvHalfEdge* const start = v->halfEdge;
-            CqvHalfEdge* h = start;
-            do {
-                sum += h->twin->origin->x;
-                if (!h->previous)
-                    break;
-                h = h->previous->twin;
-            } while (h != start);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * vertices.GetCount());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TfRingSum(mesh));
+    state.SetItemsProcessed(state.iterations() * mesh.Vertices().GetCount());
 }
 
 // The same ring read from each vertex's own list of outgoing half-edges,
@@ -311,17 +323,20 @@ void BM_OpenMesh_BuildGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n * n);
 }
 
+double PeerRingSum(const PeerMesh& mesh) {
+    double sum = 0;
+    for (auto v : mesh.vertices())
+        for (auto w : mesh.vv_range(v))
+            sum += mesh.point(w)[0];
+    return sum;
+}
+
 void BM_OpenMesh_OneRingWalk(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     PeerMesh mesh;
     PeerGrid(mesh, n);
-    for (auto _ : state) {
-        double sum = 0;
-        for (auto v : mesh.vertices())
-            for (auto w : mesh.vv_range(v))
-                sum += mesh.point(w)[0];
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PeerRingSum(mesh));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mesh.n_vertices()));
 }
 
@@ -397,6 +412,13 @@ void BM_OpenMesh_ExtrudeGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n * n);
 }
 
+void PeerSubdivide(PeerMesh& mesh) {
+    OpenMesh::Subdivider::Uniform::CatmullClarkT<PeerMesh> catmullClark;
+    catmullClark.attach(mesh);
+    catmullClark(1);
+    catmullClark.detach();
+}
+
 void BM_OpenMesh_Subdivide(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     PeerWarmUp(2 * n);
@@ -406,10 +428,7 @@ void BM_OpenMesh_Subdivide(benchmark::State& state) {
         PeerMesh mesh;
         PeerGrid(mesh, n);
         state.ResumeTiming();
-        OpenMesh::Subdivider::Uniform::CatmullClarkT<PeerMesh> catmullClark;
-        catmullClark.attach(mesh);
-        catmullClark(1);
-        catmullClark.detach();
+        PeerSubdivide(mesh);
         benchmark::DoNotOptimize(mesh.n_faces());
         state.PauseTiming();
         PeerMemory(state, HeapInUse() - before, mesh);
@@ -419,6 +438,105 @@ void BM_OpenMesh_Subdivide(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 4 * n * n);
 }
 
+// The rows beside OpenMesh: each iteration does ours and OpenMesh's work on
+// grids of the same size, one right after the other, so that both meet the
+// same load of the machine (the separate rows run seconds apart), and gives
+// both CPU times and their ratio. The side that goes first alternates.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+class BesidePeer {
+public:
+    template <class Work> void Ours(Work&& work) { m_ours += Timed(work); }
+    template <class Work> void Peer(Work&& work) { m_peer += Timed(work); }
+    // One turn of each side an iteration, whose timed parts call Ours and
+    // Peer; then the counters.
+    template <class OursTurn, class PeerTurn>
+    void Alternate(benchmark::State& state, OursTurn&& oursTurn, PeerTurn&& peerTurn) {
+        bool oursFirst = true;
+        for (auto _ : state) {
+            if (oursFirst) {
+                oursTurn();
+                peerTurn();
+            } else {
+                peerTurn();
+                oursTurn();
+            }
+            oursFirst = !oursFirst;
+        }
+        Report(state);
+    }
+
+private:
+    void Report(benchmark::State& state) const {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["ours_cpu_ms"] = m_ours / n;
+        state.counters["peer_cpu_ms"] = m_peer / n;
+        state.counters["ratio"] = m_peer > 0.0 ? m_ours / m_peer : 0.0;
+    }
+    template <class Work> static double Timed(Work& work) {
+        const double start = ThreadCpuMs();
+        work();
+        return ThreadCpuMs() - start;
+    }
+    double m_ours = 0.0;
+    double m_peer = 0.0;
+};
+
+// Each turn walks its mesh once untimed first, so that the small grid is in
+// the cache for both, as in the separate rows.
+void BM_OneRingWalkBesidePeer(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CqvTopoMesh ours;
+    Grid(ours, n);
+    PeerMesh peer;
+    PeerGrid(peer, n);
+    // The same grid: walking the same rings gives the same sum.
+    if (TfRingSum(ours) != PeerRingSum(peer)) {
+        state.SkipWithError("the two walks visit different neighbours");
+        return;
+    }
+    BesidePeer times;
+    const auto walkOurs = [&] {
+        benchmark::DoNotOptimize(TfRingSum(ours));
+        times.Ours([&] { benchmark::DoNotOptimize(TfRingSum(ours)); });
+    };
+    const auto walkPeer = [&] {
+        benchmark::DoNotOptimize(PeerRingSum(peer));
+        times.Peer([&] { benchmark::DoNotOptimize(PeerRingSum(peer)); });
+    };
+    times.Alternate(state, walkOurs, walkPeer);
+}
+
+// Each grid is built just before its subdivision and dropped after it,
+// outside the timed part, as in the separate rows.
+void BM_SubdivideBesidePeer(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    WarmUp(2 * n);
+    PeerWarmUp(2 * n);
+    BesidePeer times;
+    const auto subdivideOurs = [&] {
+        CqvTopoMesh mesh;
+        Grid(mesh, n);
+        times.Ours([&] {
+            CqvTopoMeshEditor editor(&mesh);
+            benchmark::DoNotOptimize(editor.Subdivide(false));
+        });
+        mesh.Clear();
+    };
+    const auto subdividePeer = [&] {
+        PeerMesh mesh;
+        PeerGrid(mesh, n);
+        times.Peer([&] { PeerSubdivide(mesh); });
+        benchmark::DoNotOptimize(mesh.n_faces());
+        mesh.clear();
+    };
+    times.Alternate(state, subdivideOurs, subdividePeer);
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenMesh_BuildGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -426,4 +544,8 @@ BENCHMARK(BM_OpenMesh_OneRingWalk)->Arg(1000)->Arg(100)->Unit(benchmark::kMillis
 BENCHMARK(BM_OpenMesh_FaceNormals)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMesh_ExtrudeGrid)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMesh_Subdivide)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneRingWalkBesidePeer)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+// Four turns of each side at 1 M, two of them first.
+BENCHMARK(BM_SubdivideBesidePeer)->Arg(500)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubdivideBesidePeer)->Arg(50)->Unit(benchmark::kMillisecond);
 #endif
