@@ -8,6 +8,7 @@
 #include "mesh/CqvVertex.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -19,11 +20,36 @@ CqvVect3<double> Position(const CqvVertex* v) {
 
 CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
     Init();
-    CqvHalfEdge* h = new CqvHalfEdge(this, a);
-    CqvHalfEdge* t = new CqvHalfEdge(this, b);
-    h->twin = t;
-    t->twin = h;
-    halfEdge = h;
+    // Each half as new CqvHalfEdge(this, from) leaves it, in the same order,
+    // its links written from indices at hand.
+    using Link = CqvLink<CqvHalfEdge>;
+    const CqvLink<CqvEdge> self(this);
+    auto half = [self](CqvVertex* from) {
+        const std::uint32_t index = CqvEntityPool<CqvHalfEdge>::Instance().AllocateIndex();
+        CqvHalfEdge* h = CqvEntitySpace<CqvHalfEdge>::At(index);
+        if (CqvEntityJournal* journal = CqvEntityJournal::Current())
+            journal->NoteCreated(CqvEntityJournal::kHalfEdge, h);
+        ::new (static_cast<void*>(h)) CqvHalfEdge(CqvHalfEdge::Unwritten{});
+        h->uvs.Reset();
+        h->channel = 0;
+        h->previous = nullptr;
+        h->next = nullptr;
+        h->twin = nullptr;
+        h->face = nullptr;
+        h->edge = self;
+        h->origin = from;
+        if (from) {
+            if (!from->halfEdge)
+                from->halfEdge = Link::FromIndex(index);
+            from->halfEdges.Add(h);
+        }
+        return index;
+    };
+    const std::uint32_t h = half(a);
+    const std::uint32_t t = half(b);
+    CqvEntitySpace<CqvHalfEdge>::At(h)->twin = Link::FromIndex(t);
+    CqvEntitySpace<CqvHalfEdge>::At(t)->twin = Link::FromIndex(h);
+    halfEdge = Link::FromIndex(h);
 }
 
 CqvEdge::~CqvEdge() {
