@@ -377,8 +377,9 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     const bool selected = face->selected;
 
     CqvUV* cornerUV[kMaxCorners];
+    const bool recordsHeld = decltype(CqvHalfEdge::uvs)::AnyHeld();
     for (int k = 0; k < n; ++k)
-        cornerUV[k] = loop[k]->GetCurrentUV();
+        cornerUV[k] = recordsHeld ? loop[k]->GetCurrentUV() : nullptr;
     const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
     const int quads = n / 2;
     // The records are read only when a quad takes texture coordinates.
@@ -521,10 +522,12 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         for (int k = 0; k < materials.GetCount(); ++k)
             f->AddMaterialId(materials[k]);
         if (m_quietSelection && !selected) {
+            // The quad's corners, those its loop starts from.
             f->selected = false;
-            CqvHalfEdge* h = f->halfEdge;
-            for (int k = 0; k < 4; ++k, h = h->previous)
-                h->origin->selected = false;
+            corners[b]->selected = false;
+            vc->selected = false;
+            centre->selected = false;
+            va->selected = false;
         } else {
             mesh->SetSelected(f, selected);
         }
