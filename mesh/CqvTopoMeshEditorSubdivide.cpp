@@ -377,16 +377,19 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     const bool selected = face->selected;
 
     CqvUV* cornerUV[kMaxCorners];
-    const bool recordsHeld = decltype(CqvHalfEdge::uvs)::AnyHeld();
-    for (int k = 0; k < n; ++k)
-        cornerUV[k] = recordsHeld ? loop[k]->GetCurrentUV() : nullptr;
     const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
     const int quads = n / 2;
     // The records are read only when a quad takes texture coordinates.
     bool anyTextured = false;
-    for (int q = 0; q < quads && !anyTextured; ++q) {
-        const int a = s + 2 * q;
-        anyTextured = cornerUV[a] && cornerUV[Wrap(a + 1, n)] && cornerUV[Wrap(a + 2, n)];
+    if (decltype(CqvHalfEdge::uvs)::AnyHeld()) {
+        for (int k = 0; k < n; ++k)
+            cornerUV[k] = loop[k]->GetCurrentUV();
+        for (int q = 0; q < quads && !anyTextured; ++q) {
+            const int a = s + 2 * q;
+            anyTextured = cornerUV[a] && cornerUV[Wrap(a + 1, n)] && cornerUV[Wrap(a + 2, n)];
+        }
+    } else {
+        std::fill_n(cornerUV, n, nullptr);
     }
     CqvVect3<double> centreUV(0.0);
     if (anyTextured) {
@@ -431,11 +434,13 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     auto remade = [&](int k) {
         CqvEdge* e = new CqvEdge(corners[k == 0 ? n - 1 : k - 1], corners[k]);
         mesh->AppendEdge(e);
-        return static_cast<CqvHalfEdge*>(e->halfEdge->twin);
+        return EntityAt<CqvHalfEdge>(e->halfEdge.Index())->twin.Index();
     };
 
-    CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
-    CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
+    // The quads' half-edges by index: their links are written as they are.
+    using HalfLink = CqvLink<CqvHalfEdge>;
+    std::uint32_t firstFromCentre = 0; // on the first quad's (centre, corner s)
+    std::uint32_t lastFromCorner = 0; // on the previous quad's (corner, centre)
     for (int q = 0; q < quads; ++q) {
         const int a = s + 2 * q;
         const int b = Wrap(a + 1, n);
@@ -453,8 +458,8 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         }
         // The quad's edges in AddFace's order: (va, vb), (vb, vc),
         // (vc, centre), (centre, va).
-        CqvHalfEdge* fromB = loop[b];
-        CqvHalfEdge* fromC = loop[cc];
+        std::uint32_t fromB = loopIndex[b];
+        std::uint32_t fromC = loopIndex[cc];
         if (border) {
             adopt(va);
             adopt(corners[b]);
@@ -470,39 +475,46 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         }
         // The quad runs vb -> va -> centre -> vc -> vb along next; its
         // half-edges from centre and from va are found by construction.
-        CqvHalfEdge* fromCentre = nullptr;
-        CqvHalfEdge* fromA = nullptr;
-        CqvEdge* toCentre = nullptr;
+        std::uint32_t fromCentre = 0;
+        std::uint32_t fromA = 0;
+        std::uint32_t fromCorner = 0;
         if (q == quads - 1) {
-            fromCentre = firstToCentre->halfEdge;
+            fromCentre = firstFromCentre;
         } else {
-            toCentre = new CqvEdge(vc, centre);
+            CqvEdge* toCentre = new CqvEdge(vc, centre);
             mesh->AppendEdge(toCentre);
-            fromCentre = toCentre->halfEdge->twin;
+            fromCorner = toCentre->halfEdge.Index();
+            fromCentre = EntityAt<CqvHalfEdge>(fromCorner)->twin.Index();
         }
         if (q == 0) {
-            firstToCentre = new CqvEdge(centre, va);
+            CqvEdge* firstToCentre = new CqvEdge(centre, va);
             mesh->AppendEdge(firstToCentre);
-            fromA = firstToCentre->halfEdge->twin;
+            firstFromCentre = firstToCentre->halfEdge.Index();
+            fromA = EntityAt<CqvHalfEdge>(firstFromCentre)->twin.Index();
         } else {
-            fromA = lastFromCorner->halfEdge;
+            fromA = lastFromCorner;
         }
-        lastFromCorner = toCentre;
+        lastFromCorner = fromCorner;
         CqvFace* f = new CqvFace();
         f->sideCount = 4;
-        fromB->previous = fromC;
-        fromC->next = fromB;
-        fromC->previous = fromCentre;
-        fromCentre->next = fromC;
-        fromCentre->previous = fromA;
-        fromA->next = fromCentre;
-        fromA->previous = fromB;
-        fromB->next = fromA;
-        fromB->face = f;
-        fromC->face = f;
-        fromCentre->face = f;
-        fromA->face = f;
-        f->halfEdge = fromB;
+        const CqvLink<CqvFace> face4(f);
+        CqvHalfEdge* const hb = EntityAt<CqvHalfEdge>(fromB);
+        CqvHalfEdge* const hc = EntityAt<CqvHalfEdge>(fromC);
+        CqvHalfEdge* const hCentre = EntityAt<CqvHalfEdge>(fromCentre);
+        CqvHalfEdge* const ha = EntityAt<CqvHalfEdge>(fromA);
+        hb->previous = HalfLink::FromIndex(fromC);
+        hc->next = HalfLink::FromIndex(fromB);
+        hc->previous = HalfLink::FromIndex(fromCentre);
+        hCentre->next = HalfLink::FromIndex(fromC);
+        hCentre->previous = HalfLink::FromIndex(fromA);
+        ha->next = HalfLink::FromIndex(fromCentre);
+        ha->previous = HalfLink::FromIndex(fromB);
+        hb->next = HalfLink::FromIndex(fromA);
+        hb->face = face4;
+        hc->face = face4;
+        hCentre->face = face4;
+        ha->face = face4;
+        f->halfEdge = HalfLink::FromIndex(fromB);
         mesh->AppendFace(f);
         if (textured) {
             CqvUV* const uvs[4] = {ua, ub, uc, middle};
