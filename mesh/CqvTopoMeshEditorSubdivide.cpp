@@ -92,11 +92,33 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         room(mesh->Vertices(), splits + count + relisted);
     }
     CqvCollection<CqvEdge*> loop;
+    constexpr int kHeldSides = 64;
+    CqvEdge* held[kHeldSides];
     for (int i = 0; i < faces.GetCount(); ++i) {
-        loop.Clear();
-        faces[i]->GetEdges(loop);
-        for (int k = 0; k < loop.GetCount(); ++k) {
-            CqvEdge* e = loop[k];
+        // The face's edges as GetEdges lists them, before any split; a
+        // longer loop than the stack holds goes through GetEdges.
+        int sides = 0;
+        bool fits = true;
+        const CqvHalfEdge* const start = faces[i]->halfEdge;
+        if (const CqvHalfEdge* h = start) {
+            do {
+                if (sides == kHeldSides) {
+                    fits = false;
+                    break;
+                }
+                held[sides++] = h->edge;
+                h = h->previous;
+            } while (h && h != start);
+        }
+        CqvEdge* const* edges = held;
+        if (!fits) {
+            loop.Clear();
+            faces[i]->GetEdges(loop);
+            sides = loop.GetCount();
+            edges = &loop[0];
+        }
+        for (int k = 0; k < sides; ++k) {
+            CqvEdge* e = edges[k];
             if (e->stamp == kSplitStamp)
                 continue;
             e->stamp = kSplitStamp;
