@@ -25,8 +25,10 @@ CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
     using Link = CqvLink<CqvHalfEdge>;
     const CqvLink<CqvEdge> self(this);
     auto half = [self](CqvVertex* from) {
+        using Space = CqvEntitySpace<CqvHalfEdge>;
+        // A pool index is never 0: its address needs no test for null.
         const std::uint32_t index = CqvEntityPool<CqvHalfEdge>::Instance().AllocateIndex();
-        CqvHalfEdge* h = CqvEntitySpace<CqvHalfEdge>::At(index);
+        CqvHalfEdge* h = reinterpret_cast<CqvHalfEdge*>(Space::base + std::uintptr_t(index) * Space::kStride);
         if (CqvEntityJournal* journal = CqvEntityJournal::Current())
             journal->NoteCreated(CqvEntityJournal::kHalfEdge, h);
         ::new (static_cast<void*>(h)) CqvHalfEdge(CqvHalfEdge::Unwritten{});
@@ -39,7 +41,7 @@ CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
         h->edge = self;
         h->origin = from;
         if (from) {
-            if (!from->halfEdge)
+            if (from->halfEdge.Index() == 0)
                 from->halfEdge = Link::FromIndex(index);
             from->halfEdges.Add(h);
         }
