@@ -33,11 +33,7 @@ CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
             journal->NoteCreated(CqvEntityJournal::kHalfEdge, h);
         ::new (static_cast<void*>(h)) CqvHalfEdge(CqvHalfEdge::Unwritten{});
         h->uvs.Reset();
-        h->channel = 0;
-        h->previous = nullptr;
-        h->next = nullptr;
-        h->twin = nullptr;
-        h->face = nullptr;
+        h->Init();
         h->edge = self;
         h->origin = from;
         if (from) {
