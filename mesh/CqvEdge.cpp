@@ -8,6 +8,7 @@
 #include "mesh/CqvVertex.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -19,11 +20,34 @@ CqvVect3<double> Position(const CqvVertex* v) {
 
 CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
     Init();
-    CqvHalfEdge* h = new CqvHalfEdge(this, a);
-    CqvHalfEdge* t = new CqvHalfEdge(this, b);
-    h->twin = t;
-    t->twin = h;
-    halfEdge = h;
+    // Each half as new CqvHalfEdge(this, from) leaves it, in the same order,
+    // its links written from indices at hand.
+    using Link = CqvLink<CqvHalfEdge>;
+    const CqvLink<CqvEdge> self(this);
+    auto half = [self](CqvVertex* from) {
+        using Space = CqvEntitySpace<CqvHalfEdge>;
+        // A pool index is never 0: its address needs no test for null.
+        const std::uint32_t index = CqvEntityPool<CqvHalfEdge>::Instance().AllocateIndex();
+        CqvHalfEdge* h = reinterpret_cast<CqvHalfEdge*>(Space::base + std::uintptr_t(index) * Space::kStride);
+        if (CqvEntityJournal* journal = CqvEntityJournal::Current())
+            journal->NoteCreated(CqvEntityJournal::kHalfEdge, h);
+        ::new (static_cast<void*>(h)) CqvHalfEdge(CqvHalfEdge::Unwritten{});
+        h->uvs.Reset();
+        h->Init();
+        h->edge = self;
+        h->origin = from;
+        if (from) {
+            if (from->halfEdge.Index() == 0)
+                from->halfEdge = Link::FromIndex(index);
+            from->halfEdges.Add(h);
+        }
+        return index;
+    };
+    const std::uint32_t h = half(a);
+    const std::uint32_t t = half(b);
+    CqvEntitySpace<CqvHalfEdge>::At(h)->twin = Link::FromIndex(t);
+    CqvEntitySpace<CqvHalfEdge>::At(t)->twin = Link::FromIndex(h);
+    halfEdge = Link::FromIndex(h);
 }
 
 CqvEdge::~CqvEdge() {
@@ -137,38 +161,45 @@ void CqvEdge::UpdateSharpness(double thresholdDegrees, const CqvFace* known, con
 // Steps shared by both split forms: the new edge (m, B), the relinked loops
 // and r moved to m. Answers the new edge; p and s are its two half-edges.
 CqvEdge* CqvEdge::SplitLinks(CqvVertex* m, CqvHalfEdge*& p, CqvHalfEdge*& s) {
-    CqvHalfEdge* q = halfEdge;
-    CqvHalfEdge* r = q->twin;
+    // Links are held and copied as they stand: an address is made only to
+    // reach an entity.
+    using HalfLink = CqvLink<CqvHalfEdge>;
+    const HalfLink qi = halfEdge;
+    CqvHalfEdge* q = qi;
+    const HalfLink ri = q->twin;
+    CqvHalfEdge* r = ri;
     CqvVertex* b = r->origin;
-    CqvFace* fq = q->face;
-    CqvFace* fr = r->face;
-    CqvHalfEdge* qNext = q->next;
-    CqvHalfEdge* rPrevious = r->previous;
+    const CqvLink<CqvFace> fq = q->face;
+    const CqvLink<CqvFace> fr = r->face;
+    const HalfLink qNext = q->next;
+    const HalfLink rPrevious = r->previous;
 
     // r leaves B before the new edge's half-edge arrives there: the list
     // ends the same, and a vertex with a full inline list stays inline.
     b->RemoveHalfEdge(r);
     CqvEdge* e2 = new CqvEdge(m, b);
     e2->sharp = sharp;
-    p = e2->halfEdge;
-    s = p->twin;
+    const HalfLink pi = e2->halfEdge;
+    p = pi;
+    const HalfLink si = p->twin;
+    s = si;
 
     s->face = fr;
     p->face = fq;
-    if (fr)
-        r->previous = s;
-    if (fq)
-        q->next = p;
+    if (fr.Index())
+        r->previous = si;
+    if (fq.Index())
+        q->next = pi;
     s->previous = rPrevious;
-    if (rPrevious)
-        rPrevious->next = s;
-    if (fr)
-        s->next = r;
-    if (fq)
-        p->previous = q;
+    if (rPrevious.Index())
+        rPrevious->next = si;
+    if (fr.Index())
+        s->next = ri;
+    if (fq.Index())
+        p->previous = qi;
     p->next = qNext;
-    if (qNext)
-        qNext->previous = p;
+    if (qNext.Index())
+        qNext->previous = pi;
 
     r->origin = m;
     m->halfEdges.Add(r);
@@ -208,6 +239,9 @@ CqvEdge* CqvEdge::Split(float t, CqvEntityList<CqvUV>* uvs) {
     CqvHalfEdge* p = nullptr;
     CqvHalfEdge* s = nullptr;
     CqvEdge* e2 = SplitLinks(m, p, s);
+    // While no half-edge ever held a record, none reads one below.
+    if (!decltype(CqvHalfEdge::uvs)::AnyHeld())
+        return e2;
 
     if (CqvUV* uv = r->GetCurrentUV())
         s->SetUV(0, uv);

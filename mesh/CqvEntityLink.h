@@ -66,6 +66,12 @@ public:
     CqvLink() = default;
     constexpr CqvLink(std::nullptr_t) : m_index(0) {}
     CqvLink(T* p) : m_index(CqvEntitySpace<T>::IndexOf(p)) {}
+    // The link to entity index, for a writer that holds the index already.
+    static constexpr CqvLink FromIndex(std::uint32_t index) {
+        CqvLink link;
+        link.m_index = index;
+        return link;
+    }
 
     operator T*() const { return CqvEntitySpace<T>::At(m_index); }
     T* operator->() const { return CqvEntitySpace<T>::At(m_index); }

@@ -202,19 +202,22 @@ public:
     // Made before any code runs and never destroyed: no first-use check.
     static CqvEntityPool& Instance();
 
-    void* Allocate() {
+    void* Allocate() { return Space::At(AllocateIndex()); }
+    // The same, answering the entity's index.
+    std::uint32_t AllocateIndex() {
         if (m_withRoom.Empty())
             Open();
         const std::uint32_t b = m_withRoom.Lowest();
         Block& block = m_blocks[b];
-        T* object;
+        std::uint32_t index;
         if (block.freeHead) {
-            object = Space::At(block.freeHead);
+            index = block.freeHead;
+            T* object = Space::At(index);
             Unpoison(object);
             block.freeHead = object->poolLink;
         } else {
-            object = Space::At(block.cursor++);
-            Unpoison(object);
+            index = block.cursor++;
+            Unpoison(Space::At(index));
         }
         if (block.liveCount == 0)
             --m_spare;
@@ -222,7 +225,7 @@ public:
         if (!HasRoom(b, block))
             m_withRoom.Erase(b);
         ++m_live;
-        return object;
+        return index;
     }
 
     void Release(void* pointer) {

@@ -150,6 +150,12 @@ public:
     [[no_unique_address]] CqvHalfEdgeSideChannel<CqvHalfEdgeChannelOwner> channel;
 
 private:
+    friend class CqvEdge;
+    // Leaves every member for the edge's constructor, which makes both
+    // halves of a new edge and writes them whole.
+    struct Unwritten {};
+    explicit CqvHalfEdge(Unwritten) {}
+
     CqvUV* FindCurrentUV() const;
 };
 

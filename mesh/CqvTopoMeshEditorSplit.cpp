@@ -68,6 +68,22 @@ void SplitChains(CqvHalfEdge* hp, CqvHalfEdge* hq, CqvCollection<CqvEdge*>& a, C
         x->face = nullptr;
 }
 
+// CommonVertex(e1, e2) compared on link indices, for two edges that have
+// their half-edges.
+CqvVertex* SharedEnd(const CqvEdge* e1, const CqvEdge* e2) {
+    const CqvHalfEdge* h1 = e1->halfEdge;
+    const CqvHalfEdge* h2 = e2->halfEdge;
+    const std::uint32_t a1 = h1->origin.Index();
+    const std::uint32_t b1 = h1->twin->origin.Index();
+    const std::uint32_t a2 = h2->origin.Index();
+    const std::uint32_t b2 = h2->twin->origin.Index();
+    if (a1 == a2 || a1 == b2)
+        return h1->origin;
+    if (b1 == a2 || b1 == b2)
+        return h1->twin->origin;
+    return nullptr;
+}
+
 } // namespace
 
 bool CqvTopoMeshEditor::OwnLists(const CqvEntityList<CqvFace>* faces, const CqvEntityList<CqvEdge>* edges,
@@ -101,7 +117,7 @@ CqvVertex* CqvTopoMeshEditor::SplitEdgeIn(CqvEdge* edge, float t, CqvCollection<
     CqvEdge* piece = edge->Split(t, &mesh->UVRecords());
     if (!piece)
         return nullptr;
-    CqvVertex* v = CommonVertex(edge, piece);
+    CqvVertex* v = SharedEnd(edge, piece);
     piece->sharp = edge->sharp;
     if (f1)
         RefreshAfterSplit(f1);

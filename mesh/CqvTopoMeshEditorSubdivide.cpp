@@ -92,11 +92,33 @@ int CqvTopoMeshEditor::Subdivide(bool selectedOnly) {
         room(mesh->Vertices(), splits + count + relisted);
     }
     CqvCollection<CqvEdge*> loop;
+    constexpr int kHeldSides = 64;
+    CqvEdge* held[kHeldSides];
     for (int i = 0; i < faces.GetCount(); ++i) {
-        loop.Clear();
-        faces[i]->GetEdges(loop);
-        for (int k = 0; k < loop.GetCount(); ++k) {
-            CqvEdge* e = loop[k];
+        // The face's edges as GetEdges lists them, before any split; a
+        // longer loop than the stack holds goes through GetEdges.
+        int sides = 0;
+        bool fits = true;
+        const CqvHalfEdge* const start = faces[i]->halfEdge;
+        if (const CqvHalfEdge* h = start) {
+            do {
+                if (sides == kHeldSides) {
+                    fits = false;
+                    break;
+                }
+                held[sides++] = h->edge;
+                h = h->previous;
+            } while (h && h != start);
+        }
+        CqvEdge* const* edges = held;
+        if (!fits) {
+            loop.Clear();
+            faces[i]->GetEdges(loop);
+            sides = loop.GetCount();
+            edges = &loop[0];
+        }
+        for (int k = 0; k < sides; ++k) {
+            CqvEdge* e = edges[k];
             if (e->stamp == kSplitStamp)
                 continue;
             e->stamp = kSplitStamp;
@@ -225,40 +247,48 @@ bool CqvTopoMeshEditor::SubdivideFace(CqvFace* face) {
 
 namespace {
 
-// FindEdgeBetween(u, v) read on link indices, with skip left out: the first
-// edge of u's half-edges that joins v, or null. A half-edge not in the usual
-// form (from u, its twin's twin itself, its edge's half-edge one of the two)
-// sets irregular and stops the scan; before it, each half-edge tests as it
-// does in FindEdgeBetween.
+// The entity at a link index known not to be 0, without the link's test
+// for null.
+template <class T> T* EntityAt(std::uint32_t index) {
+    return reinterpret_cast<T*>(CqvEntitySpace<T>::base + std::uintptr_t(index) * CqvEntitySpace<T>::kStride);
+}
+
+// FindEdgeBetween(u, v) read on link indices, with the edge skip left out:
+// the index of the first edge of u's half-edges that joins v, or 0. A
+// half-edge not in the usual form (from u, its twin's twin itself, its
+// edge's half-edge one of the two) sets irregular and stops the scan;
+// before it, each half-edge tests as it does in FindEdgeBetween.
 // u and v come with their indices; inline, as it runs for every side of
 // every face rebuilt.
-[[gnu::always_inline]] inline CqvEdge* ScanEdgeBetween(const CqvVertex* u, std::uint32_t ui, std::uint32_t vi,
-                                                       const CqvEdge* skip, bool& irregular) {
-    using Halves = CqvEntitySpace<CqvHalfEdge>;
+[[gnu::always_inline]] inline std::uint32_t ScanEdgeBetween(const CqvVertex* u, std::uint32_t ui, std::uint32_t vi,
+                                                            std::uint32_t skip, bool& irregular) {
     const int count = u->halfEdges.GetCount();
     const CqvLink<CqvHalfEdge>* const list = count > 0 ? &u->halfEdges[0] : nullptr;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t hi = list[i].Index();
-        const CqvHalfEdge* h = Halves::At(hi);
-        CqvEdge* const e = h->edge;
-        if (!e)
+        const CqvHalfEdge* h = EntityAt<CqvHalfEdge>(hi);
+        const std::uint32_t ei = h->edge.Index();
+        if (!ei)
             continue;
         const std::uint32_t ti = h->twin.Index();
-        const std::uint32_t first = e->halfEdge.Index();
-        if (ti == 0 || Halves::At(ti)->twin.Index() != hi || (first != hi && first != ti) ||
-            h->origin.Index() != ui) {
+        if (ti == 0) {
             irregular = true;
-            return nullptr;
+            return 0;
         }
-        if (e != skip && Halves::At(ti)->origin.Index() == vi)
-            return e;
+        const CqvHalfEdge* t = EntityAt<CqvHalfEdge>(ti);
+        const std::uint32_t first = EntityAt<CqvEdge>(ei)->halfEdge.Index();
+        if (t->twin.Index() != hi || (first != hi && first != ti) || h->origin.Index() != ui) {
+            irregular = true;
+            return 0;
+        }
+        if (ei != skip && t->origin.Index() == vi)
+            return ei;
     }
-    return nullptr;
+    return 0;
 }
 
 // Whether h is among v's half-edges.
-bool Lists(const CqvVertex* v, const CqvHalfEdge* h) {
-    const std::uint32_t hi = CqvEntitySpace<CqvHalfEdge>::IndexOf(h);
+bool Lists(const CqvVertex* v, std::uint32_t hi) {
     for (int i = 0; i < v->halfEdges.GetCount(); ++i)
         if (v->halfEdges[i].Index() == hi)
             return true;
@@ -279,62 +309,83 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     constexpr int kMaxCorners = 64;
     CqvHalfEdge* loop[kMaxCorners];
     CqvVertex* corners[kMaxCorners];
-    CqvHalfEdge* const start = face->halfEdge;
-    if (!start || !mesh->IsListed(face))
+    // The checks read indices: the loop's, its twins' and the corners'.
+    std::uint32_t loopIndex[kMaxCorners];
+    std::uint32_t twinIndex[kMaxCorners];
+    std::uint32_t cornerIndex[kMaxCorners];
+    const std::uint32_t startIndex = face->halfEdge.Index();
+    if (!startIndex || !mesh->IsListed(face))
         return false;
+    const std::uint32_t faceIndex = CqvEntitySpace<CqvFace>::IndexOf(face);
     int n = 0;
     {
-        CqvHalfEdge* h = start;
+        std::uint32_t hi = startIndex;
         do {
             if (n == kMaxCorners)
                 return false;
+            CqvHalfEdge* h = EntityAt<CqvHalfEdge>(hi);
+            loopIndex[n] = hi;
             loop[n] = h;
+            cornerIndex[n] = h->origin.Index();
             corners[n] = h->origin;
+            twinIndex[n] = h->twin.Index();
             ++n;
-            h = h->previous;
-        } while (h && h != start);
-        if (!h)
+            hi = h->previous.Index();
+        } while (hi && hi != startIndex);
+        if (!hi)
             return false;
     }
     if (n < 4 || n % 2 != 0)
         return false;
     bool border = false;
-    std::uint32_t cornerIndex[kMaxCorners];
+    // Distinct corners show as distinct bits of their indices; only where
+    // two share a bit are they compared.
+    std::uint64_t bits = 0;
+    bool shared = false;
     for (int k = 0; k < n; ++k) {
-        const CqvHalfEdge* h = loop[k];
-        CqvVertex* v = corners[k];
-        if (!h->edge || !h->twin || h->twin->face == face || !v || !v->halfEdge || !mesh->IsListed(v))
+        const std::uint32_t ti = twinIndex[k];
+        const std::uint32_t vi = cornerIndex[k];
+        if (loop[k]->edge.Index() == 0 || ti == 0 || vi == 0)
             return false;
-        cornerIndex[k] = h->origin.Index();
-        border = border || !h->twin->face;
-        for (int j = 0; j < k; ++j)
-            if (corners[j] == v)
-                return false;
+        const std::uint32_t twinFace = EntityAt<CqvHalfEdge>(ti)->face.Index();
+        if (twinFace == faceIndex || corners[k]->halfEdge.Index() == 0 || !mesh->IsListed(corners[k]))
+            return false;
+        border = border || twinFace == 0;
+        const std::uint64_t bit = std::uint64_t(1) << (vi % 64);
+        shared = shared || (bits & bit) != 0;
+        bits |= bit;
     }
+    for (int k = 1; k < n && shared; ++k)
+        for (int j = 0; j < k; ++j)
+            if (cornerIndex[j] == cornerIndex[k])
+                return false;
     // The loop half-edge from corner k runs to corner k - 1; the edge the
     // quads find from corner k - 1 to corner k must be that one, and where
     // that edge goes with the face, none.
     for (int k = 0; k < n; ++k) {
         const int before = k == 0 ? n - 1 : k - 1;
         CqvVertex* const u = corners[before];
-        CqvHalfEdge* const h = loop[k];
-        CqvEdge* const e = h->edge;
+        const std::uint32_t ei = loop[k]->edge.Index();
+        const CqvHalfEdge* t = EntityAt<CqvHalfEdge>(twinIndex[k]);
         bool irregular = false;
-        if (h->twin->face) {
-            CqvEdge* found = ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], nullptr, irregular);
+        if (t->face.Index()) {
+            std::uint32_t found = ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], 0, irregular);
             if (irregular)
-                found = FindEdgeBetween(u, corners[k]);
-            if (found != e)
+                found = CqvLink<CqvEdge>(FindEdgeBetween(u, corners[k])).Index();
+            if (found != ei)
                 return false;
-        } else if (h->twin->twin != h || h->twin->origin != u || (e->halfEdge != h && e->halfEdge != h->twin) ||
-                   ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], e, irregular) || irregular) {
-            return false; // it goes with the face, and nothing else may join its ends
+        } else {
+            const std::uint32_t first = EntityAt<CqvEdge>(ei)->halfEdge.Index();
+            if (t->twin.Index() != loopIndex[k] || t->origin.Index() != cornerIndex[before] ||
+                (first != loopIndex[k] && first != twinIndex[k]) ||
+                ScanEdgeBetween(u, cornerIndex[before], cornerIndex[k], ei, irregular) || irregular)
+                return false; // it goes with the face, and nothing else may join its ends
         }
     }
     // Where edges go with the face, a corner keeps an edge (and its first
     // half-edge) as long as its lists hold the face's side from it.
     for (int k = 0; k < n && border; ++k)
-        if (!Lists(corners[k], loop[k]))
+        if (!Lists(corners[k], loopIndex[k]))
             return false;
 
     // GetCentroid's sum, in its order, from the corners at hand.
@@ -348,15 +399,19 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     const bool selected = face->selected;
 
     CqvUV* cornerUV[kMaxCorners];
-    for (int k = 0; k < n; ++k)
-        cornerUV[k] = loop[k]->GetCurrentUV();
     const int s = corners[0]->stamp != kSplitStamp ? 1 : 0;
     const int quads = n / 2;
     // The records are read only when a quad takes texture coordinates.
     bool anyTextured = false;
-    for (int q = 0; q < quads && !anyTextured; ++q) {
-        const int a = s + 2 * q;
-        anyTextured = cornerUV[a] && cornerUV[Wrap(a + 1, n)] && cornerUV[Wrap(a + 2, n)];
+    if (decltype(CqvHalfEdge::uvs)::AnyHeld()) {
+        for (int k = 0; k < n; ++k)
+            cornerUV[k] = loop[k]->GetCurrentUV();
+        for (int q = 0; q < quads && !anyTextured; ++q) {
+            const int a = s + 2 * q;
+            anyTextured = cornerUV[a] && cornerUV[Wrap(a + 1, n)] && cornerUV[Wrap(a + 2, n)];
+        }
+    } else {
+        std::fill_n(cornerUV, n, nullptr);
     }
     CqvVect3<double> centreUV(0.0);
     if (anyTextured) {
@@ -401,11 +456,13 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
     auto remade = [&](int k) {
         CqvEdge* e = new CqvEdge(corners[k == 0 ? n - 1 : k - 1], corners[k]);
         mesh->AppendEdge(e);
-        return static_cast<CqvHalfEdge*>(e->halfEdge->twin);
+        return EntityAt<CqvHalfEdge>(e->halfEdge.Index())->twin.Index();
     };
 
-    CqvEdge* firstToCentre = nullptr; // the first quad's (centre, corner s)
-    CqvEdge* lastFromCorner = nullptr; // the previous quad's (corner, centre)
+    // The quads' half-edges by index: their links are written as they are.
+    using HalfLink = CqvLink<CqvHalfEdge>;
+    std::uint32_t firstFromCentre = 0; // on the first quad's (centre, corner s)
+    std::uint32_t lastFromCorner = 0; // on the previous quad's (corner, centre)
     for (int q = 0; q < quads; ++q) {
         const int a = s + 2 * q;
         const int b = Wrap(a + 1, n);
@@ -423,8 +480,8 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         }
         // The quad's edges in AddFace's order: (va, vb), (vb, vc),
         // (vc, centre), (centre, va).
-        CqvHalfEdge* fromB = loop[b];
-        CqvHalfEdge* fromC = loop[cc];
+        std::uint32_t fromB = loopIndex[b];
+        std::uint32_t fromC = loopIndex[cc];
         if (border) {
             adopt(va);
             adopt(corners[b]);
@@ -440,39 +497,46 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         }
         // The quad runs vb -> va -> centre -> vc -> vb along next; its
         // half-edges from centre and from va are found by construction.
-        CqvHalfEdge* fromCentre = nullptr;
-        CqvHalfEdge* fromA = nullptr;
-        CqvEdge* toCentre = nullptr;
+        std::uint32_t fromCentre = 0;
+        std::uint32_t fromA = 0;
+        std::uint32_t fromCorner = 0;
         if (q == quads - 1) {
-            fromCentre = firstToCentre->halfEdge;
+            fromCentre = firstFromCentre;
         } else {
-            toCentre = new CqvEdge(vc, centre);
+            CqvEdge* toCentre = new CqvEdge(vc, centre);
             mesh->AppendEdge(toCentre);
-            fromCentre = toCentre->halfEdge->twin;
+            fromCorner = toCentre->halfEdge.Index();
+            fromCentre = EntityAt<CqvHalfEdge>(fromCorner)->twin.Index();
         }
         if (q == 0) {
-            firstToCentre = new CqvEdge(centre, va);
+            CqvEdge* firstToCentre = new CqvEdge(centre, va);
             mesh->AppendEdge(firstToCentre);
-            fromA = firstToCentre->halfEdge->twin;
+            firstFromCentre = firstToCentre->halfEdge.Index();
+            fromA = EntityAt<CqvHalfEdge>(firstFromCentre)->twin.Index();
         } else {
-            fromA = lastFromCorner->halfEdge;
+            fromA = lastFromCorner;
         }
-        lastFromCorner = toCentre;
+        lastFromCorner = fromCorner;
         CqvFace* f = new CqvFace();
         f->sideCount = 4;
-        fromB->previous = fromC;
-        fromC->next = fromB;
-        fromC->previous = fromCentre;
-        fromCentre->next = fromC;
-        fromCentre->previous = fromA;
-        fromA->next = fromCentre;
-        fromA->previous = fromB;
-        fromB->next = fromA;
-        fromB->face = f;
-        fromC->face = f;
-        fromCentre->face = f;
-        fromA->face = f;
-        f->halfEdge = fromB;
+        const CqvLink<CqvFace> face4(f);
+        CqvHalfEdge* const hb = EntityAt<CqvHalfEdge>(fromB);
+        CqvHalfEdge* const hc = EntityAt<CqvHalfEdge>(fromC);
+        CqvHalfEdge* const hCentre = EntityAt<CqvHalfEdge>(fromCentre);
+        CqvHalfEdge* const ha = EntityAt<CqvHalfEdge>(fromA);
+        hb->previous = HalfLink::FromIndex(fromC);
+        hc->next = HalfLink::FromIndex(fromB);
+        hc->previous = HalfLink::FromIndex(fromCentre);
+        hCentre->next = HalfLink::FromIndex(fromC);
+        hCentre->previous = HalfLink::FromIndex(fromA);
+        ha->next = HalfLink::FromIndex(fromCentre);
+        ha->previous = HalfLink::FromIndex(fromB);
+        hb->next = HalfLink::FromIndex(fromA);
+        hb->face = face4;
+        hc->face = face4;
+        hCentre->face = face4;
+        ha->face = face4;
+        f->halfEdge = HalfLink::FromIndex(fromB);
         mesh->AppendFace(f);
         if (textured) {
             CqvUV* const uvs[4] = {ua, ub, uc, middle};
@@ -492,10 +556,12 @@ bool CqvTopoMeshEditor::SubdivideFaceDirect(CqvFace* face) {
         for (int k = 0; k < materials.GetCount(); ++k)
             f->AddMaterialId(materials[k]);
         if (m_quietSelection && !selected) {
+            // The quad's corners, those its loop starts from.
             f->selected = false;
-            CqvHalfEdge* h = f->halfEdge;
-            for (int k = 0; k < 4; ++k, h = h->previous)
-                h->origin->selected = false;
+            corners[b]->selected = false;
+            vc->selected = false;
+            centre->selected = false;
+            va->selected = false;
         } else {
             mesh->SetSelected(f, selected);
         }

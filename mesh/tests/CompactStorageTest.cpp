@@ -368,6 +368,20 @@ TEST(CompactStorage, HalfEdgeSideEntriesBelongToTheirHalfEdge) {
     auto c = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
     ASSERT_EQ(c.get(), at);
     expectEmpty(*c);
+
+    // Both halves of an edge made there start as empty.
+    auto d = std::make_unique<CqvHalfEdge>(nullptr, nullptr);
+    fill(*c, 3);
+    fill(*d, 2);
+    CqvHalfEdge* const older = c.get();
+    CqvHalfEdge* const newer = d.get();
+    CqvEntityPool<CqvHalfEdge>::Instance().Release(c.release());
+    CqvEntityPool<CqvHalfEdge>::Instance().Release(d.release());
+    auto edge = std::make_unique<CqvEdge>(nullptr, nullptr);
+    ASSERT_EQ(edge->halfEdge.Get(), newer);
+    ASSERT_EQ(edge->halfEdge->twin.Get(), older);
+    expectEmpty(*edge->halfEdge);
+    expectEmpty(*edge->halfEdge->twin);
     delete r1;
     delete r0;
 }

@@ -287,6 +287,26 @@ TEST(SubdivideDirect, SameMeshAsGeneralPath) {
              api.AddFace(chain);
          },
          false},
+        {"corner met twice",
+         [](CqvTopoMesh& m) {
+             // Two triangles pinched at a as one loop of six sides, beside a
+             // quad on one of its edges.
+             CqvTopoMeshAPI api(&m);
+             CqvVertex* a = api.AddVertex(0, 0, 0);
+             CqvVertex* b = api.AddVertex(1, 0, 0);
+             CqvVertex* c = api.AddVertex(1, 1, 0);
+             CqvVertex* d = api.AddVertex(-1, 0, 0);
+             CqvVertex* e = api.AddVertex(-1, -1, 0);
+             CqvCollection<CqvVertex*> chain;
+             for (CqvVertex* w : {a, b, c, a, d, e})
+                 chain.Add(w);
+             ASSERT_NE(api.AddFace(chain), nullptr);
+             chain.Clear();
+             for (CqvVertex* w : {b, api.AddVertex(1, -1, 0), api.AddVertex(2, -1, 0), api.AddVertex(2, 0, 0)})
+                 chain.Add(w);
+             ASSERT_NE(api.AddFace(chain), nullptr);
+         },
+         false},
         {"sharp edges and materials",
          [](CqvTopoMesh& m) {
              Creator(m, [](CqvTopoMeshCreator& c) { return c.CreateCube(1.0f, 2, 2, 2); });

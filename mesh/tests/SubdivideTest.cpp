@@ -20,6 +20,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <cmath>
 #include <functional>
 
 TEST(Subdivide, IsolatedQuadInExactOrder) {
@@ -65,6 +66,16 @@ TEST(Subdivide, Counts) {
     const std::vector<SubdivideCase> cases = {
         {"two quads", [](CqvTopoMesh& m) { BuildGrid(m, 2, 1); }, false, 15, 22, 8},
         {"triangle", triangle, false, 7, 9, 3},
+        // More sides than the split pass keeps at hand: every one is split.
+        {"seventy sides",
+         [](CqvTopoMesh& m) {
+             CqvTopoMeshAPI api(&m);
+             CqvCollection<CqvVertex*> chain;
+             for (int i = 0; i < 70; ++i)
+                 chain.Add(api.AddVertex(std::cos(i * 0.08975979010256552), std::sin(i * 0.08975979010256552), 0));
+             api.AddFace(chain);
+         },
+         false, 141, 210, 70},
         // Face 0 selected: the shared edge gains a midpoint, face 1 stays
         // with five corners.
         {"selected only",
