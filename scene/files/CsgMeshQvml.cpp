@@ -484,6 +484,8 @@ public:
           m_tables(tables), m_stamps(stamps) {}
 
     void Start(bool normals) {
+        // No half-edge holds a texture record while the store has none.
+        m_anyUVs = decltype(CqvHalfEdge::uvs)::AnyHeld();
         const auto count = static_cast<std::size_t>(m_faces.GetCount());
         if (normals)
             m_normals = m_tables.faceNormals.Hold(count);
@@ -497,18 +499,13 @@ public:
         const int slot = f->meshSlot;
         return slot >= 0 && slot < m_faces.GetCount() && m_faces[slot] == f ? slot : -1;
     }
+    // Whether a half-edge may hold a texture record.
+    bool AnyUVs() const { return m_anyUVs; }
     // Reads the listed face at slot once: its normal when asked for, and its
-    // corners.
+    // corners. Each face is met once from each of its corners.
     void Visit(CqvFace* f, int slot) {
-        const auto at = static_cast<std::size_t>(slot);
-        if ((m_state[at] & kVisited) != 0)
-            return;
-        StampReset::Clear(f->stamp);
-        m_stamps.FaceCleared();
-        m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
-        const bool normal = m_normals != nullptr && (m_state[at] & kNormal) == 0;
-        if (!Record(f, at, normal) && normal)
-            SetNormal(at, f);
+        if ((m_state[static_cast<std::size_t>(slot)] & kVisited) == 0)
+            VisitFirst(f, slot);
     }
     CqvVect3<double> NormalOf(const CqvFace* f) { return NormalOf(f, SlotOf(f)); }
     // The same for the face at slot as SlotOf gives it.
@@ -560,6 +557,15 @@ public:
 
 private:
     enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4, kRecorded = 8 };
+    [[gnu::noinline]] void VisitFirst(CqvFace* f, int slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        StampReset::Clear(f->stamp);
+        m_stamps.FaceCleared();
+        m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
+        const bool normal = m_normals != nullptr && (m_state[at] & kNormal) == 0;
+        if (!Record(f, at, normal) && normal)
+            SetNormal(at, f);
+    }
     struct Sweep {
         FaceTable* table;
         int faces;
@@ -581,11 +587,12 @@ private:
         const int listed = m_vertices.GetCount();
         CqvVect3<double> n(0.0);
         std::size_t corners = 0;
-        const CqvVertex* v = first->origin;
+        CqvLink<CqvVertex> link = first->origin;
+        const CqvVertex* v = link;
         for (const CqvHalfEdge* h = first;;) {
             const int slot = v->meshSlot;
-            if (slot < 0 || slot >= listed || m_vertices[slot] != v || !h->uvs.empty() ||
-                corners >= UINT32_MAX / 2) {
+            if (slot < 0 || slot >= listed || m_vertices[slot].Index() != link.Index() ||
+                (m_anyUVs && !h->uvs.empty()) || corners >= UINT32_MAX / 2) {
                 m_numbers.resize(begin);
                 return false;
             }
@@ -595,7 +602,8 @@ private:
             if (previous == nullptr)
                 break;
             // The corner before is the next one's vertex.
-            const CqvVertex* const q = previous->origin;
+            link = previous->origin;
+            const CqvVertex* const q = link;
             if (normal)
                 CqvFace::AddNormalTerm(n, *v, *q);
             h = previous;
@@ -622,6 +630,7 @@ private:
     std::vector<int>& m_numbers;
     ExportTables& m_tables;
     StampReset& m_stamps;
+    bool m_anyUVs = true;
 };
 
 // The smooth normal of a vertex's corners. Where the sweep from a corner
@@ -692,7 +701,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         bool listed = true;
         const int faceCount = fan.Read(*v, [&](const CqvHalfEdge* h, CqvFace* f) {
             // A corner without records has no current one.
-            recorded = recorded || (!h->uvs.empty() && h->GetCurrentUV() != nullptr);
+            recorded = recorded || (table.AnyUVs() && !h->uvs.empty() && h->GetCurrentUV() != nullptr);
             if (f == nullptr)
                 return -1;
             const int slot = table.SlotOf(f);

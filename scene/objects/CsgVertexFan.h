@@ -6,7 +6,6 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvHalfEdgeList.h"
 #include "mesh/CqvVertex.h"
-#include "mesh/TopoHelpers.h"
 
 // A vertex's fan read from its list of half-edges, whose loads do not wait on
 // one another, and then swept as CqvVertex::GetSmoothNormal sweeps it, in
@@ -27,19 +26,22 @@ public:
         int faces = 0;
         bool smooth = true;
         for (int j = 0; j < m_count; ++j) {
-            const CqvHalfEdge* h = around[j];
+            // The steps are kept as the links' indices: only the half-edges
+            // whose fields are read are turned into addresses.
+            const CqvLink<CqvHalfEdge> link = around[j];
+            const CqvHalfEdge* h = link.Get();
             const CqvHalfEdge* previous = h->previous;
             const CqvHalfEdge* twin = h->twin;
             CqvFace* face = h->face;
             const CqvEdge* e = h->edge;
-            const CqvHalfEdge* forward = previous != nullptr ? previous->twin.Get() : nullptr;
-            const CqvHalfEdge* backward = twin != nullptr ? twin->next.Get() : nullptr;
+            const std::uint32_t forward = previous != nullptr ? previous->twin.Index() : 0;
+            const std::uint32_t backward = twin != nullptr ? twin->next.Index() : 0;
             smooth = smooth && e != nullptr && !e->sharp;
             faces += face != nullptr ? 1 : 0;
             const int slot = slotOf(h, face);
             if (j < kMost) {
-                m_out[j] = h;
-                m_sides[j] = {face, slot, previous, forward, backward};
+                m_out[j] = link.Index();
+                m_sides[j] = {face, slot, previous != nullptr, forward, backward};
             }
         }
         return smooth ? faces : -1;
@@ -56,7 +58,7 @@ public:
         if (m_count > kMost)
             return false;
         // The corner GetSmoothNormal starts from.
-        const int first = Find(FindFaceHalfEdgeFrom(face, vertex));
+        const int first = Find(FaceHalfEdgeFrom(face, vertex));
         if (first < 0)
             return false;
         const auto add = [&](const Side& side) {
@@ -67,7 +69,7 @@ public:
         int i = first;
         for (int steps = 0;; ++steps) {
             add(m_sides[i]);
-            if (m_sides[i].previous == nullptr)
+            if (!m_sides[i].previous)
                 break;
             const int j = Find(m_sides[i].forward);
             if (j < 0 || steps > m_count)
@@ -80,8 +82,8 @@ public:
         }
         i = first;
         for (int steps = 0;; ++steps) {
-            const CqvHalfEdge* h = m_sides[i].backward;
-            if (h == nullptr)
+            const std::uint32_t h = m_sides[i].backward;
+            if (h == 0)
                 break;
             const int j = Find(h);
             if (j < 0 || steps > m_count)
@@ -101,11 +103,27 @@ private:
     struct Side {
         const CqvFace* face;
         int slot;
-        const CqvHalfEdge* previous;
-        const CqvHalfEdge* forward;  // previous->twin: the next side forwards
-        const CqvHalfEdge* backward; // twin->next: the next side backwards
+        bool previous;          // whether the half-edge has one
+        std::uint32_t forward;  // previous->twin: the next side forwards
+        std::uint32_t backward; // twin->next: the next side backwards
     };
-    int Find(const CqvHalfEdge* h) const {
+    // FindFaceHalfEdgeFrom as the link's index, 0 for none.
+    static std::uint32_t FaceHalfEdgeFrom(const CqvFace* face, const CqvVertex* vertex) {
+        if (face == nullptr)
+            return 0;
+        const CqvLink<CqvHalfEdge> start = face->halfEdge;
+        for (CqvLink<CqvHalfEdge> at = start; at.Index() != 0;) {
+            const CqvHalfEdge* h = at;
+            if (h->origin == vertex)
+                return at.Index();
+            at = h->previous;
+            if (at.Index() == start.Index())
+                break;
+        }
+        return 0;
+    }
+    // Index 0 is no half-edge and none of the list's.
+    int Find(std::uint32_t h) const {
         for (int j = 0; j < m_count; ++j)
             if (m_out[j] == h)
                 return j;
@@ -113,7 +131,7 @@ private:
     }
 
     // The half-edges out of the vertex apart from the rest, for Find.
-    const CqvHalfEdge* m_out[kMost] = {};
+    std::uint32_t m_out[kMost] = {};
     Side m_sides[kMost] = {};
     int m_count = 0;
 };
