@@ -499,6 +499,11 @@ public:
         const int slot = f->meshSlot;
         return slot >= 0 && slot < m_faces.GetCount() && m_faces[slot] == f ? slot : -1;
     }
+    // The same for the face a link of that index leads to, compared by index.
+    int SlotOf(const CqvFace* f, std::uint32_t index) const {
+        const int slot = f->meshSlot;
+        return slot >= 0 && slot < m_faces.GetCount() && m_faces[slot].Index() == index ? slot : -1;
+    }
     // Whether a half-edge may hold a texture record.
     bool AnyUVs() const { return m_anyUVs; }
     // Reads the listed face at slot once: its normal when asked for, and its
@@ -587,6 +592,8 @@ private:
         const int listed = m_vertices.GetCount();
         CqvVect3<double> n(0.0);
         std::size_t corners = 0;
+        const std::uint32_t firstIndex = f->halfEdge.Index();
+        const std::uintptr_t halfEdges = CqvEntitySpace<CqvHalfEdge>::base;
         CqvLink<CqvVertex> link = first->origin;
         const CqvVertex* v = link;
         for (const CqvHalfEdge* h = first;;) {
@@ -598,17 +605,17 @@ private:
             }
             m_numbers.push_back(slot + 1);
             ++corners;
-            const CqvHalfEdge* const previous = h->previous;
-            if (previous == nullptr)
+            const std::uint32_t previous = h->previous.Index();
+            if (previous == 0)
                 break;
             // The corner before is the next one's vertex.
-            link = previous->origin;
+            h = reinterpret_cast<const CqvHalfEdge*>(halfEdges + previous * CqvEntitySpace<CqvHalfEdge>::kStride);
+            link = h->origin;
             const CqvVertex* const q = link;
             if (normal)
                 CqvFace::AddNormalTerm(n, *v, *q);
-            h = previous;
             v = q;
-            if (h == first)
+            if (previous == firstIndex)
                 break;
         }
         m_corners[at] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(corners)};
@@ -704,7 +711,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             recorded = recorded || (table.AnyUVs() && !h->uvs.empty() && h->GetCurrentUV() != nullptr);
             if (f == nullptr)
                 return -1;
-            const int slot = table.SlotOf(f);
+            const int slot = table.SlotOf(f, h->face.Index());
             listed = listed && slot >= 0;
             if (slot < 0)
                 return -1;

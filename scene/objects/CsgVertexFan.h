@@ -23,25 +23,30 @@ public:
     template <class SlotOf> int Read(const CqvVertex& vertex, SlotOf&& slotOf) {
         const CqvHalfEdgeList& around = vertex.halfEdges;
         m_count = around.GetCount();
+        // The list's links lie side by side: found once, not per entry.
+        const CqvLink<CqvHalfEdge>* links = m_count > 0 ? &around[0] : nullptr;
+        const std::uintptr_t halfEdges = CqvEntitySpace<CqvHalfEdge>::base;
+        const std::uintptr_t edges = CqvEntitySpace<CqvEdge>::base;
         int faces = 0;
         bool smooth = true;
         for (int j = 0; j < m_count; ++j) {
-            // The steps are kept as the links' indices: only the half-edges
-            // whose fields are read are turned into addresses.
-            const CqvLink<CqvHalfEdge> link = around[j];
+            // The steps are kept as the links' indices, and a link is turned
+            // into an address only where a field of it is read, tested for
+            // null once, by its index.
+            const CqvLink<CqvHalfEdge> link = links[j];
             const CqvHalfEdge* h = link.Get();
-            const CqvHalfEdge* previous = h->previous;
-            const CqvHalfEdge* twin = h->twin;
+            const std::uint32_t previous = h->previous.Index();
+            const std::uint32_t twin = h->twin.Index();
+            const std::uint32_t e = h->edge.Index();
             CqvFace* face = h->face;
-            const CqvEdge* e = h->edge;
-            const std::uint32_t forward = previous != nullptr ? previous->twin.Index() : 0;
-            const std::uint32_t backward = twin != nullptr ? twin->next.Index() : 0;
-            smooth = smooth && e != nullptr && !e->sharp;
+            const std::uint32_t forward = previous != 0 ? At<CqvHalfEdge>(halfEdges, previous)->twin.Index() : 0;
+            const std::uint32_t backward = twin != 0 ? At<CqvHalfEdge>(halfEdges, twin)->next.Index() : 0;
+            smooth = smooth && e != 0 && !At<CqvEdge>(edges, e)->sharp;
             faces += face != nullptr ? 1 : 0;
             const int slot = slotOf(h, face);
             if (j < kMost) {
                 m_out[j] = link.Index();
-                m_sides[j] = {face, slot, previous != nullptr, forward, backward};
+                m_sides[j] = {face, slot, previous != 0, forward, backward};
             }
         }
         return smooth ? faces : -1;
@@ -100,6 +105,10 @@ public:
 
 private:
     static constexpr int kMost = 16;
+    // The entity at a link's index, not 0, in the range at base.
+    template <class T> static const T* At(std::uintptr_t base, std::uint32_t index) {
+        return reinterpret_cast<const T*>(base + std::uintptr_t(index) * CqvEntitySpace<T>::kStride);
+    }
     struct Side {
         const CqvFace* face;
         int slot;
@@ -123,11 +132,14 @@ private:
         return 0;
     }
     // Index 0 is no half-edge and none of the list's.
+    // The whole list is compared, the first match kept, without a branch
+    // on each entry: where the match lies differs from step to step, and an
+    // early exit would be mispredicted about once a step.
     int Find(std::uint32_t h) const {
-        for (int j = 0; j < m_count; ++j)
-            if (m_out[j] == h)
-                return j;
-        return -1;
+        int found = -1;
+        for (int j = m_count - 1; j >= 0; --j)
+            found = m_out[j] == h ? j : found;
+        return found;
     }
 
     // The half-edges out of the vertex apart from the rest, for Find.

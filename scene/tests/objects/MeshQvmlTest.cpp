@@ -24,6 +24,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -524,6 +525,50 @@ TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
         }
         EXPECT_EQ(saved.mesh->GetNormalCount(), nextNew - 1);
         EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
+    }
+}
+
+// A face taken out of the list is not written, yet the corners around it
+// still sum its normal, whether its place is cleared or names another face
+// of the list (which must not stand in for it). The listed faces go out
+// with their own corners and smooth normals.
+TEST(MeshQvmlTest, FaceOutOfTheListIsSummedButNotWritten) {
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale);
+        CsgMesh mesh;
+        CqvTopoMesh& topo = mesh.GetTopoMesh();
+        scenetest::BuildBumpyField(topo, 4, 3);
+        CqvFace* out = mesh.GetFace(9);
+        ASSERT_TRUE(topo.DetachFace(out));
+        if (stale)
+            out->meshSlot = 4; // a listed face's place, read before face 9's corners
+        std::map<const CqvVertex*, int> numberOf;
+        for (int i = 0; i < mesh.GetVertexCount(); ++i)
+            numberOf[mesh.GetVertex(i)] = i + 1;
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.writeNormals = true;
+        ASSERT_TRUE(mesh.ExportToQvml(options));
+        ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
+        for (int k = 0; k < mesh.GetFaceCount(); ++k) {
+            const CqvFace* face = mesh.GetFace(k);
+            const CqvmlFace* written = saved.mesh->GetFace(k);
+            ASSERT_EQ(written->GetVertexCount(), 3);
+            ASSERT_EQ(written->GetNormalCount(), 3);
+            const CqvHalfEdge* h = face->halfEdge;
+            for (int i = 0; i < 3; ++i, h = h->previous) {
+                EXPECT_EQ(written->GetVertex(i), numberOf.at(h->origin)) << "face " << k << " corner " << i;
+                V expected = h->origin->GetSmoothNormal(face);
+                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+                const CqvmlNormal* n = saved.mesh->GetNormal(written->GetNormal(i) - 1);
+                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+            }
+        }
+        // Listed again, so that the mesh frees it with the rest.
+        ASSERT_TRUE(topo.AppendFace(out));
     }
 }
 

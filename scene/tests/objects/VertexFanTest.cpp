@@ -86,6 +86,10 @@ TEST(VertexFanTest, ReadsEverySideAndSweepsWithTheCallersPlaces) {
                         return f->GetNormal();
                     },
                     sum, summed);
+                // Every fan of these fields is one the reader can follow
+                // once it keeps all of its sides (up to 16): refusing one
+                // would leave each of its corners to the slow sweep.
+                EXPECT_EQ(followed, around.GetCount() <= 16);
                 if (!followed)
                     continue;
                 const Smooth expected = SmoothFrom(v, face);
