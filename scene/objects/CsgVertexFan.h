@@ -7,6 +7,9 @@
 #include "mesh/CqvHalfEdgeList.h"
 #include "mesh/CqvVertex.h"
 
+#include <cstdint>
+#include <cstring>
+
 // A vertex's fan read from its list of half-edges, whose loads do not wait on
 // one another, and then swept as CqvVertex::GetSmoothNormal sweeps it, in
 // its order, so that the sum is the same to the bit. Stepping from face to
@@ -29,6 +32,7 @@ public:
         const std::uintptr_t edges = CqvEntitySpace<CqvEdge>::base;
         int faces = 0;
         bool smooth = true;
+        std::memset(m_at, 0, sizeof m_at);
         for (int j = 0; j < m_count; ++j) {
             // The steps are kept as the links' indices, and a link is turned
             // into an address only where a field of it is read, tested for
@@ -47,6 +51,8 @@ public:
             if (j < kMost) {
                 m_out[j] = link.Index();
                 m_sides[j] = {face, slot, previous != 0, forward, backward};
+                unsigned char& at = m_at[link.Index() % kPlaces];
+                at = at == 0 ? static_cast<unsigned char>(j + 1) : kShared;
             }
         }
         return smooth ? faces : -1;
@@ -132,18 +138,28 @@ private:
         return 0;
     }
     // Index 0 is no half-edge and none of the list's.
-    // The whole list is compared, the first match kept, without a branch
-    // on each entry: where the match lies differs from step to step, and an
-    // early exit would be mispredicted about once a step.
+    // A side is found by its index's place in m_at, and only where two
+    // sides share a place by comparing the list.
     int Find(std::uint32_t h) const {
-        int found = -1;
-        for (int j = m_count - 1; j >= 0; --j)
-            found = m_out[j] == h ? j : found;
-        return found;
+        const unsigned char at = m_at[h % kPlaces];
+        if (at != kShared)
+            return at != 0 && m_out[at - 1] == h ? at - 1 : -1;
+        return FindShared(h);
+    }
+    int FindShared(std::uint32_t h) const {
+        for (int j = 0; j < m_count; ++j)
+            if (m_out[j] == h)
+                return j;
+        return -1;
     }
 
     // The half-edges out of the vertex apart from the rest, for Find.
     std::uint32_t m_out[kMost] = {};
+    // By a half-edge's index modulo kPlaces: 0 for no side, j + 1 for side j
+    // alone, kShared where more than one side falls.
+    static constexpr std::uint32_t kPlaces = 64;
+    static constexpr unsigned char kShared = 0xff;
+    unsigned char m_at[kPlaces] = {};
     Side m_sides[kMost] = {};
     int m_count = 0;
 };
