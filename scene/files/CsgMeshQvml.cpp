@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -255,15 +256,15 @@ public:
         child->SetV(uv.v);
         return true;
     }
-    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+    bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
         CqvmlFace* child = m_mesh.AddFace();
         if (child == nullptr)
             return false;
         for (std::size_t i = 0; i < vertexCount; ++i)
             child->AddVertex(vertices[i]);
-        for (const int number : normals)
-            child->AddNormal(number);
+        for (std::size_t i = 0; i < normalCount; ++i)
+            child->AddNormal(normals[i]);
         for (const int number : uvs)
             child->AddTextureCoordinate(number);
         return true;
@@ -304,10 +305,9 @@ public:
         CqvmlTextureCoordinate::WriteValues(m_formatter, uv.u, uv.v);
         return true;
     }
-    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+    bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
-        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals.data(), normals.size(), uvs.data(),
-                               uvs.size());
+        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals, normalCount, uvs.data(), uvs.size());
         return true;
     }
     bool Normal(const CqvVect3<double>& n) {
@@ -830,15 +830,28 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         cornerUVs.clear();
         const int* numbers = nullptr;
         int count = 0;
+        // The normals' numbers, in cornerNormals or, for a face of a few
+        // corners, here.
+        int fewNormals[8];
+        const int* normalNumbers = nullptr;
+        std::size_t normalCount = 0;
         if (!recorded && table.CornersOf(k, numbers, count)) {
             // No corner carries a texture record: the face is written from
             // what the pass over the vertices recorded.
-            if (options.writeNormals)
+            if (options.writeNormals) {
+                int* out = fewNormals;
+                if (count > static_cast<int>(std::size(fewNormals))) {
+                    cornerNormals.resize(static_cast<std::size_t>(count));
+                    out = cornerNormals.data();
+                }
                 for (int i = 0; i < count; ++i) {
                     const int number = numbers[i];
-                    cornerNormals.push_back(cornerNormal(
-                        number, [&]() -> const CqvVertex& { return *vertices[number - 1]; }, face, k));
+                    out[i] = cornerNormal(
+                        number, [&]() -> const CqvVertex& { return *vertices[number - 1]; }, face, k);
                 }
+                normalNumbers = out;
+                normalCount = static_cast<std::size_t>(count);
+            }
         } else {
             CqvHalfEdge* const first = face->halfEdge;
             int mapped = 0;
@@ -867,8 +880,10 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         if (numbers == nullptr) {
             numbers = cornerVertices.data();
             count = static_cast<int>(cornerVertices.size());
+            normalNumbers = cornerNormals.data();
+            normalCount = cornerNormals.size();
         }
-        if (!sink.Face(numbers, static_cast<std::size_t>(count), cornerNormals, cornerUVs))
+        if (!sink.Face(numbers, static_cast<std::size_t>(count), normalNumbers, normalCount, cornerUVs))
             return false;
         if (options.writeMaterialGroups) {
             // The face itself is read again only for its materials.

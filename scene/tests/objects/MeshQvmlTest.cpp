@@ -1,6 +1,7 @@
 #include "database/CqvDatabase.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
@@ -525,6 +526,58 @@ TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
         }
         EXPECT_EQ(saved.mesh->GetNormalCount(), nextNew - 1);
         EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
+    }
+}
+
+// Faces of many corners take a normal at every corner, as triangles do: a
+// fan of polygons around a centre, each corner's number naming its smooth
+// normal.
+TEST(MeshQvmlTest, EveryCornerOfALargeFaceHasItsNormal) {
+    for (const int corners : {3, 8, 9, 17}) {
+        SCOPED_TRACE(corners);
+        CsgMesh mesh;
+        CqvTopoMeshAPI api(&mesh.GetTopoMesh());
+        // Two polygons sharing an edge, bent along it.
+        std::vector<CqvVertex*> ring;
+        for (int i = 0; i < corners; ++i) {
+            const double a = 2.0 * M_PI * i / corners;
+            ring.push_back(api.AddVertex(std::cos(a), std::sin(a), 0.0));
+        }
+        std::vector<CqvVertex*> other{ring[1], ring[0]};
+        for (int i = 0; i + 2 < corners; ++i) {
+            const double a = M_PI * (i + 1) / (corners - 1);
+            other.push_back(api.AddVertex(std::cos(a) * 0.5 + 0.5, -std::sin(a), 0.3 + 0.01 * i));
+        }
+        for (const auto* loop : {&ring, &other}) {
+            CqvCollection<CqvVertex*> chain;
+            for (CqvVertex* v : *loop)
+                chain.Add(v);
+            ASSERT_NE(api.AddFace(chain), nullptr);
+        }
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.writeNormals = true;
+        ASSERT_TRUE(mesh.ExportToQvml(options));
+        ASSERT_EQ(saved.mesh->GetFaceCount(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const CqvFace* face = mesh.GetFace(k);
+            const CqvmlFace* written = saved.mesh->GetFace(k);
+            ASSERT_EQ(written->GetVertexCount(), corners);
+            ASSERT_EQ(written->GetNormalCount(), corners);
+            const CqvHalfEdge* h = face->halfEdge;
+            for (int i = 0; i < corners; ++i, h = h->previous) {
+                V expected = h->origin->GetSmoothNormal(face);
+                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+                const int number = written->GetNormal(i);
+                ASSERT_GE(number, 1);
+                ASSERT_LE(number, saved.mesh->GetNormalCount());
+                const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
+                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+            }
+        }
     }
 }
 
