@@ -13,6 +13,7 @@
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/files/CsgMeshQvmlStream.h"
+#include "scene/files/CsgNormalNumbers.h"
 #include "scene/objects/CsgKeptVertices.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/objects/CsgVertexFan.h"
@@ -782,7 +783,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             return false;
     }
 
-    CsgQvmlNormalMap normals;
+    CsgNormalNumbers normals;
     // The number of the normal at the corner of the vertex numbered so in
     // the face at k; the vertex itself is read only where its fan is.
     const auto cornerNormal = [&](int vertexNumber, const auto& vertexOf, const CqvFace* face, int k) {
@@ -793,7 +794,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             return number;
         if (number == VertexNormals::kSwept && vertexNormals.swept[at].firstFace == k) {
             const VertexNormals::Swept& swept = vertexNormals.swept[at];
-            number = NormalNumberOf(normals, {swept.key[0], swept.key[1], swept.key[2]});
+            number = normals.NumberOf({swept.key[0], swept.key[1], swept.key[2]});
             known = number;
             return number;
         }
@@ -804,12 +805,12 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             const int faceCount = fan.Read(v, [&table](const CqvHalfEdge*, const CqvFace* f) {
                 return f != nullptr ? table.SlotOf(f) : -1;
             });
-            number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, faceCount, full));
+            number = normals.NumberOf(NormalKeyOf(SweepFromCorner(fan, table, v, face, faceCount, full)));
             if (full)
                 known = number;
         } else if (number == VertexNormals::kPerCorner) {
             int swept = 0;
-            number = GetQvmlNormalNumber(normals, table.Smooth(v, face, swept));
+            number = normals.NumberOf(NormalKeyOf(table.Smooth(v, face, swept)));
         }
         return number;
     };
@@ -894,7 +895,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         }
     }
     if (options.writeNormals)
-        for (const CqvVect3<double>& n : normals.normals)
+        for (const CqvVect3<double>& n : normals.Normals())
             if (!sink.Normal(n))
                 return false;
     return groups.Write(sink);
