@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -172,25 +172,11 @@ private:
 
 namespace {
 
-// The slot of the key in a table whose size is a power of two: where it is,
-// or the empty one where it goes.
-std::size_t SlotOf(const CsgQvmlNormalMap::Key& key, std::size_t size,
-                   const std::vector<CsgQvmlNormalMap::Slot>* table) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const std::int64_t c : key)
-        h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
-    h ^= h >> 31;
-    std::size_t at = static_cast<std::size_t>(h) & (size - 1);
-    while ((*table)[at].number != 0 && (*table)[at].key != key)
-        at = (at + 1) & (size - 1);
-    return at;
-}
-
 // The rounded components of the normal's direction, in thousandths.
-CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
+CsgNormalNumbers::Key NormalKeyOf(const CqvVect3<double>& normal) {
     const double length = std::sqrt(normal.Dot(normal));
     const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
-    CsgQvmlNormalMap::Key key{};
+    CsgNormalNumbers::Key key{};
     const double components[3] = {n.x, n.y, n.z};
     for (int i = 0; i < 3; ++i) {
         const double t = components[i] * 1000 + 0.5;
@@ -209,28 +195,10 @@ CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
     return key;
 }
 
-int NormalNumberOf(CsgQvmlNormalMap& map, const CsgQvmlNormalMap::Key& key) {
-    if (2 * (map.normals.size() + 1) > map.table.size()) {
-        std::vector<CsgQvmlNormalMap::Slot> grown(std::max<std::size_t>(64, 2 * map.table.size()));
-        for (const CsgQvmlNormalMap::Slot& slot : map.table)
-            if (slot.number != 0)
-                grown[SlotOf(slot.key, grown.size(), &grown)] = slot;
-        map.table.swap(grown);
-    }
-    CsgQvmlNormalMap::Slot& slot = map.table[SlotOf(key, map.table.size(), &map.table)];
-    if (slot.number == 0) {
-        slot.key = key;
-        slot.number = static_cast<int>(map.normals.size()) + 1;
-        map.normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
-                                 static_cast<double>(key[2]) * 0.001);
-    }
-    return slot.number;
-}
-
 } // namespace
 
 int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
-    return NormalNumberOf(map, NormalKeyOf(normal));
+    return map.NumberOf(NormalKeyOf(normal));
 }
 
 namespace {
@@ -735,7 +703,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full, true);
         if (!full)
             continue;
-        const CsgQvmlNormalMap::Key key = NormalKeyOf(sum);
+        const CsgNormalNumbers::Key key = NormalKeyOf(sum);
         // A unit direction's thousandths fit; anything else is left to the
         // faces' pass.
         const auto fits = [](std::int64_t c) { return c >= INT32_MIN && c <= INT32_MAX; };
@@ -783,7 +751,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             return false;
     }
 
-    CsgNormalNumbers normals;
+    CsgQvmlNormalMap normals;
     // The number of the normal at the corner of the vertex numbered so in
     // the face at k; the vertex itself is read only where its fan is.
     const auto cornerNormal = [&](int vertexNumber, const auto& vertexOf, const CqvFace* face, int k) {
@@ -895,7 +863,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         }
     }
     if (options.writeNormals)
-        for (const CqvVect3<double>& n : normals.Normals())
+        for (const CqvVect3<double>& n : normals.normals)
             if (!sink.Normal(n))
                 return false;
     return groups.Write(sink);

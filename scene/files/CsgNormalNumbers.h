@@ -1,8 +1,9 @@
-// The numbers a mesh export gives its rounded normals, as GetQvmlNormalNumber
-// gives them: from 1 in the order first asked for, equal keys sharing one.
+// The numbers a mesh export gives its rounded normals (keyed by the rounded
+// components in thousandths, equal exactly when those are): from 1 in the
+// order first asked for, equal keys sharing one.
 // A key of a unit direction (each component within +-kReach thousandths) is
 // packed into one word, so that the table of a large mesh's normals takes 16
-// bytes a place instead of 32 and stays in the nearer caches; any other key
+// bytes a place and stays in the nearer caches; any other key
 // is kept apart, numbered in the same sequence.
 #pragma once
 
@@ -40,7 +41,7 @@ public:
         return slot.number;
     }
     // The normal of each number, number 1 first.
-    const std::vector<CqvVect3<double>>& Normals() const { return m_normals; }
+    std::vector<CqvVect3<double>> normals;
 
 private:
     static constexpr std::int64_t kReach = (1 << 20) - 1;
@@ -77,13 +78,12 @@ private:
                 m_table[Find(slot.key)] = slot;
     }
     int Add(const Key& key) {
-        m_normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
+        normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
                                static_cast<double>(key[2]) * 0.001);
-        return static_cast<int>(m_normals.size());
+        return static_cast<int>(normals.size());
     }
 
     std::vector<Slot> m_table;
     std::size_t m_packed = 0;
     std::map<Key, int> m_others;
-    std::vector<CqvVect3<double>> m_normals;
 };

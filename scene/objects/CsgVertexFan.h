@@ -137,9 +137,9 @@ private:
         }
         return 0;
     }
-    // Index 0 is no half-edge and none of the list's.
     // A side is found by its index's place in m_at, and only where two
-    // sides share a place by comparing the list.
+    // sides share a place by comparing the list. Index 0 is no half-edge
+    // and none of the list's.
     int Find(std::uint32_t h) const {
         const unsigned char at = m_at[h % kPlaces];
         if (at != kShared)

@@ -48,7 +48,7 @@ TEST(NormalNumbersTest, NumbersInTheOrderFirstMetWhateverTheKey) {
         got.push_back(numbers.NumberOf(key));
     const std::vector<int> expected = FirstSeenNumbers(keys);
     ASSERT_EQ(got, expected);
-    const std::vector<CqvVect3<double>>& normals = numbers.Normals();
+    const std::vector<CqvVect3<double>>& normals = numbers.normals;
     ASSERT_EQ(normals.size(), static_cast<std::size_t>(*std::max_element(expected.begin(), expected.end())));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const CqvVect3<double>& n = normals[static_cast<std::size_t>(got[i] - 1)];
