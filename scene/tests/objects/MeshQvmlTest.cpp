@@ -529,15 +529,55 @@ TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
     }
 }
 
-// Faces of many corners take a normal at every corner, as triangles do: a
-// fan of polygons around a centre, each corner's number naming its smooth
-// normal.
+// The mesh written with its normals.
+void ExportWithNormals(CsgMesh& mesh, Project& saved) {
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    options.writeNormals = true;
+    ASSERT_TRUE(mesh.ExportToQvml(options));
+}
+
+// Every listed face is written in its place with its loop's corners: each
+// corner's vertex by its place in the list, and the number of the vertex's
+// rounded smooth normal about the face.
+void ExpectFacesAsListed(CsgMesh& mesh, const Project& saved) {
+    std::map<const CqvVertex*, int> numberOf;
+    for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        numberOf[mesh.GetVertex(i)] = i + 1;
+    ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
+    for (int k = 0; k < mesh.GetFaceCount(); ++k) {
+        const CqvFace* face = mesh.GetFace(k);
+        const CqvmlFace* written = saved.mesh->GetFace(k);
+        int corners = 0;
+        const CqvHalfEdge* h = face->halfEdge;
+        do {
+            ++corners;
+            h = h->previous;
+        } while (h != face->halfEdge);
+        ASSERT_EQ(written->GetVertexCount(), corners) << "face " << k;
+        ASSERT_EQ(written->GetNormalCount(), corners) << "face " << k;
+        for (int i = 0; i < corners; ++i, h = h->previous) {
+            EXPECT_EQ(written->GetVertex(i), numberOf.at(h->origin)) << "face " << k << " corner " << i;
+            V expected = h->origin->GetSmoothNormal(face);
+            expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+            const int number = written->GetNormal(i);
+            ASSERT_GE(number, 1);
+            ASSERT_LE(number, saved.mesh->GetNormalCount());
+            const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
+            EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+            EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+            EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+        }
+    }
+}
+
+// Faces of many corners take a normal at every corner, as triangles do: two
+// polygons of as many corners, bent along the edge they share.
 TEST(MeshQvmlTest, EveryCornerOfALargeFaceHasItsNormal) {
     for (const int corners : {3, 8, 9, 17}) {
         SCOPED_TRACE(corners);
         CsgMesh mesh;
         CqvTopoMeshAPI api(&mesh.GetTopoMesh());
-        // Two polygons sharing an edge, bent along it.
         std::vector<CqvVertex*> ring;
         for (int i = 0; i < corners; ++i) {
             const double a = 2.0 * M_PI * i / corners;
@@ -555,36 +595,14 @@ TEST(MeshQvmlTest, EveryCornerOfALargeFaceHasItsNormal) {
             ASSERT_NE(api.AddFace(chain), nullptr);
         }
         Project saved;
-        CsgMeshExportOptions options;
-        options.mesh = saved.mesh;
-        options.writeNormals = true;
-        ASSERT_TRUE(mesh.ExportToQvml(options));
-        ASSERT_EQ(saved.mesh->GetFaceCount(), 2);
-        for (int k = 0; k < 2; ++k) {
-            const CqvFace* face = mesh.GetFace(k);
-            const CqvmlFace* written = saved.mesh->GetFace(k);
-            ASSERT_EQ(written->GetVertexCount(), corners);
-            ASSERT_EQ(written->GetNormalCount(), corners);
-            const CqvHalfEdge* h = face->halfEdge;
-            for (int i = 0; i < corners; ++i, h = h->previous) {
-                V expected = h->origin->GetSmoothNormal(face);
-                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
-                const int number = written->GetNormal(i);
-                ASSERT_GE(number, 1);
-                ASSERT_LE(number, saved.mesh->GetNormalCount());
-                const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
-                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
-                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
-                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
-            }
-        }
+        ExportWithNormals(mesh, saved);
+        ExpectFacesAsListed(mesh, saved);
     }
 }
 
 // A face taken out of the list is not written, yet the corners around it
 // still sum its normal, whether its place is cleared or names another face
-// of the list (which must not stand in for it). The listed faces go out
-// with their own corners and smooth normals.
+// of the list (which must not stand in for it).
 TEST(MeshQvmlTest, FaceOutOfTheListIsSummedButNotWritten) {
     for (const bool stale : {false, true}) {
         SCOPED_TRACE(stale);
@@ -595,31 +613,9 @@ TEST(MeshQvmlTest, FaceOutOfTheListIsSummedButNotWritten) {
         ASSERT_TRUE(topo.DetachFace(out));
         if (stale)
             out->meshSlot = 4; // a listed face's place, read before face 9's corners
-        std::map<const CqvVertex*, int> numberOf;
-        for (int i = 0; i < mesh.GetVertexCount(); ++i)
-            numberOf[mesh.GetVertex(i)] = i + 1;
         Project saved;
-        CsgMeshExportOptions options;
-        options.mesh = saved.mesh;
-        options.writeNormals = true;
-        ASSERT_TRUE(mesh.ExportToQvml(options));
-        ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
-        for (int k = 0; k < mesh.GetFaceCount(); ++k) {
-            const CqvFace* face = mesh.GetFace(k);
-            const CqvmlFace* written = saved.mesh->GetFace(k);
-            ASSERT_EQ(written->GetVertexCount(), 3);
-            ASSERT_EQ(written->GetNormalCount(), 3);
-            const CqvHalfEdge* h = face->halfEdge;
-            for (int i = 0; i < 3; ++i, h = h->previous) {
-                EXPECT_EQ(written->GetVertex(i), numberOf.at(h->origin)) << "face " << k << " corner " << i;
-                V expected = h->origin->GetSmoothNormal(face);
-                expected = expected.Divide(std::sqrt(expected.Dot(expected)));
-                const CqvmlNormal* n = saved.mesh->GetNormal(written->GetNormal(i) - 1);
-                EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
-                EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
-                EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
-            }
-        }
+        ExportWithNormals(mesh, saved);
+        ExpectFacesAsListed(mesh, saved);
         // Listed again, so that the mesh frees it with the rest.
         ASSERT_TRUE(topo.AppendFace(out));
     }
