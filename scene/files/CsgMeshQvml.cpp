@@ -13,9 +13,9 @@
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/files/CsgMeshQvmlStream.h"
-#include "scene/files/CsgNormalNumbers.h"
 #include "scene/objects/CsgKeptVertices.h"
 #include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgNormalNumbers.h"
 #include "scene/objects/CsgVertexFan.h"
 
 #include <algorithm>

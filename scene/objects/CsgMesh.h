@@ -15,9 +15,9 @@
 #include "scene/drawing/CglMaterialSubDrawer.h"
 #include "scene/drawing/CglSelectBuffer.h"
 #include "scene/drawing/CglSmoothDrawer.h"
-#include "scene/files/CsgNormalNumbers.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/objects/CsgMeshExportOptions.h"
+#include "scene/objects/CsgNormalNumbers.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "scene/files/CsgNormalNumbers.h"
+#include "scene/objects/CsgNormalNumbers.h"
 
 #include <gtest/gtest.h>
 
