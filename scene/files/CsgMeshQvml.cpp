@@ -15,11 +15,13 @@
 #include "scene/files/CsgMeshQvmlStream.h"
 #include "scene/objects/CsgKeptVertices.h"
 #include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgNormalNumbers.h"
 #include "scene/objects/CsgVertexFan.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -170,25 +172,11 @@ private:
 
 namespace {
 
-// The slot of the key in a table whose size is a power of two: where it is,
-// or the empty one where it goes.
-std::size_t SlotOf(const CsgQvmlNormalMap::Key& key, std::size_t size,
-                   const std::vector<CsgQvmlNormalMap::Slot>* table) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const std::int64_t c : key)
-        h = (h ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
-    h ^= h >> 31;
-    std::size_t at = static_cast<std::size_t>(h) & (size - 1);
-    while ((*table)[at].number != 0 && (*table)[at].key != key)
-        at = (at + 1) & (size - 1);
-    return at;
-}
-
 // The rounded components of the normal's direction, in thousandths.
-CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
+CsgNormalNumbers::Key NormalKeyOf(const CqvVect3<double>& normal) {
     const double length = std::sqrt(normal.Dot(normal));
     const CqvVect3<double> n = length > 0.0 ? normal.Divide(length) : normal;
-    CsgQvmlNormalMap::Key key{};
+    CsgNormalNumbers::Key key{};
     const double components[3] = {n.x, n.y, n.z};
     for (int i = 0; i < 3; ++i) {
         const double t = components[i] * 1000 + 0.5;
@@ -207,28 +195,10 @@ CsgQvmlNormalMap::Key NormalKeyOf(const CqvVect3<double>& normal) {
     return key;
 }
 
-int NormalNumberOf(CsgQvmlNormalMap& map, const CsgQvmlNormalMap::Key& key) {
-    if (2 * (map.normals.size() + 1) > map.table.size()) {
-        std::vector<CsgQvmlNormalMap::Slot> grown(std::max<std::size_t>(64, 2 * map.table.size()));
-        for (const CsgQvmlNormalMap::Slot& slot : map.table)
-            if (slot.number != 0)
-                grown[SlotOf(slot.key, grown.size(), &grown)] = slot;
-        map.table.swap(grown);
-    }
-    CsgQvmlNormalMap::Slot& slot = map.table[SlotOf(key, map.table.size(), &map.table)];
-    if (slot.number == 0) {
-        slot.key = key;
-        slot.number = static_cast<int>(map.normals.size()) + 1;
-        map.normals.emplace_back(static_cast<double>(key[0]) * 0.001, static_cast<double>(key[1]) * 0.001,
-                                 static_cast<double>(key[2]) * 0.001);
-    }
-    return slot.number;
-}
-
 } // namespace
 
 int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal) {
-    return NormalNumberOf(map, NormalKeyOf(normal));
+    return map.NumberOf(NormalKeyOf(normal));
 }
 
 namespace {
@@ -255,15 +225,15 @@ public:
         child->SetV(uv.v);
         return true;
     }
-    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+    bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
         CqvmlFace* child = m_mesh.AddFace();
         if (child == nullptr)
             return false;
         for (std::size_t i = 0; i < vertexCount; ++i)
             child->AddVertex(vertices[i]);
-        for (const int number : normals)
-            child->AddNormal(number);
+        for (std::size_t i = 0; i < normalCount; ++i)
+            child->AddNormal(normals[i]);
         for (const int number : uvs)
             child->AddTextureCoordinate(number);
         return true;
@@ -304,10 +274,9 @@ public:
         CqvmlTextureCoordinate::WriteValues(m_formatter, uv.u, uv.v);
         return true;
     }
-    bool Face(const int* vertices, std::size_t vertexCount, const std::vector<int>& normals,
+    bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
-        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals.data(), normals.size(), uvs.data(),
-                               uvs.size());
+        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals, normalCount, uvs.data(), uvs.size());
         return true;
     }
     bool Normal(const CqvVect3<double>& n) {
@@ -484,6 +453,8 @@ public:
           m_tables(tables), m_stamps(stamps) {}
 
     void Start(bool normals) {
+        // No half-edge holds a texture record while the store has none.
+        m_anyUVs = decltype(CqvHalfEdge::uvs)::AnyHeld();
         const auto count = static_cast<std::size_t>(m_faces.GetCount());
         if (normals)
             m_normals = m_tables.faceNormals.Hold(count);
@@ -497,18 +468,18 @@ public:
         const int slot = f->meshSlot;
         return slot >= 0 && slot < m_faces.GetCount() && m_faces[slot] == f ? slot : -1;
     }
+    // The same for the face a link of that index leads to, compared by index.
+    int SlotOf(const CqvFace* f, std::uint32_t index) const {
+        const int slot = f->meshSlot;
+        return slot >= 0 && slot < m_faces.GetCount() && m_faces[slot].Index() == index ? slot : -1;
+    }
+    // Whether a half-edge may hold a texture record.
+    bool AnyUVs() const { return m_anyUVs; }
     // Reads the listed face at slot once: its normal when asked for, and its
-    // corners.
+    // corners. Each face is met once from each of its corners.
     void Visit(CqvFace* f, int slot) {
-        const auto at = static_cast<std::size_t>(slot);
-        if ((m_state[at] & kVisited) != 0)
-            return;
-        StampReset::Clear(f->stamp);
-        m_stamps.FaceCleared();
-        m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
-        const bool normal = m_normals != nullptr && (m_state[at] & kNormal) == 0;
-        if (!Record(f, at, normal) && normal)
-            SetNormal(at, f);
+        if ((m_state[static_cast<std::size_t>(slot)] & kVisited) == 0)
+            VisitFirst(f, slot);
     }
     CqvVect3<double> NormalOf(const CqvFace* f) { return NormalOf(f, SlotOf(f)); }
     // The same for the face at slot as SlotOf gives it.
@@ -560,6 +531,15 @@ public:
 
 private:
     enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4, kRecorded = 8 };
+    [[gnu::noinline]] void VisitFirst(CqvFace* f, int slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        StampReset::Clear(f->stamp);
+        m_stamps.FaceCleared();
+        m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
+        const bool normal = m_normals != nullptr && (m_state[at] & kNormal) == 0;
+        if (!Record(f, at, normal) && normal)
+            SetNormal(at, f);
+    }
     struct Sweep {
         FaceTable* table;
         int faces;
@@ -581,26 +561,30 @@ private:
         const int listed = m_vertices.GetCount();
         CqvVect3<double> n(0.0);
         std::size_t corners = 0;
-        const CqvVertex* v = first->origin;
+        const std::uint32_t firstIndex = f->halfEdge.Index();
+        const std::uintptr_t halfEdges = CqvEntitySpace<CqvHalfEdge>::base;
+        CqvLink<CqvVertex> link = first->origin;
+        const CqvVertex* v = link;
         for (const CqvHalfEdge* h = first;;) {
             const int slot = v->meshSlot;
-            if (slot < 0 || slot >= listed || m_vertices[slot] != v || !h->uvs.empty() ||
-                corners >= UINT32_MAX / 2) {
+            if (slot < 0 || slot >= listed || m_vertices[slot].Index() != link.Index() ||
+                (m_anyUVs && !h->uvs.empty()) || corners >= UINT32_MAX / 2) {
                 m_numbers.resize(begin);
                 return false;
             }
             m_numbers.push_back(slot + 1);
             ++corners;
-            const CqvHalfEdge* const previous = h->previous;
-            if (previous == nullptr)
+            const std::uint32_t previous = h->previous.Index();
+            if (previous == 0)
                 break;
             // The corner before is the next one's vertex.
-            const CqvVertex* const q = previous->origin;
+            h = reinterpret_cast<const CqvHalfEdge*>(halfEdges + previous * CqvEntitySpace<CqvHalfEdge>::kStride);
+            link = h->origin;
+            const CqvVertex* const q = link;
             if (normal)
                 CqvFace::AddNormalTerm(n, *v, *q);
-            h = previous;
             v = q;
-            if (h == first)
+            if (previous == firstIndex)
                 break;
         }
         m_corners[at] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(corners)};
@@ -622,6 +606,7 @@ private:
     std::vector<int>& m_numbers;
     ExportTables& m_tables;
     StampReset& m_stamps;
+    bool m_anyUVs = true;
 };
 
 // The smooth normal of a vertex's corners. Where the sweep from a corner
@@ -692,10 +677,10 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         bool listed = true;
         const int faceCount = fan.Read(*v, [&](const CqvHalfEdge* h, CqvFace* f) {
             // A corner without records has no current one.
-            recorded = recorded || (!h->uvs.empty() && h->GetCurrentUV() != nullptr);
+            recorded = recorded || (table.AnyUVs() && !h->uvs.empty() && h->GetCurrentUV() != nullptr);
             if (f == nullptr)
                 return -1;
-            const int slot = table.SlotOf(f);
+            const int slot = table.SlotOf(f, h->face.Index());
             listed = listed && slot >= 0;
             if (slot < 0)
                 return -1;
@@ -718,7 +703,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         const CqvVect3<double> sum = SweepFromCorner(fan, table, *v, first, faceCount, full, true);
         if (!full)
             continue;
-        const CsgQvmlNormalMap::Key key = NormalKeyOf(sum);
+        const CsgNormalNumbers::Key key = NormalKeyOf(sum);
         // A unit direction's thousandths fit; anything else is left to the
         // faces' pass.
         const auto fits = [](std::int64_t c) { return c >= INT32_MIN && c <= INT32_MAX; };
@@ -777,7 +762,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             return number;
         if (number == VertexNormals::kSwept && vertexNormals.swept[at].firstFace == k) {
             const VertexNormals::Swept& swept = vertexNormals.swept[at];
-            number = NormalNumberOf(normals, {swept.key[0], swept.key[1], swept.key[2]});
+            number = normals.NumberOf({swept.key[0], swept.key[1], swept.key[2]});
             known = number;
             return number;
         }
@@ -788,12 +773,12 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             const int faceCount = fan.Read(v, [&table](const CqvHalfEdge*, const CqvFace* f) {
                 return f != nullptr ? table.SlotOf(f) : -1;
             });
-            number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, faceCount, full));
+            number = normals.NumberOf(NormalKeyOf(SweepFromCorner(fan, table, v, face, faceCount, full)));
             if (full)
                 known = number;
         } else if (number == VertexNormals::kPerCorner) {
             int swept = 0;
-            number = GetQvmlNormalNumber(normals, table.Smooth(v, face, swept));
+            number = normals.NumberOf(NormalKeyOf(table.Smooth(v, face, swept)));
         }
         return number;
     };
@@ -814,15 +799,28 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         cornerUVs.clear();
         const int* numbers = nullptr;
         int count = 0;
+        // The normals' numbers, in cornerNormals or, for a face of a few
+        // corners, here.
+        int fewNormals[8];
+        const int* normalNumbers = nullptr;
+        std::size_t normalCount = 0;
         if (!recorded && table.CornersOf(k, numbers, count)) {
             // No corner carries a texture record: the face is written from
             // what the pass over the vertices recorded.
-            if (options.writeNormals)
+            if (options.writeNormals) {
+                int* out = fewNormals;
+                if (count > static_cast<int>(std::size(fewNormals))) {
+                    cornerNormals.resize(static_cast<std::size_t>(count));
+                    out = cornerNormals.data();
+                }
                 for (int i = 0; i < count; ++i) {
                     const int number = numbers[i];
-                    cornerNormals.push_back(cornerNormal(
-                        number, [&]() -> const CqvVertex& { return *vertices[number - 1]; }, face, k));
+                    out[i] = cornerNormal(
+                        number, [&]() -> const CqvVertex& { return *vertices[number - 1]; }, face, k);
                 }
+                normalNumbers = out;
+                normalCount = static_cast<std::size_t>(count);
+            }
         } else {
             CqvHalfEdge* const first = face->halfEdge;
             int mapped = 0;
@@ -851,8 +849,10 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         if (numbers == nullptr) {
             numbers = cornerVertices.data();
             count = static_cast<int>(cornerVertices.size());
+            normalNumbers = cornerNormals.data();
+            normalCount = cornerNormals.size();
         }
-        if (!sink.Face(numbers, static_cast<std::size_t>(count), cornerNormals, cornerUVs))
+        if (!sink.Face(numbers, static_cast<std::size_t>(count), normalNumbers, normalCount, cornerUVs))
             return false;
         if (options.writeMaterialGroups) {
             // The face itself is read again only for its materials.

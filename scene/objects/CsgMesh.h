@@ -17,6 +17,7 @@
 #include "scene/drawing/CglSmoothDrawer.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/objects/CsgMeshExportOptions.h"
+#include "scene/objects/CsgNormalNumbers.h"
 
 #include <array>
 #include <cstddef>
@@ -322,19 +323,7 @@ private:
 };
 
 // The export's normals: each distinct rounded normal once, numbered from 1.
-// Keyed by the rounded components in thousandths, which are equal exactly
-// when the rounded components are.
-struct CsgQvmlNormalMap {
-    using Key = std::array<std::int64_t, 3>;
-    // Open addressing in a power-of-two table kept at most half full: a large
-    // mesh asks once for each of its vertices, mostly for a normal seen before.
-    struct Slot {
-        Key key;
-        int number = 0; // 0: empty
-    };
-    std::vector<Slot> table;
-    std::vector<CqvVect3<double>> normals;
-};
+using CsgQvmlNormalMap = CsgNormalNumbers;
 
 // The number of the normal after rounding to three decimals, added when new.
 int GetQvmlNormalNumber(CsgQvmlNormalMap& map, const CqvVect3<double>& normal);

@@ -1,6 +1,7 @@
 #include "database/CqvDatabase.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
+#include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -524,6 +526,98 @@ TEST(MeshQvmlTest, EachCornerTakesTheSmoothNormalAroundItsFace) {
         }
         EXPECT_EQ(saved.mesh->GetNormalCount(), nextNew - 1);
         EXPECT_EQ(checked, 3 * mesh.GetFaceCount());
+    }
+}
+
+// The mesh written with its normals.
+void ExportWithNormals(CsgMesh& mesh, Project& saved) {
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    options.writeNormals = true;
+    ASSERT_TRUE(mesh.ExportToQvml(options));
+}
+
+// Every listed face is written in its place with its loop's corners: each
+// corner's vertex by its place in the list, and the number of the vertex's
+// rounded smooth normal about the face.
+void ExpectFacesAsListed(CsgMesh& mesh, const Project& saved) {
+    std::map<const CqvVertex*, int> numberOf;
+    for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        numberOf[mesh.GetVertex(i)] = i + 1;
+    ASSERT_EQ(saved.mesh->GetFaceCount(), mesh.GetFaceCount());
+    for (int k = 0; k < mesh.GetFaceCount(); ++k) {
+        const CqvFace* face = mesh.GetFace(k);
+        const CqvmlFace* written = saved.mesh->GetFace(k);
+        int corners = 0;
+        const CqvHalfEdge* h = face->halfEdge;
+        do {
+            ++corners;
+            h = h->previous;
+        } while (h != face->halfEdge);
+        ASSERT_EQ(written->GetVertexCount(), corners) << "face " << k;
+        ASSERT_EQ(written->GetNormalCount(), corners) << "face " << k;
+        for (int i = 0; i < corners; ++i, h = h->previous) {
+            EXPECT_EQ(written->GetVertex(i), numberOf.at(h->origin)) << "face " << k << " corner " << i;
+            V expected = h->origin->GetSmoothNormal(face);
+            expected = expected.Divide(std::sqrt(expected.Dot(expected)));
+            const int number = written->GetNormal(i);
+            ASSERT_GE(number, 1);
+            ASSERT_LE(number, saved.mesh->GetNormalCount());
+            const CqvmlNormal* n = saved.mesh->GetNormal(number - 1);
+            EXPECT_EQ(n->GetX(), Rounded(expected.x)) << "face " << k << " corner " << i;
+            EXPECT_EQ(n->GetY(), Rounded(expected.y)) << "face " << k << " corner " << i;
+            EXPECT_EQ(n->GetZ(), Rounded(expected.z)) << "face " << k << " corner " << i;
+        }
+    }
+}
+
+// Faces of many corners take a normal at every corner, as triangles do: two
+// polygons of as many corners, bent along the edge they share.
+TEST(MeshQvmlTest, EveryCornerOfALargeFaceHasItsNormal) {
+    for (const int corners : {3, 8, 9, 17}) {
+        SCOPED_TRACE(corners);
+        CsgMesh mesh;
+        CqvTopoMeshAPI api(&mesh.GetTopoMesh());
+        std::vector<CqvVertex*> ring;
+        for (int i = 0; i < corners; ++i) {
+            const double a = 2.0 * M_PI * i / corners;
+            ring.push_back(api.AddVertex(std::cos(a), std::sin(a), 0.0));
+        }
+        std::vector<CqvVertex*> other{ring[1], ring[0]};
+        for (int i = 0; i + 2 < corners; ++i) {
+            const double a = M_PI * (i + 1) / (corners - 1);
+            other.push_back(api.AddVertex(std::cos(a) * 0.5 + 0.5, -std::sin(a), 0.3 + 0.01 * i));
+        }
+        for (const auto* loop : {&ring, &other}) {
+            CqvCollection<CqvVertex*> chain;
+            for (CqvVertex* v : *loop)
+                chain.Add(v);
+            ASSERT_NE(api.AddFace(chain), nullptr);
+        }
+        Project saved;
+        ExportWithNormals(mesh, saved);
+        ExpectFacesAsListed(mesh, saved);
+    }
+}
+
+// A face taken out of the list is not written, yet the corners around it
+// still sum its normal, whether its place is cleared or names another face
+// of the list (which must not stand in for it).
+TEST(MeshQvmlTest, FaceOutOfTheListIsSummedButNotWritten) {
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale);
+        CsgMesh mesh;
+        CqvTopoMesh& topo = mesh.GetTopoMesh();
+        scenetest::BuildBumpyField(topo, 4, 3);
+        CqvFace* out = mesh.GetFace(9);
+        ASSERT_TRUE(topo.DetachFace(out));
+        if (stale)
+            out->meshSlot = 4; // a listed face's place, read before face 9's corners
+        Project saved;
+        ExportWithNormals(mesh, saved);
+        ExpectFacesAsListed(mesh, saved);
+        // Listed again, so that the mesh frees it with the rest.
+        ASSERT_TRUE(topo.AppendFace(out));
     }
 }
 

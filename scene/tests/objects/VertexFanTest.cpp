@@ -38,10 +38,17 @@ Smooth SmoothFrom(const CqvVertex& v, const CqvFace* face) {
 // fields have sharp edges inside, borders, and a fan of more sides than the
 // reader keeps.
 TEST(VertexFanTest, ReadsEverySideAndSweepsWithTheCallersPlaces) {
-    for (const int spokes : {3, 20}) {
-        SCOPED_TRACE(spokes);
+    struct Case {
+        int cells;
+        int spokes;
+    };
+    // The larger field's fans take half-edges made far apart, whose indices
+    // share places in the reader's look-up of its sides.
+    for (const Case c : {Case{4, 3}, Case{4, 20}, Case{24, 3}}) {
+        SCOPED_TRACE(c.cells);
+        SCOPED_TRACE(c.spokes);
         CsgMesh mesh;
-        scenetest::BuildBumpyField(mesh.GetTopoMesh(), 4, spokes);
+        scenetest::BuildBumpyField(mesh.GetTopoMesh(), c.cells, c.spokes);
         // Each face's place: its position in the list, shifted so that no
         // place is the position by chance.
         std::map<const CqvFace*, int> place;
@@ -86,6 +93,10 @@ TEST(VertexFanTest, ReadsEverySideAndSweepsWithTheCallersPlaces) {
                         return f->GetNormal();
                     },
                     sum, summed);
+                // Every fan of these fields is one the reader can follow
+                // once it keeps all of its sides (up to 16): refusing one
+                // would leave each of its corners to the slow sweep.
+                EXPECT_EQ(followed, around.GetCount() <= 16);
                 if (!followed)
                     continue;
                 const Smooth expected = SmoothFrom(v, face);
