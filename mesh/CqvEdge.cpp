@@ -28,7 +28,7 @@ CqvEdge::CqvEdge(CqvVertex* a, CqvVertex* b) {
         using Space = CqvEntitySpace<CqvHalfEdge>;
         // A pool index is never 0: its address needs no test for null.
         const std::uint32_t index = CqvEntityPool<CqvHalfEdge>::Instance().AllocateIndex();
-        CqvHalfEdge* h = reinterpret_cast<CqvHalfEdge*>(Space::base + std::uintptr_t(index) * Space::kStride);
+        CqvHalfEdge* h = Space::AtNonZero(index);
         if (CqvEntityJournal* journal = CqvEntityJournal::Current())
             journal->NoteCreated(CqvEntityJournal::kHalfEdge, h);
         ::new (static_cast<void*>(h)) CqvHalfEdge(CqvHalfEdge::Unwritten{});

@@ -48,8 +48,11 @@ template <class T> struct CqvEntitySpace {
     static inline std::uintptr_t base = 0;
     static inline std::uintptr_t bytes = 0;
 
-    static T* At(std::uint32_t index) {
-        return index ? reinterpret_cast<T*>(base + std::uintptr_t(index) * kStride) : nullptr;
+    static T* At(std::uint32_t index) { return index ? AtNonZero(index) : nullptr; }
+    // The same for an index known not to be 0, without the test; from is
+    // the range's base, for a loop that holds it in a local.
+    static T* AtNonZero(std::uint32_t index, std::uintptr_t from = base) {
+        return reinterpret_cast<T*>(from + std::uintptr_t(index) * kStride);
     }
     static std::uint32_t IndexOf(const T* p) {
         return p ? static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(p) - base) / kStride) : 0;

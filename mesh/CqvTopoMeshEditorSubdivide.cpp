@@ -249,9 +249,7 @@ namespace {
 
 // The entity at a link index known not to be 0, without the link's test
 // for null.
-template <class T> T* EntityAt(std::uint32_t index) {
-    return reinterpret_cast<T*>(CqvEntitySpace<T>::base + std::uintptr_t(index) * CqvEntitySpace<T>::kStride);
-}
+template <class T> T* EntityAt(std::uint32_t index) { return CqvEntitySpace<T>::AtNonZero(index); }
 
 // FindEdgeBetween(u, v) read on link indices, with the edge skip left out:
 // the index of the first edge of u's half-edges that joins v, or 0. A

@@ -578,7 +578,7 @@ private:
             if (previous == 0)
                 break;
             // The corner before is the next one's vertex.
-            h = reinterpret_cast<const CqvHalfEdge*>(halfEdges + previous * CqvEntitySpace<CqvHalfEdge>::kStride);
+            h = CqvEntitySpace<CqvHalfEdge>::AtNonZero(previous, halfEdges);
             link = h->origin;
             const CqvVertex* const q = link;
             if (normal)

@@ -113,7 +113,7 @@ private:
     static constexpr int kMost = 16;
     // The entity at a link's index, not 0, in the range at base.
     template <class T> static const T* At(std::uintptr_t base, std::uint32_t index) {
-        return reinterpret_cast<const T*>(base + std::uintptr_t(index) * CqvEntitySpace<T>::kStride);
+        return CqvEntitySpace<T>::AtNonZero(index, base);
     }
     struct Side {
         const CqvFace* face;
