@@ -773,12 +773,12 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             const int faceCount = fan.Read(v, [&table](const CqvHalfEdge*, const CqvFace* f) {
                 return f != nullptr ? table.SlotOf(f) : -1;
             });
-            number = normals.NumberOf(NormalKeyOf(SweepFromCorner(fan, table, v, face, faceCount, full)));
+            number = GetQvmlNormalNumber(normals, SweepFromCorner(fan, table, v, face, faceCount, full));
             if (full)
                 known = number;
         } else if (number == VertexNormals::kPerCorner) {
             int swept = 0;
-            number = normals.NumberOf(NormalKeyOf(table.Smooth(v, face, swept)));
+            number = GetQvmlNormalNumber(normals, table.Smooth(v, face, swept));
         }
         return number;
     };
