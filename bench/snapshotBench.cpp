@@ -7,11 +7,17 @@
 // The render runs twice: as the program meets it, with the views' shared
 // context (and its font) held between renders as a 3D view on screen holds
 // it, and with no view holding it, each render making the context anew.
+// BM_RenderSnapshotBesideBareDraw does one render and one bare draw in turn,
+// the first side alternating, and gives the ratio of their times under the
+// same load. Mesa may draw on threads of its own, so each side is timed by
+// the process's CPU clock as well as the wall clock.
 #include <GL/gl.h>
 
 #include <benchmark/benchmark.h>
 
 #include "benchDrawWorld.h"
+
+#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -232,45 +238,73 @@ void BM_SnapshotSceneBox(benchmark::State& state) {
     }
 }
 
-// The floor: the mesh's cached array drawn bare in the paint's state.
+// The floor: the mesh's cached array drawn bare in the paint's state, in a
+// port of its own that keeps that state between draws.
+class BareDrawPort {
+public:
+    explicit BareDrawPort(SnapshotWorld& w)
+        : m_world(w), m_camera(*w.view.GetCamera()), m_context(&m_camera) {
+        if (!m_render.Prepare(kWidth, kHeight))
+            return;
+        m_render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
+        m_camera.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
+        m_context.SetSize(kWidth, kHeight);
+        m_context.SetPort(m_render.GetPort());
+        CtfOpenGLRenderWnd::CopyViewOptions(m_context, *w.view.GetDrawContext(), false);
+        m_camera.LoadMatrices();
+        m_material = w.scene.GetDefaultMaterial();
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+        w.scene.ApplyViewState(m_context);
+        glEnable(GL_NORMALIZE);
+        m_material->Begin(m_context);
+        m_material->Apply(m_context);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        m_ready = true;
+    }
+    ~BareDrawPort() {
+        if (m_ready && m_render.MakeCurrent()) {
+            m_material->End(m_context);
+            glPopAttrib();
+        }
+    }
+    BareDrawPort(const BareDrawPort&) = delete;
+    BareDrawPort& operator=(const BareDrawPort&) = delete;
+
+    bool IsReady() const { return m_ready; }
+    bool MakeCurrent() { return m_render.MakeCurrent(); }
+    void Draw(bool readBack) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        benchscene::DrawBare(m_world.mesh->GetDefaultFacesDrawer());
+        glFinish();
+        if (readBack)
+            benchmark::DoNotOptimize(Grab());
+    }
+    const CqvImageT<CqvColor>* Grab() { return m_render.Grab(); }
+
+private:
+    SnapshotWorld& m_world;
+    CtfOffscreenRender m_render;
+    CsgCamera m_camera;
+    CsgDrawContext m_context;
+    CsgMaterial* m_material = nullptr;
+    bool m_ready = false;
+};
+
 void BareDraw(benchmark::State& state, bool readBack) {
     SnapshotWorld& w = TheWorld();
     if (!w.ok) {
         state.SkipWithError("no OpenGL");
         return;
     }
-    CtfOffscreenRender render;
-    if (!render.Prepare(kWidth, kHeight)) {
+    BareDrawPort port(w);
+    if (!port.IsReady()) {
         state.SkipWithError("no port");
         return;
     }
-    render.InitGL({0.0f, 0.0f, 0.0f, 0.0f});
-    CsgCamera camera(*w.view.GetCamera());
-    camera.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
-    CsgDrawContext context(&camera);
-    context.SetSize(kWidth, kHeight);
-    context.SetPort(render.GetPort());
-    CtfOpenGLRenderWnd::CopyViewOptions(context, *w.view.GetDrawContext(), false);
-    camera.LoadMatrices();
-    CglSmoothDrawer& drawer = w.mesh->GetDefaultFacesDrawer();
-    CsgMaterial* material = w.scene.GetDefaultMaterial();
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
-    w.scene.ApplyViewState(context);
-    glEnable(GL_NORMALIZE);
-    material->Begin(context);
-    material->Apply(context);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1.0f);
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        benchscene::DrawBare(drawer);
-        glFinish();
-        if (readBack)
-            benchmark::DoNotOptimize(render.Grab());
-    }
-    material->End(context);
-    glPopAttrib();
+    for (auto _ : state)
+        port.Draw(readBack);
 }
 
 void BM_BareDrawArrays(benchmark::State& state) {
@@ -279,6 +313,82 @@ void BM_BareDrawArrays(benchmark::State& state) {
 
 void BM_BareDrawArraysWithReadBack(benchmark::State& state) {
     BareDraw(state, true);
+}
+
+// Wall and process CPU time of the work between Start and Stop, summed.
+class SideClock {
+public:
+    void Start() {
+        m_wall0 = Now(CLOCK_MONOTONIC);
+        m_cpu0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    void Stop() {
+        m_wallMs += Now(CLOCK_MONOTONIC) - m_wall0;
+        m_cpuMs += Now(CLOCK_PROCESS_CPUTIME_ID) - m_cpu0;
+    }
+    double WallMs() const { return m_wallMs; }
+    double CpuMs() const { return m_cpuMs; }
+
+private:
+    static double Now(clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+    double m_wall0 = 0.0, m_cpu0 = 0.0, m_wallMs = 0.0, m_cpuMs = 0.0;
+};
+
+// The render as with a view on screen, beside the bare draw; the bare side's
+// read-back is timed apart, for the ratio against a draw that also gives
+// the pixels.
+void BM_RenderSnapshotBesideBareDraw(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    if (!w.ok) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    HeldViewContext held;
+    CtfOpenGLRenderWnd window;
+    window.SetSource(&w.view, &w.scene, &w.kernel);
+    BareDrawPort port(w);
+    if (!port.IsReady()) {
+        state.SkipWithError("no port");
+        return;
+    }
+    SideClock render, bare, readBack;
+    bool renderFirst = true;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == renderFirst) {
+                render.Start();
+                if (!window.RenderSnapshot()) {
+                    state.SkipWithError("the render failed");
+                    return;
+                }
+                render.Stop();
+            } else {
+                if (!port.MakeCurrent()) {
+                    state.SkipWithError("no port");
+                    return;
+                }
+                bare.Start();
+                port.Draw(false);
+                bare.Stop();
+                readBack.Start();
+                benchmark::DoNotOptimize(port.Grab());
+                readBack.Stop();
+            }
+        }
+        renderFirst = !renderFirst;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["render_ms"] = render.WallMs() / n;
+    state.counters["bare_ms"] = bare.WallMs() / n;
+    state.counters["read_back_ms"] = readBack.WallMs() / n;
+    state.counters["ratio"] = bare.WallMs() > 0.0 ? render.WallMs() / bare.WallMs() : 0.0;
+    state.counters["cpu_ratio"] = bare.CpuMs() > 0.0 ? render.CpuMs() / bare.CpuMs() : 0.0;
+    const double withReadBack = bare.WallMs() + readBack.WallMs();
+    state.counters["ratio_with_read_back"] = withReadBack > 0.0 ? render.WallMs() / withReadBack : 0.0;
 }
 
 } // namespace
@@ -290,3 +400,4 @@ BENCHMARK(BM_SnapshotPortSetup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotSceneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDrawArrays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDrawArraysWithReadBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSnapshotBesideBareDraw)->Unit(benchmark::kMillisecond)->Iterations(8);
