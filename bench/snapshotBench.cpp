@@ -111,6 +111,15 @@ SnapshotWorld& TheWorld() {
     return world;
 }
 
+// The world, or none with the benchmark skipped where it has no OpenGL.
+SnapshotWorld* WorldOrSkip(benchmark::State& state) {
+    SnapshotWorld& w = TheWorld();
+    if (w.ok)
+        return &w;
+    state.SkipWithError("no OpenGL");
+    return nullptr;
+}
+
 // The world's view is never on screen: a one-pixel port of the views'
 // context class holds their context and font as a view on screen does.
 struct HeldViewContext {
@@ -135,11 +144,10 @@ struct HeldViewContext {
 
 // Argument 1: the views' context held as by a view on screen; 0: not held.
 void BM_RenderSnapshot(benchmark::State& state) {
-    SnapshotWorld& w = TheWorld();
-    if (!w.ok) {
-        state.SkipWithError("no OpenGL");
+    SnapshotWorld* world = WorldOrSkip(state);
+    if (world == nullptr)
         return;
-    }
+    SnapshotWorld& w = *world;
     std::unique_ptr<HeldViewContext> held;
     if (state.range(0) != 0)
         held = std::make_unique<HeldViewContext>();
@@ -150,11 +158,10 @@ void BM_RenderSnapshot(benchmark::State& state) {
 }
 
 void BM_SnapshotJpegWrite(benchmark::State& state) {
-    SnapshotWorld& w = TheWorld();
-    if (!w.ok) {
-        state.SkipWithError("no OpenGL");
+    SnapshotWorld* world = WorldOrSkip(state);
+    if (world == nullptr)
         return;
-    }
+    SnapshotWorld& w = *world;
     CtfOffscreenRender render;
     if (!render.Prepare(kWidth, kHeight)) {
         state.SkipWithError("no port");
@@ -183,10 +190,8 @@ void BM_SnapshotJpegWrite(benchmark::State& state) {
 // one port through the snapshot's options (argument 1: a fresh draw context
 // each time, as each render makes one).
 void BM_SnapshotPortSetup(benchmark::State& state) {
-    if (!TheWorld().ok) {
-        state.SkipWithError("no OpenGL");
+    if (WorldOrSkip(state) == nullptr)
         return;
-    }
     for (auto _ : state) {
         CtfOffscreenRender render;
         benchmark::DoNotOptimize(render.Prepare(kWidth, kHeight));
@@ -196,11 +201,10 @@ void BM_SnapshotPortSetup(benchmark::State& state) {
 }
 
 void BM_SnapshotSceneDraw(benchmark::State& state) {
-    SnapshotWorld& w = TheWorld();
-    if (!w.ok) {
-        state.SkipWithError("no OpenGL");
+    SnapshotWorld* world = WorldOrSkip(state);
+    if (world == nullptr)
         return;
-    }
+    SnapshotWorld& w = *world;
     CtfOffscreenRender render;
     if (!render.Prepare(kWidth, kHeight)) {
         state.SkipWithError("no port");
@@ -293,11 +297,10 @@ private:
 };
 
 void BareDraw(benchmark::State& state, bool readBack) {
-    SnapshotWorld& w = TheWorld();
-    if (!w.ok) {
-        state.SkipWithError("no OpenGL");
+    SnapshotWorld* world = WorldOrSkip(state);
+    if (world == nullptr)
         return;
-    }
+    SnapshotWorld& w = *world;
     BareDrawPort port(w);
     if (!port.IsReady()) {
         state.SkipWithError("no port");
@@ -342,11 +345,10 @@ private:
 // read-back is timed apart, for the ratio against a draw that also gives
 // the pixels.
 void BM_RenderSnapshotBesideBareDraw(benchmark::State& state) {
-    SnapshotWorld& w = TheWorld();
-    if (!w.ok) {
-        state.SkipWithError("no OpenGL");
+    SnapshotWorld* world = WorldOrSkip(state);
+    if (world == nullptr)
         return;
-    }
+    SnapshotWorld& w = *world;
     HeldViewContext held;
     CtfOpenGLRenderWnd window;
     window.SetSource(&w.view, &w.scene, &w.kernel);
