@@ -72,16 +72,23 @@ class CglSmoothDrawer::Run : public CqvTesselator {
 public:
     CglSmoothDrawer* drawer = nullptr;
     float* out = nullptr;
-    // By corner: the vertex place of a corner its vertex's others share,
-    // else kOwnCorner; none when the build does not index.
-    std::uint32_t* slots = nullptr;
-    // The same for the tesselator's vertices of the face at hand.
+    // By corner, from the run's first: the place of the corner's entry in
+    // the array; null when the run writes every corner as it is.
+    std::uint32_t* indices = nullptr;
+    // Indexing, by vertex place: 1 + the place of the entry this run wrote
+    // for the corners the vertex's ring shares, 0 while none.
+    std::uint32_t* shared = nullptr;
+    // The sharing vertex place of each tesselator vertex of the face at
+    // hand, or kOwnCorner.
     std::vector<std::uint32_t> faceSlots;
     std::size_t faceBegin = 0;
     std::size_t faceEnd = 0;
+    // The stretch of the array, in floats; used counts every corner placed,
+    // and the entries (indexing) are written from begin on.
     std::int64_t begin = 0;
     std::int64_t used = 0;
     std::int64_t end = 0;
+    std::int64_t entries = 0;
     bool overflow = false;
 
     // What CglFaceDrawer::AddFace does, for this run.
@@ -95,17 +102,15 @@ public:
         // its three corners back in their order.
         if (rings && first->previous != nullptr && first->previous->previous != nullptr &&
             first->previous->previous->previous == first) {
-            const int floats = drawer->m_floats;
-            if (overflow || used + 3 * floats > end) {
+            if (overflow || used + 3 * drawer->m_floats > end) {
                 overflow = true;
                 return;
             }
             CqvHalfEdge* h = first;
             for (int k = 0; k < 3; ++k, h = h->previous) {
-                const std::uint32_t slot = drawer->WriteRingCorner(face, h, out + used);
-                if (slots != nullptr)
-                    slots[used / floats] = slot;
-                used += floats;
+                // A corner whose vertex has its entry already needs no floats.
+                const std::uint32_t slot = indices != nullptr ? drawer->CornerSlot(h) : kOwnCorner;
+                Put(slot, [&](float* to) { drawer->WriteRingCorner(face, h, to); });
             }
             return;
         }
@@ -150,19 +155,38 @@ public:
     }
 
     void AddTriangle(int a, int b, int c) override {
-        const int floats = drawer->m_floats;
-        if (overflow || used + 3 * floats > end) {
+        if (overflow || used + 3 * drawer->m_floats > end) {
             overflow = true;
             return;
         }
         for (int index : {a, b, c}) {
             const auto k = static_cast<std::size_t>(index);
-            drawer->WriteVertex(m_vertices[k], out + used);
             // A vertex the tesselator made has no ring.
-            if (slots != nullptr)
-                slots[used / floats] = k < faceSlots.size() ? faceSlots[k] : kOwnCorner;
-            used += floats;
+            const std::uint32_t slot = k < faceSlots.size() ? faceSlots[k] : kOwnCorner;
+            Put(slot, [&](float* to) { drawer->WriteVertex(m_vertices[k], to); });
         }
+    }
+
+    // Places one corner: indexing, by the entry of its vertex's shared
+    // corners when the run wrote it already, else by a new entry that write
+    // fills; otherwise written as it is.
+    template <class Write> void Put(std::uint32_t slot, const Write& write) {
+        const int floats = drawer->m_floats;
+        if (indices == nullptr) {
+            write(out + used);
+            used += floats;
+            return;
+        }
+        std::uint32_t entry = slot != kOwnCorner ? shared[slot] : 0;
+        if (entry == 0) {
+            write(out + begin + entries * floats);
+            entry = static_cast<std::uint32_t>(begin / floats + entries) + 1;
+            ++entries;
+            if (slot != kOwnCorner)
+                shared[slot] = entry;
+        }
+        indices[(used - begin) / floats] = entry - 1;
+        used += floats;
     }
 };
 
@@ -186,16 +210,17 @@ int CglSmoothDrawer::SetBuildThreads(int threads) {
 void CglSmoothDrawer::Reset() {
     CglFaceDrawer::Reset();
     m_indexedCorners = 0;
+    m_indexedEntries = 0;
 }
 
 bool CglSmoothDrawer::Draw() {
-    const std::int64_t corners = GetUsedCount() / m_floats;
-    const std::int64_t indexed = std::min(m_indexedCorners, corners);
-    if (indexed == 0)
+    const std::int64_t entries = GetUsedCount() / m_floats;
+    const std::int64_t named = std::min(m_indexedEntries, entries);
+    if (m_indexedCorners == 0)
         return CglFaceDrawer::Draw();
-    DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray(), indexed, m_indices.get());
-    if (corners > indexed)
-        DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray() + indexed * m_floats, corners - indexed);
+    DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray(), m_indexedCorners, m_indices.get());
+    if (entries > named)
+        DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray() + named * m_floats, entries - named);
     return true;
 }
 
@@ -275,12 +300,13 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     const std::int64_t base = GetUsedCount();
     if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
-    // The corners are indexed when those before them are and every place
-    // fits an index.
+    // The corners are indexed when every entry before them is named by an
+    // index and every place fits one; each run then writes one entry per
+    // vertex its faces share and one per corner of its own.
     const int floats = m_floats;
-    const std::int64_t firstCorner = base / floats;
-    const std::int64_t endCorner = (base + total) / floats;
-    bool indexing = base % floats == 0 && firstCorner == m_indexedCorners && endCorner < kOwnCorner;
+    const std::int64_t firstCorner = m_indexedCorners;
+    const std::int64_t endCorner = firstCorner + total / floats;
+    bool indexing = base % floats == 0 && base / floats == m_indexedEntries && endCorner < kOwnCorner;
     if (indexing && endCorner > m_indexCapacity) {
         void* grown = std::realloc(m_indices.get(), static_cast<std::size_t>(endCorner) * sizeof(std::uint32_t));
         if (grown != nullptr) {
@@ -291,6 +317,12 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
             indexing = false;
         }
     }
+    std::vector<Scratch<std::uint32_t>> shared;
+    if (indexing) {
+        const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
+        for (int t = 0; t < threads; ++t)
+            shared.push_back(MakeScratch<std::uint32_t>(vertexCount, true));
+    }
     std::vector<Run> runs(static_cast<std::size_t>(threads));
     std::size_t face = 0;
     std::int64_t before = 0;
@@ -298,9 +330,12 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         Run& run = runs[static_cast<std::size_t>(t)];
         run.drawer = this;
         run.out = GetWritableArray();
-        run.slots = indexing ? m_indices.get() : nullptr;
         run.faceBegin = face;
         run.begin = run.used = base + before;
+        if (indexing) {
+            run.indices = m_indices.get() + firstCorner + before / floats;
+            run.shared = shared[static_cast<std::size_t>(t)].get();
+        }
         if (t + 1 < threads) {
             const std::int64_t share = total * (t + 1) / threads;
             for (; face < chosen.size() && before < share; ++face)
@@ -320,47 +355,63 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     for (const Run& run : runs)
         if (run.overflow)
             return false;
-    // The runs in order, closing the gaps of faces that gave fewer triangles.
+    // The runs in order, closing the gaps after each run's floats. Indexing,
+    // a later run's entry for a vertex an earlier run wrote already goes,
+    // its corners naming the earlier one, and the indices name the entries'
+    // new places: the array is the one a single run would write.
     float* array = GetWritableArray();
-    std::uint32_t* slots = m_indices.get();
     std::int64_t used = base;
-    for (const Run& run : runs) {
-        const std::int64_t n = run.used - run.begin;
-        if (run.begin != used && n > 0) {
-            std::memmove(array + used, array + run.begin, static_cast<std::size_t>(n) * sizeof(float));
-            if (indexing)
-                std::memmove(slots + used / floats, slots + run.begin / floats,
-                             static_cast<std::size_t>(n / floats) * sizeof(std::uint32_t));
+    std::int64_t corner = firstCorner;
+    std::vector<std::uint32_t> place;
+    for (std::size_t t = 0; t < runs.size(); ++t) {
+        const Run& run = runs[t];
+        const std::int64_t corners = (run.used - run.begin) / floats;
+        if (!indexing) {
+            const std::int64_t n = run.used - run.begin;
+            if (run.begin != used && n > 0)
+                std::memmove(array + used, array + run.begin, static_cast<std::size_t>(n) * sizeof(float));
+            used += n;
+            continue;
         }
-        used += n;
+        // The first run's entries and indices are where they belong, and
+        // the first table holds 1 + the place of every vertex's entry so far.
+        std::uint32_t* written = shared[0].get();
+        if (t == 0) {
+            used += run.entries * floats;
+            corner += corners;
+            continue;
+        }
+        const std::uint32_t* mine = shared[t].get();
+        const auto first = static_cast<std::uint32_t>(run.begin / floats);
+        const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
+        place.assign(static_cast<std::size_t>(run.entries), kOwnCorner);
+        for (std::size_t v = 0; v < vertexCount; ++v)
+            if (mine[v] != 0 && written[v] != 0)
+                place[mine[v] - 1 - first] = written[v] - 1;
+        std::int64_t next = used / floats;
+        for (std::size_t e = 0; e < place.size(); ++e) {
+            if (place[e] != kOwnCorner)
+                continue;
+            const float* from = array + run.begin + static_cast<std::int64_t>(e) * floats;
+            if (from != array + next * floats)
+                std::memmove(array + next * floats, from, static_cast<std::size_t>(floats) * sizeof(float));
+            place[e] = static_cast<std::uint32_t>(next++);
+        }
+        for (std::size_t v = 0; v < vertexCount; ++v)
+            if (mine[v] != 0 && written[v] == 0)
+                written[v] = place[mine[v] - 1 - first] + 1;
+        std::uint32_t* to = m_indices.get() + corner;
+        for (std::int64_t k = 0; k < corners; ++k)
+            to[k] = place[run.indices[k] - first];
+        used = next * floats;
+        corner += corners;
     }
     SetUsedCount(used);
-    if (indexing)
-        IndexCorners(firstCorner, used / floats);
-    return true;
-}
-
-void CglSmoothDrawer::IndexCorners(std::int64_t from, std::int64_t to) {
-    // Each vertex's first corner here; the corners before are left alone.
-    const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
-    std::unique_ptr<std::uint32_t[]> first(new (std::nothrow) std::uint32_t[std::max<std::size_t>(vertexCount, 1)]);
-    if (first == nullptr)
-        return;
-    std::fill_n(first.get(), vertexCount, kOwnCorner);
-    std::uint32_t* index = m_indices.get();
-    for (std::int64_t c = from; c < to; ++c) {
-        const std::uint32_t slot = index[c];
-        const auto self = static_cast<std::uint32_t>(c);
-        if (slot == kOwnCorner) {
-            index[c] = self;
-        } else {
-            std::uint32_t& at = first[slot];
-            if (at == kOwnCorner)
-                at = self;
-            index[c] = at;
-        }
+    if (indexing) {
+        m_indexedCorners = corner;
+        m_indexedEntries = used / floats;
     }
-    m_indexedCorners = to;
+    return true;
 }
 
 const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) const {
@@ -512,10 +563,25 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
     Fill(vertex, halfEdge, RingCornerNormal(face, halfEdge));
 }
 
-std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
+std::uint32_t CglSmoothDrawer::CornerSlot(const CqvHalfEdge* halfEdge) const {
+    const Ring* record = halfEdge->face != nullptr ? WholeRing(halfEdge->origin, halfEdge->face) : nullptr;
+    if (record == nullptr)
+        return kOwnCorner;
+    float uv[2] = {0.0f, 0.0f};
+    if (m_textured) {
+        // As WriteRingCorner writes it.
+        CqvVect3<double> mapped;
+        if (halfEdge->GetCurrentUVCoords(mapped)) {
+            uv[0] = static_cast<float>(mapped.x);
+            uv[1] = static_cast<float>(mapped.y);
+        }
+    }
+    return SharedSlot(*record, halfEdge, uv);
+}
+
+void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    const float* written = out; // the texture coordinate, when textured
     if (m_textured) {
         CqvVect3<double> uv;
         const bool mapped = halfEdge->GetCurrentUVCoords(uv);
@@ -536,7 +602,6 @@ std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfE
     out[3] = static_cast<float>(origin->x);
     out[4] = static_cast<float>(origin->y);
     out[5] = static_cast<float>(origin->z);
-    return record != nullptr ? SharedSlot(*record, halfEdge, written) : kOwnCorner;
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {
