@@ -108,9 +108,11 @@ public:
             }
             CqvHalfEdge* h = first;
             for (int k = 0; k < 3; ++k, h = h->previous) {
+                const Ring* record = h->face != nullptr ? drawer->WholeRing(h->origin, h->face) : nullptr;
                 // A corner whose vertex has its entry already needs no floats.
-                const std::uint32_t slot = indices != nullptr ? drawer->CornerSlot(h) : kOwnCorner;
-                Put(slot, [&](float* to) { drawer->WriteRingCorner(face, h, to); });
+                const std::uint32_t slot =
+                    indices != nullptr && record != nullptr ? drawer->CornerSlot(*record, h) : kOwnCorner;
+                Put(slot, [&](float* to) { drawer->WriteRingCorner(face, h, record, to); });
             }
             return;
         }
@@ -294,9 +296,7 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
 
     // The faces' stretches of the array at their most; runs of about equal
     // size, each from the first face at or past its share of the total.
-    std::int64_t total = 0;
-    for (const CqvFace* face : chosen)
-        total += MostFloats(face);
+    const std::int64_t total = GetChosenCorners() * m_floats;
     const std::int64_t base = GetUsedCount();
     if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
@@ -414,7 +414,7 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     return true;
 }
 
-const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) const {
+inline const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) const {
     const int slot = vertex->meshSlot;
     if (slot < 0 || slot >= m_meshVertices->GetCount())
         return nullptr;
@@ -422,7 +422,7 @@ const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) co
     return record.vertex == vertex ? &record : nullptr;
 }
 
-const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
+inline const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
     const Ring* found = RingOf(vertex);
     if (!found)
         return nullptr;
@@ -440,7 +440,7 @@ std::uint32_t CglSmoothDrawer::SharedSlot(const CqvHalfEdge* halfEdge, const flo
     return record != nullptr ? SharedSlot(*record, halfEdge, uv) : kOwnCorner;
 }
 
-std::uint32_t CglSmoothDrawer::SharedSlot(const Ring& record, const CqvHalfEdge* halfEdge, const float* uv) const {
+inline std::uint32_t CglSmoothDrawer::SharedSlot(const Ring& record, const CqvHalfEdge* halfEdge, const float* uv) const {
     if (m_textured && std::memcmp(uv, record.uv, sizeof record.uv) != 0)
         return kOwnCorner;
     return static_cast<std::uint32_t>(halfEdge->origin->meshSlot);
@@ -563,10 +563,7 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
     Fill(vertex, halfEdge, RingCornerNormal(face, halfEdge));
 }
 
-std::uint32_t CglSmoothDrawer::CornerSlot(const CqvHalfEdge* halfEdge) const {
-    const Ring* record = halfEdge->face != nullptr ? WholeRing(halfEdge->origin, halfEdge->face) : nullptr;
-    if (record == nullptr)
-        return kOwnCorner;
+inline std::uint32_t CglSmoothDrawer::CornerSlot(const Ring& record, const CqvHalfEdge* halfEdge) const {
     float uv[2] = {0.0f, 0.0f};
     if (m_textured) {
         // As WriteRingCorner writes it.
@@ -576,10 +573,10 @@ std::uint32_t CglSmoothDrawer::CornerSlot(const CqvHalfEdge* halfEdge) const {
             uv[1] = static_cast<float>(mapped.y);
         }
     }
-    return SharedSlot(*record, halfEdge, uv);
+    return SharedSlot(record, halfEdge, uv);
 }
 
-void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
+void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, const Ring* record, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
     if (m_textured) {
@@ -589,7 +586,6 @@ void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, floa
         out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
         out += 2;
     }
-    const Ring* record = halfEdge->face != nullptr ? WholeRing(halfEdge->origin, halfEdge->face) : nullptr;
     if (record != nullptr) {
         std::memcpy(out, record->normal, sizeof record->normal);
     } else {

@@ -82,10 +82,12 @@ private:
     // What FillVertex gives, the smooth normal read from the vertex's ring
     // when it has one (a face whose corners are all different vertices).
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
-    // The corner's eight floats as FillRingVertex and WriteVertex write them.
-    void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
-    // SharedSlot's place for the corner WriteRingCorner would write.
-    std::uint32_t CornerSlot(const CqvHalfEdge* halfEdge) const;
+    struct Ring;
+    // The corner's eight floats as FillRingVertex and WriteVertex write them,
+    // given WholeRing's answer for it.
+    void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, const Ring* record, float* out) const;
+    // SharedSlot's place for the corner of the whole ring WriteRingCorner would write.
+    std::uint32_t CornerSlot(const Ring& record, const CqvHalfEdge* halfEdge) const;
 
     bool m_textured = true;
     // Floats per corner: 8 with the texture coordinate, 6 without.
