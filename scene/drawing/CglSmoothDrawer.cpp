@@ -89,6 +89,9 @@ public:
     std::int64_t used = 0;
     std::int64_t end = 0;
     std::int64_t entries = 0;
+    // Indexing: the corners placed, and the place of the run's first entry.
+    std::int64_t corners = 0;
+    std::uint32_t firstEntry = 0;
     bool overflow = false;
 
     // What CglFaceDrawer::AddFace does, for this run.
@@ -182,12 +185,12 @@ public:
         std::uint32_t entry = slot != kOwnCorner ? shared[slot] : 0;
         if (entry == 0) {
             write(out + begin + entries * floats);
-            entry = static_cast<std::uint32_t>(begin / floats + entries) + 1;
+            entry = firstEntry + static_cast<std::uint32_t>(entries) + 1;
             ++entries;
             if (slot != kOwnCorner)
                 shared[slot] = entry;
         }
-        indices[(used - begin) / floats] = entry - 1;
+        indices[corners++] = entry - 1;
         used += floats;
     }
 };
@@ -335,6 +338,7 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         if (indexing) {
             run.indices = m_indices.get() + firstCorner + before / floats;
             run.shared = shared[static_cast<std::size_t>(t)].get();
+            run.firstEntry = static_cast<std::uint32_t>(run.begin / floats);
         }
         if (t + 1 < threads) {
             const std::int64_t share = total * (t + 1) / threads;
@@ -382,7 +386,7 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
             continue;
         }
         const std::uint32_t* mine = shared[t].get();
-        const auto first = static_cast<std::uint32_t>(run.begin / floats);
+        const std::uint32_t first = run.firstEntry;
         const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
         place.assign(static_cast<std::size_t>(run.entries), kOwnCorner);
         for (std::size_t v = 0; v < vertexCount; ++v)
