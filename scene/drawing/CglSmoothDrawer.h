@@ -47,8 +47,8 @@ public:
     // corner: the array's first GetIndexedEntryCount() entries are the
     // vertices that GetIndexedCount() corners name by index, in the order
     // the corners first name them, so that the vertex stage runs once per
-    // shared vertex and the array holds a sixth of the floats. The entries
-    // past them are corners drawn as they are.
+    // shared vertex and the array holds no floats twice for such a vertex.
+    // The entries past them are corners drawn as they are.
     bool Draw() override;
     void Reset() override;
     const std::uint32_t* GetIndices() const { return m_indices.get(); }
