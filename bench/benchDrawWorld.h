@@ -25,18 +25,20 @@
 namespace benchscene {
 
 // A drawer's array drawn bare as its Draw draws it: the indexed corners
-// through their indices, the rest as they are; in the state set before.
+// through their indices, the entries past those they name as they are; in
+// the state set before.
 inline void DrawBare(const CglSmoothDrawer& drawer) {
     const unsigned format = drawer.GetFormat();
     const int floats = CglFaceDrawer::FloatsPerVertex(format);
-    const std::int64_t corners = drawer.GetUsedCount() / floats;
-    const std::int64_t indexed = std::min(drawer.GetIndexedCount(), corners);
+    const std::int64_t entries = drawer.GetUsedCount() / floats;
+    const std::int64_t named = std::min(drawer.GetIndexedEntryCount(), entries);
     glInterleavedArrays(format, 0, drawer.GetArray());
-    if (indexed > 0)
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexed), GL_UNSIGNED_INT, drawer.GetIndices());
-    if (corners > indexed) {
-        glInterleavedArrays(format, 0, drawer.GetArray() + indexed * floats);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners - indexed));
+    if (drawer.GetIndexedCount() > 0)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawer.GetIndexedCount()), GL_UNSIGNED_INT,
+                       drawer.GetIndices());
+    if (entries > named) {
+        glInterleavedArrays(format, 0, drawer.GetArray() + named * floats);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(entries - named));
     }
 }
 

@@ -4,7 +4,9 @@
 // counter ratio is open / load (aim: at most 1.3), by wall clock and by the
 // process's CPU time (every thread, the software rasteriser's too); the
 // peaks are what each step held at its most beyond what the process held
-// before it; paints counts View 1's paints in an open. Needs an X display (run it under Xvfb:
+// before it; paints counts View 1's paints in an open, and open_call_ms and
+// paint_ms split the open into OpenDocumentFile and what follows it. Needs
+// an X display (run it under Xvfb:
 // DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bench/shellOpenBench).
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CqvSplashScreen.h"
@@ -162,6 +164,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     CtfView* view = app.GetFrame()->Get3DView(0);
     double loadSeconds = 0, openSeconds = 0, loadCpu = 0, openCpu = 0, loadPeak = 0, openPeak = 0;
     int openPaints = 0;
+    double callSeconds = 0;
     for (auto _ : state) {
         // The file alone, in a kernel of its own.
         double load = 0;
@@ -188,6 +191,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         const auto start = Clock::now();
         if (!app.OpenDocumentFile(CqvString(shell.project.c_str())))
             state.SkipWithError("the program did not open the project");
+        const auto opened = Clock::now();
         view->Invalidate();
         // The idle pass paints what waits; the loop's own events in between.
         QElapsedTimer guard;
@@ -205,6 +209,7 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         openCpu += CpuSeconds() - cpu;
         openPeak = std::max(openPeak, PeakMemory() - before);
         openPaints += view->GetPaintCount() - paints;
+        callSeconds += std::chrono::duration<double>(opened - start).count();
         state.SetIterationTime(open);
         loadSeconds += load;
         openSeconds += open;
@@ -217,6 +222,10 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     state.counters["load_ms"] = 1000.0 * loadSeconds / n;
     state.counters["open_ms"] = 1000.0 * openSeconds / n;
     state.counters["ratio"] = loadSeconds > 0 ? openSeconds / loadSeconds : 0.0;
+    // The open split where OpenDocumentFile answers: the program's load, then
+    // what comes after it until View 1 has painted.
+    state.counters["open_call_ms"] = 1000.0 * callSeconds / n;
+    state.counters["paint_ms"] = 1000.0 * (openSeconds - callSeconds) / n;
     state.counters["load_cpu_ms"] = 1000.0 * loadCpu / n;
     state.counters["open_cpu_ms"] = 1000.0 * openCpu / n;
     state.counters["cpu_ratio"] = loadCpu > 0 ? openCpu / loadCpu : 0.0;

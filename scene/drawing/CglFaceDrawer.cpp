@@ -73,6 +73,7 @@ bool CglFaceDrawer::Build(CqvTopoMesh& mesh, CglSubDrawer* filter) {
     for (const CqvFace* face : chosen)
         if (face != nullptr && face->sideCount > 2)
             corners += 3 * static_cast<std::int64_t>(face->sideCount - 2);
+    m_chosenCorners = corners;
     const int floats = FloatsPerVertex(GetFormat());
     if (m_array != nullptr && floats > 0)
         Grow(m_array, m_capacity, m_used + (corners + 1) * floats);

@@ -54,8 +54,9 @@ protected:
     float* GetWritableArray() { return m_array; }
     void SetUsedCount(std::int64_t used) { m_used = used; }
     // Tesselates the chosen faces into the array, in their order; Build has
-    // made room for all their triangles.
+    // made room for all their triangles, GetChosenCorners() corners.
     virtual void AddFaces(const std::vector<CqvFace*>& chosen);
+    std::int64_t GetChosenCorners() const { return m_chosenCorners; }
     virtual void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge);
     virtual void SetFaceAttributes(CqvFace*) {}
     // Appends the floats of one tesselator vertex, then makes room for one
@@ -76,4 +77,5 @@ private:
     float* m_array = nullptr;
     std::int64_t m_used = 0;
     std::int64_t m_capacity = 0;
+    std::int64_t m_chosenCorners = 0;
 };

@@ -72,16 +72,26 @@ class CglSmoothDrawer::Run : public CqvTesselator {
 public:
     CglSmoothDrawer* drawer = nullptr;
     float* out = nullptr;
-    // By corner: the vertex place of a corner its vertex's others share,
-    // else kOwnCorner; none when the build does not index.
-    std::uint32_t* slots = nullptr;
-    // The same for the tesselator's vertices of the face at hand.
+    // By corner, from the run's first: the place of the corner's entry in
+    // the array; null when the run writes every corner as it is.
+    std::uint32_t* indices = nullptr;
+    // Indexing, by vertex place: 1 + the place of the entry this run wrote
+    // for the corners the vertex's ring shares, 0 while none.
+    std::uint32_t* shared = nullptr;
+    // The sharing vertex place of each tesselator vertex of the face at
+    // hand, or kOwnCorner.
     std::vector<std::uint32_t> faceSlots;
     std::size_t faceBegin = 0;
     std::size_t faceEnd = 0;
+    // The stretch of the array, in floats; used counts every corner placed,
+    // and the entries (indexing) are written from begin on.
     std::int64_t begin = 0;
     std::int64_t used = 0;
     std::int64_t end = 0;
+    std::int64_t entries = 0;
+    // Indexing: the corners placed, and the place of the run's first entry.
+    std::int64_t corners = 0;
+    std::uint32_t firstEntry = 0;
     bool overflow = false;
 
     // What CglFaceDrawer::AddFace does, for this run.
@@ -95,17 +105,17 @@ public:
         // its three corners back in their order.
         if (rings && first->previous != nullptr && first->previous->previous != nullptr &&
             first->previous->previous->previous == first) {
-            const int floats = drawer->m_floats;
-            if (overflow || used + 3 * floats > end) {
+            if (overflow || used + 3 * drawer->m_floats > end) {
                 overflow = true;
                 return;
             }
             CqvHalfEdge* h = first;
             for (int k = 0; k < 3; ++k, h = h->previous) {
-                const std::uint32_t slot = drawer->WriteRingCorner(face, h, out + used);
-                if (slots != nullptr)
-                    slots[used / floats] = slot;
-                used += floats;
+                const Ring* record = h->face != nullptr ? drawer->WholeRing(h->origin, h->face) : nullptr;
+                // A corner whose vertex has its entry already needs no floats.
+                const std::uint32_t slot =
+                    indices != nullptr && record != nullptr ? drawer->CornerSlot(*record, h) : kOwnCorner;
+                Put(slot, [&](float* to) { drawer->WriteRingCorner(face, h, record, to); });
             }
             return;
         }
@@ -150,19 +160,38 @@ public:
     }
 
     void AddTriangle(int a, int b, int c) override {
-        const int floats = drawer->m_floats;
-        if (overflow || used + 3 * floats > end) {
+        if (overflow || used + 3 * drawer->m_floats > end) {
             overflow = true;
             return;
         }
         for (int index : {a, b, c}) {
             const auto k = static_cast<std::size_t>(index);
-            drawer->WriteVertex(m_vertices[k], out + used);
             // A vertex the tesselator made has no ring.
-            if (slots != nullptr)
-                slots[used / floats] = k < faceSlots.size() ? faceSlots[k] : kOwnCorner;
-            used += floats;
+            const std::uint32_t slot = k < faceSlots.size() ? faceSlots[k] : kOwnCorner;
+            Put(slot, [&](float* to) { drawer->WriteVertex(m_vertices[k], to); });
         }
+    }
+
+    // Places one corner: indexing, by the entry of its vertex's shared
+    // corners when the run wrote it already, else by a new entry that write
+    // fills; otherwise written as it is.
+    template <class Write> void Put(std::uint32_t slot, const Write& write) {
+        const int floats = drawer->m_floats;
+        if (indices == nullptr) {
+            write(out + used);
+            used += floats;
+            return;
+        }
+        std::uint32_t entry = slot != kOwnCorner ? shared[slot] : 0;
+        if (entry == 0) {
+            write(out + begin + entries * floats);
+            entry = firstEntry + static_cast<std::uint32_t>(entries) + 1;
+            ++entries;
+            if (slot != kOwnCorner)
+                shared[slot] = entry;
+        }
+        indices[corners++] = entry - 1;
+        used += floats;
     }
 };
 
@@ -186,16 +215,17 @@ int CglSmoothDrawer::SetBuildThreads(int threads) {
 void CglSmoothDrawer::Reset() {
     CglFaceDrawer::Reset();
     m_indexedCorners = 0;
+    m_indexedEntries = 0;
 }
 
 bool CglSmoothDrawer::Draw() {
-    const std::int64_t corners = GetUsedCount() / m_floats;
-    const std::int64_t indexed = std::min(m_indexedCorners, corners);
-    if (indexed == 0)
+    const std::int64_t entries = GetUsedCount() / m_floats;
+    const std::int64_t named = std::min(m_indexedEntries, entries);
+    if (m_indexedCorners == 0)
         return CglFaceDrawer::Draw();
-    DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray(), indexed, m_indices.get());
-    if (corners > indexed)
-        DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray() + indexed * m_floats, corners - indexed);
+    DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray(), m_indexedCorners, m_indices.get());
+    if (entries > named)
+        DrawInterleaved(GetFormat(), m_floats, GL_TRIANGLES, 3, GetArray() + named * m_floats, entries - named);
     return true;
 }
 
@@ -269,18 +299,17 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
 
     // The faces' stretches of the array at their most; runs of about equal
     // size, each from the first face at or past its share of the total.
-    std::int64_t total = 0;
-    for (const CqvFace* face : chosen)
-        total += MostFloats(face);
+    const std::int64_t total = GetChosenCorners() * m_floats;
     const std::int64_t base = GetUsedCount();
     if (GetWritableArray() == nullptr || base + total > GetCapacity())
         return false;
-    // The corners are indexed when those before them are and every place
-    // fits an index.
+    // The corners are indexed when every entry before them is named by an
+    // index and every place fits one; each run then writes one entry per
+    // vertex its faces share and one per corner of its own.
     const int floats = m_floats;
-    const std::int64_t firstCorner = base / floats;
-    const std::int64_t endCorner = (base + total) / floats;
-    bool indexing = base % floats == 0 && firstCorner == m_indexedCorners && endCorner < kOwnCorner;
+    const std::int64_t firstCorner = m_indexedCorners;
+    const std::int64_t endCorner = firstCorner + total / floats;
+    bool indexing = base % floats == 0 && base / floats == m_indexedEntries && endCorner < kOwnCorner;
     if (indexing && endCorner > m_indexCapacity) {
         void* grown = std::realloc(m_indices.get(), static_cast<std::size_t>(endCorner) * sizeof(std::uint32_t));
         if (grown != nullptr) {
@@ -291,6 +320,12 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
             indexing = false;
         }
     }
+    std::vector<Scratch<std::uint32_t>> shared;
+    if (indexing) {
+        const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
+        for (int t = 0; t < threads; ++t)
+            shared.push_back(MakeScratch<std::uint32_t>(vertexCount, true));
+    }
     std::vector<Run> runs(static_cast<std::size_t>(threads));
     std::size_t face = 0;
     std::int64_t before = 0;
@@ -298,9 +333,13 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
         Run& run = runs[static_cast<std::size_t>(t)];
         run.drawer = this;
         run.out = GetWritableArray();
-        run.slots = indexing ? m_indices.get() : nullptr;
         run.faceBegin = face;
         run.begin = run.used = base + before;
+        if (indexing) {
+            run.indices = m_indices.get() + firstCorner + before / floats;
+            run.shared = shared[static_cast<std::size_t>(t)].get();
+            run.firstEntry = static_cast<std::uint32_t>(run.begin / floats);
+        }
         if (t + 1 < threads) {
             const std::int64_t share = total * (t + 1) / threads;
             for (; face < chosen.size() && before < share; ++face)
@@ -320,50 +359,66 @@ bool CglSmoothDrawer::AddFacesThreaded(const std::vector<CqvFace*>& chosen, int 
     for (const Run& run : runs)
         if (run.overflow)
             return false;
-    // The runs in order, closing the gaps of faces that gave fewer triangles.
+    // The runs in order, closing the gaps after each run's floats. Indexing,
+    // a later run's entry for a vertex an earlier run wrote already goes,
+    // its corners naming the earlier one, and the indices name the entries'
+    // new places: the array is the one a single run would write.
     float* array = GetWritableArray();
-    std::uint32_t* slots = m_indices.get();
     std::int64_t used = base;
-    for (const Run& run : runs) {
-        const std::int64_t n = run.used - run.begin;
-        if (run.begin != used && n > 0) {
-            std::memmove(array + used, array + run.begin, static_cast<std::size_t>(n) * sizeof(float));
-            if (indexing)
-                std::memmove(slots + used / floats, slots + run.begin / floats,
-                             static_cast<std::size_t>(n / floats) * sizeof(std::uint32_t));
+    std::int64_t corner = firstCorner;
+    std::vector<std::uint32_t> place;
+    for (std::size_t t = 0; t < runs.size(); ++t) {
+        const Run& run = runs[t];
+        const std::int64_t corners = (run.used - run.begin) / floats;
+        if (!indexing) {
+            const std::int64_t n = run.used - run.begin;
+            if (run.begin != used && n > 0)
+                std::memmove(array + used, array + run.begin, static_cast<std::size_t>(n) * sizeof(float));
+            used += n;
+            continue;
         }
-        used += n;
+        // The first run's entries and indices are where they belong, and
+        // the first table holds 1 + the place of every vertex's entry so far.
+        std::uint32_t* written = shared[0].get();
+        if (t == 0) {
+            used += run.entries * floats;
+            corner += corners;
+            continue;
+        }
+        const std::uint32_t* mine = shared[t].get();
+        const std::uint32_t first = run.firstEntry;
+        const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
+        place.assign(static_cast<std::size_t>(run.entries), kOwnCorner);
+        for (std::size_t v = 0; v < vertexCount; ++v)
+            if (mine[v] != 0 && written[v] != 0)
+                place[mine[v] - 1 - first] = written[v] - 1;
+        std::int64_t next = used / floats;
+        for (std::size_t e = 0; e < place.size(); ++e) {
+            if (place[e] != kOwnCorner)
+                continue;
+            const float* from = array + run.begin + static_cast<std::int64_t>(e) * floats;
+            if (from != array + next * floats)
+                std::memmove(array + next * floats, from, static_cast<std::size_t>(floats) * sizeof(float));
+            place[e] = static_cast<std::uint32_t>(next++);
+        }
+        for (std::size_t v = 0; v < vertexCount; ++v)
+            if (mine[v] != 0 && written[v] == 0)
+                written[v] = place[mine[v] - 1 - first] + 1;
+        std::uint32_t* to = m_indices.get() + corner;
+        for (std::int64_t k = 0; k < corners; ++k)
+            to[k] = place[run.indices[k] - first];
+        used = next * floats;
+        corner += corners;
     }
     SetUsedCount(used);
-    if (indexing)
-        IndexCorners(firstCorner, used / floats);
+    if (indexing) {
+        m_indexedCorners = corner;
+        m_indexedEntries = used / floats;
+    }
     return true;
 }
 
-void CglSmoothDrawer::IndexCorners(std::int64_t from, std::int64_t to) {
-    // Each vertex's first corner here; the corners before are left alone.
-    const auto vertexCount = static_cast<std::size_t>(m_meshVertices->GetCount());
-    std::unique_ptr<std::uint32_t[]> first(new (std::nothrow) std::uint32_t[std::max<std::size_t>(vertexCount, 1)]);
-    if (first == nullptr)
-        return;
-    std::fill_n(first.get(), vertexCount, kOwnCorner);
-    std::uint32_t* index = m_indices.get();
-    for (std::int64_t c = from; c < to; ++c) {
-        const std::uint32_t slot = index[c];
-        const auto self = static_cast<std::uint32_t>(c);
-        if (slot == kOwnCorner) {
-            index[c] = self;
-        } else {
-            std::uint32_t& at = first[slot];
-            if (at == kOwnCorner)
-                at = self;
-            index[c] = at;
-        }
-    }
-    m_indexedCorners = to;
-}
-
-const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) const {
+inline const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) const {
     const int slot = vertex->meshSlot;
     if (slot < 0 || slot >= m_meshVertices->GetCount())
         return nullptr;
@@ -371,7 +426,7 @@ const CglSmoothDrawer::Ring* CglSmoothDrawer::RingOf(const CqvVertex* vertex) co
     return record.vertex == vertex ? &record : nullptr;
 }
 
-const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
+inline const CglSmoothDrawer::Ring* CglSmoothDrawer::WholeRing(const CqvVertex* vertex, const CqvFace* face) const {
     const Ring* found = RingOf(vertex);
     if (!found)
         return nullptr;
@@ -389,7 +444,7 @@ std::uint32_t CglSmoothDrawer::SharedSlot(const CqvHalfEdge* halfEdge, const flo
     return record != nullptr ? SharedSlot(*record, halfEdge, uv) : kOwnCorner;
 }
 
-std::uint32_t CglSmoothDrawer::SharedSlot(const Ring& record, const CqvHalfEdge* halfEdge, const float* uv) const {
+inline std::uint32_t CglSmoothDrawer::SharedSlot(const Ring& record, const CqvHalfEdge* halfEdge, const float* uv) const {
     if (m_textured && std::memcmp(uv, record.uv, sizeof record.uv) != 0)
         return kOwnCorner;
     return static_cast<std::uint32_t>(halfEdge->origin->meshSlot);
@@ -512,10 +567,22 @@ void CglSmoothDrawer::FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face,
     Fill(vertex, halfEdge, RingCornerNormal(face, halfEdge));
 }
 
-std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const {
+inline std::uint32_t CglSmoothDrawer::CornerSlot(const Ring& record, const CqvHalfEdge* halfEdge) const {
+    float uv[2] = {0.0f, 0.0f};
+    if (m_textured) {
+        // As WriteRingCorner writes it.
+        CqvVect3<double> mapped;
+        if (halfEdge->GetCurrentUVCoords(mapped)) {
+            uv[0] = static_cast<float>(mapped.x);
+            uv[1] = static_cast<float>(mapped.y);
+        }
+    }
+    return SharedSlot(record, halfEdge, uv);
+}
+
+void CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, const Ring* record, float* out) const {
     // The floats FillRingVertex and WriteVertex give, without the
     // tesselator's vertex in between.
-    const float* written = out; // the texture coordinate, when textured
     if (m_textured) {
         CqvVect3<double> uv;
         const bool mapped = halfEdge->GetCurrentUVCoords(uv);
@@ -523,7 +590,6 @@ std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfE
         out[1] = mapped ? static_cast<float>(uv.y) : 0.0f;
         out += 2;
     }
-    const Ring* record = halfEdge->face != nullptr ? WholeRing(halfEdge->origin, halfEdge->face) : nullptr;
     if (record != nullptr) {
         std::memcpy(out, record->normal, sizeof record->normal);
     } else {
@@ -536,7 +602,6 @@ std::uint32_t CglSmoothDrawer::WriteRingCorner(CqvFace* face, CqvHalfEdge* halfE
     out[3] = static_cast<float>(origin->x);
     out[4] = static_cast<float>(origin->y);
     out[5] = static_cast<float>(origin->z);
-    return record != nullptr ? SharedSlot(*record, halfEdge, written) : kOwnCorner;
 }
 
 void CglSmoothDrawer::FillVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge, void* drawer) {

@@ -33,7 +33,8 @@ public:
 
     // From this many chosen faces a build walks every vertex's ring first
     // and runs on the cores the process may use, up to four, and indexes the
-    // corners it writes (the array is the same); answers the previous count.
+    // corners it writes (the same corners are drawn); answers the previous
+    // count.
     // For tests.
     static int SetThreadedBuildFaces(int faces);
     // The threads such a build runs on, 0 for the cores the process may use;
@@ -42,14 +43,17 @@ public:
 
     unsigned GetFormat() const override { return m_textured ? kFormatT2F_N3F_V3F : kFormatN3F_V3F; }
 
-    // The array's first GetIndexedCount() corners are drawn by index: each
-    // entry is the place of the first corner with the very same floats, so
-    // that the vertex stage runs once per shared vertex, not per corner. The
-    // corners past them are drawn as they are.
+    // A threaded build writes each vertex its faces share once, not once per
+    // corner: the array's first GetIndexedEntryCount() entries are the
+    // vertices that GetIndexedCount() corners name by index, in the order
+    // the corners first name them, so that the vertex stage runs once per
+    // shared vertex and the array holds no floats twice for such a vertex.
+    // The entries past them are corners drawn as they are.
     bool Draw() override;
     void Reset() override;
     const std::uint32_t* GetIndices() const { return m_indices.get(); }
     std::int64_t GetIndexedCount() const { return m_indexedCorners; }
+    std::int64_t GetIndexedEntryCount() const { return m_indexedEntries; }
 
 protected:
     void AddVertex(CqvFace* face, CqvHalfEdge* halfEdge) override;
@@ -78,9 +82,12 @@ private:
     // What FillVertex gives, the smooth normal read from the vertex's ring
     // when it has one (a face whose corners are all different vertices).
     void FillRingVertex(CqvTesselatorVertex& vertex, CqvFace* face, CqvHalfEdge* halfEdge) const;
-    // The corner's eight floats as FillRingVertex and WriteVertex write them;
-    // answers SharedSlot's place for the corner.
-    std::uint32_t WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, float* out) const;
+    struct Ring;
+    // The corner's eight floats as FillRingVertex and WriteVertex write them,
+    // given WholeRing's answer for it.
+    void WriteRingCorner(CqvFace* face, CqvHalfEdge* halfEdge, const Ring* record, float* out) const;
+    // SharedSlot's place for the corner of the whole ring WriteRingCorner would write.
+    std::uint32_t CornerSlot(const Ring& record, const CqvHalfEdge* halfEdge) const;
 
     bool m_textured = true;
     // Floats per corner: 8 with the texture coordinate, 6 without.
@@ -103,9 +110,6 @@ private:
     // else kOwnCorner.
     static constexpr std::uint32_t kOwnCorner = 0xFFFFFFFFu;
     std::uint32_t SharedSlot(const CqvHalfEdge* halfEdge, const float* uv) const;
-    // Turns the vertex places the runs left at corners [from, to) into
-    // indices of the first corner of each vertex.
-    void IndexCorners(std::int64_t from, std::int64_t to);
 
     // While building: the mesh's face list and the normals found so far,
     // by place in that list, each beside its face (null while not worked
@@ -150,4 +154,5 @@ private:
     Scratch<std::uint32_t> m_indices;
     std::int64_t m_indexCapacity = 0;
     std::int64_t m_indexedCorners = 0;
+    std::int64_t m_indexedEntries = 0;
 };

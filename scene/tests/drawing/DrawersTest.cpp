@@ -12,6 +12,7 @@
 #include "scene/drawing/CglSmoothDrawer.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/tests/SceneMeshFixtures.h"
+#include "scene/tests/drawing/DrawnCorners.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 
 using scenetest::BuildBox;
 using scenetest::BuildFaces;
+using scenetest::DrawnCorners;
 
 namespace {
 
@@ -327,7 +329,7 @@ std::vector<float> FaceByFace(CqvTopoMesh& mesh, CglSubDrawer* filter) {
 std::vector<float> Built(CglSmoothDrawer& drawer, CqvTopoMesh& mesh, CglSubDrawer* filter) {
     drawer.Reset();
     drawer.Build(mesh, filter);
-    return std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+    return DrawnCorners(drawer);
 }
 
 } // namespace
@@ -479,8 +481,7 @@ TEST(DrawersTest, ThreadedSmoothBuildEmitsWhatOneThreadEmits) {
         CglSmoothDrawer::SetThreadedBuildFaces(threshold);
         CglSmoothDrawer drawer;
         drawer.Build(mesh, filter);
-        return std::make_pair(std::vector<float>(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount()),
-                              drawer.GetCapacity());
+        return std::make_pair(DrawnCorners(drawer), drawer.GetCapacity());
     };
     const auto one = build(INT_MAX, nullptr);
     // Two triangles per cell and the fans' 17; the faces of no area give none.

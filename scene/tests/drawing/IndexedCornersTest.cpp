@@ -9,11 +9,12 @@
 #include "scene/drawing/CglSmoothDrawer.h"
 #include "scene/tests/SceneGLFixture.h"
 #include "scene/tests/SceneMeshFixtures.h"
+#include "scene/tests/drawing/DrawnCorners.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -121,8 +122,9 @@ std::vector<float> FaceByFace(CqvTopoMesh& mesh, CglSmoothDrawer::Corners corner
 } // namespace
 
 using scenetest::BuildFaces;
+using scenetest::DrawnCorners;
 
-TEST(IndexedCornersTest, EveryIndexNamesTheFirstCornerWithTheSameFloats) {
+TEST(IndexedCornersTest, CornersDrawnByIndexAreThoseOfAFaceByFaceBuildEachSharedVertexWrittenOnce) {
     Sheet sheet;
     struct Case {
         const char* name;
@@ -138,31 +140,37 @@ TEST(IndexedCornersTest, EveryIndexNamesTheFirstCornerWithTheSameFloats) {
         const IndexedBuild indexed(c.threads);
         CglSmoothDrawer drawer(c.corners);
         drawer.Build(sheet.mesh, nullptr);
-        // The corners themselves are the per-corner array of a face-by-face build.
-        const std::vector<float> corners(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
+        // The corners drawn are the per-corner array of a face-by-face build.
+        const std::vector<float> corners = DrawnCorners(drawer);
         ASSERT_EQ(corners, FaceByFace(sheet.mesh, c.corners));
-        const std::int64_t count = drawer.GetUsedCount() / c.floats;
+        const auto count = static_cast<std::int64_t>(corners.size()) / c.floats;
         ASSERT_EQ(drawer.GetIndexedCount(), count);
+        const std::int64_t entries = drawer.GetUsedCount() / c.floats;
+        ASSERT_EQ(drawer.GetIndexedEntryCount(), entries);
         const std::uint32_t* index = drawer.GetIndices();
         std::set<std::vector<float>> distinct;
         std::set<std::uint32_t> used;
         for (std::int64_t k = 0; k < count; ++k) {
-            const std::uint32_t i = index[k];
-            ASSERT_LE(i, k);
-            ASSERT_EQ(index[i], i) << "corner " << k;
-            ASSERT_EQ(std::memcmp(&corners[static_cast<std::size_t>(i * c.floats)],
-                                  &corners[static_cast<std::size_t>(k * c.floats)], sizeof(float) * c.floats),
-                      0)
-                << "corner " << k << " named " << i;
+            ASSERT_LT(index[k], entries) << "corner " << k;
             distinct.emplace(corners.begin() + k * c.floats, corners.begin() + (k + 1) * c.floats);
-            used.insert(i);
+            used.insert(index[k]);
         }
-        // Most corners are shared: the vertices of whole smooth rings are
-        // drawn once each, those on the crease, the border, the fan's rim
-        // and (textured) the seam's corners unlike their ring's first once
-        // per corner.
-        EXPECT_LT(2 * used.size(), static_cast<std::size_t>(count));
+        // Every entry is drawn, and most corners share one: the vertices of
+        // whole smooth rings are written once each, those on the crease, the
+        // border, the fan's rim and (textured) the seam's corners unlike their
+        // ring's first once per corner.
+        EXPECT_EQ(used.size(), static_cast<std::size_t>(entries));
+        EXPECT_LT(2 * entries, count);
         EXPECT_GE(used.size(), distinct.size());
+        // The threads leave the entries and indices one thread writes.
+        if (c.threads > 1) {
+            const IndexedBuild alone(1);
+            CglSmoothDrawer one(c.corners);
+            one.Build(sheet.mesh, nullptr);
+            ASSERT_EQ(one.GetUsedCount(), drawer.GetUsedCount());
+            EXPECT_TRUE(std::equal(one.GetArray(), one.GetArray() + one.GetUsedCount(), drawer.GetArray()));
+            EXPECT_TRUE(std::equal(one.GetIndices(), one.GetIndices() + count, index));
+        }
 
         const auto indicesAt = [&](const CqvVertex* vertex) {
             std::set<std::uint32_t> named;
@@ -215,18 +223,9 @@ TEST(IndexedCornersTest, AVertexOrFaceAtAnotherPlaceInItsListTakesNoRingOfThatPl
         const IndexedBuild indexed(c.threads);
         CglSmoothDrawer drawer;
         drawer.Build(sheet.mesh, nullptr);
-        const std::vector<float> corners(drawer.GetArray(), drawer.GetArray() + drawer.GetUsedCount());
-        ASSERT_EQ(corners, expected);
-        const std::int64_t count = drawer.GetUsedCount() / 8;
-        ASSERT_EQ(drawer.GetIndexedCount(), count);
-        for (std::int64_t k = 0; k < count; ++k) {
-            const std::uint32_t i = drawer.GetIndices()[k];
-            ASSERT_LE(i, k);
-            ASSERT_EQ(std::memcmp(&corners[static_cast<std::size_t>(i * 8)], &corners[static_cast<std::size_t>(k * 8)],
-                                  sizeof(float) * 8),
-                      0)
-                << "corner " << k << " named " << i;
-        }
+        ASSERT_EQ(drawer.GetIndexedCount(), static_cast<std::int64_t>(expected.size() / 8));
+        ASSERT_EQ(drawer.GetIndexedEntryCount(), drawer.GetUsedCount() / 8);
+        EXPECT_EQ(DrawnCorners(drawer), expected);
     }
 }
 
@@ -238,18 +237,33 @@ TEST(IndexedCornersTest, OnlyWhatABuildWritesAfterIndexedCornersIsIndexed) {
     ASSERT_TRUE(drawer.AddFace(sheet.mesh.Faces()[1]));
     drawer.Build(sheet.mesh, nullptr);
     EXPECT_EQ(drawer.GetIndexedCount(), 0);
+    const std::vector<float> sheetCorners = FaceByFace(sheet.mesh, CglSmoothDrawer::Corners::kTextured);
+    CglSmoothDrawer alone;
+    ASSERT_TRUE(alone.AddFace(sheet.mesh.Faces()[1]));
+    const std::vector<float> faceCorners(alone.GetArray(), alone.GetArray() + alone.GetUsedCount());
+    std::vector<float> expected = faceCorners;
+    expected.insert(expected.end(), sheetCorners.begin(), sheetCorners.end());
+    EXPECT_EQ(DrawnCorners(drawer), expected);
     // After a reset the build indexes all, and a second build appends to it.
     drawer.Reset();
     drawer.Build(sheet.mesh, nullptr);
     const std::int64_t once = drawer.GetIndexedCount();
-    ASSERT_EQ(once, drawer.GetUsedCount() / 8);
+    const std::int64_t onceEntries = drawer.GetIndexedEntryCount();
+    ASSERT_EQ(once, static_cast<std::int64_t>(sheetCorners.size() / 8));
+    ASSERT_EQ(onceEntries, drawer.GetUsedCount() / 8);
     drawer.Build(sheet.mesh, nullptr);
     ASSERT_EQ(drawer.GetIndexedCount(), 2 * once);
+    ASSERT_EQ(drawer.GetIndexedEntryCount(), 2 * onceEntries);
     for (std::int64_t k = once; k < 2 * once; ++k)
-        ASSERT_EQ(drawer.GetIndices()[k], drawer.GetIndices()[k - once] + once);
-    // Corners added by hand after it are drawn as they are.
+        ASSERT_EQ(drawer.GetIndices()[k], drawer.GetIndices()[k - once] + onceEntries);
+    // Corners added by hand after it are drawn as they are, after the sheet's twice.
     ASSERT_TRUE(drawer.AddFace(sheet.mesh.Faces()[1]));
     EXPECT_EQ(drawer.GetIndexedCount(), 2 * once);
+    EXPECT_EQ(drawer.GetIndexedEntryCount(), 2 * onceEntries);
+    expected = sheetCorners;
+    expected.insert(expected.end(), sheetCorners.begin(), sheetCorners.end());
+    expected.insert(expected.end(), faceCorners.begin(), faceCorners.end());
+    EXPECT_EQ(DrawnCorners(drawer), expected);
     drawer.Reset();
     EXPECT_EQ(drawer.GetIndexedCount(), 0);
 }
@@ -281,14 +295,16 @@ TEST_F(IndexedCornersDraw, DrawsThePixelsOfTheCornersDrawnAsTheyAre) {
         ASSERT_GT(drawer.GetIndexedCount(), 0);
         // A corner past the indexed ones, drawn after them where the sheet is not.
         ASSERT_TRUE(drawer.AddFace(corner.GetFace(0)));
-        ASSERT_GT(drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(drawer.GetFormat()), drawer.GetIndexedCount());
+        ASSERT_GT(drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(drawer.GetFormat()), drawer.GetIndexedEntryCount());
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         ASSERT_TRUE(drawer.Draw());
         const std::vector<unsigned char> byIndex = Frame();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        CglFaceDrawer::DrawInterleaved(drawer.GetFormat(), CglFaceDrawer::FloatsPerVertex(drawer.GetFormat()),
-                                       GL_TRIANGLES, 3, drawer.GetArray(),
-                                       drawer.GetUsedCount() / CglFaceDrawer::FloatsPerVertex(drawer.GetFormat()));
+        const int floats = CglFaceDrawer::FloatsPerVertex(drawer.GetFormat());
+        const std::vector<float> corners = DrawnCorners(drawer);
+        ASSERT_EQ(corners.size() % floats, 0u);
+        CglFaceDrawer::DrawInterleaved(drawer.GetFormat(), floats, GL_TRIANGLES, 3, corners.data(),
+                                       static_cast<std::int64_t>(corners.size()) / floats);
         const std::vector<unsigned char> asTheyAre = Frame();
         // The sheet covers much of the view, lit unevenly.
         std::set<unsigned> shades;
