@@ -267,7 +267,7 @@ public:
     explicit StreamSink(CxmlFormatter& formatter) : m_formatter(formatter) {}
 
     bool Vertex(const CqvVertex& v) {
-        CqvmlVertex::WriteValues(m_formatter, v.x, v.y, v.z);
+        CqvmlVertex::WriteValues(m_formatter, m_vertexLayout, v.x, v.y, v.z);
         return true;
     }
     bool TextureCoordinate(const CqvUV& uv) {
@@ -276,7 +276,8 @@ public:
     }
     bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
-        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals, normalCount, uvs.data(), uvs.size());
+        CqvmlFace::WriteValues(m_formatter, m_faceLayouts, vertices, vertexCount, normals, normalCount, uvs.data(),
+                               uvs.size());
         return true;
     }
     bool Normal(const CqvVect3<double>& n) {
@@ -290,6 +291,9 @@ public:
 
 private:
     CxmlFormatter& m_formatter;
+    // The elements' fixed text, laid out once for the mesh.
+    CxmlFlatLayout m_vertexLayout = CqvmlVertex::Layout();
+    CqvmlFace::Layouts m_faceLayouts;
 };
 
 // The material groups of an export in the order they were first met, each
