@@ -379,7 +379,7 @@ public:
         }
         return m_items.get();
     }
-    // Room for count items, the first kept of those held kept.
+    // Room for count items; of those held, the first kept stay as they are.
     T* Grow(std::size_t count, std::size_t kept) {
         if (count > m_capacity) {
             auto items = std::make_unique_for_overwrite<T[]>(count);
