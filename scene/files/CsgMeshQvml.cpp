@@ -276,8 +276,8 @@ public:
     }
     bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
-        CqvmlFace::WriteValues(m_formatter, m_faceLayouts, vertices, vertexCount, normals, normalCount, uvs.data(),
-                               uvs.size());
+        CqvmlFace::WriteValues(m_formatter, m_faceLayouts, vertices, vertexCount, normals, normalCount,
+                               uvs.data(), uvs.size());
         return true;
     }
     bool Normal(const CqvVect3<double>& n) {
@@ -464,7 +464,8 @@ class FaceTable {
 public:
     FaceTable(CqvEntityList<CqvFace>& faces, CqvEntityList<CqvVertex>& vertices, ExportTables& tables,
               StampReset& stamps)
-        : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_tables(tables), m_stamps(stamps) {}
+        : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_tables(tables),
+          m_stamps(stamps) {}
 
     void Start(bool normals) {
         // No half-edge holds a texture record while the store has none.
@@ -592,7 +593,8 @@ private:
         const CqvVertex* v = CqvEntitySpace<CqvVertex>::AtNonZero(vertex, vertexRange);
         for (;;) {
             const int slot = v->meshSlot;
-            if (slot < 0 || slot >= listed || m_vertices[slot].Index() != vertex || (m_anyUVs && !h->uvs.empty()))
+            if (slot < 0 || slot >= listed || m_vertices[slot].Index() != vertex ||
+                (m_anyUVs && !h->uvs.empty()))
                 return false;
             if (out == end && !MakeRoom(out, end))
                 return false;
@@ -613,7 +615,8 @@ private:
                 break;
         }
         m_numbersUsed = static_cast<std::size_t>(out - m_numbers);
-        m_corners[at] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(m_numbersUsed - begin)};
+        m_corners[at] = {static_cast<std::uint32_t>(begin),
+                         static_cast<std::uint32_t>(m_numbersUsed - begin)};
         m_state[at] |= kRecorded;
         if (normal) {
             n = CqvFace::UnitNormal(n);

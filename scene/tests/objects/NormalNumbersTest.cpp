@@ -65,8 +65,8 @@ TEST(NormalNumbersTest, NumbersInTheOrderFirstMetWhateverTheKey) {
 // fill the table several times over, and again after.
 TEST(NormalNumbersTest, KeysAboutTheEdgeOfThePackedForm) {
     std::vector<Key> keys = {
-        {1023, 0, 0},  {1024, 0, 0},   {-1023, 0, 0}, {-1024, 0, 0},  {0, 1023, -1023},   {0, -1024, 1024},
-        {0, 0, 1025},  {0, 0, -1023},  {0, 1025, 0},  {0, -1023, 0},  {1000, -1000, 1000}, {0, 0, 0},
+        {1023, 0, 0}, {1024, 0, 0},  {-1023, 0, 0}, {-1024, 0, 0}, {0, 1023, -1023},    {0, -1024, 1024},
+        {0, 0, 1025}, {0, 0, -1023}, {0, 1025, 0},  {0, -1023, 0}, {1000, -1000, 1000}, {0, 0, 0},
     };
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 3000; ++i)
@@ -80,6 +80,7 @@ TEST(NormalNumbersTest, KeysAboutTheEdgeOfThePackedForm) {
         got.push_back(numbers.NumberOf(key));
     EXPECT_EQ(got, FirstSeenNumbers(keys));
     for (std::size_t i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(numbers.normals[static_cast<std::size_t>(got[i] - 1)].z, static_cast<double>(keys[i][2]) * 0.001)
+        EXPECT_EQ(numbers.normals[static_cast<std::size_t>(got[i] - 1)].z,
+                  static_cast<double>(keys[i][2]) * 0.001)
             << i;
 }
