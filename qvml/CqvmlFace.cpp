@@ -140,3 +140,18 @@ void CqvmlFace::WriteValues(CxmlFormatter& formatter, const int* vertices, std::
                                     {"t", textureCoordinates, textureCoordinateCount}};
     formatter.WriteIndexListElement("F", lists, textureCoordinateCount > 0 ? 3 : 2);
 }
+
+CqvmlFace::Layouts::Layouts() : withoutTextureCoordinates("F", {"v", "n"}), withTextureCoordinates("F", {"v", "n", "t"})
+{
+}
+
+void CqvmlFace::WriteValues(CxmlFormatter& formatter, Layouts& layouts, const int* vertices, std::size_t vertexCount,
+                            const int* normals, std::size_t normalCount, const int* textureCoordinates,
+                            std::size_t textureCoordinateCount)
+{
+    const std::span<const int> lists[3] = {{vertices, vertexCount},
+                                           {normals, normalCount},
+                                           {textureCoordinates, textureCoordinateCount}};
+    formatter.WriteIndexListElement(
+        textureCoordinateCount > 0 ? layouts.withTextureCoordinates : layouts.withoutTextureCoordinates, lists);
+}

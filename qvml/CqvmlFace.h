@@ -4,6 +4,7 @@
 
 #include "qvml/CqvmlFaceLists.h"
 #include "qvml/CxmlElement.h"
+#include "qvml/CxmlFormatter.h"
 #include "qvml/CxmlTranscoder.h"
 #include "qvml/TqvmlAttributeTable.h"
 
@@ -28,6 +29,16 @@ public:
     static void WriteValues(CxmlFormatter& formatter, const int* vertices, std::size_t vertexCount,
                             const int* normals, std::size_t normalCount, const int* textureCoordinates,
                             std::size_t textureCoordinateCount);
+    // The elements' fixed text, laid out once for a run of faces.
+    struct Layouts {
+        Layouts();
+        CxmlFlatLayout withoutTextureCoordinates;
+        CxmlFlatLayout withTextureCoordinates;
+    };
+    // The same as WriteValues above, in one of those layouts.
+    static void WriteValues(CxmlFormatter& formatter, Layouts& layouts, const int* vertices,
+                            std::size_t vertexCount, const int* normals, std::size_t normalCount,
+                            const int* textureCoordinates, std::size_t textureCoordinateCount);
     // Takes in "v", "n" and "t"; other names are not the face's.
     EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
     // The same for a one-letter name over the parser's 16-bit text.

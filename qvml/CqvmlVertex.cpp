@@ -25,6 +25,17 @@ void CqvmlVertex::WriteValues(CxmlFormatter& formatter, double x, double y, doub
     formatter.WriteRealElement("V", values, 3);
 }
 
+CxmlFlatLayout CqvmlVertex::Layout()
+{
+    return CxmlFlatLayout("V", {"x", "y", "z"});
+}
+
+void CqvmlVertex::WriteValues(CxmlFormatter& formatter, CxmlFlatLayout& layout, double x, double y, double z)
+{
+    const double values[3] = {x, y, z};
+    formatter.WriteRealElement(layout, values, 0);
+}
+
 EqvmlRead CqvmlVertex::ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder)
 {
     if (name.size() == 1) {

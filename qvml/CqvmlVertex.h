@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qvml/CxmlElement.h"
+#include "qvml/CxmlFormatter.h"
 #include "qvml/TqvmlAttributeTable.h"
 
 class CqvmlVertex : public CxmlElement
@@ -15,6 +16,9 @@ public:
     // The element of these values as WriteElement writes it, with no element
     // made: for children streamed while the document is written.
     static void WriteValues(CxmlFormatter& formatter, double x, double y, double z);
+    // The same in the layout Layout() gives, laid out once for a run of vertices.
+    static CxmlFlatLayout Layout();
+    static void WriteValues(CxmlFormatter& formatter, CxmlFlatLayout& layout, double x, double y, double z);
     // The table's reading, without its search: a mesh reads millions.
     EqvmlRead ReadAttribute(const std::string& name, const std::string& text, CxmlTranscoder& transcoder);
 

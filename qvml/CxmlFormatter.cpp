@@ -429,33 +429,134 @@ void CxmlFormatter::PutFlatElement(std::string_view tag, const Item* items, std:
     m_used += static_cast<std::size_t>(at - begin);
 }
 
+CxmlFlatLayout::CxmlFlatLayout(std::string_view tag, std::initializer_list<std::string_view> names)
+    : m_tag(tag), m_names(names.begin(), names.end()), m_count(names.size())
+{
+}
+
+// The text PutFlatElement writes around the values, cut into pieces: the
+// tabs, '<', the tag and the first name up to its quote; each further name
+// between its quotes; the end. An element whose text does not fit, or whose
+// names are not plain, is not laid out.
+void CxmlFormatter::LayOut(CxmlFlatLayout& layout) const
+{
+    layout.m_depth = m_depth;
+    layout.m_laid = false;
+    const std::size_t count = layout.m_count;
+    if (count > CxmlFlatLayout::kMost || !IsPlainName(layout.m_tag))
+        return;
+    std::string pieces[CxmlFlatLayout::kMost + 1];
+    pieces[0].assign(static_cast<std::size_t>(m_depth > 0 ? m_depth : 0), '\t');
+    pieces[0] += '<';
+    pieces[0] += layout.m_tag;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& name = layout.m_names[i];
+        if (!IsPlainName(name))
+            return;
+        if (i > 0)
+            pieces[i] += '"';
+        pieces[i] += ' ';
+        pieces[i] += name;
+        pieces[i] += "=\"";
+    }
+    pieces[count] += count > 0 ? "\"/>\n" : "/>\n";
+    for (std::size_t i = 0; i <= count; ++i)
+        if (pieces[i].size() > CxmlFlatLayout::kPiece)
+            return;
+    for (std::size_t i = 0; i <= count; ++i) {
+        std::memcpy(layout.m_pieces[i], pieces[i].data(), pieces[i].size());
+        layout.m_lengths[i] = static_cast<unsigned char>(pieces[i].size());
+    }
+    layout.m_laid = true;
+}
+
+// PutFlatElement's text with its fixed pieces from the layout, values[i]
+// for name i; false (nothing written) where the layout does not hold it.
+template <class Value, class RoomOf, class PutValue>
+bool CxmlFormatter::PutLaidOutElement(CxmlFlatLayout& layout, const Value* values, RoomOf room, PutValue put)
+{
+    if (layout.m_depth != m_depth)
+        LayOut(layout);
+    if (!layout.m_laid)
+        return false;
+    constexpr std::size_t kPiece = CxmlFlatLayout::kPiece;
+    const std::size_t count = layout.m_count;
+    Scope scope(*this);
+    std::size_t most = kPiece * (count + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        most += room(values[i]);
+    char* const begin = Room(most);
+    char* at = begin;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(at, layout.m_pieces[i], kPiece);
+        at += layout.m_lengths[i];
+        at = put(at, values[i]);
+    }
+    std::memcpy(at, layout.m_pieces[count], kPiece);
+    at += layout.m_lengths[count];
+    m_used += static_cast<std::size_t>(at - begin);
+    return true;
+}
+
+namespace {
+
+// A blank and at most ten digits a value.
+constexpr auto kIndexListRoom = [](std::span<const int> list) { return 11 * list.size(); };
+constexpr auto kIndexListValues = [](char* at, std::span<const int> list) {
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        if (j > 0)
+            *at++ = ' ';
+        at = PutDecimal(at, static_cast<std::uint32_t>(list[j]));
+    }
+    return at;
+};
+constexpr auto kRealRoom = [](double) { return std::size_t(64); };
+
+} // namespace
+
+auto CxmlFormatter::RealValue(unsigned int scale)
+{
+    return [this, scale](char* at, double value) {
+        // No reader takes a number that is not finite back: the write fails.
+        if (!std::isfinite(value))
+            m_failed = true;
+        return FormatRealInto(at, at + 64, value, scale);
+    };
+}
+
+void CxmlFormatter::WriteIndexListElement(CxmlFlatLayout& layout, const std::span<const int>* lists)
+{
+    if (PutLaidOutElement(layout, lists, kIndexListRoom, kIndexListValues))
+        return;
+    std::vector<SxmlIndexList> named;
+    for (std::size_t i = 0; i < layout.m_count; ++i)
+        named.push_back({layout.m_names[i], lists[i].data(), lists[i].size()});
+    WriteIndexListElement(layout.m_tag, named.data(), named.size());
+}
+
+void CxmlFormatter::WriteRealElement(CxmlFlatLayout& layout, const double* values, unsigned int scale)
+{
+    if (PutLaidOutElement(layout, values, kRealRoom, RealValue(scale)))
+        return;
+    std::vector<SxmlRealValue> named;
+    for (std::size_t i = 0; i < layout.m_count; ++i)
+        named.push_back({layout.m_names[i], values[i], scale});
+    WriteRealElement(layout.m_tag, named.data(), named.size());
+}
+
 void CxmlFormatter::WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count)
 {
     PutFlatElement(
-        tag, lists, count,
-        // A blank and at most ten digits a value.
-        [](const SxmlIndexList& list) { return 11 * list.count; },
-        [](char* at, const SxmlIndexList& list) {
-            for (std::size_t j = 0; j < list.count; ++j) {
-                if (j > 0)
-                    *at++ = ' ';
-                at = PutDecimal(at, static_cast<std::uint32_t>(list.values[j]));
-            }
-            return at;
-        },
+        tag, lists, count, [](const SxmlIndexList& list) { return kIndexListRoom({list.values, list.count}); },
+        [](char* at, const SxmlIndexList& list) { return kIndexListValues(at, {list.values, list.count}); },
         [this](const SxmlIndexList& list) { PutIndexList(list.name, list.values, list.count, false); });
 }
 
 void CxmlFormatter::WriteRealElement(std::string_view tag, const SxmlRealValue* values, std::size_t count)
 {
     PutFlatElement(
-        tag, values, count, [](const SxmlRealValue&) { return std::size_t(64); },
-        [this](char* at, const SxmlRealValue& real) {
-            // No reader takes a number that is not finite back: the write fails.
-            if (!std::isfinite(real.value))
-                m_failed = true;
-            return FormatRealInto(at, at + 64, real.value, real.scale);
-        },
+        tag, values, count, [](const SxmlRealValue&) { return kRealRoom(0.0); },
+        [this](char* at, const SxmlRealValue& real) { return RealValue(real.scale)(at, real.value); },
         [this](const SxmlRealValue& real) { PutRealAttribute(real.name, real.value, real.scale); });
 }
 

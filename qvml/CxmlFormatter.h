@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,33 @@ struct SxmlRealValue {
 template <class>
 class TqvmlAttributeTable;
 enum class ExmlEscape;
+
+// The fixed text of a childless element (tabs, tag, attribute names, quotes)
+// laid out once for a run of elements of one kind, such as a mesh's vertices
+// or faces: each element then takes its values and a few copies of a fixed
+// size. Laid out again by the writers whenever the depth differs.
+class CxmlFlatLayout
+{
+public:
+    // The tag and the names are copied.
+    CxmlFlatLayout(std::string_view tag, std::initializer_list<std::string_view> names);
+
+private:
+    friend class CxmlFormatter;
+    static constexpr std::size_t kMost = 4;   // attributes laid out
+    static constexpr std::size_t kPiece = 32; // bytes of each piece, copied whole
+
+    std::string m_tag;
+    std::vector<std::string> m_names;
+    std::size_t m_count = 0;
+    // The depth the pieces were laid out for, and whether they hold the
+    // text there; else the element goes the usual way.
+    int m_depth = -1;
+    bool m_laid = false;
+    // Piece i comes before value i, piece m_count after the last value.
+    char m_pieces[kMost + 1][kPiece] = {};
+    unsigned char m_lengths[kMost + 1] = {};
+};
 
 class CxmlFormatter
 {
@@ -76,6 +105,10 @@ public:
     // piece: the bulk of a mesh.
     void WriteIndexListElement(std::string_view tag, const SxmlIndexList* lists, std::size_t count);
     void WriteRealElement(std::string_view tag, const SxmlRealValue* values, std::size_t count);
+    // The same for the layout's element: one list, or one real of the given
+    // scale, for each of its names in turn.
+    void WriteIndexListElement(CxmlFlatLayout& layout, const std::span<const int>* lists);
+    void WriteRealElement(CxmlFlatLayout& layout, const double* values, unsigned int scale);
 
     int GetDepth() const { return m_depth; }
     // True once some text could not be written so that it reads back the same;
@@ -104,6 +137,11 @@ private:
     template <class Item, class RoomOf, class Value, class Slow>
     void PutFlatElement(std::string_view tag, const Item* items, std::size_t count, RoomOf room, Value value,
                         Slow slow);
+    template <class Value, class RoomOf, class PutValue>
+    bool PutLaidOutElement(CxmlFlatLayout& layout, const Value* values, RoomOf room, PutValue put);
+    // A real attribute's value of that scale into the element's text.
+    auto RealValue(unsigned int scale);
+    void LayOut(CxmlFlatLayout& layout) const;
 
     static constexpr std::size_t kBufferSize = 1 << 16;
     // Room for count more bytes at the end of the buffer, which is handed to

@@ -24,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,6 +165,103 @@ TEST(XmlStreamedChildren, StreamedElementsWriteAsBuiltOnes)
             const Written b = Write(streamed, indent);
             EXPECT_EQ(b.text, a.text) << "indent " << indent;
             EXPECT_EQ(b.good, a.good) << "indent " << indent;
+        }
+    }
+}
+
+// Elements whose fixed text comes from a layout write as those without one,
+// at depths around where that text stops fitting the layout, each layout
+// kept from depth to depth (laid out again where it must be). Names that are
+// not plain, too long, or too many go the usual way.
+TEST(XmlStreamedChildren, LaidOutElementsWriteAsTheOthers)
+{
+    const int v[] = {1, 22, 4000000, -1}, n[] = {7, 8, 9}, t[] = {2147483647, 0, 3};
+    const std::string longName(28, 'a'), name28(28, 'b'), name29(29, 'c');
+    CqvmlFace::Layouts faces;
+    CxmlFlatLayout vertices = CqvmlVertex::Layout();
+    // Each with the names it was made of.
+    struct Other {
+        CxmlFlatLayout layout;
+        std::vector<std::string_view> names;
+    } others[] = {{{"G", {}}, {}},
+                  {{"G", {"ab"}}, {"ab"}},
+                  {{"G", {longName}}, {longName}},
+                  {{"G", {"\xe9"}}, {"\xe9"}},
+                  // The second name's piece just fits, then just does not.
+                  {{"G", {"a", name28}}, {"a", name28}},
+                  {{"G", {"a", name29}}, {"a", name29}},
+                  {{"G", {"a", "b", "c", "d"}}, {"a", "b", "c", "d"}},
+                  {{"G", {"a", "b", "c", "d", "e"}}, {"a", "b", "c", "d", "e"}}};
+    CxmlFlatLayout reals("GG", {"x", "yy"});
+    struct Case {
+        const char* name;
+        std::function<void(CxmlFormatter&, bool)> write;
+    };
+    const Case cases[] = {
+        {"faces with and without t",
+         [&](CxmlFormatter& f, bool laid) {
+             const auto face = [&](const int* a, std::size_t ac, const int* b, std::size_t bc, const int* c,
+                                   std::size_t cc) {
+                 if (laid)
+                     CqvmlFace::WriteValues(f, faces, a, ac, b, bc, c, cc);
+                 else
+                     CqvmlFace::WriteValues(f, a, ac, b, bc, c, cc);
+             };
+             face(v, 4, n, 3, nullptr, 0);
+             face(v, 3, n, 3, t, 3);
+             face(v, 3, n, 3, nullptr, 0);
+             face(nullptr, 0, nullptr, 0, nullptr, 0);
+         }},
+        {"vertices",
+         [&](CxmlFormatter& f, bool laid) {
+             for (const double x : {0.1 + 0.2, kNaN}) {
+                 if (laid)
+                     CqvmlVertex::WriteValues(f, vertices, x, -5e-324, 1e300);
+                 else
+                     CqvmlVertex::WriteValues(f, x, -5e-324, 1e300);
+             }
+         }},
+        {"other names and counts",
+         [&](CxmlFormatter& f, bool laid) {
+             const std::span<const int> lists[] = {{v, 2}, {n, 1}, {t, 1}, {v, 1}, {n, 2}};
+             for (Other& other : others) {
+                 if (laid) {
+                     f.WriteIndexListElement(other.layout, lists);
+                     continue;
+                 }
+                 std::vector<SxmlIndexList> named;
+                 for (std::size_t i = 0; i < other.names.size(); ++i)
+                     named.push_back({other.names[i], lists[i].data(), lists[i].size()});
+                 f.WriteIndexListElement("G", named.data(), named.size());
+             }
+             const double values[] = {1.25, 2.0004};
+             if (laid) {
+                 f.WriteRealElement(reals, values, 1000);
+             } else {
+                 const SxmlRealValue named[] = {{"x", 1.25, 1000}, {"yy", 2.0004, 1000}};
+                 f.WriteRealElement("GG", named, 2);
+             }
+         }},
+    };
+    for (const int depth : {1, 2, 25, 26, 27, 28, 29, 40, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at depth " + std::to_string(depth));
+            const auto document = [&](bool laid) {
+                auto d = std::make_unique<CxmlDocument>();
+                CxmlElement* e = d->NewRoot("R");
+                for (int i = 1; i < depth; ++i)
+                    e = e->AddChildElement("L");
+                e->SetStreamedChildren(std::make_unique<Streamed>([&c, laid](CxmlFormatter& f) {
+                    c.write(f, laid);
+                    c.write(f, laid);
+                    return true;
+                }));
+                return d;
+            };
+            const Written plain = Write(*document(false), true);
+            const Written laid = Write(*document(true), true);
+            EXPECT_EQ(laid.text, plain.text);
+            EXPECT_EQ(laid.good, plain.good);
         }
     }
 }

@@ -267,7 +267,7 @@ public:
     explicit StreamSink(CxmlFormatter& formatter) : m_formatter(formatter) {}
 
     bool Vertex(const CqvVertex& v) {
-        CqvmlVertex::WriteValues(m_formatter, v.x, v.y, v.z);
+        CqvmlVertex::WriteValues(m_formatter, m_vertexLayout, v.x, v.y, v.z);
         return true;
     }
     bool TextureCoordinate(const CqvUV& uv) {
@@ -276,7 +276,8 @@ public:
     }
     bool Face(const int* vertices, std::size_t vertexCount, const int* normals, std::size_t normalCount,
               const std::vector<int>& uvs) {
-        CqvmlFace::WriteValues(m_formatter, vertices, vertexCount, normals, normalCount, uvs.data(), uvs.size());
+        CqvmlFace::WriteValues(m_formatter, m_faceLayouts, vertices, vertexCount, normals, normalCount,
+                               uvs.data(), uvs.size());
         return true;
     }
     bool Normal(const CqvVect3<double>& n) {
@@ -290,6 +291,9 @@ public:
 
 private:
     CxmlFormatter& m_formatter;
+    // The elements' fixed text, laid out once for the mesh.
+    CxmlFlatLayout m_vertexLayout = CqvmlVertex::Layout();
+    CqvmlFace::Layouts m_faceLayouts;
 };
 
 // The material groups of an export in the order they were first met, each
@@ -375,6 +379,17 @@ public:
         }
         return m_items.get();
     }
+    // Room for count items; of those held, the first kept stay as they are.
+    T* Grow(std::size_t count, std::size_t kept) {
+        if (count > m_capacity) {
+            auto items = std::make_unique_for_overwrite<T[]>(count);
+            std::copy(m_items.get(), m_items.get() + std::min(kept, m_capacity), items.get());
+            m_items = std::move(items);
+            m_capacity = count;
+        }
+        return m_items.get();
+    }
+    std::size_t Capacity() const { return m_capacity; }
     std::size_t Bytes() const { return m_capacity * sizeof(T); }
 
 private:
@@ -409,13 +424,13 @@ struct ExportTables {
     UnfilledTable<FaceNormal> faceNormals;
     UnfilledTable<FaceCorners> faceCorners;
     std::vector<unsigned char> faceState;
-    std::vector<int> cornerNumbers;
+    UnfilledTable<int> cornerNumbers;
     std::vector<int> vertexNormalNumbers;
     UnfilledTable<SweptNormal> swept;
 
     std::size_t Bytes() const {
-        return faceNormals.Bytes() + faceCorners.Bytes() + swept.Bytes() + CapacityBytes(faceState) +
-               CapacityBytes(cornerNumbers) + CapacityBytes(vertexNormalNumbers);
+        return faceNormals.Bytes() + faceCorners.Bytes() + swept.Bytes() + cornerNumbers.Bytes() +
+               CapacityBytes(faceState) + CapacityBytes(vertexNormalNumbers);
     }
 };
 
@@ -440,8 +455,8 @@ private:
     ExportTables m_tables;
 };
 
-// The faces as the pass over the vertices first meets them: each face's
-// normal once (a corner's smooth normal sums those of the faces around its
+// The listed faces, read once before the pass over the vertices: each face's
+// normal (a corner's smooth normal sums those of the faces around its
 // vertex, so each would be computed again per corner), and its corners'
 // vertex numbers, so that the faces are written without a second walk of
 // the mesh.
@@ -449,8 +464,8 @@ class FaceTable {
 public:
     FaceTable(CqvEntityList<CqvFace>& faces, CqvEntityList<CqvVertex>& vertices, ExportTables& tables,
               StampReset& stamps)
-        : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_numbers(tables.cornerNumbers),
-          m_tables(tables), m_stamps(stamps) {}
+        : m_faces(faces), m_vertices(vertices), m_state(tables.faceState), m_tables(tables),
+          m_stamps(stamps) {}
 
     void Start(bool normals) {
         // No half-edge holds a texture record while the store has none.
@@ -460,8 +475,18 @@ public:
             m_normals = m_tables.faceNormals.Hold(count);
         m_corners = m_tables.faceCorners.Hold(count);
         m_state.assign(count, 0);
-        m_numbers.clear();
-        m_numbers.reserve(3 * count);
+        m_numbers = m_tables.cornerNumbers.Hold(3 * count + kFewCorners);
+        m_numbersUsed = 0;
+        m_numbersHeld = m_tables.cornerNumbers.Capacity();
+    }
+    // Reads each listed face once, in the list's order: its normal when
+    // asked for, and its corners.
+    void ReadFaces() {
+        for (int k = 0; k < m_faces.GetCount(); ++k) {
+            CqvFace* f = m_faces[k];
+            if (f->meshSlot == k)
+                Read(f, static_cast<std::size_t>(k));
+        }
     }
     // The face's position in the mesh's list, or -1 when it is not listed.
     int SlotOf(const CqvFace* f) const {
@@ -475,12 +500,6 @@ public:
     }
     // Whether a half-edge may hold a texture record.
     bool AnyUVs() const { return m_anyUVs; }
-    // Reads the listed face at slot once: its normal when asked for, and its
-    // corners. Each face is met once from each of its corners.
-    void Visit(CqvFace* f, int slot) {
-        if ((m_state[static_cast<std::size_t>(slot)] & kVisited) == 0)
-            VisitFirst(f, slot);
-    }
     CqvVect3<double> NormalOf(const CqvFace* f) { return NormalOf(f, SlotOf(f)); }
     // The same for the face at slot as SlotOf gives it.
     CqvVect3<double> NormalOf(const CqvFace* f, int slot) {
@@ -524,19 +543,20 @@ public:
         if ((m_state[at] & kRecorded) == 0)
             return false;
         const FaceCorners& c = m_corners[at];
-        numbers = m_numbers.data() + c.begin;
+        numbers = m_numbers + c.begin;
         count = static_cast<int>(c.count);
         return true;
     }
 
 private:
     enum : unsigned char { kVisited = 1, kNormal = 2, kMaterials = 4, kRecorded = 8 };
-    [[gnu::noinline]] void VisitFirst(CqvFace* f, int slot) {
-        const auto at = static_cast<std::size_t>(slot);
+    // Room for the corners of a face is made for this many at a time.
+    static constexpr std::size_t kFewCorners = 64;
+    void Read(CqvFace* f, std::size_t at) {
         StampReset::Clear(f->stamp);
         m_stamps.FaceCleared();
         m_state[at] |= kVisited | (f->materialIds.GetCount() > 0 ? kMaterials : 0);
-        const bool normal = m_normals != nullptr && (m_state[at] & kNormal) == 0;
+        const bool normal = m_normals != nullptr;
         if (!Record(f, at, normal) && normal)
             SetNormal(at, f);
     }
@@ -554,46 +574,66 @@ private:
     // order; false (and nothing recorded) for a face whose corners are not
     // all listed vertices without texture records.
     bool Record(const CqvFace* f, std::size_t at, bool normal) {
-        const CqvHalfEdge* const first = f->halfEdge;
-        const std::size_t begin = m_numbers.size();
-        if (first == nullptr || begin >= UINT32_MAX / 2)
+        const std::uint32_t firstIndex = f->halfEdge.Index();
+        const std::size_t begin = m_numbersUsed;
+        if (firstIndex == 0 || begin >= UINT32_MAX / 2)
             return false;
         const int listed = m_vertices.GetCount();
-        CqvVect3<double> n(0.0);
-        std::size_t corners = 0;
-        const std::uint32_t firstIndex = f->halfEdge.Index();
         const std::uintptr_t halfEdges = CqvEntitySpace<CqvHalfEdge>::base;
-        CqvLink<CqvVertex> link = first->origin;
-        const CqvVertex* v = link;
-        for (const CqvHalfEdge* h = first;;) {
+        const std::uintptr_t vertexRange = CqvEntitySpace<CqvVertex>::base;
+        // The corners' numbers go straight to the table, with room made for
+        // kFewCorners at a time.
+        int* out = m_numbers + begin;
+        int* end = m_numbers + m_numbersHeld;
+        CqvVect3<double> n(0.0);
+        const CqvHalfEdge* h = CqvEntitySpace<CqvHalfEdge>::AtNonZero(firstIndex, halfEdges);
+        std::uint32_t vertex = h->origin.Index();
+        if (vertex == 0)
+            return false;
+        const CqvVertex* v = CqvEntitySpace<CqvVertex>::AtNonZero(vertex, vertexRange);
+        for (;;) {
             const int slot = v->meshSlot;
-            if (slot < 0 || slot >= listed || m_vertices[slot].Index() != link.Index() ||
-                (m_anyUVs && !h->uvs.empty()) || corners >= UINT32_MAX / 2) {
-                m_numbers.resize(begin);
+            if (slot < 0 || slot >= listed || m_vertices[slot].Index() != vertex ||
+                (m_anyUVs && !h->uvs.empty()))
                 return false;
-            }
-            m_numbers.push_back(slot + 1);
-            ++corners;
+            if (out == end && !MakeRoom(out, end))
+                return false;
+            *out++ = slot + 1;
             const std::uint32_t previous = h->previous.Index();
             if (previous == 0)
                 break;
             // The corner before is the next one's vertex.
             h = CqvEntitySpace<CqvHalfEdge>::AtNonZero(previous, halfEdges);
-            link = h->origin;
-            const CqvVertex* const q = link;
+            vertex = h->origin.Index();
+            if (vertex == 0)
+                return false;
+            const CqvVertex* const q = CqvEntitySpace<CqvVertex>::AtNonZero(vertex, vertexRange);
             if (normal)
                 CqvFace::AddNormalTerm(n, *v, *q);
             v = q;
             if (previous == firstIndex)
                 break;
         }
-        m_corners[at] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(corners)};
+        m_numbersUsed = static_cast<std::size_t>(out - m_numbers);
+        m_corners[at] = {static_cast<std::uint32_t>(begin),
+                         static_cast<std::uint32_t>(m_numbersUsed - begin)};
         m_state[at] |= kRecorded;
         if (normal) {
             n = CqvFace::UnitNormal(n);
             m_normals[at] = {n.x, n.y, n.z};
             m_state[at] |= kNormal;
         }
+        return true;
+    }
+    // kFewCorners more places at out; false past what the table can number.
+    bool MakeRoom(int*& out, int*& end) {
+        const auto used = static_cast<std::size_t>(out - m_numbers);
+        if (used + kFewCorners >= UINT32_MAX / 2)
+            return false;
+        m_numbers = m_tables.cornerNumbers.Grow(std::max(2 * m_numbersHeld, used + kFewCorners), used);
+        m_numbersHeld = m_tables.cornerNumbers.Capacity();
+        out = m_numbers + used;
+        end = m_numbers + m_numbersHeld;
         return true;
     }
 
@@ -603,7 +643,11 @@ private:
     FaceNormal* m_normals = nullptr;
     FaceCorners* m_corners = nullptr;
     std::vector<unsigned char>& m_state;
-    std::vector<int>& m_numbers;
+    // The corners' vertex numbers, face after face; m_numbersUsed of
+    // m_numbersHeld places are set.
+    int* m_numbers = nullptr;
+    std::size_t m_numbersUsed = 0;
+    std::size_t m_numbersHeld = 0;
     ExportTables& m_tables;
     StampReset& m_stamps;
     bool m_anyUVs = true;
@@ -650,6 +694,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
     ExportTables& tables = kept.Get();
     FaceTable table(faces, vertices, tables, reset);
     table.Start(options.writeNormals);
+    table.ReadFaces();
     VertexNormals vertexNormals{tables.vertexNormalNumbers};
     if (options.writeNormals) {
         vertexNormals.number.assign(static_cast<std::size_t>(vertices.GetCount()),
@@ -684,7 +729,6 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
             listed = listed && slot >= 0;
             if (slot < 0)
                 return -1;
-            table.Visit(f, slot);
             if (firstSlot < 0 || slot < firstSlot) {
                 first = f;
                 firstSlot = slot;

@@ -600,6 +600,45 @@ TEST(MeshQvmlTest, EveryCornerOfALargeFaceHasItsNormal) {
     }
 }
 
+// The corners' table of a thread's first export starts small and grows a
+// few places at a time, within a face and from face to face: a polygon of
+// many corners ringed by a triangle on each of its edges, each put before
+// or after it in the list, exported on a thread of its own.
+TEST(MeshQvmlTest, FacesOfManyCornersGrowTheCornersTable) {
+    for (const int corners : {40, 65, 140})
+        for (const bool polygonFirst : {true, false}) {
+            SCOPED_TRACE(std::to_string(corners) + (polygonFirst ? ", polygon first" : ", polygon last"));
+            CsgMesh mesh;
+            CqvTopoMeshAPI api(&mesh.GetTopoMesh());
+            std::vector<CqvVertex*> ring;
+            for (int i = 0; i < corners; ++i) {
+                const double a = 2.0 * M_PI * i / corners;
+                ring.push_back(api.AddVertex(std::cos(a), std::sin(a), 0.01 * (i % 3)));
+            }
+            const auto add = [&api](const std::vector<CqvVertex*>& loop) {
+                CqvCollection<CqvVertex*> chain;
+                for (CqvVertex* v : loop)
+                    chain.Add(v);
+                return api.AddFace(chain) != nullptr;
+            };
+            if (polygonFirst) {
+                ASSERT_TRUE(add(ring));
+            }
+            for (int i = 0; i < corners; ++i) {
+                const double a = 2.0 * M_PI * (i + 0.5) / corners;
+                CqvVertex* tip = api.AddVertex(1.5 * std::cos(a), 1.5 * std::sin(a), 0.2);
+                const auto at = [&ring](int j) { return ring[static_cast<std::size_t>(j)]; };
+                ASSERT_TRUE(add({at((i + 1) % corners), at(i), tip}));
+            }
+            if (!polygonFirst) {
+                ASSERT_TRUE(add(ring));
+            }
+            Project saved;
+            std::thread([&] { ExportWithNormals(mesh, saved); }).join();
+            ExpectFacesAsListed(mesh, saved);
+        }
+}
+
 // A face taken out of the list is not written, yet the corners around it
 // still sum its normal, whether its place is cleared or names another face
 // of the list (which must not stand in for it).

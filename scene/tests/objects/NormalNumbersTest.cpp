@@ -57,3 +57,30 @@ TEST(NormalNumbersTest, NumbersInTheOrderFirstMetWhateverTheKey) {
         EXPECT_EQ(n.z, static_cast<double>(keys[i][2]) * 0.001) << i;
     }
 }
+
+// Keys about the edge of the packed form (+-1023 in each component) and past
+// it number as one sequence with those inside; a key just past the edge,
+// packed blindly, would spill into its neighbour component's bits and take
+// the number of the key after it. Each key comes among enough others to
+// fill the table several times over, and again after.
+TEST(NormalNumbersTest, KeysAboutTheEdgeOfThePackedForm) {
+    std::vector<Key> keys = {
+        {1023, 0, 0}, {1024, 0, 0},  {-1023, 0, 0}, {-1024, 0, 0}, {0, 1023, -1023},    {0, -1024, 1024},
+        {0, 0, 1025}, {0, 0, -1023}, {0, 1025, 0},  {0, -1023, 0}, {1000, -1000, 1000}, {0, 0, 0},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i)
+            keys.push_back({i % 41 - 20, i / 41 - 36, i % 2 == 0 ? 1023 : -1023});
+        for (std::size_t i = 0; i < 12; ++i)
+            keys.push_back(keys[i]);
+    }
+    CsgNormalNumbers numbers;
+    std::vector<int> got;
+    for (const Key& key : keys)
+        got.push_back(numbers.NumberOf(key));
+    EXPECT_EQ(got, FirstSeenNumbers(keys));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(numbers.normals[static_cast<std::size_t>(got[i] - 1)].z,
+                  static_cast<double>(keys[i][2]) * 0.001)
+            << i;
+}
