@@ -5,8 +5,8 @@
 // process's CPU time (every thread, the software rasteriser's too); the
 // peaks are what each step held at its most beyond what the process held
 // before it; paints counts View 1's paints in an open, and open_call_ms and
-// paint_ms split the open into OpenDocumentFile and what follows it. Needs
-// an X display (run it under Xvfb:
+// paint_ms split the open into OpenDocumentFile and what follows it. The load
+// and the open take turns going first. Needs an X display (run it under Xvfb:
 // DISPLAY=:N LIBGL_ALWAYS_SOFTWARE=1 taskset -c 3 build/bench/shellOpenBench).
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CqvSplashScreen.h"
@@ -165,26 +165,25 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
     double loadSeconds = 0, openSeconds = 0, loadCpu = 0, openCpu = 0, loadPeak = 0, openPeak = 0;
     int openPaints = 0;
     double callSeconds = 0;
-    for (auto _ : state) {
-        // The file alone, in a kernel of its own.
-        double load = 0;
-        {
-            CtfkKernel kernel(&CqvPreferencesKernel::GetInstance());
-            CtfScene scene(kernel.CqvKernel::GetDatabase());
-            kernel.SetDocumentScene(&scene);
-            const double before = StartPeak();
-            const double cpu = CpuSeconds();
-            const auto start = Clock::now();
-            const bool loaded = kernel.LoadDocument(CqvString(shell.project.c_str()));
-            load = std::chrono::duration<double>(Clock::now() - start).count();
-            loadCpu += CpuSeconds() - cpu;
-            loadPeak = std::max(loadPeak, PeakMemory() - before);
-            if (!loaded)
-                state.SkipWithError("the project did not load");
-            kernel.SetDocumentScene(nullptr);
-        }
-
-        // The program: open, View 1's next finished paint, one idle pass.
+    // The file alone, in a kernel of its own.
+    auto bareLoad = [&] {
+        CtfkKernel kernel(&CqvPreferencesKernel::GetInstance());
+        CtfScene scene(kernel.CqvKernel::GetDatabase());
+        kernel.SetDocumentScene(&scene);
+        const double before = StartPeak();
+        const double cpu = CpuSeconds();
+        const auto start = Clock::now();
+        const bool loaded = kernel.LoadDocument(CqvString(shell.project.c_str()));
+        loadSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        loadCpu += CpuSeconds() - cpu;
+        loadPeak = std::max(loadPeak, PeakMemory() - before);
+        if (!loaded)
+            state.SkipWithError("the project did not load");
+        kernel.SetDocumentScene(nullptr);
+    };
+    // The program: open, View 1's next finished paint, one idle pass; then
+    // the document closed again, untimed.
+    auto programOpen = [&] {
         const int paints = view->GetPaintCount();
         const double before = StartPeak();
         const double cpu = CpuSeconds();
@@ -210,13 +209,24 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
         openPeak = std::max(openPeak, PeakMemory() - before);
         openPaints += view->GetPaintCount() - paints;
         callSeconds += std::chrono::duration<double>(opened - start).count();
-        state.SetIterationTime(open);
-        loadSeconds += load;
         openSeconds += open;
-
-        state.PauseTiming();
         app.GetDoc()->OnNewDocument();
-        state.ResumeTiming();
+        return open;
+    };
+    // The side that goes first alternates, so that neither always meets
+    // the memory the other has just given back.
+    bool loadFirst = true;
+    for (auto _ : state) {
+        double open = 0;
+        if (loadFirst) {
+            bareLoad();
+            open = programOpen();
+        } else {
+            open = programOpen();
+            bareLoad();
+        }
+        loadFirst = !loadFirst;
+        state.SetIterationTime(open);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["load_ms"] = 1000.0 * loadSeconds / n;
@@ -238,6 +248,6 @@ void BM_OpenInMainWindowBesideLoadDocument(benchmark::State& state) {
 BENCHMARK(BM_OpenInMainWindowBesideLoadDocument)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(4);
 
 } // namespace
