@@ -1,7 +1,7 @@
 // Energy layout of one patch of about 50,000 triangles (a height field, then
 // a hemisphere) on one core, with the chart checked after each run: flipped
 // and overlapping triangles, area distortion, Sander's L2 stretch (in
-// texels), the unfolder's solver steps and its sparse factorisations are
+// texels), the angle distortion (mean and 99th percentile), the unfolder's solver steps and its sparse factorisations are
 // reported as counters. Beside them, when found: CGAL's least-squares
 // conformal map (LSCM) on the same meshes, checked the same way. Run it pinned to one core, e.g.
 // taskset -c 2 textureLayoutBench.
@@ -64,6 +64,8 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
     state.counters["stretch_L2"] = report.stretchL2;
+    state.counters["angle_mean"] = report.angleMean;
+    state.counters["angle_p99"] = report.angleHigh;
 }
 
 void BM_LayoutHeightField(benchmark::State& state) {
@@ -146,6 +148,8 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
     state.counters["stretch_L2"] = report.stretchL2;
+    state.counters["angle_mean"] = report.angleMean;
+    state.counters["angle_p99"] = report.angleHigh;
 }
 
 void BM_LscmHeightField(benchmark::State& state) {

@@ -7,8 +7,15 @@
 #include "scene/kernel/CtxPatchFaces.h"
 #include "scene/kernel/CtxPatchGrowthStep.h"
 #include "scene/kernel/CtxPatchPair.h"
+#include "texture/CqvTxEnergyUnfolder.h"
+#include "texture/CqvTxFace2D.h"
+#include "texture/CqvTxPoint2D.h"
+#include "texture/CqvTxUVPatch.h"
 
+#include <limits>
 #include <map>
+#include <queue>
+#include <utility>
 
 namespace {
 
@@ -45,9 +52,153 @@ void WalkAcrossEdges(CqvFace* seed, PositionOf positionOf, Visit visit) {
     }
 }
 
+// An unfolder that only asks its conformal map; nobody watches it.
+class TrialUnfolder : public CqvTxEnergyUnfolder {
+public:
+    using CqvTxEnergyUnfolder::CqvTxEnergyUnfolder;
+    bool ContinueOrCancel() override { return true; }
+    void Step() override {}
+};
+
+// Whether a flat map fits the faces. A projection along their mean normal
+// that turns no face over and crosses nowhere is one, and costs little;
+// else the conformal map decides. Faces that the layout refuses, or that
+// give no map to judge by, are left to the layout.
+bool Flattens(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
+    CqvTxUVPatch patch(mesh);
+    if (!patch.Build(faces, false))
+        return true;
+    patch.ProjectAlongNormal(patch.GetAverageNormal());
+    bool up = true;
+    for (int i = 0; i < patch.Faces().GetCount() && up; ++i) {
+        const CqvTxFace2D* f = patch.Faces()[i];
+        if (f->points.GetCount() < 3 || !(f->area > 0.0))
+            continue;
+        const CqvTxPoint2D* p0 = f->points[0];
+        const CqvTxPoint2D* p1 = f->points[1];
+        const CqvTxPoint2D* p2 = f->points[2];
+        up = (p1->u - p0->u) * (p2->v - p0->v) - (p2->u - p0->u) * (p1->v - p0->v) > 0.0;
+    }
+    if (up && !patch.HasCrossingEdges())
+        return true;
+    TrialUnfolder unfolder(&patch);
+    unfolder.Unfold();
+    return unfolder.ConformalFits();
+}
+
+// Two halves of the faces, each edge-connected: the faces reached from the
+// first face and the rest when the faces fall apart; else every face goes
+// to the nearer, along the surface, of the two faces farthest apart.
+void Halve(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvFace*>& first,
+           CqvCollection<CqvFace*>& second) {
+    const int n = faces.GetCount();
+    std::unordered_map<const CqvFace*, int> local;
+    local.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        local.emplace(faces[i], i);
+    std::vector<CqvVect3<double>> centre(static_cast<std::size_t>(n));
+    std::vector<int> start(1, 0), across;
+    for (int i = 0; i < n; ++i) {
+        centre[static_cast<std::size_t>(i)] = faces[i]->GetCentroid();
+        CqvCollection<CqvFace*> neighbours;
+        CtxPatchFaces::FacesAcrossEdges(faces[i], neighbours);
+        for (int k = 0; k < neighbours.GetCount(); ++k) {
+            const auto found = local.find(neighbours[k]);
+            if (found != local.end() && found->second != i)
+                across.push_back(found->second);
+        }
+        start.push_back(static_cast<int>(across.size()));
+    }
+    std::vector<double> distance;
+    std::vector<int> label;
+    // Nearest seed of every face, by paths through the faces' centres.
+    const auto grow = [&](const std::vector<int>& seeds) {
+        distance.assign(static_cast<std::size_t>(n), std::numeric_limits<double>::infinity());
+        label.assign(static_cast<std::size_t>(n), -1);
+        using Item = std::pair<double, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+        for (std::size_t s = 0; s < seeds.size(); ++s) {
+            distance[static_cast<std::size_t>(seeds[s])] = 0.0;
+            label[static_cast<std::size_t>(seeds[s])] = static_cast<int>(s);
+            open.emplace(0.0, seeds[s]);
+        }
+        while (!open.empty()) {
+            const auto [d, i] = open.top();
+            open.pop();
+            if (d > distance[static_cast<std::size_t>(i)])
+                continue;
+            for (int k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1]; ++k) {
+                const int j = across[static_cast<std::size_t>(k)];
+                const CqvVect3<double> step = centre[static_cast<std::size_t>(j)] - centre[static_cast<std::size_t>(i)];
+                const double e = d + std::sqrt(step.Dot(step));
+                if (e < distance[static_cast<std::size_t>(j)]) {
+                    distance[static_cast<std::size_t>(j)] = e;
+                    label[static_cast<std::size_t>(j)] = label[static_cast<std::size_t>(i)];
+                    open.emplace(e, j);
+                }
+            }
+        }
+    };
+    const auto farthest = [&] {
+        int best = 0;
+        for (int i = 0; i < n; ++i)
+            if (label[static_cast<std::size_t>(i)] >= 0 &&
+                distance[static_cast<std::size_t>(i)] > distance[static_cast<std::size_t>(best)])
+                best = i;
+        return best;
+    };
+    first.Clear();
+    second.Clear();
+    if (n < 2)
+        return;
+    grow({0});
+    bool apart = false;
+    for (int i = 0; i < n; ++i)
+        apart = apart || label[static_cast<std::size_t>(i)] < 0;
+    if (!apart) {
+        const int a = farthest();
+        grow({a});
+        const int b = farthest();
+        if (b == a)
+            return;
+        grow({a, b});
+    }
+    for (int i = 0; i < n; ++i)
+        (label[static_cast<std::size_t>(i)] == 0 ? first : second).Add(faces[i]);
+}
+
 } // namespace
 
 CtxSimpleMeshPartitioner::CtxSimpleMeshPartitioner(CsgMesh* object) : m_object(object) {}
+
+int CtxSimpleMeshPartitioner::SplitUnflattenable() {
+    if (m_object == nullptr)
+        return 0;
+    CqvTopoMesh* mesh = &m_object->GetTopoMesh();
+    CqvCollection<FaceList> pieces;
+    int splits = 0;
+    for (int p = 0; p < m_patches.GetCount(); ++p) {
+        // Depth first, the first half before the second, so the pieces keep
+        // the order of the faces they came from.
+        std::vector<FaceList> open{m_patches[p]};
+        while (!open.empty()) {
+            FaceList faces = std::move(open.back());
+            open.pop_back();
+            FaceList first, second;
+            if (faces.GetCount() > 1 && !Flattens(mesh, faces))
+                Halve(faces, first, second);
+            if (first.GetCount() == 0 || second.GetCount() == 0) {
+                pieces.Add(faces);
+                continue;
+            }
+            ++splits;
+            open.push_back(std::move(second));
+            open.push_back(std::move(first));
+        }
+    }
+    m_patches = pieces;
+    return splits;
+}
 
 void CtxSimpleMeshPartitioner::Index() {
     m_faces.clear();
