@@ -141,7 +141,8 @@ inline void Sphere(MeshObject& m, int sides, int rings, double radius) {
 // at radius 1 rising by rise per turn; segments along, across cells over
 // the width, two triangles a cell. Its normals stay within a few degrees of
 // the axis, yet no flat map of several turns avoids overlapping itself.
-inline void Ribbon(MeshObject& m, double width, double turns, double rise, int along, int across) {
+template <class Target>
+void Ribbon(Target& m, double width, double turns, double rise, int along, int across) {
     const int base = static_cast<int>(m.vertices.size());
     for (int i = 0; i <= along; ++i) {
         const double t = turns * i / along;
