@@ -1,5 +1,6 @@
 #include "texture/CtxSimpleMeshPartitioner.h"
 
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "scene/objects/CsgMesh.h"
@@ -12,10 +13,12 @@
 #include "texture/CqvTxPoint2D.h"
 #include "texture/CqvTxUVPatch.h"
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <queue>
 #include <utility>
+#include <vector>
 
 namespace {
 

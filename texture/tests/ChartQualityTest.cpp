@@ -83,6 +83,25 @@ Laid LayOut(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
     return out;
 }
 
+// Partitions the object by the angle and lays out every patch: each clean
+// and near its conformal map.
+void ExpectEveryPatchNearConformal(MeshObject& m, bool greedy, double angle, int leastPatches) {
+    CtxSimpleMeshPartitioner partitioner(&m.object);
+    if (greedy)
+        partitioner.PartitionGreedy(angle);
+    else
+        partitioner.PartitionSimple(angle);
+    const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
+    ASSERT_GE(patches.GetCount(), leastPatches);
+    for (int i = 0; i < patches.GetCount(); ++i) {
+        SCOPED_TRACE("patch " + std::to_string(i));
+        const Laid laid = LayOut(&m.object.GetTopoMesh(), patches[i]);
+        EXPECT_EQ(laid.status, 0);
+        EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+        ExpectNearConformal(laid.report, Conformal(&m.object.GetTopoMesh(), patches[i]));
+    }
+}
+
 TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
     struct Case {
         const char* name;
@@ -133,20 +152,7 @@ TEST(ChartQuality, PartitionedClosedShapesKeepTheirAngles) {
             SCOPED_TRACE(std::string(c.name) + (greedy ? ", greedy partition" : ", partition by angle"));
             MeshObject m;
             c.make(m);
-            CtxSimpleMeshPartitioner partitioner(&m.object);
-            if (greedy)
-                partitioner.PartitionGreedy(90.0);
-            else
-                partitioner.PartitionSimple(90.0);
-            const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
-            ASSERT_GT(patches.GetCount(), 2);
-            for (int i = 0; i < patches.GetCount(); ++i) {
-                SCOPED_TRACE("patch " + std::to_string(i));
-                const Laid laid = LayOut(&m.object.GetTopoMesh(), patches[i]);
-                EXPECT_EQ(laid.status, 0);
-                EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
-                ExpectNearConformal(laid.report, Conformal(&m.object.GetTopoMesh(), patches[i]));
-            }
+            ExpectEveryPatchNearConformal(m, greedy, 90.0, 3);
         }
 }
 
@@ -201,20 +207,7 @@ TEST(ChartQuality, OtherToolsMeshesGiveCleanCharts) {
             for (const auto& t : reader.m_triangles)
                 m.Face({t[0], t[1], t[2]});
             ASSERT_GT(m.object.GetFaces().GetCount(), 0);
-            CtxSimpleMeshPartitioner partitioner(&m.object);
-            if (greedy)
-                partitioner.PartitionGreedy(60.0);
-            else
-                partitioner.PartitionSimple(60.0);
-            const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
-            ASSERT_GT(patches.GetCount(), 0);
-            for (int i = 0; i < patches.GetCount(); ++i) {
-                SCOPED_TRACE("patch " + std::to_string(i));
-                const Laid laid = LayOut(&m.object.GetTopoMesh(), patches[i]);
-                EXPECT_EQ(laid.status, 0);
-                EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
-                ExpectNearConformal(laid.report, Conformal(&m.object.GetTopoMesh(), patches[i]));
-            }
+            ExpectEveryPatchNearConformal(m, greedy, 60.0, 1);
         }
     }
 }
