@@ -1,10 +1,9 @@
 // Energy layout of one patch of about 50,000 triangles (a height field, then
 // a hemisphere) on one core, with the chart checked after each run: flipped
 // and overlapping triangles, area distortion, Sander's L2 stretch (in
-// texels), the angle distortion (mean and 99th percentile), the unfolder's solver steps and its sparse factorisations are
-// reported as counters. Beside them, when found: CGAL's least-squares
-// conformal map (LSCM) on the same meshes, checked the same way. Run it pinned to one core, e.g.
-// taskset -c 2 textureLayoutBench.
+// texels), the angle distortion (mean and 99th percentile), the unfolder's solver steps and its sparse
+// factorisations are reported as counters. Beside them, when found: CGAL's least-squares conformal map (LSCM)
+// on the same meshes, checked the same way. Run it pinned to one core, e.g. taskset -c 2 textureLayoutBench.
 #include "texture/CqvTxEnergyUnfolder.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/tests/ChartChecker.h"

@@ -57,7 +57,8 @@ double Shape(const CqvTxChart& c, const std::vector<double>& u, const std::vecto
 
 // The larger singular value over the smaller of face f's map from its rest
 // frame to texture space; infinite when it turns over or has no area.
-double AngleRatio(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v, int f) {
+double AngleRatio(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v,
+                  int f) {
     double c[4];
     Columns(chart, u, v, f, c);
     const double s = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3];
@@ -703,7 +704,8 @@ double CqvTxEnergySolver::Stretch(const CqvTxChart& c, const std::vector<double>
     return surface > 0.0 ? std::sqrt(sum / surface * (texture / surface)) : 0.0;
 }
 
-CqvTxEnergySolver::Distortion CqvTxEnergySolver::Measure(const CqvTxChart& chart, const std::vector<double>& u,
+CqvTxEnergySolver::Distortion CqvTxEnergySolver::Measure(const CqvTxChart& chart,
+                                                         const std::vector<double>& u,
                                                          const std::vector<double>& v) {
     Distortion d;
     d.stretch = Stretch(chart, u, v);
@@ -736,8 +738,8 @@ CqvTxEnergySolver::Distortion CqvTxEnergySolver::Measure(const CqvTxChart& chart
     return d;
 }
 
-bool CqvTxEnergySolver::Within(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v,
-                               const Distortion& bounds) {
+bool CqvTxEnergySolver::Within(const CqvTxChart& chart, const std::vector<double>& u,
+                               const std::vector<double>& v, const Distortion& bounds) {
     double weight = 0.0, sum = 0.0, above = 0.0;
     for (int f = 0; f < chart.FaceCount(); ++f) {
         if (!Framed(chart, f))

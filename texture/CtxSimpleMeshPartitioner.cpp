@@ -130,9 +130,11 @@ void Halve(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvFace*>& first,
             open.pop();
             if (d > distance[static_cast<std::size_t>(i)])
                 continue;
-            for (int k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1]; ++k) {
+            for (int k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1];
+                 ++k) {
                 const int j = across[static_cast<std::size_t>(k)];
-                const CqvVect3<double> step = centre[static_cast<std::size_t>(j)] - centre[static_cast<std::size_t>(i)];
+                const CqvVect3<double> step =
+                    centre[static_cast<std::size_t>(j)] - centre[static_cast<std::size_t>(i)];
                 const double e = d + std::sqrt(step.Dot(step));
                 if (e < distance[static_cast<std::size_t>(j)]) {
                     distance[static_cast<std::size_t>(j)] = e;
