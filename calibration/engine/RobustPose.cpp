@@ -94,8 +94,8 @@ template <class T> std::vector<T> Pick(std::span<const T> items, const std::vect
 
 } // namespace
 
-bool EstimatePoseRobust(std::span<const V2> image, std::span<const V3> world, double limit, std::uint32_t seed,
-                        CqvMthMatrix& pose, std::vector<int>& inliers) {
+bool EstimatePoseRobust(std::span<const V2> image, std::span<const V3> world, double limit,
+                        std::uint32_t seed, CqvMthMatrix& pose, std::vector<int>& inliers) {
     const int n = static_cast<int>(image.size());
     if (n < kSample || world.size() < image.size())
         return false;

@@ -46,10 +46,10 @@ TEST(ExifCameraData, FocalLengthCases) {
     ASSERT_TRUE(WriteFile(dir / "focal35-4.tif", BuildTiff({}, {{41989, kExifShort, 1, Le16(4)}}, {}).bytes));
     ASSERT_TRUE(WriteFile(dir / "focal35-7.tif", BuildTiff({}, {{41989, kExifShort, 1, Le16(7)}}, {}).bytes));
     ASSERT_TRUE(WriteFile(dir / "focal35-8.tif", BuildTiff({}, {{41989, kExifShort, 1, Le16(8)}}, {}).bytes));
-    ASSERT_TRUE(WriteFile(dir / "focal-1mm.tif",
-                          BuildTiff({}, {{41989, kExifShort, 1, Le16(4)}, {37386, kExifRational, 1, Rational(1, 1)}},
-                                    {})
-                              .bytes));
+    ASSERT_TRUE(WriteFile(
+        dir / "focal-1mm.tif",
+        BuildTiff({}, {{41989, kExifShort, 1, Le16(4)}, {37386, kExifRational, 1, Rational(1, 1)}}, {})
+            .bytes));
 
     const double inchSensor = 2272 * 25.4 / 4000.0;
     enum Devices { kNoDevice, kFirst36, kSelected24 };
@@ -149,7 +149,8 @@ TEST(ExifCameraData, PhotographsWithoutHeaderAreNamed) {
             paths.emplace_back(f.c_str());
         double focal = -1.0;
         EXPECT_EQ(doc.Shots().ReadExifCameraData(paths, focal), c.read) << c.files.front();
-        EXPECT_EQ(listener.prompts, c.prompt.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.prompt});
+        EXPECT_EQ(listener.prompts,
+                  c.prompt.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.prompt});
     }
     Document doc;
     double focal = -1.0;

@@ -6,8 +6,8 @@
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvSubscriber.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -246,8 +246,9 @@ TEST_F(LoadImageWizardTest, PhotographsWithoutAUsableExifFocalKeepTheFieldAndSay
         Notes notes;
         CtfLoadImageWizard wizard(doc.kernel, load);
         wizard.AddFiles({Image("house-1.ppm", 60, 40), Image("house-2.ppm", 60, 40)});
-        EXPECT_EQ(notes.texts, std::vector<std::string>{"No exif header in file house-1.ppm, house-2.ppm: the focal "
-                                                        "length below is used."});
+        EXPECT_EQ(notes.texts,
+                  std::vector<std::string>{"No exif header in file house-1.ppm, house-2.ppm: the focal "
+                                           "length below is used."});
         EXPECT_EQ(wizard.GetFocalText(), CqvString("35"));
         EXPECT_TRUE(warnings.shown.empty());
     }

@@ -43,7 +43,8 @@ Scene Closer(double radius, double focal) {
     return s;
 }
 
-Placed Resect(const Scene& scene, int shot, bool shared, double focalFactor, unsigned seed, int wrong, double far) {
+Placed Resect(const Scene& scene, int shot, bool shared, double focalFactor, unsigned seed, int wrong,
+              double far) {
     auto api = scene.Observe(Range(8), Range(30), 0.7, seed);
     api->m_cameraInfos[0].SetFocalLength(1, shared ? 0 : 1, scene.focal * focalFactor);
     CydDCalibDriverItf_Impl itf(api.get());
@@ -81,8 +82,9 @@ Placed Resect(const Scene& scene, int shot, bool shared, double focalFactor, uns
     const V3 c = camera.GetInverseMatrix().GetColumn(3);
     const Camera& truth = scene.cameras[static_cast<std::size_t>(shot)];
     out.centre = Distance(c, truth.centre) / Distance(truth.centre, V3(2.0, 1.6, 1.5));
-    out.degrees = RotationAngleBetween(CqvMatrix33::FromMatrix34(camera.GetProjectionMatrix()), truth.rotation) *
-                  180.0 / kPi;
+    out.degrees =
+        RotationAngleBetween(CqvMatrix33::FromMatrix34(camera.GetProjectionMatrix()), truth.rotation) *
+        180.0 / kPi;
     return out;
 }
 
@@ -111,8 +113,8 @@ TEST(ResectionRobust, PhotographsWithSomeWrongPositionsArePlaced) {
                     if (p.markers < 12)
                         continue;
                     SCOPED_TRACE("radius " + std::to_string(row.radius) + ", " + std::to_string(row.wrong) +
-                                 " wrong, shared " + std::to_string(shared) + ", shot " + std::to_string(shot) +
-                                 ", seed " + std::to_string(seed));
+                                 " wrong, shared " + std::to_string(shared) + ", shot " +
+                                 std::to_string(shot) + ", seed " + std::to_string(seed));
                     ++runs;
                     EXPECT_EQ(p.code, 0);
                     if (p.code != 0)
@@ -123,9 +125,10 @@ TEST(ResectionRobust, PhotographsWithSomeWrongPositionsArePlaced) {
                     EXPECT_LT(p.centre, 0.02);
                     EXPECT_LT(p.degrees, 1.5);
                 }
-            std::printf("radius %.1f m, %d wrong, focal %s: %d of %d placed, worst centre %.2f %%, %.2f deg\n",
-                        row.radius, row.wrong, shared ? "shared" : "its own", placed, runs, 100.0 * worst,
-                        worstDegrees);
+            std::printf(
+                "radius %.1f m, %d wrong, focal %s: %d of %d placed, worst centre %.2f %%, %.2f deg\n",
+                row.radius, row.wrong, shared ? "shared" : "its own", placed, runs, 100.0 * worst,
+                worstDegrees);
             EXPECT_GE(runs, 8);
         }
 }
