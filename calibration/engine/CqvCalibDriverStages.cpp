@@ -337,13 +337,6 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
             pose = robust;
             estimated = true;
             leaveOut(inliers);
-        } else if (estimated && normalised.size() >= kMinimumPoseMarkers) {
-            // Every marker agrees: the pose that fits them best, not the
-            // first that reprojects them.
-            CqvMthMatrix refined = pose;
-            if (RefinePose(normalised, world, m_outlierDistance / pixels, refined) &&
-                AllWithin(PoseReprojectionErrors(refined, normalised, world, pixels), m_outlierDistance))
-                pose = refined;
         }
         if (!estimated)
             return 4;
