@@ -369,7 +369,7 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
 
 template <class Weight>
 void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius,
-                                          bool vertical) {
+                                          bool vertical, std::vector<unsigned char>* filled) {
     const int width = image.GetWidth(), height = image.GetHeight();
     const auto w = [&](int i, int j) { return weight(static_cast<std::size_t>(j) * width + i); };
     for (int j = 0; j < height; ++j)
@@ -388,12 +388,16 @@ void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weig
                 for (int r = r1; r >= r0; --r)
                     if (r != j && w(i, r) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - r][i];
+                        if (filled)
+                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             } else {
                 for (int c = c1; c >= c0; --c)
                     if (c != i && w(c, j) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - j][c];
+                        if (filled)
+                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             }
@@ -687,8 +691,26 @@ void CqvTextureExtractor::ReleasePlanes() {
 void CqvTextureExtractor::FillTexelBorders() {
     // The weights read in place from the texel plane.
     const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
-    FillBordersWith(*m_image, weight, 2, true);
-    FillBordersWith(*m_image, weight, 2, false);
+    std::vector<unsigned char> filled(m_texelCount, 0);
+    FillBordersWith(*m_image, weight, 2, true, &filled);
+    FillBordersWith(*m_image, weight, 2, false, &filled);
+    // A bilinear read of the texture at a chart's corner also takes the
+    // texels only diagonally next to it, which neither run reaches.
+    const int width = m_width, height = m_height;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const std::size_t at = static_cast<std::size_t>(j) * width + i;
+            if (filled[at] != 0 || m_texels[at].weight != 0.0f)
+                continue;
+            for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+                const int c = i + di, r = j + dj;
+                if (c < 0 || r < 0 || c >= width || r >= height ||
+                    m_texels[static_cast<std::size_t>(r) * width + c].weight == 0.0f)
+                    continue;
+                (*m_image)[height - 1 - j][i] = (*m_image)[height - 1 - r][c];
+                break;
+            }
+        }
 }
 
 void CqvTextureExtractor::CacheFaceKeys() {

@@ -135,11 +135,14 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    // FillBorders on the image with the texel plane's weights.
+    // FillBorders on the image with the texel plane's weights, then the
+    // texels only diagonally next to a coloured one.
     void FillTexelBorders();
-    // FillBorders with the weight of texel j * width + i as weight(j * width + i).
+    // FillBorders with the weight of texel j * width + i as weight(j * width + i);
+    // the texels it copies into are marked in filled when given.
     template <class Weight>
-    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
+    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical,
+                                std::vector<unsigned char>* filled = nullptr);
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.

@@ -551,12 +551,15 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
     if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
         return false;
     // The photograph's sample at the position reads the pixels around it:
-    // none of them may show a surface in front of the point.
+    // none of them may show a surface in front of the point that also
+    // crosses its line of sight (beside a concave edge the other face
+    // stands nearer without hiding it).
     const double* k = frame->view.k;
     const double* planes = frame->planes.data();
     // Nearer than limit on the line of sight through (dx, dy, 1): the
     // plane's depth offset / (n . d) in (0, limit), without dividing.
     double limit = -1.0, fx = 0.0, fy = 0.0;
+    double camera[3] = {0.0, 0.0, 0.0};
     const std::size_t width = static_cast<std::size_t>(frame->width);
     const std::size_t planeCount = frame->planes.size();
     const int c0 = std::max(0, px - 1), c1 = std::min(px + 1, frame->width - 1);
@@ -570,7 +573,6 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
                 continue;
             if (limit < 0.0) {
                 const double world[3] = {point.x, point.y, point.z};
-                double camera[3];
                 tx::ToCameraSpace(frame->view.m, world, camera);
                 if (!(camera[2] > 0.0) || !(k[0] > 0.0) || !(k[3] != 0.0))
                     return frame->IdAt(px, py) == id ||
@@ -588,8 +590,8 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
             const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
             const double nd = plane[0] * dx + plane[1] * dy + plane[2];
             const double reach = limit * nd;
-            if (nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
-                         : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach)
+            if ((nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach) &&
+                tx::HidesOnLine(plane, camera, k[0]))
                 return false;
         }
     }

@@ -8,7 +8,8 @@
 // not reach past another surface: a position whose pixel shows a face
 // clearly nearer the camera than the asked one (or the asked point) is
 // hidden, and so is a point whose photograph sample (the pixels next to
-// its own) would read such a face.
+// its own) would read such a face, when that face also crosses the
+// point's line of sight in front of it.
 //
 // A released frame is kept, run-length coded within a memory budget, and
 // answers a later preparation of the same shot with the same camera and

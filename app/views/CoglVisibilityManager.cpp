@@ -86,7 +86,9 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
     if (own == nullptr || !IsFaceVisible(m_current, own, px, py))
         return false;
     // The photograph's sample at the position reads the pixels around it:
-    // none of them may show a surface in front of the point.
+    // none of them may show a surface in front of the point that also
+    // crosses its line of sight (beside a concave edge the other face
+    // stands nearer without hiding it).
     const CoglVisibilityBuffer* buffer = Find(m_current);
     const double scale = buffer->IsScaled() ? buffer->GetScale() : 1.0;
     const int cx = static_cast<int>(px * scale), cy = static_cast<int>(py * scale);
@@ -98,7 +100,8 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
             const std::int32_t seen = buffer->GetIdAt(c, r);
             // The port's pixel (c, r) samples image position ((c, r) + 0.5) / scale.
             if (seen > 0 && seen != own->index &&
-                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2], m_intrinsic[0]))
+                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2], m_intrinsic[0]) &&
+                tx::HidesOnLine(m_planes.data() + 4 * (static_cast<std::size_t>(seen) - 1), camera, m_intrinsic[0]))
                 return false;
         }
     return true;
