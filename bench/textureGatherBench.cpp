@@ -14,6 +14,8 @@
 //
 // With TF_BENCH_DUMP set to a folder, the cube's textures go there as raw RGB
 // bytes, so that two builds can be compared texel for texel.
+#include "benchTextureFloor.h"
+
 #include "database/CqvShot.h"
 #include "image/files/CqvImageLoader.h"
 #include "image/files/CqvPNGSaver.h"
@@ -104,22 +106,9 @@ struct Cube {
             list.Add(ctx.back().get());
         }
         CtxFaceIdVisibility visibility({&mesh.object});
-        for (std::size_t p = 0; p < patches.size(); ++p) {
-            CqvCollection<CqvTxFace3D_Itf*> faces;
-            for (int i = 0; i < patches[p]->Faces().GetCount(); ++i)
-                faces.Add(patches[p]->Faces()[i]);
-            CqvTextureExtractor extractor;
-            extractor.SetShots(list);
-            extractor.SetFaces(faces);
-            extractor.SetVisibility(&visibility);
-            extractor.SetSize(sizes[p].first, sizes[p].second);
-            extractor.SetShotMode(mode);
-            if (mode == 2)
-                extractor.ExtractPerTexel();
-            else
-                extractor.ExtractBlended();
-            textures.emplace_back(extractor.GetImage());
-        }
+        for (std::size_t p = 0; p < patches.size(); ++p)
+            textures.push_back(
+                benchtexture::GatherPatch(*patches[p], list, &visibility, sizes[p].first, sizes[p].second, mode));
         return textures;
     }
 
@@ -173,17 +162,7 @@ BENCHMARK(CubeGather)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations
 void CubeFloor(benchmark::State& state) {
     Cube& cube = SharedCube();
     for (auto _ : state) {
-        std::uint64_t sum = 0;
-        for (const auto& shot : cube.shots) {
-            const auto* image = dynamic_cast<const CqvImageT<CqvRGBA>*>(shot->GetImage(-1));
-            if (image == nullptr)
-                continue;
-            for (int r = 0; r < image->GetHeight(); ++r) {
-                const CqvRGBA* row = (*image)[r];
-                for (int c = 0; c < image->GetWidth(); ++c)
-                    sum += row[c].red + row[c].green + row[c].blue;
-            }
-        }
+        const std::uint64_t sum = benchtexture::ReadEveryPixel(cube.shots);
         benchmark::DoNotOptimize(sum);
         for (const auto& [w, h] : cube.sizes) {
             CqvImageT<CqvColor> texture(w, h, false);
@@ -232,22 +211,13 @@ struct House : calibration_test::CalibrationDocument {
             data.objects.Add(mesh);
         data.shotIds = shotIds;
         data.saveTextureFile = true;
-        kernel.BeginActionGroup("Extract Texture");
-        kernel.EstimateTextureExtraction(data, nullptr);
-        const std::int32_t result = kernel.ExtractTexture(data);
-        if (result == 1)
-            kernel.EndActionGroup();
-        else
-            kernel.AbortActionGroup();
-        return result;
+        return benchtexture::ExtractInGroup(kernel, data);
     }
     std::vector<const CqvImageT<CqvColor>*> Textures() {
         std::vector<const CqvImageT<CqvColor>*> out;
-        for (auto it = Database().GetEntityIterator(); !it.IsDone(); it.Next())
-            if (auto* material = dynamic_cast<CsgTexturableColorMaterial*>(it.GetCurrent()))
-                if (auto* texture = dynamic_cast<CsgFileTexture*>(material->GetTexturableColor().GetTexture()))
-                    if (texture->GetImage() != nullptr && texture->GetImage()->GetWidth() > 0)
-                        out.push_back(texture->GetImage());
+        for (const auto* image : benchtexture::MaterialTextures(Database()))
+            if (image->GetWidth() > 0)
+                out.push_back(image);
         return out;
     }
     void Undo() {
