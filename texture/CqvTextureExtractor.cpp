@@ -1006,11 +1006,11 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     constexpr int kBlockShift = 6;
     const unsigned rowBlocks = static_cast<unsigned>(workers);
 
-    // The texels of one visit that worker t colours (all rows for t < 0):
-    // not yet coloured in this pass, not outside the face, with a sample
+    // The texels of a visit's cells from to to that worker t colours (all
+    // rows for t < 0): not yet coloured in this pass, not outside the face, with a sample
     // point, inside the image and visible; marked, with weights and image
     // positions in the worker's batch. Their count.
-    const auto collect = [&](const Visit& visit, int t, Batch& batch) {
+    const auto collect = [&](const Visit& visit, int t, Batch& batch, std::size_t from, std::size_t to) {
         const int f = visit.face;
         const FaceGeometry& g = GetGeometry(f);
         const auto mine = [&](int j) {
@@ -1025,9 +1025,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             checkRows = first != last;
         }
         const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
-        batch.Resize(visit.count);
+        batch.Resize(to - from);
         int n = 0;
-        for (std::size_t c = 0; c < visit.count; ++c) {
+        for (std::size_t c = from; c < to; ++c) {
             int cls, i, j;
             if (visit.wide) {
                 cls = static_cast<int>(cells[3 * c]);
@@ -1098,19 +1098,23 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     std::atomic<bool> usable{false};
     const auto job = [&](int t) {
         Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
-        for (const Visit& visit : m_visits) {
-            const int n = collect(visit, t, batch);
-            if (n == 0)
-                continue;
-            std::call_once(lockOnce, [&] {
-                shot->LockImage();
-                locked = true;
-                usable = shot->IsImageLocked();
-            });
-            if (!usable)
-                return;
-            colour(batch, n);
-        }
+        // A face's cells go through in runs, so that the batch stays small
+        // and in the cache whatever the face's size.
+        constexpr std::size_t kRun = 4096;
+        for (const Visit& visit : m_visits)
+            for (std::size_t from = 0; from < visit.count; from += kRun) {
+                const int n = collect(visit, t, batch, from, std::min(visit.count, from + kRun));
+                if (n == 0)
+                    continue;
+                std::call_once(lockOnce, [&] {
+                    shot->LockImage();
+                    locked = true;
+                    usable = shot->IsImageLocked();
+                });
+                if (!usable)
+                    return;
+                colour(batch, n);
+            }
     };
     RunWorkers(workers, job);
     if (locked)
