@@ -107,6 +107,28 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
     return true;
 }
 
+void CoglVisibilityManager::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                                       const CqvVect2<double>* positions, int n, unsigned char* visible) {
+    const auto* unfolded = dynamic_cast<const CqvTxFace2D*>(face);
+    const CqvFace* own = unfolded != nullptr ? unfolded->GetFace() : nullptr;
+    const CoglVisibilityBuffer* buffer = m_current != nullptr ? Find(m_current) : nullptr;
+    const double scale = buffer != nullptr && buffer->IsScaled() ? buffer->GetScale() : 1.0;
+    for (int k = 0; k < n; ++k) {
+        const double x = positions[k].x, y = positions[k].y;
+        if (own != nullptr && buffer != nullptr && std::fabs(x) < 1e9 && std::fabs(y) < 1e9) {
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            // Where the pixel and all around it show the face, IsVisible
+            // finds it drawn there and nothing in front of it.
+            const int cx = static_cast<int>(px * scale), cy = static_cast<int>(py * scale);
+            if (Inside(m_current, px, py) && buffer->IsBlockOf(own->index, cx - 1, cy - 1, cx + 1, cy + 1)) {
+                visible[k] = 1;
+                continue;
+            }
+        }
+        visible[k] = IsVisible(points[k], face, positions[k]) ? 1 : 0;
+    }
+}
+
 double CoglVisibilityManager::DepthAt(std::int32_t id, double u, double v) const {
     if (id <= 0 || 4 * static_cast<std::size_t>(id) > m_planes.size() || !(m_intrinsic[0] != 0.0) ||
         !(m_intrinsic[3] != 0.0))
