@@ -129,7 +129,9 @@ struct Document {
         return benchtexture::ExtractInGroup(kernel, data);
     }
     // The images of the materials the last run made.
-    std::vector<const CqvImageT<CqvColor>*> Textures() { return benchtexture::MaterialTextures(*main.GetDatabase()); }
+    std::vector<const CqvImageT<CqvColor>*> Textures() {
+        return benchtexture::MaterialTextures(*main.GetDatabase());
+    }
     // Back to the bare mesh for the next run.
     void Undo() {
         if (main.GetActionManager().GetUndoCount() > 0)

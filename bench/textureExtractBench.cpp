@@ -127,8 +127,8 @@ std::vector<std::unique_ptr<CqvImageT<CqvColor>>> ExtractAll(int mode) {
     Fixture& f = Shared();
     std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
     for (std::size_t p = 0; p < f.patches.size(); ++p)
-        textures.push_back(
-            benchtexture::GatherPatch(*f.patches[p], f.shotList, nullptr, f.sizes[p].first, f.sizes[p].second, mode));
+        textures.push_back(benchtexture::GatherPatch(*f.patches[p], f.shotList, nullptr, f.sizes[p].first,
+                                                     f.sizes[p].second, mode));
     return textures;
 }
 

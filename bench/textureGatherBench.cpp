@@ -107,8 +107,8 @@ struct Cube {
         }
         CtxFaceIdVisibility visibility({&mesh.object});
         for (std::size_t p = 0; p < patches.size(); ++p)
-            textures.push_back(
-                benchtexture::GatherPatch(*patches[p], list, &visibility, sizes[p].first, sizes[p].second, mode));
+            textures.push_back(benchtexture::GatherPatch(*patches[p], list, &visibility, sizes[p].first,
+                                                         sizes[p].second, mode));
         return textures;
     }
 
@@ -133,7 +133,8 @@ void Dump(const std::string& name, const std::vector<std::unique_ptr<CqvImageT<C
         std::ofstream out(fs::path(folder) / (name + std::to_string(t) + ".rgb"), std::ios::binary);
         out << image.GetWidth() << ' ' << image.GetHeight() << '\n';
         for (int y = 0; y < image.GetHeight(); ++y)
-            out.write(reinterpret_cast<const char*>(image[y]), 3 * static_cast<std::streamsize>(image.GetWidth()));
+            out.write(reinterpret_cast<const char*>(image[y]),
+                      3 * static_cast<std::streamsize>(image.GetWidth()));
     }
 }
 
@@ -156,7 +157,13 @@ void CubeGather(benchmark::State& state) {
     Dump("cube" + std::to_string(mode) + "-", textures);
 }
 // The gathering may run on several threads: the CPU time is the process's.
-BENCHMARK(CubeGather)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(CubeGather)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Floor: every pixel of every photograph read once, every texel written once.
 void CubeFloor(benchmark::State& state) {

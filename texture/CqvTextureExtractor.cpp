@@ -907,8 +907,10 @@ void CqvTextureExtractor::ClassifyCells() {
     };
     std::vector<Run> runs(static_cast<std::size_t>(workers));
     const auto job = [&](int t) {
-        const std::size_t first = tasks.size() * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
-        const std::size_t last = tasks.size() * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        const std::size_t first =
+            tasks.size() * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last =
+            tasks.size() * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
         Run& run = runs[static_cast<std::size_t>(t)];
         // Room for every texel of the tasks at once: a list grown by
         // doubling copies itself and faults in fresh memory each time.
@@ -1298,7 +1300,8 @@ int CqvTextureExtractor::ExtractBlended() {
             // are not outside it.
             Visit cells;
             FaceCells(f, g, cells);
-            const std::uint32_t* cell = cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
+            const std::uint32_t* cell =
+                cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
             for (std::size_t c = 0; c < cells.count && !joins; ++c) {
                 int i, j;
                 if (cells.wide) {

@@ -63,8 +63,7 @@ constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
-    : m_objects(objects), m_keptBudget(kDefaultKeptBudget),
-      m_threadCount(AvailableCores(4)) {}
+    : m_objects(objects), m_keptBudget(kDefaultKeptBudget), m_threadCount(AvailableCores(4)) {}
 
 void CtxFaceIdVisibility::SetThreadCount(int count) {
     m_threadCount = std::max(count, 1);
@@ -590,7 +589,8 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
             const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
             const double nd = plane[0] * dx + plane[1] * dy + plane[2];
             const double reach = limit * nd;
-            if ((nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach) &&
+            if ((nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
+                          : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach) &&
                 tx::HidesOnLine(plane, camera, k[0]))
                 return false;
         }
@@ -646,7 +646,8 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > 96)
         return false;
     for (int r = y0; r <= y1; ++r) {
-        const std::uint32_t* row = frame->ids.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(frame->width);
+        const std::uint32_t* row =
+            frame->ids.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(frame->width);
         for (int c = x0; c <= x1; ++c)
             if (row[c] != id)
                 return false;

@@ -100,8 +100,10 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
             const std::int32_t seen = buffer->GetIdAt(c, r);
             // The port's pixel (c, r) samples image position ((c, r) + 0.5) / scale.
             if (seen > 0 && seen != own->index &&
-                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2], m_intrinsic[0]) &&
-                tx::HidesOnLine(m_planes.data() + 4 * (static_cast<std::size_t>(seen) - 1), camera, m_intrinsic[0]))
+                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2],
+                             m_intrinsic[0]) &&
+                tx::HidesOnLine(m_planes.data() + 4 * (static_cast<std::size_t>(seen) - 1), camera,
+                                m_intrinsic[0]))
                 return false;
         }
     return true;

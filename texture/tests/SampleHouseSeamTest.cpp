@@ -14,8 +14,8 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"
 #include "scene/drawing/CsgFileTexture.h"
-#include "scene/files/CsgProjectFiles.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/files/CsgProjectFiles.h"
 #include "scene/kernel/CtxExtractTextureData.h"
 #include "scene/objects/CsgMesh.h"
 #include "texture/CtxFaceIdVisibility.h"
@@ -87,7 +87,8 @@ std::vector<Triangle> Triangles(CsgMesh& mesh) {
     std::vector<Triangle> out;
     const double* t = mesh.GetTopoMesh().worldTransform;
     const auto world = [t](const CqvVertex* v) {
-        return V3(t[0] * v->x + t[4] * v->y + t[8] * v->z + t[12], t[1] * v->x + t[5] * v->y + t[9] * v->z + t[13],
+        return V3(t[0] * v->x + t[4] * v->y + t[8] * v->z + t[12],
+                  t[1] * v->x + t[5] * v->y + t[9] * v->z + t[13],
                   t[2] * v->x + t[6] * v->y + t[10] * v->z + t[14]);
     };
     CqvEntityList<CqvFace>& faces = mesh.GetFaces();
