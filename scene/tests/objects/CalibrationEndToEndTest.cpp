@@ -35,7 +35,7 @@ using calibration_test::CalibrationDocument;
 using V3 = CqvVect3<double>;
 
 constexpr double kPi = 3.14159265358979323846;
-const std::string kSuccess = "Cameras have been successfully calibrated.\nReprojection error: ";
+const std::string kSuccess = "Cameras have been successfully calibrated.\nCameras determined to about ";
 const std::string kSurveyMessage =
     "Creation of a coordinate system from survey Data succeeded. \nWarning: existing objects may have moved.";
 
@@ -286,7 +286,9 @@ TEST_P(CalibrationEndToEnd, SurveyPointsGiveTheirFrame) {
     d.doc.kernel.CalibrateFromCommand();
     d.ExpectAtTruth(true);
     ASSERT_EQ(d.doc.prompts.texts.size(), 2u);
-    EXPECT_EQ(d.doc.prompts.texts[0].rfind(kSuccess, 0), 0u);
+    // Known points give the frame: no figure of precision.
+    EXPECT_EQ(d.doc.prompts.texts[0].rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0),
+              0u);
     EXPECT_EQ(d.doc.prompts.texts[1], kSurveyMessage);
 }
 
