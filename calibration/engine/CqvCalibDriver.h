@@ -303,12 +303,14 @@ public:
     // kWrongSide (the shots in m_wrongSideShots) or 0.
     int CheckCameraSides();
     std::set<int> m_wrongSideShots;
-    // The shots of which more markers were left out than kept: their camera
+    // The shots of which at least as many markers were left out as kept
+    // (and at least kFewestDisagreeing): their camera
     // is not the one the photograph was taken with (a mirrored photograph,
     // or markers on other points). Taken out of the solution, recorded in
     // the uncalibrated shots and in m_disagreeingShots.
     void LeaveOutDisagreeingShots();
     std::set<int> m_disagreeingShots;
+    static constexpr int kFewestDisagreeing = 3;
     // A bad feature of three or more views of which all but one agree: that
     // one is left out, the feature placed from the others. False, nothing
     // changed, otherwise.

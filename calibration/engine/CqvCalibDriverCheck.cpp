@@ -675,7 +675,9 @@ void CqvCalibDriver::LeaveOutDisagreeingShots() {
         if (seen != byShot.end())
             for (const auto& [feature, pixel] : seen->second)
                 kept += features.count(feature) ? 1 : 0;
-        if (lost[id] > kept)
+        // A mirrored photograph keeps about half of its markers, fitted by
+        // a wrong pose: half lost is too many.
+        if (lost[id] >= kept && lost[id] >= kFewestDisagreeing)
             m_disagreeingShots.insert(id);
     }
     // Never the whole solution: then it is wrong, not one photograph.
