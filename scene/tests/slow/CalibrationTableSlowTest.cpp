@@ -1,0 +1,66 @@
+// The calibration table over 40 seeds a row (TF_CAL_TABLE_SEEDS), through
+// the F9 command of a document as the program makes it. Every row prints one
+// line; TF_CAL_TABLE_OUT names a file the lines are appended to as well.
+#include "scene/tests/CalibrationTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+
+namespace {
+
+using namespace calibration_table;
+
+class CalibrationTable : public ::testing::TestWithParam<std::tuple<int, Focal>> {};
+
+TEST_P(CalibrationTable, NoWrongSuccessNoRefusalOfAGoodResult) {
+    const TableScene scene = TableScenes()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    const Focal focal = std::get<1>(GetParam());
+    const unsigned seeds = SeedsPerRow(40);
+    std::FILE* out = nullptr;
+    if (const char* path = std::getenv("TF_CAL_TABLE_OUT"))
+        out = std::fopen(path, "a");
+    for (const double noise : TableNoises())
+        for (const double start : TableStarts()) {
+            const std::string name = RowName(scene, focal, noise, start);
+            if (!RowWanted(name))
+                continue;
+            const RowCounts row = RunRow(scene, focal, noise, start, seeds);
+            const std::string line = Line(row);
+            std::printf("%s\n", line.c_str());
+            if (out != nullptr) {
+                std::fprintf(out, "%s\n", line.c_str());
+                std::fflush(out);
+            }
+            SCOPED_TRACE(line);
+            // Wrong cameras are never installed, asked about or not.
+            EXPECT_EQ(row.wrong + row.askedWrong, 0) << row.firstWrong;
+            // Markers without a slip converge.
+            EXPECT_EQ(row.Refused(CsgCalibrator::kNotReprojected), 0);
+            // Up to 1 px a determined scene is installed or asked about.
+            if (!scene.noBaseline && noise <= 1.0) {
+                EXPECT_GE(row.Share(), 0.95);
+            }
+        }
+    if (out != nullptr)
+        std::fclose(out);
+}
+
+std::string ParamName(const ::testing::TestParamInfo<std::tuple<int, Focal>>& info) {
+    std::string name = TableScenes()[static_cast<std::size_t>(std::get<0>(info.param))].name + "_" +
+                       FocalName(std::get<1>(info.param));
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CalibrationTable,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(TableScenes().size())),
+                                            ::testing::Values(Focal::kShared, Focal::kPerPhotograph)),
+                         ParamName);
+
+} // namespace
