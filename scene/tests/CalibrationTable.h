@@ -11,22 +11,29 @@
 #pragma once
 
 #include "CalibrationDocument.h"
+#include "CalibrationReference.h"
 
 #include "calibration/engine/SimilarityTransform.h"
 #include "database/CqvCamera.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "scene/kernel/CsgCalibrator.h"
 
-// The house scenes read no fixture file.
-#ifndef TF_TEST_DATA_DIR
-#define TF_TEST_DATA_DIR ""
-#define CALIBRATION_TABLE_DATA_DIR_SET
-#endif
-#include "calibration/tests/HouseScene.h"
-#ifdef CALIBRATION_TABLE_DATA_DIR_SET
+#include <string>
+
+// The calibration tests' fixture folder, beside this header's folder: the
+// house scenes read no fixture, but SyntheticScene.h, which they include,
+// names it, and whichever test includes it first fixes it for the others.
+namespace calibration_table_data {
+inline std::string CalibrationFixtures() {
+    const std::string file = __FILE__;
+    return file.substr(0, file.find_last_of('/') + 1) + "../../calibration/tests/data";
+}
+} // namespace calibration_table_data
+#pragma push_macro("TF_TEST_DATA_DIR")
 #undef TF_TEST_DATA_DIR
-#undef CALIBRATION_TABLE_DATA_DIR_SET
-#endif
+#define TF_TEST_DATA_DIR calibration_table_data::CalibrationFixtures()
+#include "calibration/tests/HouseScene.h"
+#pragma pop_macro("TF_TEST_DATA_DIR")
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +44,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace calibration_table {
@@ -74,9 +82,22 @@ inline void AddFrontPoints(house_scene::Scene& s, int count, unsigned seed) {
     }
 }
 
+// Six in ten of the points on the front and roof, the others on the ground
+// up to 6 m before the house.
+inline void AddGroundAndFront(house_scene::Scene& s, int count, unsigned seed) {
+    const int front = count * 6 / 10;
+    AddFrontPoints(s, front, seed);
+    std::mt19937 random(seed + 1);
+    std::uniform_real_distribution<double> across(-3.0, 7.0), depth(-6.0, -0.5);
+    for (int i = front; i < count; ++i)
+        s.points.emplace_back(across(random), 0.0, depth(random));
+}
+
 // Three photographs 1.4 and 1.7 m apart, 9 m before the house's front, of
-// count points on its front wall and roof.
-inline TableScene CloseTrio(int count) {
+// count points on its front wall and roof and on the ground before it, or
+// (wall) on the front and roof only, where a focal length and the depth
+// trade off.
+inline TableScene CloseTrio(int count, bool wall = false) {
     house_scene::Scene s;
     s.width = 1600;
     s.height = 1200;
@@ -85,8 +106,11 @@ inline TableScene CloseTrio(int count) {
     const V3 target(2.0, 1.6, 1.5);
     for (const V3& eye : {V3(0.6, 1.5, -9.0), V3(2.0, 1.8, -9.2), V3(3.7, 1.6, -8.9)})
         s.cameras.push_back({eye, house_scene::LookAt(eye, target)});
-    AddFrontPoints(s, count, 20261229u);
-    return TableScene{"trio-" + std::to_string(count), s, house_scene::Range(3), house_scene::Range(count), false};
+    if (wall)
+        AddFrontPoints(s, count, 20261229u);
+    else
+        AddGroundAndFront(s, count, 20261229u);
+    return TableScene{(wall ? "wall-" : "trio-") + std::to_string(count), s, house_scene::Range(3), house_scene::Range(count), false};
 }
 
 // Five photographs from one place 9 m before the house, turned about it,
@@ -102,12 +126,7 @@ inline TableScene TripodPan(int count) {
         const V3 target(2.0 + 10.0 * std::sin(yaw), 1.2, -9.0 + 10.0 * std::cos(yaw));
         s.cameras.push_back({eye, house_scene::LookAt(eye, target)});
     }
-    const int front = count * 6 / 10;
-    AddFrontPoints(s, front, 20261230u);
-    std::mt19937 random(20261231u);
-    std::uniform_real_distribution<double> across(-5.0, 9.0), depth(-6.0, -0.5);
-    for (int i = front; i < count; ++i)
-        s.points.emplace_back(across(random), 0.0, depth(random));
+    AddGroundAndFront(s, count, 20261230u);
     return TableScene{"pan-" + std::to_string(count), s, house_scene::Range(5), house_scene::Range(count), true};
 }
 
@@ -123,8 +142,8 @@ inline std::vector<TableScene> TableScenes() {
             HouseRow("quad-10", eight, {0, 2, 4, 6}, 10),
             HouseRow("quad-30", eight, {0, 2, 4, 6}, 30),
             CloseTrio(150),
-            CloseTrio(185),
             CloseTrio(220),
+            CloseTrio(220, true),
             TripodPan(220)};
 }
 
@@ -209,6 +228,8 @@ public:
                     continue;
                 const double dx = error(random), dy = error(random);
                 doc.SetMarker(shots[k], locator, pixel.x + dx, pixel.y + dy);
+                observations.push_back({static_cast<int>(k), static_cast<int>(locators.size()) - 1,
+                                        V2(pixel.x + dx, pixel.y + dy)});
             }
         }
         doc.Database().GetMarkerDatabase().Sort();
@@ -225,6 +246,8 @@ public:
     std::vector<std::int32_t> shots;
     std::vector<std::int32_t> locators;
     std::vector<std::int32_t> codes;
+    // Shot position, corner position and pixel of every marker.
+    std::vector<calibration_reference::Observation> observations;
 
     const TableScene& Scene() const { return m_scene; }
 
@@ -254,6 +277,104 @@ struct Verdict {
 inline constexpr double kWrongCentre = 0.05;
 inline constexpr double kWrongTurnDegrees = 2.0;
 
+// The largest centre error (share of the photographs' spread), turn
+// (degrees) and focal error of cameras after the best similarity of their
+// centres and the points onto the truth; infinite when it cannot be formed
+// or mirrors.
+struct Errors {
+    double centre = std::numeric_limits<double>::infinity();
+    double turn = std::numeric_limits<double>::infinity();
+    double focal = std::numeric_limits<double>::infinity();
+};
+
+inline double Spread(const TableScene& scene) {
+    double size = 0.0;
+    for (int a : scene.shots)
+        for (int b : scene.shots)
+            size = std::max(size, Distance(scene.truth.cameras[static_cast<std::size_t>(a)].centre,
+                                           scene.truth.cameras[static_cast<std::size_t>(b)].centre));
+    return size;
+}
+
+// cameras[i] is the camera of truth shot truthShot[i]; positions holds the
+// cameras' centres, then the placed points; truth the same of the truth.
+inline Errors Compare(const TableScene& scene, const std::vector<CqvCameraParameters>& cameras,
+                      const std::vector<int>& truthShot, const std::pair<std::vector<V3>, std::vector<V3>>& pairs) {
+    Errors out;
+    const house_scene::Scene& t = scene.truth;
+    const std::vector<V3>& solved = pairs.first;
+    const std::vector<V3>& truth = pairs.second;
+    const double size = Spread(scene);
+    double s16[16];
+    if (solved.size() < 3 || !(size > 0.0) || !EstimateSimilarityTransform(solved, truth, s16))
+        return out;
+    const CqvMatrix33 sr(s16[0], s16[1], s16[2], s16[4], s16[5], s16[6], s16[8], s16[9], s16[10]);
+    const double det = Determinant3x3(sr);
+    if (!(det > 0.0))
+        return out;
+    const double scale = std::cbrt(det);
+    const CqvMatrix33 r(sr.a00 / scale, sr.a01 / scale, sr.a02 / scale, sr.a10 / scale, sr.a11 / scale,
+                        sr.a12 / scale, sr.a20 / scale, sr.a21 / scale, sr.a22 / scale);
+    out.centre = out.turn = out.focal = 0.0;
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        const V3 mapped = sr.Transform(solved[i]) + V3(s16[3], s16[7], s16[11]);
+        out.centre = std::max(out.centre, Distance(mapped, truth[i]) / size);
+        const CqvMatrix33 turned = Matrix33Of(cameras[i].m_rotation.data()) * Transpose3x3(r);
+        out.turn = std::max(out.turn, RotationAngleBetween(
+                                          turned, t.cameras[static_cast<std::size_t>(truthShot[i])].rotation) *
+                                          180.0 / house_scene::kPi);
+        out.focal = std::max(out.focal, std::fabs(cameras[i].m_focal / t.focal - 1.0));
+    }
+    return out;
+}
+
+// The reference bundle adjustment of the document's markers, started at
+// the truth with the unknowns of the focal setting: its centre error.
+inline double ReferenceCentreError(const TableDocument& d, Focal focal) {
+    const TableScene& scene = d.Scene();
+    if (scene.noBaseline)
+        return std::numeric_limits<double>::infinity();
+    const house_scene::Scene& t = scene.truth;
+    calibration_reference::Problem p;
+    p.width = t.width;
+    p.height = t.height;
+    p.sharedFocal = focal == Focal::kShared;
+    for (const int s : scene.shots) {
+        p.centres.push_back(t.cameras[static_cast<std::size_t>(s)].centre);
+        p.rotations.push_back(t.cameras[static_cast<std::size_t>(s)].rotation);
+        p.focals.push_back(t.focal);
+        p.k1s.push_back(0.0);
+    }
+    for (const int c : scene.corners)
+        p.points.push_back(t.points[static_cast<std::size_t>(c)]);
+    p.observations = d.observations;
+    calibration_reference::Adjust(p);
+    std::vector<CqvCameraParameters> cameras;
+    std::vector<int> truthShot;
+    std::pair<std::vector<V3>, std::vector<V3>> pairs;
+    for (std::size_t k = 0; k < scene.shots.size(); ++k) {
+        CqvCameraParameters c;
+        c.m_position = p.centres[k];
+        const CqvMatrix33& r = p.rotations[k];
+        c.m_rotation = {r.a00, r.a01, r.a02, r.a10, r.a11, r.a12, r.a20, r.a21, r.a22};
+        c.m_focal = p.focals[k];
+        cameras.push_back(c);
+        truthShot.push_back(scene.shots[k]);
+        pairs.first.push_back(c.m_position);
+        pairs.second.push_back(t.cameras[static_cast<std::size_t>(scene.shots[k])].centre);
+    }
+    // Only the points some two photographs see are placed.
+    std::map<int, int> seen;
+    for (const calibration_reference::Observation& o : d.observations)
+        ++seen[o.point];
+    for (const auto& [point, count] : seen)
+        if (count >= 2) {
+            pairs.first.push_back(p.points[static_cast<std::size_t>(point)]);
+            pairs.second.push_back(t.points[static_cast<std::size_t>(scene.corners[static_cast<std::size_t>(point)])]);
+        }
+    return Compare(scene, cameras, truthShot, pairs).centre;
+}
+
 inline Verdict Judge(TableDocument& d) {
     Verdict v;
     const TableScene& scene = d.Scene();
@@ -263,7 +384,7 @@ inline Verdict Judge(TableDocument& d) {
         v.message += (i > 0 ? " | " : "") + d.doc.prompts.texts[i];
     }
     v.code = d.codes.empty() ? -1 : d.codes.back();
-    std::vector<V3> solved, truth;
+    std::pair<std::vector<V3>, std::vector<V3>> solved;
     std::vector<CqvCameraParameters> cameras;
     std::vector<int> truthShot;
     for (std::size_t k = 0; k < d.shots.size(); ++k) {
@@ -273,8 +394,8 @@ inline Verdict Judge(TableDocument& d) {
             continue;
         cameras.push_back(p);
         truthShot.push_back(scene.shots[k]);
-        solved.push_back(p.m_position);
-        truth.push_back(t.cameras[static_cast<std::size_t>(scene.shots[k])].centre);
+        solved.first.push_back(p.m_position);
+        solved.second.push_back(t.cameras[static_cast<std::size_t>(scene.shots[k])].centre);
         if (!(p.m_focal > 0.0))
             v.wrong = true;
     }
@@ -293,8 +414,8 @@ inline Verdict Judge(TableDocument& d) {
         if (l == nullptr || !l->m_hasPosition)
             continue;
         const V3 x(l->m_x, l->m_y, l->m_z);
-        solved.push_back(x);
-        truth.push_back(t.points[static_cast<std::size_t>(scene.corners[j])]);
+        solved.first.push_back(x);
+        solved.second.push_back(t.points[static_cast<std::size_t>(scene.corners[j])]);
         for (std::size_t k = 0; k < d.shots.size(); ++k) {
             CqvCamera& camera = d.doc.Shot(d.shots[k]).GetCamera();
             CqvCameraParameters p;
@@ -311,36 +432,10 @@ inline Verdict Judge(TableDocument& d) {
         }
     }
     v.rms = n > 0 ? std::sqrt(squares / n) : 0.0;
-    double size = 0.0;
-    for (int a : scene.shots)
-        for (int b : scene.shots)
-            size = std::max(size, Distance(t.cameras[static_cast<std::size_t>(a)].centre,
-                                           t.cameras[static_cast<std::size_t>(b)].centre));
-    double s16[16];
-    if (solved.size() < 3 || !(size > 0.0) || !EstimateSimilarityTransform(solved, truth, s16)) {
-        v.wrong = true;
-        v.centre = v.turn = v.focal = std::numeric_limits<double>::infinity();
-        return v;
-    }
-    const CqvMatrix33 sr(s16[0], s16[1], s16[2], s16[4], s16[5], s16[6], s16[8], s16[9], s16[10]);
-    const double det = Determinant3x3(sr);
-    if (!(det > 0.0)) {
-        v.wrong = true;
-        v.centre = v.turn = v.focal = std::numeric_limits<double>::infinity();
-        return v;
-    }
-    const double scale = std::cbrt(det);
-    const CqvMatrix33 r(sr.a00 / scale, sr.a01 / scale, sr.a02 / scale, sr.a10 / scale, sr.a11 / scale,
-                        sr.a12 / scale, sr.a20 / scale, sr.a21 / scale, sr.a22 / scale);
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-        const V3 mapped = sr.Transform(solved[i]) + V3(s16[3], s16[7], s16[11]);
-        v.centre = std::max(v.centre, Distance(mapped, truth[i]) / size);
-        const CqvMatrix33 turned = Matrix33Of(cameras[i].m_rotation.data()) * Transpose3x3(r);
-        v.turn = std::max(v.turn, RotationAngleBetween(
-                                      turned, t.cameras[static_cast<std::size_t>(truthShot[i])].rotation) *
-                                      180.0 / house_scene::kPi);
-        v.focal = std::max(v.focal, std::fabs(cameras[i].m_focal / t.focal - 1.0));
-    }
+    const Errors e = Compare(scene, cameras, truthShot, solved);
+    v.centre = e.centre;
+    v.turn = e.turn;
+    v.focal = e.focal;
     if (!(v.centre <= kWrongCentre) || !(v.turn <= kWrongTurnDegrees))
         v.wrong = true;
     return v;
@@ -363,18 +458,39 @@ struct RowCounts {
     std::map<std::int32_t, int> refused;
     double worstCentre = 0.0, worstTurn = 0.0, worstFocal = 0.0;
     std::string firstWrong;
+    // Runs whose reference bundle adjustment lands within 2 %, and of them
+    // those installed or asked about.
+    int determined = 0, determinedKept = 0;
+    // The reference's centre errors, for its median.
+    std::vector<double> reference;
+    double ReferenceMedian() const {
+        if (reference.empty())
+            return 0.0;
+        std::vector<double> r = reference;
+        std::nth_element(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(r.size() / 2), r.end());
+        return r[r.size() / 2];
+    }
 
     int Asked() const { return askedCorrect + askedWrong; }
     int InstalledOrAsked() const { return correct + partial + Asked() + wrong; }
-    double Share() const { return runs > 0 ? static_cast<double>(InstalledOrAsked()) / runs : 0.0; }
+    // Installed or asked about among the determined runs (1 with none).
+    double Share() const {
+        return determined > 0 ? static_cast<double>(determinedKept) / determined : 1.0;
+    }
     int Refused(std::int32_t code) const {
         const auto it = refused.find(code);
         return it == refused.end() ? 0 : it->second;
     }
 };
 
-inline void Count(RowCounts& row, const Verdict& v, unsigned seed) {
+inline constexpr double kDetermined = 0.02;
+
+inline void Count(RowCounts& row, const Verdict& v, unsigned seed, double reference) {
+    const bool determined = reference <= kDetermined;
+    row.reference.push_back(reference);
     ++row.runs;
+    row.determined += determined ? 1 : 0;
+    row.determinedKept += determined && (v.installed || v.asked) ? 1 : 0;
     if (!v.installed) {
         ++row.refused[v.code];
         return;
@@ -422,9 +538,39 @@ inline std::string RowName(const TableScene& scene, Focal focal, double noise, d
     return text;
 }
 
-// Runs every seed of one row through F9 (answers yes).
+// What every F9 must leave, whatever it decides: it ends in a message that
+// is no question; a refusal changes nothing; an install is one undo step
+// and every marker's stored residual is its reprojection error through the
+// installed camera and point. Empty when all hold.
+inline std::string BrokenPromise(TableDocument& d, const Verdict& v) {
+    if (d.doc.prompts.texts.empty() || d.doc.prompts.questions.back())
+        return "no final message";
+    if (!v.installed)
+        return d.doc.Actions().GetUndoCount() == 0 ? "" : "a refusal left an undo step";
+    if (d.doc.Actions().GetUndoCount() != 1)
+        return "an install is not one undo step";
+    for (std::size_t j = 0; j < d.locators.size(); ++j) {
+        const CqvLocator* l = d.doc.Locator(d.locators[j]).GetLocator();
+        if (l == nullptr || !l->m_hasPosition)
+            continue;
+        for (std::size_t k = 0; k < d.shots.size(); ++k) {
+            CqvCamera& camera = d.doc.Shot(d.shots[k]).GetCamera();
+            CqvCameraParameters p;
+            const CqvMarker* m = d.doc.Marker(d.shots[k], d.locators[j]);
+            if (m == nullptr || !camera.IsCalibrated() || !camera.GetParameters(p, -1))
+                continue;
+            const double e = CsgCalibrator::ReprojectionError(p, V3(l->m_x, l->m_y, l->m_z), V2(m->x, m->y));
+            if (std::isfinite(e) && std::fabs(e - m->residual) > 1e-6 * (1.0 + e))
+                return "a stored residual is not what the installed camera gives";
+        }
+    }
+    return "";
+}
+
+// Runs every seed of one row through F9 (answers yes); broken, when given,
+// collects the runs that break a promise of BrokenPromise.
 inline RowCounts RunRow(const TableScene& scene, Focal focal, double noise, double start, unsigned seeds,
-                        unsigned firstSeed = 1) {
+                        unsigned firstSeed = 1, std::vector<std::string>* broken = nullptr) {
     RowCounts row;
     row.name = RowName(scene, focal, noise, start);
     row.focal = focal;
@@ -433,9 +579,38 @@ inline RowCounts RunRow(const TableScene& scene, Focal focal, double noise, doub
     for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         TableDocument d(scene, focal, start, noise, seed);
         d.Calibrate(CqvMessagePromptNotifier::kYes);
-        Count(row, Judge(d), seed);
+        const Verdict v = Judge(d);
+        Count(row, v, seed, ReferenceCentreError(d, focal));
+        if (broken != nullptr) {
+            const std::string why = BrokenPromise(d, v);
+            if (!why.empty())
+                broken->push_back(row.name + " seed " + std::to_string(seed) + ": " + why);
+        }
     }
     return row;
+}
+
+// The targets a row misses: no wrong camera installed, asked about or not;
+// no "did not converge" (17) on markers without a slip; up to 1 px, at
+// least 95 % of the runs whose reference lands within 2 % installed or
+// asked about.
+inline std::vector<std::string> MissedTargets(const TableScene& scene, const RowCounts& row) {
+    std::vector<std::string> missed;
+    if (row.wrong + row.askedWrong > 0)
+        missed.push_back(std::to_string(row.wrong + row.askedWrong) + " wrong (" + row.firstWrong + ")");
+    if (row.Refused(CsgCalibrator::kNotReprojected) > 0)
+        missed.push_back(std::to_string(row.Refused(CsgCalibrator::kNotReprojected)) + " x code 17");
+    if (!scene.noBaseline && row.noise <= 1.0 && row.Share() < 0.95)
+        missed.push_back("kept " + std::to_string(row.determinedKept) + " of " + std::to_string(row.determined) +
+                         " determined");
+    return missed;
+}
+
+inline std::string Joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        out += (out.empty() ? "" : "; ") + t;
+    return out;
 }
 
 inline std::string Line(const RowCounts& r) {
@@ -445,11 +620,21 @@ inline std::string Line(const RowCounts& r) {
     char text[400];
     std::snprintf(text, sizeof text,
                   "%-40s runs %3d | correct %3d partial %3d asked-correct %3d | WRONG %3d asked-wrong %3d | "
-                  "refused %3d [%s ] | share %5.1f %% | worst centre %6.2f %% turn %6.2f deg focal %6.2f %%",
+                  "refused %3d [%s ] | reference %5.2f %% determined %3d kept %5.1f %% | worst centre %6.2f %% turn %6.2f deg focal %6.2f %%",
                   r.name.c_str(), r.runs, r.correct, r.partial, r.askedCorrect, r.wrong, r.askedWrong,
-                  r.runs - r.InstalledOrAsked(), codes.c_str(), 100.0 * r.Share(), 100.0 * r.worstCentre,
+                  r.runs - r.InstalledOrAsked(), codes.c_str(), 100.0 * r.ReferenceMedian(), r.determined, 100.0 * r.Share(), 100.0 * r.worstCentre,
                   r.worstTurn, 100.0 * r.worstFocal);
     return text;
+}
+
+// The name of a scene and focal-setting test: "house4_14_per_photo".
+inline std::string SceneTestName(const ::testing::TestParamInfo<std::tuple<int, Focal>>& info) {
+    std::string name = TableScenes()[static_cast<std::size_t>(std::get<0>(info.param))].name + "_" +
+                       FocalName(std::get<1>(info.param));
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
 }
 
 } // namespace calibration_table

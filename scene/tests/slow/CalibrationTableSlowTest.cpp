@@ -35,32 +35,16 @@ TEST_P(CalibrationTable, NoWrongSuccessNoRefusalOfAGoodResult) {
                 std::fprintf(out, "%s\n", line.c_str());
                 std::fflush(out);
             }
-            SCOPED_TRACE(line);
-            // Wrong cameras are never installed, asked about or not.
-            EXPECT_EQ(row.wrong + row.askedWrong, 0) << row.firstWrong;
-            // Markers without a slip converge.
-            EXPECT_EQ(row.Refused(CsgCalibrator::kNotReprojected), 0);
-            // Up to 1 px a determined scene is installed or asked about.
-            if (!scene.noBaseline && noise <= 1.0) {
-                EXPECT_GE(row.Share(), 0.95);
-            }
+            const std::vector<std::string> missed = MissedTargets(scene, row);
+            EXPECT_TRUE(missed.empty()) << line << "\n" << Joined(missed);
         }
     if (out != nullptr)
         std::fclose(out);
 }
 
-std::string ParamName(const ::testing::TestParamInfo<std::tuple<int, Focal>>& info) {
-    std::string name = TableScenes()[static_cast<std::size_t>(std::get<0>(info.param))].name + "_" +
-                       FocalName(std::get<1>(info.param));
-    for (char& c : name)
-        if (c == '-')
-            c = '_';
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Rows, CalibrationTable,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(TableScenes().size())),
                                             ::testing::Values(Focal::kShared, Focal::kPerPhotograph)),
-                         ParamName);
+                         SceneTestName);
 
 } // namespace
