@@ -60,7 +60,25 @@ struct TableScene {
     std::vector<int> corners;
     // Photographs taken from one place: no camera is right, refusal is.
     bool noBaseline = false;
+    // Radial distortion of the photographs in the program's model: the
+    // undistorted radius is r (1 + k1 r^2) for the distorted r, both on the
+    // camera plane.
+    double k1 = 0.0;
 };
+
+// The pixel seen through the scene's distortion.
+inline V2 Distorted(const TableScene& scene, const V2& pixel) {
+    const house_scene::Scene& t = scene.truth;
+    if (scene.k1 == 0.0)
+        return pixel;
+    const double x = (pixel.x - 0.5 * t.width) / t.focal, y = (pixel.y - 0.5 * t.height) / t.focal;
+    const double u = std::hypot(x, y);
+    double r = u;
+    for (int i = 0; i < 50 && u > 0.0; ++i)
+        r -= (r + scene.k1 * r * r * r - u) / (1.0 + 3.0 * scene.k1 * r * r);
+    const double g = u > 0.0 ? r / u : 1.0;
+    return V2(0.5 * t.width + t.focal * g * x, 0.5 * t.height + t.focal * g * y);
+}
 
 inline TableScene HouseRow(const std::string& name, const house_scene::Scene& truth, std::vector<int> shots,
                            int corners) {
@@ -128,6 +146,34 @@ inline TableScene TripodPan(int count) {
     }
     AddGroundAndFront(s, count, 20261230u);
     return TableScene{"pan-" + std::to_string(count), s, house_scene::Range(5), house_scene::Range(count), true};
+}
+
+// A planar board of 9 x 6 corners (unit squares) photographed 13 times,
+// 640 x 480 of focal 540 px, with strong barrel distortion (k1 0.35 in the
+// program's model, about -0.3 in the usual forward one), tilted up to about
+// 35 degrees, as a camera calibration session photographs its board.
+inline TableScene Board() {
+    house_scene::Scene s;
+    s.width = 640;
+    s.height = 480;
+    s.focal = 540.0;
+    s.house = house_scene::House{0.0, 0.0, 0.0, 0.0};
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 9; ++i)
+            s.points.emplace_back(i, j, 0.0);
+    std::mt19937 random(20261228u);
+    std::uniform_real_distribution<double> tilt(-0.6, 0.6), shift(-1.2, 1.2), range(10.0, 13.0);
+    const V3 middle(4.0, 2.5, 0.0);
+    for (int k = 0; k < 13; ++k) {
+        // A direction off the board's normal (the board faces -z), a
+        // distance and an aim a little off its middle.
+        const double a = tilt(random), b = tilt(random), d = range(random);
+        const V3 eye = middle + V3(d * std::sin(a), d * std::sin(b) * std::cos(a), -d * std::cos(a) * std::cos(b));
+        s.cameras.push_back({eye, house_scene::LookAt(eye, middle + V3(shift(random), shift(random), 0.0))});
+    }
+    TableScene scene{"board", s, house_scene::Range(13), house_scene::Range(54), false};
+    scene.k1 = 0.35;
+    return scene;
 }
 
 // Every scene of the table.
@@ -226,6 +272,7 @@ public:
                 V2 pixel;
                 if (!t.Project(scene.shots[k], t.points[static_cast<std::size_t>(corner)], pixel))
                     continue;
+                pixel = Distorted(scene, pixel);
                 const double dx = error(random), dy = error(random);
                 doc.SetMarker(shots[k], locator, pixel.x + dx, pixel.y + dy);
                 observations.push_back({static_cast<int>(k), static_cast<int>(locators.size()) - 1,
