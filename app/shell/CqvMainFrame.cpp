@@ -122,8 +122,8 @@ void CqvMainFrame::Notify(CqvNotifier& notifier) {
         if (app == nullptr || app->RequestAttention(attention, 1))
             // With the notifier's own icon: a note of success is no warning.
             prompt->SetAnswer(CqvMessagePrompter::GetInstance()->Prompt(
-                prompt->GetMessage(), prompt->GetIconKind(), prompt->GetButtonSet(), prompt->GetRememberKey(), -1,
-                0, -1));
+                prompt->GetMessage(), prompt->GetIconKind(), prompt->GetButtonSet(), prompt->GetRememberKey(),
+                -1, 0, -1));
     } else if (auto* overwrite = dynamic_cast<CqvPromptOverwriteFileNotifier*>(&notifier)) {
         const CqvString text = tfFormatMessage(kMsgOverwriteFile, {GetFileName(overwrite->GetPath())});
         overwrite->SetAnswer(CqvMessagePrompter::GetInstance()->Prompt(text, 2, -1) == 3);

@@ -43,7 +43,6 @@ public:
     std::map<int, std::vector<std::pair<int, double>>> lengths;
 };
 
-
 // The chi-square quantile of the given degrees of freedom at the normal
 // quantile z (Wilson and Hilferty's cube-root approximation); never zero.
 double ChiSquareQuantile(double freedom, double z) {
@@ -265,7 +264,8 @@ double CqvCalibDriver::CentreUncertainty() {
     // The unknowns of a shot, as columns of the reduced (camera) side: its
     // pose, and each intrinsic value the minimisation frees, one column per
     // graph leaf however many shots share it.
-    constexpr int kCentre = 0, kTurn = 3, kFocal = 6, kAspect = 7, kPrincipal = 8, kDistortion = 10, kPoint = 11;
+    constexpr int kCentre = 0, kTurn = 3, kFocal = 6, kAspect = 7, kPrincipal = 8, kDistortion = 10,
+                  kPoint = 11;
     constexpr int kLocal = 14;
     struct Shot {
         CqvVect3<double> centre;
@@ -474,15 +474,16 @@ double CqvCalibDriver::CentreUncertainty() {
             --points;
             continue;
         }
-        const Eigen::Matrix3d vInverse =
-            pointSolver.eigenvectors() * pv.cwiseInverse().asDiagonal() * pointSolver.eigenvectors().transpose();
+        const Eigen::Matrix3d vInverse = pointSolver.eigenvectors() * pv.cwiseInverse().asDiagonal() *
+                                         pointSolver.eigenvectors().transpose();
         const Eigen::MatrixXd z = w * vInverse;
         const Eigen::MatrixXd zw = z * w.transpose();
         const Eigen::Matrix<double, 3, 7> n = similarity(point);
         const Eigen::MatrixXd zn = z * n;
         for (Eigen::Index a = 0; a < m; ++a) {
             for (Eigen::Index b = 0; b < m; ++b)
-                reduced(touched[static_cast<std::size_t>(a)], touched[static_cast<std::size_t>(b)]) -= zw(a, b);
+                reduced(touched[static_cast<std::size_t>(a)], touched[static_cast<std::size_t>(b)]) -=
+                    zw(a, b);
             gaugeOfCameras.row(touched[static_cast<std::size_t>(a)]) -= zn.row(a);
         }
         pointGauge += n.transpose() * vInverse * n;
@@ -507,8 +508,8 @@ double CqvCalibDriver::CentreUncertainty() {
         held[static_cast<std::size_t>(first.column[static_cast<std::size_t>(j)])] = true;
     const CqvVect3<double> baseline = second.centre - first.centre;
     const int axis = std::fabs(baseline.x) >= std::max(std::fabs(baseline.y), std::fabs(baseline.z)) ? 0
-                     : std::fabs(baseline.y) >= std::fabs(baseline.z)                              ? 1
-                                                                                                   : 2;
+                     : std::fabs(baseline.y) >= std::fabs(baseline.z)                                ? 1
+                                                                                                     : 2;
     held[static_cast<std::size_t>(second.column[static_cast<std::size_t>(kCentre + axis)])] = true;
     std::vector<int> kept;
     for (int c = 0; c < columns; ++c)
@@ -604,8 +605,8 @@ int CqvCalibDriver::RepairFocalSigns() {
             if (!turned.insert(node->GetSon(CqvENodeCamera::kRotation)).second)
                 continue;
             const CqvMatrix33 r = node->GetRotation();
-            node->SetRotation(CqvEMatrixRot3(CqvMatrix33(-r.a00, -r.a01, -r.a02, -r.a10, -r.a11, -r.a12, r.a20,
-                                                         r.a21, r.a22)),
+            node->SetRotation(CqvEMatrixRot3(CqvMatrix33(-r.a00, -r.a01, -r.a02, -r.a10, -r.a11, -r.a12,
+                                                         r.a20, r.a21, r.a22)),
                               m_rotationKind, m_rotationRelative);
         }
     }

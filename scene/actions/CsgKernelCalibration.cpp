@@ -181,20 +181,23 @@ CqvString CalibrationText(std::int32_t id) {
         return qvMessageText(id, "Cameras determined to about %s %% of their spread and %s degrees of their "
                                  "direction.");
     case kMsgShotDisagrees:
-        return qvMessageText(id, "Not calibrated: %s. Most of its markers disagree with the other photographs: "
-                                 "check that the photograph is not mirrored and that its markers are on the "
-                                 "right points.");
+        return qvMessageText(id,
+                             "Not calibrated: %s. Most of its markers disagree with the other photographs: "
+                             "check that the photograph is not mirrored and that its markers are on the "
+                             "right points.");
     case kMsgLocatorLeftOut:
         return qvMessageText(id, "%s was left out: its markers disagree by %s px in %s.");
     case kMsgMarkerLeftOut:
-        return qvMessageText(id, "The marker of %s in %s was left out: it is %s px off where the other markers "
-                                 "put the point.");
+        return qvMessageText(id,
+                             "The marker of %s in %s was left out: it is %s px off where the other markers "
+                             "put the point.");
     case kMsgMoreLeftOut:
         return qvMessageText(id, "%d more markers were left out.");
     case kMsgWrongSide:
-        return qvMessageText(id, "The cameras found for %s have points behind them or a negative focal length: "
-                                 "no photograph shows that. Check that these photographs are not mirrored and "
-                                 "that their markers are on the right points.");
+        return qvMessageText(id,
+                             "The cameras found for %s have points behind them or a negative focal length: "
+                             "no photograph shows that. Check that these photographs are not mirrored and "
+                             "that their markers are on the right points.");
     default:
         return qvMessageText(id, "");
     }
@@ -462,9 +465,10 @@ CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bo
             AddLine(text, PrecisionText(precision));
             break;
         case kRunWrongSide:
-            AddLine(text, qvFormatMessage(CalibrationText(kMsgWrongSide),
-                                          {NameList(database, calibrator != nullptr ? calibrator->GetWrongSideShots()
-                                                                                    : std::vector<std::int32_t>())}));
+            AddLine(text, qvFormatMessage(
+                              CalibrationText(kMsgWrongSide),
+                              {NameList(database, calibrator != nullptr ? calibrator->GetWrongSideShots()
+                                                                        : std::vector<std::int32_t>())}));
             break;
         default:
             AddLine(text, qvFormatMessage(CalibrationText(kMsgFailureCode), {std::int64_t{code}}));
@@ -487,8 +491,8 @@ CqvString LocatorName(CqvDatabase* database, std::int32_t id) {
 
 // The figures of an installed run: RMS, mean and the largest residuals, the
 // shots it left out, and the locators and markers it left out and why.
-CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator, const CsgCalibrator::Cameras& cameras,
-                      const CsgCalibrator::Residuals& residuals) {
+CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator,
+                      const CsgCalibrator::Cameras& cameras, const CsgCalibrator::Residuals& residuals) {
     std::vector<MarkerResidual> all;
     double squares = 0.0, sum = 0.0;
     for (const auto& [id, byShot] : residuals)
@@ -519,7 +523,8 @@ CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator, co
         calibrator != nullptr ? calibrator->GetDisagreeingShots() : std::vector<std::int32_t>();
     std::vector<std::int32_t> left;
     for (const std::int32_t shot : ShotIds(database))
-        if (cameras.count(shot) == 0 && std::find(disagreeing.begin(), disagreeing.end(), shot) == disagreeing.end())
+        if (cameras.count(shot) == 0 &&
+            std::find(disagreeing.begin(), disagreeing.end(), shot) == disagreeing.end())
             left.push_back(shot);
     for (const std::int32_t shot : disagreeing)
         AddLine(text, qvFormatMessage(CalibrationText(kMsgShotDisagrees), {ShotName(database, shot)}));
@@ -544,8 +549,11 @@ CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator, co
         if (cameras.count(shot) == 0)
             continue;
         const auto byShot = residuals.find(locator);
-        const auto length = byShot != residuals.end() ? byShot->second.find(shot) : std::map<std::int32_t, double>::const_iterator();
-        if (byShot == residuals.end() || length == byShot->second.end())
+        if (byShot == residuals.end())
+            continue;
+        const auto length = byShot->second.find(shot);
+        // One left out early that the final cameras reproject is no news.
+        if (length == byShot->second.end() || !(length->second > CsgCalibrator::kReprojectionBound))
             continue;
         markers.push_back({length->second, locator, shot});
     }
@@ -561,7 +569,8 @@ CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator, co
                                        Fixed(m.length, 0)}));
     }
     if (more > 0)
-        AddLine(text, qvFormatMessage(CalibrationText(kMsgMoreLeftOut), {std::int64_t{static_cast<std::int64_t>(more)}}));
+        AddLine(text, qvFormatMessage(CalibrationText(kMsgMoreLeftOut),
+                                      {std::int64_t{static_cast<std::int64_t>(more)}}));
     return text;
 }
 

@@ -142,6 +142,7 @@ protected:
         if (!keepStartPrompts) {
             prompter.texts.clear();
             prompter.sets.clear();
+            prompter.icons.clear();
         }
         return QTest::qWaitForWindowExposed(app->GetFrame());
     }

@@ -33,12 +33,24 @@ std::vector<V3> SurfacePoints(const House& h, int n, unsigned seed) {
         const double a = u(random), b = u(random);
         const double roof = h.eave + b * (h.ridge - h.eave) + 0.01;
         switch (i % 6) {
-        case 0: out.emplace_back(a * h.width, b * h.eave, -0.01); break;
-        case 1: out.emplace_back(a * h.width, b * h.eave, h.depth + 0.01); break;
-        case 2: out.emplace_back(-0.01, b * h.eave, a * h.depth); break;
-        case 3: out.emplace_back(h.width + 0.01, b * h.eave, a * h.depth); break;
-        case 4: out.emplace_back(a * h.width, roof, 0.5 * h.depth * (1.0 - b)); break;
-        default: out.emplace_back(a * h.width, roof, h.depth - 0.5 * h.depth * (1.0 - b)); break;
+        case 0:
+            out.emplace_back(a * h.width, b * h.eave, -0.01);
+            break;
+        case 1:
+            out.emplace_back(a * h.width, b * h.eave, h.depth + 0.01);
+            break;
+        case 2:
+            out.emplace_back(-0.01, b * h.eave, a * h.depth);
+            break;
+        case 3:
+            out.emplace_back(h.width + 0.01, b * h.eave, a * h.depth);
+            break;
+        case 4:
+            out.emplace_back(a * h.width, roof, 0.5 * h.depth * (1.0 - b));
+            break;
+        default:
+            out.emplace_back(a * h.width, roof, h.depth - 0.5 * h.depth * (1.0 - b));
+            break;
         }
     }
     return out;
@@ -78,9 +90,9 @@ struct Verdict {
     std::unique_ptr<Api> api;
 };
 
-Verdict Calibrate(const Scene& scene, const std::vector<int>& shots, const std::vector<int>& corners, double noise,
-              unsigned seed, bool perShot, double startFactor,
-              const std::function<void(Api&)>& change = nullptr) {
+Verdict Calibrate(const Scene& scene, const std::vector<int>& shots, const std::vector<int>& corners,
+                  double noise, unsigned seed, bool perShot, double startFactor,
+                  const std::function<void(Api&)>& change = nullptr) {
     Verdict run;
     run.api = scene.Observe(shots, corners, noise, seed, false, perShot, startFactor * scene.focal);
     if (change)
@@ -139,12 +151,15 @@ TEST(CalibVerdict, FigureFollowsTheTrueError) {
     for (const Row& row : rows)
         for (bool perShot : {false, true})
             for (unsigned seed = 1; seed <= 3; ++seed) {
-                const Verdict r = Calibrate(row.scene, row.shots, Range(row.corners), 1.0, seed, perShot, 1.0);
-                SCOPED_TRACE(std::to_string(row.shots.size()) + " photographs, " + (perShot ? "per-shot" : "shared") +
-                             ", seed " + std::to_string(seed) + ": " + Describe(r));
+                const Verdict r =
+                    Calibrate(row.scene, row.shots, Range(row.corners), 1.0, seed, perShot, 1.0);
+                SCOPED_TRACE(std::to_string(row.shots.size()) + " photographs, " +
+                             (perShot ? "per-shot" : "shared") + ", seed " + std::to_string(seed) + ": " +
+                             Describe(r));
                 if (r.code != 0)
                     continue;
-                const double centre = r.outcome.centreError / r.centre, turn = r.outcome.rotationError / r.turn;
+                const double centre = r.outcome.centreError / r.centre,
+                             turn = r.outcome.rotationError / r.turn;
                 EXPECT_GT(centre, 0.2);
                 EXPECT_LT(centre, 3.0);
                 EXPECT_GT(turn, 0.2);
@@ -236,7 +251,8 @@ TEST(CalibVerdict, NegativeFocalLengthsAndPointsBehind) {
         CqvDisto1Camera camera;
         ASSERT_EQ(driver.GetShotCamera(shot, camera), 0);
         EXPECT_GT(camera.GetIntrinsic().a00, 0.0);
-        EXPECT_LT(RotationAngleBetween(CqvMatrix33::FromMatrix34(camera.GetProjectionMatrix()), rotation), 1e-6);
+        EXPECT_LT(RotationAngleBetween(CqvMatrix33::FromMatrix34(camera.GetProjectionMatrix()), rotation),
+                  1e-6);
         const auto after = driver.ResidualLengths(all, features);
         for (const auto& [id, byShot] : before)
             for (const auto& [s, length] : byShot) {
@@ -276,8 +292,8 @@ TEST(CalibVerdict, MirroredPhotographIsLeftOut) {
                     if (auto it = o.m_positions.find(mirrored); it != o.m_positions.end())
                         it->second.x = scene.width - it->second.x;
             });
-            SCOPED_TRACE(std::string(perShot ? "per-shot" : "shared") + ", seed " + std::to_string(seed) + ": " +
-                         Describe(r));
+            SCOPED_TRACE(std::string(perShot ? "per-shot" : "shared") + ", seed " + std::to_string(seed) +
+                         ": " + Describe(r));
             ASSERT_EQ(r.code, 0);
             EXPECT_EQ(r.api->m_result.m_cameras.count(mirrored), 0u);
             EXPECT_EQ(r.outcome.cameras, 7);

@@ -71,7 +71,8 @@ TEST(HouseScenes, UndeterminedCamerasAreNoSuccess) {
         const int code = api->Run(GoOn);
         const Outcome o = Judge(SampleHouse(), c.shots, code, *api);
         const CqvCalibDriver& driver = *api->GetDriver();
-        const auto precision = CqvCalibDriver::JudgePrecision(driver.m_centreUncertainty, driver.m_turnUncertainty);
+        const auto precision =
+            CqvCalibDriver::JudgePrecision(driver.m_centreUncertainty, driver.m_turnUncertainty);
         if (code == 0) {
             EXPECT_EQ(precision, CqvCalibDriver::Precision::kImprecise);
             // What the question says: not far off.

@@ -49,6 +49,11 @@ struct Verdicts {
     std::vector<std::int32_t> wrongSide;
     std::vector<CsgCalibrator::LeftOutLocator> leftOutLocators;
     std::vector<std::pair<std::int32_t, std::int32_t>> leftOutMarkers;
+    // One residual the runs give otherwise than their mean.
+    struct Residual {
+        std::int32_t locator = -1, shot = -1;
+        double length = 0.0;
+    } residual;
 };
 
 // Answers every residual of the run with the scripted mean, and puts each
@@ -76,7 +81,11 @@ public:
             for (shots.First(); !shots.IsDone(); shots.Next())
                 if (database->GetMarkerDatabase().Contains(4, 0, shots.GetCurrent()->GetId(),
                                                            locator->GetLocatorId()))
-                    (*residuals)[id][shots.GetCurrent()->GetId()] = mean;
+                    (*residuals)[id][shots.GetCurrent()->GetId()] =
+                        id == m_verdicts->residual.locator &&
+                                shots.GetCurrent()->GetId() == m_verdicts->residual.shot
+                            ? m_verdicts->residual.length
+                            : mean;
         }
         CqvMapIterator<CqvShot*> shots = database->GetShotIterator();
         for (shots.First(); !shots.IsDone(); shots.Next()) {
@@ -118,7 +127,8 @@ protected:
             for (std::int32_t shot : shots)
                 doc.SetMarker(shot, locators.back(), 10.0 * i, 20.0 + 5.0 * (i * i % 7), 0.25);
         }
-        doc.kernel.SetCalibratorFactory([this] { return std::make_unique<ScriptedCalibrator>(&script, &verdicts); });
+        doc.kernel.SetCalibratorFactory(
+            [this] { return std::make_unique<ScriptedCalibrator>(&script, &verdicts); });
         doc.recorder.Clear();
     }
     bool Installed() { return doc.Shot(shots[0]).GetCamera().IsCalibrated(); }
@@ -386,7 +396,9 @@ TEST_F(CalibrationCommands, TheFigureOfPrecisionDecides) {
         bool asked;
         const char* figure;
     } cases[] = {
-        {{0.004, 0.2}, false, "Cameras determined to about 0.4 % of their spread and 0.2 degrees of their direction."},
+        {{0.004, 0.2},
+         false,
+         "Cameras determined to about 0.4 % of their spread and 0.2 degrees of their direction."},
         {{0.0005, 0.05}, false, "Cameras determined to about 0.05 % of their spread and 0.05 degrees"},
         {{0.03, 0.3}, true, "Cameras determined to about 3.0 % of their spread and 0.3 degrees"},
         {{0.004, 0.7}, true, "Cameras determined to about 0.4 % of their spread and 0.7 degrees"},
@@ -394,10 +406,11 @@ TEST_F(CalibrationCommands, TheFigureOfPrecisionDecides) {
     };
     for (const auto& c : cases) {
         for (const std::int32_t answer : {CqvMessagePromptNotifier::kNo, CqvMessagePromptNotifier::kYes}) {
-            SCOPED_TRACE(testing::Message() << c.precision.centre << " " << c.precision.turn << " " << answer);
+            SCOPED_TRACE(testing::Message()
+                         << c.precision.centre << " " << c.precision.turn << " " << answer);
             doc.Shot(shots[0]).GetCamera().SetCalibrated(false, -1);
             script = Script{{1.0}, {}, {}};
-            verdicts = Verdicts{{c.precision}, {}, {}, {}, {}};
+            verdicts = Verdicts{{c.precision}, {}, {}, {}, {}, {}};
             doc.prompts.texts.clear();
             doc.prompts.questions.clear();
             doc.prompts.answers = {answer};
@@ -435,13 +448,20 @@ TEST_F(CalibrationCommands, WhatTheRunLeftOutIsNamed) {
     const std::string marker = doc.Locator(locators[5]).GetName().ToCharString();
     doc.Shot(shots[1]).GetCamera().SetCalibrated(true, -1);
     script = Script{{1.0}, {}, {}};
-    verdicts = Verdicts{{{0.02, 0.3}}, {shots[1]}, {}, {{locators[3], shots[0], 23.4}}, {{locators[5], shots[0]}}};
+    verdicts = Verdicts{{{0.02, 0.3}},
+                        {shots[1]},
+                        {},
+                        {{locators[3], shots[0], 23.4}},
+                        {{locators[5], shots[0]}, {locators[3], shots[0]}},
+                        {}};
+    verdicts.residual = {locators[5], shots[0], 5.0};
     doc.prompts.answers = {CqvMessagePromptNotifier::kYes};
     doc.kernel.CalibrateFromCommand();
     ASSERT_FALSE(doc.prompts.texts.empty());
     const std::string& text = doc.prompts.texts[0];
     EXPECT_TRUE(doc.prompts.questions[0]);
-    EXPECT_NE(text.find("Not calibrated: \"" + second + "\". Most of its markers disagree with the other "
+    EXPECT_NE(text.find("Not calibrated: \"" + second +
+                        "\". Most of its markers disagree with the other "
                         "photographs"),
               std::string::npos)
         << text;
@@ -450,14 +470,16 @@ TEST_F(CalibrationCommands, WhatTheRunLeftOutIsNamed) {
     EXPECT_NE(text.find("\"" + lone + "\" was left out: its markers disagree by 23 px in \"" + first + "\"."),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("The marker of \"" + marker + "\" in \"" + first + "\" was left out: it is 1 px off"),
+    EXPECT_NE(text.find("The marker of \"" + marker + "\" in \"" + first + "\" was left out: it is 5 px off"),
               std::string::npos)
         << text;
+    // One the final cameras reproject is not named.
+    EXPECT_EQ(text.find("The marker of \"" + lone), std::string::npos) << text;
     EXPECT_TRUE(Installed());
     EXPECT_FALSE(doc.Shot(shots[1]).GetCamera().IsCalibrated());
 
     script = Script{{1.0, 1.0, 1.0}, {20, 20, 20}, {}};
-    verdicts = Verdicts{{}, {}, {shots[1]}, {}, {}};
+    verdicts = Verdicts{{}, {}, {shots[1]}, {}, {}, {}};
     doc.prompts.texts.clear();
     doc.prompts.questions.clear();
     doc.kernel.CalibrateFromCommand();
