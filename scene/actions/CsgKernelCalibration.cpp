@@ -70,6 +70,7 @@ constexpr std::int32_t kMsgLocatorLeftOut = 15100127;
 constexpr std::int32_t kMsgMarkerLeftOut = 15100128;
 constexpr std::int32_t kMsgMoreLeftOut = 15100129;
 constexpr std::int32_t kMsgWrongSide = 15100130;
+constexpr std::int32_t kMsgSwapped = 15100131;
 
 // The engine's answers that name a reason.
 constexpr std::int32_t kRunCancelled = 2;
@@ -193,6 +194,10 @@ CqvString CalibrationText(std::int32_t id) {
                              "put the point.");
     case kMsgMoreLeftOut:
         return qvMessageText(id, "%d more markers were left out.");
+    case kMsgSwapped:
+        return qvMessageText(id,
+                             "The markers of %s and %s in %s seem swapped: each fits where the other's point "
+                             "is seen. Exchange them.");
     case kMsgWrongSide:
         return qvMessageText(id,
                              "The cameras found for %s have points behind them or a negative focal length: "
@@ -489,10 +494,34 @@ CqvString LocatorName(CqvDatabase* database, std::int32_t id) {
     return locator != nullptr ? Quoted(locator->GetName()) : CqvString("?");
 }
 
+// Whether the markers of two locators in a shot each fit where the other's
+// point is seen.
+bool FitWhenExchanged(CqvDatabase* database, const CsgCalibrator::Cameras& cameras,
+                      const CsgCalibrator::Points& points, std::int32_t shot, std::int32_t a,
+                      std::int32_t b) {
+    const auto camera = cameras.find(shot);
+    const auto pa = points.find(a), pb = points.find(b);
+    const auto* la = dynamic_cast<const CsgLocator*>(database->GetEntity(a));
+    const auto* lb = dynamic_cast<const CsgLocator*>(database->GetEntity(b));
+    if (camera == cameras.end() || pa == points.end() || pb == points.end() || la == nullptr || lb == nullptr)
+        return false;
+    CqvMarkerDatabase& markers = database->GetMarkerDatabase();
+    const CqvMarker* ma = markers.Find(kMarkerLayer, kMarkerFrame, shot, la->GetLocatorId());
+    const CqvMarker* mb = markers.Find(kMarkerLayer, kMarkerFrame, shot, lb->GetLocatorId());
+    if (ma == nullptr || mb == nullptr)
+        return false;
+    // NaN fits nowhere: a comparison with it is false.
+    return CsgCalibrator::ReprojectionError(camera->second, pa->second, CqvVect2<double>(mb->x, mb->y)) <=
+               CsgCalibrator::kReprojectionBound &&
+           CsgCalibrator::ReprojectionError(camera->second, pb->second, CqvVect2<double>(ma->x, ma->y)) <=
+               CsgCalibrator::kReprojectionBound;
+}
+
 // The figures of an installed run: RMS, mean and the largest residuals, the
 // shots it left out, and the locators and markers it left out and why.
 CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator,
-                      const CsgCalibrator::Cameras& cameras, const CsgCalibrator::Residuals& residuals) {
+                      const CsgCalibrator::Points& points, const CsgCalibrator::Cameras& cameras,
+                      const CsgCalibrator::Residuals& residuals) {
     std::vector<MarkerResidual> all;
     double squares = 0.0, sum = 0.0;
     for (const auto& [id, byShot] : residuals)
@@ -559,7 +588,24 @@ CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator,
     }
     std::sort(markers.begin(), markers.end(),
               [](const MarkerResidual& a, const MarkerResidual& b) { return a.length > b.length; });
-    for (const MarkerResidual& m : markers) {
+    // Two markers of one photograph that each fit where the other is were
+    // swapped.
+    std::vector<bool> swapped(markers.size(), false);
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        for (std::size_t j = i + 1; j < markers.size() && !swapped[i]; ++j)
+            if (!swapped[j] && markers[i].shot == markers[j].shot &&
+                FitWhenExchanged(database, cameras, points, markers[i].shot, markers[i].locator,
+                                 markers[j].locator)) {
+                swapped[i] = swapped[j] = true;
+                AddLine(text, qvFormatMessage(CalibrationText(kMsgSwapped),
+                                              {LocatorName(database, markers[i].locator),
+                                               LocatorName(database, markers[j].locator),
+                                               ShotName(database, markers[i].shot)}));
+            }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (swapped[i])
+            continue;
+        const MarkerResidual& m = markers[i];
         if (shown++ >= kLeftOutShown) {
             ++more;
             continue;
@@ -703,15 +749,16 @@ void CsgKernel::Calibrate(std::int32_t mode) {
         if (m >= 0.0 && (threshold < m || !precise)) {
             CqvString text = CalibrationText(kMsgNotOptimal);
             AddLine(text, PrecisionText(precision));
-            AddLine(text, FiguresText(database, calibrator.get(), cameras, residuals));
+            AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
             PromptCalibration(text, true, answer);
         }
         install = m >= 0.0 && answer == CqvMessagePromptNotifier::kYes;
         std::int32_t ok = 0;
         if (install) {
+            // Every outcome ends in a note of what was installed.
             CqvString text = CalibrationText(withoutConstraints ? kMsgWithoutConstraints : kMsgCalibrated);
             AddLine(text, PrecisionText(precision));
-            AddLine(text, FiguresText(database, calibrator.get(), cameras, residuals));
+            AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
             if (withConstraints && HasFrameConstraints(database) &&
                 !CsgCalibrator::GetLastProgress().m_coordSystemApplied)
                 AddLine(text, CalibrationText(kMsgConstraintsNotApplied));
