@@ -304,10 +304,10 @@ public:
     int CheckCameraSides();
     std::set<int> m_wrongSideShots;
     // The shots of which at least as many markers were left out as kept
-    // (and at least kFewestDisagreeing): their camera
-    // is not the one the photograph was taken with (a mirrored photograph,
-    // or markers on other points). Taken out of the solution, recorded in
-    // the uncalibrated shots and in m_disagreeingShots.
+    // (and at least kFewestDisagreeing): their camera is not the one the
+    // photograph was taken with (a mirrored photograph, or markers on other
+    // points). Taken out of the solution, recorded in the uncalibrated shots
+    // and in m_disagreeingShots; none when they would be half the shots.
     void LeaveOutDisagreeingShots();
     std::set<int> m_disagreeingShots;
     static constexpr int kFewestDisagreeing = 3;

@@ -371,10 +371,12 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         return code;
     if (m_cancelled)
         return 2;
+    // A photograph that disagrees with the rest goes before the rest is
+    // judged by it.
     RepairFocalSigns();
+    LeaveOutDisagreeingShots();
     if (const int code = CheckCameraSides())
         return code;
-    LeaveOutDisagreeingShots();
     if (const int code = CheckBaseline())
         return code;
     // NaN counts as undetermined: a comparison with it is false.
