@@ -142,9 +142,9 @@ public:
     bool RunLoadImagesWizard();
     // The whole command: passes as long as one asks for another.
     void RunLoadImagesCommand();
-    // The pane arrangement for the number of shots, and the views shown
-    // before it look through the shots' cameras in id order; a view that
-    // already looks through a shot keeps it.
+    // The pane arrangement for the number of shots; the views of that
+    // arrangement are locked to the shots of the last load in id order,
+    // then to the other shots, so every view shows a photograph.
     void ShowShotsInViews();
     void AddLocator();
     void AddCamera();
@@ -288,6 +288,8 @@ private:
     void OnFilesUpdated(const CqvFileUpdatedNotifier& files);
 
     CqvFileWatcher m_fileWatcher;
+    // The shots that the last load made, in id order.
+    std::vector<std::int32_t> m_loadedShots;
 
     bool UpdateCommand(std::int32_t commandId, std::int32_t value) override;
 };
