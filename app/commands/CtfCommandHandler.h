@@ -146,6 +146,8 @@ public:
     // arrangement are locked to the shots of the last load in id order,
     // then to the other shots, so every view shows a photograph.
     void ShowShotsInViews();
+    // The keys go to the active 3D view (after loading, after a step tab).
+    static void FocusActiveView();
     void AddLocator();
     void AddCamera();
     void AddCameraDevice();

@@ -13,6 +13,7 @@
 #include "database/CqvShot.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "kernel/CqvStatusNotifier.h"
+#include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgShotCamEditor.h"
@@ -138,6 +139,7 @@ bool CtfCommandHandler::RunLoadImagesWizard() {
 void CtfCommandHandler::RunLoadImagesCommand() {
     while (RunLoadImagesWizard()) {
     }
+    FocusActiveView();
 }
 
 void CtfCommandHandler::ShowShotsInViews() {
@@ -178,5 +180,12 @@ void CtfCommandHandler::ShowShotsInViews() {
         view->LookThrough(camera);
         view->LockView();
         view->RedrawNow(nullptr);
+    }
+}
+
+void CtfCommandHandler::FocusActiveView() {
+    if (auto* view = dynamic_cast<Ctf3DView*>(GetActive3DView())) {
+        view->SetFocus();
+        CpfQtBackend::GetInstance().Sync();
     }
 }
