@@ -326,7 +326,7 @@ protected:
         // The photographs carry no EXIF header (OK), and no more are loaded (No).
         s += "\nanswer 1\nanswer 4\nkey Ctrl+L\nshot 1 " + out + "/loaded.png\n";
         s += "# A marker at each corner in each view that shows it: Ctrl for a new locator. Once there are\n"
-             "# enough, the cameras calibrate themselves: that note answered OK.\nanswer 1\ntab 2\n";
+             "# enough, the cameras calibrate themselves, with a note in the status bar.\ntab 2\n";
         for (const auto& [name, corner] : cameras.corners) {
             bool first = true;
             for (std::size_t v = 0; v < cameras.cameras.size(); ++v) {
