@@ -245,6 +245,9 @@ public:
     // database counts as none; one in the database is taken up), then
     // SelectWorldSpace.
     void DefineWorldSpace();
+    // The world-space object of DefineWorldSpace, made or taken up; the
+    // reference-distance tool works on it. False without a document.
+    bool EnsureWorldSpace();
     // The world-space object alone selected, and the world-space tool.
     void SelectWorldSpace();
 
