@@ -152,31 +152,17 @@ protected:
     }
 
     // A real click (Ctrl held for a new locator) where view v shows the
-    // image point; false when the view does not show it.
+    // image point, its marker waited for; false when the view does not show it.
     bool ClickImage(std::size_t v, double u, double w, bool ctrl) {
-        CtfView* view = Frame().Get3DView(static_cast<int>(v));
-        QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
-        const CqvPoint2d viewport = view->GetDrawContext()->ImageToViewport(CqvPoint2d(u, w));
-        const QPoint at(static_cast<int>(std::lround(viewport.x)),
-                        static_cast<int>(std::lround(widget->height() - viewport.y)));
-        if (!widget->rect().adjusted(4, 4, -4, -4).contains(at))
-            return false;
-        const QPoint global = widget->mapToGlobal(at);
-        QStringList args;
-        if (ctrl)
-            args << "keydown" << "ctrl";
-        args << "mousemove" << "--sync" << QString::number(global.x()) << QString::number(global.y()) << "click"
-             << "1";
-        if (ctrl)
-            args << "keyup" << "ctrl";
         const std::size_t markers = MarkerCount();
-        if (!Xdotool(args))
+        if (!ClickImageAtOnce(v, u, w, ctrl, true))
             return false;
         return WaitFor([&] { return MarkerCount() > markers; });
     }
 
-    // The X input of that click, without waiting for its marker.
-    bool ClickImageAtOnce(std::size_t v, double u, double w, bool ctrl) {
+    // The X input of that click alone (the pointer's move waited for when
+    // sync), without waiting for its marker.
+    bool ClickImageAtOnce(std::size_t v, double u, double w, bool ctrl, bool sync = false) {
         CtfView* view = Frame().Get3DView(static_cast<int>(v));
         QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
         const CqvPoint2d viewport = view->GetDrawContext()->ImageToViewport(CqvPoint2d(u, w));
@@ -188,7 +174,10 @@ protected:
         QStringList args;
         if (ctrl)
             args << "keydown" << "ctrl";
-        args << "mousemove" << QString::number(global.x()) << QString::number(global.y()) << "click" << "1";
+        args << "mousemove";
+        if (sync)
+            args << "--sync";
+        args << QString::number(global.x()) << QString::number(global.y()) << "click" << "1";
         if (ctrl)
             args << "keyup" << "ctrl";
         return Xdotool(args);

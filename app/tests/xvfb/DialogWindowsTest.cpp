@@ -365,6 +365,18 @@ protected:
         return project;
     }
 
+    // The program on an empty project beside four photographs, which the
+    // wizard has taken; answers the wizard, still open (empty on a failure).
+    std::string StartAndAddFourPhotographs(std::string& project, std::string& frame) {
+        const fs::path photos = fs::path(home) / "photos";
+        project = EmptyProjectWithPhotographs(photos, 4);
+        frame = StartProgram(project, "photos.qvi");
+        EXPECT_FALSE(frame.empty()) << "the program's window";
+        if (frame.empty())
+            return "";
+        return LoadThroughTheWizard(frame, photos, "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\"");
+    }
+
     // The names of the saved project's photographs, sorted, and the
     // workflow step it keeps.
     std::vector<std::string> SavedShots(const std::string& project, std::string& step) {
@@ -437,12 +449,8 @@ protected:
 };
 
 TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
-    const fs::path photos = fs::path(home) / "photos";
-    const std::string project = EmptyProjectWithPhotographs(photos, 4);
-    const std::string frame = StartProgram(project, "photos.qvi");
-    ASSERT_FALSE(frame.empty()) << "the program's window";
-    const std::string wizard =
-        LoadThroughTheWizard(frame, photos, "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\"");
+    std::string project, frame;
+    const std::string wizard = StartAndAddFourPhotographs(project, frame);
     ASSERT_FALSE(wizard.empty());
     Picture("load-images-with-photographs");
     {
@@ -512,12 +520,8 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
 // into it: Ctrl+Right right after the load, Ctrl+Left after a click on a
 // workflow tab.
 TEST_P(DialogWindows, LoadedPhotographsFillTheFourViewsAndTheKeysReachTheActiveOne) {
-    const fs::path photos = fs::path(home) / "photos";
-    const std::string project = EmptyProjectWithPhotographs(photos, 4);
-    const std::string frame = StartProgram(project, "photos.qvi");
-    ASSERT_FALSE(frame.empty()) << "the program's window";
-    const std::string wizard =
-        LoadThroughTheWizard(frame, photos, "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\"");
+    std::string project, frame;
+    const std::string wizard = StartAndAddFourPhotographs(project, frame);
     ASSERT_FALSE(wizard.empty());
     Click(wizard, kWizardOkX, kWizardOkY);
     EXPECT_TRUE(AnswerBox({"alt+n"}, "load-more-question-no")) << "the question whether to load more";

@@ -29,19 +29,6 @@ namespace {
 
 using Vect = CqvVect3<double>;
 
-QAction* FindItem(QMenu* menu, int command, QMenu** owner) {
-    for (QAction* action : menu->actions()) {
-        if (QMenu* sub = action->menu()) {
-            if (QAction* found = FindItem(sub, command, owner))
-                return found;
-        } else if (!action->isSeparator() && action->data().toInt() == command) {
-            *owner = menu;
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 class ReferenceDistance : public ShellTest {
 protected:
     void SetUp() override {
@@ -130,7 +117,7 @@ TEST_F(ReferenceDistance, FourMetresBetweenTwoLocatorsScaleEveryRulerThroughSave
     QAction* scene = nullptr;
     QAction* item = nullptr;
     for (QAction* top : bar->actions())
-        if (top->menu() != nullptr && (item = FindItem(top->menu(), 32972, &owner)) != nullptr) {
+        if (top->menu() != nullptr && (item = FindMenuItem(top->menu(), 32972, &owner)) != nullptr) {
             scene = top;
             break;
         }

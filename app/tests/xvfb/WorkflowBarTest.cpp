@@ -331,41 +331,9 @@ TEST_F(WorkflowBarTest, EachStepReadiesItsTools) {
     EXPECT_EQ(ActiveClass(), "CtfSelectionTool");
 }
 
-// The Measuring tab clicked (real X input): its ruler tool starts editing
-// rulers, and the Assistant says what a click then does.
-TEST_F(WorkflowBarTest, TheMeasuringTabsAssistantSaysWhatItsClicksDo) {
-    if (QStandardPaths::findExecutable("xdotool").isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(Start());
-    // A calibrated shot opens the measuring step.
-    const camera_fixtures::Vect centre(0.0, -6.0, 2.0);
-    CqvCameraParameters p = camera_fixtures::Parameters(
-        centre, camera_fixtures::LookingAt(centre, {0.0, 0.0, 0.0}), 800.0, 1.0, 320.0, 240.0, 0.0);
-    p.m_calibrated = true;
-    Db().AddShot(camera_fixtures::ShotWithCamera(p).release(), false);
-    EnableAllTabs();
-    Frame().resize(1024, 720);
-    ASSERT_TRUE(xinput::WaitFor([&] { return Frame().width() == 1024; }));
-    CgdTabCtrlButton* button = Tabs()->GetTabCtrl()->GetTabButton(3);
-    ASSERT_TRUE(button != nullptr && button->GetWnd() != nullptr);
-    const RECT r = button->GetWnd()->GetWindowRect();
-    ASSERT_TRUE(xinput::Xdotool(
-        {"mousemove", QString::number((r.left + r.right) / 2), QString::number((r.top + r.bottom) / 2)}));
-    // The program follows the pointer onto the tab first.
-    xinput::WaitFor([] { return false; }, 300);
-    ASSERT_TRUE(xinput::Xdotool({"click", "1"}));
-    ASSERT_TRUE(xinput::WaitFor([&] { return GetWorkflowStep() == 3; }));
-    EXPECT_EQ(ActiveClass(), "CtfRulerTool");
-    auto* help = dynamic_cast<CtfHelpWnd*>(Frame().GetAssistantBar());
-    ASSERT_TRUE(help != nullptr && help->GetHelpCtrl() != nullptr);
-    EXPECT_TRUE(xinput::WaitFor([&] {
-        return std::string(help->GetHelpCtrl()->GetInstruction().ToCharString()) ==
-               "> Click to select a ruler. Click and drag a selected ruler extremity to modify it.";
-    })) << help->GetHelpCtrl()->GetInstruction().ToCharString();
-}
-
 // The window keeps the width the user gave it whichever step is shown:
-// a step whose buttons need more room wraps them instead of widening it.
+// a step whose buttons need more room wraps them instead of widening it;
+// Measuring's Assistant line is its editing mode's.
 TEST_F(WorkflowBarTest, TheWindowKeepsItsWidthThroughEveryStep) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
@@ -392,6 +360,16 @@ TEST_F(WorkflowBarTest, TheWindowKeepsItsWidthThroughEveryStep) {
         ASSERT_TRUE(xinput::WaitFor([&] { return GetWorkflowStep() == step; })) << EnabledTabs();
         QTest::qWait(200);
         QApplication::processEvents();
+        if (step == 3) {
+            // Measuring starts by editing rulers: the Assistant says what a click does then.
+            auto* help = dynamic_cast<CtfHelpWnd*>(Frame().GetAssistantBar());
+            ASSERT_TRUE(help != nullptr && help->GetHelpCtrl() != nullptr);
+            EXPECT_EQ(ActiveClass(), "CtfRulerTool");
+            EXPECT_TRUE(xinput::WaitFor([&] {
+                return std::string(help->GetHelpCtrl()->GetInstruction().ToCharString()) ==
+                       "> Click to select a ruler. Click and drag a selected ruler extremity to modify it.";
+            })) << help->GetHelpCtrl()->GetInstruction().ToCharString();
+        }
         EXPECT_EQ(Frame().width(), 1024);
         EXPECT_EQ(Frame().height(), height);
         // Every button of the step lies inside the window.
