@@ -9,7 +9,9 @@ class CtfSceneBrowser;
 class CtfSceneBrowserWnd : public CtkWndBar {
 public:
     static constexpr int kBarId = 59427;
-    static constexpr int kInitialWidth = 250;
+    // Wide enough for the property sheets' pages, whose widest control ends
+    // at 318 pixels.
+    static constexpr int kInitialWidth = 340;
     static constexpr int kInitialHeight = 600;
 
     // The panel around a new browser, made by its class name, 250 by 600 at first.

@@ -47,6 +47,7 @@ constexpr int kTexturingStep = 5;
 constexpr std::int32_t kMirrorChoice = 10;
 constexpr std::int32_t kCreateMeshChoice = 11;
 constexpr std::int32_t kWorldSpaceChoice = 19;
+constexpr std::int32_t kReferenceDistanceChoice = 20;
 constexpr std::int32_t kCalibrateChoice = 4;
 constexpr std::int32_t kExtractTextureChoice = 2;
 constexpr std::int32_t kAssignColorChoice = 3;
@@ -465,6 +466,10 @@ bool CtfCommandHandler::ChooseModelingTool(std::int32_t value) {
         Mirror();
         return true;
     }
+    // The reference distance is the world space's scale: the tool starts
+    // that object when the document has none, so its page can take a value.
+    if (value == kReferenceDistanceChoice)
+        EnsureWorldSpace();
     if (auto* modeling = StepToolbarOf<CtfModelingToolbarCtrl>(*this, kModelingStep))
         modeling->SelectTool(value);
     if (value == kCreateMeshChoice) {
@@ -497,13 +502,18 @@ void CtfCommandHandler::LeaveTool() {
 }
 
 void CtfCommandHandler::DefineWorldSpace() {
+    if (EnsureWorldSpace())
+        SelectWorldSpace();
+}
+
+bool CtfCommandHandler::EnsureWorldSpace() {
     CtfDoc* doc = GetDocument();
     if (doc == nullptr)
-        return;
+        return false;
     CtfkKernel& kernel = doc->GetKernel();
     CqvDatabase* database = kernel.CqvKernel::GetDatabase();
     if (database == nullptr)
-        return;
+        return false;
     // A held object that left the database (its creation undone) may be
     // gone: it is only compared with the entities, never read. One that
     // came back without being held (its creation redone) is taken up again
@@ -525,7 +535,7 @@ void CtfCommandHandler::DefineWorldSpace() {
             kernel.CsgKernel::AddObject(space, true, false);
         }
     }
-    SelectWorldSpace();
+    return kernel.CsgKernel::GetWorldSpace() != nullptr;
 }
 
 void CtfCommandHandler::SelectWorldSpace() {

@@ -142,10 +142,12 @@ public:
     bool RunLoadImagesWizard();
     // The whole command: passes as long as one asks for another.
     void RunLoadImagesCommand();
-    // The pane arrangement for the number of shots, and the views shown
-    // before it look through the shots' cameras in id order; a view that
-    // already looks through a shot keeps it.
+    // The pane arrangement for the number of shots; the views of that
+    // arrangement are locked to the shots of the last load in id order,
+    // then to the other shots, so every view shows a photograph.
     void ShowShotsInViews();
+    // The keys go to the active 3D view (after loading, after a step tab).
+    static void FocusActiveView();
     void AddLocator();
     void AddCamera();
     void AddCameraDevice();
@@ -243,6 +245,9 @@ public:
     // database counts as none; one in the database is taken up), then
     // SelectWorldSpace.
     void DefineWorldSpace();
+    // The world-space object of DefineWorldSpace, made or taken up; the
+    // reference-distance tool works on it. False without a document.
+    bool EnsureWorldSpace();
     // The world-space object alone selected, and the world-space tool.
     void SelectWorldSpace();
 
@@ -288,6 +293,8 @@ private:
     void OnFilesUpdated(const CqvFileUpdatedNotifier& files);
 
     CqvFileWatcher m_fileWatcher;
+    // The shots that the last load made, in id order.
+    std::vector<std::int32_t> m_loadedShots;
 
     bool UpdateCommand(std::int32_t commandId, std::int32_t value) override;
 };

@@ -13,6 +13,7 @@
 #include "database/CqvShot.h"
 #include "kernel/CqvProgressNotifier.h"
 #include "kernel/CqvStatusNotifier.h"
+#include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgShotCamEditor.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,18 @@ private:
     Ctf3DView* view;
 };
 
+// The database's shots in id order.
+std::vector<std::int32_t> ShotIds(CqvDatabase* database) {
+    std::vector<std::int32_t> ids;
+    if (database == nullptr)
+        return ids;
+    CqvMapIterator<CqvShot*> it = database->GetShotIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        ids.push_back(it.GetCurrent()->GetId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 } // namespace
 
 void CtfCommandHandler::LoadImages(LoadImagesRequest request) {
@@ -103,10 +117,15 @@ void CtfCommandHandler::LoadImages(LoadImagesRequest request) {
     CqvPublisher::Publish(status);
     dialog->ShowNow();
 
+    const std::vector<std::int32_t> before = ShotIds(kernel.CqvKernel::GetDatabase());
     KeepContextCurrent context(FirstView());
     kernel.CtfkTessaformKernel::LoadImages(request.paths, request.imageOption, nullptr, request.cameraDevice,
                                            request.deviceName, request.fieldOfView);
     dialog->Close();
+    m_loadedShots.clear();
+    for (std::int32_t id : ShotIds(kernel.CqvKernel::GetDatabase()))
+        if (!std::binary_search(before.begin(), before.end(), id))
+            m_loadedShots.push_back(id);
 }
 
 bool CtfCommandHandler::RunLoadImagesWizard() {
@@ -120,6 +139,7 @@ bool CtfCommandHandler::RunLoadImagesWizard() {
 void CtfCommandHandler::RunLoadImagesCommand() {
     while (RunLoadImagesWizard()) {
     }
+    FocusActiveView();
 }
 
 void CtfCommandHandler::ShowShotsInViews() {
@@ -130,32 +150,42 @@ void CtfCommandHandler::ShowShotsInViews() {
     CqvDatabase* database = doc->GetKernel().CqvKernel::GetDatabase();
     if (database == nullptr)
         return;
-    // The views shown before the arrangement changes.
-    std::vector<CqvView*> views;
-    splitter->GetVisibleViews(views);
-
-    std::vector<CqvShot*> shots;
-    CqvMapIterator<CqvShot*> it = database->GetShotIterator();
-    for (it.First(); !it.IsDone(); it.Next())
-        shots.push_back(it.GetCurrent());
-    if (shots.size() < 2)
+    const std::vector<std::int32_t> all = ShotIds(database);
+    if (all.size() < 2)
         splitter->ShowSinglePane();
-    else if (shots.size() == 2)
+    else if (all.size() == 2)
         splitter->ShowSideBySide();
     else
         splitter->ShowFourPanes();
 
-    // One shot per view; a view of another kind, or one that keeps its own
-    // shot, uses up its shot all the same.
-    for (std::size_t i = 0; i < views.size() && i < shots.size(); ++i) {
+    // The new photographs first, then the others: one shot per view of the
+    // arrangement now shown, a view of another kind using up its shot.
+    std::vector<std::int32_t> order;
+    for (std::int32_t id : m_loadedShots)
+        if (std::binary_search(all.begin(), all.end(), id))
+            order.push_back(id);
+    for (std::int32_t id : all)
+        if (std::find(order.begin(), order.end(), id) == order.end())
+            order.push_back(id);
+    m_loadedShots.clear();
+    std::vector<CqvView*> views;
+    splitter->GetVisibleViews(views);
+    for (std::size_t i = 0; i < views.size() && i < order.size(); ++i) {
         auto* view = dynamic_cast<Ctf3DView*>(views[i]);
         if (view == nullptr)
             continue;
-        CsgCamera* camera = FindShotCamera(shots[i]->GetId(), database);
-        if (camera == nullptr || view->GetCamera() == nullptr || view->GetCamera()->IsLocked())
+        CsgCamera* camera = FindShotCamera(order[i], database);
+        if (camera == nullptr || view->GetCamera() == nullptr)
             continue;
         view->LookThrough(camera);
         view->LockView();
         view->RedrawNow(nullptr);
+    }
+}
+
+void CtfCommandHandler::FocusActiveView() {
+    if (auto* view = dynamic_cast<Ctf3DView*>(GetActive3DView())) {
+        view->SetFocus();
+        CpfQtBackend::GetInstance().Sync();
     }
 }

@@ -50,7 +50,7 @@ void CtfChooseTextureShotsDialog::OnCreated() {
         keep(widget);
     };
 
-    m_strip = MakeChild(new Ctf2DCalibratedShotsView, this, CqvString(), CqvRect(10, 11, 480, 227), kStripId);
+    m_strip = MakeChild(new Ctf2DCalibratedShotsView, this, CqvString(), CqvRect(10, 11, 610, 227), kStripId);
     if (m_strip) {
         m_strip->ModifyStyle(kFrameMask, 0x10);
         m_strip->SetThumbnailSize(0);
@@ -64,31 +64,31 @@ void CtfChooseTextureShotsDialog::OnCreated() {
         keep(m_strip);
     }
     m_keepFormer =
-        MakeChild(new CgdCheckBox, this, tfFormatMessage(8002015), CqvRect(10, 234, 213, 250), kKeepFormerId);
+        MakeChild(new CgdCheckBox, this, tfFormatMessage(8002015), CqvRect(10, 234, 380, 250), kKeepFormerId);
     if (m_keepFormer)
         m_keepFormer->BindData(kKeepFormerSettingsId, -1);
-    MakeChild(new CgdSeparator, this, CqvString(), CqvRect(10, 256, 480, 258), 1001);
-    keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002026), CqvRect(255, 264, 480, 281), 1002));
-    bound(MakeChild(new CgdRadioButton, this, tfFormatMessage(8002018), CqvRect(270, 287, 427, 303), 1003),
+    MakeChild(new CgdSeparator, this, CqvString(), CqvRect(10, 256, 610, 258), 1001);
+    keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002026), CqvRect(320, 264, 610, 281), 1002));
+    bound(MakeChild(new CgdRadioButton, this, tfFormatMessage(8002018), CqvRect(335, 287, 610, 303), 1003),
           kShotSelectionId, 0);
-    bound(MakeChild(new CgdRadioButton, this, tfFormatMessage(8002019), CqvRect(270, 313, 400, 329), 1004),
+    bound(MakeChild(new CgdRadioButton, this, tfFormatMessage(8002019), CqvRect(335, 313, 610, 329), 1004),
           kShotSelectionId, 1);
-    bound(MakeChild(new CgdCheckBox, this, tfFormatMessage(8002020), CqvRect(270, 339, 409, 355), 1005),
+    bound(MakeChild(new CgdCheckBox, this, tfFormatMessage(8002020), CqvRect(335, 339, 610, 355), 1005),
           kUseUnfoldId, -1);
-    bound(MakeChild(new CgdCheckBox, this, tfFormatMessage(8002021), CqvRect(270, 365, 448, 381), 1006),
+    bound(MakeChild(new CgdCheckBox, this, tfFormatMessage(8002021), CqvRect(335, 365, 610, 381), 1006),
           kUseHiddenObjectsId, -1);
-    keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002022), CqvRect(10, 264, 235, 281), 1007));
-    keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002023), CqvRect(25, 287, 57, 303), 1008));
-    bound(MakeChild(new tfListCombo(kSizeModeListId, true), this, CqvString(), CqvRect(145, 287, 205, 307),
+    keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002022), CqvRect(10, 264, 300, 281), 1007));
+    keep(MakeChild(new tfFixedLabel, this, tfFormatMessage(8002023), CqvRect(25, 287, 170, 303), 1008));
+    bound(MakeChild(new tfListCombo(kSizeModeListId, true), this, CqvString(), CqvRect(175, 287, 255, 307),
                     1009),
           kSizeModeId, -1);
-    bound(MakeChild(new CgdStaticString, this, tfFormatMessage(8002024), CqvRect(25, 313, 126, 329), 1010),
+    bound(MakeChild(new CgdStaticString, this, tfFormatMessage(8002024), CqvRect(25, 313, 170, 329), 1010),
           kCustomSideLabelId, -1);
-    bound(MakeChild(new CgdEditInteger, this, CqvString(), CqvRect(145, 313, 193, 333), 1011), kCustomSideId,
+    bound(MakeChild(new CgdEditInteger, this, CqvString(), CqvRect(175, 313, 223, 333), 1011), kCustomSideId,
           -1);
-    bound(MakeChild(new CgdStaticString, this, tfFormatMessage(8002025), CqvRect(25, 339, 282, 355), 1012),
+    bound(MakeChild(new CgdStaticString, this, tfFormatMessage(8002025), CqvRect(25, 339, 300, 355), 1012),
           kEstimatedSizeId, -1);
-    MakeChild(new CgdSeparator, this, CqvString(), CqvRect(244, 264, 246, 381), 1013);
+    MakeChild(new CgdSeparator, this, CqvString(), CqvRect(310, 264, 312, 381), 1013);
     keep(MakeChild(new CgdButton, this, CqvString("Select All"), CqvRect(10, 388, 124, 411), kSelectAllId));
     keep(MakeChild(new CgdButton, this, CqvString("Unselect All"), CqvRect(129, 388, 243, 411),
                    kUnselectAllId));
@@ -135,6 +135,6 @@ bool CtfChooseTextureShotsDialog::Run(std::set<std::int32_t>& shots, const CqvSt
     const CqvString caption = materialName.IsEmpty()
                                   ? tfFormatMessage(15100015)
                                   : tfFormatMessage(15100014, {CqvMessageValue(materialName)});
-    return tfRunModalContent(new CtfChooseTextureShotsDialog(shots), 490, 466, caption, parent,
+    return tfRunModalContent(new CtfChooseTextureShotsDialog(shots), 620, 466, caption, parent,
                              kOptionsGroup);
 }

@@ -364,7 +364,6 @@ CqvString CtfDistanceReferenceWidget::UnitAbbreviation() {
 void CtfDistanceReferenceWidget::BuildContent() {
     CgdToolBarGroup* reference = Group(this, 10, tfFormatMessage(8000162));
     auto* distance = Make(In(reference), new tfAspectWidget<CgdEditDouble>, 11, 80, 22, CqvString("0"));
-    distance->SetReadOnly(true);
     ToolTip(distance, 8000160);
     distance->BindData(15000555, -1);
     Make(In(reference), new CgdStaticString, kUnitLabelId, 80, 22, UnitAbbreviation());

@@ -277,11 +277,12 @@ void CtfRenderQTVRWnd::OnCreated() {
 
     section(201023, 235);
     explain(201041, label(201005, 40, 255, 110));
+    // Both qualities inside the dialog's width, as the file name and its "...".
     explain(201041, combo(CqtPrefsKernel::kRenderQualityMotionId, CqtPrefsKernel::kRenderQualityListId, 110,
-                          255, 250));
-    explain(201042, label(201006, 250, 255, 320));
-    explain(201042, combo(CqtPrefsKernel::kRenderQualityStaticId, CqtPrefsKernel::kRenderQualityListId, 320,
-                          255, 460));
+                          255, 220));
+    explain(201042, label(201006, 235, 255, 285));
+    explain(201042, combo(CqtPrefsKernel::kRenderQualityStaticId, CqtPrefsKernel::kRenderQualityListId, 290,
+                          255, 410));
 
     section(201025, 295);
     m_autoplay = new CgdCheckBox;

@@ -24,6 +24,9 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 CMainFrame* g_frame = nullptr;
@@ -260,6 +263,22 @@ std::vector<Ctf3DView*> CMainFrame::Get3DViews() const {
         if (view != nullptr)
             views.push_back(view);
     return views;
+}
+
+void CMainFrame::ShowNotice(const CqvString& text) {
+    std::string line;
+    std::istringstream lines(text.ToCharString());
+    for (std::string part; std::getline(lines, part);) {
+        while (!part.empty() && part.back() == ' ')
+            part.pop_back();
+        if (part.empty())
+            continue;
+        if (!line.empty())
+            line += "  ";
+        line += part;
+    }
+    const CqvString shown(line.c_str());
+    ShowPrompt(0, &shown);
 }
 
 bool CMainFrame::GetMenuPrompt(UINT id, CqvString& text) {

@@ -107,6 +107,8 @@ protected:
     void OnLeaveFullScreen() override;
     // A command's own prompt (its resource string) before its catalogue text.
     bool GetMenuPrompt(UINT id, CqvString& text) override;
+    // The notice's lines in one line of the status bar.
+    void ShowNotice(const CqvString& text) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;

@@ -8,6 +8,7 @@
 #include "foundation/files/PathUtils.h"
 #include "kernel/CqvFileNotFoundNotifier.h"
 #include "kernel/CqvImageFormatSetupNotifier.h"
+#include "kernel/CqvMessageNoticeNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvPreferencesNameChangedNotifier.h"
@@ -115,7 +116,9 @@ CqvString CqvMainFrame::FindMissing(const CqvString& path, bool image, bool cube
 }
 
 void CqvMainFrame::Notify(CqvNotifier& notifier) {
-    if (auto* prompt = dynamic_cast<CqvMessagePromptNotifier*>(&notifier)) {
+    if (auto* notice = dynamic_cast<CqvMessageNoticeNotifier*>(&notifier)) {
+        ShowNotice(notice->GetMessage());
+    } else if (auto* prompt = dynamic_cast<CqvMessagePromptNotifier*>(&notifier)) {
         CqvApplication* app = CqvApplication::GetApplication();
         const CqvString attention =
             tfFormatMessage(kMsgAttentionRequired, {CqvApplication::GetApplicationName()});

@@ -4,7 +4,8 @@
 // path goes into the profile, and when the preferences cannot be written the
 // user chooses another file; a missing image or file is looked for by the
 // user, and the folder where one was found answers for the next ones; an
-// output format's options are asked with that format's options dialog.
+// output format's options are asked with that format's options dialog. A
+// notice, which asks for nothing, goes where it does not stop the user.
 #pragma once
 
 #include "foundation/text/CqvString.h"
@@ -27,6 +28,9 @@ public:
     using FileDialogMaker = std::function<std::unique_ptr<CbnFileDialog>()>;
     using ImageBrowserMaker = std::function<std::unique_ptr<CbnImageBrowser>()>;
     static void SetDialogMakers(FileDialogMaker fileDialog, ImageBrowserMaker imageBrowser);
+
+    // Shows a notice without stopping the user; the frame's status bar does.
+    virtual void ShowNotice(const CqvString&) {}
 
     // The folder where the user last found a missing file; empty at first.
     const CqvString& GetLastFoundFolder() const { return m_lastFoundFolder; }

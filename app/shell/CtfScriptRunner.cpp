@@ -3,6 +3,8 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CtfApp.h"
 #include "app/shell/CtfDoc.h"
+#include "app/shell/CtfHelpCtrl.h"
+#include "app/shell/CtfHelpWnd.h"
 #include "app/dialogs/CtfLoadImageWizard.h"
 #include "app/views/CtfView.h"
 #include "platform/files/pfRegularFile.h"
@@ -467,6 +469,15 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
             if (main == nullptr || !main->isVisible())
                 return (error = "no main window"), false;
             main = main->window();
+            // What the lines before left to the idle pass (the Assistant
+            // following the step's tool) is done and on the screen first.
+            QApplication::processEvents();
+            if (auto* help = dynamic_cast<CtfHelpWnd*>(frame->GetAssistantBar()))
+                if (CtfHelpCtrl* text = help->GetHelpCtrl()) {
+                    text->RefreshToolHelp();
+                    text->Invalidate();
+                }
+            CpfQtBackend::GetInstance().RunIdle();
             // Layout first (a tab's bars may resize the views), then paint.
             QApplication::processEvents();
             for (int number = 1; number <= 4 && frame != nullptr; ++number)

@@ -82,6 +82,8 @@ void CtfWorkflowCtrl::OnTabChanged(int oldTab, int newTab) {
     }
     if (hadView)
         RedrawAllViews();
+    // The step's keys (Ctrl+Right, Escape) go to the view, not the tab.
+    CtfCommandHandler::FocusActiveView();
 }
 
 void CtfWorkflowCtrl::Notify(CqvNotifier& notifier) {

@@ -141,7 +141,8 @@ void CtfOpenGLRenderWnd::OnCreated() {
     m_browseButton->SetBrowseKind(1);
     m_browseButton->AddFilter(CqvString("Jpeg"), CqvString("*.jpg"));
     auto* options = new CgdButton;
-    options->Create(this, CqvString("JPEG Options"), CqvRect(w / 3, m + 105, w / 3 + b, m + 105 + b), a + 4);
+    // As wide as its text, not a square like "...".
+    options->Create(this, CqvString("JPEG Options"), CqvRect(w / 3, m + 105, w / 3 + 100, m + 105 + b), a + 4);
     m_optionsButtonId = a + 4;
     label(8004006, m + 135, a + 5);
     auto* width = new CgdEditInteger;

@@ -8,6 +8,7 @@
 #include "database/CqvShot.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/geometry/RotationParameters.h"
+#include "kernel/CqvMessageNoticeNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferences.h"
 #include "kernel/qvMessageText.h"
@@ -779,7 +780,9 @@ void CsgKernel::Calibrate(std::int32_t mode) {
                     text += CqvString("\n\n");
                     text += CalibrationText(kMsgSurveyAlignment);
                 }
-                PromptCalibration(text, false, ok);
+                // The user is clicking markers: a notice with the figures, no box.
+                CqvMessageNoticeNotifier notice(text + CqvString("\n") + FiguresText(database, cameras, residuals));
+                Publish(notice);
             } else if (survey) {
                 PromptCalibration(CalibrationText(kMsgSurveyAlignment), false, ok);
             }

@@ -11,6 +11,7 @@
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShot.h"
+#include "kernel/CqvMessageNoticeNotifier.h"
 #include "kernel/CqvMessagePromptNotifier.h"
 #include "kernel/CqvPreferencesKernel.h"
 #include "kernel/CqvSubscriber.h"
@@ -24,12 +25,16 @@
 
 namespace calibration_test {
 
-// Records the prompts; questions take the scripted answers in turn (no
+// Records the prompts and notices; questions take the scripted answers in turn (no
 // when the script is empty).
 class PromptRecorder : public CqvSubscriber {
 public:
     PromptRecorder() { Subscribe(CqvMessagePromptNotifier::kClassId); }
     void Notify(CqvNotifier& notifier) override {
+        if (auto* notice = dynamic_cast<CqvMessageNoticeNotifier*>(&notifier)) {
+            notices.emplace_back(notice->GetMessage().ToCharString());
+            return;
+        }
         auto* prompt = dynamic_cast<CqvMessagePromptNotifier*>(&notifier);
         if (prompt == nullptr)
             return;
@@ -48,6 +53,8 @@ public:
     }
     std::vector<std::string> texts;
     std::vector<bool> questions;
+    // The notices, which ask for nothing.
+    std::vector<std::string> notices;
     std::deque<std::int32_t> answers;
 };
 

@@ -253,6 +253,15 @@ void CtfMarkerTool::CloseMagnifier() {
     m_magnifierOpen = false;
 }
 
+bool CtfMarkerTool::OnPhotograph(Ctf3DView_Itf& view, std::int32_t shotId, const CqvPoint& point) {
+    CqvShot* shot = FindShot(shotId);
+    if (shot == nullptr || shot->GetImageWidth() <= 0 || shot->GetImageHeight() <= 0)
+        return false;
+    const CqvPoint2d image = view.GetDrawContext()->WindowToImage(point);
+    return std::isfinite(image.x) && std::isfinite(image.y) && image.x >= 0.0 && image.y >= 0.0 &&
+           image.x <= shot->GetImageWidth() && image.y <= shot->GetImageHeight();
+}
+
 void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
     m_magnifierEnabled = GetIntPreference("TF-MagnifierEnable", 0) != 0;
     m_cancelled = false;
@@ -265,6 +274,11 @@ void CtfMarkerTool::OnButtonDown(const CqvToolEvent& event) {
         return;
     }
     ClassifyClick(event);
+    if ((m_newLocator || m_addMarker) && !OnPhotograph(*view, shotId, event.GetPosition())) {
+        // The grey margin around the photograph is no place for a marker.
+        ShowAssistantTexts();
+        return;
+    }
     if (m_newLocator || m_addMarker) {
         // Without the magnifier the marker goes where the button is released.
         m_pressShot = shotId;
@@ -324,6 +338,8 @@ void CtfMarkerTool::OnButtonUp(const CqvToolEvent& event) {
     const std::int32_t shotId = ViewShotId(view);
     m_viewLocked = shotId != -1 && FindShot(shotId) != nullptr;
     CqvPoint2d image = view->GetDrawContext()->WindowToImage(event.GetPosition());
+    if (!m_magnifierEnabled && !OnPhotograph(*view, shotId, event.GetPosition()))
+        m_cancelled = true;
     if (m_magnifierEnabled) {
         if (m_magnifierOpen)
             m_magnifier.OnButtonUp(event);

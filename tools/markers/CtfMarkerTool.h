@@ -61,6 +61,8 @@ protected:
 
     void CloseMagnifier();
     void OpenMagnifier(const CqvToolEvent& event, Ctf3DView_Itf& view, std::int32_t shotId);
+    // Whether the window point falls on the shot's photograph.
+    static bool OnPhotograph(Ctf3DView_Itf& view, std::int32_t shotId, const CqvPoint& point);
 
     CtfMagnifier m_magnifier;
     bool m_magnifierEnabled = false;

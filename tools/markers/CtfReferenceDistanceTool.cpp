@@ -210,8 +210,11 @@ void CtfReferenceDistanceTool::OnMouseDrag(const CqvToolEvent& event) {
 }
 
 void CtfReferenceDistanceTool::OnButtonUp(const CqvToolEvent& event) {
-    if (m_worldSpace == nullptr)
+    if (m_worldSpace == nullptr) {
+        // The click is told why it did nothing.
+        ShowAssistantTexts();
         return;
+    }
     if (ViewOf(event) != nullptr) {
         if (m_onLocator) {
             if (m_dragIndex == 0 || m_dragIndex == 1) {
@@ -267,8 +270,10 @@ void CtfReferenceDistanceTool::OnKeyDown(const CqvToolEvent& event) {
 void CtfReferenceDistanceTool::Activate() {
     CtfTool::Activate();
     m_worldSpace = FindWorldSpace();
-    if (m_worldSpace == nullptr)
+    if (m_worldSpace == nullptr) {
+        ShowAssistantTexts();
         return;
+    }
     m_measuredDistance = 1.0;
     m_dragIndex = -1;
     RecomputeFromWorldSpace();
@@ -284,13 +289,20 @@ void CtfReferenceDistanceTool::Reset() {
 }
 
 void CtfReferenceDistanceTool::ShowAssistantTexts() {
+    const CqvMessageServer& messages = CqvMessageServer::GetInstance();
+    if (m_worldSpace == nullptr) {
+        // The scale belongs to the world space: without one the clicks do nothing.
+        SetAssistantTexts(CqvString("Define the world space first: Scene > Define World Space Tool, or Scene > "
+                                    "Define Reference Distance, which starts it."),
+                          messages.GetMessage(kKeysText));
+        return;
+    }
     std::int32_t id = 8001024;
     if (m_locatorIds[1] != -1)
         id = 8001026;
     else if (m_locatorIds[0] != -1)
         id = 8001025;
     m_instructionId = id;
-    const CqvMessageServer& messages = CqvMessageServer::GetInstance();
     SetAssistantTexts(messages.GetMessage(id), messages.GetMessage(kKeysText));
 }
 

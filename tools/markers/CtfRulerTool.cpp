@@ -189,6 +189,8 @@ void CtfRulerTool::SetMode(int mode) {
         m_editing = true;
     }
     RefreshToolData(GetPropertiesIndex());
+    // The Assistant says what the clicks now do.
+    ShowAssistantTexts();
 }
 
 void CtfRulerTool::ShowAssistantTexts() {
@@ -198,7 +200,8 @@ void CtfRulerTool::ShowAssistantTexts() {
             id = m_pointIndex >= 1 ? 8001019 : 8001018;
         else if (m_mode == 2)
             id = m_pointIndex == 1 ? 8001021 : m_pointIndex == 2 ? 8001022 : 8001020;
-    } else if (HeldRuler() != nullptr) {
+    } else if (HeldRuler() != nullptr || m_mode == 0) {
+        // Editing: the clicks select rulers and drag their ends.
         id = 8001017;
     } else {
         id = m_mode == 2 ? 8001020 : 8001018;

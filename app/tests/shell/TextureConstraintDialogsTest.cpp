@@ -19,6 +19,7 @@
 #include "toolkit/widgets/Cbn2DDraw.h"
 #include "toolkit/widgets/CgdButton.h"
 #include "toolkit/inputs/CgdCheckBox.h"
+#include "toolkit/inputs/CgdRadioButton.h"
 #include "toolkit/lists/CgdComboBox.h"
 #include "toolkit/lists/CgdComboBoxListCtrl.h"
 #include "toolkit/inputs/CgdEdit.h"
@@ -35,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <set>
 #include <string>
 #include <vector>
@@ -407,18 +409,24 @@ TEST_F(TextureConstraintDialogsTest, PlanarAndSurveyGroupsDoNotOverlap) {
     CtfSurveyPointDialog::Run(nullptr, recalibrate);
 }
 
-// Every label, check box and button of these dialogs holds its whole text
-// ("Share Texture Image", "Open Mapping Editor" were cut).
+// Every label, check box, radio button and button of these dialogs holds
+// its whole text inside the dialog ("Share Texture Image", "Open Mapping
+// Editor", "Best shot per vertex (sharper texture)", "Use Unfold For
+// Textures" were cut).
 TEST_F(TextureConstraintDialogsTest, EveryLabelCheckBoxAndButtonHoldsItsWholeText) {
     Material("Wall", 16);
     std::vector<std::string> problems;
+    CgdWidget* current = nullptr;
+    int dialogWidth = 0;
     const std::function<void(CgdWidget&)> check = [&](CgdWidget& widget) {
         const auto* children = widget.GetChildren();
         if (!children)
             return;
         for (const auto& [id, child] : *children) {
             check(*child);
-            const bool box = dynamic_cast<CgdCheckBox*>(child) != nullptr;
+            // A check box's or a radio button's mark and gap come before its text.
+            const bool box = dynamic_cast<CgdCheckBox*>(child) != nullptr ||
+                             dynamic_cast<CgdRadioButton*>(child) != nullptr;
             const bool button = !box && dynamic_cast<CgdButton*>(child) != nullptr;
             if (!box && !button && dynamic_cast<CgdStaticString*>(child) == nullptr)
                 continue;
@@ -435,9 +443,16 @@ TEST_F(TextureConstraintDialogsTest, EveryLabelCheckBoxAndButtonHoldsItsWholeTex
             if (needed > r.right - r.left)
                 problems.push_back("\"" + text + "\" needs " + std::to_string(needed) + " px, has " +
                                    std::to_string(r.right - r.left));
+            if (&widget == current && r.right > dialogWidth)
+                problems.push_back("\"" + text + "\" ends at " + std::to_string(r.right) + ", past the dialog's " +
+                                   std::to_string(dialogWidth));
         }
     };
-    const auto inspect = [&](CgdModalWidget& dialog) { check(dialog); };
+    const auto inspect = [&](CgdModalWidget& dialog) {
+        current = &dialog;
+        dialogWidth = dialog.GetSize().width;
+        check(dialog);
+    };
     Drive<CtfAssignTextureDialog>(inspect, false);
     CsgTexturableColorMaterial* chosen = nullptr;
     CtfAssignTextureDialog::Run(Database(), nullptr, chosen);
@@ -446,5 +461,8 @@ TEST_F(TextureConstraintDialogsTest, EveryLabelCheckBoxAndButtonHoldsItsWholeTex
     CtfPlanarConstraintDialog::Run(nullptr, recalibrate);
     Drive<CtfSurveyPointDialog>(inspect, false);
     CtfSurveyPointDialog::Run(nullptr, recalibrate);
+    std::set<std::int32_t> shots;
+    Drive<CtfChooseTextureShotsDialog>(inspect, false);
+    CtfChooseTextureShotsDialog::Run(shots, CqvString("Wall"), nullptr);
     EXPECT_EQ(problems, std::vector<std::string>{});
 }

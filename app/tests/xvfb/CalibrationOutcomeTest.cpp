@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -152,8 +153,17 @@ protected:
     }
 
     // A real click (Ctrl held for a new locator) where view v shows the
-    // image point; false when the view does not show it.
+    // image point, its marker waited for; false when the view does not show it.
     bool ClickImage(std::size_t v, double u, double w, bool ctrl) {
+        const std::size_t markers = MarkerCount();
+        if (!ClickImageAtOnce(v, u, w, ctrl, true))
+            return false;
+        return WaitFor([&] { return MarkerCount() > markers; });
+    }
+
+    // The X input of that click alone (the pointer's move waited for when
+    // sync), without waiting for its marker.
+    bool ClickImageAtOnce(std::size_t v, double u, double w, bool ctrl, bool sync = false) {
         CtfView* view = Frame().Get3DView(static_cast<int>(v));
         QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
         const CqvPoint2d viewport = view->GetDrawContext()->ImageToViewport(CqvPoint2d(u, w));
@@ -165,14 +175,13 @@ protected:
         QStringList args;
         if (ctrl)
             args << "keydown" << "ctrl";
-        args << "mousemove" << "--sync" << QString::number(global.x()) << QString::number(global.y()) << "click"
-             << "1";
+        args << "mousemove";
+        if (sync)
+            args << "--sync";
+        args << QString::number(global.x()) << QString::number(global.y()) << "click" << "1";
         if (ctrl)
             args << "keyup" << "ctrl";
-        const std::size_t markers = MarkerCount();
-        if (!Xdotool(args))
-            return false;
-        return WaitFor([&] { return MarkerCount() > markers; });
+        return Xdotool(args);
     }
 
     std::size_t MarkerCount() {
@@ -350,6 +359,47 @@ TEST_F(CalibrationOutcome, TheHouseCornersClickedCalibrateToTheKnownCameras) {
     std::printf("the sample house: centres within %.2f %% of the scene, rotations within %.3f degrees, focal "
                 "lengths within %.2f %%, %.3f px RMS over %d markers\n",
                 100.0 * agreement.centre, agreement.angle, 100.0 * agreement.focal, agreement.rms, agreement.markers);
+}
+
+// With progressive calibration on (the default), the calibration that the
+// markers make possible happens while the user goes on clicking: its notice
+// goes to the status bar with the figures, no box comes up, and every one
+// of the clicks (thirty and more, one after the other at a hand's pace)
+// makes its marker.
+TEST_F(CalibrationOutcome, ProgressiveCalibrationNeitherStopsTheClickingNorLosesAClick) {
+    StartWithPhotographs();
+    ASSERT_TRUE(Doc().GetKernel().CsgKernel::GetPreferences()->GetProgressiveCalibration());
+    std::size_t clicks = 0;
+    for (std::size_t j = 0; j < cameras.corners.size(); ++j) {
+        bool first = true;
+        for (std::size_t v = 0; v < cameras.cameras.size(); ++v) {
+            double x = 0.0, y = 0.0;
+            if (!tfhouse::Sees(model, cameras.cameras[v], cameras.corners[j].second) ||
+                !cameras.cameras[v].Project(cameras.corners[j].second, x, y) || !ClickImageAtOnce(v, x, y, first))
+                continue;
+            first = false;
+            ++clicks;
+            // A hand's pace: the program takes each click as it comes.
+            QTest::qWait(150);
+        }
+    }
+    ASSERT_GE(clicks, 30u);
+    WaitFor([&] { return MarkerCount() >= clicks; }, 20000);
+    QTest::qWait(500);
+    EXPECT_EQ(MarkerCount(), clicks) << "markers of the clicks";
+    EXPECT_EQ(own.GetTexts(), std::vector<std::string>{}) << "no box while clicking";
+    bool calibrated = false;
+    for (CqvShot* shot : Shots(Db()))
+        calibrated = calibrated || shot->GetCamera().IsCalibrated();
+    EXPECT_TRUE(calibrated) << "the markers calibrated the cameras";
+    const std::string status = Frame().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(status.rfind("Cameras have been successfully calibrated. ", 0), 0u) << status;
+    EXPECT_NE(status.find("pixels RMS over"), std::string::npos) << status;
+    QProcess::execute("import", {"-window", "root", QString::fromStdString(pictures + "/progressive-notice.png")});
+
+    // F9's outcome keeps its box and its figures.
+    const std::string text = CalibrateWithF9();
+    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
 }
 
 TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {

@@ -157,20 +157,6 @@ bool MovePointer(const QPoint& global) {
     return xinput::Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
-// The menu item of the command anywhere under the menu; null when none.
-QAction* FindItem(QMenu* menu, int command, QMenu** owner) {
-    for (QAction* action : menu->actions()) {
-        if (QMenu* sub = action->menu()) {
-            if (QAction* found = FindItem(sub, command, owner))
-                return found;
-        } else if (!action->isSeparator() && action->data().toInt() == command) {
-            *owner = menu;
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 // The text of the tool tip on the screen, empty when none shows.
 std::string ShownToolTip() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -255,7 +241,7 @@ TEST_F(CommandPrompts, FileSaveUnderTheRealPointerShowsItsPromptUntilTheMenuClos
     ASSERT_NE(file, nullptr);
     ASSERT_NE(file->menu(), nullptr);
     QMenu* owner = nullptr;
-    QAction* save = FindItem(file->menu(), 57603, &owner);
+    QAction* save = FindMenuItem(file->menu(), 57603, &owner);
     ASSERT_NE(save, nullptr);
     ASSERT_EQ(owner, file->menu());
     EXPECT_EQ(Status(), "Ready");
@@ -267,7 +253,7 @@ TEST_F(CommandPrompts, FileSaveUnderTheRealPointerShowsItsPromptUntilTheMenuClos
     EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Saves the active document"; })) << Status();
     Picture("file-save-prompt");
     // Another item, then away from the menu: the menu is closed by Escape.
-    QAction* load = FindItem(owner, 32890, &owner);
+    QAction* load = FindMenuItem(owner, 32890, &owner);
     ASSERT_NE(load, nullptr);
     ASSERT_TRUE(MovePointer(owner->mapToGlobal(owner->actionGeometry(load).center())));
     EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Load Images"; })) << Status();

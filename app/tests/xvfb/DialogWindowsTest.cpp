@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <set>
 
 using namespace shelltest;
@@ -39,6 +41,8 @@ constexpr int kWizardOkX = 346, kWizardOkY = 500;
 const QRect kStripInside(14, 25, 430, 230);
 // The first row of the Preferences page list, below the banner.
 constexpr int kFirstPageX = 60, kFirstPageY = 90;
+// The workflow bar's step tabs.
+const QPoint kLoadImagesTab(66, 38), kCalibrationTab(158, 38);
 // The banner's page title.
 const QRect kPageTitle(96, 10, 300, 19);
 // In the main window of the sample project: the Scene Browser's expanders of
@@ -361,6 +365,18 @@ protected:
         return project;
     }
 
+    // The program on an empty project beside four photographs, which the
+    // wizard has taken; answers the wizard, still open (empty on a failure).
+    std::string StartAndAddFourPhotographs(std::string& project, std::string& frame) {
+        const fs::path photos = fs::path(home) / "photos";
+        project = EmptyProjectWithPhotographs(photos, 4);
+        frame = StartProgram(project, "photos.qvi");
+        EXPECT_FALSE(frame.empty()) << "the program's window";
+        if (frame.empty())
+            return "";
+        return LoadThroughTheWizard(frame, photos, "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\"");
+    }
+
     // The names of the saved project's photographs, sorted, and the
     // workflow step it keeps.
     std::vector<std::string> SavedShots(const std::string& project, std::string& step) {
@@ -375,6 +391,34 @@ protected:
         if (Db().GetDocumentPreferences().GetString(CqvString("TF-Step"), word))
             step = word.ToCharString();
         return names;
+    }
+
+    // Which shot each of the four views of the saved project shows, and
+    // whether it is locked to it: "shot locked" per view, "-" for none.
+    std::vector<std::string> SavedViews(const std::string& project) {
+        const std::string text = ReadFile(project);
+        std::vector<std::string> views;
+        for (int view = 1; view <= 4; ++view) {
+            const auto value = [&](const std::string& name) {
+                std::smatch m;
+                const std::regex pattern("n=\"TF-Viewport" + std::to_string(view) + "_" + name + "\" v=\"([^\"]*)\"");
+                return std::regex_search(text, m, pattern) ? m[1].str() : std::string("-");
+            };
+            views.push_back(value("ShotId") + " " + value("IsViewLocked"));
+        }
+        return views;
+    }
+    // The ids of the saved project's shots, in id order.
+    std::vector<std::string> SavedShotIds(const std::string& project) {
+        std::vector<std::string> ids;
+        if (!Start() || !app->OpenDocumentFile(CqvString(project.c_str())))
+            return ids;
+        CqvMapIterator<CqvShot*> it = Db().GetShotIterator();
+        for (it.First(); !it.IsDone(); it.Next())
+            ids.push_back(std::to_string(it.GetCurrent()->GetId()));
+        std::sort(ids.begin(), ids.end());
+        Stop();
+        return ids;
     }
 
     // File > Exit by the menu's keys, a question to save the changes
@@ -405,12 +449,8 @@ protected:
 };
 
 TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
-    const fs::path photos = fs::path(home) / "photos";
-    const std::string project = EmptyProjectWithPhotographs(photos, 4);
-    const std::string frame = StartProgram(project, "photos.qvi");
-    ASSERT_FALSE(frame.empty()) << "the program's window";
-    const std::string wizard =
-        LoadThroughTheWizard(frame, photos, "\"house-1.jpg\" \"house-2.jpg\" \"house-3.jpg\" \"house-4.jpg\"");
+    std::string project, frame;
+    const std::string wizard = StartAndAddFourPhotographs(project, frame);
     ASSERT_FALSE(wizard.empty());
     Picture("load-images-with-photographs");
     {
@@ -473,6 +513,52 @@ TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {
     EXPECT_EQ(SavedShots(project, step),
               (std::vector<std::string>{"house-1.jpg", "house-2.jpg", "house-3.jpg", "house-4.jpg"}));
     EXPECT_EQ(step, "PhotographingStep");
+}
+
+// After Load Images every view of the four-pane layout is locked to one of
+// the new photographs, and the keys go to the active view without a click
+// into it: Ctrl+Right right after the load, Ctrl+Left after a click on a
+// workflow tab.
+TEST_P(DialogWindows, LoadedPhotographsFillTheFourViewsAndTheKeysReachTheActiveOne) {
+    std::string project, frame;
+    const std::string wizard = StartAndAddFourPhotographs(project, frame);
+    ASSERT_FALSE(wizard.empty());
+    Click(wizard, kWizardOkX, kWizardOkY);
+    EXPECT_TRUE(AnswerBox({"alt+n"}, "load-more-question-no")) << "the question whether to load more";
+    ASSERT_TRUE(Gone(wizard));
+    QTest::qWait(500);
+    Picture("four-views-after-loading");
+
+    // The keys without a click: the pointer stays on the menu bar.
+    Keys(frame, {"ctrl+Right"});
+    QTest::qWait(500);
+    Picture("ctrl-right-after-loading");
+    Save(frame, project);
+    const std::string afterRight = ReadFile(project);
+    Click(frame, kLoadImagesTab.x(), kLoadImagesTab.y());
+    QTest::qWait(500);
+    Click(frame, kCalibrationTab.x(), kCalibrationTab.y());
+    QTest::qWait(500);
+    Xdotool({"mousemove", "--window", QString::fromStdString(frame), "20", "20"});
+    Xdotool({"key", "--clearmodifiers", "ctrl+Left"});
+    QTest::qWait(500);
+    Picture("ctrl-left-after-a-tab");
+    const std::string rightProject = home + "/after-right.qvi";
+    {
+        std::ofstream out(rightProject);
+        out << afterRight;
+    }
+    Save(frame, project);
+    ExitByMenu(frame);
+
+    const std::vector<std::string> ids = SavedShotIds(project);
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(SavedViews(rightProject),
+              (std::vector<std::string>{ids[1] + " 1", ids[1] + " 1", ids[2] + " 1", ids[3] + " 1"}))
+        << "Ctrl+Right stepped view 1 to the second photograph";
+    EXPECT_EQ(SavedViews(project),
+              (std::vector<std::string>{ids[0] + " 1", ids[1] + " 1", ids[2] + " 1", ids[3] + " 1"}))
+        << "Ctrl+Left stepped it back";
 }
 
 TEST_P(DialogWindows, OnePhotographIsToldItIsTooFewAndNoGoesOnToCalibrating) {

@@ -170,14 +170,15 @@ TEST_F(LoadImagesCommand, TheViewsAreArrangedForOneTwoAndThreeShots) {
         int shots;
         bool fourPanesBefore;
         int arrangement; // the splitter's layout after
-        std::size_t viewsGivenShots;
+        std::size_t views;  // the views it shows
     };
     const Case cases[] = {
         {1, true, CgdSplitter::kSingle, 1},
         {2, true, CgdSplitter::kSideBySide, 2},
-        {3, true, CgdSplitter::kFourPanes, 3},
-        // Only the views shown before take shots.
-        {2, false, CgdSplitter::kSideBySide, 1},
+        {3, true, CgdSplitter::kFourPanes, 4},
+        // From one pane, every view of the new arrangement takes a shot.
+        {2, false, CgdSplitter::kSideBySide, 2},
+        {5, false, CgdSplitter::kFourPanes, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.shots) + (c.fourPanesBefore ? " from four panes" : " from one pane"));
@@ -190,7 +191,6 @@ TEST_F(LoadImagesCommand, TheViewsAreArrangedForOneTwoAndThreeShots) {
         for (int i = 0; i < c.shots; ++i)
             names.push_back("s" + std::to_string(i) + ".jpg");
         LoadPhotos(names);
-        const std::vector<Ctf3DView*> before = ShownViews();
         Frame().ShowShotsInViews();
 
         const CgdSplitter& splitter = *Frame().GetSplitter();
@@ -198,10 +198,12 @@ TEST_F(LoadImagesCommand, TheViewsAreArrangedForOneTwoAndThreeShots) {
         EXPECT_EQ(splitter.IsSideBySide(), c.arrangement == CgdSplitter::kSideBySide);
         EXPECT_EQ(splitter.IsFourPanes(), c.arrangement == CgdSplitter::kFourPanes);
         const std::vector<CqvShot*> shots = Shots();
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            Ctf3DView* view = before[i];
+        const std::vector<Ctf3DView*> after = ShownViews();
+        ASSERT_EQ(after.size(), c.views);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            Ctf3DView* view = after[i];
             ASSERT_NE(view, nullptr);
-            if (i < c.viewsGivenShots) {
+            if (i < shots.size()) {
                 EXPECT_EQ(view->GetLookedThroughCamera(), CameraOf(shots[i])) << i;
                 EXPECT_TRUE(view->IsViewLocked()) << i;
             } else {
@@ -212,20 +214,21 @@ TEST_F(LoadImagesCommand, TheViewsAreArrangedForOneTwoAndThreeShots) {
     }
 }
 
-TEST_F(LoadImagesCommand, AViewAlreadyLockedKeepsItsShotAndTheNextViewTakesTheNext) {
+// A second load puts its photographs into the first views, even over a
+// view locked before; the views left over show the earlier ones.
+TEST_F(LoadImagesCommand, TheLastLoadsPhotographsComeFirstAndTheOthersFillTheRest) {
     ASSERT_TRUE(Start());
-    ShowFourPanes();
-    LoadPhotos({"a.jpg", "b.jpg"});
+    questions.answers = {CqvMessagePrompter::kAnswerYes, CqvMessagePrompter::kAnswerNo};
+    EXPECT_EQ(RunCommand({true, true}), 2);
     const std::vector<CqvShot*> shots = Shots();
+    ASSERT_EQ(ShotNames(), (std::vector<std::string>{"p1a.jpg", "p1b.jpg", "p2a.jpg", "p2b.jpg"}));
     const std::vector<Ctf3DView*> views = ShownViews();
-    ASSERT_GE(views.size(), 2u);
-    views[0]->LookThrough(CameraOf(shots[1]));
-    ASSERT_TRUE(views[0]->LockView());
-
-    Frame().ShowShotsInViews();
-    EXPECT_EQ(views[0]->GetLookedThroughCamera(), CameraOf(shots[1]));
-    EXPECT_EQ(views[1]->GetLookedThroughCamera(), CameraOf(shots[1]));
-    EXPECT_TRUE(views[1]->IsViewLocked());
+    ASSERT_EQ(views.size(), 4u);
+    const std::size_t expected[] = {2, 3, 0, 1};
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(views[i]->GetLookedThroughCamera(), CameraOf(shots[expected[i]])) << i;
+        EXPECT_TRUE(views[i]->IsViewLocked()) << i;
+    }
 }
 
 TEST_F(LoadImagesCommand, YesRepeatsTheWizardNoMovesToCalibratingCancelChangesNothing) {

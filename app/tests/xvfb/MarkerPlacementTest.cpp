@@ -41,12 +41,13 @@ std::vector<CsgLocator*> LocatorsOf(CqvDatabase& db) {
 class MarkerPlacement : public ShellTest {
 protected:
     // A calibrated shot of a plain image, its camera dropped on view 1.
-    CtfView* LockViewOnShot() {
+    CtfView* LockViewOnShot(int width = 640, int height = 480) {
         CqvDatabase& db = Db();
-        const std::string image = folder.WriteImage("shot.pgm", 640, 480);
+        const std::string image = folder.WriteImage("shot.pgm", width, height);
         const Vect centre(0.0, -6.0, 2.0);
-        const CqvCameraParameters p = camera_fixtures::Parameters(
-            centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)), 800.0, 1.0, 320.0, 240.0, 0.0);
+        const CqvCameraParameters p =
+            camera_fixtures::Parameters(centre, camera_fixtures::LookingAt(centre, Vect(0.0, 0.0, 0.0)), 800.0,
+                                        1.0, 0.5 * width, 0.5 * height, 0.0);
         CqvShot* shot = camera_fixtures::ShotWithCamera(p).release();
         EXPECT_TRUE(shot->SetImage(CqvString(image.c_str()), CqvShot::kPlane));
         shotId = db.AddShot(shot, false);
@@ -75,10 +76,10 @@ protected:
     }
 
     // The program with view 1 locked on the shot and the marker tool active.
-    bool StartWithMarkerTool(CtfView*& view, QWidget*& widget) {
+    bool StartWithMarkerTool(CtfView*& view, QWidget*& widget, int width = 640, int height = 480) {
         if (!Start())
             return false;
-        view = LockViewOnShot();
+        view = LockViewOnShot(width, height);
         widget = view->IsViewLocked() ? CpfQtBackend::GetInstance().WidgetOf(view->GetWnd()) : nullptr;
         Doc().GetToolController().ActivateTool("CtfMarkerTool");
         const CqvTool* tool = Doc().GetToolController().GetActiveTool();
@@ -222,6 +223,38 @@ TEST_F(MarkerPlacement, CtrlClickAfterUndoingANewLocatorMakesItAgain) {
         QProcess::execute("import", {"-window", "root", QString::fromStdString(std::string(pictures) +
                                                                                "/locator-made-again.png")});
     }
+}
+
+// A Ctrl+click in the grey margin beside the photograph (real X input) makes
+// no locator; one on the photograph does.
+TEST_F(MarkerPlacement, ACtrlClickInTheMarginBesideThePhotographMakesNoLocator) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    CtfView* view = nullptr;
+    QWidget* widget = nullptr;
+    // A photograph taller than wide, beside it the view's grey.
+    ASSERT_TRUE(StartWithMarkerTool(view, widget, 240, 480));
+    QApplication::processEvents();
+    // A point of the middle row left of the photograph, clear of its edge.
+    QPoint margin(-1, widget->height() / 2);
+    for (int x = 1; x < widget->width() / 2 && margin.x() < 0; ++x)
+        if (view->GetDrawContext()->WindowToImage(CqvPoint(x, margin.y())).x < -3.0)
+            margin.setX(x);
+    ASSERT_GE(margin.x(), 0) << "the view shows a margin left of the photograph";
+    const QString frame = QString::number(Frame().winId());
+    const auto ctrlClick = [&](const QPoint& at) {
+        const QPoint global = widget->mapToGlobal(at);
+        return xinput::Xdotool({"windowfocus", "--sync", frame, "mousemove", QString::number(global.x()),
+                                QString::number(global.y()), "sleep", "0.3", "keydown", "ctrl", "click", "1",
+                                "keyup", "ctrl"});
+    };
+    ASSERT_TRUE(ctrlClick(margin));
+    EXPECT_FALSE(xinput::WaitFor([this] { return !LocatorsOf(Db()).empty(); }, 1000))
+        << "a locator from a click at " << margin.x() << " " << margin.y();
+    const QPoint inside(widget->width() / 2, widget->height() / 2);
+    ASSERT_TRUE(ctrlClick(inside));
+    EXPECT_TRUE(xinput::WaitFor([this] { return LocatorsOf(Db()).size() == 1; }, 2000));
+    EXPECT_NE(OnlyMarkerAt(view, inside), nullptr);
 }
 
 } // namespace

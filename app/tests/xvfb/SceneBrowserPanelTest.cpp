@@ -13,6 +13,8 @@
 #include "app/browser/CtfSceneBrowser.h"
 #include "app/browser/CtfSceneBrowserWnd.h"
 #include "app/browser/CtfTreeCtrl.h"
+#include "app/dialogs/CbnSheetContainer.h"
+#include "toolkit/dialogs/CbnPageContainer.h"
 #include "database/CqvShot.h"
 #include "platform/win/pfWinTypes.h"
 #include "scene/graph/CsgDrawContext.h"
@@ -23,7 +25,12 @@
 #include "toolkit/core/CqvToolEvent.h"
 #include "toolkit/core/CtkDragObject.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QTabBar>
 #include <QStandardPaths>
 
 namespace {
@@ -258,6 +265,65 @@ TEST_F(SceneBrowserPanelTest, DoubleClickOnACameraLocksTheActiveView) {
     EXPECT_TRUE(view->IsViewLocked());
     EXPECT_TRUE(f.cameras[4]->IsSelected());
     EXPECT_EQ(Browser()->GetShownSheetKind(), CtfSceneBrowser::kFreeCameraKind);
+}
+
+} // namespace
+
+namespace {
+
+// Every page of every property sheet in the Scene Browser at its default
+// width: each label, field and check box lies inside the panel, and a
+// label's or check box's text inside its control ("Size W 1024 H 76",
+// "Image: work/photos/house-" were cut at the panel's edge).
+TEST_F(SceneBrowserPanelTest, EverySheetsControlsShowWholeAtTheDefaultWidth) {
+    ASSERT_TRUE(Start());
+    Frame().show();
+    QApplication::processEvents();
+    CbnSheetContainer* sheets = Browser()->GetSheetContainer();
+    ASSERT_NE(sheets, nullptr);
+    QWidget* area = CpfQtBackend::GetInstance().WidgetOf(sheets->GetWnd());
+    ASSERT_NE(area, nullptr);
+    std::vector<std::string> problems;
+    int checked = 0;
+    for (std::int32_t kind : {11, 0, 2, 3, 4, 1, 5, 6, 15, 16, 14, 17, 8, 9, 10, 12, 13}) {
+        Browser()->ShowSheet(kind);
+        CbnPageContainer* sheet = sheets->GetCurrentSheet();
+        if (sheet == nullptr)
+            continue;
+        for (int page = 0; page < sheet->GetPageCount(); ++page) {
+            sheet->SetActivePage(page);
+            QApplication::processEvents();
+            // The panel's visible part: the dock's own width.
+            const QRect visible(area->mapTo(Panel(), QPoint(0, 0)), area->size());
+            const int right = std::min(Panel()->width(), visible.right() + 1);
+            for (QWidget* w : sheet->findChildren<QWidget*>()) {
+                if (!w->isVisible() || w->width() <= 1 || qobject_cast<QTabBar*>(w) != nullptr ||
+                    w->isWindow())
+                    continue;
+                QString text;
+                int extra = 0;
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    text = label->text();
+                else if (auto* box = qobject_cast<QCheckBox*>(w))
+                    text = box->text(), extra = 20;
+                else if (qobject_cast<QLineEdit*>(w) == nullptr && qobject_cast<QComboBox*>(w) == nullptr)
+                    continue;
+                ++checked;
+                const std::string name = std::to_string(kind) + "/" + std::to_string(page) + " " +
+                                         w->metaObject()->className() + " \"" + text.toStdString() + "\"";
+                const int end = w->mapTo(Panel(), QPoint(w->width(), 0)).x();
+                if (end > right)
+                    problems.push_back(name + " ends at " + std::to_string(end) + ", the panel at " +
+                                       std::to_string(right));
+                if (!text.isEmpty() && w->fontMetrics().horizontalAdvance(text) + extra > w->width())
+                    problems.push_back(name + " needs " +
+                                       std::to_string(w->fontMetrics().horizontalAdvance(text) + extra) +
+                                       " px, has " + std::to_string(w->width()));
+            }
+        }
+    }
+    EXPECT_GT(checked, 30);
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // ahead, and the save-changes question of quit can keep the window open.
 #include "ShellTestSupport.h"
 
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CtfHelpCtrl.h"
+#include "app/shell/CtfHelpWnd.h"
 #include "app/shell/CtfScriptRunner.h"
 
+#include <QImage>
 #include <QTimer>
 
 #include <chrono>
@@ -135,6 +139,35 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
     ASSERT_EQ(runner.GetLines().size(), 12u);
     EXPECT_EQ(runner.GetLines()[0].rest, "/x y.qvi");
     EXPECT_EQ(runner.GetLines()[11].number, 12);
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the window taken right after a tab shows the Assistant of
+// that step's tool, as the window shows it once the program is idle (the
+// tour's pictures showed the step before's).
+TEST_F(ScriptTest, AWindowPictureShowsTheAssistantOfTheStepJustChosen) {
+    const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
+    fs::create_directories(fs::path(home) / "project");
+    fs::copy(samples / "house.qvi", fs::path(home) / "project" / "house.qvi");
+    fs::copy(samples / "house", fs::path(home) / "project" / "house", fs::copy_options::recursive);
+    ASSERT_TRUE(StartWithPrompter());
+    const std::string picture = home + "/step.png";
+    EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\ntab 1\ntab 2\nshot window " + picture + "\n"), -1);
+    auto* help = dynamic_cast<CtfHelpWnd*>(app->GetFrame()->GetAssistantBar());
+    ASSERT_TRUE(help != nullptr && help->GetHelpCtrl() != nullptr);
+    QWidget* panel = CpfQtBackend::GetInstance().WidgetOf(help->GetHelpCtrl()->GetWnd());
+    ASSERT_NE(panel, nullptr);
+    CpfQtBackend::GetInstance().RunIdle();
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(help->GetHelpCtrl()->GetInstruction().ToCharString()).rfind("> Click to create", 0), 0u);
+    const QImage now = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = QImage(QString::fromStdString(picture)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    const QPoint at = panel->mapTo(panel->window(), QPoint(0, 0));
+    EXPECT_EQ(shot.copy(QRect(at, now.size())), now) << "the Assistant in the picture";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -78,6 +79,21 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The menu item that sends the command, in the menu or a sub-menu of it,
+// and the menu that holds it; null when there is none.
+inline QAction* FindMenuItem(QMenu* menu, int command, QMenu** owner) {
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = FindMenuItem(sub, command, owner))
+                return found;
+        } else if (!action->isSeparator() && action->data().toInt() == command) {
+            *owner = menu;
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 // The document's locator objects in ascending id.

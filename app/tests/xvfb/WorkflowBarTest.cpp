@@ -14,6 +14,8 @@
 #include "app/browser/CtfSBItem.h"
 #include "app/browser/CtfSceneBrowser.h"
 #include "app/dialogs/CtfToolPropWnd.h"
+#include "app/shell/CtfHelpCtrl.h"
+#include "app/shell/CtfHelpWnd.h"
 #include "app/kernels/CtfWorkFlowCtrlNotifier.h"
 #include "app/toolbars/tfStepTools.h"
 #include "kernel/CqvPublisher.h"
@@ -330,7 +332,8 @@ TEST_F(WorkflowBarTest, EachStepReadiesItsTools) {
 }
 
 // The window keeps the width the user gave it whichever step is shown:
-// a step whose buttons need more room wraps them instead of widening it.
+// a step whose buttons need more room wraps them instead of widening it;
+// Measuring's Assistant line is its editing mode's.
 TEST_F(WorkflowBarTest, TheWindowKeepsItsWidthThroughEveryStep) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
@@ -357,6 +360,16 @@ TEST_F(WorkflowBarTest, TheWindowKeepsItsWidthThroughEveryStep) {
         ASSERT_TRUE(xinput::WaitFor([&] { return GetWorkflowStep() == step; })) << EnabledTabs();
         QTest::qWait(200);
         QApplication::processEvents();
+        if (step == 3) {
+            // Measuring starts by editing rulers: the Assistant says what a click does then.
+            auto* help = dynamic_cast<CtfHelpWnd*>(Frame().GetAssistantBar());
+            ASSERT_TRUE(help != nullptr && help->GetHelpCtrl() != nullptr);
+            EXPECT_EQ(ActiveClass(), "CtfRulerTool");
+            EXPECT_TRUE(xinput::WaitFor([&] {
+                return std::string(help->GetHelpCtrl()->GetInstruction().ToCharString()) ==
+                       "> Click to select a ruler. Click and drag a selected ruler extremity to modify it.";
+            })) << help->GetHelpCtrl()->GetInstruction().ToCharString();
+        }
         EXPECT_EQ(Frame().width(), 1024);
         EXPECT_EQ(Frame().height(), height);
         // Every button of the step lies inside the window.

@@ -313,15 +313,19 @@ TEST_F(CalibrationCommands, QuietModeInstallsGoodRunsAndAnnouncesTheFirstOnce) {
     EXPECT_FALSE(Installed());
     EXPECT_TRUE(doc.prompts.texts.empty());
 
+    // The first install is announced once, as a notice with the figures:
+    // no box stops the user's clicking.
     doc.kernel.CalibrateAfterEdit();
     EXPECT_TRUE(Installed());
-    ASSERT_EQ(doc.prompts.texts.size(), 1u);
-    EXPECT_EQ(doc.prompts.texts[0], kFirst);
-    EXPECT_FALSE(doc.prompts.questions[0]);
+    EXPECT_TRUE(doc.prompts.texts.empty());
+    ASSERT_EQ(doc.prompts.notices.size(), 1u);
+    EXPECT_EQ(doc.prompts.notices[0].rfind(kFirst + "\nReprojection error: ", 0), 0u) << doc.prompts.notices[0];
+    EXPECT_NE(doc.prompts.notices[0].find("pixels RMS over"), std::string::npos) << doc.prompts.notices[0];
 
     doc.kernel.CalibrateAfterEdit();
     EXPECT_EQ(InstalledFocal(), 102.0);
-    EXPECT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_TRUE(doc.prompts.texts.empty());
+    EXPECT_EQ(doc.prompts.notices.size(), 1u);
     EXPECT_EQ(script.calls.size(), 3u);
     // Each install is one undo step of an unnamed group.
     EXPECT_EQ(doc.Actions().GetUndoCount(), 2);

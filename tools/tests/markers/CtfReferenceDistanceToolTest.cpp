@@ -11,6 +11,7 @@
 #include "tools/markers/CtfRulerTool.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -158,10 +159,12 @@ TEST_F(ReferenceDistanceTool, ActivationKeepsAStandingPairAndClearsIdsOfNoLocato
     EXPECT_NEAR(tool->GetMeasuredDistance(), 1.0, 1e-12);
 }
 
-TEST_F(ReferenceDistanceTool, WithoutAWorldSpaceNothingHappens) {
+TEST_F(ReferenceDistanceTool, WithoutAWorldSpaceNothingHappensAndTheClicksAreToldWhy) {
     kernel.SetWorldSpace(nullptr);
     Tool* tool = StartWithPair();
     EXPECT_EQ(tool->GetPlacedCount(), 0);
+    EXPECT_EQ(std::string(host.lastInstruction.ToCharString()).rfind("Define the world space first: ", 0), 0u)
+        << host.lastInstruction.ToCharString();
     view->Key(VK_RETURN);
     view->Key(VK_BACK);
     EXPECT_EQ(main.GetUndoCount(), 0);

@@ -197,9 +197,17 @@ TEST_F(RulerTool, AnAngleRulerTakesThreePointsAndBackspaceStopsAtTheFirst) {
 }
 
 TEST_F(RulerTool, WithoutAHeldRulerActivationAndEnterInModeZeroSelect) {
-    // Mode 0 from the start: nothing to place, clicks select.
+    // Mode 0 from the start: nothing to place, clicks select, and the
+    // Assistant says so, also after another mode.
     EXPECT_FALSE(tool->IsCreating());
     EXPECT_TRUE(tool->IsEditing());
+    for (int mode : {0, 2, 0}) {
+        tool->SetMode(mode);
+        const std::int32_t expected = mode == 0 ? 8001017 : 8001020;
+        EXPECT_EQ(tool->GetInstructionId(), expected) << mode;
+        EXPECT_EQ(host.lastInstruction, CqvMessageServer::GetInstance().GetMessage(expected)) << mode;
+    }
+    tool->SetMode(0);
     view->Key(VK_RETURN);
     EXPECT_FALSE(tool->IsCreating());
     ClickAt(kP);
