@@ -781,7 +781,9 @@ void CsgKernel::Calibrate(std::int32_t mode) {
                     text += CalibrationText(kMsgSurveyAlignment);
                 }
                 // The user is clicking markers: a notice with the figures, no box.
-                CqvMessageNoticeNotifier notice(text + CqvString("\n") + FiguresText(database, cameras, residuals));
+                AddLine(text, PrecisionText(precision));
+                AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
+                CqvMessageNoticeNotifier notice(text);
                 Publish(notice);
             } else if (survey) {
                 PromptCalibration(CalibrationText(kMsgSurveyAlignment), false, ok);
