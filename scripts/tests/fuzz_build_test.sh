@@ -29,14 +29,17 @@ cmake --build "$build" --parallel 4 --target calibration_track_fuzz >"$build.bui
 }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/fuzz/calibration_track_fuzz" -runs=0 "$source/calibration/tests/data/track-seeds" >"$work/replay.log" 2>&1 || {
+# libFuzzer adds what it finds to the first folder it is given: it only ever
+# gets a copy of the committed seeds.
+mkdir -p "$work/seeds" "$work/corpus"
+cp "$source"/calibration/tests/data/track-seeds/* "$work/seeds/"
+"$build/fuzz/calibration_track_fuzz" -runs=0 "$work/seeds" >"$work/replay.log" 2>&1 || {
   tail -n 40 "$work/replay.log"
   echo "FAIL: calibration_track_fuzz fails on its corpus"
   exit 1
 }
-mkdir -p "$work/corpus"
 "$build/fuzz/calibration_track_fuzz" -max_total_time=5 -rss_limit_mb=2048 -artifact_prefix="$work/" \
-  "$work/corpus" "$source/calibration/tests/data/track-seeds" >"$work/fuzz.log" 2>&1 || {
+  "$work/corpus" "$work/seeds" >"$work/fuzz.log" 2>&1 || {
   tail -n 40 "$work/fuzz.log"
   echo "FAIL: calibration_track_fuzz found a fault"
   exit 1
