@@ -5,8 +5,6 @@
 #include "foundation/files/CqvFileSpec.h"
 #include "foundation/files/FileTypeTable.h"
 #include "foundation/files/PathUtils.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvDataRejectedNotifier.h"
 #include "kernel/CqvDatabaseBeforeEmptyNotifier.h"
@@ -25,6 +23,8 @@
 #include "kernel/CqvTextureFolderRecord.h"
 #include "kernel/qvMessageText.h"
 #include "kernel/qvSaveFailureText.h"
+#include "qvml/CqvmlParser.h"
+#include "qvml/CqvmlProject.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

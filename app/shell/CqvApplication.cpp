@@ -155,8 +155,9 @@ void CqvApplication::LoadPreferences() {
             text += CqvString(GetProfilePath().c_str());
             text += CqvString(" is larger than ");
             text += CqvString(std::to_string(CpfIniFile::kMaxFileBytes).c_str());
-            text += CqvString(" bytes and was not read. It is kept as it is; the default settings are used and "
-                              "will not be saved.");
+            text +=
+                CqvString(" bytes and was not read. It is kept as it is; the default settings are used and "
+                          "will not be saved.");
             CqvMessagePrompter::GetInstance()->Prompt(text, 0, -1);
         }
     }

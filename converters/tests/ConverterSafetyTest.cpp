@@ -10,8 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -365,9 +365,9 @@ TEST(ConverterSaves, StaleTemporaryFilesAreRemovedByTheNextRun) {
     for (const auto& [program, output] : {std::pair{"Qvml2Stl", "out.stl"}, {"Qvml2Sw3d", "out.w3d"}}) {
         SCOPED_TRACE(program);
         ASSERT_EQ(RunProgram(program, {DataPath("scene.qvml"), folder / output}), 0);
-        EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{".tfexport-held12", ".tfsave-young1",
-                                                                 ".tfexport-toolong1", "tfexport-Ab12Cd",
-                                                                 "keep.txt", output}));
+        EXPECT_EQ(Listing(folder.Path()),
+                  (std::set<std::string>{".tfexport-held12", ".tfsave-young1", ".tfexport-toolong1",
+                                         "tfexport-Ab12Cd", "keep.txt", output}));
         age(".tfexport-fresh1", 60);
         std::filesystem::remove(folder / output);
     }

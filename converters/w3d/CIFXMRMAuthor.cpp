@@ -698,8 +698,9 @@ void Generation::Collapse(std::uint32_t edge) {
         }
     for (const auto& [id, faces] : leaving) {
         std::vector<std::uint32_t>& list = m_edges[static_cast<std::size_t>(id)].faces;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](std::uint32_t f) { return faces.count(f) != 0; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](std::uint32_t f) { return faces.count(f) != 0; }),
+            list.end());
     }
     for (std::uint32_t f : edgeFaces) {
         m_faces[f].alive = false;

@@ -3,9 +3,9 @@
 #include "converters/exporter/cvFiles.h"
 #include "converters/zurclient/CPlxFileStream.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>

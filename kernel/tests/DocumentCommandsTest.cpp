@@ -378,8 +378,9 @@ CsgFileTexture::Image* NoiseImage(int size, unsigned seed) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             seed = seed * 1664525u + 1013904223u;
-            (*image)[y][x] = CqvColor(static_cast<unsigned char>(seed >> 24), static_cast<unsigned char>(seed >> 16),
-                                      static_cast<unsigned char>(seed >> 8));
+            (*image)[y][x] =
+                CqvColor(static_cast<unsigned char>(seed >> 24), static_cast<unsigned char>(seed >> 16),
+                         static_cast<unsigned char>(seed >> 8));
         }
     return image;
 }

@@ -216,8 +216,8 @@ bool CpfIniFile::SetString(std::string_view section, std::string_view key, std::
     // A value that the reader would change (blanks at an end, a pair of
     // quotes around it) goes in double quotes, which the reader takes off.
     std::string stored(value);
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     if (quoted || Trim(value).size() != value.size())
         stored = '"' + stored + '"';
     for (Entry& e : s->entries)

@@ -478,10 +478,9 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
                         return dropPending();
                     std::string temporary, failedPath;
                     int lock = -1, error = 0;
-                    const CqvString written =
-                        SaveTextureImageFile(*texture, folder, baseName,
-                                             TextureFileName(material->GetName(), usedNames), textureFormat,
-                                             temporary, lock, failedPath, error);
+                    const CqvString written = SaveTextureImageFile(
+                        *texture, folder, baseName, TextureFileName(material->GetName(), usedNames),
+                        textureFormat, temporary, lock, failedPath, error);
                     if (!written.IsEmpty()) {
                         map->SetImage(Text(MakeRelativeFilePath(written, path)));
                         pending.push_back({texture, temporary, Text(written), lock});
@@ -606,7 +605,8 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
     // What was written there is ours, so that clearing the folder may take
     // it once nothing uses it.
     if (!written.empty())
-        CqvTextureFolderRecord::Record(pending.front().target.substr(0, pending.front().target.rfind('/')), written);
+        CqvTextureFolderRecord::Record(pending.front().target.substr(0, pending.front().target.rfind('/')),
+                                       written);
     for (const PendingTexture& p : pending)
         if (!keepTexturePaths) {
             p.texture->SetPath(CqvString(p.target));

@@ -2,9 +2,9 @@
 // The old transform is copied at construction; the kernel's write publishes.
 #pragma once
 
-#include "scene/kernel/CsgKernelAction.h"
-#include "scene/graph/CsgTransformParams.h"
 #include "foundation/geometry/CqvVect3.h"
+#include "scene/graph/CsgTransformParams.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
 #include "toolkit/frames/CtkFrameWndT.h"
 
+#include "toolkit/core/CqvLabel.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CtkMouseTracker.h"
 #include "toolkit/dialogs/CbnPropertySheet.h"
+#include "toolkit/frames/tkBarState.h"
+#include "toolkit/frames/tkMenus.h"
 #include "toolkit/toolbars/CgdFullScreenToolBarCtrl.h"
 #include "toolkit/toolbars/CtkControlBar.h"
 #include "toolkit/toolbars/CtkToolBar.h"
-#include "toolkit/core/CtkMouseTracker.h"
 #include "toolkit/toolbars/CtkWndBar.h"
-#include "toolkit/core/CqvLabel.h"
-#include "toolkit/core/CqvPane.h"
-#include "toolkit/frames/tkBarState.h"
-#include "toolkit/frames/tkMenus.h"
 
 #include "foundation/text/CqvMessageServer.h"
 #include "platform/files/CpfIniFile.h"
@@ -37,9 +37,9 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <iostream>
 #include <climits>
 #include <cstdint>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -441,8 +441,8 @@ void CtkFrameWndT<Base>::LoadBarStates() {
             QByteArray::fromStdString(settings.GetString(Narrow(section), "State", "", std::string::npos)));
         std::string why;
         if (!tkIsBarStateSound(state, 0, why)) {
-            std::cerr << m_settingsPath << ": the bar layout of [" << Narrow(section) << "] is left out (" << why
-                      << ").\n";
+            std::cerr << m_settingsPath << ": the bar layout of [" << Narrow(section) << "] is left out ("
+                      << why << ").\n";
             state.clear();
         }
         return state;

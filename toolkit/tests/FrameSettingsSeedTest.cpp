@@ -18,8 +18,8 @@ std::vector<std::uint8_t> Seed(const std::string& name) {
 // The fuzz target's seeds through its own entry, whole and cut short anywhere:
 // every placement a frame takes from them stays on the work area.
 TEST(FrameSettingsSeeds, ReplayThroughTheFuzzEntry) {
-    for (const char* name : {"placement.ini", "bars.ini", "extremes.ini", "overflow.ini", "broken.ini", "wide.ini",
-                             "hanging-bars.ini"}) {
+    for (const char* name : {"placement.ini", "bars.ini", "extremes.ini", "overflow.ini", "broken.ini",
+                             "wide.ini", "hanging-bars.ini"}) {
         const auto start = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> bytes = Seed(name);
         ASSERT_FALSE(bytes.empty()) << name;

@@ -90,7 +90,9 @@ TEST_F(ScriptTest, AHugeProfileKeepsTheStartQuickAndIsLeftAsItIs) {
     // The real prompter said once that the profile is not read.
     const std::vector<std::string>& texts = app->GetPrompter().GetTexts();
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                            [](const std::string& t) { return t.find("is larger than 1048576 bytes") != std::string::npos; }),
+                            [](const std::string& t) {
+                                return t.find("is larger than 1048576 bytes") != std::string::npos;
+                            }),
               1);
     app->ExitInstance();
     app.reset();

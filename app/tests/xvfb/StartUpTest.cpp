@@ -129,9 +129,10 @@ TEST_F(ShellTest, ASettingsFileTooLargeToReadIsLeftAsItIsAndTheUserIsToldOnce) {
     WriteFile(registry, large);
     keepStartPrompts = true;
     ASSERT_TRUE(Start());
-    const std::string told = "The settings file " + registry +
-                             " is larger than 1048576 bytes and was not read. It is kept as it is; the default "
-                             "settings are used and will not be saved.";
+    const std::string told =
+        "The settings file " + registry +
+        " is larger than 1048576 bytes and was not read. It is kept as it is; the default "
+        "settings are used and will not be saved.";
     EXPECT_EQ(std::count(prompter.texts.begin(), prompter.texts.end(), told), 1)
         << ::testing::PrintToString(prompter.texts);
     Stop();

@@ -174,7 +174,8 @@ TEST(MeshQvmlTest, SharpBoxKeepsItsEdgesThroughNormals) {
 TEST(MeshQvmlTest, SharpEdgesBetweenCoplanarFacesAndOnTheBorderComeBack) {
     // Two flat quads side by side: the edge between them and one border edge.
     CsgMesh grid;
-    scenetest::BuildFaces(grid.GetTopoMesh(), {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+    scenetest::BuildFaces(grid.GetTopoMesh(),
+                          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
                           {{0, 1, 4, 3}, {1, 2, 5, 4}});
     CqvEdge* inner = FindEdgeBetween(grid.GetVertex(1), grid.GetVertex(4));
     CqvEdge* border = FindEdgeBetween(grid.GetVertex(0), grid.GetVertex(1));

@@ -56,8 +56,8 @@ QByteArray RichLayout(QMainWindow& window) {
 
 QByteArray Hanging() {
     // a toolbar line that claims 2^31 - 1 bars after the header
-    const char bytes[] = {0, 0, 0, char(0xff), 0, 0, 0, 0, char(0xfc), 0, 0, 0, 1, 0, 0, 0, 0, 0x7f, char(0xff),
-                          char(0xff), char(0xff)};
+    const char bytes[] = {0, 0, 0, char(0xff), 0, 0, 0,    0,          char(0xfc), 0,         0,
+                          0, 1, 0, 0,          0, 0, 0x7f, char(0xff), char(0xff), char(0xff)};
     return QByteArray(bytes, sizeof bytes);
 }
 
