@@ -83,4 +83,40 @@ TEST(LocatorPlacement, ATypedPositionMovesThePointThroughSaveReopenAndTheCalibra
     ExpectAt(doc, object, V3(7.0, 8.0, 9.0));
 }
 
+// The pivot the user placed on a locator stays through a calibration and its
+// undo, and the locator stays where the calibration puts it.
+TEST(LocatorPlacement, PivotOffsetsStayThroughACalibrationAndItsUndo) {
+    CalibrationDocument doc;
+    const std::int32_t object = doc.AddLocator(1);
+    CqvLocator& locator = *doc.Locator(object).GetLocator();
+    locator.m_hasPosition = true;
+    locator.m_x = 1.0, locator.m_y = 2.0, locator.m_z = 3.0;
+    CsgTransformParams& placement = doc.Locator(object).GetTransformParams();
+    placement.SetTranslation(V3(1.0, 2.0, 3.0));
+    placement.SetScalingPivot(V3(0.5, 0.0, 0.0));
+    placement.SetRotationPivot(V3(0.0, 0.25, -1.0));
+    const V3 rotationOffset = placement.GetRotationPivotOffset();
+    const V3 scalingOffset = placement.GetScalingPivotOffset();
+    const auto expectPivot = [&] {
+        const CsgTransformParams& now = doc.Locator(object).GetTransformParams();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ((&now.GetRotationPivotOffset().x)[i], (&rotationOffset.x)[i]) << i;
+            EXPECT_EQ((&now.GetScalingPivotOffset().x)[i], (&scalingOffset.x)[i]) << i;
+        }
+    };
+    doc.kernel.PerformAction(new CsgCalibrateAction({{object, V3(4.0, 5.0, 6.0)}}, {}, {}, &doc.Database()),
+                             false);
+    ExpectAt(doc, object, V3(4.0, 5.0, 6.0));
+    expectPivot();
+    // The placement is the point: a pivot moves nothing without a rotation.
+    const V3 origin = doc.Locator(object).GetTransformParams().TransformPoint(V3());
+    EXPECT_DOUBLE_EQ(origin.x, 4.0);
+    EXPECT_DOUBLE_EQ(origin.z, 6.0);
+    doc.Actions().Undo(1, false);
+    ExpectAt(doc, object, V3(1.0, 2.0, 3.0));
+    expectPivot();
+    doc.Actions().Redo(1);
+    expectPivot();
+}
+
 } // namespace
