@@ -257,6 +257,10 @@ public:
     // Why the last LoadQvml refused its file, when a value of it was refused
     // (empty otherwise).
     const CqvString& GetLoadError() const { return m_loadError; }
+    // The file that made the last SaveQvml fail when it was not the project
+    // itself (a texture image), with the system's error number; empty else.
+    const CqvString& GetSaveFailurePath() const { return m_saveFailurePath; }
+    int GetSaveFailureError() const { return m_saveFailureError; }
     // The first camera device of a project file, judged by its own version;
     // the caller owns it. Null when there is none or the file is broken.
     CqvCameraDevice* ReadCameraDeviceFile(const CqvString& path);
@@ -344,6 +348,8 @@ private:
     int m_constraintCounter = 0;
     CqvString m_author = "QUARVEL";
     CqvString m_loadError;
+    CqvString m_saveFailurePath;
+    int m_saveFailureError = 0;
     int m_currentFrame = 0;
     int m_firstFrame = 0;
     int m_lastFrame = 0;

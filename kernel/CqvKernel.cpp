@@ -23,6 +23,8 @@
 #include "kernel/CqvTextureFolderRecord.h"
 #include "kernel/qvMessageText.h"
 #include "kernel/qvSaveFailureText.h"
+#include "qvml/CqvmlParser.h"
+#include "qvml/CqvmlProject.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,12 +226,21 @@ bool CqvKernel::ClearsUndoBufferOnSave() const {
     return preferences == nullptr || preferences->GetClearUndoBufferOnSave();
 }
 
+CqvString CqvKernel::SaveFailureText(const CqvString& path) const {
+    // A texture image that could not be written is named as it lies beside
+    // the project ("house_TX/Roof.png").
+    const CqvString& failed = m_database->GetSaveFailurePath();
+    if (failed.IsEmpty())
+        return qvSaveFailureText(path);
+    return qvSaveFailureText(failed, MakeRelativeFilePath(failed, path), m_database->GetSaveFailureError());
+}
+
 bool CqvKernel::SaveDocument() {
     const bool saved =
         m_projectFiles != nullptr &&
         m_projectFiles->SaveProject(*m_database, m_documentName, kTextureFormatPng, kEveryKind, false);
     if (!saved) {
-        Prompt(qvSaveFailureText(m_documentName), CqvMessagePromptNotifier::kIconInformation,
+        Prompt(SaveFailureText(m_documentName), CqvMessagePromptNotifier::kIconInformation,
                CqvMessagePromptNotifier::kButtonsOk);
         return false;
     }
@@ -245,7 +256,7 @@ bool CqvKernel::SaveDocumentTo(const CqvString& path) {
     const bool saved = m_projectFiles != nullptr &&
                        m_projectFiles->SaveProject(*m_database, path, kTextureFormatPng, kEveryKind, true);
     if (!saved)
-        Prompt(qvSaveFailureText(path), CqvMessagePromptNotifier::kIconInformation,
+        Prompt(SaveFailureText(path), CqvMessagePromptNotifier::kIconInformation,
                CqvMessagePromptNotifier::kButtonsOk);
     return saved;
 }
@@ -372,6 +383,22 @@ void CqvKernel::PurgeTextureFolder() {
         return;
     std::set<CqvString> used;
     m_projectFiles->CollectTextureFileNames(*m_database, used);
+    // Whatever the project on disk names stays too, even when the document
+    // in memory lost its link to it.
+    {
+        CqvmlDocument saved;
+        CqvmlParser parser;
+        if (parser.Parse(m_documentName.ToCharString(), &saved) && saved.GetProject() != nullptr) {
+            const CqvmlProject& project = *saved.GetProject();
+            for (int i = 0; i < project.GetMaterialCount(); ++i)
+                if (const CqvmlTextureMap* map = project.GetMaterial(i)->GetTextureMap())
+                    if (!map->GetImage().empty())
+                        used.insert(GetFileName(CqvString(map->GetImage().c_str())));
+        } else if (::access(m_documentName.ToCharString(), F_OK) == 0) {
+            // A saved project that cannot be read may still need any of them.
+            return;
+        }
+    }
     const CqvString folder =
         GetFolderPath(m_documentName) + GetFileBaseName(m_documentName) + CqvString("_TX");
     // Only texture images that the saves wrote there can go, never a file

@@ -139,6 +139,9 @@ protected:
                         std::int32_t defaultAnswer = 0);
 
 private:
+    // The prompt for a failed save of the project at path.
+    CqvString SaveFailureText(const CqvString& path) const;
+
     bool ClearsUndoBufferOnSave() const;
     void TakeSelectionSnapshot(std::int32_t& kind, std::set<std::int32_t>& ids);
     template <class Change> void ChangeSelection(std::int32_t operation, Change change);

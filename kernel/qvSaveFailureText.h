@@ -6,3 +6,8 @@
 #include "foundation/text/CqvString.h"
 
 CqvString qvSaveFailureText(const CqvString& path);
+
+// The same for a file that the save writes beside the project (a texture
+// image), shown as shownName; error is the system's error number of the
+// failed write, 0 when unknown.
+CqvString qvSaveFailureText(const CqvString& path, const CqvString& shownName, int error);

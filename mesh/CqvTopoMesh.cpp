@@ -337,12 +337,23 @@ CqvTopoMesh& CqvTopoMesh::Copy(CqvTopoMesh& source) {
         c->selected = e->selected;
         const std::pair<CqvVertex*, CqvVertex*> ends[2] = {{a, ca}, {b, cb}};
         for (const auto& [end, endCopy] : ends) {
-            const CqvUV* uv = e->GetHalfEdgeFrom(end)->GetCurrentUV();
-            if (!uv)
-                continue;
-            const auto it = uvCopy.find(uv);
-            if (it != uvCopy.end())
-                c->GetHalfEdgeFrom(endCopy)->SetUV(0, it->second);
+            // Every mapping channel, each on its own number, and the current one.
+            const CqvHalfEdge* from = e->GetHalfEdgeFrom(end);
+            CqvHalfEdge* to = c->GetHalfEdgeFrom(endCopy);
+            for (const auto& [channel, uv] : from->uvs) {
+                if (!uv)
+                    continue;
+                auto it = uvCopy.find(uv);
+                if (it == uvCopy.end()) {
+                    // A record of another channel is owned, not listed.
+                    CqvUV* copy = new CqvUV;
+                    copy->Set(uv->u, uv->v, uv->w);
+                    AdoptUV(copy);
+                    it = uvCopy.emplace(uv, copy).first;
+                }
+                to->SetUV(channel, it->second);
+            }
+            to->channel = static_cast<std::int32_t>(from->channel);
         }
         AppendEdge(c);
         edgeCopy[static_cast<std::size_t>(i)] = c;

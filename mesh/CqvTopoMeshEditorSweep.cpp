@@ -193,8 +193,10 @@ int CqvTopoMeshEditor::InvertNormals() {
         CqvHalfEdge* from = f->halfEdge;
         CqvHalfEdge* to = g->halfEdge->next->next;
         do {
-            if (CqvUV* uv = copyOf(from->GetCurrentUV()))
-                to->SetUV(0, uv);
+            for (const auto& [channel, uv] : from->uvs)
+                if (CqvUV* copy = copyOf(uv))
+                    to->SetUV(channel, copy);
+            to->channel = static_cast<std::int32_t>(from->channel);
             from = from->previous;
             to = to->next;
         } while (from != f->halfEdge);

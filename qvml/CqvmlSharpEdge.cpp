@@ -1,5 +1,7 @@
 #include "qvml/CqvmlSharpEdge.h"
 
+#include "qvml/CxmlFormatter.h"
+
 CqvmlSharpEdge::CqvmlSharpEdge() : CxmlElement(xmlConstantTag<"SE">()) {}
 
 const TqvmlAttributeTable<CqvmlSharpEdge>& CqvmlSharpEdge::Attributes()
@@ -13,4 +15,11 @@ const TqvmlAttributeTable<CqvmlSharpEdge>& CqvmlSharpEdge::Attributes()
 void CqvmlSharpEdge::WriteAttributes(CxmlFormatter& formatter) const
 {
     Attributes().Write(*this, formatter);
+}
+
+void CqvmlSharpEdge::WriteValues(CxmlFormatter& formatter, const int* vertices, std::size_t count)
+{
+    formatter.BeginEmptyElement("SE");
+    formatter.WriteIndexList("v", vertices, count, false);
+    formatter.EndEmptyElement();
 }

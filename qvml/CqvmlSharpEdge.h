@@ -4,6 +4,7 @@
 #include "qvml/CxmlElement.h"
 #include "qvml/TqvmlAttributeTable.h"
 
+#include <cstddef>
 #include <vector>
 
 class CqvmlSharpEdge : public CxmlElement
@@ -15,6 +16,8 @@ public:
     // An empty chain is left out, unless the element carries anything else.
     bool IsSkippedOnWrite() const override { return m_vertices.empty() && !HasContentBeyondDefaults(); }
     void WriteAttributes(CxmlFormatter& formatter) const override;
+    // The element with this chain, written straight into the output.
+    static void WriteValues(CxmlFormatter& formatter, const int* vertices, std::size_t count);
 
     void AddVertex(int position) { m_vertices.push_back(position); }
     int GetVertexCount() const { return static_cast<int>(m_vertices.size()); }

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # tool chain
   build-essential cmake ninja-build ccache pkg-config git
+  # the fuzz build: clang 14 with libFuzzer and the sanitizers' run-time
+  clang libclang-rt-14-dev
   # the test programs' unity groups are made from the names Ctags finds in their sources
   universal-ctags
   # scanner and parser generators

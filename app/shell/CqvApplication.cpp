@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -144,6 +145,22 @@ void CqvApplication::LoadSettings() {
 }
 
 void CqvApplication::LoadPreferences() {
+    {
+        // A settings file too large to read is left as it is, and nothing
+        // the user changes is kept in it: worth saying once at the start.
+        CpfIniFile profile;
+        ReadProfile(profile);
+        if (profile.WasRefusedForSize()) {
+            CqvString text("The settings file ");
+            text += CqvString(GetProfilePath().c_str());
+            text += CqvString(" is larger than ");
+            text += CqvString(std::to_string(CpfIniFile::kMaxFileBytes).c_str());
+            text +=
+                CqvString(" bytes and was not read. It is kept as it is; the default settings are used and "
+                          "will not be saved.");
+            CqvMessagePrompter::GetInstance()->Prompt(text, 0, -1);
+        }
+    }
     CqvPreferencesKernel& kernel = CqvPreferencesKernel::GetInstance();
     CqvString path = m_preferencesPath;
     std::string target;

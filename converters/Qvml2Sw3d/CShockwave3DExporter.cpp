@@ -1,5 +1,7 @@
 #include "converters/Qvml2Sw3d/CShockwave3DExporter.h"
 
+#include "converters/exporter/CqvAtomicTextFile.h"
+
 #include "converters/w3d/AuthorMeshGroupInterface.h"
 #include "converters/w3d/AuthorMeshInterface.h"
 #include "converters/w3d/BlockEncoderInterface.h"
@@ -832,10 +834,9 @@ int CShockwave3DExporter::CreateCubePanorama() {
 
 int CShockwave3DExporter::WriteScene() {
     const std::string target = m_outputPath.ToCharString();
-    const std::size_t slash = target.rfind('/');
-    std::string temp =
-        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tfexport-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    // Locked until it has its final name.
+    const int fd = CqvAtomicTextFile::MakeTemporary(target, temp);
     if (fd < 0) {
         SetFailure(target + ": the file cannot be made in its folder");
         return 1;
@@ -850,7 +851,6 @@ int CShockwave3DExporter::WriteScene() {
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    ::close(fd);
 
     auto* manager = Create<WriteManagerInterface>(CID_CIFXWriteManager, IID_WriteManagerInterface);
     auto* buffer = Create<WriteInterface>(CID_CIFXStdioWriteBuffer, IID_WriteInterface);
@@ -869,8 +869,10 @@ int CShockwave3DExporter::WriteScene() {
     IFXRelease(manager);
     if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
+        ::close(fd);
         SetFailure(target + ": the file cannot be written");
         return 1;
     }
+    ::close(fd);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "image/files/CqvTGASaver.h"
 #include "image/files/CqvTIFFSaver.h"
 
+#include "converters/exporter/CqvAtomicTextFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -81,18 +83,18 @@ int CGenericTranslator::SaveTextureImage(const CqvImage* image, const CqvString&
     // The saver writes a temporary file beside the target, so that a failed
     // write neither leaves half an image nor spoils an older one.
     const std::string target(ToSystemPath(path).ToCharString());
-    const std::string::size_type slash = target.rfind('/');
-    std::string temp =
-        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".tfexport-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    // Locked until it has its final name.
+    const int fd = CqvAtomicTextFile::MakeTemporary(target, temp);
     if (fd < 0)
         return 2;
-    ::close(fd);
     const bool saved = SaveWith(code, *image, CqvString(temp.c_str()));
     if (!saved || std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
+        ::close(fd);
         return 2;
     }
+    ::close(fd);
     // mkstemp makes the file private; an image is as readable as any export.
     const mode_t mask = ::umask(0);
     ::umask(mask);

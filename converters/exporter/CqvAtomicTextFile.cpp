@@ -1,6 +1,7 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 
 #include "converters/exporter/cvFiles.h"
+#include "qvml/xmlSaveFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,19 +132,27 @@ int CqvAtomicTextFile::RemoveStaleTemporaries(const std::string& folder, long ma
     return removed;
 }
 
-CqvAtomicTextFile::CqvAtomicTextFile(const std::string& path) : m_path(path) {
-    const std::string folder = FolderOf(path);
-    // Once per folder and run: what killed runs left there a day ago or more.
+int CqvAtomicTextFile::MakeTemporary(const std::string& target, std::string& temporary) {
+    const std::string folder = FolderOf(target);
+    // Once per folder and run: what killed runs left there.
     static std::set<std::string> swept;
-    if (swept.insert(folder).second)
+    if (swept.insert(folder).second) {
+        xmlRemoveUnownedTemporaries(folder, ".tfexport-");
         RemoveStaleTemporaries(folder);
-    m_temp = folder + ".tfexport-XXXXXX";
+    }
+    temporary = folder + ".tfexport-XXXXXX";
+    return xmlCreateOwnedTemporary(temporary);
+}
+
+CqvAtomicTextFile::CqvAtomicTextFile(const std::string& path) : m_path(path) {
     int fd;
     {
         SignalsHeld held;
-        fd = ::mkstemp(m_temp.data());
-        if (fd >= 0)
+        fd = MakeTemporary(path, m_temp);
+        if (fd >= 0) {
             m_slot = Enter(m_temp);
+            m_lock = ::dup(fd);
+        }
     }
     if (fd < 0) {
         Fail("cannot make a temporary file beside", errno);
@@ -166,6 +176,8 @@ CqvAtomicTextFile::~CqvAtomicTextFile() {
         ::unlink(m_temp.c_str());
     Leave(m_slot);
     DropOld();
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
 void CqvAtomicTextFile::Fail(const char* what, int error) {
@@ -211,6 +223,7 @@ bool CqvAtomicTextFile::Publish(bool keepOld) {
     struct stat st;
     if (keepOld && ::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // A second name for the old file, made where the target lies.
+        // The old file itself takes the lock, under its second name.
         std::string old = FolderOf(m_path) + ".tfexport-XXXXXX";
         SignalsHeld held;
         const int fd = ::mkstemp(old.data());
@@ -226,6 +239,9 @@ bool CqvAtomicTextFile::Publish(bool keepOld) {
         }
         m_old = old;
         m_oldSlot = Enter(m_old);
+        m_oldLock = ::open(old.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_oldLock >= 0)
+            ::flock(m_oldLock, LOCK_EX | LOCK_NB);
     }
     if (std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
         DropOld();
@@ -235,6 +251,9 @@ bool CqvAtomicTextFile::Publish(bool keepOld) {
     m_published = true;
     Leave(m_slot);
     m_slot = -1;
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
     return true;
 }
 
@@ -255,4 +274,7 @@ void CqvAtomicTextFile::DropOld() {
     m_old.clear();
     Leave(m_oldSlot);
     m_oldSlot = -1;
+    if (m_oldLock >= 0)
+        ::close(m_oldLock);
+    m_oldLock = -1;
 }

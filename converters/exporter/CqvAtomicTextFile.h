@@ -46,6 +46,12 @@ public:
     // followed by six letters or digits) in the folder that belong to this
     // user and were last changed more than maxAgeSeconds ago; answers how many.
     static int RemoveStaleTemporaries(const std::string& folder, long maxAgeSeconds = 24 * 60 * 60);
+    // A temporary file of our naming beside target, locked for as long as
+    // the answered descriptor (or a copy of it) stays open, so that other
+    // runs know it is in use; -1 when none could be made. The first call
+    // for a folder in a run removes what killed runs left there: every
+    // unlocked ".tfexport-" file, and ".tfsave-" files a day old.
+    static int MakeTemporary(const std::string& target, std::string& temporary);
 
 private:
     void Fail(const char* what, int error);
@@ -59,5 +65,8 @@ private:
     int m_slot = -1;
     std::string m_old;
     int m_oldSlot = -1;
+    // The temporaries' locks, held until they are renamed or removed.
+    int m_lock = -1;
+    int m_oldLock = -1;
     std::string m_error;
 };

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -339,8 +340,9 @@ TEST(ConverterSaves, TheObjFileAndItsLibraryAreOneSave) {
     EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"a.obj", "b.obj", "b.mtl"}));
 }
 
-// Temporary files of our naming that a killed run left a day ago or more are
-// removed by the next run writing into that folder; nothing else is touched.
+// Temporary files of our naming that a killed run left (export files that no
+// running program holds locked, save files a day old or more) are removed by
+// the next run writing into that folder; nothing else is touched.
 TEST(ConverterSaves, StaleTemporaryFilesAreRemovedByTheNextRun) {
     ScratchFolder folder;
     const auto age = [&](const std::string& name, long seconds) {
@@ -351,13 +353,26 @@ TEST(ConverterSaves, StaleTemporaryFilesAreRemovedByTheNextRun) {
     const long day = 24 * 60 * 60;
     age(".tfexport-Ab12Cd", 2 * day);
     age(".tfsave-xY9zQ1", day + 60);
-    age(".tfexport-fresh1", 60);        // too young
+    age(".tfexport-fresh1", 60);        // young, but nobody's
+    age(".tfexport-held12", 60);        // held by a run still going
+    age(".tfsave-young1", 60);          // a save's, too young
     age(".tfexport-toolong1", 2 * day); // not our naming
     age("tfexport-Ab12Cd", 2 * day);    // not our naming
     age("keep.txt", 30 * day);
-    ASSERT_EQ(RunProgram("Qvml2Stl", {DataPath("scene.qvml"), folder / "out.stl"}), 0);
-    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{".tfexport-fresh1", ".tfexport-toolong1",
-                                                             "tfexport-Ab12Cd", "keep.txt", "out.stl"}));
+    const int held = ::open((folder / ".tfexport-held12").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (const auto& [program, output] : {std::pair{"Qvml2Stl", "out.stl"}, {"Qvml2Sw3d", "out.w3d"}}) {
+        SCOPED_TRACE(program);
+        ASSERT_EQ(RunProgram(program, {DataPath("scene.qvml"), folder / output}), 0);
+        EXPECT_EQ(Listing(folder.Path()),
+                  (std::set<std::string>{".tfexport-held12", ".tfsave-young1", ".tfexport-toolong1",
+                                         "tfexport-Ab12Cd", "keep.txt", output}));
+        age(".tfexport-fresh1", 60);
+        std::filesystem::remove(folder / output);
+    }
+    std::filesystem::remove(folder / ".tfexport-fresh1");
+    ::close(held);
     age(".tfsave-OLD123", 3 * day);
     EXPECT_EQ(CqvAtomicTextFile::RemoveStaleTemporaries(folder.Path() + "/"), 1);
     EXPECT_FALSE(Exists(folder / ".tfsave-OLD123"));

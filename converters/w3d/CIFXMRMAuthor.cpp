@@ -8,6 +8,8 @@
 #include <cmath>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -189,7 +191,6 @@ private:
     bool Check(std::uint32_t edge);
     void Collapse(std::uint32_t edge);
     void UpdateNormals(std::uint32_t vertex, std::vector<ChangeUpdate>* updates);
-    void RemoveFaceFromEdges(std::uint32_t f);
     void Progress(std::int64_t value) {
         if (m_params.progressCallback)
             m_params.progressCallback(static_cast<int>(value));
@@ -515,17 +516,6 @@ bool Generation::Check(std::uint32_t edge) {
     return true;
 }
 
-void Generation::RemoveFaceFromEdges(std::uint32_t f) {
-    const Face& face = m_faces[f];
-    for (int c = 0; c < 3; ++c) {
-        const std::int64_t e = Find(face.corner[c], face.corner[(c + 1) % 3]);
-        if (e < 0)
-            continue;
-        std::vector<std::uint32_t>& list = m_edges[static_cast<std::size_t>(e)].faces;
-        list.erase(std::remove(list.begin(), list.end(), f), list.end());
-    }
-}
-
 void Generation::UpdateNormals(std::uint32_t vertex, std::vector<ChangeUpdate>* updates) {
     // Only the first faces count, so a vertex of high valence is not walked
     // whole for every collapse next to it.
@@ -640,18 +630,19 @@ void Generation::Collapse(std::uint32_t edge) {
     change.removed = r;
     change.survivor = s;
     // The faces of the edge go first; they come back with this change.
+    // Sets, not searches of the lists: many faces on one edge (copies of a
+    // face) would make each collapse quadratic.
     std::vector<std::uint32_t> edgeFaces;
+    std::unordered_set<std::uint32_t> onEdge;
     for (std::uint32_t f : e.faces)
-        if (m_faces[f].alive && std::find(edgeFaces.begin(), edgeFaces.end(), f) == edgeFaces.end())
+        if (m_faces[f].alive && onEdge.insert(f).second)
             edgeFaces.push_back(f);
     change.faces = edgeFaces;
 
     std::vector<std::uint32_t> remaining;
     LiveFaces(r, &remaining);
     remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
-                                   [&](std::uint32_t f) {
-                                       return std::find(edgeFaces.begin(), edgeFaces.end(), f) != edgeFaces.end();
-                                   }),
+                                   [&](std::uint32_t f) { return onEdge.count(f) != 0; }),
                     remaining.end());
 
     // Corners of R move to S.
@@ -696,9 +687,22 @@ void Generation::Collapse(std::uint32_t edge) {
         }
     }
 
-    // Remove the edge's faces.
+    // Remove the edge's faces: each from the lists of its own edges, one
+    // pass over each list.
+    std::unordered_map<std::int64_t, std::unordered_set<std::uint32_t>> leaving;
+    for (std::uint32_t f : edgeFaces)
+        for (int c = 0; c < 3; ++c) {
+            const std::int64_t id = Find(m_faces[f].corner[c], m_faces[f].corner[(c + 1) % 3]);
+            if (id >= 0)
+                leaving[id].insert(f);
+        }
+    for (const auto& [id, faces] : leaving) {
+        std::vector<std::uint32_t>& list = m_edges[static_cast<std::size_t>(id)].faces;
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](std::uint32_t f) { return faces.count(f) != 0; }),
+            list.end());
+    }
     for (std::uint32_t f : edgeFaces) {
-        RemoveFaceFromEdges(f);
         m_faces[f].alive = false;
         for (std::uint32_t v : m_faces[f].corner)
             --m_vertices[v].liveFaces;
@@ -715,8 +719,9 @@ void Generation::Collapse(std::uint32_t edge) {
         const std::int64_t existing = Find(s, x);
         if (existing >= 0 && static_cast<std::uint32_t>(existing) != id) {
             Edge& keep = m_edges[static_cast<std::size_t>(existing)];
+            std::unordered_set<std::uint32_t> kept(keep.faces.begin(), keep.faces.end());
             for (std::uint32_t f : m_edges[id].faces)
-                if (std::find(keep.faces.begin(), keep.faces.end(), f) == keep.faces.end())
+                if (kept.insert(f).second)
                     keep.faces.push_back(f);
             keep.materialBorder = keep.materialBorder || m_edges[id].materialBorder;
             Remove(id);

@@ -260,6 +260,41 @@ void CIFXNeighbourHolder::Name(const IFXRingEntry& slot, const IFXRingEntry& tar
     r.face[slot.corner] = target.face;
     r.cornerFlags[slot.corner] =
         static_cast<std::uint8_t>((r.cornerFlags[slot.corner] & ~IFX_NEIGHBOUR_CORNER_MASK) | target.corner);
+    std::size_t at = 0;
+    if (!m_predecessor.empty() && EntryIndex(target, &at))
+        m_predecessor[at] = slot;
+}
+
+bool CIFXNeighbourHolder::EntryIndex(const IFXRingEntry& e, std::size_t* index) const {
+    if (e.mesh >= m_meshCount || e.mesh >= m_data->MeshCount() || e.face >= m_data->RecordCount(e.mesh) ||
+        e.corner > 2)
+        return false;
+    *index = m_entryBase[e.mesh] + 3 * std::size_t{e.face} + e.corner;
+    return true;
+}
+
+void CIFXNeighbourHolder::BuildPredecessors() const {
+    const std::uint32_t meshes = std::min<std::uint32_t>(m_meshCount, m_data->MeshCount());
+    m_entryBase.assign(meshes, 0);
+    std::size_t total = 0;
+    for (std::uint32_t m = 0; m < meshes; ++m) {
+        m_entryBase[m] = total;
+        total += 3 * std::size_t{m_data->RecordCount(m)};
+    }
+    // Unset slots name themselves, which never passes the check.
+    m_predecessor.resize(total);
+    for (std::uint32_t m = 0; m < meshes; ++m)
+        for (std::uint32_t f = 0; f < m_data->RecordCount(m); ++f)
+            for (std::uint32_t c = 0; c < 3; ++c)
+                m_predecessor[m_entryBase[m] + 3 * std::size_t{f} + c] = IFXRingEntry{m, f, c};
+    for (std::uint32_t m = 0; m < meshes; ++m)
+        for (std::uint32_t f = 0; f < m_data->RecordCount(m); ++f)
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                const IFXRingEntry x{m, f, c};
+                std::size_t at = 0;
+                if (EntryIndex(Successor(x), &at))
+                    m_predecessor[at] = x;
+            }
 }
 
 void CIFXNeighbourHolder::Splice(const IFXRingEntry& a, const IFXRingEntry& b) {
@@ -270,11 +305,20 @@ void CIFXNeighbourHolder::Splice(const IFXRingEntry& a, const IFXRingEntry& b) {
 }
 
 bool CIFXNeighbourHolder::Predecessor(const IFXRingEntry& e, IFXRingEntry* out) const {
+    if (m_predecessor.empty() && m_data != nullptr)
+        BuildPredecessors();
+    std::size_t at = 0;
+    if (EntryIndex(e, &at) && Successor(m_predecessor[at]) == e) {
+        *out = m_predecessor[at];
+        return true;
+    }
     IFXRingEntry x = e;
     for (std::uint64_t i = 0; i <= m_entryCount; ++i) {
         const IFXRingEntry s = Successor(x);
         if (s == e) {
             *out = x;
+            if (EntryIndex(e, &at))
+                m_predecessor[at] = x;
             return true;
         }
         x = s;
@@ -318,21 +362,28 @@ void CIFXNeighbourHolder::Link(std::uint32_t mesh, std::uint32_t face) {
     IFXRingEntry pa, pb;
     const bool hasPa = !own(sa) && Predecessor(sa, &pa);
     const bool hasPb = !own(sb) && Predecessor(sb, &pb);
+    // Each entry put into a ring now comes before its own successor.
+    const auto insert = [&](const IFXRingEntry& before, const IFXRingEntry& x) {
+        Name(before, x);
+        std::size_t at = 0;
+        if (!m_predecessor.empty() && EntryIndex(Successor(x), &at))
+            m_predecessor[at] = x;
+    };
     if (flags & IFX_FACE_TWIN) {
         if (hasPa)
-            Name(pa, a);
+            insert(pa, a);
         if (hasPb)
-            Name(pb, b);
+            insert(pb, b);
     } else if (own(sa) && own(sb)) {
     } else if (own(sb)) {
         if (hasPa)
-            Name(pa, a);
+            insert(pa, a);
     } else if (own(sa)) {
         if (hasPb)
-            Name(pb, b);
+            insert(pb, b);
     } else if (hasPa && hasPb) {
-        Name(pa, b);
-        Name(pb, a);
+        insert(pa, b);
+        insert(pb, a);
     }
 }
 
@@ -411,6 +462,7 @@ IFXRESULT CIFXNeighbourHolder::Initialize(CIFXMeshSet* meshSet, CIFXUpdateSetHol
                     return IFX_E_UNDEFINED;
     }
     try {
+        m_predecessor.clear();
         m_set = meshSet;
         m_holder = holder;
         m_data = data;
@@ -463,6 +515,7 @@ IFXRESULT CIFXNeighbourHolder::InitializeEmpty(CIFXNeighbourData* data, CIFXComp
     if (!data || !updateSet)
         return IFX_E_INVALID_POINTER;
     try {
+        m_predecessor.clear();
         m_set = nullptr;
         m_data = data;
         m_updates = updateSet;

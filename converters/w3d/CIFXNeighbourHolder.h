@@ -66,6 +66,10 @@ private:
     std::uint8_t& Flags(std::uint32_t mesh, std::uint32_t face) const;
     void Name(const IFXRingEntry& slot, const IFXRingEntry& target);
     bool Predecessor(const IFXRingEntry& e, IFXRingEntry* out) const;
+    // The entry's place in the predecessor table; false for one the data
+    // does not hold.
+    bool EntryIndex(const IFXRingEntry& e, std::size_t* index) const;
+    void BuildPredecessors() const;
     void Unlink(std::uint32_t mesh, std::uint32_t face);
     void Link(std::uint32_t mesh, std::uint32_t face);
     void ApplyChanges(std::uint32_t w);
@@ -93,4 +97,9 @@ private:
     CIFXStepIndex m_index;
     std::vector<std::uint32_t> m_due;
     std::uint64_t m_entryCount = 0;
+    // The entry last named as each entry's predecessor, so that a ring of
+    // many faces on one edge is not walked for every link: built from the
+    // records on first use, kept by Name, and checked before it is trusted.
+    mutable std::vector<std::size_t> m_entryBase;
+    mutable std::vector<IFXRingEntry> m_predecessor;
 };

@@ -2,6 +2,7 @@
 
 #include "converters/exporter/cvFiles.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -90,6 +91,8 @@ int CPlxFileStream::write(const void* buffer, int count)
     const std::size_t written =
         m_file && buffer ? std::fwrite(buffer, 1, static_cast<std::size_t>(count), m_file) : 0;
     if (written < static_cast<std::size_t>(count)) {
+        if (m_error == 0 && m_file)
+            m_error = errno;
         m_failed = true;
         reportError("Unable to write in file");
     }
@@ -126,7 +129,12 @@ bool CPlxFileStream::Close()
     if (!m_file)
         return !m_failed;
     bool ok = !m_failed && std::fflush(m_file) == 0 && std::ferror(m_file) == 0 && fsync(fileno(m_file)) == 0;
-    ok = std::fclose(m_file) == 0 && ok;
+    if (!ok && m_error == 0)
+        m_error = errno;
+    const bool closed = std::fclose(m_file) == 0;
+    if (!closed && m_error == 0)
+        m_error = errno;
+    ok = closed && ok;
     m_file = nullptr;
     if (!ok)
         m_failed = true;

@@ -42,6 +42,8 @@ public:
 
     // True once a write, a seek or the final flush failed.
     bool HasFailed() const { return m_failed; }
+    // The system's error number of the first failure that gave one, else 0.
+    int GetError() const { return m_error; }
     // Flushes and syncs the file to disk, then closes it; false when any
     // byte may be missing.
     bool Close();
@@ -51,6 +53,7 @@ private:
     std::FILE* m_file = nullptr;
     std::string m_path;
     bool m_failed = false;
+    int m_error = 0;
 };
 
 } // namespace AvZur

@@ -10,6 +10,7 @@
 #include "scene/drawing/CsgTexturableColorMaterial.h"
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <cctype>
 
@@ -43,6 +44,11 @@ std::string SavedProject(const TempFolder& folder) {
     const std::string path = folder / "house.qvi";
     EXPECT_TRUE(doc.SaveDocumentAs(CqvString(path)));
     return path;
+}
+
+void SaveEmptyProject(const std::string& path) {
+    Document empty;
+    EXPECT_TRUE(empty.SaveDocumentAs(CqvString(path)));
 }
 
 } // namespace
@@ -318,8 +324,9 @@ TEST(DocumentCommands, PurgingTheTextureFolderTakesOnlyOurUnusedImages) {
     }
     ASSERT_TRUE(doc.SaveDocumentAs(CqvString(folder / "p.qvi")));
     // The user's files, and a photograph of the project kept in the folder.
-    for (const char* name : {"old.png", "notes.txt", "photo.jpg"})
+    for (const char* name : {"old.png", "notes.txt"})
         WriteText(folder / (std::string("p_TX/") + name), "the user's");
+    ASSERT_TRUE(WriteImage(folder / "p_TX/photo.jpg", 8, 8));
     auto* shot = new CqvShot;
     shot->LoadImageSequence(CqvString(folder / "p_TX/photo.jpg"), 0, 0, 0, 1);
     doc.GetDatabase()->AddShot(shot, true);
@@ -346,6 +353,9 @@ TEST(DocumentCommands, PurgingTheTextureFolderTakesOnlyOurUnusedImages) {
     std::filesystem::remove(folder.Path() / "p_TX/tile.png");
     WriteText(folder / "p_TX/tile.png", "the user's own tile");
 
+    // The purge follows a save, and what the saved project names stays: here
+    // one that names no image.
+    SaveEmptyProject(folder / "p.qvi");
     doc.PurgeTextureFolder();
     EXPECT_EQ(folder.Listing("p_TX"), (std::vector<std::string>{".tessaform-textures", "kept.png", "notes.txt",
                                                                 "old.png", "photo.jpg", "roof.png", "stone.png",
@@ -358,4 +368,136 @@ TEST(DocumentCommands, PurgingTheTextureFolderTakesOnlyOurUnusedImages) {
     std::filesystem::create_directory_symlink(folder.Path() / "real_TX", folder.Path() / "p_TX");
     doc.PurgeTextureFolder();
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "real_TX/stone.png"));
+}
+
+namespace {
+
+// An image of noise: its PNG is about as large as its pixels.
+CsgFileTexture::Image* NoiseImage(int size, unsigned seed) {
+    auto* image = new CsgFileTexture::Image(size, size, true);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            (*image)[y][x] =
+                CqvColor(static_cast<unsigned char>(seed >> 24), static_cast<unsigned char>(seed >> 16),
+                         static_cast<unsigned char>(seed >> 8));
+        }
+    return image;
+}
+
+// Materials brick, roof and tile, each with a noise texture of 256 x 256.
+std::vector<CsgFileTexture*> AddNoiseMaterials(Document& doc, unsigned seed) {
+    std::vector<CsgFileTexture*> textures;
+    for (const char* name : {"brick", "roof", "tile"}) {
+        auto* material = new CsgTexturableColorMaterial;
+        material->SetName(name);
+        auto* texture = new CsgFileTexture;
+        texture->SetImage(NoiseImage(256, seed++));
+        material->SetTexture(texture);
+        doc.GetDatabase()->AddEntity(texture, true);
+        doc.GetDatabase()->AddEntity(material, true);
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = ReadText(entry.path().string());
+    return files;
+}
+
+} // namespace
+
+// A save whose texture images cannot all be written fails with their cause,
+// and leaves the project and the images of the last save as they were.
+TEST(DocumentCommands, ASaveWhoseTexturesCannotBeWrittenFailsAndKeepsTheLastSave) {
+    TempFolder folder;
+    {
+        // The texture folder is a file: nothing is written at all.
+        Document doc;
+        AddNoiseMaterials(doc, 1);
+        WriteText(folder / "q_TX", "x");
+        Shell shell;
+        EXPECT_FALSE(doc.SaveDocumentAs(CqvString(folder / "q.qvi")));
+        EXPECT_EQ(shell.prompts, std::vector<std::string>{"q_TX/brick.png: The folder of this file cannot be "
+                                                          "written to. Please use another location."});
+        EXPECT_EQ(folder.Listing(), std::vector<std::string>{"q_TX"});
+    }
+
+    // A project saved on a small disk, then changed textures that no longer fit.
+    const std::string disk = folder / "disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here: the full disk case needs one";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    Document doc;
+    std::vector<CsgFileTexture*> textures = AddNoiseMaterials(doc, 10);
+    ASSERT_TRUE(doc.SaveDocumentAs(CqvString(disk + "/p.qvi")));
+    const auto saved = Contents(disk);
+    ASSERT_EQ(saved.count("p_TX/roof.png"), 1u);
+
+    // Free space for one new image but not three.
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        struct statvfs fs {};
+        while (::statvfs(disk.c_str(), &fs) == 0 && fs.f_bavail * fs.f_frsize > 300 * 1024 &&
+               fill.write(block.data(), block.size()))
+            fill.flush();
+    }
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        textures[i]->SetImage(NoiseImage(256, 100 + static_cast<unsigned>(i)));
+    doc.GetDatabase()->SetModified(true);
+    Shell shell;
+    EXPECT_FALSE(doc.SaveDocument());
+    ASSERT_EQ(shell.prompts.size(), 1u);
+    EXPECT_NE(shell.prompts[0].find("_TX/"), std::string::npos) << shell.prompts[0];
+    EXPECT_NE(shell.prompts[0].find(": There is not enough space on the disk. Please free some space or use "
+                                    "another location."),
+              std::string::npos)
+        << shell.prompts[0];
+    std::filesystem::remove(disk + "/fill");
+    EXPECT_EQ(Contents(disk), saved);
+    EXPECT_TRUE(doc.GetDatabase()->IsModified());
+
+    // A project file that cannot be replaced once the images have their
+    // names: the images of the last save come back.
+    std::filesystem::rename(disk + "/p.qvi", disk + "/p.old");
+    std::filesystem::create_directory(disk + "/p.qvi");
+    shell.prompts.clear();
+    EXPECT_FALSE(doc.SaveDocument());
+    EXPECT_EQ(shell.prompts.size(), 1u);
+    std::filesystem::remove(disk + "/p.qvi");
+    std::filesystem::rename(disk + "/p.old", disk + "/p.qvi");
+    EXPECT_EQ(Contents(disk), saved);
+
+    // Once it fits, the save goes through and names every image.
+    EXPECT_TRUE(doc.SaveDocument());
+    const std::string project = ReadText(disk + "/p.qvi");
+    for (const char* name : {"brick", "roof", "tile"})
+        EXPECT_NE(project.find(std::string("img=\"p_TX/") + name + ".png\""), std::string::npos) << name;
+}
+
+// The purge keeps what the last saved project names, even when the document
+// in memory no longer does.
+TEST(DocumentCommands, PurgingKeepsWhatTheSavedProjectNames) {
+    TempFolder folder;
+    Document doc;
+    AddNoiseMaterials(doc, 1);
+    ASSERT_TRUE(doc.SaveDocumentAs(CqvString(folder / "p.qvi")));
+    // The document forgets its materials and textures after the save.
+    std::vector<int> ids;
+    for (auto cursor = doc.GetDatabase()->GetEntityIterator(); !cursor.IsDone(); cursor.Next())
+        ids.push_back(cursor.GetCurrent()->GetId());
+    for (const int id : ids)
+        delete doc.GetDatabase()->RemoveEntity(id, true);
+    doc.PurgeTextureFolder();
+    EXPECT_EQ(folder.Listing("p_TX"),
+              (std::vector<std::string>{".tessaform-textures", "brick.png", "roof.png", "tile.png"}));
 }

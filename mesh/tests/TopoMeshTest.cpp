@@ -382,9 +382,12 @@ TEST(TopoMesh, CopyKeepsTheSignature) {
     CqvCollection<CqvHalfEdge*> copied;
     textured->GetHalfEdges(copied);
     for (int i = 0; i < copied.GetCount(); ++i) {
-        ASSERT_NE(copied[i]->FindUV(0), nullptr); // channel 2 lands on channel 0
-        EXPECT_EQ(copied[i]->FindUV(0)->u, i);
-        EXPECT_NE(copied[i]->FindUV(0), loop[i]->FindUV(2));
+        // Channel 2 stays channel 2, and stays the current one.
+        EXPECT_EQ(copied[i]->FindUV(0), nullptr);
+        ASSERT_NE(copied[i]->FindUV(2), nullptr);
+        EXPECT_EQ(copied[i]->FindUV(2)->u, i);
+        EXPECT_NE(copied[i]->FindUV(2), loop[i]->FindUV(2));
+        EXPECT_EQ(static_cast<int>(copied[i]->channel), 2);
     }
     // Copy onto itself changes nothing; an empty source empties the target.
     const std::string before = MeshSignature(copy);

@@ -213,12 +213,19 @@ bool CpfIniFile::SetString(std::string_view section, std::string_view key, std::
         m_sections.push_back(Section{std::string(section), {}});
         s = &m_sections.back();
     }
+    // A value that the reader would change (blanks at an end, a pair of
+    // quotes around it) goes in double quotes, which the reader takes off.
+    std::string stored(value);
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (quoted || Trim(value).size() != value.size())
+        stored = '"' + stored + '"';
     for (Entry& e : s->entries)
         if (SameName(e.key, key)) {
-            e.value = std::string(Trim(value));
+            e.value = std::move(stored);
             return true;
         }
-    s->entries.push_back(Entry{std::string(key), std::string(Trim(value))});
+    s->entries.push_back(Entry{std::string(key), std::move(stored)});
     return true;
 }
 

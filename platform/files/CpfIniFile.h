@@ -26,6 +26,8 @@ public:
     // anything but a regular file (a FIFO or a device is never opened or read),
     // and one larger than kMaxFileBytes, which Write then leaves as it is.
     bool Read(const std::string& path, std::string* error = nullptr);
+    // True after a Read that refused its file for its size.
+    bool WasRefusedForSize() const { return m_refusedLarge; }
     // Replaces the contents with the text's; CR LF and LF lines alike.
     void Parse(std::string_view text);
 

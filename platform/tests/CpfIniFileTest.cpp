@@ -209,6 +209,27 @@ TEST(CpfIniFileTest, ManyKeysAndSectionsReadQuickly) {
     EXPECT_GT(ini.GetSections().size(), 50000u);
 }
 
+// A value set is the value read back after a write, blanks and quotes at its
+// ends included ("q.qvi " is another file than "q.qvi").
+TEST(CpfIniFileTest, ValuesSetReadBackAsTheyAreAfterAWrite) {
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "settings.ini";
+    for (const char* value : {"q.qvi ", " lead", "\tboth ", " ", "  ", "\"quoted\"", "'single'", "\"", "a\"b",
+                              "\" padded \"", "plain", ""}) {
+        SCOPED_TRACE(std::string("[") + value + "]");
+        CpfIniFile ini;
+        ASSERT_TRUE(ini.SetString("S", "k", value));
+        EXPECT_EQ(ini.GetString("S", "k", "?"), value);
+        ASSERT_TRUE(ini.Write(path));
+        CpfIniFile again;
+        ASSERT_TRUE(again.Read(path));
+        EXPECT_EQ(again.GetString("S", "k", "?"), value);
+    }
+    std::remove(path.c_str());
+    ::rmdir(folder.c_str());
+}
+
 // Python's configparser (the standard library's INI reader) reads our settings file.
 TEST(CpfIniFileTest, PythonConfigParserReadsOurFile) {
     if (std::system("python3 -c 'import configparser' > /dev/null 2>&1") != 0)

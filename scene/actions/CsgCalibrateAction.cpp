@@ -47,6 +47,8 @@ CsgCalibrateAction::CsgCalibrateAction(const CsgCalibrator::Points& points,
         state.before = CqvVect3<double>(locator->m_x, locator->m_y, locator->m_z);
         state.hadPosition = locator->m_hasPosition;
         state.after = position;
+        state.rotationPivotOffset = object->GetTransformParams().GetRotationPivotOffset();
+        state.scalingPivotOffset = object->GetTransformParams().GetScalingPivotOffset();
     }
     for (const auto& [shotId, camera] : cameras) {
         CqvShot* shot = FindShot(database, shotId);
@@ -106,6 +108,12 @@ void CsgCalibrateAction::Apply(bool after) {
         const CqvVect3<double>& p = after ? state.after : state.before;
         CsgTransformParams placement;
         placement.SetTranslation(p);
+        // Without rotation or scaling a pivot moves nothing: the offsets
+        // come back as they were.
+        const CqvVect3<double>& r = state.rotationPivotOffset;
+        const CqvVect3<double>& s = state.scalingPivotOffset;
+        placement.SetScalingPivot(CqvVect3<double>(-s.x, -s.y, -s.z));
+        placement.SetRotationPivot(CqvVect3<double>(-r.x, -r.y, -r.z));
         object->GetTransformParams() = placement;
         CqvLocator* locator = object->GetLocator();
         locator->m_x = p.x;

@@ -34,6 +34,8 @@ public:
         CqvVect3<double> before;
         CqvVect3<double> after;
         bool hadPosition = false;
+        // The pivot the user placed, kept on both sides.
+        CqvVect3<double> rotationPivotOffset, scalingPivotOffset;
     };
     struct CameraState {
         CqvCameraParameters before;

@@ -53,8 +53,10 @@ void CsgDeleteEntitiesAction::Do() {
             continue;
         auto* placed = dynamic_cast<CsgTransformed*>(held.entity);
         held.parent = placed != nullptr && !placed->IsRoot() ? placed->GetParent() : nullptr;
-        if (held.parent != nullptr)
+        if (held.parent != nullptr) {
+            held.index = held.parent->IndexOfChild(placed);
             held.parent->RemoveChild(placed);
+        }
         std::vector<CqvEntity*> subtree;
         ListSubtree(held.entity, subtree);
         for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -71,13 +73,16 @@ void CsgDeleteEntitiesAction::Undo() {
     CsgKernel* kernel = GetKernel();
     if (kernel == nullptr)
         return;
+    // Last taken out first back in, so that each child finds the list as it
+    // was when it left and takes its own place again.
+    for (auto it = m_held.rbegin(); it != m_held.rend(); ++it)
+        if (it->out && it->parent != nullptr)
+            if (auto* placed = dynamic_cast<CsgTransformed*>(it->entity))
+                it->parent->InsertChildAt(placed, it->index);
     CsgAddEntityNotifier added;
     for (Held& held : m_held) {
         if (!held.out)
             continue;
-        if (held.parent != nullptr)
-            if (auto* placed = dynamic_cast<CsgTransformed*>(held.entity))
-                placed->SetParent(held.parent);
         // A kept id taken meanwhile gives a new one.
         held.id = kernel->AssignEntityIds(held.entity, true, held.id, added);
         held.out = kernel->FindEntity(held.id) != held.entity;

@@ -1,5 +1,5 @@
 // Takes several placed objects out of the document, each with its whole
-// subtree; a child leaves its group and comes back as its last child. While
+// subtree; a child leaves its group and comes back at its place there. While
 // they are out the action owns them, and deleting the action deletes them.
 #pragma once
 
@@ -27,6 +27,7 @@ private:
         CqvEntity* entity;
         std::int32_t id;
         CsgGroup* parent = nullptr;
+        int index = -1; // in the parent's child list
         bool out = false;
     };
     std::vector<Held> m_held;

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -340,9 +341,11 @@ struct PendingTexture {
 // a temporary name; answers the final path (empty when nothing was written).
 CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder, const CqvString& baseName,
                                const std::string& fileName, int textureFormat, std::string& temporary,
-                               int& lock) {
+                               int& lock, std::string& failedPath, int& error) {
     temporary.clear();
     lock = -1;
+    failedPath.clear();
+    error = 0;
     CsgFileTexture::Image* image = texture.GetImage();
     if (image == nullptr)
         return CqvString();
@@ -350,20 +353,32 @@ CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder,
     if (!txFolder.empty() && txFolder.back() != '/')
         txFolder += '/';
     txFolder += Text(baseName) + "_TX";
-    ::mkdir(txFolder.c_str(), 0777);
+    struct stat st {};
+    int folderError = ::mkdir(txFolder.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+    if (folderError == 0 && (::stat(txFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        folderError = ENOTDIR;
     const char* extension = nullptr;
     std::unique_ptr<CqvImageSaver> saver = SaverFor(textureFormat, extension);
     if (!saver)
         return CqvString();
     const std::string target = txFolder + "/" + fileName + extension;
+    const auto fail = [&](int cause) {
+        failedPath = target;
+        error = cause;
+        return CqvString();
+    };
+    if (folderError != 0)
+        return fail(folderError);
     std::string temp = txFolder + "/.tftex-XXXXXX";
     const int fd = xmlCreateOwnedTemporary(temp);
     if (fd < 0)
-        return CqvString();
+        return fail(errno);
+    errno = 0;
     if (!saver->Save(*image, CqvString(temp))) {
+        const int cause = errno;
         std::remove(temp.c_str());
         ::close(fd);
-        return CqvString();
+        return fail(cause);
     }
     ::chmod(temp.c_str(), 0644);
     temporary = temp;
@@ -372,6 +387,8 @@ CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder,
 }
 
 bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths) {
+    m_saveFailurePath = CqvString();
+    m_saveFailureError = 0;
     CqvmlDocument document;
     CqvmlProject* root = document.NewProject();
     if (root == nullptr)
@@ -459,15 +476,19 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
                     CqvmlTextureMap* map = mtl->AddTextureMap();
                     if (texture == nullptr || map == nullptr)
                         return dropPending();
-                    std::string temporary;
-                    int lock = -1;
-                    const CqvString written =
-                        SaveTextureImageFile(*texture, folder, baseName,
-                                             TextureFileName(material->GetName(), usedNames), textureFormat,
-                                             temporary, lock);
+                    std::string temporary, failedPath;
+                    int lock = -1, error = 0;
+                    const CqvString written = SaveTextureImageFile(
+                        *texture, folder, baseName, TextureFileName(material->GetName(), usedNames),
+                        textureFormat, temporary, lock, failedPath, error);
                     if (!written.IsEmpty()) {
                         map->SetImage(Text(MakeRelativeFilePath(written, path)));
                         pending.push_back({texture, temporary, Text(written), lock});
+                    } else if (!failedPath.empty()) {
+                        // A project that forgot its texture would read back untextured.
+                        m_saveFailurePath = CqvString(failedPath);
+                        m_saveFailureError = error;
+                        return dropPending();
                     } else if (texture->GetHeldImage() == nullptr && !texture->GetPath().IsEmpty()) {
                         // The image file is missing for now: keep the link to it.
                         map->SetImage(Text(MakeRelativeFilePath(texture->GetPath(), path)));
@@ -530,23 +551,62 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
     // The images take their names first: a save ended between the two
     // leaves the old project beside new images of the same names, never a
     // new project beside old ones.
+    // An image replaced here keeps a second name until the project is in
+    // place, so that a project that cannot be written gets its old images
+    // back; an image that had no old file goes again.
     std::vector<std::string> written;
+    struct Replaced {
+        std::string target, backup;
+        bool existed;
+    };
+    std::vector<Replaced> replaced;
     bool renamed = true;
     for (PendingTexture& p : pending) {
-        if (renamed && std::rename(p.temporary.c_str(), p.target.c_str()) == 0)
-            written.push_back(p.target.substr(p.target.rfind('/') + 1));
-        else
-            renamed = false;
+        if (renamed) {
+            struct stat st {};
+            Replaced r{p.target, std::string(), ::lstat(p.target.c_str(), &st) == 0};
+            std::string backup = p.target.substr(0, p.target.rfind('/') + 1) + ".tfsave-XXXXXX";
+            const int backupLock = r.existed ? xmlCreateOwnedTemporary(backup) : -1;
+            if (backupLock >= 0) {
+                ::unlink(backup.c_str());
+                if (::link(p.target.c_str(), backup.c_str()) == 0)
+                    r.backup = backup;
+                ::close(backupLock);
+            }
+            if (std::rename(p.temporary.c_str(), p.target.c_str()) == 0) {
+                written.push_back(p.target.substr(p.target.rfind('/') + 1));
+                replaced.push_back(std::move(r));
+            } else {
+                renamed = false;
+                m_saveFailurePath = CqvString(p.target);
+                m_saveFailureError = errno;
+                if (!r.backup.empty())
+                    ::unlink(r.backup.c_str());
+            }
+        }
         if (!renamed)
             std::remove(p.temporary.c_str());
         ::close(p.lock);
     }
+    const bool saved = renamed && xmlSaveDocument(Text(path), document, false);
+    for (const Replaced& r : replaced) {
+        if (saved) {
+            if (!r.backup.empty())
+                ::unlink(r.backup.c_str());
+        } else if (!r.backup.empty()) {
+            if (std::rename(r.backup.c_str(), r.target.c_str()) != 0)
+                ::unlink(r.backup.c_str());
+        } else if (!r.existed) {
+            ::unlink(r.target.c_str());
+        }
+    }
+    if (!saved)
+        return false;
     // What was written there is ours, so that clearing the folder may take
     // it once nothing uses it.
     if (!written.empty())
-        CqvTextureFolderRecord::Record(pending.front().target.substr(0, pending.front().target.rfind('/')), written);
-    if (!renamed || !xmlSaveDocument(Text(path), document, false))
-        return false;
+        CqvTextureFolderRecord::Record(pending.front().target.substr(0, pending.front().target.rfind('/')),
+                                       written);
     for (const PendingTexture& p : pending)
         if (!keepTexturePaths) {
             p.texture->SetPath(CqvString(p.target));

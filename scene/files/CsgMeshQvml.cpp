@@ -9,6 +9,7 @@
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "qvml/CqvmlMesh.h"
+#include "qvml/CqvmlSharpEdge.h"
 #include "qvml/CxmlFormatter.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/drawing/CsgMaterialMgr.h"
@@ -21,10 +22,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -256,6 +259,14 @@ public:
             child->AddFace(number);
         return true;
     }
+    bool SharpEdge(int a, int b) {
+        CqvmlSharpEdge* child = m_mesh.AddSharpEdge();
+        if (child == nullptr)
+            return false;
+        child->AddVertex(a);
+        child->AddVertex(b);
+        return true;
+    }
 
 private:
     CqvmlMesh& m_mesh;
@@ -286,6 +297,11 @@ public:
     }
     bool MaterialGroup(int materialId, const std::vector<int>& faces) {
         CqvmlMaterialGroup::WriteValues(m_formatter, materialId, faces.data(), faces.size());
+        return true;
+    }
+    bool SharpEdge(int a, int b) {
+        const int chain[2] = {a, b};
+        CqvmlSharpEdge::WriteValues(m_formatter, chain, 2);
         return true;
     }
 
@@ -684,8 +700,78 @@ CqvVect3<double> SweepFromCorner(CsgVertexFan& fan, FaceTable& table, const CqvV
     return sum;
 }
 
+// The sharp edges whose sharpness the faces' normals do not carry: a border
+// edge, or one whose two faces have the same normal numbers at both its
+// ends (coplanar faces). A reader makes only edges sharp whose faces' corner
+// normals differ; these go out as "SE" pairs after the material groups.
+class SharpEdgesLeft {
+public:
+    template <class NumberOf> void Start(CqvTopoMesh& mesh, const NumberOf& numberOf) {
+        CqvEntityList<CqvEdge>& edges = mesh.Edges();
+        for (int i = 0; i < edges.GetCount(); ++i) {
+            CqvEdge* e = edges[i];
+            CqvVertex *a = nullptr, *b = nullptr;
+            if (!e->sharp || e->halfEdge == nullptr)
+                continue;
+            e->GetVertices(a, b);
+            if (a == nullptr || b == nullptr)
+                continue;
+            const int na = numberOf(*a), nb = numberOf(*b);
+            if (na != nb && m_edges.emplace(Key(na, nb), Sides{}).second)
+                m_order.push_back({std::min(na, nb), std::max(na, nb)});
+        }
+    }
+    void Face(const int* vertices, std::size_t count, const int* normals, std::size_t normalCount) {
+        if (m_edges.empty())
+            return;
+        const bool given = normals != nullptr && normalCount == count;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t j = (i + 1) % count;
+            const int a = vertices[i], b = vertices[j];
+            const auto it = m_edges.find(Key(a, b));
+            if (it == m_edges.end())
+                continue;
+            Sides& sides = it->second;
+            // The normal numbers at the edge's lower and higher vertex.
+            const int low = given ? (a < b ? normals[i] : normals[j]) : 0;
+            const int high = given ? (a < b ? normals[j] : normals[i]) : 0;
+            if (sides.faces == 0) {
+                sides.low = low;
+                sides.high = high;
+                sides.given = given;
+            } else if (sides.faces == 1) {
+                sides.carried = sides.given && given && (sides.low != low || sides.high != high);
+            }
+            ++sides.faces;
+        }
+    }
+    template <class Sink> bool Write(Sink& sink) const {
+        for (const auto& [a, b] : m_order) {
+            const Sides& sides = m_edges.at(Key(a, b));
+            if (!(sides.faces == 2 && sides.carried) && !sink.SharpEdge(a, b))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Sides {
+        int faces = 0;
+        int low = 0, high = 0;
+        bool given = false;
+        bool carried = false;
+    };
+    static std::uint64_t Key(int a, int b) {
+        return (std::uint64_t{static_cast<std::uint32_t>(std::min(a, b))} << 32) |
+               static_cast<std::uint32_t>(std::max(a, b));
+    }
+    std::unordered_map<std::uint64_t, Sides> m_edges;
+    std::vector<std::pair<int, int>> m_order;
+};
+
 // The mesh element's children, in the file's order: vertices, texture
-// coordinates, faces, normals, material groups.
+// coordinates, faces, normals, material groups, sharp edges that the
+// normals do not carry.
 template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOptions& options, Sink& sink) {
     StampReset reset(mesh);
     CqvEntityList<CqvVertex>& vertices = mesh.Vertices();
@@ -833,6 +919,10 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         return slot >= 0 && slot < vertices.GetCount() && vertices[slot] == &v ? slot + 1 : v.stamp;
     };
     MaterialGroups groups(options);
+    // Without normals no sharp edge is kept (an export that wants none).
+    SharpEdgesLeft sharpLeft;
+    if (options.writeNormals)
+        sharpLeft.Start(mesh, numberOf);
     std::vector<int> cornerVertices;
     std::vector<int> cornerNormals;
     std::vector<int> cornerUVs;
@@ -898,6 +988,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         }
         if (!sink.Face(numbers, static_cast<std::size_t>(count), normalNumbers, normalCount, cornerUVs))
             return false;
+        sharpLeft.Face(numbers, static_cast<std::size_t>(count), normalNumbers, normalCount);
         if (options.writeMaterialGroups) {
             // The face itself is read again only for its materials.
             if (table.HasNoMaterial(k))
@@ -910,7 +1001,7 @@ template <class Sink> bool ExportMesh(CqvTopoMesh& mesh, const CsgMeshExportOpti
         for (const CqvVect3<double>& n : normals.normals)
             if (!sink.Normal(n))
                 return false;
-    return groups.Write(sink);
+    return groups.Write(sink) && sharpLeft.Write(sink);
 }
 
 // The mesh element's children made from the mesh while the document is

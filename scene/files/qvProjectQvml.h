@@ -89,7 +89,8 @@ CqvMonoCalibrationManip* ReadManipReferenceSystem(const CqvmlReferenceSystem& el
 // under a temporary name (returned in temporary), to be renamed to the
 // answered path once the project file is in place. Empty when nothing was
 // written. The temporary stays locked through the descriptor answered in
-// lock until the caller closes it.
+// lock until the caller closes it. An image that could not be written names
+// its file in failedPath, with the system's error number (0 when unknown).
 CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder, const CqvString& baseName,
                                const std::string& fileName, int textureFormat, std::string& temporary,
-                               int& lock);
+                               int& lock, std::string& failedPath, int& error);

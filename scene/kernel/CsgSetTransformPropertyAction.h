@@ -2,8 +2,9 @@
 // The old transform is copied at construction; the kernel's write publishes.
 #pragma once
 
-#include "scene/kernel/CsgKernelAction.h"
+#include "foundation/geometry/CqvVect3.h"
 #include "scene/graph/CsgTransformParams.h"
+#include "scene/kernel/CsgKernelAction.h"
 
 #include <cstdint>
 
@@ -15,8 +16,8 @@ public:
     ~CsgSetTransformPropertyAction() override;
 
     CqvString Label() const override { return "Set Transform Property"; }
-    void Do() override { Write(m_newValue); }
-    void Undo() override { Write(m_oldValue); }
+    void Do() override;
+    void Undo() override;
     void Redo() override { Do(); }
 
     std::int32_t GetDataId() const { return m_dataId; }
@@ -27,6 +28,11 @@ private:
     void Write(const CsgTransformParams& value);
 
     CqvEntity* m_entity;
+    // A locator object's database point follows its placement: the point
+    // before, to be put back by the undo.
+    bool m_locator = false;
+    bool m_hadPosition = false;
+    CqvVect3<double> m_pointBefore;
     std::int32_t m_dataId;
     CsgTransformParams m_newValue;
     CsgTransformParams m_oldValue;

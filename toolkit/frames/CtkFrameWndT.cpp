@@ -1,14 +1,15 @@
 #include "toolkit/frames/CtkFrameWndT.h"
 
+#include "toolkit/core/CqvLabel.h"
+#include "toolkit/core/CqvPane.h"
+#include "toolkit/core/CtkMouseTracker.h"
 #include "toolkit/dialogs/CbnPropertySheet.h"
+#include "toolkit/frames/tkBarState.h"
+#include "toolkit/frames/tkMenus.h"
 #include "toolkit/toolbars/CgdFullScreenToolBarCtrl.h"
 #include "toolkit/toolbars/CtkControlBar.h"
 #include "toolkit/toolbars/CtkToolBar.h"
-#include "toolkit/core/CtkMouseTracker.h"
 #include "toolkit/toolbars/CtkWndBar.h"
-#include "toolkit/core/CqvLabel.h"
-#include "toolkit/core/CqvPane.h"
-#include "toolkit/frames/tkMenus.h"
 
 #include "foundation/text/CqvMessageServer.h"
 #include "platform/files/CpfIniFile.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -432,12 +434,24 @@ void CtkFrameWndT<Base>::LoadBarStates() {
     CpfIniFile settings;
     ReadSettings(settings);
     LoadPanelSizes(m_normalSection);
-    m_normalState = QByteArray::fromBase64(
-        QByteArray::fromStdString(settings.GetString(Narrow(m_normalSection), "State", "", std::string::npos)));
+    // A layout that does not read whole is dropped before Qt sees it: Qt
+    // trusts its counts and can be kept busy for minutes by a damaged one.
+    const auto layoutOf = [&](const CqvString& section) {
+        QByteArray state = QByteArray::fromBase64(
+            QByteArray::fromStdString(settings.GetString(Narrow(section), "State", "", std::string::npos)));
+        std::string why;
+        if (!tkIsBarStateSound(state, 0, why)) {
+            std::cerr << m_settingsPath << ": the bar layout of [" << Narrow(section) << "] is left out ("
+                      << why << ").\n";
+            state.clear();
+        }
+        return state;
+    };
+    m_normalState = layoutOf(m_normalSection);
     if (IsBarStateValid(m_fullScreenSection))
-        m_fullScreenState = QByteArray::fromBase64(QByteArray::fromStdString(
-            settings.GetString(Narrow(m_fullScreenSection), "State", "", std::string::npos)));
-    this->restoreState(m_normalState);
+        m_fullScreenState = layoutOf(m_fullScreenSection);
+    if (!m_normalState.isEmpty())
+        this->restoreState(m_normalState);
     LoadPanelSizes(m_normalSection);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(ProfileRecentFiles, EntriesWithNulBytesAreLeftOut) {
+TEST(ProfileRecentFiles, EntriesWithNulBytesAreLeftOutAndBlanksAreKept) {
     std::string home = (std::filesystem::temp_directory_path() / "tf-recent-XXXXXX").string();
     ASSERT_NE(::mkdtemp(home.data()), nullptr);
     const char* old = std::getenv("XDG_CONFIG_HOME");
@@ -40,6 +40,14 @@ TEST(ProfileRecentFiles, EntriesWithNulBytesAreLeftOut) {
         for (const CqvString& file : application.GetRecentFiles())
             files.push_back(file.ToCharString());
         EXPECT_EQ(files, (std::vector<std::string>{"/new.tfp", "/a.tfp", "/e.tfp"}));
+
+        // Names with blanks at their ends are other files, and stay so.
+        application.AddToRecentFileList(CqvString("/q.qvi "));
+        application.AddToRecentFileList(CqvString(" "));
+        files.clear();
+        for (const CqvString& file : application.GetRecentFiles())
+            files.push_back(file.ToCharString());
+        EXPECT_EQ(files, (std::vector<std::string>{" ", "/q.qvi ", "/new.tfp", "/a.tfp"}));
     }
     if (old != nullptr)
         ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);

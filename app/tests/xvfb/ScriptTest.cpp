@@ -25,7 +25,9 @@ protected:
     bool StartWithPrompter() {
         CqvMessagePrompter::SetInstance(nullptr);
         app = std::make_unique<CtfApp>(CqvApplication::ParseVersion("4.0.2.15269"));
-        // The start-up may warn about the message file beside the test program.
+        // The start-up may warn about the message file beside the test
+        // program, and about a settings file too large to read.
+        app->GetPrompter().Answer(1);
         app->GetPrompter().Answer(1);
         if (!app->InitInstance())
             return false;
@@ -89,6 +91,13 @@ TEST_F(ScriptTest, AHugeProfileKeepsTheStartQuickAndIsLeftAsItIs) {
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartWithPrompter());
     EXPECT_EQ(RunScript("quit\n"), 0);
+    // The real prompter said once that the profile is not read.
+    const std::vector<std::string>& texts = app->GetPrompter().GetTexts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) {
+                                return t.find("is larger than 1048576 bytes") != std::string::npos;
+                            }),
+              1);
     app->ExitInstance();
     app.reset();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

@@ -123,6 +123,22 @@ TEST_F(ShellTest, APreferencesFileThatDoesNotReadIsKeptAsideAndTheUserIsTold) {
     })) << ::testing::PrintToString(prompter.texts);
 }
 
+TEST_F(ShellTest, ASettingsFileTooLargeToReadIsLeftAsItIsAndTheUserIsToldOnce) {
+    const std::string registry = SettingsFolder() + "registry.ini";
+    const std::string large = "[]\nPreferences File=x\n" + std::string(std::size_t{1} << 20, '#');
+    WriteFile(registry, large);
+    keepStartPrompts = true;
+    ASSERT_TRUE(Start());
+    const std::string told =
+        "The settings file " + registry +
+        " is larger than 1048576 bytes and was not read. It is kept as it is; the default "
+        "settings are used and will not be saved.";
+    EXPECT_EQ(std::count(prompter.texts.begin(), prompter.texts.end(), told), 1)
+        << ::testing::PrintToString(prompter.texts);
+    Stop();
+    EXPECT_EQ(ReadFile(registry), large);
+}
+
 TEST_F(ShellTest, APreferencesPathThatNamesNoRegularFileIsNotUsed) {
     fs::create_directories(home + "/special");
     const std::string fifo = home + "/special/fifo.ini";

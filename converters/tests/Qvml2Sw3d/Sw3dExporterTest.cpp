@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -557,6 +558,22 @@ TEST(Sw3dExporter, RotatedUnequallyScaledObjectsDecodeInPlace) {
     const auto pieces = cvtest::ExpectFacesOnScene(read, scene, tolerance, "Shockwave 3D");
     for (std::size_t s = 0; s < scene.size(); ++s)
         EXPECT_EQ(pieces[s], 2) << "face " << s << " of " << scene[s].object;
+}
+
+// Many faces on one edge (16,000 copies of one triangle) export in time
+// linear in the faces.
+TEST(Sw3dExporter, ManyCopiesOfOneTriangleExportQuickly) {
+    std::string qvml = "<QVML v=\"1.2.2\"><SOBJ n=\"Copies\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/>"
+                       "<V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>";
+    for (int i = 0; i < 16000; ++i)
+        qvml += "<F v=\"1 2 3\" n=\"\"/>";
+    qvml += "</MESH></SOBJ></QVML>";
+    const auto start = std::chrono::steady_clock::now();
+    Export e(qvml);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(e.result, 0);
+    EXPECT_TRUE(e.read) << e.file.why;
+    EXPECT_LT(took.count(), 1.0);
 }
 
 } // namespace

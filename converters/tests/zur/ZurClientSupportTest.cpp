@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 using namespace AvZur;
@@ -94,12 +97,14 @@ TEST(ZurMgrHolder, ReadAndWriteFailures)
     const std::string junk = folder.Path() + "/junk.zur";
     cvtest::WriteFile(junk, "<not a scene");
     EXPECT_EQ(Thrown([&] { holder.ReadFile(junk.c_str()); }), "Error while reading the file");
-    EXPECT_EQ(Thrown([&] { holder.WriteFile((folder.Path() + "/no/folder.zur").c_str()); }), "Unable to open file");
+    EXPECT_EQ(Thrown([&] { holder.WriteFile((folder.Path() + "/no/folder.zur").c_str()); }),
+              "Unable to open file \"" + folder.Path() + "/no/folder.zur\": No such file or directory");
 
     // A scene the library refuses leaves the old file whole and no stray file.
     const std::string target = folder.Path() + "/kept.zur";
     cvtest::WriteFile(target, "old content");
-    EXPECT_EQ(Thrown([&] { holder.WriteFile(target.c_str()); }), "Error while writing the file");
+    EXPECT_EQ(Thrown([&] { holder.WriteFile(target.c_str()); }),
+              "Error while writing the file \"" + target + "\": the scene could not be stored");
     EXPECT_EQ(cvtest::ReadFile(target), "old content");
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -117,6 +122,37 @@ TEST(ZurMgrHolder, ReadAndWriteFailures)
     ASSERT_EQ(again->GetPoints()->GetCount(), 1);
     EXPECT_EQ(again->GetPoints()->getZurObject(0)->x, 1.5);
     EXPECT_STREQ(again->GetMaterials()->getZurObject(0)->getName(), "M");
+}
+
+// A full disk is named with the file, and the old file stays.
+TEST(ZurMgrHolder, AFullDiskNamesThePathAndTheCause)
+{
+    ScratchFolder folder;
+    const std::string disk = folder.Path() + "/disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string target = disk + "/scene.zur";
+    cvtest::WriteFile(target, "old content");
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(1024, 'x');
+        while (fill.write(block.data(), block.size()))
+            fill.flush();
+    }
+    CSimpleFeedback feedback;
+    CPlxMgrHolder holder(&feedback, nullptr);
+    holder->GetMaterials()->newZurObject(-1)->setName("M");
+    holder->GetLights()->newZurObject(-1);
+    for (int i = 0; i < 2000; ++i)
+        holder->GetPoints()->newZurObject(-1)->x = i;
+    EXPECT_EQ(Thrown([&] { holder.WriteFile(target.c_str()); }),
+              "Error while writing the file \"" + target + "\": No space left on device");
+    EXPECT_EQ(cvtest::ReadFile(target), "old content");
 }
 
 TEST(ZurUrls, PathsAndUrls)

@@ -23,9 +23,9 @@ protected:
 
 } // namespace
 
-// A child leaves its group with its descendants and comes back as the
-// group's last child, under the same ids.
-TEST_F(DeleteEntities, AChildLeavesItsGroupWithItsSubtreeAndComesBackLast) {
+// A child leaves its group with its descendants and comes back at its place
+// in the group's child list, under the same ids.
+TEST_F(DeleteEntities, AChildLeavesItsGroupWithItsSubtreeAndComesBackAtItsPlace) {
     auto* top = new CountedGroup(ledger);
     auto* child = new CountedGroup(ledger);
     auto* grandchild = new CountedObject(ledger);
@@ -47,7 +47,8 @@ TEST_F(DeleteEntities, AChildLeavesItsGroupWithItsSubtreeAndComesBackLast) {
     doc->Actions().Undo(1, false);
     EXPECT_EQ(doc->EntityIds(), all);
     ASSERT_EQ(top->GetChildCount(), 2);
-    EXPECT_EQ(top->GetChild(1), child);
+    EXPECT_EQ(top->GetChild(0), child);
+    EXPECT_EQ(top->GetChild(1), sibling);
     EXPECT_EQ(grandchild->GetParent(), child);
     EXPECT_EQ(doc->SelectedIds(), IdSet{child->GetId()});
     doc->Actions().Redo(1);
@@ -55,4 +56,30 @@ TEST_F(DeleteEntities, AChildLeavesItsGroupWithItsSubtreeAndComesBackLast) {
     EXPECT_EQ(ledger.DeadCount(), 0);
     // The document goes with the action holding the subtree: the fixture
     // checks that every object dies exactly once.
+}
+
+// Several children of one group, taken in any order, come back in the order
+// the group had.
+TEST_F(DeleteEntities, ChildrenDeletedTogetherComeBackInTheirOrder) {
+    auto* group = new CountedGroup(ledger);
+    std::vector<CountedObject*> children;
+    for (int i = 0; i < 4; ++i) {
+        children.push_back(new CountedObject(ledger));
+        children.back()->SetParent(group);
+    }
+    doc->kernel.InsertEntity(group, false, true, -1);
+    CqvCollection<CqvEntity*> doomed;
+    doomed.Add(children[3]);
+    doomed.Add(children[1]);
+    doomed.Add(children[0]);
+    doc->kernel.PerformAction(new CsgDeleteEntitiesAction(doomed), false);
+    ASSERT_EQ(group->GetChildCount(), 1);
+    for (int round = 0; round < 2; ++round) {
+        doc->Actions().Undo(1, false);
+        ASSERT_EQ(group->GetChildCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(group->GetChild(i), children[i]) << i;
+        doc->Actions().Redo(1);
+        EXPECT_EQ(group->GetChildCount(), 1);
+    }
 }

@@ -3,6 +3,7 @@
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvUV.h"
+#include "mesh/TopoHelpers.h"
 #include "qvml/CqvmlDocument.h"
 #include "qvml/CqvmlParser.h"
 #include "qvml/CqvmlProject.h"
@@ -165,6 +166,51 @@ TEST(MeshQvmlTest, SharpBoxKeepsItsEdgesThroughNormals) {
     CsgMesh soft;
     ASSERT_TRUE(soft.ImportFromQvml(plain.mesh, nullptr, 0));
     EXPECT_EQ(SharpCount(soft), 0);
+}
+
+// Sharp edges that the normals cannot carry (between coplanar faces, on the
+// border) are written as sharp-edge pairs and read back; the box above,
+// whose normals carry all of its edges, gets none.
+TEST(MeshQvmlTest, SharpEdgesBetweenCoplanarFacesAndOnTheBorderComeBack) {
+    // Two flat quads side by side: the edge between them and one border edge.
+    CsgMesh grid;
+    scenetest::BuildFaces(grid.GetTopoMesh(),
+                          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+                          {{0, 1, 4, 3}, {1, 2, 5, 4}});
+    CqvEdge* inner = FindEdgeBetween(grid.GetVertex(1), grid.GetVertex(4));
+    CqvEdge* border = FindEdgeBetween(grid.GetVertex(0), grid.GetVertex(1));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(border, nullptr);
+    inner->sharp = true;
+    border->sharp = true;
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "built");
+        Project saved;
+        CsgMeshExportOptions options;
+        options.mesh = saved.mesh;
+        options.writeNormals = true;
+        ASSERT_TRUE(streamed ? CsgStreamMeshToQvml(grid, options) : grid.ExportToQvml(options));
+        auto read = ThroughText(saved);
+        EXPECT_EQ(read->mesh->GetSharpEdgeCount(), 2);
+        CsgMesh loaded;
+        ASSERT_TRUE(loaded.ImportFromQvml(read->mesh, nullptr, 0));
+        EXPECT_EQ(SharpCount(loaded), 2);
+        // Read and saved again, the same file.
+        Project again;
+        options.mesh = again.mesh;
+        ASSERT_TRUE(loaded.ExportToQvml(options));
+        EXPECT_EQ(TextOf(again), TextOf(*ThroughText(saved)));
+    }
+
+    CsgMesh box;
+    scenetest::BuildBox(box.GetTopoMesh());
+    box.UpdateEdgeSharpness(30.0);
+    Project saved;
+    CsgMeshExportOptions options;
+    options.mesh = saved.mesh;
+    options.writeNormals = true;
+    ASSERT_TRUE(box.ExportToQvml(options));
+    EXPECT_EQ(saved.mesh->GetSharpEdgeCount(), 0);
 }
 
 TEST(MeshQvmlTest, SmoothEdgesStaySmooth) {
