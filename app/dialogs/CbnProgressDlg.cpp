@@ -72,7 +72,16 @@ bool CbnProgressDlg::Swallows(QObject* target, QEvent* event) const {
         return false;
     // Windows pass their input on to their widgets, which are judged here.
     auto* widget = qobject_cast<QWidget*>(target);
-    return widget && widget != this && !isAncestorOf(widget);
+    if (widget == nullptr)
+        return false;
+    // A prompt the work shows runs modal over this dialog: its input, and
+    // that of its popups, is the user's answer. Qt keeps it from the other
+    // windows while it runs.
+    const QWidget* modal = QApplication::activeModalWidget();
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (w == this || (w == modal && w->isWindow()))
+            return false;
+    return true;
 }
 
 bool CbnProgressDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,8 @@
 // The general part of the progress dialogs: while long work runs on the
 // user-interface thread, each progress notice pumps the pending window events
-// (input to every other window is swallowed, paints pass), refreshes the
-// elapsed and remaining times at most once a second, and hands a pressed
-// Cancel back to the work as the notice's answer.
+// (input to every other window but a prompt shown over it is swallowed,
+// paints pass), refreshes the elapsed and remaining times at most once a
+// second, and hands a pressed Cancel back to the work as the notice's answer.
 #pragma once
 
 #include "toolkit/dialogs/CbnDialog.h"

@@ -16,6 +16,12 @@
 #include "app/dialogs/CtfLoadImageWizard.h"
 #include "app/dialogs/CtfPrefsPages.h"
 #include "database/CqvShot.h"
+#include "mesh/CqvFace.h"
+#include "mesh/CqvTopoMeshAPI.h"
+#include "mesh/CqvVertex.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
 
 #include <QPixmap>
 #include <QProcessEnvironment>
@@ -26,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <numbers>
 #include <regex>
 #include <set>
 
@@ -51,6 +58,8 @@ const QRect kPageTitle(96, 10, 300, 19);
 constexpr QPoint kLocatorsExpander(9, 320), kCalibrationExpander(27, 336), kFirstLocator(80, 352);
 constexpr int kTreeRow = 16;
 constexpr QPoint kSurveyEntry(230, 117), kPlanarEntry(230, 139);
+// The Texturing step's face selection tool.
+constexpr int kFaceToolX = 74, kFaceToolY = 72;
 // The Material menu's Assign Image and Assign Texture entries.
 constexpr QPoint kAssignImageEntry(410, 95), kAssignTextureEntry(410, 117);
 
@@ -751,6 +760,103 @@ TEST_P(DialogWindows, EachDialogOpensTitledAndCentredAndGoesOnEscape) {
     EXPECT_TRUE(Gone(about.front())) << "Escape closed the About box";
 
     ExitByMenu(frame);
+}
+
+// The sample project's photographs of a spiral ramp of three turns:
+// in face mode no flat map of all its faces avoids overlapping itself, so
+// each extraction warns over its progress dialog.
+TEST_P(DialogWindows, AWarningOverTheExtractionProgressClosesOnOkReturnOrEscape) {
+    const std::string project = CopySampleProject();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(project.c_str())));
+    {
+        // The ramp alone: the house's own faces unfold well.
+        const CqvCollection<CsgMesh*> house = Doc().GetKernel().GetDocumentMeshes(false);
+        for (int i = 0; i < house.GetCount(); ++i)
+            Doc().GetKernel().DeleteObject(house[i]->GetId());
+        auto* ramp = new CsgMesh;
+        CqvTopoMeshAPI api(&ramp->GetTopoMesh());
+        constexpr int kAlong = 150, kTurns = 3;
+        std::vector<CqvVertex*> inner, outer;
+        for (int i = 0; i <= kAlong; ++i) {
+            const double a = 2 * std::numbers::pi * kTurns * i / kAlong, z = 0.1 * kTurns * i / kAlong;
+            inner.push_back(api.AddVertex(0.9 * std::cos(a), 0.9 * std::sin(a), z));
+            outer.push_back(api.AddVertex(1.1 * std::cos(a), 1.1 * std::sin(a), z));
+        }
+        for (int i = 0; i < kAlong; ++i) {
+            CqvCollection<CqvVertex*> quad;
+            for (CqvVertex* v : {inner[i], outer[i], outer[i + 1], inner[i + 1]})
+                quad.Add(v);
+            api.AddFace(quad);
+        }
+        ramp->OnPropertyChanged(-1);
+        Doc().GetKernel().InsertEntity(ramp, false, false, -1);
+        ramp->SetName(CqvString("Ramp"));
+    }
+    ASSERT_TRUE(Doc().GetKernel().SaveDocumentTo(CqvString(project.c_str())));
+    Stop();
+
+    const std::string frame = StartProgram(project, "house.qvi");
+    ASSERT_FALSE(frame.empty()) << "the program's window";
+    const struct {
+        const char* how;
+        QStringList keys; // empty: a click on OK
+    } closings[] = {{"a click on OK", {}}, {"Return", {"Return"}}, {"Escape", {"Escape"}}};
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.how);
+        // The ramp and every face of it chosen (Ctrl+A, the Texturing step's
+        // face tool, Ctrl+A), F11,
+        // the shots dialog's OK.
+        std::set<std::string> known = Known();
+        const std::string shots = WaitForDialog(known, "Choose Shots For Texture Extraction", [&] {
+            Keys(frame, {"ctrl+a"});
+            Click(frame, kFaceToolX, kFaceToolY);
+            QTest::qWait(300);
+            Keys(frame, {"ctrl+a", "F11"});
+        });
+        ASSERT_FALSE(shots.empty()) << "F11 opened the shots dialog";
+        Keys(shots, {"Return"});
+        ASSERT_TRUE(Gone(shots)) << "Return took the shots";
+
+        std::vector<std::string> boxes;
+        ASSERT_TRUE(WaitFor([&] { return !(boxes = NewWindows({}, "Tessaform")).empty(); }, 60000))
+            << "the warning came";
+        const std::vector<std::string> progress = NewWindows({}, "Texture Extraction Progress");
+        EXPECT_FALSE(progress.empty()) << "over the progress dialog";
+        Picture(std::string("extraction-warning-before-") + (c.keys.empty() ? "ok" : c.how));
+        if (c.keys.empty()) {
+            const std::optional<Geometry> box = GeometryOf(boxes.front());
+            ASSERT_TRUE(box);
+            // The OK button in the box's bottom right corner.
+            Click(boxes.front(), box->width - 50, box->height - 22);
+        } else {
+            Keys(boxes.front(), c.keys);
+        }
+        EXPECT_TRUE(Gone(boxes.front())) << c.how << " closed the warning";
+        Picture(std::string("extraction-warning-after-") + (c.keys.empty() ? "ok" : c.how));
+        if (!progress.empty()) {
+            EXPECT_TRUE(Gone(progress.front())) << "the extraction ended";
+        }
+        if (HasFailure())
+            return;
+    }
+    Save(frame, project);
+    ExitByMenu(frame);
+
+    // No closing cancelled its run: each run's material replaced the last
+    // one's, so the names went "Ramp_TX", "Ramp_TX_2", "Ramp_TX", and that
+    // material's texture covers the whole ramp.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->OpenDocumentFile(CqvString(project.c_str())));
+    std::vector<std::pair<std::string, int>> textured;
+    CqvMapIterator<CqvEntity*> it = Db().GetEntityIterator();
+    for (it.First(); !it.IsDone(); it.Next())
+        if (auto* material = dynamic_cast<CsgTexturableColorMaterial*>(it.GetCurrent())) {
+            CqvCollection<CqvFace*> faces;
+            textured.emplace_back(material->GetName().ToCharString(),
+                                  Doc().GetScene()->GetFacesOfMaterial(material, faces));
+        }
+    EXPECT_EQ(textured, (std::vector<std::pair<std::string, int>>{{"Ramp_TX", 150}}));
 }
 
 // SIGTERM ends the program in one of its modal dialogs and in one of Qt's
