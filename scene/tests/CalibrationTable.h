@@ -128,7 +128,8 @@ inline TableScene CloseTrio(int count, bool wall = false) {
         AddFrontPoints(s, count, 20261229u);
     else
         AddGroundAndFront(s, count, 20261229u);
-    return TableScene{(wall ? "wall-" : "trio-") + std::to_string(count), s, house_scene::Range(3), house_scene::Range(count), false};
+    return TableScene{(wall ? "wall-" : "trio-") + std::to_string(count), s, house_scene::Range(3),
+                      house_scene::Range(count), false};
 }
 
 // Five photographs from one place 9 m before the house, turned about it,
@@ -145,7 +146,8 @@ inline TableScene TripodPan(int count) {
         s.cameras.push_back({eye, house_scene::LookAt(eye, target)});
     }
     AddGroundAndFront(s, count, 20261230u);
-    return TableScene{"pan-" + std::to_string(count), s, house_scene::Range(5), house_scene::Range(count), true};
+    return TableScene{"pan-" + std::to_string(count), s, house_scene::Range(5), house_scene::Range(count),
+                      true};
 }
 
 // A planar board of 9 x 6 corners (unit squares) photographed 13 times,
@@ -168,7 +170,8 @@ inline TableScene Board() {
         // A direction off the board's normal (the board faces -z), a
         // distance and an aim a little off its middle.
         const double a = tilt(random), b = tilt(random), d = range(random);
-        const V3 eye = middle + V3(d * std::sin(a), d * std::sin(b) * std::cos(a), -d * std::cos(a) * std::cos(b));
+        const V3 eye =
+            middle + V3(d * std::sin(a), d * std::sin(b) * std::cos(a), -d * std::cos(a) * std::cos(b));
         s.cameras.push_back({eye, house_scene::LookAt(eye, middle + V3(shift(random), shift(random), 0.0))});
     }
     TableScene scene{"board", s, house_scene::Range(13), house_scene::Range(54), false};
@@ -217,7 +220,7 @@ public:
     std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
                            CqvDatabase* database, double focalFactor, bool useConstraints) override {
         const std::int32_t code = CsgCalibrator::Calibrate(points, cameras, residuals, quality, database,
-                                                          focalFactor, useConstraints);
+                                                           focalFactor, useConstraints);
         if (points != nullptr || cameras != nullptr || residuals != nullptr)
             m_codes->push_back(code);
         return code;
@@ -346,7 +349,8 @@ inline double Spread(const TableScene& scene) {
 // cameras[i] is the camera of truth shot truthShot[i]; positions holds the
 // cameras' centres, then the placed points; truth the same of the truth.
 inline Errors Compare(const TableScene& scene, const std::vector<CqvCameraParameters>& cameras,
-                      const std::vector<int>& truthShot, const std::pair<std::vector<V3>, std::vector<V3>>& pairs) {
+                      const std::vector<int>& truthShot,
+                      const std::pair<std::vector<V3>, std::vector<V3>>& pairs) {
     Errors out;
     const house_scene::Scene& t = scene.truth;
     const std::vector<V3>& solved = pairs.first;
@@ -367,9 +371,10 @@ inline Errors Compare(const TableScene& scene, const std::vector<CqvCameraParame
         const V3 mapped = sr.Transform(solved[i]) + V3(s16[3], s16[7], s16[11]);
         out.centre = std::max(out.centre, Distance(mapped, truth[i]) / size);
         const CqvMatrix33 turned = Matrix33Of(cameras[i].m_rotation.data()) * Transpose3x3(r);
-        out.turn = std::max(out.turn, RotationAngleBetween(
-                                          turned, t.cameras[static_cast<std::size_t>(truthShot[i])].rotation) *
-                                          180.0 / house_scene::kPi);
+        out.turn = std::max(
+            out.turn,
+            RotationAngleBetween(turned, t.cameras[static_cast<std::size_t>(truthShot[i])].rotation) * 180.0 /
+                house_scene::kPi);
         out.focal = std::max(out.focal, std::fabs(cameras[i].m_focal / t.focal - 1.0));
     }
     return out;
@@ -417,7 +422,8 @@ inline double ReferenceCentreError(const TableDocument& d, Focal focal) {
     for (const auto& [point, count] : seen)
         if (count >= 2) {
             pairs.first.push_back(p.points[static_cast<std::size_t>(point)]);
-            pairs.second.push_back(t.points[static_cast<std::size_t>(scene.corners[static_cast<std::size_t>(point)])]);
+            pairs.second.push_back(
+                t.points[static_cast<std::size_t>(scene.corners[static_cast<std::size_t>(point)])]);
         }
     return Compare(scene, cameras, truthShot, pairs).centre;
 }
@@ -521,9 +527,7 @@ struct RowCounts {
     int Asked() const { return askedCorrect + askedWrong; }
     int InstalledOrAsked() const { return correct + partial + Asked() + wrong; }
     // Installed or asked about among the determined runs (1 with none).
-    double Share() const {
-        return determined > 0 ? static_cast<double>(determinedKept) / determined : 1.0;
-    }
+    double Share() const { return determined > 0 ? static_cast<double>(determinedKept) / determined : 1.0; }
     int Refused(std::int32_t code) const {
         const auto it = refused.find(code);
         return it == refused.end() ? 0 : it->second;
@@ -580,8 +584,8 @@ inline bool RowWanted(const std::string& name) {
 
 inline std::string RowName(const TableScene& scene, Focal focal, double noise, double start) {
     char text[120];
-    std::snprintf(text, sizeof text, "%s %s noise %.1f start %.2f", scene.name.c_str(), FocalName(focal), noise,
-                  start);
+    std::snprintf(text, sizeof text, "%s %s noise %.1f start %.2f", scene.name.c_str(), FocalName(focal),
+                  noise, start);
     return text;
 }
 
@@ -648,8 +652,8 @@ inline std::vector<std::string> MissedTargets(const TableScene& scene, const Row
     if (row.Refused(CsgCalibrator::kNotReprojected) > 0)
         missed.push_back(std::to_string(row.Refused(CsgCalibrator::kNotReprojected)) + " x code 17");
     if (!scene.noBaseline && row.noise <= 1.0 && row.Share() < 0.95)
-        missed.push_back("kept " + std::to_string(row.determinedKept) + " of " + std::to_string(row.determined) +
-                         " determined");
+        missed.push_back("kept " + std::to_string(row.determinedKept) + " of " +
+                         std::to_string(row.determined) + " determined");
     return missed;
 }
 
@@ -667,10 +671,11 @@ inline std::string Line(const RowCounts& r) {
     char text[400];
     std::snprintf(text, sizeof text,
                   "%-40s runs %3d | correct %3d partial %3d asked-correct %3d | WRONG %3d asked-wrong %3d | "
-                  "refused %3d [%s ] | reference %5.2f %% determined %3d kept %5.1f %% | worst centre %6.2f %% turn %6.2f deg focal %6.2f %%",
+                  "refused %3d [%s ] | reference %5.2f %% determined %3d kept %5.1f %% | worst centre %6.2f "
+                  "%% turn %6.2f deg focal %6.2f %%",
                   r.name.c_str(), r.runs, r.correct, r.partial, r.askedCorrect, r.wrong, r.askedWrong,
-                  r.runs - r.InstalledOrAsked(), codes.c_str(), 100.0 * r.ReferenceMedian(), r.determined, 100.0 * r.Share(), 100.0 * r.worstCentre,
-                  r.worstTurn, 100.0 * r.worstFocal);
+                  r.runs - r.InstalledOrAsked(), codes.c_str(), 100.0 * r.ReferenceMedian(), r.determined,
+                  100.0 * r.Share(), 100.0 * r.worstCentre, r.worstTurn, 100.0 * r.worstFocal);
     return text;
 }
 
