@@ -45,6 +45,7 @@ inline std::string CalibrationFixtures() {
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace calibration_table {
@@ -319,8 +320,10 @@ struct Verdict {
     // because the user said no).
     std::int32_t code = 0;
     double centre = 0.0, turn = 0.0, focal = 0.0;
-    // RMS of the markers reprojected through what is installed.
+    // RMS of the markers reprojected through what is installed, and each
+    // such marker's reprojection error with the residual it has stored.
     double rms = 0.0;
+    std::vector<std::pair<double, double>> residuals;
     std::string message;
 };
 
@@ -476,6 +479,7 @@ inline Verdict Judge(TableDocument& d) {
             if (m == nullptr || !camera.IsCalibrated() || !camera.GetParameters(p, -1))
                 continue;
             const double e = CsgCalibrator::ReprojectionError(p, x, V2(m->x, m->y));
+            v.residuals.emplace_back(e, m->residual);
             if (!std::isfinite(e)) {
                 v.wrong = true;
                 continue;
@@ -600,21 +604,9 @@ inline std::string BrokenPromise(TableDocument& d, const Verdict& v) {
         return d.doc.Actions().GetUndoCount() == 0 ? "" : "a refusal left an undo step";
     if (d.doc.Actions().GetUndoCount() != 1)
         return "an install is not one undo step";
-    for (std::size_t j = 0; j < d.locators.size(); ++j) {
-        const CqvLocator* l = d.doc.Locator(d.locators[j]).GetLocator();
-        if (l == nullptr || !l->m_hasPosition)
-            continue;
-        for (std::size_t k = 0; k < d.shots.size(); ++k) {
-            CqvCamera& camera = d.doc.Shot(d.shots[k]).GetCamera();
-            CqvCameraParameters p;
-            const CqvMarker* m = d.doc.Marker(d.shots[k], d.locators[j]);
-            if (m == nullptr || !camera.IsCalibrated() || !camera.GetParameters(p, -1))
-                continue;
-            const double e = CsgCalibrator::ReprojectionError(p, V3(l->m_x, l->m_y, l->m_z), V2(m->x, m->y));
-            if (std::isfinite(e) && std::fabs(e - m->residual) > 1e-6 * (1.0 + e))
-                return "a stored residual is not what the installed camera gives";
-        }
-    }
+    for (const auto& [e, stored] : v.residuals)
+        if (std::isfinite(e) && std::fabs(e - stored) > 1e-6 * (1.0 + e))
+            return "a stored residual is not what the installed camera gives";
     return "";
 }
 

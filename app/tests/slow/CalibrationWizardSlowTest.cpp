@@ -9,8 +9,7 @@
 // house (no EXIF, rendered by tfHousePhotographs) loaded the same way: all
 // eight are placed within 1 %. Every prompt and the screen after F9 are
 // photographed (into TF_CALIBRATION_PICTURES when it names a folder).
-#include "ShellTestSupport.h"
-#include "XInputSupport.h"
+#include "CalibrationShellSupport.h"
 
 #include "app/commands/CtfCommandHandler.h"
 #include "app/dialogs/CtfPrompter.h"
@@ -46,18 +45,12 @@ using namespace shelltest;
 
 namespace {
 
+using calibrationshell::Shots;
+using calibrationshell::ToolPath;
 using xinput::WaitFor;
 using xinput::Xdotool;
 
 const fs::path kSamples = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "samples";
-
-std::vector<CqvShot*> ShotsOf(CqvDatabase& db) {
-    std::vector<CqvShot*> out;
-    CqvMapIterator<CqvShot*> it = db.GetShotIterator();
-    for (it.First(); !it.IsDone(); it.Next())
-        out.push_back(it.GetCurrent());
-    return out;
-}
 
 // A shell command's output (xdotool from the helper thread, which must not
 // touch Qt).
@@ -117,17 +110,15 @@ constexpr int kWizardOkX = 346, kWizardOkY = 500;
 struct Agreement {
     int calibrated = 0;
     bool negativeFocal = false;
-    double centre = 1e9, angle = 1e9, focal = 1e9, markerError = 0.0;
+    double centre = 1e9, angle = 1e9, focal = 1e9;
 };
 
-class WizardCalibration : public ShellTest {
+class WizardCalibration : public calibrationshell::CalibrationShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        CalibrationShellTest::SetUp();
         if (IsSkipped())
             return;
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
-            GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
         // The real file dialog, typed into.
         CbnFileDialog::SetRunner(nullptr);
         const char* folder = std::getenv("TF_CALIBRATION_PICTURES");
@@ -137,17 +128,14 @@ protected:
         ASSERT_TRUE(tfhouse::LoadModel((kSamples / "house.obj").string(), (kSamples / "house.mtl").string(),
                                        model, error))
             << error;
-        watcher.setInterval(100);
-        QObject::connect(&watcher, &QTimer::timeout, [this] { AnswerPrompt(); });
-        watcher.start();
+        WatchPrompts();
         ASSERT_TRUE(Start());
         CqvMessagePrompter::SetInstance(&own);
     }
     void TearDown() override {
-        watcher.stop();
         if (helper.joinable())
             helper.join();
-        ShellTest::TearDown();
+        CalibrationShellTest::TearDown();
     }
 
     std::string Picture(const std::string& what) {
@@ -159,39 +147,18 @@ protected:
         return path;
     }
 
-    // Each prompt is photographed once it has been on the screen a while,
-    // then answered by a click: Yes to installing cameras that were not
-    // optimally calibrated, No to any other question (loading more), OK to
-    // the rest.
-    void AnswerPrompt() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!own.IsShowing() || answering || box == nullptr || !box->isVisible()) {
-            seen = nullptr;
-            return;
-        }
-        if (box != seen) {
-            seen = box;
-            seenAt = std::chrono::steady_clock::now();
-            return;
-        }
-        if (std::chrono::steady_clock::now() - seenAt < std::chrono::milliseconds(800))
-            return;
-        answering = true;
-        const bool install = box->text().contains("install them anyway");
-        Picture(install ? "question" : "prompt");
+    // Yes to installing cameras that were not optimally calibrated, No to
+    // any other question (loading more), OK to the rest.
+    QAbstractButton* Choose(QMessageBox& box) override {
+        const bool install = box.text().contains("install them anyway");
         QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            const QMessageBox::ButtonRole role = box->buttonRole(button);
+        for (QAbstractButton* button : box.buttons()) {
+            const QMessageBox::ButtonRole role = box.buttonRole(button);
             if (chosen == nullptr || (install && role == QMessageBox::YesRole) ||
                 (!install && role == QMessageBox::NoRole))
                 chosen = button;
         }
-        if (chosen != nullptr) {
-            const QPoint at = chosen->mapToGlobal(chosen->rect().center());
-            Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        }
-        seen = nullptr;
-        answering = false;
+        return chosen;
     }
 
     // Ctrl+L and the wizard with its defaults, driven from a helper thread
@@ -244,7 +211,7 @@ protected:
             done = true;
         });
         const bool loaded =
-            WaitFor([&] { return done && ShotsOf(Db()).size() == names.size() && !own.IsShowing(); }, 120000);
+            WaitFor([&] { return done && Shots(Db()).size() == names.size() && !own.IsShowing(); }, 120000);
         helper.join();
         EXPECT_EQ(failure, "");
         std::printf("picture: %s/%s-wizard.png\n", pictures.c_str(), names.front().c_str());
@@ -259,49 +226,10 @@ protected:
         return true;
     }
 
-    // A real click (Ctrl held for a new locator) where view v shows the
-    // image point; false when the view does not show it.
-    bool ClickImage(std::size_t v, double u, double w, bool ctrl) {
-        CtfView* view = Frame().Get3DView(static_cast<int>(v));
-        QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
-        const CqvPoint2d viewport = view->GetDrawContext()->ImageToViewport(CqvPoint2d(u, w));
-        const QPoint at(static_cast<int>(std::lround(viewport.x)),
-                        static_cast<int>(std::lround(widget->height() - viewport.y)));
-        if (!widget->rect().adjusted(4, 4, -4, -4).contains(at))
-            return false;
-        const QPoint global = widget->mapToGlobal(at);
-        QStringList args;
-        if (ctrl)
-            args << "keydown"
-                 << "ctrl";
-        args << "mousemove"
-             << "--sync" << QString::number(global.x()) << QString::number(global.y()) << "click"
-             << "1";
-        if (ctrl)
-            args << "keyup"
-                 << "ctrl";
-        const std::size_t before = Markers();
-        return Xdotool(args) && WaitFor([&] { return Markers() > before && !own.IsShowing(); }, 20000);
-    }
-
-    std::size_t Markers() {
-        std::size_t n = 0;
-        for (CqvShot* shot : ShotsOf(Db()))
-            for (CsgLocator* locator : LocatorsInIdOrder(Db()))
-                n += locator->GetMarkerInShot(shot->GetId()) != nullptr;
-        return n;
-    }
-
     // F9 in the main window; the prompts it showed.
-    std::vector<std::string> PressF9() {
+    std::vector<std::string> Calibrate() {
         const std::size_t before = own.GetTexts().size();
-        const QString frame = QString::number(Frame().winId());
-        for (int attempt = 0; attempt < 3 && own.GetTexts().size() == before; ++attempt) {
-            Xdotool({"mousemove", "--window", frame, "300", "300"});
-            Xdotool({"windowfocus", "--sync", frame});
-            Xdotool({"key", "--clearmodifiers", "F9"});
-            WaitFor([&] { return own.GetTexts().size() > before && !own.IsShowing(); }, 120000);
-        }
+        PressF9();
         // A question answered Yes is followed by the outcome.
         WaitFor([&] { return !own.IsShowing(); }, 5000);
         QTest::qWait(1000);
@@ -317,7 +245,7 @@ protected:
     Agreement Against(const tfhouse::Cameras& truth) {
         Agreement out;
         const std::vector<CsgLocator*> locators = LocatorsInIdOrder(Db());
-        const std::vector<CqvShot*> shots = ShotsOf(Db());
+        const std::vector<CqvShot*> shots = Shots(Db());
         std::vector<Eigen::Vector3d> found, known;
         for (std::size_t j = 0; j < locators.size() && j < truth.corners.size(); ++j) {
             const CqvLocator* l = locators[j]->GetLocator();
@@ -366,13 +294,7 @@ protected:
         return out;
     }
 
-    CtfPrompter own;
-    QTimer watcher;
-    bool answering = false;
-    QMessageBox* seen = nullptr;
-    std::chrono::steady_clock::time_point seenAt;
     int pictured = 0;
-    std::string pictures;
     tfhouse::Model model;
     std::thread helper;
 };
@@ -392,10 +314,10 @@ TEST_F(WizardCalibration, TheSampleWithTheWizardsDefaultsIsInstalledRightOrAsked
         names.push_back(camera.image);
     }
     ASSERT_TRUE(LoadThroughTheWizard(folder, names));
-    ASSERT_EQ(ShotsOf(Db()).size(), 4u);
+    ASSERT_EQ(Shots(Db()).size(), 4u);
     // The device as the wizard made it: a focal length per photograph.
     const CqvCameraDevice* device =
-        Db().GetCameraDevice(ShotsOf(Db()).front()->GetCamera().GetCameraDeviceId());
+        Db().GetCameraDevice(Shots(Db()).front()->GetCamera().GetCameraDeviceId());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->GetFieldOfViewState(), CqvCameraDevice::kVariable);
 
@@ -403,7 +325,7 @@ TEST_F(WizardCalibration, TheSampleWithTheWizardsDefaultsIsInstalledRightOrAsked
     // 0.6 px (each way) off; with the view's pixels that is about 1 px.
     std::mt19937 random(1620);
     std::normal_distribution<double> hand(0.0, 0.6);
-    const std::vector<CqvShot*> shots = ShotsOf(Db());
+    const std::vector<CqvShot*> shots = Shots(Db());
     double squares = 0.0;
     int clicked = 0;
     for (std::size_t j = 0; j < cameras.corners.size(); ++j) {
@@ -428,7 +350,7 @@ TEST_F(WizardCalibration, TheSampleWithTheWizardsDefaultsIsInstalledRightOrAsked
     EXPECT_GT(clickError, 0.6);
     EXPECT_LT(clickError, 1.6);
 
-    const std::vector<std::string> texts = PressF9();
+    const std::vector<std::string> texts = Calibrate();
     ASSERT_FALSE(texts.empty()) << "F9 showed the outcome";
     const bool asked = texts.front().rfind(kQuestion, 0) == 0;
     const bool success = texts.back().rfind(kSuccess, 0) == 0;
@@ -453,12 +375,6 @@ TEST_F(WizardCalibration, TheSampleWithTheWizardsDefaultsIsInstalledRightOrAsked
     }
 }
 
-// build/tests/<this program> beside build/tools/.
-std::string ToolPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tfHousePhotographs")
-        .string();
-}
-
 TEST_F(WizardCalibration, EightPhotographsAroundTheHouseWithoutExifAreAllPlaced) {
     const fs::path folder = fs::path(home) / "eight";
     fs::create_directories(folder);
@@ -477,28 +393,12 @@ TEST_F(WizardCalibration, EightPhotographsAroundTheHouseWithoutExifAreAllPlaced)
     for (const tfhouse::Camera& camera : eight.cameras)
         names.push_back(camera.image);
     ASSERT_TRUE(LoadThroughTheWizard(folder, names));
-    ASSERT_EQ(ShotsOf(Db()).size(), 8u);
+    ASSERT_EQ(Shots(Db()).size(), 8u);
 
     // The corners marked as the marker tool marks them (the views show four
     // of the eight photographs), 0.5 px off.
-    std::mt19937 random(162);
-    std::normal_distribution<double> noise(0.0, 0.5);
-    const std::vector<CqvShot*> shots = ShotsOf(Db());
-    for (const auto& [name, corner] : eight.corners) {
-        std::int32_t id = -1;
-        for (std::size_t v = 0; v < eight.cameras.size(); ++v) {
-            double x = 0.0, y = 0.0;
-            if (!tfhouse::Sees(model, eight.cameras[v], corner) || !eight.cameras[v].Project(corner, x, y))
-                continue;
-            const CqvVect2<double> at(x + noise(random), y + noise(random));
-            if (id == -1)
-                id = Doc().GetKernel().AddLocatorWithMarker(at, shots[v]->GetId(), true);
-            else
-                Doc().GetKernel().AddMarker(at, shots[v]->GetId(), id);
-            WaitFor([&] { return !own.IsShowing(); }, 20000);
-        }
-    }
-    const std::vector<std::string> texts = PressF9();
+    MarkCorners(eight, model, 162, 0.5);
+    const std::vector<std::string> texts = Calibrate();
     ASSERT_FALSE(texts.empty()) << "F9 showed the outcome";
     for (const std::string& t : texts)
         std::printf("F9 said: %s\n", t.c_str());
