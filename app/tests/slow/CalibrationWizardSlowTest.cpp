@@ -141,7 +141,7 @@ protected:
     std::string Picture(const std::string& what) {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const std::string path =
-            pictures + "/" + name + "-" + std::to_string(++pictured) + "-" + what + ".png";
+            pictures + "/" + name + "-" + std::to_string(++prompts) + "-" + what + ".png";
         QProcess::execute("import", {"-window", "root", QString::fromStdString(path)});
         std::printf("picture: %s\n", path.c_str());
         return path;
@@ -294,7 +294,6 @@ protected:
         return out;
     }
 
-    int pictured = 0;
     tfhouse::Model model;
     std::thread helper;
 };
