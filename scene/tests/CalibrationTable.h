@@ -25,8 +25,12 @@
 // names it, and whichever test includes it first fixes it for the others.
 namespace calibration_table_data {
 inline std::string CalibrationFixtures() {
+#ifdef TF_TEST_DATA_DIR
+    return std::string(TF_TEST_DATA_DIR) + "/../../../calibration/tests/data";
+#else
     const std::string file = __FILE__;
     return file.substr(0, file.find_last_of('/') + 1) + "../../calibration/tests/data";
+#endif
 }
 } // namespace calibration_table_data
 #pragma push_macro("TF_TEST_DATA_DIR")
