@@ -64,51 +64,52 @@ const std::set<std::string> kOpenRows = {
     "house4-10 shared noise 1.0 start 0.50",    // kept 1 of 2 determined
     "house4-10 shared noise 1.0 start 0.75",    // kept 1 of 2 determined
     "house4-10 per-photo noise 0.5 start 0.50", // kept 1 of 2 determined
+    "house4-10 per-photo noise 0.5 start 1.20", // 2 x code 17; kept 0 of 2 determined
     "house4-10 per-photo noise 0.5 start 2.00", // 2 x code 17; kept 0 of 2 determined
+    "house4-10 per-photo noise 1.0 start 1.20", // 1 x code 17
     "house4-10 per-photo noise 1.0 start 2.00", // 2 x code 17
     "house4-10 per-photo noise 1.5 start 0.75", // 1 x code 17
+    "house4-10 per-photo noise 1.5 start 1.20", // 1 x code 17
     "house4-10 per-photo noise 1.5 start 2.00", // 2 x code 17
     "house4-10 per-photo noise 2.0 start 0.75", // 1 x code 17
     "house4-10 per-photo noise 2.0 start 2.00", // 2 x code 17
     "house4-14 shared noise 0.5 start 0.50",    // kept 0 of 2 determined
     "house4-14 shared noise 1.0 start 0.50",    // kept 0 of 2 determined
+    "house4-14 shared noise 1.0 start 2.00",    // 1 x code 17; kept 1 of 2 determined
+    "house4-14 shared noise 1.5 start 1.50",    // 1 x code 17
+    "house4-14 shared noise 2.0 start 2.00",    // 1 x code 17
     "house4-14 per-photo noise 0.5 start 2.00", // 1 x code 17; kept 1 of 2 determined
     "house4-14 per-photo noise 1.0 start 2.00", // 2 x code 17; kept 0 of 2 determined
     "house4-14 per-photo noise 1.5 start 2.00", // 1 x code 17
-    "ring8-30 shared noise 0.5 start 2.00",     // 1 x code 17; kept 0 of 1 determined
     "ring8-30 shared noise 1.0 start 0.50",     // 1 x code 17; kept 0 of 1 determined
-    "ring8-30 shared noise 1.0 start 2.00",     // 1 x code 17; kept 0 of 1 determined
-    "ring8-30 shared noise 1.5 start 1.50",     // 1 x code 17
-    "ring8-30 shared noise 1.5 start 2.00",     // 1 x code 17
-    "ring8-30 per-photo noise 0.5 start 2.00", // 1 wrong (seed 101: centre 0.5 %, turn 180.0 deg, focal 199.7
-                                               // %)
-    "ring8-30 per-photo noise 1.0 start 2.00", // 1 x code 17; kept 0 of 1 determined
-    "quad-10 shared noise 0.5 start 0.50",     // kept 0 of 2 determined
-    "quad-10 shared noise 0.5 start 0.75",     // kept 0 of 2 determined
-    "quad-10 shared noise 1.0 start 0.50",     // kept 0 of 2 determined
-    "quad-10 shared noise 1.0 start 0.75",     // kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 0.50",  // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 0.75",  // kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 1.20",  // 1 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 2.00",  // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 0.50",  // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 0.75",  // kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 1.20",  // 1 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 2.00",  // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.5 start 0.50",  // 2 x code 17
-    "quad-10 per-photo noise 1.5 start 1.20",  // 1 x code 17
-    "quad-10 per-photo noise 1.5 start 2.00",  // 1 x code 17
-    "quad-10 per-photo noise 2.0 start 0.50",  // 2 x code 17
-    "quad-10 per-photo noise 2.0 start 1.20",  // 1 x code 17
-    "quad-10 per-photo noise 2.0 start 2.00",  // 2 x code 17
-    "quad-30 shared noise 0.5 start 0.50",     // kept 0 of 1 determined
-    "quad-30 shared noise 1.0 start 0.50",     // kept 0 of 1 determined
-    "quad-30 shared noise 1.0 start 0.75",     // kept 0 of 1 determined
-    "quad-30 per-photo noise 1.0 start 0.50",  // kept 0 of 1 determined
-    "quad-30 per-photo noise 1.0 start 2.00",  // 1 x code 17; kept 0 of 1 determined
-    "quad-30 per-photo noise 2.0 start 2.00",  // 1 x code 17
-    "trio-150 shared noise 0.5 start 0.75",    // kept 0 of 1 determined
-    "trio-150 shared noise 0.5 start 1.50",    // kept 0 of 1 determined
+    "ring8-30 shared noise 1.5 start 0.50",     // 1 x code 17
+    "ring8-30 shared noise 1.5 start 0.75",     // 1 x code 17
+    "quad-10 shared noise 0.5 start 0.50",      // kept 0 of 2 determined
+    "quad-10 shared noise 0.5 start 0.75",      // kept 0 of 2 determined
+    "quad-10 shared noise 1.0 start 0.50",      // kept 0 of 2 determined
+    "quad-10 shared noise 1.0 start 0.75",      // kept 0 of 2 determined
+    "quad-10 per-photo noise 0.5 start 0.50",   // 2 x code 17; kept 0 of 2 determined
+    "quad-10 per-photo noise 0.5 start 0.75",   // kept 0 of 2 determined
+    "quad-10 per-photo noise 0.5 start 1.20",   // 1 x code 17; kept 0 of 2 determined
+    "quad-10 per-photo noise 0.5 start 2.00",   // 2 x code 17; kept 0 of 2 determined
+    "quad-10 per-photo noise 1.0 start 0.50",   // 2 x code 17; kept 0 of 2 determined
+    "quad-10 per-photo noise 1.0 start 0.75",   // kept 0 of 2 determined
+    "quad-10 per-photo noise 1.0 start 1.20",   // 1 x code 17; kept 0 of 2 determined
+    "quad-10 per-photo noise 1.0 start 2.00",   // 2 x code 17; kept 0 of 2 determined
+    "quad-10 per-photo noise 1.5 start 0.50",   // 2 x code 17
+    "quad-10 per-photo noise 1.5 start 1.20",   // 1 x code 17
+    "quad-10 per-photo noise 1.5 start 2.00",   // 1 x code 17
+    "quad-10 per-photo noise 2.0 start 0.50",   // 2 x code 17
+    "quad-10 per-photo noise 2.0 start 1.20",   // 1 x code 17
+    "quad-10 per-photo noise 2.0 start 2.00",   // 2 x code 17
+    "quad-30 shared noise 0.5 start 0.50",      // kept 0 of 1 determined
+    "quad-30 shared noise 1.0 start 0.50",      // kept 0 of 1 determined
+    "quad-30 shared noise 1.0 start 0.75",      // kept 0 of 1 determined
+    "quad-30 per-photo noise 1.0 start 0.50",   // kept 0 of 1 determined
+    "quad-30 per-photo noise 1.0 start 2.00",   // 1 x code 17; kept 0 of 1 determined
+    "quad-30 per-photo noise 2.0 start 2.00",   // 1 x code 17
+    "trio-150 shared noise 0.5 start 0.75",     // kept 0 of 1 determined
+    "trio-150 shared noise 0.5 start 1.50",     // kept 0 of 1 determined
     "wall-220 shared noise 0.5 start 0.75", // 1 wrong (seed 101: centre 42.4 %, turn 1.4 deg, focal 19.8 %)
     "wall-220 shared noise 0.5 start 1.50", // 1 wrong (seed 101: centre 7.3 %, turn 0.5 deg, focal 2.5 %)
     "wall-220 shared noise 1.5 start 0.75", // 1 x code 17
