@@ -84,8 +84,8 @@ inline double Adjust(Problem& problem, int iterations = 40) {
             Eigen::Matrix<double, 11, 1> v;
             v << 0, 0, 0, p.centres[o.shot].x, p.centres[o.shot].y, p.centres[o.shot].z, p.focals[o.shot],
                 p.k1s[o.shot], p.points[o.point].x, p.points[o.point].y, p.points[o.point].z;
-            const Eigen::Vector2d e =
-                Project(ToEigen(p.rotations[o.shot]), v, p.width, p.height) - Eigen::Vector2d(o.pixel.x, o.pixel.y);
+            const Eigen::Vector2d e = Project(ToEigen(p.rotations[o.shot]), v, p.width, p.height) -
+                                      Eigen::Vector2d(o.pixel.x, o.pixel.y);
             sum += e.squaredNorm();
         }
         return std::isfinite(sum) ? sum : 1e300;
@@ -109,11 +109,13 @@ inline double Adjust(Problem& problem, int iterations = 40) {
                 Project(r0, p, problem.width, problem.height) - Eigen::Vector2d(o.pixel.x, o.pixel.y);
             Eigen::Matrix<double, 2, 11> j;
             for (int k = 0; k < 11; ++k) {
-                const double h = k == 6 ? 1e-4 * std::fabs(p(6)) + 1e-6 : (k == 7 ? 1e-6 : 1e-6 * (1.0 + std::fabs(p(k))));
+                const double h =
+                    k == 6 ? 1e-4 * std::fabs(p(6)) + 1e-6 : (k == 7 ? 1e-6 : 1e-6 * (1.0 + std::fabs(p(k))));
                 Eigen::Matrix<double, 11, 1> a = p, b = p;
                 a(k) += h;
                 b(k) -= h;
-                j.col(k) = (Project(r0, a, problem.width, problem.height) - Project(r0, b, problem.width, problem.height)) /
+                j.col(k) = (Project(r0, a, problem.width, problem.height) -
+                            Project(r0, b, problem.width, problem.height)) /
                            (2.0 * h);
             }
             // The camera block in the global columns.

@@ -25,8 +25,12 @@
 // names it, and whichever test includes it first fixes it for the others.
 namespace calibration_table_data {
 inline std::string CalibrationFixtures() {
+#ifdef TF_TEST_DATA_DIR
+    return std::string(TF_TEST_DATA_DIR) + "/../../../calibration/tests/data";
+#else
     const std::string file = __FILE__;
     return file.substr(0, file.find_last_of('/') + 1) + "../../calibration/tests/data";
+#endif
 }
 } // namespace calibration_table_data
 #pragma push_macro("TF_TEST_DATA_DIR")
@@ -45,6 +49,7 @@ inline std::string CalibrationFixtures() {
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace calibration_table {
@@ -128,7 +133,8 @@ inline TableScene CloseTrio(int count, bool wall = false) {
         AddFrontPoints(s, count, 20261229u);
     else
         AddGroundAndFront(s, count, 20261229u);
-    return TableScene{(wall ? "wall-" : "trio-") + std::to_string(count), s, house_scene::Range(3), house_scene::Range(count), false};
+    return TableScene{(wall ? "wall-" : "trio-") + std::to_string(count), s, house_scene::Range(3),
+                      house_scene::Range(count), false};
 }
 
 // Five photographs from one place 9 m before the house, turned about it,
@@ -145,7 +151,8 @@ inline TableScene TripodPan(int count) {
         s.cameras.push_back({eye, house_scene::LookAt(eye, target)});
     }
     AddGroundAndFront(s, count, 20261230u);
-    return TableScene{"pan-" + std::to_string(count), s, house_scene::Range(5), house_scene::Range(count), true};
+    return TableScene{"pan-" + std::to_string(count), s, house_scene::Range(5), house_scene::Range(count),
+                      true};
 }
 
 // A planar board of 9 x 6 corners (unit squares) photographed 13 times,
@@ -168,7 +175,8 @@ inline TableScene Board() {
         // A direction off the board's normal (the board faces -z), a
         // distance and an aim a little off its middle.
         const double a = tilt(random), b = tilt(random), d = range(random);
-        const V3 eye = middle + V3(d * std::sin(a), d * std::sin(b) * std::cos(a), -d * std::cos(a) * std::cos(b));
+        const V3 eye =
+            middle + V3(d * std::sin(a), d * std::sin(b) * std::cos(a), -d * std::cos(a) * std::cos(b));
         s.cameras.push_back({eye, house_scene::LookAt(eye, middle + V3(shift(random), shift(random), 0.0))});
     }
     TableScene scene{"board", s, house_scene::Range(13), house_scene::Range(54), false};
@@ -217,7 +225,7 @@ public:
     std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
                            CqvDatabase* database, double focalFactor, bool useConstraints) override {
         const std::int32_t code = CsgCalibrator::Calibrate(points, cameras, residuals, quality, database,
-                                                          focalFactor, useConstraints);
+                                                           focalFactor, useConstraints);
         if (points != nullptr || cameras != nullptr || residuals != nullptr)
             m_codes->push_back(code);
         return code;
@@ -316,8 +324,10 @@ struct Verdict {
     // because the user said no).
     std::int32_t code = 0;
     double centre = 0.0, turn = 0.0, focal = 0.0;
-    // RMS of the markers reprojected through what is installed.
+    // RMS of the markers reprojected through what is installed, and each
+    // such marker's reprojection error with the residual it has stored.
     double rms = 0.0;
+    std::vector<std::pair<double, double>> residuals;
     std::string message;
 };
 
@@ -346,7 +356,8 @@ inline double Spread(const TableScene& scene) {
 // cameras[i] is the camera of truth shot truthShot[i]; positions holds the
 // cameras' centres, then the placed points; truth the same of the truth.
 inline Errors Compare(const TableScene& scene, const std::vector<CqvCameraParameters>& cameras,
-                      const std::vector<int>& truthShot, const std::pair<std::vector<V3>, std::vector<V3>>& pairs) {
+                      const std::vector<int>& truthShot,
+                      const std::pair<std::vector<V3>, std::vector<V3>>& pairs) {
     Errors out;
     const house_scene::Scene& t = scene.truth;
     const std::vector<V3>& solved = pairs.first;
@@ -367,9 +378,10 @@ inline Errors Compare(const TableScene& scene, const std::vector<CqvCameraParame
         const V3 mapped = sr.Transform(solved[i]) + V3(s16[3], s16[7], s16[11]);
         out.centre = std::max(out.centre, Distance(mapped, truth[i]) / size);
         const CqvMatrix33 turned = Matrix33Of(cameras[i].m_rotation.data()) * Transpose3x3(r);
-        out.turn = std::max(out.turn, RotationAngleBetween(
-                                          turned, t.cameras[static_cast<std::size_t>(truthShot[i])].rotation) *
-                                          180.0 / house_scene::kPi);
+        out.turn = std::max(
+            out.turn,
+            RotationAngleBetween(turned, t.cameras[static_cast<std::size_t>(truthShot[i])].rotation) * 180.0 /
+                house_scene::kPi);
         out.focal = std::max(out.focal, std::fabs(cameras[i].m_focal / t.focal - 1.0));
     }
     return out;
@@ -417,7 +429,8 @@ inline double ReferenceCentreError(const TableDocument& d, Focal focal) {
     for (const auto& [point, count] : seen)
         if (count >= 2) {
             pairs.first.push_back(p.points[static_cast<std::size_t>(point)]);
-            pairs.second.push_back(t.points[static_cast<std::size_t>(scene.corners[static_cast<std::size_t>(point)])]);
+            pairs.second.push_back(
+                t.points[static_cast<std::size_t>(scene.corners[static_cast<std::size_t>(point)])]);
         }
     return Compare(scene, cameras, truthShot, pairs).centre;
 }
@@ -470,6 +483,7 @@ inline Verdict Judge(TableDocument& d) {
             if (m == nullptr || !camera.IsCalibrated() || !camera.GetParameters(p, -1))
                 continue;
             const double e = CsgCalibrator::ReprojectionError(p, x, V2(m->x, m->y));
+            v.residuals.emplace_back(e, m->residual);
             if (!std::isfinite(e)) {
                 v.wrong = true;
                 continue;
@@ -521,9 +535,7 @@ struct RowCounts {
     int Asked() const { return askedCorrect + askedWrong; }
     int InstalledOrAsked() const { return correct + partial + Asked() + wrong; }
     // Installed or asked about among the determined runs (1 with none).
-    double Share() const {
-        return determined > 0 ? static_cast<double>(determinedKept) / determined : 1.0;
-    }
+    double Share() const { return determined > 0 ? static_cast<double>(determinedKept) / determined : 1.0; }
     int Refused(std::int32_t code) const {
         const auto it = refused.find(code);
         return it == refused.end() ? 0 : it->second;
@@ -580,8 +592,8 @@ inline bool RowWanted(const std::string& name) {
 
 inline std::string RowName(const TableScene& scene, Focal focal, double noise, double start) {
     char text[120];
-    std::snprintf(text, sizeof text, "%s %s noise %.1f start %.2f", scene.name.c_str(), FocalName(focal), noise,
-                  start);
+    std::snprintf(text, sizeof text, "%s %s noise %.1f start %.2f", scene.name.c_str(), FocalName(focal),
+                  noise, start);
     return text;
 }
 
@@ -596,21 +608,9 @@ inline std::string BrokenPromise(TableDocument& d, const Verdict& v) {
         return d.doc.Actions().GetUndoCount() == 0 ? "" : "a refusal left an undo step";
     if (d.doc.Actions().GetUndoCount() != 1)
         return "an install is not one undo step";
-    for (std::size_t j = 0; j < d.locators.size(); ++j) {
-        const CqvLocator* l = d.doc.Locator(d.locators[j]).GetLocator();
-        if (l == nullptr || !l->m_hasPosition)
-            continue;
-        for (std::size_t k = 0; k < d.shots.size(); ++k) {
-            CqvCamera& camera = d.doc.Shot(d.shots[k]).GetCamera();
-            CqvCameraParameters p;
-            const CqvMarker* m = d.doc.Marker(d.shots[k], d.locators[j]);
-            if (m == nullptr || !camera.IsCalibrated() || !camera.GetParameters(p, -1))
-                continue;
-            const double e = CsgCalibrator::ReprojectionError(p, V3(l->m_x, l->m_y, l->m_z), V2(m->x, m->y));
-            if (std::isfinite(e) && std::fabs(e - m->residual) > 1e-6 * (1.0 + e))
-                return "a stored residual is not what the installed camera gives";
-        }
-    }
+    for (const auto& [e, stored] : v.residuals)
+        if (std::isfinite(e) && std::fabs(e - stored) > 1e-6 * (1.0 + e))
+            return "a stored residual is not what the installed camera gives";
     return "";
 }
 
@@ -648,8 +648,8 @@ inline std::vector<std::string> MissedTargets(const TableScene& scene, const Row
     if (row.Refused(CsgCalibrator::kNotReprojected) > 0)
         missed.push_back(std::to_string(row.Refused(CsgCalibrator::kNotReprojected)) + " x code 17");
     if (!scene.noBaseline && row.noise <= 1.0 && row.Share() < 0.95)
-        missed.push_back("kept " + std::to_string(row.determinedKept) + " of " + std::to_string(row.determined) +
-                         " determined");
+        missed.push_back("kept " + std::to_string(row.determinedKept) + " of " +
+                         std::to_string(row.determined) + " determined");
     return missed;
 }
 
@@ -667,10 +667,11 @@ inline std::string Line(const RowCounts& r) {
     char text[400];
     std::snprintf(text, sizeof text,
                   "%-40s runs %3d | correct %3d partial %3d asked-correct %3d | WRONG %3d asked-wrong %3d | "
-                  "refused %3d [%s ] | reference %5.2f %% determined %3d kept %5.1f %% | worst centre %6.2f %% turn %6.2f deg focal %6.2f %%",
+                  "refused %3d [%s ] | reference %5.2f %% determined %3d kept %5.1f %% | worst centre %6.2f "
+                  "%% turn %6.2f deg focal %6.2f %%",
                   r.name.c_str(), r.runs, r.correct, r.partial, r.askedCorrect, r.wrong, r.askedWrong,
-                  r.runs - r.InstalledOrAsked(), codes.c_str(), 100.0 * r.ReferenceMedian(), r.determined, 100.0 * r.Share(), 100.0 * r.worstCentre,
-                  r.worstTurn, 100.0 * r.worstFocal);
+                  r.runs - r.InstalledOrAsked(), codes.c_str(), 100.0 * r.ReferenceMedian(), r.determined,
+                  100.0 * r.Share(), 100.0 * r.worstCentre, r.worstTurn, 100.0 * r.worstFocal);
     return text;
 }
 

@@ -5,8 +5,7 @@
 // those that took the photographs; on markers along one line the reason,
 // and nothing is calibrated. The prompts are photographed as they appear
 // (into TF_CALIBRATION_PICTURES when it names a folder).
-#include "ShellTestSupport.h"
-#include "XInputSupport.h"
+#include "CalibrationShellSupport.h"
 
 #include "app/commands/CtfCommandHandler.h"
 #include "app/dialogs/CtfPrompter.h"
@@ -42,43 +41,21 @@ using namespace shelltest;
 
 namespace {
 
-// build/tests/<this program> beside build/tools/.
-std::string ToolPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tfHousePhotographs").string();
-}
+using calibrationshell::Shots;
+using calibrationshell::ToolPath;
+using calibrationshell::WaitFor;
 
 std::string SampleFolder() {
     return (fs::path(TF_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "samples").string();
 }
 
 using xinput::Xdotool;
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        QTest::qWait(20);
-    }
-    return condition();
-}
-
-std::vector<CqvShot*> Shots(CqvDatabase& db) {
-    std::vector<CqvShot*> out;
-    CqvMapIterator<CqvShot*> it = db.GetShotIterator();
-    for (it.First(); !it.IsDone(); it.Next())
-        out.push_back(it.GetCurrent());
-    return out;
-}
-
-class CalibrationOutcome : public ShellTest {
+class CalibrationOutcome : public calibrationshell::CalibrationShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        CalibrationShellTest::SetUp();
         if (IsSkipped())
             return;
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
-            GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
         std::string error;
         const std::string samples = SampleFolder();
         ASSERT_TRUE(tfhouse::ReadCameras(samples + "/house/cameras.txt", cameras, error)) << error;
@@ -90,20 +67,13 @@ protected:
         pictures = folder != nullptr && *folder != '\0' ? folder : home;
         fs::create_directories(pictures);
     }
-    void TearDown() override {
-        watcher.stop();
-        ShellTest::TearDown();
-    }
-
     // The program with the photographs, one locked view on each, in the
     // calibration step with the marker tool.
     void StartWithPhotographs() { StartWith(home + "/house", cameras); }
     void StartWith(const std::string& folder, const tfhouse::Cameras& set) {
         // Every prompt on screen is photographed and closed with a click on
         // its first button, as a user would.
-        watcher.setInterval(100);
-        QObject::connect(&watcher, &QTimer::timeout, [this] { AnswerPrompt(); });
-        watcher.start();
+        WatchPrompts();
         ASSERT_TRUE(Start());
         // From here on the program's own prompter, on the screen.
         CqvMessagePrompter::SetInstance(&own);
@@ -119,97 +89,6 @@ protected:
         ASSERT_EQ(Shots(Db()).size(), set.cameras.size());
         for (std::size_t v = 0; v < std::min<std::size_t>(4, set.cameras.size()); ++v)
             ASSERT_TRUE(Frame().Get3DView(static_cast<int>(v))->IsViewLocked()) << v;
-    }
-
-    void AnswerPrompt() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!own.IsShowing() || answering || box == nullptr || !box->isVisible()) {
-            seen = nullptr;
-            return;
-        }
-        // Photographed once it has been on the screen a while.
-        if (box != seen) {
-            seen = box;
-            seenAt = std::chrono::steady_clock::now();
-            return;
-        }
-        if (std::chrono::steady_clock::now() - seenAt < std::chrono::milliseconds(800))
-            return;
-        answering = true;
-        // A parameterised test's name holds a '/': one file per prompt all the same.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        const std::string picture = pictures + "/" + name + "-" + std::to_string(++prompts) + ".png";
-        QProcess::execute("import", {"-window", "root", QString::fromStdString(picture)});
-        shown.push_back(picture);
-        icons.push_back(box->icon());
-        const QList<QAbstractButton*> buttons = box->buttons();
-        if (!buttons.isEmpty()) {
-            const QPoint at = buttons.front()->mapToGlobal(buttons.front()->rect().center());
-            Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        }
-        seen = nullptr;
-        answering = false;
-    }
-
-    // A real click (Ctrl held for a new locator) where view v shows the
-    // image point, its marker waited for; false when the view does not show it.
-    bool ClickImage(std::size_t v, double u, double w, bool ctrl) {
-        const std::size_t markers = MarkerCount();
-        if (!ClickImageAtOnce(v, u, w, ctrl, true))
-            return false;
-        return WaitFor([&] { return MarkerCount() > markers; });
-    }
-
-    // The X input of that click alone (the pointer's move waited for when
-    // sync), without waiting for its marker.
-    bool ClickImageAtOnce(std::size_t v, double u, double w, bool ctrl, bool sync = false) {
-        CtfView* view = Frame().Get3DView(static_cast<int>(v));
-        QWidget* widget = CpfQtBackend::GetInstance().WidgetOf(view->GetWnd());
-        const CqvPoint2d viewport = view->GetDrawContext()->ImageToViewport(CqvPoint2d(u, w));
-        const QPoint at(static_cast<int>(std::lround(viewport.x)),
-                        static_cast<int>(std::lround(widget->height() - viewport.y)));
-        if (!widget->rect().adjusted(4, 4, -4, -4).contains(at))
-            return false;
-        const QPoint global = widget->mapToGlobal(at);
-        QStringList args;
-        if (ctrl)
-            args << "keydown" << "ctrl";
-        args << "mousemove";
-        if (sync)
-            args << "--sync";
-        args << QString::number(global.x()) << QString::number(global.y()) << "click" << "1";
-        if (ctrl)
-            args << "keyup" << "ctrl";
-        return Xdotool(args);
-    }
-
-    std::size_t MarkerCount() {
-        std::size_t n = 0;
-        for (CqvShot* shot : Shots(Db()))
-            for (CsgLocator* locator : LocatorsInIdOrder(Db()))
-                n += locator->GetMarkerInShot(shot->GetId()) != nullptr;
-        return n;
-    }
-
-    // The text of the prompt that F9 ends with; empty when none came.
-    std::string CalibrateWithF9() {
-        own.ClearAhead();
-        const std::size_t before = own.GetTexts().size();
-        PressF9();
-        return own.GetTexts().size() > before ? own.GetTexts().back() : std::string();
-    }
-
-    // F9 pressed in the main window; waits for the outcome's prompt.
-    void PressF9() {
-        const std::size_t before = own.GetTexts().size();
-        const QString frame = QString::number(Frame().winId());
-        for (int attempt = 0; attempt < 3 && own.GetTexts().size() == before; ++attempt) {
-            Xdotool({"mousemove", "--window", frame, "300", "300"});
-            Xdotool({"windowfocus", "--sync", frame});
-            Xdotool({"key", "--clearmodifiers", "F9"});
-            WaitFor([&] { return own.GetTexts().size() > before && !own.IsShowing(); }, 60000);
-        }
     }
 
     // How far the project saved at the path is from the cameras that took
@@ -282,15 +161,6 @@ protected:
         return out;
     }
 
-    CtfPrompter own;
-    QTimer watcher;
-    bool answering = false;
-    QMessageBox* seen = nullptr;
-    std::chrono::steady_clock::time_point seenAt;
-    int prompts = 0;
-    std::vector<std::string> shown;
-    std::vector<QMessageBox::Icon> icons;
-    std::string pictures;
     tfhouse::Cameras cameras;
     tfhouse::Model model;
 };
@@ -467,23 +337,7 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
     StartWith(folder, eight);
     Doc().GetKernel().CsgKernel::GetPreferences()->SetProgressiveCalibration(GetParam());
 
-    std::mt19937 random(151);
-    std::normal_distribution<double> noise(0.0, 0.5);
-    const std::vector<CqvShot*> shots = Shots(Db());
-    for (const auto& [name, corner] : eight.corners) {
-        std::int32_t id = -1;
-        for (std::size_t v = 0; v < eight.cameras.size(); ++v) {
-            double x = 0.0, y = 0.0;
-            if (!tfhouse::Sees(model, eight.cameras[v], corner) || !eight.cameras[v].Project(corner, x, y))
-                continue;
-            const CqvVect2<double> at(x + noise(random), y + noise(random));
-            if (id == -1)
-                id = Doc().GetKernel().AddLocatorWithMarker(at, shots[v]->GetId(), true);
-            else
-                Doc().GetKernel().AddMarker(at, shots[v]->GetId(), id);
-        }
-    }
-    WaitFor([&] { return !own.IsShowing(); });
+    MarkCorners(eight, model, 151, 0.5);
     // Every corner in two photographs or more, as a first project of the
     // house has them: about 130 markers.
     EXPECT_GE(MarkerCount(), 120u);

@@ -30,7 +30,8 @@ TEST(CalibrationBoardScene, TheTrueCamerasReprojectTheMarkers) {
         p.m_rotation = {r.a00, r.a01, r.a02, r.a10, r.a11, r.a12, r.a20, r.a21, r.a22};
         p.m_principalX = 320.0;
         p.m_principalY = 240.0;
-        EXPECT_LT(CsgCalibrator::ReprojectionError(p, board.truth.points[static_cast<std::size_t>(o.point)], o.pixel),
+        EXPECT_LT(CsgCalibrator::ReprojectionError(p, board.truth.points[static_cast<std::size_t>(o.point)],
+                                                   o.pixel),
                   1e-6);
     }
 }
