@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -92,6 +93,7 @@ CtxShot::CtxShot(CqvShot* shot) : m_shot(shot) {
     m_intrinsic = m_camera.GetIntrinsic();
     m_undistortedIntrinsic = m_undistortedCamera.GetIntrinsic();
     m_distorted = m_camera.GetDistortion() != 0.0;
+    m_sameFrame = std::memcmp(&m_rotation, &m_undistortedRotation, sizeof(CqvMatrix33)) == 0;
 }
 
 CtxShot::~CtxShot() {
@@ -143,6 +145,33 @@ void CtxShot::ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, 
         q[i].x = x;
         q[i].y = y;
         inside[i] = x > 0.0 && x < width && y > 0.0 && y < height ? 1 : 0;
+    }
+}
+
+void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<double>* q,
+                                    CqvVect2<double>* distorted, unsigned char* inside) const {
+    if (!m_sameFrame || !m_distorted) {
+        ProjectPoints(p, n, true, q, inside);
+        for (int i = 0; i < n; ++i)
+            Project(p[i], distorted[i], false);
+        return;
+    }
+    // ProjectPoints' two passes with the frame and its division shared:
+    // the same numbers, once.
+    const CqvMatrix33 t = Transpose3x3(m_rotation);
+    const CqvMatrix23& u = m_undistortedIntrinsic;
+    const CqvMatrix23& k = m_intrinsic;
+    const double width = m_imageWidth, height = m_imageHeight;
+    for (int i = 0; i < n; ++i) {
+        const CqvVect3<double> v = t.Transform(p[i] - m_centre);
+        double dx = v.x / v.z, dy = v.y / v.z;
+        const double x = u.a00 * dx + u.a01 * dy + u.a02, y = u.a10 * dx + u.a11 * dy + u.a12;
+        q[i].x = x;
+        q[i].y = y;
+        inside[i] = x > 0.0 && x < width && y > 0.0 && y < height ? 1 : 0;
+        Distort(m_camera, dx, dy);
+        distorted[i].x = k.a00 * dx + k.a01 * dy + k.a02;
+        distorted[i].y = k.a10 * dx + k.a11 * dy + k.a12;
     }
 }
 
