@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -74,6 +78,16 @@ unsigned char ToChannel(double v) {
         return static_cast<unsigned char>(static_cast<int>(v + 0.5));
     return 0;
 }
+
+#if defined(__SSE2__)
+// A pixel's four channels, in memory order, as 32-bit integers.
+__m128i Widen(const CqvRGBA& pixel) {
+    std::int32_t bytes;
+    std::memcpy(&bytes, &pixel, sizeof(bytes));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+#endif
 
 } // namespace
 
@@ -209,6 +223,27 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         const CqvRGBA* row0 = (*image)[r0];
         const CqvRGBA* row1 = (*image)[r1];
         const double gx = 1.0 - fx, gy = 1.0 - fy;
+#if defined(__SSE2__)
+        // Two channels to a register, each lane SampleColor's sum in the
+        // same order: the same bits.
+        const __m128d vgx = _mm_set1_pd(gx), vfx = _mm_set1_pd(fx), vgy = _mm_set1_pd(gy),
+                      vfy = _mm_set1_pd(fy);
+        __m128d low, high;
+        const auto mix = [&](int shift) {
+            const auto pair = [&](const CqvRGBA* row, int c) {
+                return _mm_cvtepi32_pd(_mm_srli_si128(Widen(row[c]), shift));
+            };
+            return _mm_add_pd(
+                _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vgx, pair(row0, c0)), _mm_mul_pd(vfx, pair(row0, c1))), vgy),
+                _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vgx, pair(row1, c0)), _mm_mul_pd(vfx, pair(row1, c1))), vfy));
+        };
+        low = mix(0);
+        high = mix(8);
+        out[i].blue = ToChannel(_mm_cvtsd_f64(low));
+        out[i].green = ToChannel(_mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+        out[i].red = ToChannel(_mm_cvtsd_f64(high));
+        out[i].alpha = 255;
+#else
         // SampleColor's sums, channel by channel, in the same order.
         const auto channel = [&](unsigned char CqvRGBA::*c) {
             return ToChannel((gx * row0[c0].*c + fx * row0[c1].*c) * gy +
@@ -218,6 +253,7 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         out[i].green = channel(&CqvRGBA::green);
         out[i].red = channel(&CqvRGBA::red);
         out[i].alpha = 255;
+#endif
     }
 }
 
