@@ -71,6 +71,55 @@ void Distort(const CqvDisto1Camera& camera, double& x, double& y) {
     y = d.y;
 }
 
+// Distort of n normalised points in place, two at a time: the two Newton
+// chains overlap their divisions, each lane stopping where
+// DistortionFactor stops, so the bits are Distort's.
+void DistortAll(const CqvDisto1Camera& camera, CqvVect2<double>* d, int n) {
+    const double k = camera.GetDistortion();
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        CqvVect2<double>& e0 = d[i];
+        CqvVect2<double>& e1 = d[i + 1];
+        const double ks0 = k * (e0.x * e0.x + e0.y * e0.y), ks1 = k * (e1.x * e1.x + e1.y * e1.y);
+        if (!(std::abs(ks0) <= 0.1) || !(std::abs(ks1) <= 0.1)) {
+            Distort(camera, e0.x, e0.y);
+            Distort(camera, e1.x, e1.y);
+            continue;
+        }
+        double g0 = 1.0 + ks0 * (-1.0 + ks0 * (3.0 + ks0 * (-12.0 + 55.0 * ks0)));
+        double g1 = 1.0 + ks1 * (-1.0 + ks1 * (3.0 + ks1 * (-12.0 + 55.0 * ks1)));
+        bool done0 = false, done1 = false;
+        for (int it = 0; it < 8 && !(done0 && done1); ++it) {
+            if (!done0) {
+                const double g2 = g0 * g0;
+                const double step = (ks0 * g2 * g0 + g0 - 1.0) / (3.0 * ks0 * g2 + 1.0);
+                g0 -= step;
+                done0 = std::abs(step) <= 1e-15 * g0;
+            }
+            if (!done1) {
+                const double g2 = g1 * g1;
+                const double step = (ks1 * g2 * g1 + g1 - 1.0) / (3.0 * ks1 * g2 + 1.0);
+                g1 -= step;
+                done1 = std::abs(step) <= 1e-15 * g1;
+            }
+        }
+        const auto apply = [&](CqvVect2<double>& e, bool done, double g) {
+            if (done) {
+                e.x *= g;
+                e.y *= g;
+            } else {
+                const CqvPoint2d q = camera.Distort(CqvPoint2d(e.x, e.y));
+                e.x = q.x;
+                e.y = q.y;
+            }
+        };
+        apply(e0, done0, g0);
+        apply(e1, done1, g1);
+    }
+    for (; i < n; ++i)
+        Distort(camera, d[i].x, d[i].y);
+}
+
 unsigned char ToChannel(double v) {
     if (v > 255.0)
         return 255;
@@ -178,12 +227,17 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
     const double width = m_imageWidth, height = m_imageHeight;
     for (int i = 0; i < n; ++i) {
         const CqvVect3<double> v = t.Transform(p[i] - m_centre);
-        double dx = v.x / v.z, dy = v.y / v.z;
+        const double dx = v.x / v.z, dy = v.y / v.z;
         const double x = u.a00 * dx + u.a01 * dy + u.a02, y = u.a10 * dx + u.a11 * dy + u.a12;
         q[i].x = x;
         q[i].y = y;
         inside[i] = x > 0.0 && x < width && y > 0.0 && y < height ? 1 : 0;
-        Distort(m_camera, dx, dy);
+        distorted[i].x = dx;
+        distorted[i].y = dy;
+    }
+    DistortAll(m_camera, distorted, n);
+    for (int i = 0; i < n; ++i) {
+        const double dx = distorted[i].x, dy = distorted[i].y;
         distorted[i].x = k.a00 * dx + k.a01 * dy + k.a02;
         distorted[i].y = k.a10 * dx + k.a11 * dy + k.a12;
     }
