@@ -22,6 +22,13 @@ CqvMatrix33 CameraFrameRotation(const CqvDisto1Camera& camera) {
 // axis of n pixels; positions before the first or after the last pixel
 // repeat it.
 void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
+    // Inside the axis, floor is the truncation.
+    if (v >= 0.0 && v < n - 1) {
+        first = static_cast<int>(v);
+        second = first + 1;
+        fraction = v - first;
+        return;
+    }
     if (!(v >= -1.0))
         v = -1.0;
     if (v > n)
