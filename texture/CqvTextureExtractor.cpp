@@ -807,6 +807,7 @@ void CqvTextureExtractor::Batch::Resize(std::size_t n) {
     b.resize(n);
     p.resize(n);
     q.resize(n);
+    qd.resize(n);
     flag.resize(n);
     weight.resize(n);
     colour.resize(n);
@@ -1059,7 +1060,11 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         }
         if (n == 0)
             return 0;
-        shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
+        // Visibility asks the undistorted positions, colours the distorted.
+        if (distorted)
+            shot->ProjectPointsBothWays(batch.p.data(), n, batch.q.data(), batch.qd.data(), batch.flag.data());
+        else
+            shot->ProjectPoints(batch.p.data(), n, true, batch.q.data(), batch.flag.data());
         int seen = batch.Keep(n);
         if (seen > 0 && m_visibility) {
             m_visibility->AreVisibleByKey(m_faceKeys[static_cast<std::size_t>(f)], m_faces[f], batch.p.data(),
@@ -1073,12 +1078,10 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
             m_marks[batch.at[k]] = pass;
         }
-        if (distorted)
-            shot->ProjectPoints(batch.p.data(), seen, false, batch.q.data(), batch.flag.data());
         return seen;
     };
     const auto colour = [&](Batch& batch, int n) {
-        shot->SampleColors(batch.q.data(), n, batch.colour.data());
+        shot->SampleColors(distorted ? batch.qd.data() : batch.q.data(), n, batch.colour.data());
         for (int k = 0; k < n; ++k) {
             CqvRGBA c = batch.colour[k];
             if (c.blue == 0 && c.green == 0 && c.red == 0)
@@ -1137,6 +1140,7 @@ int CqvTextureExtractor::Batch::Keep(int n) {
                 b[kept] = b[k];
                 p[kept] = p[k];
                 q[kept] = q[k];
+                qd[kept] = qd[k];
             }
             ++kept;
         }

@@ -251,7 +251,8 @@ private:
         std::vector<int> i, j;
         std::vector<double> a, b;
         std::vector<CqvVect3<double>> p;
-        std::vector<CqvVect2<double>> q;
+        // Image positions without and with the distortion.
+        std::vector<CqvVect2<double>> q, qd;
         std::vector<unsigned char> flag;
         std::vector<float> weight;
         std::vector<CqvRGBA> colour;

@@ -36,6 +36,15 @@ public:
         for (int k = 0; k < n; ++k)
             inside[k] = Project(p[k], q[k], undistorted) ? 1 : 0;
     }
+    // ProjectPoints of n points both ways at once: q[k] and inside[k]
+    // undistorted, distorted[k] as the distorted projection writes it.
+    virtual void ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<double>* q,
+                                       CqvVect2<double>* distorted, unsigned char* inside) const {
+        for (int k = 0; k < n; ++k) {
+            inside[k] = Project(p[k], q[k], true) ? 1 : 0;
+            Project(p[k], distorted[k], false);
+        }
+    }
     // Whether ProjectPoints and SampleColors may be called from several
     // threads at once (while the image stays locked), and the questions
     // about the camera (GetDirectionToCamera, GetFocal) at any time.

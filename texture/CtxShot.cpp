@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -17,6 +22,13 @@ CqvMatrix33 CameraFrameRotation(const CqvDisto1Camera& camera) {
 // axis of n pixels; positions before the first or after the last pixel
 // repeat it.
 void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
+    // Inside the axis, floor is the truncation.
+    if (v >= 0.0 && v < n - 1) {
+        first = static_cast<int>(v);
+        second = first + 1;
+        fraction = v - first;
+        return;
+    }
     if (!(v >= -1.0))
         v = -1.0;
     if (v > n)
@@ -66,6 +78,55 @@ void Distort(const CqvDisto1Camera& camera, double& x, double& y) {
     y = d.y;
 }
 
+// Distort of n normalised points in place, two at a time: the two Newton
+// chains overlap their divisions, each lane stopping where
+// DistortionFactor stops, so the bits are Distort's.
+void DistortAll(const CqvDisto1Camera& camera, CqvVect2<double>* d, int n) {
+    const double k = camera.GetDistortion();
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        CqvVect2<double>& e0 = d[i];
+        CqvVect2<double>& e1 = d[i + 1];
+        const double ks0 = k * (e0.x * e0.x + e0.y * e0.y), ks1 = k * (e1.x * e1.x + e1.y * e1.y);
+        if (!(std::abs(ks0) <= 0.1) || !(std::abs(ks1) <= 0.1)) {
+            Distort(camera, e0.x, e0.y);
+            Distort(camera, e1.x, e1.y);
+            continue;
+        }
+        double g0 = 1.0 + ks0 * (-1.0 + ks0 * (3.0 + ks0 * (-12.0 + 55.0 * ks0)));
+        double g1 = 1.0 + ks1 * (-1.0 + ks1 * (3.0 + ks1 * (-12.0 + 55.0 * ks1)));
+        bool done0 = false, done1 = false;
+        for (int it = 0; it < 8 && !(done0 && done1); ++it) {
+            if (!done0) {
+                const double g2 = g0 * g0;
+                const double step = (ks0 * g2 * g0 + g0 - 1.0) / (3.0 * ks0 * g2 + 1.0);
+                g0 -= step;
+                done0 = std::abs(step) <= 1e-15 * g0;
+            }
+            if (!done1) {
+                const double g2 = g1 * g1;
+                const double step = (ks1 * g2 * g1 + g1 - 1.0) / (3.0 * ks1 * g2 + 1.0);
+                g1 -= step;
+                done1 = std::abs(step) <= 1e-15 * g1;
+            }
+        }
+        const auto apply = [&](CqvVect2<double>& e, bool done, double g) {
+            if (done) {
+                e.x *= g;
+                e.y *= g;
+            } else {
+                const CqvPoint2d q = camera.Distort(CqvPoint2d(e.x, e.y));
+                e.x = q.x;
+                e.y = q.y;
+            }
+        };
+        apply(e0, done0, g0);
+        apply(e1, done1, g1);
+    }
+    for (; i < n; ++i)
+        Distort(camera, d[i].x, d[i].y);
+}
+
 unsigned char ToChannel(double v) {
     if (v > 255.0)
         return 255;
@@ -73,6 +134,16 @@ unsigned char ToChannel(double v) {
         return static_cast<unsigned char>(static_cast<int>(v + 0.5));
     return 0;
 }
+
+#if defined(__SSE2__)
+// A pixel's four channels, in memory order, as 32-bit integers.
+__m128i Widen(const CqvRGBA& pixel) {
+    std::int32_t bytes;
+    std::memcpy(&bytes, &pixel, sizeof(bytes));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+#endif
 
 } // namespace
 
@@ -92,6 +163,7 @@ CtxShot::CtxShot(CqvShot* shot) : m_shot(shot) {
     m_intrinsic = m_camera.GetIntrinsic();
     m_undistortedIntrinsic = m_undistortedCamera.GetIntrinsic();
     m_distorted = m_camera.GetDistortion() != 0.0;
+    m_sameFrame = std::memcmp(&m_rotation, &m_undistortedRotation, sizeof(CqvMatrix33)) == 0;
 }
 
 CtxShot::~CtxShot() {
@@ -146,6 +218,38 @@ void CtxShot::ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, 
     }
 }
 
+void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<double>* q,
+                                    CqvVect2<double>* distorted, unsigned char* inside) const {
+    if (!m_sameFrame || !m_distorted) {
+        ProjectPoints(p, n, true, q, inside);
+        for (int i = 0; i < n; ++i)
+            Project(p[i], distorted[i], false);
+        return;
+    }
+    // ProjectPoints' two passes with the frame and its division shared:
+    // the same numbers, once.
+    const CqvMatrix33 t = Transpose3x3(m_rotation);
+    const CqvMatrix23& u = m_undistortedIntrinsic;
+    const CqvMatrix23& k = m_intrinsic;
+    const double width = m_imageWidth, height = m_imageHeight;
+    for (int i = 0; i < n; ++i) {
+        const CqvVect3<double> v = t.Transform(p[i] - m_centre);
+        const double dx = v.x / v.z, dy = v.y / v.z;
+        const double x = u.a00 * dx + u.a01 * dy + u.a02, y = u.a10 * dx + u.a11 * dy + u.a12;
+        q[i].x = x;
+        q[i].y = y;
+        inside[i] = x > 0.0 && x < width && y > 0.0 && y < height ? 1 : 0;
+        distorted[i].x = dx;
+        distorted[i].y = dy;
+    }
+    DistortAll(m_camera, distorted, n);
+    for (int i = 0; i < n; ++i) {
+        const double dx = distorted[i].x, dy = distorted[i].y;
+        distorted[i].x = k.a00 * dx + k.a01 * dy + k.a02;
+        distorted[i].y = k.a10 * dx + k.a11 * dy + k.a12;
+    }
+}
+
 CqvRGBA CtxShot::SampleColor(const CqvVect2<double>& q) const {
     const CqvImageT<CqvRGBA>* image = m_lockedImage;
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
@@ -180,6 +284,27 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         const CqvRGBA* row0 = (*image)[r0];
         const CqvRGBA* row1 = (*image)[r1];
         const double gx = 1.0 - fx, gy = 1.0 - fy;
+#if defined(__SSE2__)
+        // Two channels to a register, each lane SampleColor's sum in the
+        // same order: the same bits.
+        const __m128d vgx = _mm_set1_pd(gx), vfx = _mm_set1_pd(fx), vgy = _mm_set1_pd(gy),
+                      vfy = _mm_set1_pd(fy);
+        __m128d low, high;
+        const auto mix = [&](int shift) {
+            const auto pair = [&](const CqvRGBA* row, int c) {
+                return _mm_cvtepi32_pd(_mm_srli_si128(Widen(row[c]), shift));
+            };
+            return _mm_add_pd(
+                _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vgx, pair(row0, c0)), _mm_mul_pd(vfx, pair(row0, c1))), vgy),
+                _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vgx, pair(row1, c0)), _mm_mul_pd(vfx, pair(row1, c1))), vfy));
+        };
+        low = mix(0);
+        high = mix(8);
+        out[i].blue = ToChannel(_mm_cvtsd_f64(low));
+        out[i].green = ToChannel(_mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+        out[i].red = ToChannel(_mm_cvtsd_f64(high));
+        out[i].alpha = 255;
+#else
         // SampleColor's sums, channel by channel, in the same order.
         const auto channel = [&](unsigned char CqvRGBA::*c) {
             return ToChannel((gx * row0[c0].*c + fx * row0[c1].*c) * gy +
@@ -189,6 +314,7 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         out[i].green = channel(&CqvRGBA::green);
         out[i].red = channel(&CqvRGBA::red);
         out[i].alpha = 255;
+#endif
     }
 }
 

@@ -34,6 +34,8 @@ public:
     bool AnswersBatchesConcurrently() const override { return true; }
     // Leaves alpha unsampled.
     void SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const override;
+    void ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<double>* q, CqvVect2<double>* distorted,
+                               unsigned char* inside) const override;
 
     CqvShot* GetShot() const { return m_shot; }
     const CqvImageT<CqvRGBA>* GetLockedImage() const { return m_lockedImage; }
@@ -51,6 +53,8 @@ private:
     CqvMatrix23 m_intrinsic;
     CqvMatrix23 m_undistortedIntrinsic;
     bool m_distorted = false;
+    // Both cameras turn a point into the same camera frame, bit for bit.
+    bool m_sameFrame = false;
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     CqvImageT<CqvRGBA>* m_lockedImage = nullptr;

@@ -167,6 +167,18 @@ TEST(TextureShot, BatchesAnswerAsSinglePointsDo) {
             EXPECT_GT(in, 10);
             EXPECT_LT(in, n);
         }
+        {
+            std::vector<CqvVect2<double>> q(points.size()), d(points.size());
+            std::vector<unsigned char> inside(points.size());
+            shot.ProjectPointsBothWays(points.data(), n, q.data(), d.data(), inside.data());
+            for (int i = 0; i < n; ++i) {
+                CqvVect2<double> one, two;
+                EXPECT_EQ(inside[i] != 0, shot.Project(points[i], one, true)) << i;
+                shot.Project(points[i], two, false);
+                EXPECT_EQ(std::memcmp(&q[i], &one, sizeof(one)), 0) << i;
+                EXPECT_EQ(std::memcmp(&d[i], &two, sizeof(two)), 0) << i;
+            }
+        }
         // Positions on pixel centres and corners, between them, before and
         // beyond every border, and far away.
         std::vector<CqvVect2<double>> at;
