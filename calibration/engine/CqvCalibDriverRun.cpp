@@ -292,7 +292,60 @@ void CqvCalibDriver::ApplyReferenceShotFrame() {
         ApplyTransform(matrix);
 }
 
+bool CqvCalibDriver::IsStartFailure(int code) {
+    return code == 4 || code == 10 || code == kNotReprojected;
+}
+
+bool CqvCalibDriver::HasEstimatedFocal() const {
+    if (!m_itf)
+        return false;
+    std::map<int, CqvCameraInfo_Itf*> infos;
+    m_itf->GetCameraInfos(infos);
+    for (const auto& [id, info] : infos) {
+        int state = 2, flag = 0;
+        double value = 0.0;
+        if (info)
+            info->GetFocalLength(state, flag, value);
+        if (state == 1)
+            return true;
+    }
+    return false;
+}
+
 int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
+    struct Restore {
+        CqvCalibDriver& driver;
+        ~Restore() {
+            driver.m_startFocalScale = 1.0;
+            driver.m_searchFocal = true;
+        }
+    } restore{*this};
+    m_startFocalScale = 1.0;
+    m_searchFocal = true;
+    const int first = RunFromStart(options);
+    if (!IsStartFailure(first) || !HasEstimatedFocal())
+        return first;
+    // Other starts, each as it is: the pair's search would only lead them
+    // back to where the first run went.
+    int code = first;
+    m_searchFocal = false;
+    for (double scale : kStartRetries) {
+        m_startFocalScale = scale;
+        code = RunFromStart(options);
+        if (!IsStartFailure(code))
+            return code;
+    }
+    // None did: the first start's run is the one the caller hears about (its
+    // shots not placed, its positions left out).
+    if (code != first) {
+        m_startFocalScale = 1.0;
+        m_searchFocal = true;
+        code = RunFromStart(options);
+    }
+    return code;
+}
+
+int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
     CqvCacheManager::GetLibraryCache().PurgeAll();
 
     // Nothing of an earlier run or of the pair trials carries over.

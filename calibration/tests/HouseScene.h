@@ -98,12 +98,25 @@ struct Scene {
     // The shots and corners listed (all when empty); noise in pixels, normal.
     std::unique_ptr<Api> Observe(const std::vector<int>& shots, const std::vector<int>& corners, double noise,
                                  unsigned seed, bool distortionEstimated = false) const {
+        return Observe(shots, corners, noise, seed, Start{DefaultFocal(width), false, distortionEstimated});
+    }
+    // The start of the focal length and how it is shared.
+    struct Start {
+        double focal = 0.0;
+        // A focal length per photograph (the load wizard's default) instead
+        // of one shared by every photograph.
+        bool perShot = false;
+        bool distortionEstimated = false;
+    };
+    std::unique_ptr<Api> Observe(const std::vector<int>& shots, const std::vector<int>& corners, double noise,
+                                 unsigned seed, const Start& start) const {
+        const bool distortionEstimated = start.distortionEstimated;
         auto api = std::make_unique<Api>();
         CydDCameraInfo& info = api->m_cameraInfos[0];
         info.m_filmBackWidth = width;
         info.SetImageWidth(width);
         info.SetImageHeight(height);
-        info.SetFocalLength(1, 0, DefaultFocal(width));
+        info.SetFocalLength(1, start.perShot ? 1 : 0, start.focal);
         info.SetPrincipalPoint(0, 0, 0.5, 0.5);
         info.SetPixelAspect(0, 0, 1.0);
         info.SetDistortion(distortionEstimated ? 1 : 0, 0, 0.0);
