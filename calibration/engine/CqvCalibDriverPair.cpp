@@ -21,16 +21,26 @@ constexpr double kLongestFocal = 8.0;
 // The start's cost must exceed the best's this many times, and by this many
 // squared pixels, for the start to move.
 constexpr double kFocalRefusal = 2.0;
-constexpr double kFocalNoise = 0.5;
+constexpr double kFocalNoise = 0.05;
 
-CqvENodeLeaf<double>* FocalLeaf(CqvNodeShot* node) {
+// The focal length and distortion leaves of a shot; null where it has none.
+struct IntrinsicLeaves {
+    CqvENodeLeaf<double>* focal = nullptr;
+    CqvENodeLeaf<double>* distortion = nullptr;
+    // Estimated in this run: a value to start from and no lock.
+    static bool Free(const CqvENodeLeaf<double>* leaf) {
+        return leaf && !leaf->IsLocked() && leaf->IsInitialized();
+    }
+};
+
+IntrinsicLeaves LeavesOf(CqvNodeShot* node) {
     CqvENodeGeneral3Rotation* rotation = nullptr;
     CqvENode_s<CqvVect3<double>, CqvVect3<double>>* centre = nullptr;
     CqvENode_s<CqvVect2<double>, CqvVect2<double>>* principal = nullptr;
     CqvENodeLeaf<double>*aspect = nullptr, *focal = nullptr, *distortion = nullptr;
     if (!node || !GetShotParameterNodes(node, rotation, centre, principal, aspect, focal, distortion))
-        return nullptr;
-    return focal;
+        return {};
+    return {focal, distortion};
 }
 
 } // namespace
@@ -98,12 +108,14 @@ void CqvCalibDriver::SearchPairFocal(int a, int b, const std::set<int>& features
         return;
     CqvNodeShot* nodeA = GetShotNode(a);
     CqvNodeShot* nodeB = GetShotNode(b);
-    CqvENodeLeaf<double>* focalA = FocalLeaf(nodeA);
-    CqvENodeLeaf<double>* focalB = FocalLeaf(nodeB);
-    if (!focalA || !focalB || focalA->IsLocked() || focalB->IsLocked() || !focalA->IsInitialized() ||
-        !focalB->IsInitialized() || dynamic_cast<CqvNodePanoramicShot*>(nodeA) ||
-        dynamic_cast<CqvNodePanoramicShot*>(nodeB))
+    const IntrinsicLeaves leavesA = LeavesOf(nodeA), leavesB = LeavesOf(nodeB);
+    if (!IntrinsicLeaves::Free(leavesA.focal) || !IntrinsicLeaves::Free(leavesB.focal) ||
+        dynamic_cast<CqvNodePanoramicShot*>(nodeA) || dynamic_cast<CqvNodePanoramicShot*>(nodeB))
         return;
+    const bool distortionFree =
+        IntrinsicLeaves::Free(leavesA.distortion) && IntrinsicLeaves::Free(leavesB.distortion);
+    const double startDistortion =
+        leavesA.distortion && leavesA.distortion->IsInitialized() ? *leavesA.distortion->GetData() : 0.0;
     // Every flat shot with its markers, in the start's units.
     auto viewOf = [&](int shot, FocalSearchView& view) {
         CqvNodeShot* node = GetShotNode(shot);
@@ -143,14 +155,25 @@ void CqvCalibDriver::SearchPairFocal(int a, int b, const std::set<int>& features
     const double width = device ? device->GetImageWidth() : 0.0;
     if (!(width > 0.0) || !(va.pixels > 0.0))
         return;
-    const FocalSearchResult found = SearchStartFocal(va, vb, others, kWidestFocal * width / va.pixels,
-                                                     kLongestFocal * width / va.pixels, m_outlierDistance);
+    const FocalSearchResult found =
+        SearchStartFocal(va, vb, others, kWidestFocal * width / va.pixels, kLongestFocal * width / va.pixels,
+                         m_outlierDistance, startDistortion, distortionFree);
     // Only a start the markers clearly refuse is moved: where the pair and
     // its neighbours fit every focal length alike, the search's best is
-    // noise.
-    if (!found.found || !(found.startCost > kFocalRefusal * found.cost + kFocalNoise))
+    // noise. The same for the distortion.
+    if (!found.found)
         return;
-    // Every free focal length of the pair's cameras starts there.
+    const bool moveDistortion =
+        distortionFree && found.cost > kFocalRefusal * found.distortedCost + kFocalNoise;
+    double scale = 1.0;
+    if (moveDistortion)
+        scale = found.distortedScale;
+    else if (found.startCost > kFocalRefusal * found.cost + kFocalNoise)
+        scale = found.scale;
+    else
+        return;
+    // Every free focal length (and distortion) of the pair's cameras starts
+    // there.
     std::map<int, CqvCameraInfo_Itf*> infos;
     m_itf->GetCameraInfos(infos);
     std::set<CqvENodeLeaf<double>*> scaled;
@@ -160,10 +183,11 @@ void CqvCalibDriver::SearchPairFocal(int a, int b, const std::set<int>& features
         if (!shots.count(a) && !shots.count(b))
             continue;
         for (int shot : shots) {
-            CqvENodeLeaf<double>* focal = FocalLeaf(GetShotNode(shot));
-            if (!focal || focal->IsLocked() || !focal->IsInitialized() || !scaled.insert(focal).second)
-                continue;
-            focal->SetData(*focal->GetData() * found.scale);
+            const IntrinsicLeaves leaves = LeavesOf(GetShotNode(shot));
+            if (IntrinsicLeaves::Free(leaves.focal) && scaled.insert(leaves.focal).second)
+                leaves.focal->SetData(*leaves.focal->GetData() * scale);
+            if (moveDistortion && IntrinsicLeaves::Free(leaves.distortion) && scaled.insert(leaves.distortion).second)
+                leaves.distortion->SetData(found.distortion);
         }
     }
 }

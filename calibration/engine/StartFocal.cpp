@@ -30,8 +30,11 @@ constexpr std::size_t kViewMarkers = 6;
 constexpr std::size_t kSearchMarkers = 40;
 constexpr int kGridSteps = 24;
 constexpr int kGoldenSteps = 10;
-// As the pair orientation judges markers on one plane.
-constexpr double kPlanarFit = 3.0;
+// The radial distortion searched, and the steps of its grid; the reach of
+// the focal length's second search about the first, in its log.
+constexpr double kLargestDistortion = 0.6;
+constexpr int kDistortionSteps = 24;
+constexpr double kScaleRefine = 0.15;
 
 struct Other {
     const FocalSearchView* view;
@@ -46,57 +49,50 @@ public:
         m_count = 2 * m_common.size();
         for (const Other& o : m_others)
             m_count += o.ids.size();
-        DecidePlanar();
     }
 
-    double operator()(double s) const {
+    // The cost at scale s of the start focal length with the radial
+    // distortion k (the engine's model: a camera-plane offset d is seen
+    // undistorted at d (1 + k |d|^2)).
+    double operator()(double s, double k) const {
         std::vector<V3> raysA, raysB;
         for (int id : m_common) {
-            const V2& p = m_a.points.at(id);
-            const V2& q = m_b.points.at(id);
-            raysA.emplace_back(p.x / s, p.y / s, 1.0);
-            raysB.emplace_back(q.x / s, q.y / s, 1.0);
-        }
-        double r[9];
-        V3 t;
-        // Markers on one plane (a board, a facade) leave the essential
-        // matrix open; their homography fixes the motion. Either motion is
-        // refined on every pair: the linear estimates suffer where most
-        // markers lie on a wall.
-        const bool oriented = m_planar ? OrientationFromHomography(raysA, raysB, r, t)
-                                       : EstimateRelativeOrientation(raysA, raysB, r, t, nullptr, false);
-        if (!oriented)
-            return std::numeric_limits<double>::infinity();
-        RefineRelativeOrientation(raysA, raysB, r, t);
-        return OfMotion(s, r, t, raysA, raysB);
-    }
-
-    // Whether a homography explains the pair's markers as well as an
-    // essential matrix. Both are fitted to the rays as they are: a change
-    // of the focal length maps a homography onto a homography and an
-    // epipolar geometry onto an epipolar geometry, so the answer holds at
-    // every scale.
-    void DecidePlanar() {
-        std::vector<V3> raysA, raysB;
-        for (int id : m_common) {
-            const V2& p = m_a.points.at(id);
-            const V2& q = m_b.points.at(id);
+            const V2 p = Undistort(m_a.points.at(id), s, k);
+            const V2 q = Undistort(m_b.points.at(id), s, k);
             raysA.emplace_back(p.x, p.y, 1.0);
             raysB.emplace_back(q.x, q.y, 1.0);
         }
-        double r[9], h[9];
-        V3 t;
-        double epipolar = std::numeric_limits<double>::infinity();
-        const bool essential =
-            raysA.size() >= 7 && EstimateRelativeOrientation(raysA, raysB, r, t, &epipolar);
-        m_planar = EstimateHomography(raysA, raysB, h) &&
-                   (!essential || HomographyTransferRms(h, raysA, raysB) <= kPlanarFit * epipolar + 1e-6);
+        // Markers on one plane (a board, a facade) leave the essential
+        // matrix open; their homography fixes the motion. Which of the two
+        // explains the pair depends on the distortion (bent by it, a board's
+        // markers fit no homography), so both are tried. Either motion is
+        // refined on every pair: the linear estimates suffer where most
+        // markers lie on a wall.
+        double best = std::numeric_limits<double>::infinity();
+        for (const bool planar : {false, true}) {
+            double r[9];
+            V3 t;
+            const bool oriented = planar ? OrientationFromHomography(raysA, raysB, r, t)
+                                         : raysA.size() >= 7 &&
+                                               EstimateRelativeOrientation(raysA, raysB, r, t, nullptr, false);
+            if (!oriented)
+                continue;
+            RefineRelativeOrientation(raysA, raysB, r, t);
+            best = std::min(best, OfMotion(s, k, r, t, raysA, raysB));
+        }
+        return best;
+    }
+
+    static V2 Undistort(const V2& p, double s, double k) {
+        const V2 d(p.x / s, p.y / s);
+        const double f = 1.0 + k * (d.x * d.x + d.y * d.y);
+        return V2(d.x * f, d.y * f);
     }
 
 private:
     double Capped(double pixels) const { return std::min(pixels * pixels, m_cap); }
 
-    double OfMotion(double s, const double r[9], const V3& t, const std::vector<V3>& raysA,
+    double OfMotion(double s, double k, const double r[9], const V3& t, const std::vector<V3>& raysA,
                     const std::vector<V3>& raysB) const {
         CqvMthMatrix p1(3, 4), p2(3, 4);
         for (int i = 0; i < 3; ++i)
@@ -134,8 +130,7 @@ private:
                 const auto p = placed.find(id);
                 if (p == placed.end())
                     continue;
-                const V2& m = o.view->points.at(id);
-                image.emplace_back(m.x / s, m.y / s);
+                image.push_back(Undistort(o.view->points.at(id), s, k));
                 world.push_back(p->second);
             }
             const double pixels = s * o.view->pixels;
@@ -172,14 +167,55 @@ private:
     std::vector<Other> m_others;
     double m_cap;
     std::size_t m_count = 0;
-    bool m_planar = false;
 };
+
+// The least of f over [lo, hi]: a grid of steps intervals, then golden
+// section between the best grid point's neighbours. (x, f(x)).
+template <class F> std::pair<double, double> GridThenGolden(F f, double lo, double hi, int steps) {
+    const double step = (hi - lo) / steps;
+    int best = -1;
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= steps; ++i) {
+        const double c = f(lo + step * i);
+        if (c < bestCost) {
+            bestCost = c;
+            best = i;
+        }
+    }
+    if (best < 0)
+        return {0.5 * (lo + hi), bestCost};
+    double a = lo + step * std::max(0, best - 1), b = lo + step * std::min(steps, best + 1);
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double x1 = b - g * (b - a), x2 = a + g * (b - a);
+    double c1 = f(x1), c2 = f(x2);
+    for (int i = 0; i < kGoldenSteps; ++i) {
+        if (c1 < c2) {
+            b = x2;
+            x2 = x1;
+            c2 = c1;
+            x1 = b - g * (b - a);
+            c1 = f(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            c1 = c2;
+            x2 = a + g * (b - a);
+            c2 = f(x2);
+        }
+    }
+    double x = lo + step * best;
+    if (std::min(c1, c2) < bestCost) {
+        bestCost = std::min(c1, c2);
+        x = c1 < c2 ? x1 : x2;
+    }
+    return {x, bestCost};
+}
 
 } // namespace
 
 FocalSearchResult SearchStartFocal(const FocalSearchView& a, const FocalSearchView& b,
                                    std::span<const FocalSearchView> others, double lowest, double highest,
-                                   double outlier) {
+                                   double outlier, double startDistortion, bool distortion) {
     FocalSearchResult result;
     std::vector<int> common;
     for (const auto& [id, p] : a.points)
@@ -209,48 +245,35 @@ FocalSearchResult SearchStartFocal(const FocalSearchView& a, const FocalSearchVi
         seeing.resize(kSearchViews);
     const FocalCost cost(a, b, std::move(common), std::move(seeing), outlier);
 
-    result.startCost = cost(1.0);
-    const double step = std::log(highest / lowest) / kGridSteps;
-    int bestIndex = -1;
-    double bestCost = std::numeric_limits<double>::infinity();
-    for (int i = 0; i <= kGridSteps; ++i) {
-        const double c = cost(lowest * std::exp(step * i));
-        if (c < bestCost) {
-            bestCost = c;
-            bestIndex = i;
-        }
-    }
-    if (bestIndex < 0)
+    result.startCost = cost(1.0, startDistortion);
+    // The focal length alone first, over the whole range; then, where the
+    // distortion is estimated too, the two in turn.
+    auto ofScale = [&](double k) { return [&cost, k](double x) { return cost(std::exp(x), k); }; };
+    const auto [x, c] = GridThenGolden(ofScale(startDistortion), std::log(lowest), std::log(highest), kGridSteps);
+    result.scale = std::exp(x);
+    result.cost = c;
+    result.found = std::isfinite(c);
+    result.distortedCost = std::numeric_limits<double>::infinity();
+    if (!distortion || !result.found)
         return result;
-    // Golden section over the log of the scale, between the best grid
-    // point's neighbours.
-    double lo = std::log(lowest) + step * std::max(0, bestIndex - 1);
-    double hi = std::log(lowest) + step * std::min(kGridSteps, bestIndex + 1);
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    double c1 = cost(std::exp(x1)), c2 = cost(std::exp(x2));
-    for (int i = 0; i < kGoldenSteps; ++i) {
-        if (c1 < c2) {
-            hi = x2;
-            x2 = x1;
-            c2 = c1;
-            x1 = hi - g * (hi - lo);
-            c1 = cost(std::exp(x1));
-        } else {
-            lo = x1;
-            x1 = x2;
-            c1 = c2;
-            x2 = lo + g * (hi - lo);
-            c2 = cost(std::exp(x2));
+    auto ofDistortion = [&](double sx) { return [&cost, sx](double kk) { return cost(sx, kk); }; };
+    auto [k, ck] =
+        GridThenGolden(ofDistortion(result.scale), -kLargestDistortion, kLargestDistortion, kDistortionSteps);
+    double xd = x;
+    if (ck < c) {
+        const auto [x2, c2] = GridThenGolden(ofScale(k), x - kScaleRefine, x + kScaleRefine, 2);
+        if (c2 < ck) {
+            xd = x2;
+            ck = c2;
+            const auto [k2, c3] = GridThenGolden(ofDistortion(std::exp(xd)), k - 0.1, k + 0.1, 2);
+            if (c3 < ck) {
+                k = k2;
+                ck = c3;
+            }
         }
     }
-    double scale = lowest * std::exp(step * bestIndex);
-    if (std::min(c1, c2) < bestCost) {
-        bestCost = std::min(c1, c2);
-        scale = std::exp(c1 < c2 ? x1 : x2);
-    }
-    result.scale = scale;
-    result.cost = bestCost;
-    result.found = std::isfinite(bestCost);
+    result.distortedScale = std::exp(xd);
+    result.distortion = k;
+    result.distortedCost = ck;
     return result;
 }

@@ -19,13 +19,19 @@ struct FocalSearchView {
 };
 
 struct FocalSearchResult {
-    // The focal length found, as a factor of the start.
+    // The focal length alone, at the start's distortion: the factor of the
+    // start found and the mean squared pixel residual (each capped at the
+    // outlier distance) there and at the start.
     double scale = 1.0;
-    // Mean squared pixel residual (each capped at the outlier distance) at
-    // the scale found and at the start.
     double cost = 0.0;
     double startCost = 0.0;
     bool found = false;
+    // Where the distortion was searched too: the focal length's factor and
+    // the radial distortion found with it, and their cost (infinite
+    // otherwise).
+    double distortedScale = 1.0;
+    double distortion = 0.0;
+    double distortedCost = 0.0;
 };
 
 // At each scale s of the start focal length between lowest and highest: the
@@ -34,8 +40,11 @@ struct FocalSearchResult {
 // against them (those with at least six of them, the best-seeing few); the
 // cost is the mean squared pixel residual of all these observations, each
 // capped at outlier (pixels), a marker or view that cannot be placed
-// counting in full. A log grid, then golden section about its best. Not
-// found for fewer than six common markers, or no scale with a finite cost.
+// counting in full. A log grid, then golden section about its best. Where
+// distortion is estimated, its radial coefficient is searched too (from
+// startDistortion), in turn with the focal length: strong distortion left
+// out bends the pair's markers and sends the focal length off. Not found
+// for fewer than six common markers, or no scale with a finite cost.
 FocalSearchResult SearchStartFocal(const FocalSearchView& a, const FocalSearchView& b,
                                    std::span<const FocalSearchView> others, double lowest, double highest,
-                                   double outlier);
+                                   double outlier, double startDistortion, bool distortion);
