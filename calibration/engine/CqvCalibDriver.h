@@ -311,6 +311,12 @@ public:
     // 2 when cancelled.
     int CheckReprojection();
 
+    // After every shot was added: a distortion that is estimated is kept
+    // only where it lowers the residuals beyond the noise (against the
+    // solution minimised with it at 0); else it stays at 0, held for the
+    // rest of the run. 2 when cancelled, else 0.
+    int SettleDistortion();
+
     // Final refinement, cameras fixed, one group of related features at a
     // time.
     int FinalMinimisation(int filter);

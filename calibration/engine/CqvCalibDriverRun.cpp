@@ -408,6 +408,8 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
             return 2;
     }
 
+    if (SettleDistortion() == 2 || m_cancelled)
+        return 2;
     if (const int code = FinalMinimisation(3))
         return code;
     if (m_cancelled)
