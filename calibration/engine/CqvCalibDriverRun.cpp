@@ -15,6 +15,7 @@
 #include <limits>
 #include <list>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -323,26 +324,45 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     m_startFocalScale = 1.0;
     m_searchFocal = true;
     const int first = RunFromStart(options);
-    if (!IsStartFailure(first) || !HasEstimatedFocal())
+    const std::size_t firstLeft = m_uncalibratedShots.size();
+    // A run that failed from its start, or that left shots out: other
+    // starts may do better.
+    if (!(IsStartFailure(first) || (first == 0 && firstLeft > 0)) || !HasEstimatedFocal())
         return first;
+    // Runs compare by their answer (a calibration, another reason, a start
+    // failure), then by the shots they left out.
+    auto rank = [](int code, std::size_t left) {
+        return std::make_pair(code == 0 ? 0 : IsStartFailure(code) ? 2 : 1, left);
+    };
+    auto best = rank(first, firstLeft);
+    int lastCode = first;
+    double bestScale = 1.0;
+    bool lastIsBest = true;
     // Other starts, each as it is: the pair's search would only lead them
     // back to where the first run went.
-    int code = first;
     m_searchFocal = false;
     for (double scale : kStartRetries) {
         m_startFocalScale = scale;
-        code = RunFromStart(options);
-        if (!IsStartFailure(code))
-            return code;
+        const int code = RunFromStart(options);
+        const auto tried = rank(code, m_uncalibratedShots.size());
+        if (code == 2)
+            return 2;
+        lastCode = code;
+        lastIsBest = tried < best;
+        if (lastIsBest) {
+            best = tried;
+            bestScale = scale;
+        }
+        if (code == 0 && m_uncalibratedShots.empty())
+            return 0;
     }
-    // None did: the first start's run is the one the caller hears about (its
-    // shots not placed, its positions left out).
-    if (code != first) {
-        m_startFocalScale = 1.0;
-        m_searchFocal = true;
-        code = RunFromStart(options);
-    }
-    return code;
+    // The best run is the one the caller hears about (its shots not placed,
+    // its positions left out): run again when a later one came after it.
+    if (lastIsBest)
+        return lastCode;
+    m_startFocalScale = bestScale;
+    m_searchFocal = bestScale == 1.0;
+    return RunFromStart(options);
 }
 
 int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
