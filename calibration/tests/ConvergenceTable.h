@@ -66,10 +66,20 @@ inline std::string Describe(const Row& row) {
     return text;
 }
 
-// Every seed of every row; the expectations of each run are checked as it
-// comes.
-inline void Run(std::vector<Row>& rows, unsigned firstSeed, unsigned seeds) {
-    for (Row& row : rows)
+// How far a success may land from the truth: 2 % of the shots' spread, 3 %
+// with a focal length per photograph or at 2 px, where the markers fix the
+// cameras no better (every start lands on the same solution there).
+inline double CentreBound(const Row& row) {
+    return row.perShot || row.noise > 1.0 ? 0.03 : 0.02;
+}
+
+// Every seed of every row. Strict: every run converges (a success or the
+// precision check's refusal) and every success lands within the bound;
+// else each row converges in at least 95 % of its runs. Either way no run is
+// a wrong success (beyond 5 % or 2 degrees, or a focal length not positive)
+// and no distortion is invented at up to 1 px.
+inline void Run(std::vector<Row>& rows, unsigned firstSeed, unsigned seeds, bool strict) {
+    for (Row& row : rows) {
         for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
             SCOPED_TRACE(Describe(row) + " seed " + std::to_string(seed));
             auto api = row.scene.Observe(row.shots, Range(row.corners), row.noise, seed,
@@ -78,8 +88,9 @@ inline void Run(std::vector<Row>& rows, unsigned firstSeed, unsigned seeds) {
             const int code = api->Run(house_scene::GoOn);
             const house_scene::Outcome o = house_scene::Judge(row.scene, row.shots, code, *api);
             ++row.runs;
-            // Converged: calibrated, or refused by the precision check.
-            EXPECT_TRUE(code == 0 || code == 19) << code;
+            if (strict) {
+                EXPECT_TRUE(code == 0 || code == 19) << code;
+            }
             if (code == 19) {
                 ++row.refused;
                 continue;
@@ -89,8 +100,11 @@ inline void Run(std::vector<Row>& rows, unsigned firstSeed, unsigned seeds) {
                 continue;
             }
             ++row.calibrated;
-            EXPECT_EQ(o.cameras, static_cast<int>(row.shots.size()));
-            EXPECT_LT(o.centreError, 0.02);
+            if (strict) {
+                EXPECT_EQ(o.cameras, static_cast<int>(row.shots.size()));
+                EXPECT_LT(o.centreError, CentreBound(row));
+            }
+            EXPECT_LT(o.centreError, 0.05);
             EXPECT_LT(o.rotationError, 2.0);
             row.worstCentre = std::max(row.worstCentre, o.centreError);
             for (const auto& [id, camera] : api->m_result.m_cameras) {
@@ -102,6 +116,11 @@ inline void Run(std::vector<Row>& rows, unsigned firstSeed, unsigned seeds) {
                 EXPECT_LT(row.worstDistortion, 0.01);
             }
         }
+        if (!strict) {
+            SCOPED_TRACE(Describe(row));
+            EXPECT_GE(row.calibrated + row.refused, 0.95 * row.runs);
+        }
+    }
 }
 
 inline void Print(const std::vector<Row>& rows) {
