@@ -5,6 +5,8 @@
 // mapping actions, and every texture written as PNG. Beside it, in the same
 // run, the floor: every pixel of the 20 decoded photographs read once, and
 // the textures of that extraction written as PNG.
+#include "benchTextureFloor.h"
+
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvDataServer.h"
@@ -124,25 +126,11 @@ struct Document {
         data.shotIds = shotIds;
         data.useUnfold = false;
         data.shotMode = 0;
-        kernel.BeginActionGroup("Extract Texture");
-        kernel.EstimateTextureExtraction(data, nullptr);
-        const std::int32_t result = kernel.ExtractTexture(data);
-        if (result == 1)
-            kernel.EndActionGroup();
-        else
-            kernel.AbortActionGroup();
-        return result;
+        return benchtexture::ExtractInGroup(kernel, data);
     }
     // The images of the materials the last run made.
     std::vector<const CqvImageT<CqvColor>*> Textures() {
-        std::vector<const CqvImageT<CqvColor>*> out;
-        CqvMapIterator<CqvEntity*> it = main.GetDatabase()->GetEntityIterator();
-        for (it.First(); !it.IsDone(); it.Next())
-            if (auto* material = dynamic_cast<CsgTexturableColorMaterial*>(it.GetCurrent()))
-                if (auto* texture = dynamic_cast<CsgFileTexture*>(material->GetTexturableColor().GetTexture()))
-                    if (texture->GetImage() != nullptr)
-                        out.push_back(texture->GetImage());
-        return out;
+        return benchtexture::MaterialTextures(*main.GetDatabase());
     }
     // Back to the bare mesh for the next run.
     void Undo() {
@@ -230,17 +218,7 @@ void Floor(benchmark::State& state) {
     const std::filesystem::path out = d.photographs.path / "png";
     std::filesystem::create_directories(out);
     for (auto _ : state) {
-        std::uint64_t sum = 0;
-        for (CqvShot* shot : d.shots) {
-            const auto* image = dynamic_cast<const CqvImageT<CqvRGBA>*>(shot->GetImage(-1));
-            if (image == nullptr)
-                continue;
-            for (int row = 0; row < image->GetHeight(); ++row) {
-                const CqvRGBA* pixels = (*image)[row];
-                for (int c = 0; c < image->GetWidth(); ++c)
-                    sum += pixels[c].red + pixels[c].green + pixels[c].blue;
-            }
-        }
+        const std::uint64_t sum = benchtexture::ReadEveryPixel(d.shots);
         benchmark::DoNotOptimize(sum);
         for (std::size_t i = 0; i < textures.size(); ++i)
             CqvPNGSaver().Save(*textures[i], CqvString((out / ("t" + std::to_string(i) + ".png")).string()));

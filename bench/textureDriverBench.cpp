@@ -5,6 +5,8 @@
 // energy unfolder), colour gathering in the best-shot mode. Beside it, in the
 // same run, the floor: every pixel of the 20 decoded photographs read once,
 // and the resulting textures written as PNG.
+#include "benchTextureFloor.h"
+
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
 #include "texture/CqvTxUVPatch.h"
@@ -280,17 +282,7 @@ void Floor(benchmark::State& state) {
     const std::filesystem::path out = f.folder.path / "png";
     std::filesystem::create_directories(out);
     for (auto _ : state) {
-        std::uint64_t sum = 0;
-        for (const auto& shot : f.shots) {
-            const auto* image = dynamic_cast<const CqvImageT<CqvRGBA>*>(shot->GetImage(-1));
-            if (image == nullptr)
-                continue;
-            for (int row = 0; row < image->GetHeight(); ++row) {
-                const CqvRGBA* pixels = (*image)[row];
-                for (int c = 0; c < image->GetWidth(); ++c)
-                    sum += pixels[c].red + pixels[c].green + pixels[c].blue;
-            }
-        }
+        const std::uint64_t sum = benchtexture::ReadEveryPixel(f.shots);
         benchmark::DoNotOptimize(sum);
         for (std::size_t i = 0; i < r.textures.size(); ++i)
             CqvPNGSaver().Save(*r.textures[i],

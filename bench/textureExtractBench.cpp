@@ -2,6 +2,8 @@
 // 50,000 triangles from 20 photographs of 1600 x 1200, in the three modes,
 // beside the floor measured in the same run: one pass reading every pixel
 // of the 20 decoded photographs, and the textures written as PNG.
+#include "benchTextureFloor.h"
+
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
@@ -124,21 +126,9 @@ Fixture& Shared() {
 std::vector<std::unique_ptr<CqvImageT<CqvColor>>> ExtractAll(int mode) {
     Fixture& f = Shared();
     std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
-    for (std::size_t p = 0; p < f.patches.size(); ++p) {
-        CqvCollection<CqvTxFace3D_Itf*> faces;
-        for (int i = 0; i < f.patches[p]->Faces().GetCount(); ++i)
-            faces.Add(f.patches[p]->Faces()[i]);
-        CqvTextureExtractor extractor;
-        extractor.SetShots(f.shotList);
-        extractor.SetFaces(faces);
-        extractor.SetSize(f.sizes[p].first, f.sizes[p].second);
-        extractor.SetShotMode(mode);
-        if (mode == 2)
-            extractor.ExtractPerTexel();
-        else
-            extractor.ExtractBlended();
-        textures.emplace_back(extractor.GetImage());
-    }
+    for (std::size_t p = 0; p < f.patches.size(); ++p)
+        textures.push_back(benchtexture::GatherPatch(*f.patches[p], f.shotList, nullptr, f.sizes[p].first,
+                                                     f.sizes[p].second, mode));
     return textures;
 }
 

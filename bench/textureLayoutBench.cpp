@@ -1,13 +1,14 @@
 // Energy layout of one patch of about 50,000 triangles (a height field, then
 // a hemisphere) on one core, with the chart checked after each run: flipped
 // and overlapping triangles, area distortion, Sander's L2 stretch (in
-// texels), the unfolder's solver steps and its sparse factorisations are
-// reported as counters. Beside them, when found: CGAL's least-squares
-// conformal map (LSCM) on the same meshes, checked the same way. Run it pinned to one core, e.g.
-// taskset -c 2 textureLayoutBench.
+// texels), the angle distortion (mean and 99th percentile), the unfolder's solver steps and its sparse
+// factorisations are reported as counters. Beside them, when found: CGAL's least-squares conformal map (LSCM)
+// on the same meshes, checked the same way. Run it pinned to one core, e.g. taskset -c 2 textureLayoutBench.
 #include "texture/CqvTxEnergyUnfolder.h"
 #include "texture/CqvTxUVPatch.h"
+#include "texture/CtxSimpleMeshPartitioner.h"
 #include "texture/tests/ChartChecker.h"
+#include "texture/tests/MeshObjectFixtures.h"
 #include "texture/tests/PatchFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +65,8 @@ void RunLayout(benchmark::State& state, const std::function<void(txtest::Mesh&)>
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
     state.counters["stretch_L2"] = report.stretchL2;
+    state.counters["angle_mean"] = report.angleMean;
+    state.counters["angle_p99"] = report.angleHigh;
 }
 
 void BM_LayoutHeightField(benchmark::State& state) {
@@ -84,6 +87,50 @@ void BM_LayoutHeightFieldWithHole(benchmark::State& state) {
 void BM_LayoutHemisphere(benchmark::State& state) {
     RunLayout(state, [](txtest::Mesh& m) { txtest::Hemisphere(m, 224, 112, 1.0); });
 }
+
+// What the extraction adds before it lays patches out: the check that each
+// patch of the partition lies flat, and the split of those that do not.
+void RunSplit(benchmark::State& state, const std::function<void(txtest::MeshObject&)>& make) {
+    txtest::MeshObject m;
+    make(m);
+    int splits = 0, patches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CtxSimpleMeshPartitioner partitioner(&m.object);
+        partitioner.PartitionSimple(90.0);
+        state.ResumeTiming();
+        splits = partitioner.SplitUnflattenable();
+        patches = partitioner.GetPatches().GetCount();
+    }
+    state.counters["faces"] = static_cast<double>(m.object.GetFaces().GetCount());
+    state.counters["splits"] = splits;
+    state.counters["patches"] = patches;
+}
+
+// The height field of BM_LayoutHeightField as one mesh object: one patch
+// that lies flat.
+void BM_SplitCheckHeightField(benchmark::State& state) {
+    RunSplit(state, [](txtest::MeshObject& m) {
+        for (int j = 0; j <= 158; ++j)
+            for (int i = 0; i <= 159; ++i)
+                m.Vertex(i * 0.05, j * 0.05, txtest::Bump(i * 0.05, j * 0.05));
+        for (int j = 0; j < 158; ++j)
+            for (int i = 0; i < 159; ++i) {
+                const int a = j * 160 + i;
+                m.Face({a, a + 1, a + 161});
+                m.Face({a, a + 161, a + 160});
+            }
+    });
+}
+
+// A spiral ramp of six turns, 12,000 faces: one patch by its normals, split
+// until each piece lies flat.
+void BM_SplitRibbon(benchmark::State& state) {
+    RunSplit(state, [](txtest::MeshObject& m) { txtest::Ribbon(m, 0.2, 6.0, 0.1, 1000, 6); });
+}
+
+BENCHMARK(BM_SplitCheckHeightField)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SplitRibbon)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef TF_HAVE_CGAL
 using CgalKernel = CGAL::Simple_cartesian<double>;
@@ -146,6 +193,8 @@ void RunLscm(benchmark::State& state, const std::function<void(txtest::Mesh&)>& 
     state.counters["distortion_max"] = report.maxDistortion;
     state.counters["distortion_mean"] = report.meanDistortion;
     state.counters["stretch_L2"] = report.stretchL2;
+    state.counters["angle_mean"] = report.angleMean;
+    state.counters["angle_p99"] = report.angleHigh;
 }
 
 void BM_LscmHeightField(benchmark::State& state) {

@@ -333,6 +333,66 @@ CqvVect2<double> Project(const CqvDisto1Camera& camera, const CqvVect3<double>& 
     return CqvVect2<double>(p.x, p.y);
 }
 
+// Noise of a few grey levels lowers a true match's correlation on a smooth
+// surface as much as a poor match's: under the threshold, or level with the
+// rest of its band. Both sides are compared after a 3 x 3 binomial
+// smoothing, which keeps such a surface as it is and leaves a seventh of the
+// noise's variance.
+template <class Image> unsigned char SmoothedGrey(const Image& image, int x, int y) {
+    static constexpr double kWeights[3] = {1.0, 2.0, 1.0};
+    const int w = image.GetWidth(), h = image.GetHeight();
+    double sum = 0.0;
+    for (int j = -1; j <= 1; ++j) {
+        const int yy = std::clamp(y + j, 0, h - 1);
+        for (int i = -1; i <= 1; ++i)
+            sum += kWeights[i + 1] * kWeights[j + 1] * GreyOf(image(std::clamp(x + i, 0, w - 1), yy));
+    }
+    return static_cast<unsigned char>(std::min(255.0, std::floor(sum / 16.0 + 0.5)));
+}
+
+bool ReadSmoothedGrey(const CqvImage& image, int x, int y, unsigned char& out) {
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+        return false;
+    if (image.GetType() == kGreyType)
+        out = SmoothedGrey(static_cast<const GreyImage&>(image), x, y);
+    else if (image.GetType() == kColorType)
+        out = SmoothedGrey(static_cast<const ColorImage&>(image), x, y);
+    else
+        return false;
+    return true;
+}
+
+// The smoothed grey values of the image where windows (top-left corners,
+// width x height) widened by margin on every side reach, 0 elsewhere: only
+// the band's neighbourhood is smoothed. Empty for other pixel types.
+template <class Image>
+void SmoothInto(const Image& image, const std::vector<std::pair<int, int>>& spans, GreyImage& out) {
+    for (int y = 0; y < static_cast<int>(spans.size()); ++y)
+        for (int x = spans[static_cast<std::size_t>(y)].first; x <= spans[static_cast<std::size_t>(y)].second;
+             ++x)
+            out[y][x].value = SmoothedGrey(image, x, y);
+}
+
+GreyImage SmoothedNear(const CqvImage& image, const CqvWindowSet& windows, int width, int height,
+                       int margin) {
+    const int w = image.GetWidth(), h = image.GetHeight();
+    if (image.GetType() != kGreyType && image.GetType() != kColorType)
+        return GreyImage();
+    GreyImage out(w, h, true);
+    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(h), {w, -1});
+    for (const auto& [x, y] : windows)
+        for (int r = std::max(0, y - margin); r <= std::min(h - 1, y + height + margin); ++r) {
+            auto& span = spans[static_cast<std::size_t>(r)];
+            span.first = std::min(span.first, std::max(0, x - margin));
+            span.second = std::max(span.second, std::min(w - 1, x + width + margin));
+        }
+    if (image.GetType() == kGreyType)
+        SmoothInto(static_cast<const GreyImage&>(image), spans, out);
+    else
+        SmoothInto(static_cast<const ColorImage&>(image), spans, out);
+    return out;
+}
+
 } // namespace
 
 void InsertRankedCandidate(CqvCandidateList& list, const CqvTransferCandidate& candidate) {
@@ -485,7 +545,7 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
             if (!(std::fabs(sx) < 1e9 && std::fabs(sy) < 1e9))
                 return;
             unsigned char grey = 0;
-            if (!ReadGreyPixel(sourceImage, static_cast<int>(sx), static_cast<int>(sy), grey))
+            if (!ReadSmoothedGrey(sourceImage, static_cast<int>(sx), static_cast<int>(sy), grey))
                 return;
             templ[j][i].value = grey;
         }
@@ -523,20 +583,26 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
             }
     }
 
+    // The second pass's windows and the peaks' climbs reach this far
+    // beyond the first pass's.
+    const GreyImage smoothed =
+        SmoothedNear(destinationImage, windows, search, search, kTemplateHalf - kSearchHalf + kPeakSteps + 2);
+    if (smoothed.GetWidth() != destinationImage.GetWidth())
+        return;
     CqvCandidateList first;
-    CorrelateCandidates(windows, templ, kTemplateHalf - kSearchHalf, kTemplateHalf - kSearchHalf,
-                        destinationImage, search, search, first);
+    CorrelateCandidates(windows, templ, kTemplateHalf - kSearchHalf, kTemplateHalf - kSearchHalf, smoothed,
+                        search, search, first);
     CqvWindowSet second;
     for (const CqvTransferCandidate& c : first) {
         if (!(c.score < kFirstPassAcceptance))
             continue;
         const int x = c.x - (kTemplateHalf - kSearchHalf);
         const int y = c.y - (kTemplateHalf - kSearchHalf);
-        if (WindowFitsImage(destinationImage, x, y, size, size))
+        if (WindowFitsImage(smoothed, x, y, size, size))
             second.emplace(x, y);
     }
     CqvCandidateList found;
-    CorrelateCandidates(second, templ, 0, 0, destinationImage, size, size, found);
+    CorrelateCandidates(second, templ, 0, 0, smoothed, size, size, found);
     // A match must stand out from every window of the band beyond its own
     // peak: on a coarse texture or another scene the band holds look-alikes,
     // and the best of several similar ones is no more the point than the rest.
@@ -590,7 +656,7 @@ void CqvMarkerTransfer::FindCandidates(int source, int destination, const Refere
                     if (scores.count({c.x + dx, c.y + dy}) == 0)
                         missing.emplace(c.x + dx, c.y + dy);
         CqvCandidateList scored;
-        CorrelateCandidates(missing, templ, 0, 0, destinationImage, size, size, scored);
+        CorrelateCandidates(missing, templ, 0, 0, smoothed, size, size, scored);
         for (const CqvTransferCandidate& w : scored)
             scores.emplace(std::make_pair(w.x, w.y), w.score);
         std::vector<Climb> next;

@@ -6,7 +6,8 @@
 // best match fixes a 3-D point whose projections pick the matches in the
 // remaining shots. Matches scoring worse than a true match can, no better
 // than look-alikes elsewhere on their band, or peaking beside the band are
-// refused: a point the other shots do not show is not found.
+// refused: a point the other shots do not show is not found. Both images are
+// compared smoothed, so that noise does not lower the score of a true match.
 #pragma once
 
 #include "foundation/cameras/CqvDisto1Camera.h"
@@ -75,11 +76,12 @@ public:
     static constexpr float kFirstPassAcceptance = 1.0f;
     static constexpr double kBackCheckDistance2 = 4.0;
     // The worst score a match may have. True matches score about 0.004 to
-    // 0.02 (a correlation above 0.96), the best window of a band that misses
-    // the point about 0.3. The limit, a correlation of 0.8, lies five times
-    // above the first and a third of the second: it leaves room for the
-    // perspective between two shots without taking what is not there.
-    static constexpr float kMatchThreshold = 0.1f;
+    // 0.02 (a correlation above 0.96) once both sides are smoothed, 0.05 on
+    // a smooth surface under a few grey levels of noise; the best window of
+    // a band that misses the point about 0.3. The limit, a correlation of
+    // 0.84, leaves room for the perspective between two shots and the noise
+    // without taking what is not there.
+    static constexpr float kMatchThreshold = 0.08f;
     // How far a match's peak may lie across the band, and how many windows
     // it may climb to reach it. True matches' peaks lie within a pixel of
     // it (the perspective between the shots, the calibration's residuals).
@@ -88,8 +90,9 @@ public:
     // A match scores at most this share of the best window farther than
     // kUniqueDistance pixels (beyond the flanks of its own peak). True
     // matches score a fifth of the rest of their band or less, look-alikes
-    // on coarse textures a half to nine tenths of each other.
-    static constexpr float kUniqueRatio = 0.5f;
+    // on coarse textures a half to nine tenths of each other, and on smooth
+    // ones, compared smoothed, down to a third.
+    static constexpr float kUniqueRatio = 0.3f;
     static constexpr double kUniqueDistance = kTemplateHalf;
 
     explicit CqvMarkerTransfer(CqvDatabase* database) : m_database(database) {}

@@ -4,6 +4,7 @@
 #include "database/CqvDatabase.h"
 #include "database/CqvMaskContour.h"
 #include "database/CqvShot.h"
+#include "foundation/files/PathUtils.h"
 #include "image/sequences/CqvImageSequence.h"
 #include "image/sequences/qvSequencePattern.h"
 #include "kernel/CqvAddCameraDeviceNotifier.h"
@@ -18,6 +19,7 @@
 #include "kernel/CqvShotSequenceChangeNotifier.h"
 #include "kernel/CqvShotTransformationChangeNotifier.h"
 #include "kernel/CshotPolygon2DNotifier.h"
+#include "kernel/qvMessageText.h"
 #include "shots/CqvAddContourNodeAction.h"
 #include "shots/CqvDeleteContourNodesAction.h"
 #include "shots/CqvMoveContourNodesAction.h"
@@ -55,12 +57,14 @@ constexpr std::int32_t kTagPixelXDimension = 40962;
 
 // The focal lengths lenses are made with. A lens's own focal length: from
 // the ultra-wide modules of phones (about 1.5 mm) to Canon's 5200 mm mirror
-// lens. In 35 mm terms: from the 6 mm full-frame fisheyes to a 5200 mm lens on
-// a 1.6 crop sensor (8320 mm). Margins round both ranges outward. Outside,
-// a value is an "unknown" (EXIF writes 0 for it) or a corrupt tag.
+// lens. In 35 mm terms: from the widest rectilinear lenses (9 mm on full
+// frame; the 6 to 8 mm fisheyes are not pinhole cameras, and a pinhole
+// model of them wants a field of view beyond 130 degrees) to a 5200 mm lens
+// on a 1.6 crop sensor (8320 mm). Margins round both ranges outward.
+// Outside, a value is an "unknown" (EXIF writes 0 for it) or a corrupt tag.
 constexpr double kShortestLens = 1.0;
 constexpr double kLongestLens = 5200.0;
-constexpr double kShortest35 = 4.0;
+constexpr double kShortest35 = 8.0;
 constexpr double kLongest35 = 10000.0;
 
 bool PlausibleLens(double millimetres) {
@@ -124,7 +128,11 @@ void CshotKernel::PublishPolygonChange() {
 }
 
 void CshotKernel::Prompt(std::int32_t message, bool remember) {
-    CqvMessagePromptNotifier notifier(qvShotMessage(message), CqvMessagePromptNotifier::kIconInformation,
+    Prompt(message, qvShotMessage(message), remember);
+}
+
+void CshotKernel::Prompt(std::int32_t message, const CqvString& text, bool remember) {
+    CqvMessagePromptNotifier notifier(text, CqvMessagePromptNotifier::kIconInformation,
                                       CqvMessagePromptNotifier::kButtonsOk, CqvMessagePromptNotifier::kOk);
     // A prompt under its own number may be silenced by the user for good.
     if (remember)
@@ -573,9 +581,29 @@ void CshotKernel::CheckAllShotImages() {
 // EXIF.
 
 bool CshotKernel::ReadExifCameraData(const CqvString& path, double& focal) {
+    return ReadExifCameraData(std::vector<CqvString>{path}, focal);
+}
+
+bool CshotKernel::ReadExifCameraData(const std::vector<CqvString>& paths, double& focal) {
+    if (paths.empty())
+        return false;
+    const CqvString& path = paths.front();
     ExifEntryList entries;
     if (!ReadExifEntries(path, entries)) {
-        Prompt(kMsgNoExifHeader, true);
+        // The user is told which photographs give no focal length and that
+        // the one the wizard shows is taken instead.
+        CqvString names;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            ExifEntryList other;
+            if (i > 0 && ReadExifEntries(paths[i], other)) {
+                ClearExifEntries(other);
+                continue;
+            }
+            if (!names.IsEmpty())
+                names += CqvString(", ");
+            names += GetFileName(paths[i]);
+        }
+        Prompt(kMsgNoExifHeader, qvFormatMessage(qvShotMessage(kMsgNoExifHeader), {names}), true);
         return false;
     }
     struct Release {

@@ -139,6 +139,9 @@ public:
     // false, with a prompt, when the file has no header or no focal length
     // that a lens could have.
     bool ReadExifCameraData(const CqvString& path, double& focal);
+    // The same from the first of the photographs loaded together; when it
+    // has no header, the prompt names every one of them without a header.
+    bool ReadExifCameraData(const std::vector<CqvString>& paths, double& focal);
     // The focal length of the shot's camera in millimetres on its device's
     // film back; 0 without a device.
     double GetFocalInMillimetres(CqvShot* shot);
@@ -162,6 +165,7 @@ private:
     void MarkModified();
     void PublishPolygonChange();
     void Prompt(std::int32_t message, bool remember);
+    void Prompt(std::int32_t message, const CqvString& text, bool remember);
 
     void GetShotValue(CqvDataControl& request, CqvShot* shot);
     void SetShotValue(CqvDataControl& request, CqvShot* shot);

@@ -6,8 +6,10 @@
 #include "texture/TxWorkers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
+#include <mutex>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -369,31 +371,33 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
 
 template <class Weight>
 void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius,
-                                          bool vertical) {
+                                          bool vertical, std::vector<unsigned char>* filled, int firstRow,
+                                          int lastRow) {
     const int width = image.GetWidth(), height = image.GetHeight();
     const auto w = [&](int i, int j) { return weight(static_cast<std::size_t>(j) * width + i); };
-    for (int j = 0; j < height; ++j)
+    for (int j = std::max(firstRow, 0); j < std::min(lastRow, height); ++j)
         for (int i = 0; i < width; ++i) {
             if (w(i, j) != 0.0f)
                 continue;
+            // The searched column or row lies within the window, so a texel
+            // with no weighted texel in its window finds no source there
+            // either: the window itself need not be looked at.
             const int r0 = std::max(j - radius, 0), r1 = std::min(j + radius, height - 1);
             const int c0 = std::max(i - radius, 0), c1 = std::min(i + radius, width - 1);
-            bool any = false;
-            for (int r = r0; r <= r1 && !any; ++r)
-                for (int c = c0; c <= c1 && !any; ++c)
-                    any = (r != j || c != i) && w(c, r) != 0.0f;
-            if (!any)
-                continue;
             if (vertical) {
                 for (int r = r1; r >= r0; --r)
                     if (r != j && w(i, r) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - r][i];
+                        if (filled)
+                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             } else {
                 for (int c = c1; c >= c0; --c)
                     if (c != i && w(c, j) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - j][c];
+                        if (filled)
+                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             }
@@ -687,8 +691,45 @@ void CqvTextureExtractor::ReleasePlanes() {
 void CqvTextureExtractor::FillTexelBorders() {
     // The weights read in place from the texel plane.
     const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
-    FillBordersWith(*m_image, weight, 2, true);
-    FillBordersWith(*m_image, weight, 2, false);
+    std::vector<unsigned char> filled(m_texelCount, 0);
+    // Only texels of weight 0 are written and only weighted ones read, so
+    // rows fill independently: workers take runs of them.
+    const int width = m_width, height = m_height;
+    const int workers = std::clamp(height / 64, 1, m_threadCount);
+    const auto rows = [&](int t, int& first, int& last) {
+        first = static_cast<int>(static_cast<long long>(height) * t / workers);
+        last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
+    };
+    RunWorkers(workers, [&](int t) {
+        int first, last;
+        rows(t, first, last);
+        FillBordersWith(*m_image, weight, 2, true, &filled, first, last);
+    });
+    RunWorkers(workers, [&](int t) {
+        int first, last;
+        rows(t, first, last);
+        FillBordersWith(*m_image, weight, 2, false, &filled, first, last);
+    });
+    // A bilinear read of the texture at a chart's corner also takes the
+    // texels only diagonally next to it, which neither run reaches.
+    RunWorkers(workers, [&](int t) {
+        int firstRow, lastRow;
+        rows(t, firstRow, lastRow);
+        for (int j = firstRow; j < lastRow; ++j)
+            for (int i = 0; i < width; ++i) {
+                const std::size_t at = static_cast<std::size_t>(j) * width + i;
+                if (filled[at] != 0 || m_texels[at].weight != 0.0f)
+                    continue;
+                for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+                    const int c = i + di, r = j + dj;
+                    if (c < 0 || r < 0 || c >= width || r >= height ||
+                        m_texels[static_cast<std::size_t>(r) * width + c].weight == 0.0f)
+                        continue;
+                    (*m_image)[height - 1 - j][i] = (*m_image)[height - 1 - r][c];
+                    break;
+                }
+            }
+    });
 }
 
 void CqvTextureExtractor::CacheFaceKeys() {
@@ -831,40 +872,64 @@ void CqvTextureExtractor::ClassifyCells() {
     m_cellRanges.assign(m_geometry.size(), CellRange());
     if (faceCount == 0)
         return;
-    const int workers = faceCount >= 256 ? m_threadCount : 1;
-    // Worker t classifies its run of faces into its own list; the lists
-    // are then appended in face order, as the faces' first passes would.
+    // Work by texels, not faces: a patch of two faces may hold millions of
+    // texels. The narrow faces' rows go into tasks of about equal size, in
+    // face and row order; worker t classifies its run of tasks into its own
+    // list, and the lists are appended in order, as the faces' first passes
+    // would.
+    struct Task {
+        int face, firstRow, lastRow; // rows first to last - 1
+    };
+    const auto narrow = [](const FaceGeometry& g) {
+        return g.usable && g.bounds.maxX - g.bounds.minX < kCellOffsetLimit &&
+               g.bounds.maxY - g.bounds.minY < kCellOffsetLimit;
+    };
+    std::size_t texels = 0;
+    for (const FaceGeometry& g : m_geometry)
+        if (narrow(g))
+            texels += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                      static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
+    const int workers = texels >= (std::size_t(1) << 16) ? m_threadCount : 1;
+    const std::size_t share = std::max<std::size_t>(texels / (8 * static_cast<std::size_t>(workers)), 4096);
+    std::vector<Task> tasks;
+    for (int f = 0; f < faceCount; ++f) {
+        const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
+        if (!narrow(g))
+            continue;
+        const std::size_t rowTexels = static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1);
+        const int rows = static_cast<int>(std::max<std::size_t>(share / rowTexels, 1));
+        for (int j = g.bounds.minY; j <= g.bounds.maxY; j += rows)
+            tasks.push_back({f, j, std::min(j + rows, g.bounds.maxY + 1)});
+    }
     struct Run {
         tx::LargeVector<std::uint32_t> cells;
-        std::vector<std::pair<int, std::int32_t>> counts; // face, cells
+        std::vector<std::pair<int, std::int32_t>> counts; // face, cells, per task
     };
     std::vector<Run> runs(static_cast<std::size_t>(workers));
     const auto job = [&](int t) {
-        const int first = static_cast<int>(static_cast<long long>(faceCount) * t / workers);
-        const int last = static_cast<int>(static_cast<long long>(faceCount) * (t + 1) / workers);
+        const std::size_t first =
+            tasks.size() * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last =
+            tasks.size() * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
         Run& run = runs[static_cast<std::size_t>(t)];
-        // Room for every texel of the faces' bounds at once: a list grown
-        // by doubling copies itself and faults in fresh memory each time.
+        // Room for every texel of the tasks at once: a list grown by
+        // doubling copies itself and faults in fresh memory each time.
         std::size_t room = 0;
-        for (int f = first; f < last; ++f) {
-            const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
-            if (g.usable && g.bounds.maxX - g.bounds.minX < kCellOffsetLimit &&
-                g.bounds.maxY - g.bounds.minY < kCellOffsetLimit)
-                room += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
-                        static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
+        for (std::size_t k = first; k < last; ++k) {
+            const FaceGeometry& g = m_geometry[static_cast<std::size_t>(tasks[k].face)];
+            room += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
+                    static_cast<std::size_t>(tasks[k].lastRow - tasks[k].firstRow);
         }
         run.cells.reserve(std::min(room, std::size_t(1) << 28));
-        run.counts.reserve(static_cast<std::size_t>(last - first));
+        run.counts.reserve(last - first);
         RowClassifier classifier;
-        for (int f = first; f < last; ++f) {
+        for (std::size_t k = first; k < last; ++k) {
+            const int f = tasks[k].face;
             const FaceGeometry& g = m_geometry[static_cast<std::size_t>(f)];
             const TexelBounds& box = g.bounds;
-            if (!g.usable || box.maxX - box.minX >= kCellOffsetLimit ||
-                box.maxY - box.minY >= kCellOffsetLimit)
-                continue;
             const std::size_t before = run.cells.size();
             classifier.Start(g.x, g.y, box.minX, box.maxX);
-            for (int j = box.minY; j <= box.maxY; ++j) {
+            for (int j = tasks[k].firstRow; j < tasks[k].lastRow; ++j) {
                 classifier.SetRow(j);
                 for (int i = box.minX; i <= box.maxX; ++i) {
                     const int cls = classifier.Classify(i);
@@ -878,22 +943,28 @@ void CqvTextureExtractor::ClassifyCells() {
     RunWorkers(workers, job);
     for (const Run& run : runs) {
         // Packed cells start below 2^31 and stay within the room reserved
-        // for every face; the rest are classified at their passes.
+        // for every face; the rest are classified at their passes, a face
+        // whose first rows were appended among them.
         if (m_cells.size() + run.cells.size() >= (std::size_t(1) << 31) ||
-            m_cells.size() + run.cells.size() > m_cells.capacity())
+            m_cells.size() + run.cells.size() > m_cells.capacity()) {
+            if (!run.counts.empty())
+                m_cellRanges[static_cast<std::size_t>(run.counts.front().first)] = CellRange();
             break;
+        }
         std::size_t at = m_cells.size();
         m_cells.insert(m_cells.end(), run.cells.begin(), run.cells.end());
         for (const auto& [face, count] : run.counts) {
-            m_cellRanges[static_cast<std::size_t>(face)] = {static_cast<std::uint32_t>(at), count};
+            CellRange& range = m_cellRanges[static_cast<std::size_t>(face)];
+            if (range.count < 0)
+                range = {static_cast<std::uint32_t>(at), 0};
+            range.count += count;
             at += static_cast<std::size_t>(count);
         }
     }
 }
 
 int CqvTextureExtractor::GetDefaultThreadCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 4u));
+    return AvailableCores(4);
 }
 
 template <class FaceFilter, class TexelWeight>
@@ -937,11 +1008,11 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     constexpr int kBlockShift = 6;
     const unsigned rowBlocks = static_cast<unsigned>(workers);
 
-    // The texels of one visit that worker t colours (all rows for t < 0):
-    // not yet coloured in this pass, not outside the face, with a sample
+    // The texels of a visit's cells from to to that worker t colours (all
+    // rows for t < 0): not yet coloured in this pass, not outside the face, with a sample
     // point, inside the image and visible; marked, with weights and image
     // positions in the worker's batch. Their count.
-    const auto collect = [&](const Visit& visit, int t, Batch& batch) {
+    const auto collect = [&](const Visit& visit, int t, Batch& batch, std::size_t from, std::size_t to) {
         const int f = visit.face;
         const FaceGeometry& g = GetGeometry(f);
         const auto mine = [&](int j) {
@@ -956,9 +1027,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             checkRows = first != last;
         }
         const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
-        batch.Resize(visit.count);
+        batch.Resize(to - from);
         int n = 0;
-        for (std::size_t c = 0; c < visit.count; ++c) {
+        for (std::size_t c = from; c < to; ++c) {
             int cls, i, j;
             if (visit.wide) {
                 cls = static_cast<int>(cells[3 * c]);
@@ -1021,31 +1092,33 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         }
     };
 
-    // The photograph is locked at the first face with a texel to colour;
-    // the faces before it colour nothing. Without a photograph nothing of
-    // this shot is coloured.
-    std::size_t next = 0;
-    bool locked = false, usable = false;
-    for (; next < m_visits.size() && !locked; ++next) {
-        Batch& batch = m_workers[0].batch;
-        const int n = collect(m_visits[next], -1, batch);
-        if (n == 0)
-            continue;
-        shot->LockImage();
-        locked = true;
-        usable = shot->IsImageLocked();
-        if (usable)
-            colour(batch, n);
-    }
-    if (usable && next < m_visits.size()) {
-        const auto job = [&](int t) {
-            Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
-            for (std::size_t v = next; v < m_visits.size(); ++v)
-                if (const int n = collect(m_visits[v], t, batch); n > 0)
-                    colour(batch, n);
-        };
-        RunWorkers(workers, job);
-    }
+    // The photograph is locked by the first worker with a texel to colour,
+    // while the others wait for it; a shot that colours nothing is never
+    // locked. Without a photograph nothing of this shot is coloured.
+    std::once_flag lockOnce;
+    bool locked = false;
+    std::atomic<bool> usable{false};
+    const auto job = [&](int t) {
+        Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
+        // A face's cells go through in runs, so that the batch stays small
+        // and in the cache whatever the face's size.
+        constexpr std::size_t kRun = 4096;
+        for (const Visit& visit : m_visits)
+            for (std::size_t from = 0; from < visit.count; from += kRun) {
+                const int n = collect(visit, t, batch, from, std::min(visit.count, from + kRun));
+                if (n == 0)
+                    continue;
+                std::call_once(lockOnce, [&] {
+                    shot->LockImage();
+                    locked = true;
+                    usable = shot->IsImageLocked();
+                });
+                if (!usable)
+                    return;
+                colour(batch, n);
+            }
+    };
+    RunWorkers(workers, job);
     if (locked)
         shot->UnlockImage();
     if (m_visibility)
@@ -1167,19 +1240,24 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
 }
 
 void CqvTextureExtractor::Normalise() {
-    for (int j = 0; j < m_height; ++j) {
-        CqvColor* row = (*m_image)[m_height - 1 - j];
-        for (int i = 0; i < m_width; ++i) {
-            const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-            const Texel& texel = m_texels[at];
-            const float w = texel.weight;
-            if (w == 0.0f)
-                continue;
-            const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
-            for (int k = 0; k < 3; ++k)
-                row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
+    RunWorkers(workers, [&](int t) {
+        const int first = static_cast<int>(static_cast<long long>(m_height) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(m_height) * (t + 1) / workers);
+        for (int j = first; j < last; ++j) {
+            CqvColor* row = (*m_image)[m_height - 1 - j];
+            for (int i = 0; i < m_width; ++i) {
+                const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
+                const Texel& texel = m_texels[at];
+                const float w = texel.weight;
+                if (w == 0.0f)
+                    continue;
+                const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
+                for (int k = 0; k < 3; ++k)
+                    row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+            }
         }
-    }
+    });
 }
 
 int CqvTextureExtractor::ExtractBlended() {
@@ -1218,11 +1296,25 @@ int CqvTextureExtractor::ExtractBlended() {
             if (!g.usable)
                 continue;
             bool joins = false;
-            // The weight first: classifying is the dearer test.
-            for (int j = g.bounds.minY; j <= g.bounds.maxY && !joins; ++j)
-                for (int i = g.bounds.minX; i <= g.bounds.maxX && !joins; ++i)
-                    joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f &&
-                            ClassifyTexel(i, j, g.x, g.y) != -1;
+            // The face's classified cells are the texels of its bounds that
+            // are not outside it.
+            Visit cells;
+            FaceCells(f, g, cells);
+            const std::uint32_t* cell =
+                cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
+            for (std::size_t c = 0; c < cells.count && !joins; ++c) {
+                int i, j;
+                if (cells.wide) {
+                    i = static_cast<int>(cell[3 * c + 1]);
+                    j = static_cast<int>(cell[3 * c + 2]);
+                } else {
+                    i = g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1));
+                    j = g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits));
+                }
+                joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f;
+            }
+            if (cells.wide)
+                m_wideCells.clear();
             if (joins)
                 second.push_back(f);
         }

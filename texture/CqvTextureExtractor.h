@@ -74,7 +74,7 @@ public:
     // batches concurrently; the image is the same for every count.
     void SetThreadCount(int count) { m_threadCount = count > 0 ? count : 1; }
     int GetThreadCount() const { return m_threadCount; }
-    // The processor's cores, at most 4.
+    // The cores the process may run on, at most 4.
     static int GetDefaultThreadCount();
     // Forgets the image without freeing it and empties the shot and face lists.
     void Reset();
@@ -135,11 +135,15 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    // FillBorders on the image with the texel plane's weights.
+    // FillBorders on the image with the texel plane's weights, then the
+    // texels only diagonally next to a coloured one.
     void FillTexelBorders();
-    // FillBorders with the weight of texel j * width + i as weight(j * width + i).
+    // FillBorders with the weight of texel j * width + i as weight(j * width + i);
+    // the texels it copies into are marked in filled when given.
     template <class Weight>
-    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
+    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical,
+                                std::vector<unsigned char>* filled = nullptr, int firstRow = 0,
+                                int lastRow = 1 << 30);
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.

@@ -319,12 +319,36 @@ bool CqvTxEnergyUnfolder::CleanLayout(bool up) {
     return oneWay && !m_patch->HasCrossingEdges();
 }
 
+bool CqvTxEnergyUnfolder::LayConformal() {
+    if (!m_patch || m_patch->Faces().GetCount() == 0)
+        return false;
+    UpdateWeightSums(m_patch);
+    Pack();
+    PackChart();
+    CqvTxEnergySolver solver(m_chart);
+    std::vector<double> u, v;
+    if (!solver.ConformalMap(u, v))
+        return false;
+    m_u.swap(u);
+    m_v.swap(v);
+    StoreCoordinates();
+    return true;
+}
+
+bool CqvTxEnergyUnfolder::ConformalFits() {
+    if (!LayConformal())
+        return true;
+    return CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v, true) == 0 && !m_patch->HasCrossingEdges();
+}
+
 int CqvTxEnergyUnfolder::Minimize() {
     m_iterations = 0;
     m_factorisations = 0;
     m_result = Result::None;
+    m_withinBounds = true;
     if (!m_patch || m_patch->Faces().GetCount() == 0)
         return 0;
+    m_withinBounds = false;
     UpdateWeightSums(m_patch);
     const int np = m_patch->Points().GetCount();
     const int nf = m_patch->Faces().GetCount();
@@ -344,18 +368,27 @@ int CqvTxEnergyUnfolder::Minimize() {
     std::vector<double> conformalU, conformalV;
     const bool conformal = solver.ConformalMap(conformalU, conformalV);
     m_factorisations = solver.FactorisationCount();
+    // The area terms would trade any amount of stretch and shear for evenly
+    // sized triangles; the conformal map sets how far they may go.
+    CqvTxEnergySolver::Distortion bounds;
+    if (conformal) {
+        const CqvTxEnergySolver::Distortion d = CqvTxEnergySolver::Measure(m_chart, conformalU, conformalV);
+        bounds.stretch = kStretchAllowance * d.stretch;
+        bounds.angleMean = kAngleMeanAllowance * d.angleMean;
+        bounds.angleHigh = kAngleHighAllowance * d.angleHigh;
+    }
+    const auto withinBounds = [&] { return CqvTxEnergySolver::Within(m_chart, m_u, m_v, bounds); };
 
     // The patch's own layout goes on when it already faces up everywhere,
-    // lies clean and holds less energy than the conformal map.
+    // lies clean, holds less energy than the conformal map and keeps its
+    // bounds.
     const bool startUp = CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v) == 0;
     const double startEnergy = solver.Energy(m_u, m_v);
     // A start with nearly collapsed faces would keep them: the steps
     // never let a face pass through zero area.
     const bool keepStart =
         startUp && std::isfinite(startEnergy) &&
-        (!conformal || (startEnergy <= solver.Energy(conformalU, conformalV) &&
-                        CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) <=
-                            kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV) &&
+        (!conformal || (startEnergy <= solver.Energy(conformalU, conformalV) && withinBounds() &&
                         CqvTxEnergySolver::SmallestShare(m_chart, m_u, m_v) >=
                             0.5 * CqvTxEnergySolver::SmallestShare(m_chart, conformalU, conformalV))) &&
         !m_patch->HasCrossingEdges();
@@ -376,33 +409,18 @@ int CqvTxEnergyUnfolder::Minimize() {
         return -1;
     reportUpTo(nf / 10);
     double first = 0.0;
-    const double stretchBound =
-        conformal ? kStretchAllowance * CqvTxEnergySolver::Stretch(m_chart, conformalU, conformalV)
-                  : INFINITY;
-    std::vector<double> lastU = m_u, lastV = m_v;
     for (int k = 0; k < kMaxIterations; ++k) {
         double before = 0.0, after = 0.0;
-        // A stale factorisation that finds no descent is renewed at once.
+        // A stale factorisation that finds no descent, or none within the
+        // bounds, is renewed at once.
         const bool refactor = k == 0 || (nf <= kSmallChart && k % kRefactorEvery == 0);
-        bool moved = solver.Step(m_u, m_v, before, after, refactor);
+        const CqvTxEnergySolver::Distortion* limits = conformal ? &bounds : nullptr;
+        bool moved = solver.Step(m_u, m_v, before, after, refactor, limits);
         if (!moved && !refactor)
-            moved = solver.Step(m_u, m_v, before, after, true);
+            moved = solver.Step(m_u, m_v, before, after, true, limits);
         m_factorisations = solver.FactorisationCount();
-        // Area is bought with stretch: a step that stretches the chart
-        // beyond the bound is taken back and the run ends there.
-        if (moved && CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) > stretchBound) {
-            m_u = lastU;
-            m_v = lastV;
-            StoreCoordinates();
-            if (!ContinueOrCancel())
-                return -1;
-            break;
-        }
-        if (moved) {
+        if (moved)
             ++m_iterations;
-            lastU = m_u;
-            lastV = m_v;
-        }
         const double change = before > 0.0 ? (before - after) / before : 0.0;
         StoreCoordinates();
         if (!ContinueOrCancel())
@@ -419,8 +437,8 @@ int CqvTxEnergyUnfolder::Minimize() {
     // A minimised layout that turned or crossed itself gives way to the
     // conformal map, then to the start when that was clean.
     m_result = Result::Energy;
-    if (!CleanLayout(true)) {
-        bool clean = false;
+    bool clean = CleanLayout(true);
+    if (!clean) {
         if (conformal) {
             m_u = conformalU;
             m_v = conformalV;
@@ -432,6 +450,7 @@ int CqvTxEnergyUnfolder::Minimize() {
             m_u = startU;
             m_v = startV;
             if (CleanLayout(false)) {
+                clean = true;
                 m_result = Result::Start;
             } else {
                 m_u = lastU;
@@ -441,5 +460,11 @@ int CqvTxEnergyUnfolder::Minimize() {
     }
     StoreCoordinates();
     reportUpTo(nf);
-    return 0;
+    // A layout that overlaps itself, or a start far from what a flat map
+    // keeps, is no chart to extract into without a word. Faces without
+    // area on the surface have no side to turn.
+    const bool fits = clean || (CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v, true) == 0 &&
+                                !m_patch->HasCrossingEdges());
+    m_withinBounds = fits && (m_result != Result::Start || !conformal || withinBounds());
+    return m_withinBounds ? 0 : kOutOfBounds;
 }

@@ -3,9 +3,11 @@
 // perpendicular on the surface, and a smoothing term holds every point
 // near the weighted mean of its neighbours. Minimize starts from a
 // conformal map (or the patch's own layout when that is already better)
-// and takes sparse Gauss-Newton steps that never turn a triangle over; a
-// result with flipped or crossing triangles gives way to the conformal map.
-// The progress operations stay for a subclass to answer.
+// and takes sparse Gauss-Newton steps that never turn a triangle over and
+// stay within bounds of the conformal map's stretch and angle distortion;
+// a result with flipped or crossing triangles gives way to the conformal
+// map, then to the start. The progress operations stay for a subclass to
+// answer.
 #pragma once
 
 #include "foundation/geometry/CqvVect2.h"
@@ -25,6 +27,14 @@ public:
     // (Sander's L2 stretch): the area terms would otherwise trade any
     // amount of stretch for evenly sized triangles.
     static constexpr double kStretchAllowance = 1.05;
+    // How far its angle distortion may grow beyond the conformal map's:
+    // the area-weighted mean, and the 99th percentile. Shear at constant
+    // area costs the L2 stretch little, yet halves the resolution one way.
+    static constexpr double kAngleMeanAllowance = 1.02;
+    static constexpr double kAngleHighAllowance = 1.1;
+    // What Minimize answers when the layout it keeps flips, crosses itself
+    // or, as the start, lies beyond those bounds: no flat map it found fits.
+    static constexpr int kOutOfBounds = 2;
     // Steps that share one factorisation on a chart of at most
     // kSmallChart faces; on larger charts a factorisation costs many steps
     // and one serves them all.
@@ -34,8 +44,17 @@ public:
     explicit CqvTxEnergyUnfolder(CqvTxUVPatch* patch) : m_patch(patch) {}
 
     void Unfold() override;
+    // 0 done, -1 cancelled, kOutOfBounds when the layout kept is no fit.
     int Minimize() override;
     double GetEnergy() const;
+    // The conformal map alone, written to the points' (u, v); false, the
+    // coordinates unchanged, when it cannot be solved. Unfold must have run.
+    bool LayConformal();
+    // False when the conformal map, laid as LayConformal does, turns a face
+    // with an area over or crosses itself: no flat map keeps the chart's
+    // angles then without overlapping itself. A map that cannot be solved
+    // gives nothing to judge by: true.
+    bool ConformalFits();
     // One pass over all points, each moved to the minimiser of its own
     // share; false when a coordinate diverged, the points after it keeping
     // their coordinates.
@@ -53,6 +72,8 @@ public:
     // (the energy's result flipped or crossed), or the starting layout.
     enum class Result { None, Energy, Conformal, Start };
     Result GetResult() const { return m_result; }
+    // Whether the last Minimize kept a clean layout within the bounds.
+    bool IsWithinBounds() const { return m_withinBounds; }
     CqvTxUVPatch* GetPatch() const { return m_patch; }
 
 private:
@@ -88,6 +109,7 @@ private:
     int m_iterations = 0;
     int m_factorisations = 0;
     Result m_result = Result::None;
+    bool m_withinBounds = false;
     CqvTxChart m_chart;
     std::vector<double> m_u, m_v, m_weightSum;
     std::vector<int> m_neighbourStart, m_neighbour;

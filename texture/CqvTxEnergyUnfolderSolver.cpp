@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,28 @@ double Shape(const CqvTxChart& c, const std::vector<double>& u, const std::vecto
     }
     return c1u * c1v + c2u * c2v;
 }
+
+// The larger singular value over the smaller of face f's map from its rest
+// frame to texture space; infinite when it turns over or has no area.
+double AngleRatio(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v,
+                  int f) {
+    double c[4];
+    Columns(chart, u, v, f, c);
+    const double s = c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3];
+    const double det = c[0] * c[3] - c[2] * c[1];
+    if (!(det > 0.0) || !std::isfinite(s))
+        return INFINITY;
+    return (s + std::sqrt(std::max(0.0, s * s - 4.0 * det * det))) / (2.0 * det);
+}
+
+// Faces that the angle figures weigh: those with a rest frame.
+bool Framed(const CqvTxChart& c, int f) {
+    return Measurable(c.h[static_cast<std::size_t>(f)]) && Measurable(c.l[static_cast<std::size_t>(f)]) &&
+           std::isfinite(c.o[static_cast<std::size_t>(f)]);
+}
+
+// Share of the surface above which the high angle figure lies.
+constexpr double kHighShare = 0.01;
 
 } // namespace
 
@@ -438,9 +462,10 @@ void CqvTxEnergySolver::Linearise(const std::vector<double>& u, const std::vecto
 }
 
 bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after,
-                             bool refactor) {
+                             bool refactor, const Distortion* bounds) {
     const int n = m_chart.pointCount;
     const int nf = m_chart.FaceCount();
+    m_bounded = false;
     // Most steps start where the last one ended.
     before = after = u == m_knownU && v == m_knownV ? m_knownEnergy : Energy(u, v);
     if (n == 0 || !std::isfinite(before))
@@ -528,6 +553,11 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
         up[static_cast<std::size_t>(f)] = SignedArea(m_chart, u, v, f) > 0.0;
     std::vector<double> tu(static_cast<std::size_t>(n)), tv(static_cast<std::size_t>(n));
     double alpha = 1.0;
+    // Shorter steps that still lower the energy yet leave the bounds are
+    // tried a few times; the descent points out of them, and each try costs
+    // a pass over the faces.
+    constexpr int kBoundedTries = 8;
+    int outside = 0;
     for (int tries = 0; tries < 30; ++tries, alpha *= 0.5) {
         for (int i = 0; i < n; ++i) {
             tu[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i)] + alpha * step[i];
@@ -539,6 +569,13 @@ bool CqvTxEnergySolver::Step(std::vector<double>& u, std::vector<double>& v, dou
         if (turned)
             continue;
         const double e = Energy(tu, tv);
+        if (e < start && bounds && !Within(m_chart, tu, tv, *bounds)) {
+            if (++outside == kBoundedTries) {
+                m_bounded = true;
+                break;
+            }
+            continue;
+        }
         if (e < start) {
             u.swap(tu);
             v.swap(tv);
@@ -667,11 +704,64 @@ double CqvTxEnergySolver::Stretch(const CqvTxChart& c, const std::vector<double>
     return surface > 0.0 ? std::sqrt(sum / surface * (texture / surface)) : 0.0;
 }
 
+CqvTxEnergySolver::Distortion CqvTxEnergySolver::Measure(const CqvTxChart& chart,
+                                                         const std::vector<double>& u,
+                                                         const std::vector<double>& v) {
+    Distortion d;
+    d.stretch = Stretch(chart, u, v);
+    std::vector<std::pair<double, double>> ratios;
+    ratios.reserve(static_cast<std::size_t>(chart.FaceCount()));
+    double weight = 0.0, sum = 0.0;
+    for (int f = 0; f < chart.FaceCount(); ++f) {
+        if (!Framed(chart, f))
+            continue;
+        const double a = std::fabs(chart.area[static_cast<std::size_t>(f)]);
+        const double r = AngleRatio(chart, u, v, f);
+        ratios.emplace_back(r, a);
+        weight += a;
+        sum += a * r;
+    }
+    if (!(weight > 0.0)) {
+        // No face to judge by: nothing is distorted.
+        d.angleMean = d.angleHigh = 1.0;
+        return d;
+    }
+    d.angleMean = sum / weight;
+    std::sort(ratios.begin(), ratios.end());
+    double below = 0.0;
+    for (const auto& [r, a] : ratios) {
+        below += a;
+        d.angleHigh = r;
+        if (below >= (1.0 - kHighShare) * weight)
+            break;
+    }
+    return d;
+}
+
+bool CqvTxEnergySolver::Within(const CqvTxChart& chart, const std::vector<double>& u,
+                               const std::vector<double>& v, const Distortion& bounds) {
+    double weight = 0.0, sum = 0.0, above = 0.0;
+    for (int f = 0; f < chart.FaceCount(); ++f) {
+        if (!Framed(chart, f))
+            continue;
+        const double a = std::fabs(chart.area[static_cast<std::size_t>(f)]);
+        const double r = AngleRatio(chart, u, v, f);
+        weight += a;
+        sum += a * r;
+        if (!(r <= bounds.angleHigh))
+            above += a;
+    }
+    if (weight > 0.0 && !(sum <= bounds.angleMean * weight && above <= kHighShare * weight))
+        return false;
+    return Stretch(chart, u, v) <= bounds.stretch;
+}
+
 int CqvTxEnergySolver::CountFlipped(const CqvTxChart& chart, const std::vector<double>& u,
-                                    const std::vector<double>& v) {
+                                    const std::vector<double>& v, bool measured) {
     int count = 0;
     for (int f = 0; f < chart.FaceCount(); ++f)
-        if (!(SignedArea(chart, u, v, f) > 0.0))
+        if ((!measured || Measurable(chart.area[static_cast<std::size_t>(f)])) &&
+            !(SignedArea(chart, u, v, f) > 0.0))
             ++count;
     return count;
 }

@@ -10,10 +10,20 @@
 
 #include "texture/CqvTxEnergyUnfolderChart.h"
 
+#include <cmath>
 #include <vector>
 
 class CqvTxEnergySolver {
 public:
+    // How far a layout is from the surface: Sander's L2 stretch, and the
+    // angle distortion of the faces (the larger singular value of a face's
+    // map over the smaller) as its mean and its 99th percentile, both
+    // weighted by surface area. Infinite where a face has no texture area
+    // or turns over.
+    struct Distortion {
+        double stretch = INFINITY, angleMean = INFINITY, angleHigh = INFINITY;
+    };
+
     explicit CqvTxEnergySolver(const CqvTxChart& chart);
 
     // Conformal coordinates, each connected part pinned at its two border
@@ -35,7 +45,11 @@ public:
     // when no step lowers the energy. Without refactor the last
     // factorisation stands in for the new matrix, corrected by the
     // gradients' changes over the last few steps (limited-memory BFGS).
-    bool Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after, bool refactor);
+    // With bounds, a step must also keep the layout within them; Bounded
+    // tells whether they stopped the last step.
+    bool Step(std::vector<double>& u, std::vector<double>& v, double& before, double& after, bool refactor,
+              const Distortion* bounds = nullptr);
+    bool Bounded() const { return m_bounded; }
 
     // Numeric factorisations so far (the conformal map's among them).
     int FactorisationCount() const { return m_factorisations; }
@@ -51,9 +65,16 @@ public:
     // infinite when a face has no texture area.
     static double Stretch(const CqvTxChart& chart, const std::vector<double>& u,
                           const std::vector<double>& v);
-    // Faces with a signed texture area of at most 0 (or not a number).
+    static Distortion Measure(const CqvTxChart& chart, const std::vector<double>& u,
+                              const std::vector<double>& v);
+    // The layout's stretch and mean at most the bounds', and at most 1 % of
+    // the surface with an angle distortion above the bound's percentile.
+    static bool Within(const CqvTxChart& chart, const std::vector<double>& u, const std::vector<double>& v,
+                       const Distortion& bounds);
+    // Faces with a signed texture area of at most 0 (or not a number); with
+    // measured, only those that have an area on the surface.
     static int CountFlipped(const CqvTxChart& chart, const std::vector<double>& u,
-                            const std::vector<double>& v);
+                            const std::vector<double>& v, bool measured = false);
 
 private:
     using Matrix = Eigen::SparseMatrix<double>;
@@ -95,6 +116,7 @@ private:
     bool m_analysed = false;
     int m_factorisations = 0;
     bool m_stepFactored = false; // m_solver holds a step's matrix
+    bool m_bounded = false;
     std::vector<Pair> m_history;
     Eigen::VectorXd m_lastX, m_lastG;       // where the last step started
     std::vector<double> m_knownU, m_knownV; // where the last step ended

@@ -42,7 +42,8 @@ public:
 
     // Complete layout into [0, 1]; status 0 done, 1 closed patch (nothing
     // changed), crossing edges, or no usable texture or argument (size
-    // 0 x 0), -1 cancelled. No side exceeds 8192 texels. With energy the
+    // 0 x 0), -1 cancelled, else what the unfolder's Minimize answered (a
+    // positive value for a layout it doubts). No side exceeds 8192 texels. With energy the
     // patch needs an unfolder; without one the initial layout stands.
     void Layout(int resolution, int& width, int& height, bool useEnergy, bool searchRotation, double angle,
                 int faceIndex, int& status);

@@ -10,7 +10,8 @@ public:
 
     // Prepares the patch for minimisation.
     virtual void Unfold() = 0;
-    // Runs the sweeps: 0 when finished, -1 when cancelled.
+    // Runs the sweeps: 0 when finished, -1 when cancelled, a positive value
+    // when the layout it leaves is doubtful.
     virtual int Minimize() = 0;
     // Asked regularly during Minimize; false cancels.
     virtual bool ContinueOrCancel() = 0;

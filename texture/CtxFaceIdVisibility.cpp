@@ -63,8 +63,7 @@ constexpr std::size_t kDefaultKeptBudget = std::size_t(256) << 20;
 } // namespace
 
 CtxFaceIdVisibility::CtxFaceIdVisibility(const std::vector<CsgMesh*>& objects)
-    : m_objects(objects), m_keptBudget(kDefaultKeptBudget),
-      m_threadCount(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) {}
+    : m_objects(objects), m_keptBudget(kDefaultKeptBudget), m_threadCount(AvailableCores(4)) {}
 
 void CtxFaceIdVisibility::SetThreadCount(int count) {
     m_threadCount = std::max(count, 1);
@@ -551,12 +550,15 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
     if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
         return false;
     // The photograph's sample at the position reads the pixels around it:
-    // none of them may show a surface in front of the point.
+    // none of them may show a surface in front of the point that also
+    // crosses its line of sight (beside a concave edge the other face
+    // stands nearer without hiding it).
     const double* k = frame->view.k;
     const double* planes = frame->planes.data();
     // Nearer than limit on the line of sight through (dx, dy, 1): the
     // plane's depth offset / (n . d) in (0, limit), without dividing.
     double limit = -1.0, fx = 0.0, fy = 0.0;
+    double camera[3] = {0.0, 0.0, 0.0};
     const std::size_t width = static_cast<std::size_t>(frame->width);
     const std::size_t planeCount = frame->planes.size();
     const int c0 = std::max(0, px - 1), c1 = std::min(px + 1, frame->width - 1);
@@ -570,7 +572,6 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
                 continue;
             if (limit < 0.0) {
                 const double world[3] = {point.x, point.y, point.z};
-                double camera[3];
                 tx::ToCameraSpace(frame->view.m, world, camera);
                 if (!(camera[2] > 0.0) || !(k[0] > 0.0) || !(k[3] != 0.0))
                     return frame->IdAt(px, py) == id ||
@@ -588,8 +589,9 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
             const double* plane = planes + 4 * (static_cast<std::size_t>(seen) - 1);
             const double nd = plane[0] * dx + plane[1] * dy + plane[2];
             const double reach = limit * nd;
-            if (nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
-                         : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach)
+            if ((nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
+                          : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach) &&
+                tx::HidesOnLine(plane, camera, k[0]))
                 return false;
         }
     }
@@ -607,8 +609,7 @@ void CtxFaceIdVisibility::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3
                                      const CqvVect2<double>* positions, int n, unsigned char* visible) {
     // Several threads may ask at once: the remembered face is left alone.
     const std::uint32_t id = m_current != nullptr && face != nullptr ? LookUpId(face) : 0;
-    for (int k = 0; k < n; ++k)
-        visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;
+    AnswerRun(id, points, positions, n, visible);
 }
 
 void CtxFaceIdVisibility::AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face,
@@ -619,8 +620,55 @@ void CtxFaceIdVisibility::AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_I
         return;
     }
     const std::uint32_t id = m_current != nullptr && face != nullptr ? key : 0;
-    for (int k = 0; k < n; ++k)
-        visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;
+    AnswerRun(id, points, positions, n, visible);
+}
+
+bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* positions, int n) const {
+    const Frame* frame = m_currentFrame;
+    if (frame == nullptr || id == 0)
+        return false;
+    int x0 = frame->width, x1 = -1, y0 = frame->height, y1 = -1;
+    for (int k = 0; k < n; ++k) {
+        const double x = positions[k].x, y = positions[k].y;
+        if (!(x >= 0.0 && y >= 0.0 && x < frame->width && y < frame->height))
+            return false;
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        x0 = std::min(x0, px);
+        x1 = std::max(x1, px);
+        y0 = std::min(y0, py);
+        y1 = std::max(y1, py);
+    }
+    // The pixels a sample of any of them reads, and its own pixel.
+    x0 = std::max(x0 - 1, 0);
+    y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, frame->width - 1);
+    y1 = std::min(y1 + 1, frame->height - 1);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 96)
+        return false;
+    for (int r = y0; r <= y1; ++r) {
+        const std::uint32_t* row =
+            frame->ids.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(frame->width);
+        for (int c = x0; c <= x1; ++c)
+            if (row[c] != id)
+                return false;
+    }
+    return true;
+}
+
+void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* points,
+                                    const CqvVect2<double>* positions, int n, unsigned char* visible) const {
+    // Neighbouring texels land on neighbouring pixels: where the face is all
+    // that a run of them reads, each of them is seen, as IdVisible answers.
+    constexpr int kRun = 8;
+    for (int first = 0; first < n; first += kRun) {
+        const int count = std::min(kRun, n - first);
+        if (AllDrawnBy(id, positions + first, count)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(1));
+            continue;
+        }
+        for (int k = first; k < first + count; ++k)
+            visible[k] = IdVisible(id, points[k], positions[k]) ? 1 : 0;
+    }
 }
 
 void CtxFaceIdVisibility::BeginShot(CqvTxShot_Itf* shot) {

@@ -8,7 +8,8 @@
 // not reach past another surface: a position whose pixel shows a face
 // clearly nearer the camera than the asked one (or the asked point) is
 // hidden, and so is a point whose photograph sample (the pixels next to
-// its own) would read such a face.
+// its own) would read such a face, when that face also crosses the
+// point's line of sight in front of it.
 //
 // A released frame is kept, run-length coded within a memory budget, and
 // answers a later preparation of the same shot with the same camera and
@@ -164,6 +165,12 @@ private:
     // The same without remembering it.
     std::uint32_t LookUpId(const CqvTxFace3D_Itf* face) const;
     bool IdVisible(std::uint32_t id, const CqvVect3<double>& point, const CqvVect2<double>& position) const;
+    // IdVisible of n points in turn.
+    void AnswerRun(std::uint32_t id, const CqvVect3<double>* points, const CqvVect2<double>* positions, int n,
+                   unsigned char* visible) const;
+    // Whether every pixel that positions or the samples around them read
+    // in the current frame shows face id.
+    bool AllDrawnBy(std::uint32_t id, const CqvVect2<double>* positions, int n) const;
     // The depth of face id's plane on the line of sight of pixel (x, y);
     // NaN when it has none there.
     double DepthAt(const Frame& frame, std::uint32_t id, int x, int y) const;

@@ -32,6 +32,40 @@ void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
         first = second = n - 1;
 }
 
+// The factor g by which the camera's radial distortion k scales a point at
+// squared radius s of the normalised image: the root of k s g^3 + g - 1 = 0
+// that the camera's closed form picks, by Newton steps. False
+// where |k s| is too large for the steps to be sure of that root.
+bool DistortionFactor(double k, double s, double& g) {
+    const double ks = k * s;
+    if (!(std::abs(ks) <= 0.1))
+        return false;
+    // Started from the root's series in k s, near the root on the branch
+    // that the closed form takes, two or three steps reach it.
+    g = 1.0 + ks * (-1.0 + ks * (3.0 + ks * (-12.0 + 55.0 * ks)));
+    for (int i = 0; i < 8; ++i) {
+        const double g2 = g * g;
+        const double step = (ks * g2 * g + g - 1.0) / (3.0 * ks * g2 + 1.0);
+        g -= step;
+        if (std::abs(step) <= 1e-15 * g)
+            return true;
+    }
+    return false;
+}
+
+// The camera's distortion of a normalised image point, in place.
+void Distort(const CqvDisto1Camera& camera, double& x, double& y) {
+    double g;
+    if (DistortionFactor(camera.GetDistortion(), x * x + y * y, g)) {
+        x *= g;
+        y *= g;
+        return;
+    }
+    const CqvPoint2d d = camera.Distort(CqvPoint2d(x, y));
+    x = d.x;
+    y = d.y;
+}
+
 unsigned char ToChannel(double v) {
     if (v > 255.0)
         return 255;
@@ -79,14 +113,13 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
     const CqvDisto1Camera& camera = undistorted ? m_undistortedCamera : m_camera;
     const CqvVect3<double> v = Transpose3x3(m).Transform(p - m_centre);
     CqvPoint2d image;
-    if (undistorted || !m_distorted) {
-        // CameraToImage with a distortion of 0, which leaves the point as it is.
-        const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
-        const CqvPoint2d d(v.x / v.z, v.y / v.z);
-        image = CqvPoint2d(k.a00 * d.x + k.a01 * d.y + k.a02, k.a10 * d.x + k.a11 * d.y + k.a12);
-    } else {
-        image = camera.CameraToImage(v);
-    }
+    // CameraToImage: the pinhole, then the distortion, as ProjectPoints
+    // works it out.
+    const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
+    double dx = v.x / v.z, dy = v.y / v.z;
+    if (!undistorted && m_distorted)
+        Distort(camera, dx, dy);
+    image = CqvPoint2d(k.a00 * dx + k.a01 * dy + k.a02, k.a10 * dx + k.a11 * dy + k.a12);
     q.x = image.x;
     q.y = image.y;
     return q.x > 0.0 && q.x < m_imageWidth && q.y > 0.0 && q.y < m_imageHeight;
@@ -94,17 +127,18 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
 
 void CtxShot::ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, CqvVect2<double>* q,
                             unsigned char* inside) const {
-    if (!undistorted && m_distorted) {
-        CqvTxShot_Itf::ProjectPoints(p, n, undistorted, q, inside);
-        return;
-    }
-    // Project's pinhole, term for term, without a call per point.
+    // Project's pinhole, term for term, without a call per point; the
+    // distortion by a few Newton steps rather than the closed form's cube
+    // roots and angles, which cost more than the rest of the gathering.
+    const bool distorted = !undistorted && m_distorted;
     const CqvMatrix33 t = Transpose3x3(undistorted ? m_undistortedRotation : m_rotation);
     const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
     const double width = m_imageWidth, height = m_imageHeight;
     for (int i = 0; i < n; ++i) {
         const CqvVect3<double> v = t.Transform(p[i] - m_centre);
-        const double dx = v.x / v.z, dy = v.y / v.z;
+        double dx = v.x / v.z, dy = v.y / v.z;
+        if (distorted)
+            Distort(m_camera, dx, dy);
         const double x = k.a00 * dx + k.a01 * dy + k.a02, y = k.a10 * dx + k.a11 * dy + k.a12;
         q[i].x = x;
         q[i].y = y;
@@ -148,7 +182,8 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         const double gx = 1.0 - fx, gy = 1.0 - fy;
         // SampleColor's sums, channel by channel, in the same order.
         const auto channel = [&](unsigned char CqvRGBA::*c) {
-            return ToChannel((gx * row0[c0].*c + fx * row0[c1].*c) * gy + (gx * row1[c0].*c + fx * row1[c1].*c) * fy);
+            return ToChannel((gx * row0[c0].*c + fx * row0[c1].*c) * gy +
+                             (gx * row1[c0].*c + fx * row1[c1].*c) * fy);
         };
         out[i].blue = channel(&CqvRGBA::blue);
         out[i].green = channel(&CqvRGBA::green);

@@ -1,14 +1,24 @@
 #include "texture/CtxSimpleMeshPartitioner.h"
 
+#include "foundation/geometry/CqvVect3.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
-#include "scene/objects/CsgMesh.h"
 #include "scene/kernel/CtxFaceReassigner.h"
 #include "scene/kernel/CtxPatchFaces.h"
 #include "scene/kernel/CtxPatchGrowthStep.h"
 #include "scene/kernel/CtxPatchPair.h"
+#include "scene/objects/CsgMesh.h"
+#include "texture/CqvTxEnergyUnfolder.h"
+#include "texture/CqvTxUVPatch.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
+#include <queue>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,9 +55,237 @@ void WalkAcrossEdges(CqvFace* seed, PositionOf positionOf, Visit visit) {
     }
 }
 
+// An unfolder that only asks its conformal map; nobody watches it.
+class TrialUnfolder : public CqvTxEnergyUnfolder {
+public:
+    using CqvTxEnergyUnfolder::CqvTxEnergyUnfolder;
+    bool ContinueOrCancel() override { return true; }
+    void Step() override {}
+};
+
+// Whether the faces, projected along their mean normal (in the mesh's own
+// frame), lie side by side: every triangle of their fans turns the same
+// way, and no point of a grid over the projection lies inside two of them.
+// The grid is finer than the triangles, and it sees turns of a spiral that
+// fall exactly on each other, where no edges cross. A map that fits the
+// surface then exists; false when unsure.
+bool ProjectsFlat(const CqvCollection<CqvFace*>& faces) {
+    struct Triangle {
+        double u[3], v[3];
+    };
+    std::vector<CqvVect3<double>> corners;
+    std::vector<int> start(1, 0);
+    CqvVect3<double> n(0.0, 0.0, 0.0);
+    std::vector<CqvVertex*> vertices;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+        vertices.clear();
+        faces[i]->GetVerticesInto(vertices);
+        // Newell's normal, by the right hand of the loop.
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            const CqvVertex* p = vertices[k];
+            const CqvVertex* r = vertices[(k + 1) % vertices.size()];
+            n.x += (p->y - r->y) * (p->z + r->z);
+            n.y += (p->z - r->z) * (p->x + r->x);
+            n.z += (p->x - r->x) * (p->y + r->y);
+            corners.emplace_back(p->x, p->y, p->z);
+        }
+        start.push_back(static_cast<int>(corners.size()));
+    }
+    n = CqvFace::UnitNormal(n);
+    if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)
+        return false;
+    CqvVect3<double> t =
+        std::fabs(n.x) < 0.9 ? CqvVect3<double>(1, 0, 0).Cross(n) : CqvVect3<double>(0, 1, 0).Cross(n);
+    t = t.Divide(std::sqrt(t.Dot(t)));
+    const CqvVect3<double> s = n.Cross(t);
+    std::vector<Triangle> triangles;
+    double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+    for (int i = 0; i < faces.GetCount(); ++i)
+        for (int k = start[static_cast<std::size_t>(i)] + 1; k + 1 < start[static_cast<std::size_t>(i) + 1];
+             ++k) {
+            Triangle tri;
+            const int at[3] = {start[static_cast<std::size_t>(i)], k, k + 1};
+            for (int c = 0; c < 3; ++c) {
+                const CqvVect3<double>& p = corners[static_cast<std::size_t>(at[c])];
+                tri.u[c] = p.Dot(t);
+                tri.v[c] = p.Dot(s);
+                u0 = std::min(u0, tri.u[c]), u1 = std::max(u1, tri.u[c]);
+                v0 = std::min(v0, tri.v[c]), v1 = std::max(v1, tri.v[c]);
+            }
+            const double d =
+                (tri.u[1] - tri.u[0]) * (tri.v[2] - tri.v[0]) - (tri.u[2] - tri.u[0]) * (tri.v[1] - tri.v[0]);
+            if (!(d > 0.0))
+                return false;
+            triangles.push_back(tri);
+        }
+    if (triangles.empty() || !(u1 > u0) || !(v1 > v0) || !std::isfinite(u1 - u0 + v1 - v0))
+        return false;
+    // About eight grid points a triangle.
+    const double cell = std::sqrt((u1 - u0) * (v1 - v0) / (8.0 * static_cast<double>(triangles.size())));
+    const int columns = std::clamp(static_cast<int>((u1 - u0) / cell) + 1, 1, 4096);
+    const int rows = std::clamp(static_cast<int>((v1 - v0) / cell) + 1, 1, 4096);
+    const double du = (u1 - u0) / columns, dv = (v1 - v0) / rows;
+    std::vector<char> covered(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    for (const Triangle& tri : triangles) {
+        const double lo = std::min({tri.u[0], tri.u[1], tri.u[2]}),
+                     hi = std::max({tri.u[0], tri.u[1], tri.u[2]});
+        const double bottom = std::min({tri.v[0], tri.v[1], tri.v[2]}),
+                     top = std::max({tri.v[0], tri.v[1], tri.v[2]});
+        const int c0 = std::max(0, static_cast<int>(std::ceil((lo - u0) / du - 0.5)));
+        const int c1 = std::min(columns - 1, static_cast<int>(std::floor((hi - u0) / du - 0.5)));
+        const int r0 = std::max(0, static_cast<int>(std::ceil((bottom - v0) / dv - 0.5)));
+        const int r1 = std::min(rows - 1, static_cast<int>(std::floor((top - v0) / dv - 0.5)));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const double pu = u0 + (c + 0.5) * du, pv = v0 + (r + 0.5) * dv;
+                bool inside = true;
+                for (int e = 0; e < 3 && inside; ++e) {
+                    const int f = (e + 1) % 3;
+                    inside =
+                        (tri.u[f] - tri.u[e]) * (pv - tri.v[e]) - (tri.v[f] - tri.v[e]) * (pu - tri.u[e]) >
+                        0.0;
+                }
+                if (!inside)
+                    continue;
+                char& count = covered[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                                      static_cast<std::size_t>(c)];
+                if (count)
+                    return false;
+                count = 1;
+            }
+    }
+    return true;
+}
+
+// Whether a flat map fits the faces: they project flat, or else their
+// conformal map lies clean. Faces that the layout refuses, or that give no
+// map to judge by, are left to the layout.
+bool Flattens(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
+    if (ProjectsFlat(faces))
+        return true;
+    CqvTxUVPatch patch(mesh);
+    if (!patch.Build(faces, false))
+        return true;
+    TrialUnfolder unfolder(&patch);
+    unfolder.Unfold();
+    return unfolder.ConformalFits();
+}
+
+// Two halves of the faces, each edge-connected: the faces reached from the
+// first face and the rest when the faces fall apart; else every face goes
+// to the nearer, along the surface, of the two faces farthest apart.
+void Halve(const CqvCollection<CqvFace*>& faces, CqvCollection<CqvFace*>& first,
+           CqvCollection<CqvFace*>& second) {
+    const int n = faces.GetCount();
+    std::unordered_map<const CqvFace*, int> local;
+    local.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        local.emplace(faces[i], i);
+    std::vector<CqvVect3<double>> centre(static_cast<std::size_t>(n));
+    std::vector<int> start(1, 0), across;
+    for (int i = 0; i < n; ++i) {
+        centre[static_cast<std::size_t>(i)] = faces[i]->GetCentroid();
+        CqvCollection<CqvFace*> neighbours;
+        CtxPatchFaces::FacesAcrossEdges(faces[i], neighbours);
+        for (int k = 0; k < neighbours.GetCount(); ++k) {
+            const auto found = local.find(neighbours[k]);
+            if (found != local.end() && found->second != i)
+                across.push_back(found->second);
+        }
+        start.push_back(static_cast<int>(across.size()));
+    }
+    std::vector<double> distance;
+    std::vector<int> label;
+    // Nearest seed of every face, by paths through the faces' centres.
+    const auto grow = [&](const std::vector<int>& seeds) {
+        distance.assign(static_cast<std::size_t>(n), std::numeric_limits<double>::infinity());
+        label.assign(static_cast<std::size_t>(n), -1);
+        using Item = std::pair<double, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+        for (std::size_t s = 0; s < seeds.size(); ++s) {
+            distance[static_cast<std::size_t>(seeds[s])] = 0.0;
+            label[static_cast<std::size_t>(seeds[s])] = static_cast<int>(s);
+            open.emplace(0.0, seeds[s]);
+        }
+        while (!open.empty()) {
+            const auto [d, i] = open.top();
+            open.pop();
+            if (d > distance[static_cast<std::size_t>(i)])
+                continue;
+            for (int k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1];
+                 ++k) {
+                const int j = across[static_cast<std::size_t>(k)];
+                const CqvVect3<double> step =
+                    centre[static_cast<std::size_t>(j)] - centre[static_cast<std::size_t>(i)];
+                const double e = d + std::sqrt(step.Dot(step));
+                if (e < distance[static_cast<std::size_t>(j)]) {
+                    distance[static_cast<std::size_t>(j)] = e;
+                    label[static_cast<std::size_t>(j)] = label[static_cast<std::size_t>(i)];
+                    open.emplace(e, j);
+                }
+            }
+        }
+    };
+    const auto farthest = [&] {
+        int best = 0;
+        for (int i = 0; i < n; ++i)
+            if (label[static_cast<std::size_t>(i)] >= 0 &&
+                distance[static_cast<std::size_t>(i)] > distance[static_cast<std::size_t>(best)])
+                best = i;
+        return best;
+    };
+    first.Clear();
+    second.Clear();
+    if (n < 2)
+        return;
+    grow({0});
+    bool apart = false;
+    for (int i = 0; i < n; ++i)
+        apart = apart || label[static_cast<std::size_t>(i)] < 0;
+    if (!apart) {
+        const int a = farthest();
+        grow({a});
+        const int b = farthest();
+        if (b == a)
+            return;
+        grow({a, b});
+    }
+    for (int i = 0; i < n; ++i)
+        (label[static_cast<std::size_t>(i)] == 0 ? first : second).Add(faces[i]);
+}
+
 } // namespace
 
 CtxSimpleMeshPartitioner::CtxSimpleMeshPartitioner(CsgMesh* object) : m_object(object) {}
+
+int CtxSimpleMeshPartitioner::SplitUnflattenable() {
+    if (m_object == nullptr)
+        return 0;
+    CqvTopoMesh* mesh = &m_object->GetTopoMesh();
+    CqvCollection<FaceList> pieces;
+    int splits = 0;
+    for (int p = 0; p < m_patches.GetCount(); ++p) {
+        // Depth first, the first half before the second, so the pieces keep
+        // the order of the faces they came from.
+        std::vector<FaceList> open{m_patches[p]};
+        while (!open.empty()) {
+            FaceList faces = std::move(open.back());
+            open.pop_back();
+            FaceList first, second;
+            if (faces.GetCount() > 1 && !Flattens(mesh, faces))
+                Halve(faces, first, second);
+            if (first.GetCount() == 0 || second.GetCount() == 0) {
+                pieces.Add(faces);
+                continue;
+            }
+            ++splits;
+            open.push_back(std::move(second));
+            open.push_back(std::move(first));
+        }
+    }
+    m_patches = pieces;
+    return splits;
+}
 
 void CtxSimpleMeshPartitioner::Index() {
     m_faces.clear();
@@ -92,7 +330,9 @@ void CtxSimpleMeshPartitioner::Grow(CqvFace* seed, double angle, FaceList& out) 
         return;
     WalkAcrossEdges(
         seed, [this](CqvFace* f) { return PositionOf(f); },
-        [&](CqvFace* g, int position) { return !m_done[static_cast<std::size_t>(position)] && accept(g, position); });
+        [&](CqvFace* g, int position) {
+            return !m_done[static_cast<std::size_t>(position)] && accept(g, position);
+        });
 }
 
 void CtxSimpleMeshPartitioner::GrowPatch(CqvFace* seed, double angle) {

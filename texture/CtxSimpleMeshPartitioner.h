@@ -29,6 +29,12 @@ public:
     // patch, when the mesh has no face.
     bool PartitionGreedy(double angle);
 
+    // Splits every patch that no flat map fits in two, along the surface,
+    // and again, until each piece fits or is one face; the pieces take the
+    // patch's place in order. The mesh must carry the matrix its patches
+    // are laid out with. Answers the number of splits.
+    int SplitUnflattenable();
+
     // One face list per patch, in creation order.
     CqvCollection<FaceList>& GetPatches() { return m_patches; }
     const CqvCollection<FaceList>& GetPatches() const { return m_patches; }

@@ -377,8 +377,16 @@ bool CtxTextureCommands::ExtractObjects(CtxExtractTextureData& data, CtxTextureE
             // The greedy partition grows a trial patch per candidate face:
             // large meshes are split by angle alone.
             const bool byAngle = object->GetFaces().GetCount() >= kAngleOnlyFaceCount || !data.useUnfold;
-            const FaceLists patches = m_partition ? m_partition(object, byAngle, data.degreesPerTexture)
-                                                  : PartitionObject(object, byAngle, data.degreesPerTexture);
+            FaceLists patches = m_partition ? m_partition(object, byAngle, data.degreesPerTexture)
+                                            : PartitionObject(object, byAngle, data.degreesPerTexture);
+            if (data.useUnfold) {
+                // A patch that no flat map fits (a spiral ramp's turns) would
+                // overlap itself or stretch without measure: it is split.
+                CtxSimpleMeshPartitioner splitter(object);
+                splitter.GetPatches() = patches;
+                splitter.SplitUnflattenable();
+                patches = splitter.GetPatches();
+            }
             const int count = patches.GetCount();
             PublishStart(static_cast<int>(data.shotIds.size()));
             extractor.SetPartition(object, patches);

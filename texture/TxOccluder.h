@@ -4,6 +4,10 @@
 // that lies there clearly nearer the camera than the point, the point is
 // hidden whatever the window holds. The depth of the face drawn at a pixel
 // is taken on the pixel's own line of sight, where that face was drawn.
+// A face that meets the point's face at a concave edge stands nearer than
+// the point on the pixels beside the edge too, without hiding anything:
+// it hides the point only when its plane also crosses the point's own line
+// of sight in front of it (see HidesOnLine).
 #pragma once
 
 #include <cmath>
@@ -43,6 +47,19 @@ inline double PlaneDepthOnRay(const double plane[4], const double d[3]) {
 // kOccluderPixels of a camera with focal length focal pixels.
 inline bool NearerBy(double front, double back, double focal) {
     return focal > 0.0 && back > 0.0 && front > 0.0 && front < back * (1.0 - kOccluderPixels / focal);
+}
+
+// Whether the plane crosses the line from the camera centre (the origin)
+// to the point p clearly in front of p: by more than kOccluderPixels of a
+// camera with focal length focal pixels. A surface that stands in front of
+// the point at a pixel next to it and also crosses its line of sight is
+// an occluder whose outline lies there; one that does not, the other side
+// of a concave edge, leaves the point seen.
+inline bool HidesOnLine(const double plane[4], const double p[3], double focal) {
+    const double np = plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2];
+    // p times t lies on the plane.
+    const double t = plane[3] / np;
+    return focal > 0.0 && std::isfinite(t) && t > 0.0 && t < 1.0 - kOccluderPixels / focal;
 }
 
 // The line of sight, at depth 1, of image position (u, v) under the

@@ -1,9 +1,12 @@
 // Splitting a piece of the extraction over a few threads.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
 
 // Runs job(t) for t in [0, workers), job(0) on the calling thread, and
 // returns when every job has.
@@ -19,4 +22,17 @@ template <class Job> void RunWorkers(int workers, const Job& job) {
     job(0);
     for (std::thread& thread : threads)
         thread.join();
+}
+
+// The cores this process may run on (a taskset or a container limits
+// them below the machine's), at most limit.
+inline int AvailableCores(int limit) {
+    int cores = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        cores = CPU_COUNT(&set);
+    if (cores <= 0)
+        cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, std::max(limit, 1));
 }

@@ -278,7 +278,7 @@ void CtfLoadImageWizard::AddFiles(const std::vector<CqvString>& files) {
     double focal = 0.0;
     // A focal length no lens has is refused by the kernel, which says so; the field keeps its value.
     if (!files.empty() && preferences && preferences->GetPWUseExifFocal() &&
-        shots.ReadExifCameraData(files.front(), focal))
+        shots.ReadExifCameraData(files, focal))
         SetFocal(focal);
     if (strip->AddImages(files) && UpdateImageSize()) {
         FillCameraList();

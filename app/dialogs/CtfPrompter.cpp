@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPoint>
 #include <QScreen>
 #include <QWidget>
 
@@ -107,6 +108,23 @@ void FitOnScreen(QMessageBox& box, const QString& whole, const QWidget* owner) {
     box.setText(whole.left(low) + QStringLiteral("\u2026"));
 }
 
+// Qt centres a message box on its owner before it gives a text that wraps
+// its final size, so a long text's box stood off to one side: centred again
+// once it has that size, before it appears.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        const QSize before = size();
+        QMessageBox::showEvent(event);
+        // The same centre as before, frames as Qt allowed for them.
+        if (size() != before && parentWidget() != nullptr)
+            move(pos() + QPoint(before.width() / 2 - width() / 2, before.height() / 2 - height() / 2));
+    }
+};
+
 } // namespace
 
 CtfPrompter::CtfPrompter() = default;
@@ -124,7 +142,8 @@ int CtfPrompter::Prompt(const char* text, int icon, int buttons, int, int, int d
     // Over the window that asks (a dialog, else the main window): centred on
     // it and kept above it, with or without a window manager.
     QWidget* owner = CpfQtBackend::GetInstance().OwnerWidgetOf(nullptr);
-    QMessageBox box(IconOfKind(icon), QStringLiteral("Tessaform"), QString(), ButtonsOfSet(buttons), owner);
+    CentredMessageBox box(IconOfKind(icon), QStringLiteral("Tessaform"), QString(), ButtonsOfSet(buttons),
+                          owner);
     // The texts are plain: a "<" in one is shown, never read as markup.
     box.setTextFormat(Qt::PlainText);
     const QString whole = QString::fromUtf8(said.c_str());

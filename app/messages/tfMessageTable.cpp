@@ -313,7 +313,7 @@ constexpr CtfBuiltinMessage kBuiltinMessages[] = {
     {4000022, "Camera Device PrincipalPoint Settings Change"},
     {4000024, "Focal"},
     {4000025, "Cannot delete camera device used by a shot"},
-    {4000026, "No exif header in file"},
+    {4000026, "No exif header in file %s: the focal length below is used."},
     {4000027, "Cannot get focal information from exif data"},
     {4000028, "No CCD information in exif data, default used"},
     {8000000, "Tessaform® documents"},

@@ -120,8 +120,10 @@ void CqvMainFrame::Notify(CqvNotifier& notifier) {
         const CqvString attention =
             tfFormatMessage(kMsgAttentionRequired, {CqvApplication::GetApplicationName()});
         if (app == nullptr || app->RequestAttention(attention, 1))
+            // With the notifier's own icon: a note of success is no warning.
             prompt->SetAnswer(CqvMessagePrompter::GetInstance()->Prompt(
-                prompt->GetMessage(), prompt->GetButtonSet(), prompt->GetRememberKey()));
+                prompt->GetMessage(), prompt->GetIconKind(), prompt->GetButtonSet(), prompt->GetRememberKey(),
+                -1, 0, -1));
     } else if (auto* overwrite = dynamic_cast<CqvPromptOverwriteFileNotifier*>(&notifier)) {
         const CqvString text = tfFormatMessage(kMsgOverwriteFile, {GetFileName(overwrite->GetPath())});
         overwrite->SetAnswer(CqvMessagePrompter::GetInstance()->Prompt(text, 2, -1) == 3);

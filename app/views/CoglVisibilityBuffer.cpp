@@ -170,6 +170,21 @@ std::int32_t CoglVisibilityBuffer::GetIdAt(int column, int row) const {
            65536 * static_cast<std::int32_t>(c.blue);
 }
 
+bool CoglVisibilityBuffer::IsBlockOf(std::int32_t id, int c0, int r0, int c1, int r1) const {
+    if (!HasImage() || c0 < 0 || r0 < 0 || c1 >= m_width || r1 >= m_height || c1 < c0 || r1 < r0)
+        return false;
+    const CqvImageT<CqvColor>& image = *m_port->GetImage();
+    for (int r = r0; r <= r1; ++r) {
+        const CqvColor* row = image[r];
+        for (int c = c0; c <= c1; ++c)
+            if (static_cast<std::int32_t>(row[c].red) + 256 * static_cast<std::int32_t>(row[c].green) +
+                    65536 * static_cast<std::int32_t>(row[c].blue) !=
+                id)
+                return false;
+    }
+    return true;
+}
+
 bool CoglVisibilityBuffer::ToPort(int& x, int& y) const {
     if (!HasImage())
         return false;

@@ -38,6 +38,9 @@ public:
     const CqvglPixmap* GetPort() const { return m_port.get(); }
     // The face number at a pixel of the port; -1 outside or without image.
     std::int32_t GetIdAt(int column, int row) const;
+    // Whether every port pixel of columns c0 to c1 and rows r0 to r1 lies
+    // in the port and shows face number id.
+    bool IsBlockOf(std::int32_t id, int c0, int r0, int c1, int r1) const;
 
     // The largest viewport is asked of OpenGL once per program run; a
     // positive pair overrides it (tests), a zero pair asks again.

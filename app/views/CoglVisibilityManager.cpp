@@ -86,7 +86,9 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
     if (own == nullptr || !IsFaceVisible(m_current, own, px, py))
         return false;
     // The photograph's sample at the position reads the pixels around it:
-    // none of them may show a surface in front of the point.
+    // none of them may show a surface in front of the point that also
+    // crosses its line of sight (beside a concave edge the other face
+    // stands nearer without hiding it).
     const CoglVisibilityBuffer* buffer = Find(m_current);
     const double scale = buffer->IsScaled() ? buffer->GetScale() : 1.0;
     const int cx = static_cast<int>(px * scale), cy = static_cast<int>(py * scale);
@@ -98,10 +100,35 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
             const std::int32_t seen = buffer->GetIdAt(c, r);
             // The port's pixel (c, r) samples image position ((c, r) + 0.5) / scale.
             if (seen > 0 && seen != own->index &&
-                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2], m_intrinsic[0]))
+                tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2],
+                             m_intrinsic[0]) &&
+                tx::HidesOnLine(m_planes.data() + 4 * (static_cast<std::size_t>(seen) - 1), camera,
+                                m_intrinsic[0]))
                 return false;
         }
     return true;
+}
+
+void CoglVisibilityManager::AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                                       const CqvVect2<double>* positions, int n, unsigned char* visible) {
+    const auto* unfolded = dynamic_cast<const CqvTxFace2D*>(face);
+    const CqvFace* own = unfolded != nullptr ? unfolded->GetFace() : nullptr;
+    const CoglVisibilityBuffer* buffer = m_current != nullptr ? Find(m_current) : nullptr;
+    const double scale = buffer != nullptr && buffer->IsScaled() ? buffer->GetScale() : 1.0;
+    for (int k = 0; k < n; ++k) {
+        const double x = positions[k].x, y = positions[k].y;
+        if (own != nullptr && buffer != nullptr && std::fabs(x) < 1e9 && std::fabs(y) < 1e9) {
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            // Where the pixel and all around it show the face, IsVisible
+            // finds it drawn there and nothing in front of it.
+            const int cx = static_cast<int>(px * scale), cy = static_cast<int>(py * scale);
+            if (Inside(m_current, px, py) && buffer->IsBlockOf(own->index, cx - 1, cy - 1, cx + 1, cy + 1)) {
+                visible[k] = 1;
+                continue;
+            }
+        }
+        visible[k] = IsVisible(points[k], face, positions[k]) ? 1 : 0;
+    }
 }
 
 double CoglVisibilityManager::DepthAt(std::int32_t id, double u, double v) const {

@@ -30,6 +30,14 @@ public:
     // The extractor's questions, for the current shot.
     bool IsVisible(const CqvVect3<double>& point, const CqvTxFace3D_Itf* face,
                    const CqvVect2<double>& imagePosition) override;
+    // IsVisible of each point; a point whose sample reads only pixels of
+    // its own face is seen without further questions.
+    void AreVisible(const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
+                    const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
+    // Between BeginShot and EndShot the questions only read the shot's
+    // rendering and the faces' planes, so the gathering may ask from
+    // several threads at once.
+    bool AnswersBatchesConcurrently() const override { return true; }
     void BeginShot(CqvTxShot_Itf* shot) override;
     void EndShot(CqvTxShot_Itf* shot) override;
     void Prepare(const CqvCollection<std::uint32_t>& auxiliary) override;

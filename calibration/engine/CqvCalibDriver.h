@@ -236,7 +236,8 @@ public:
     double m_startFocalScale = 1.0;
     bool m_searchFocal = true;
     // The codes of runs that a start far from the truth gives (a pair not
-    // oriented, a shot not added, a solution that does not reproject): the
+    // oriented, a shot not added, a solution that does not reproject or has
+    // markers behind its cameras): the
     // run is tried again from these factors of the start, in this order,
     // until one calibrates.
     static constexpr double kStartRetries[] = {1.5, 1.0 / 1.5, 2.25, 1.0 / 2.25};
@@ -277,18 +278,69 @@ public:
     static constexpr double kBaselineShare = 0.05;
     // kNoBaseline when the calibrated shots have no baseline, else 0.
     int CheckBaseline();
-    // The standard deviation of the least determined camera centre, as a
-    // share of the largest distance between two centres, from the
-    // reprojection residuals and their derivatives (the similarity of the
-    // solution left free; the noise at the upper end of what the residuals
-    // allow); infinite when the markers leave a direction open.
+    // How far the least determined camera centre may be off, as a share of
+    // the largest distance between two centres: the expected worst centre
+    // error after the similarity that best fits the solution onto the
+    // truth, from the reprojection residuals and their derivatives over
+    // every unknown of the run (pose per shot, each free intrinsic value
+    // once per leaf, three per point); infinite when the markers leave a
+    // direction open, kNotJudged when known points or panoramic shots give
+    // the solution its frame.
     double CentreUncertainty();
-    // Problems of more parameters are not judged by CentreUncertainty (0).
-    static constexpr int kUncertaintyParameters = 600;
+    static constexpr double kNotJudged = -1.0;
+    // The expected largest of the shots' centre errors, in units of the
+    // root of the largest centre variance (measured on scenes of known
+    // truth: the worst of three to eight correlated centres).
+    static constexpr double kWorstCentreFactor = 1.4;
     // The run's answer when the markers do not determine the camera centres
-    // within 1 % of the distance between them (2 standard deviations).
+    // within kCentreUncertainty of the distance between them, or their
+    // turns within kTurnUncertainty degrees. Up to kPreciseCentres and
+    // kPreciseTurn the result is precise; between, imprecise, and the caller
+    // asks whether to take it.
     static constexpr int kNotDetermined = 19;
-    static constexpr double kCentreUncertainty = 0.005;
+    static constexpr double kCentreUncertainty = 0.05;
+    static constexpr double kPreciseCentres = 0.01;
+    static constexpr double kTurnUncertainty = 1.0;
+    static constexpr double kPreciseTurn = 0.5;
+    enum class Precision { kPrecise, kImprecise, kUndetermined };
+    // kNotJudged counts as precise, NaN as undetermined.
+    static Precision JudgePrecision(double centre, double turn);
+    // CentreUncertainty of the last run's solution (kNotJudged before), and
+    // what it found of the least determined camera's turn, degrees.
+    double m_centreUncertainty = kNotJudged;
+    double m_turnUncertainty = kNotJudged;
+    // A camera whose free focal length came out negative, rolled half a
+    // turn, projects as the same camera with the positive focal length: put
+    // right, with every camera that shares the focal length. Answers how
+    // many focal lengths were turned.
+    int RepairFocalSigns();
+    // The run's answer for a solution with a camera of a focal length that
+    // is not positive, or with placed features behind a camera that sees
+    // them (more than a stray one): no photograph shows such a thing.
+    static constexpr int kWrongSide = 20;
+    // kWrongSide (the shots in m_wrongSideShots) or 0.
+    int CheckCameraSides();
+    std::set<int> m_wrongSideShots;
+    // The shots of which at least as many markers were left out as kept
+    // (and at least kFewestDisagreeing): their camera is not the one the
+    // photograph was taken with (a mirrored photograph, or markers on other
+    // points). Taken out of the solution, recorded in the uncalibrated shots
+    // and in m_disagreeingShots; none when they would be half the shots.
+    void LeaveOutDisagreeingShots();
+    std::set<int> m_disagreeingShots;
+    static constexpr int kFewestDisagreeing = 3;
+    // A bad feature of three or more views of which all but one agree: that
+    // one is left out, the feature placed from the others. False, nothing
+    // changed, otherwise.
+    bool LeaveOutLoneView(int feature, const std::set<int>& shots);
+    // More features behind a camera than this are no stray one.
+    static constexpr int kStrayBehind = 1;
+    // The residual, pixels, of the observations LeaveOutLoneView left out,
+    // by (shot, feature).
+    std::map<std::pair<int, int>, double> m_leftOutErrors;
+    // Why features lost their position in the final check: the view of the
+    // largest residual and that residual, pixels, when released.
+    std::map<int, std::pair<int, double>> m_releasedFeatures;
     // The fewest markers that hold a shot's pose after a release.
     static constexpr int kShotMarkers = 6;
     // Rounds of release and minimisation of the final check.

@@ -294,7 +294,7 @@ void CqvCalibDriver::ApplyReferenceShotFrame() {
 }
 
 bool CqvCalibDriver::IsStartFailure(int code) {
-    return code == 4 || code == 10 || code == kNotReprojected;
+    return code == 4 || code == 10 || code == kNotReprojected || code == kWrongSide;
 }
 
 bool CqvCalibDriver::HasEstimatedFocal() const {
@@ -370,6 +370,12 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
 
     // Nothing of an earlier run or of the pair trials carries over.
     m_uncalibratedShots.clear();
+    m_centreUncertainty = kNotJudged;
+    m_turnUncertainty = kNotJudged;
+    m_wrongSideShots.clear();
+    m_disagreeingShots.clear();
+    m_releasedFeatures.clear();
+    m_leftOutErrors.clear();
     m_featureRecords.clear();
     m_triangulatedFeatures.clear();
     m_alignedToPoints = false;
@@ -435,14 +441,22 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
     if (m_cancelled)
         return 2;
     FixDepthSign();
+    RepairFocalSigns();
     if (const int code = CheckReprojection())
         return code;
     if (m_cancelled)
         return 2;
+    // A photograph that disagrees with the rest goes before the rest is
+    // judged by it.
+    RepairFocalSigns();
+    LeaveOutDisagreeingShots();
+    if (const int code = CheckCameraSides())
+        return code;
     if (const int code = CheckBaseline())
         return code;
     // NaN counts as undetermined: a comparison with it is false.
-    if (!(CentreUncertainty() <= kCentreUncertainty))
+    m_centreUncertainty = CentreUncertainty();
+    if (JudgePrecision(m_centreUncertainty, m_turnUncertainty) == Precision::kUndetermined)
         return kNotDetermined;
 
     ApplyReferenceFrame(m_progress.m_alignmentStatus, m_progress.m_coordSystemStatus,

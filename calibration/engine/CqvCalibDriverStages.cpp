@@ -7,6 +7,7 @@
 #include "calibration/engine/PoseRefinement.h"
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 #include "calibration/engine/RelativeOrientation.h"
+#include "calibration/engine/RobustPose.h"
 #include "calibration/engine/RobustSampling.h"
 #include "calibration/engine/ShotSplines.h"
 #include "calibration/engine/SimilarityTransform.h"
@@ -202,6 +203,9 @@ template <class T> std::vector<T> Pick(const std::vector<T>& items, const std::v
 // Fewer positions than this are not checked for outliers: too few to tell
 // the outliers from the rest.
 constexpr std::size_t kConsensusMarkers = 8;
+// The fewest markers a pose is sought among when they do not all agree at
+// once.
+constexpr std::size_t kMinimumPoseMarkers = 6;
 
 bool IsLockedLeaf(CqvENode* node) {
     auto* editable = dynamic_cast<CqvEEditable*>(node);
@@ -313,42 +317,26 @@ int CqvCalibDriver::ResectShotFromFeatures(int shot, const std::set<int>& featur
         CqvMthMatrix pose;
         bool estimated = estimate(normalised, world, pose);
         const double pixels = f * sx;
-        if (normalised.size() >= kConsensusMarkers &&
+        if (normalised.size() >= kMinimumPoseMarkers &&
             (!estimated ||
              !AllWithin(PoseReprojectionErrors(pose, normalised, world, pixels), m_outlierDistance))) {
-            // Gross outliers among the positions: the pose that most of
-            // them agree on, from samples of six.
-            RobustSampler sampler(static_cast<int>(normalised.size()), 6,
-                                  20261217u + static_cast<unsigned>(shot));
-            Consensus best;
-            best.limit = m_outlierDistance;
-            CqvMthMatrix bestTrial;
-            for (int drawn = 0; sampler.More(drawn, static_cast<int>(best.inliers.size())); ++drawn) {
-                const std::vector<int> sample = sampler.Draw();
-                CqvMthMatrix trial;
-                if (estimate(Pick(normalised, sample), Pick(world, sample), trial) &&
-                    best.Offer(PoseReprojectionErrors(trial, normalised, world, pixels)))
-                    bestTrial = trial;
-            }
-            if (best.inliers.size() < kConsensusMarkers || 2 * best.inliers.size() < normalised.size())
+            // Unsettled, or some positions far off: the pose that most of
+            // them agree on, from linear poses of samples (scaled
+            // orthography alone need not settle on a sample of six).
+            if (SpatialSpreadRatio(world) < kCollinearSpread)
                 return 4;
-            CqvMthMatrix refined;
-            if (!estimate(Pick(normalised, best.inliers), Pick(world, best.inliers), refined)) {
-                // Scaled orthography may not settle on a deep set of markers
-                // close to the shot: the best sample's pose, minimised over
-                // the markers it reprojects, is kept when it then reprojects
-                // every one. Markers in disagreement leave the shot to a
-                // later pass, as before.
-                refined = bestTrial;
-                if (!RefinePose(normalised, world, m_outlierDistance / pixels, refined) ||
-                    !AllWithin(PoseReprojectionErrors(refined, normalised, world, pixels), m_outlierDistance))
-                    return 4;
-                best.inliers.resize(normalised.size());
-                std::iota(best.inliers.begin(), best.inliers.end(), 0);
-            }
-            pose = refined;
+            std::vector<int> inliers;
+            CqvMthMatrix robust;
+            if (!EstimatePoseRobust(normalised, world, m_outlierDistance / pixels,
+                                    20261217u + static_cast<unsigned>(shot), robust, inliers))
+                return 4;
+            // Among fewer markers a wrong position cannot be told from the
+            // others: they must all agree.
+            if (normalised.size() < kConsensusMarkers && inliers.size() < normalised.size())
+                return 4;
+            pose = robust;
             estimated = true;
-            leaveOut(best.inliers);
+            leaveOut(inliers);
         }
         if (!estimated)
             return 4;

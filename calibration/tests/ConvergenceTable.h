@@ -82,8 +82,8 @@ inline void Run(std::vector<Row>& rows, unsigned firstSeed, unsigned seeds, bool
     for (Row& row : rows) {
         for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
             SCOPED_TRACE(Describe(row) + " seed " + std::to_string(seed));
-            auto api = row.scene.Observe(row.shots, Range(row.corners), row.noise, seed,
-                                         Scene::Start{row.factor * row.scene.focal, row.perShot, true});
+            auto api = row.scene.Observe(row.shots, Range(row.corners), row.noise, seed, true, row.perShot,
+                                         row.factor * row.scene.focal);
             api->SelectInitialPair();
             const int code = api->Run(house_scene::GoOn);
             const house_scene::Outcome o = house_scene::Judge(row.scene, row.shots, code, *api);

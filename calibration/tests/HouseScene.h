@@ -96,27 +96,17 @@ struct Scene {
     // one camera without EXIF: the focal length estimated from the default,
     // principal point and aspect known, no distortion (or k1 estimated).
     // The shots and corners listed (all when empty); noise in pixels, normal.
+    // A focal length per shot as the load-images wizard gives photographs
+    // by default, and a start focal length other than the default's.
     std::unique_ptr<Api> Observe(const std::vector<int>& shots, const std::vector<int>& corners, double noise,
-                                 unsigned seed, bool distortionEstimated = false) const {
-        return Observe(shots, corners, noise, seed, Start{DefaultFocal(width), false, distortionEstimated});
-    }
-    // The start of the focal length and how it is shared.
-    struct Start {
-        double focal = 0.0;
-        // A focal length per photograph (the load wizard's default) instead
-        // of one shared by every photograph.
-        bool perShot = false;
-        bool distortionEstimated = false;
-    };
-    std::unique_ptr<Api> Observe(const std::vector<int>& shots, const std::vector<int>& corners, double noise,
-                                 unsigned seed, const Start& start) const {
-        const bool distortionEstimated = start.distortionEstimated;
+                                 unsigned seed, bool distortionEstimated = false, bool focalPerShot = false,
+                                 double startFocal = 0.0) const {
         auto api = std::make_unique<Api>();
         CydDCameraInfo& info = api->m_cameraInfos[0];
         info.m_filmBackWidth = width;
         info.SetImageWidth(width);
         info.SetImageHeight(height);
-        info.SetFocalLength(1, start.perShot ? 1 : 0, start.focal);
+        info.SetFocalLength(1, focalPerShot ? 1 : 0, startFocal > 0.0 ? startFocal : DefaultFocal(width));
         info.SetPrincipalPoint(0, 0, 0.5, 0.5);
         info.SetPixelAspect(0, 0, 1.0);
         info.SetDistortion(distortionEstimated ? 1 : 0, 0, 0.0);

@@ -64,6 +64,13 @@ constexpr std::int32_t kMsgCancelled = 15100120;
 constexpr std::int32_t kMsgFailureCode = 15100121;
 constexpr std::int32_t kMsgPureRotation = 15100122;
 constexpr std::int32_t kMsgNotDetermined = 15100124;
+constexpr std::int32_t kMsgPrecision = 15100125;
+constexpr std::int32_t kMsgShotDisagrees = 15100126;
+constexpr std::int32_t kMsgLocatorLeftOut = 15100127;
+constexpr std::int32_t kMsgMarkerLeftOut = 15100128;
+constexpr std::int32_t kMsgMoreLeftOut = 15100129;
+constexpr std::int32_t kMsgWrongSide = 15100130;
+constexpr std::int32_t kMsgSwapped = 15100131;
 
 // The engine's answers that name a reason.
 constexpr std::int32_t kRunCancelled = 2;
@@ -73,6 +80,11 @@ constexpr std::int32_t kRunShotNotAdded = 10;
 constexpr std::int32_t kRunTooFewObservations = 16;
 constexpr std::int32_t kRunNoBaseline = CqvCalibDriver::kNoBaseline;
 constexpr std::int32_t kRunNotDetermined = CqvCalibDriver::kNotDetermined;
+constexpr std::int32_t kRunWrongSide = CqvCalibDriver::kWrongSide;
+// A run that did not judge its precision.
+constexpr CsgCalibrator::Precision kNotJudged{CqvCalibDriver::kNotJudged, CqvCalibDriver::kNotJudged};
+// The most left-out locators and markers named one by one.
+constexpr std::size_t kLeftOutShown = 5;
 // The largest residuals a success names.
 constexpr std::size_t kWorstShown = 3;
 // Markers whose spread across their line is below this share of the
@@ -163,9 +175,34 @@ CqvString CalibrationText(std::int32_t id) {
                                  "different places.");
     case kMsgNotDetermined:
         return qvMessageText(id, "The markers do not determine the cameras precisely: their positions could "
-                                 "be off by more than 1 % of the distance between them. Mark more points, "
-                                 "spread over the scene, in every photograph, and place the markers exactly "
-                                 "on them.");
+                                 "be off by more than 5 % of the distance between them, or their directions "
+                                 "by more than 1 degree. Mark more points, spread over the scene, in every "
+                                 "photograph, and place the markers exactly on them.");
+    case kMsgPrecision:
+        return qvMessageText(id, "Cameras determined to about %s %% of their spread and %s degrees of their "
+                                 "direction.");
+    case kMsgShotDisagrees:
+        return qvMessageText(id,
+                             "Not calibrated: %s. Most of its markers disagree with the other photographs: "
+                             "check that the photograph is not mirrored and that its markers are on the "
+                             "right points.");
+    case kMsgLocatorLeftOut:
+        return qvMessageText(id, "%s was left out: its markers disagree by %s px in %s.");
+    case kMsgMarkerLeftOut:
+        return qvMessageText(id,
+                             "The marker of %s in %s was left out: it is %s px off where the other markers "
+                             "put the point.");
+    case kMsgMoreLeftOut:
+        return qvMessageText(id, "%d more markers were left out.");
+    case kMsgSwapped:
+        return qvMessageText(id,
+                             "The markers of %s and %s in %s seem swapped: each fits where the other's point "
+                             "is seen. Exchange them.");
+    case kMsgWrongSide:
+        return qvMessageText(id,
+                             "The cameras found for %s have points behind them or a negative focal length: "
+                             "no photograph shows that. Check that these photographs are not mirrored and "
+                             "that their markers are on the right points.");
     default:
         return qvMessageText(id, "");
     }
@@ -286,6 +323,8 @@ bool NearlyOnOneLine(const std::vector<CqvVect2<double>>& p) {
 }
 
 void AddLine(CqvString& text, const CqvString& line) {
+    if (line.IsEmpty())
+        return;
     if (!text.IsEmpty())
         text += CqvString("\n");
     text += line;
@@ -351,7 +390,19 @@ CalibrationData CountCalibrationData(CqvDatabase* database) {
 
 // Why the document does not calibrate: the conditions it fails, then the
 // run's answer when there was a run.
-CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bool ran, std::int32_t code) {
+// How precisely the run determined the cameras; empty when it did not
+// judge.
+CqvString PrecisionText(const CsgCalibrator::Precision& precision) {
+    if (precision.centre == CqvCalibDriver::kNotJudged || !std::isfinite(precision.centre) ||
+        !std::isfinite(precision.turn))
+        return CqvString();
+    return qvFormatMessage(CalibrationText(kMsgPrecision),
+                           {Fixed(100.0 * precision.centre, precision.centre < 0.001 ? 2 : 1),
+                            Fixed(precision.turn, precision.turn < 0.1 ? 2 : 1)});
+}
+
+CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bool ran, std::int32_t code,
+                      const CsgCalibrator::Precision& precision) {
     CqvString text;
     const CalibrationData data = CountCalibrationData(database);
     if (data.shots < kMinimumShots)
@@ -416,6 +467,13 @@ CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bo
             break;
         case kRunNotDetermined:
             AddLine(text, CalibrationText(kMsgNotDetermined));
+            AddLine(text, PrecisionText(precision));
+            break;
+        case kRunWrongSide:
+            AddLine(text, qvFormatMessage(
+                              CalibrationText(kMsgWrongSide),
+                              {NameList(database, calibrator != nullptr ? calibrator->GetWrongSideShots()
+                                                                        : std::vector<std::int32_t>())}));
             break;
         default:
             AddLine(text, qvFormatMessage(CalibrationText(kMsgFailureCode), {std::int64_t{code}}));
@@ -431,9 +489,38 @@ struct MarkerResidual {
     std::int32_t shot;
 };
 
-// The figures of an installed run: RMS, mean and the largest residuals, and
-// the shots it left out.
-CqvString FiguresText(CqvDatabase* database, const CsgCalibrator::Cameras& cameras,
+CqvString LocatorName(CqvDatabase* database, std::int32_t id) {
+    const auto* locator = dynamic_cast<const CsgLocator*>(database->GetEntity(id));
+    return locator != nullptr ? Quoted(locator->GetName()) : CqvString("?");
+}
+
+// Whether the markers of two locators in a shot each fit where the other's
+// point is seen.
+bool FitWhenExchanged(CqvDatabase* database, const CsgCalibrator::Cameras& cameras,
+                      const CsgCalibrator::Points& points, std::int32_t shot, std::int32_t a,
+                      std::int32_t b) {
+    const auto camera = cameras.find(shot);
+    const auto pa = points.find(a), pb = points.find(b);
+    const auto* la = dynamic_cast<const CsgLocator*>(database->GetEntity(a));
+    const auto* lb = dynamic_cast<const CsgLocator*>(database->GetEntity(b));
+    if (camera == cameras.end() || pa == points.end() || pb == points.end() || la == nullptr || lb == nullptr)
+        return false;
+    CqvMarkerDatabase& markers = database->GetMarkerDatabase();
+    const CqvMarker* ma = markers.Find(kMarkerLayer, kMarkerFrame, shot, la->GetLocatorId());
+    const CqvMarker* mb = markers.Find(kMarkerLayer, kMarkerFrame, shot, lb->GetLocatorId());
+    if (ma == nullptr || mb == nullptr)
+        return false;
+    // NaN fits nowhere: a comparison with it is false.
+    return CsgCalibrator::ReprojectionError(camera->second, pa->second, CqvVect2<double>(mb->x, mb->y)) <=
+               CsgCalibrator::kReprojectionBound &&
+           CsgCalibrator::ReprojectionError(camera->second, pb->second, CqvVect2<double>(ma->x, ma->y)) <=
+               CsgCalibrator::kReprojectionBound;
+}
+
+// The figures of an installed run: RMS, mean and the largest residuals, the
+// shots it left out, and the locators and markers it left out and why.
+CqvString FiguresText(CqvDatabase* database, const CsgCalibrator* calibrator,
+                      const CsgCalibrator::Points& points, const CsgCalibrator::Cameras& cameras,
                       const CsgCalibrator::Residuals& residuals) {
     std::vector<MarkerResidual> all;
     double squares = 0.0, sum = 0.0;
@@ -457,17 +544,79 @@ CqvString FiguresText(CqvDatabase* database, const CsgCalibrator::Cameras& camer
     for (std::size_t i = 0; i < std::min(kWorstShown, all.size()); ++i) {
         if (i > 0)
             worst += CqvString(", ");
-        const auto* locator = dynamic_cast<const CsgLocator*>(database->GetEntity(all[i].locator));
-        worst += (locator != nullptr ? Quoted(locator->GetName()) : CqvString("?")) + CqvString(" in ") +
-                 ShotName(database, all[i].shot) + CqvString(" ") + Fixed(all[i].length, 2) + CqvString(" px");
+        worst += LocatorName(database, all[i].locator) + CqvString(" in ") + ShotName(database, all[i].shot) +
+                 CqvString(" ") + Fixed(all[i].length, 2) + CqvString(" px");
     }
     AddLine(text, qvFormatMessage(CalibrationText(kMsgLargestResiduals), {worst}));
+    const std::vector<std::int32_t> disagreeing =
+        calibrator != nullptr ? calibrator->GetDisagreeingShots() : std::vector<std::int32_t>();
     std::vector<std::int32_t> left;
     for (const std::int32_t shot : ShotIds(database))
-        if (cameras.count(shot) == 0)
+        if (cameras.count(shot) == 0 &&
+            std::find(disagreeing.begin(), disagreeing.end(), shot) == disagreeing.end())
             left.push_back(shot);
+    for (const std::int32_t shot : disagreeing)
+        AddLine(text, qvFormatMessage(CalibrationText(kMsgShotDisagrees), {ShotName(database, shot)}));
     if (!left.empty())
         AddLine(text, qvFormatMessage(CalibrationText(kMsgShotsLeftOut), {NameList(database, left)}));
+    if (calibrator == nullptr)
+        return text;
+    // Locators left out, then single markers on calibrated shots, the worst
+    // first; the rest counted.
+    std::size_t shown = 0, more = 0;
+    for (const CsgCalibrator::LeftOutLocator& l : calibrator->GetLeftOutLocators()) {
+        if (shown++ >= kLeftOutShown) {
+            ++more;
+            continue;
+        }
+        AddLine(text, qvFormatMessage(CalibrationText(kMsgLocatorLeftOut),
+                                      {LocatorName(database, l.locator), Fixed(std::max(l.pixels, 0.0), 0),
+                                       ShotName(database, l.shot)}));
+    }
+    std::vector<MarkerResidual> markers;
+    for (const auto& [locator, shot] : calibrator->GetLeftOutMarkers()) {
+        if (cameras.count(shot) == 0)
+            continue;
+        const auto byShot = residuals.find(locator);
+        if (byShot == residuals.end())
+            continue;
+        const auto length = byShot->second.find(shot);
+        // One left out early that the final cameras reproject is no news.
+        if (length == byShot->second.end() || !(length->second > CsgCalibrator::kReprojectionBound))
+            continue;
+        markers.push_back({length->second, locator, shot});
+    }
+    std::sort(markers.begin(), markers.end(),
+              [](const MarkerResidual& a, const MarkerResidual& b) { return a.length > b.length; });
+    // Two markers of one photograph that each fit where the other is were
+    // swapped.
+    std::vector<bool> swapped(markers.size(), false);
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        for (std::size_t j = i + 1; j < markers.size() && !swapped[i]; ++j)
+            if (!swapped[j] && markers[i].shot == markers[j].shot &&
+                FitWhenExchanged(database, cameras, points, markers[i].shot, markers[i].locator,
+                                 markers[j].locator)) {
+                swapped[i] = swapped[j] = true;
+                AddLine(text, qvFormatMessage(CalibrationText(kMsgSwapped),
+                                              {LocatorName(database, markers[i].locator),
+                                               LocatorName(database, markers[j].locator),
+                                               ShotName(database, markers[i].shot)}));
+            }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (swapped[i])
+            continue;
+        const MarkerResidual& m = markers[i];
+        if (shown++ >= kLeftOutShown) {
+            ++more;
+            continue;
+        }
+        AddLine(text, qvFormatMessage(CalibrationText(kMsgMarkerLeftOut),
+                                      {LocatorName(database, m.locator), ShotName(database, m.shot),
+                                       Fixed(m.length, 0)}));
+    }
+    if (more > 0)
+        AddLine(text, qvFormatMessage(CalibrationText(kMsgMoreLeftOut),
+                                      {std::int64_t{static_cast<std::int64_t>(more)}}));
     return text;
 }
 
@@ -517,7 +666,7 @@ void CsgKernel::Calibrate(std::int32_t mode) {
         // The command was asked for: the user learns what is missing.
         if (mode == 0) {
             std::int32_t ok = 0;
-            PromptCalibration(FailureText(database, nullptr, false, 0), false, ok);
+            PromptCalibration(FailureText(database, nullptr, false, 0, kNotJudged), false, ok);
         }
         return;
     }
@@ -539,6 +688,7 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     CsgCalibrator::Cameras cameras;
     CsgCalibrator::Residuals residuals;
     std::int32_t code = 0;
+    CsgCalibrator::Precision precision{CqvCalibDriver::kNotJudged, CqvCalibDriver::kNotJudged};
     bool withConstraints = true;
     auto run = [&](double factor, bool constraints) {
         points.clear();
@@ -546,6 +696,7 @@ void CsgKernel::Calibrate(std::int32_t mode) {
         residuals.clear();
         withConstraints = constraints;
         code = calibrator->Calibrate(&points, &cameras, &residuals, nullptr, database, factor, constraints);
+        precision = calibrator->GetPrecision();
         // A failed run installs nothing, whatever it handed back.
         if (code != 0) {
             points.clear();
@@ -567,15 +718,17 @@ void CsgKernel::Calibrate(std::int32_t mode) {
             CsgCalibrator::Points points;
             CsgCalibrator::Cameras cameras;
             CsgCalibrator::Residuals residuals;
+            CsgCalibrator::Precision precision;
             double mean = -1.0;
-        } best{points, cameras, residuals, m};
+        } best{points, cameras, residuals, precision, m};
         const std::int32_t firstCode = code;
+        const CsgCalibrator::Precision firstPrecision = precision;
         for (const double factor : {kLongerStart, 1.0 / kLongerStart}) {
             const double tried = run(factor, true);
             if (code == kRunCancelled)
                 break;
             if (tried >= 0.0 && (best.mean < 0.0 || tried < best.mean))
-                best = Kept{points, cameras, residuals, tried};
+                best = Kept{points, cameras, residuals, precision, tried};
             if (!poor(best.mean))
                 break;
         }
@@ -583,11 +736,13 @@ void CsgKernel::Calibrate(std::int32_t mode) {
             points = std::move(best.points);
             cameras = std::move(best.cameras);
             residuals = std::move(best.residuals);
+            precision = best.precision;
             m = best.mean;
             code = 0;
         } else if (code != kRunCancelled) {
             m = -1.0;
             code = firstCode;
+            precision = firstPrecision;
         }
     }
     bool withoutConstraints = false;
@@ -597,18 +752,27 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     }
 
     const bool survey = AlignedToSurveyPoints(*calibrator);
+    // The run's figure of its precision decides: a precise result is a
+    // success, an imprecise one is the user's choice (the engine refuses
+    // what the markers do not determine).
+    const bool precise = CqvCalibDriver::JudgePrecision(precision.centre, precision.turn) ==
+                         CqvCalibDriver::Precision::kPrecise;
     bool install = false;
     if (mode == 0) {
         std::int32_t answer = CqvMessagePromptNotifier::kYes;
-        if (m >= 0.0 && threshold < m)
-            PromptCalibration(CalibrationText(kMsgNotOptimal) + CqvString("\n") +
-                                  FiguresText(database, cameras, residuals),
-                              true, answer);
+        if (m >= 0.0 && (threshold < m || !precise)) {
+            CqvString text = CalibrationText(kMsgNotOptimal);
+            AddLine(text, PrecisionText(precision));
+            AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
+            PromptCalibration(text, true, answer);
+        }
         install = m >= 0.0 && answer == CqvMessagePromptNotifier::kYes;
         std::int32_t ok = 0;
         if (install) {
+            // Every outcome ends in a note of what was installed.
             CqvString text = CalibrationText(withoutConstraints ? kMsgWithoutConstraints : kMsgCalibrated);
-            AddLine(text, FiguresText(database, cameras, residuals));
+            AddLine(text, PrecisionText(precision));
+            AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
             if (withConstraints && HasFrameConstraints(database) &&
                 !CsgCalibrator::GetLastProgress().m_coordSystemApplied)
                 AddLine(text, CalibrationText(kMsgConstraintsNotApplied));
@@ -616,10 +780,10 @@ void CsgKernel::Calibrate(std::int32_t mode) {
             if (survey)
                 PromptCalibration(CalibrationText(kMsgSurveyAlignment), false, ok);
         } else if (m < 0.0) {
-            PromptCalibration(FailureText(database, calibrator.get(), true, code), false, ok);
+            PromptCalibration(FailureText(database, calibrator.get(), true, code, precision), false, ok);
         }
     } else if (mode == 1) {
-        install = !poor(m);
+        install = !poor(m) && precise;
         if (install) {
             std::int32_t ok = 0;
             if (m_announceFirstCalibration) {

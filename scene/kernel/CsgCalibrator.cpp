@@ -417,6 +417,64 @@ std::vector<std::int32_t> CsgCalibrator::GetUnplacedShots() const {
     return shots;
 }
 
+CsgCalibrator::Precision CsgCalibrator::GetPrecision() const {
+    const CqvCalibDriver* driver = m_facade.GetDriver();
+    if (driver == nullptr)
+        return {CqvCalibDriver::kNotJudged, CqvCalibDriver::kNotJudged};
+    return {driver->m_centreUncertainty, driver->m_turnUncertainty};
+}
+
+namespace {
+
+std::vector<std::int32_t> ShotsOfFrames(const std::set<int>& frames,
+                                        const std::map<std::int32_t, std::int32_t>& shotOfFrame) {
+    std::vector<std::int32_t> shots;
+    for (const int frame : frames)
+        if (const auto found = shotOfFrame.find(frame); found != shotOfFrame.end())
+            shots.push_back(found->second);
+    return shots;
+}
+
+} // namespace
+
+std::vector<CsgCalibrator::LeftOutLocator> CsgCalibrator::GetLeftOutLocators() const {
+    std::vector<LeftOutLocator> out;
+    const CqvCalibDriver* driver = m_facade.GetDriver();
+    if (driver == nullptr)
+        return out;
+    for (const auto& [id, why] : driver->m_releasedFeatures) {
+        // A point placed again after all was not left out.
+        if (m_facade.m_result.m_points.count(id) != 0)
+            continue;
+        const auto shot = m_shotOfFrame.find(why.first);
+        out.push_back({id, shot != m_shotOfFrame.end() ? shot->second : -1, why.second});
+    }
+    return out;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> CsgCalibrator::GetLeftOutMarkers() const {
+    std::vector<std::pair<std::int32_t, std::int32_t>> out;
+    const CqvCalibDriver* driver = m_facade.GetDriver();
+    if (driver == nullptr)
+        return out;
+    for (const auto& [frame, id] : driver->m_leftOut)
+        if (const auto shot = m_shotOfFrame.find(frame); shot != m_shotOfFrame.end())
+            out.emplace_back(id, shot->second);
+    return out;
+}
+
+std::vector<std::int32_t> CsgCalibrator::GetDisagreeingShots() const {
+    const CqvCalibDriver* driver = m_facade.GetDriver();
+    return driver != nullptr ? ShotsOfFrames(driver->m_disagreeingShots, m_shotOfFrame)
+                             : std::vector<std::int32_t>();
+}
+
+std::vector<std::int32_t> CsgCalibrator::GetWrongSideShots() const {
+    const CqvCalibDriver* driver = m_facade.GetDriver();
+    return driver != nullptr ? ShotsOfFrames(driver->m_wrongSideShots, m_shotOfFrame)
+                             : std::vector<std::int32_t>();
+}
+
 void CsgCalibrator::DumpCameras() const {
     std::printf("Displaying computed cameras\n");
     for (const auto& [frame, c] : m_facade.m_result.m_cameras) {

@@ -80,6 +80,33 @@ public:
     std::pair<std::int32_t, std::int32_t> GetStartShots() const;
     std::vector<std::int32_t> GetUnplacedShots() const;
 
+    // How precisely the last run determined its cameras, the engine's
+    // figures: the least determined centre as a share of the largest
+    // distance between two centres, and the least determined turn,
+    // degrees; both CqvCalibDriver::kNotJudged when the run did not judge.
+    struct Precision {
+        double centre;
+        double turn;
+    };
+    virtual Precision GetPrecision() const;
+
+    // What the last run left out, in document ids: the locators whose
+    // markers disagreed so much that the point was left out (with the
+    // photograph of the largest disagreement and its pixels, -1 when not
+    // known), single markers of a locator left out (locator, shot), the
+    // photographs of which most markers disagreed with the others, and the
+    // photographs whose camera saw points behind it or had a focal length
+    // that is not positive.
+    struct LeftOutLocator {
+        std::int32_t locator;
+        std::int32_t shot;
+        double pixels;
+    };
+    virtual std::vector<LeftOutLocator> GetLeftOutLocators() const;
+    virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetLeftOutMarkers() const;
+    virtual std::vector<std::int32_t> GetDisagreeingShots() const;
+    virtual std::vector<std::int32_t> GetWrongSideShots() const;
+
     // Whether the last Calibrate handed survey coordinates to the facade.
     bool HadSurveyRelations() const { return m_hadSurveyRelations; }
 

@@ -41,6 +41,15 @@ TEST(ExifCameraData, FocalLengthCases) {
                        {41486, kExifRational, 1, Rational(0, 1)}, {41488, kExifShort, 1, Le16(2)}},
                   {})
             .bytes));
+    // A 35 mm equivalent no rectilinear lens has, alone or with a lens focal
+    // length of 1 mm and no sensor data (four times it: 4 mm).
+    ASSERT_TRUE(WriteFile(dir / "focal35-4.tif", BuildTiff({}, {{41989, kExifShort, 1, Le16(4)}}, {}).bytes));
+    ASSERT_TRUE(WriteFile(dir / "focal35-7.tif", BuildTiff({}, {{41989, kExifShort, 1, Le16(7)}}, {}).bytes));
+    ASSERT_TRUE(WriteFile(dir / "focal35-8.tif", BuildTiff({}, {{41989, kExifShort, 1, Le16(8)}}, {}).bytes));
+    ASSERT_TRUE(WriteFile(
+        dir / "focal-1mm.tif",
+        BuildTiff({}, {{41989, kExifShort, 1, Le16(4)}, {37386, kExifRational, 1, Rational(1, 1)}}, {})
+            .bytes));
 
     const double inchSensor = 2272 * 25.4 / 4000.0;
     enum Devices { kNoDevice, kFirst36, kSelected24 };
@@ -72,13 +81,23 @@ TEST(ExifCameraData, FocalLengthCases) {
         {seeds + "focal-huge.tif", kNoDevice, false, 0.0, 4000027},
         {seeds + "focal-negative.tif", kNoDevice, false, 0.0, 4000027},
         {seeds + "sensor-absurd.tif", kFirst36, false, 0.0, 4000027},
-        {seeds + "ultrawide.jpg", kNoDevice, true, 4.0 * 1.54, 4000028},
+        // Wider than any rectilinear lens (under 8 mm in 35 mm terms): the
+        // 1.54 mm phone module without sensor data (6.2 mm) too.
+        {seeds + "ultrawide.jpg", kNoDevice, false, 0.0, 4000027},
+        {dir / "focal35-4.tif", kNoDevice, false, 0.0, 4000027},
+        {dir / "focal35-7.tif", kNoDevice, false, 0.0, 4000027},
+        {dir / "focal-1mm.tif", kNoDevice, false, 0.0, 4000027},
+        {dir / "focal35-8.tif", kNoDevice, true, 8.0, 0},
         {seeds + "superzoom.tif", kNoDevice, true, 3000.0, 0},
     };
-    const std::map<std::int32_t, std::string> texts = {
-        {4000026, "No exif header in file"},
-        {4000027, "Cannot get focal information from exif data"},
-        {4000028, "No CCD information in exif data, default used"}};
+    // The file without a header is named.
+    const auto texts = [](std::int32_t id, const std::string& file) -> std::string {
+        if (id == 4000026)
+            return "No exif header in file " + std::filesystem::path(file).filename().string() +
+                   ": the focal length below is used.";
+        return id == 4000027 ? "Cannot get focal information from exif data"
+                             : "No CCD information in exif data, default used";
+    };
     for (const Case& c : cases) {
         Document doc;
         if (c.devices != kNoDevice) {
@@ -98,10 +117,45 @@ TEST(ExifCameraData, FocalLengthCases) {
         if (c.prompt == 0) {
             EXPECT_TRUE(listener.prompts.empty()) << c.file;
         } else {
-            EXPECT_EQ(listener.prompts, std::vector<std::string>{texts.at(c.prompt)}) << c.file;
+            EXPECT_EQ(listener.prompts, std::vector<std::string>{texts(c.prompt, c.file)}) << c.file;
             EXPECT_EQ(listener.rememberKeys, std::vector<std::int32_t>{c.prompt}) << c.file;
         }
     }
+}
+
+// Photographs loaded together: the first one's EXIF gives the focal length;
+// when it has no header, the prompt names each of them that has none.
+TEST(ExifCameraData, PhotographsWithoutHeaderAreNamed) {
+    TempDir dir;
+    const std::string seeds = std::string(TF_TEST_DATA_DIR) + "/exif-seeds/";
+    ASSERT_TRUE(WriteFile(dir / "house-1.jpg", {0xFF, 0xD8, 0xFF, 0xD9}));
+    ASSERT_TRUE(WriteFile(dir / "house-3.jpg", {0xFF, 0xD8, 0xFF, 0xD9}));
+    struct Case {
+        std::vector<std::string> files;
+        bool read;
+        std::string prompt; // empty: none
+    } cases[] = {
+        {{dir / "house-1.jpg", seeds + "jfif.jpg", dir / "house-3.jpg"},
+         false,
+         "No exif header in file house-1.jpg, house-3.jpg: the focal length below is used."},
+        {{dir / "house-1.jpg"}, false, "No exif header in file house-1.jpg: the focal length below is used."},
+        {{seeds + "jfif.jpg", dir / "house-1.jpg"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        Listener listener;
+        std::vector<CqvString> paths;
+        for (const std::string& f : c.files)
+            paths.emplace_back(f.c_str());
+        double focal = -1.0;
+        EXPECT_EQ(doc.Shots().ReadExifCameraData(paths, focal), c.read) << c.files.front();
+        EXPECT_EQ(listener.prompts,
+                  c.prompt.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.prompt});
+    }
+    Document doc;
+    double focal = -1.0;
+    EXPECT_FALSE(doc.Shots().ReadExifCameraData(std::vector<CqvString>{}, focal));
+    EXPECT_EQ(focal, -1.0);
 }
 
 } // namespace

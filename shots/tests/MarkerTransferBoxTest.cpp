@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <random>
@@ -29,6 +30,8 @@ using V2 = CqvVect2<double>;
 constexpr int kW = 640;
 constexpr int kH = 480;
 constexpr int kTexels = 32; // per face side
+constexpr int kSmooth = 16; // texels a side of the noisy photographs' texture
+constexpr double kNoise = 8.0; // their noise, grey levels
 
 V3 Cross(const V3& a, const V3& b) {
     return V3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -39,14 +42,19 @@ V3 Unit(const V3& v) {
 
 // A camera at centre looking at the origin, image rows running down world -y;
 // shift moves its whole image by that many pixels.
-CqvDisto1Camera LookAtOrigin(const V3& centre, const V2& shift = V2(0.0, 0.0)) {
+// roll turns the camera about its axis by that many radians, zoom scales its
+// focal length.
+CqvDisto1Camera LookAtOrigin(const V3& centre, const V2& shift = V2(0.0, 0.0), double roll = 0.0,
+                             double zoom = 1.0) {
     const V3 z = Unit(V3() - centre);
     const V3 down(0.0, -1.0, 0.0);
     const double d = down.x * z.x + down.y * z.y + down.z * z.z;
-    const V3 y = Unit(down - z * d);
-    const V3 x = Cross(y, z);
+    const V3 y0 = Unit(down - z * d);
+    const V3 x0 = Cross(y0, z);
+    const V3 x = x0 * std::cos(roll) + y0 * std::sin(roll);
+    const V3 y = y0 * std::cos(roll) - x0 * std::sin(roll);
     CqvCameraParameters p;
-    p.m_focal = 700.0;
+    p.m_focal = 700.0 * zoom;
     p.m_principalX = kW / 2.0 + 3.0 + shift.x;
     p.m_principalY = kH / 2.0 - 2.0 + shift.y;
     p.m_rotation = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
@@ -167,19 +175,29 @@ protected:
             return out;
         }();
         images = rendered;
+        markers = MarkersOf(cameras);
+        int id = 100;
+        for (double x = -0.4; x <= 0.41; x += 0.2)
+            for (double y = -0.4; y <= 0.41; y += 0.2)
+                positions[id++] = V3(x, y, -0.5);
+    }
+
+    // The reference locators on the front face, marked in each shot at their
+    // projections plus 0.5 px noise.
+    static CqvMarkerTransfer::ReferenceMarkers MarkersOf(const std::vector<CqvDisto1Camera>& shots) {
+        CqvMarkerTransfer::ReferenceMarkers out;
         std::mt19937 random(17);
         std::normal_distribution<double> noise(0.0, 0.5);
         int id = 100;
         for (double x = -0.4; x <= 0.41; x += 0.2)
             for (double y = -0.4; y <= 0.41; y += 0.2) {
-                const V3 p(x, y, -0.5);
-                positions[id] = p;
-                for (std::size_t i = 0; i < cameras.size(); ++i) {
-                    const V2 q = ProjectPoint(cameras[i], p);
-                    markers[static_cast<int>(i)][id] = V2(q.x + noise(random), q.y + noise(random));
+                for (std::size_t i = 0; i < shots.size(); ++i) {
+                    const V2 q = ProjectPoint(shots[i], V3(x, y, -0.5));
+                    out[static_cast<int>(i)][id] = V2(q.x + noise(random), q.y + noise(random));
                 }
                 ++id;
             }
+        return out;
     }
 
     CqvMarkerTransfer::ShotMap Shots() const {
@@ -364,20 +382,49 @@ TEST_F(MarkerTransferBox, FailedBackCheckMovesOnToTheNextMatch) {
 // peak, off the band, tells it apart, while another box's band holds
 // look-alikes that only their number gives away. The refusals cost a few true
 // matches, whose correlation the perspective between the shots lowers: under
-// 1 % refused.
+// 2 % refused. The other shots also turned by 12 degrees and zoomed by 12 %,
+// and a smooth texture (11 px a texel) under 8 grey levels of noise, where
+// the noise once took 16-17 % of the true matches: at least 95 % of them
+// found with a shift, 90 % turned, at most 3 % answered with the point absent.
+// Each row's shares are printed.
 TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
-    const auto render = [this](unsigned seed, int texels) {
+    // The other shots also turned by 12 degrees about their axes (every other
+    // one the other way) and zoomed in by 12 %.
+    std::vector<CqvDisto1Camera> turned = cameras;
+    for (std::size_t k = 1; k < turned.size(); ++k)
+        turned[k] =
+            LookAtOrigin(centres[k], V2(0.0, 0.0), (k % 2 ? 12.0 : -12.0) * 3.14159265358979 / 180.0, 1.12);
+    const CqvMarkerTransfer::ReferenceMarkers turnedMarkers = MarkersOf(turned);
+    // A smooth texture (40 px a texel) is photographed with 8 grey levels of
+    // noise in each channel.
+    const auto render = [](unsigned seed, int texels, const std::vector<CqvDisto1Camera>& shots) {
         const TexturedBox box(seed, texels);
+        std::mt19937 random(seed);
+        std::normal_distribution<double> noise(0.0, kNoise);
+        const auto noisy = [&](unsigned char v) {
+            return static_cast<unsigned char>(
+                std::clamp(static_cast<int>(std::lround(v + noise(random))), 0, 255));
+        };
         std::vector<ColorImage> out;
-        for (const CqvDisto1Camera& camera : cameras)
+        for (const CqvDisto1Camera& camera : shots) {
             out.push_back(box.Render(camera));
+            if (texels == kSmooth)
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        CqvColor& c = out.back()[y][x];
+                        c = CqvColor(noisy(c.red), noisy(c.green), noisy(c.blue));
+                    }
+        }
         return out;
     };
     constexpr int kFine = 64, kCoarse = 32;
-    static const std::map<int, std::vector<ColorImage>> shown = {{kFine, render(37, kFine)},
-                                                                 {kCoarse, render(37, kCoarse)}};
-    static const std::map<int, std::vector<ColorImage>> other = {{kFine, render(91, kFine)},
-                                                                 {kCoarse, render(91, kCoarse)}};
+    std::map<int, std::vector<ColorImage>> shown, other, shownTurned, otherTurned;
+    for (int texels : {kFine, kCoarse, kSmooth}) {
+        shown[texels] = render(37, texels, cameras);
+        other[texels] = render(91, texels, cameras);
+        shownTurned[texels] = render(37, texels, turned);
+        otherTurned[texels] = render(91, texels, turned);
+    }
     // References spread in depth: bands long enough to hold other patches.
     CqvMarkerTransfer::ReferencePositions spread = positions;
     const V3 c0 = cameras[0].GetCenter();
@@ -390,16 +437,25 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
         const char* what;
         int texels;
         Condition condition;
+        bool turn;          // the other shots turned and zoomed
         double tolerance;   // pixels from the truth a right match may lie
-        double maxRefused;  // share of the trials without an answer
+        double maxRefused;  // share of the trials without a right answer
         double maxAnswered; // share with a wrong answer
     } cases[] = {
-        {"fine, present", kFine, kPresent, 2.5, 0.02, 0.0},
-        {"fine, absent", kFine, kAbsent, 2.5, 1.0, 0.0},
-        {"fine, off the band", kFine, kOffBand, 2.5, 1.0, 0.0},
-        {"coarse, present", kCoarse, kPresent, 3.0, 0.02, 0.0},
-        {"coarse, absent", kCoarse, kAbsent, 3.0, 1.0, 0.0},
-        {"coarse, off the band", kCoarse, kOffBand, 3.0, 1.0, 0.0},
+        {"fine, present", kFine, kPresent, false, 2.5, 0.02, 0.0},
+        {"fine, absent", kFine, kAbsent, false, 2.5, 1.0, 0.0},
+        {"fine, off the band", kFine, kOffBand, false, 2.5, 1.0, 0.0},
+        {"coarse, present", kCoarse, kPresent, false, 3.0, 0.02, 0.0},
+        {"coarse, absent", kCoarse, kAbsent, false, 3.0, 1.0, 0.0},
+        {"coarse, off the band", kCoarse, kOffBand, false, 3.0, 1.0, 0.0},
+        {"fine, turned, present", kFine, kPresent, true, 2.5, 0.10, 0.0},
+        {"fine, turned, absent", kFine, kAbsent, true, 2.5, 1.0, 0.03},
+        {"coarse, turned, present", kCoarse, kPresent, true, 3.0, 0.10, 0.0},
+        {"coarse, turned, absent", kCoarse, kAbsent, true, 3.0, 1.0, 0.03},
+        {"smooth, noisy, present", kSmooth, kPresent, false, 3.0, 0.05, 0.01},
+        {"smooth, noisy, absent", kSmooth, kAbsent, false, 3.0, 1.0, 0.03},
+        {"smooth, noisy, turned, present", kSmooth, kPresent, true, 3.0, 0.10, 0.01},
+        {"smooth, noisy, turned, absent", kSmooth, kAbsent, true, 3.0, 1.0, 0.03},
     };
     constexpr int kTrials = 400;
     std::mt19937 random(29);
@@ -407,12 +463,16 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<ColorImage>& source = shown.at(c.texels);
-        const std::vector<ColorImage>& destinations = c.condition == kAbsent ? other.at(c.texels) : source;
+        const std::vector<ColorImage>& destinations = c.condition == kAbsent
+                                                          ? (c.turn ? otherTurned : other).at(c.texels)
+                                                          : (c.turn ? shownTurned.at(c.texels) : source);
+        const std::vector<CqvDisto1Camera>& views = c.turn ? turned : cameras;
+        const CqvMarkerTransfer::ReferenceMarkers& refs = c.turn ? turnedMarkers : markers;
         int answered = 0, wrong = 0;
         for (int trial = 0; trial < kTrials; ++trial) {
             const V3 truth(along(random), along(random), -0.5);
             const std::size_t k = 1 + static_cast<std::size_t>(trial % 4);
-            CqvTransferShot destination{&destinations[k], cameras[k]};
+            CqvTransferShot destination{&destinations[k], views[k]};
             if (c.condition == kOffBand) {
                 const V2 a = ProjectPoint(cameras[k], c0 + (truth - c0) * 0.9);
                 const V2 b = ProjectPoint(cameras[k], c0 + (truth - c0) * 1.1);
@@ -425,19 +485,22 @@ TEST_F(MarkerTransferBox, MatchesOnlyWhatTheDestinationShows) {
             shots[static_cast<int>(k)] = destination;
             CqvMarkerTransfer transfer(nullptr);
             CqvMarkerTransfer::MatchMap out;
-            transfer.MatchInOtherShots(0, ProjectPoint(cameras[0], truth), shots, out, markers, spread);
+            transfer.MatchInOtherShots(0, ProjectPoint(cameras[0], truth), shots, out, refs, spread);
             if (out.empty())
                 continue;
             ++answered;
-            const V2 q = ProjectPoint(cameras[k], truth);
+            const V2 q = ProjectPoint(views[k], truth);
             const CqvVect2<int> at = out.begin()->second;
             wrong += c.condition != kPresent || std::hypot(at.x - q.x, at.y - q.y) > c.tolerance;
         }
         const double refused = 1.0 - double(answered) / kTrials;
+        std::printf("%-32s %3d of %d answered (%5.1f %%), %3d wrong (%4.1f %%)\n", c.what, answered, kTrials,
+                    100.0 * answered / kTrials, wrong, 100.0 * wrong / kTrials);
         RecordProperty(std::string(c.what) + " answered", answered);
         RecordProperty(std::string(c.what) + " wrong", wrong);
         EXPECT_LE(double(wrong) / kTrials, c.maxAnswered) << wrong << " wrong of " << answered << " answered";
-        EXPECT_LE(refused, c.maxRefused) << answered << " of " << kTrials << " answered";
+        EXPECT_LE(c.condition == kPresent ? 1.0 - double(answered - wrong) / kTrials : refused, c.maxRefused)
+            << answered << " of " << kTrials << " answered, " << wrong << " wrong";
     }
 
     const std::vector<ColorImage>& fine = shown.at(kFine);

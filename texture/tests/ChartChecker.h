@@ -1,6 +1,6 @@
 // Checks a laid-out patch: the model's invariants, coordinates inside the
-// unit square, no flipped and no overlapping triangle; reports the area
-// distortion per face.
+// unit square, no flipped and no overlapping triangle; reports the area and
+// the angle distortion per face.
 #pragma once
 
 #include "texture/CqvTxEdge2D.h"
@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace txtest {
@@ -98,12 +99,20 @@ struct ChartReport {
     // Sander's L2 stretch over the chart, the texture's area scaled to the
     // surface's: 1 for an isometry, larger the more any direction stretches.
     double stretchL2 = 0.0;
+    // Angle distortion per face, the larger singular value of its map from
+    // the surface to the texels over the smaller (1 keeps every angle):
+    // the mean and the 99th percentile weighted by surface area, and the
+    // largest.
+    double angleMean = 0.0;
+    double angleHigh = 0.0;
+    double angleMax = 0.0;
     bool Clean() const { return invariants.empty() && outside == 0 && flipped == 0 && overlapping == 0; }
     std::string Describe() const {
         std::ostringstream out;
         out << "invariants: " << (invariants.empty() ? "ok" : invariants) << " outside " << outside
             << " flipped " << flipped << " overlapping " << overlapping << " distortion max " << maxDistortion
-            << " mean " << meanDistortion << " stretch L2 " << stretchL2;
+            << " mean " << meanDistortion << " stretch L2 " << stretchL2 << " angles mean " << angleMean
+            << " p99 " << angleHigh << " max " << angleMax;
         return out.str();
     }
 };
@@ -142,6 +151,26 @@ inline bool Overlap(const Tri& a, const Tri& b) {
     const double cu = (a.u[0] + a.u[1] + a.u[2]) / 3, cv = (a.v[0] + a.v[1] + a.v[2]) / 3;
     const double du = (b.u[0] + b.u[1] + b.u[2]) / 3, dv = (b.v[0] + b.v[1] + b.v[2]) / 3;
     return Inside(b, cu, cv) || Inside(a, du, dv);
+}
+
+// The larger singular value over the smaller of the map from the surface
+// triangle q to the texture triangle (u, v); infinite when it has no area.
+inline double AngleRatio(const CqvVect3<double> q[3], const double u[3], const double v[3]) {
+    // The triangle in its own plane: q0 at 0, q1 at (h, 0), q2 at (o, l).
+    const CqvVect3<double> e = q[1] - q[0], g = q[2] - q[0];
+    const double h = std::sqrt(e.Dot(e));
+    const CqvVect3<double> n = e.Cross(g);
+    const double l = h > 0.0 ? std::sqrt(n.Dot(n)) / h : 0.0;
+    if (!(h > 0.0) || !(l > 0.0))
+        return INFINITY;
+    const double o = g.Dot(e) / h;
+    const double a = (u[1] - u[0]) / h, c = (v[1] - v[0]) / h;
+    const double b = (u[2] - u[0] - a * o) / l, d = (v[2] - v[0] - c * o) / l;
+    const double s = a * a + b * b + c * c + d * d;
+    const double det = std::fabs(a * d - b * c);
+    if (!(det > 0.0))
+        return INFINITY;
+    return (s + std::sqrt(std::max(0.0, s * s - 4.0 * det * det))) / (2.0 * det);
 }
 
 } // namespace detail
@@ -206,6 +235,39 @@ inline ChartReport CheckChart(const CqvTxUVPatch& patch, double width = 1.0, dou
             (1.0 / a2);
         stretchSum += 0.5 * (ss.Dot(ss) + st.Dot(st)) * area3D[static_cast<std::size_t>(t)];
         ++t;
+    }
+    {
+        // Angle distortion, weighted by surface area.
+        std::vector<std::pair<double, double>> ratios;
+        double weight = 0.0, sum = 0.0;
+        for (int i = 0, t = 0; i < patch.Faces().GetCount(); ++i) {
+            const CqvTxFace2D* f = patch.Faces()[i];
+            if (f->points.GetCount() < 3)
+                continue;
+            const detail::Tri& tri = tris[static_cast<std::size_t>(t)];
+            const double u[3] = {tri.u[0] * width, tri.u[1] * width, tri.u[2] * width};
+            const double v[3] = {tri.v[0] * height, tri.v[1] * height, tri.v[2] * height};
+            const CqvVect3<double> q[3] = {f->points[0]->GetWorld(), f->points[1]->GetWorld(),
+                                           f->points[2]->GetWorld()};
+            const double a = area3D[static_cast<std::size_t>(t)];
+            ++t;
+            if (!(a > 0.0))
+                continue;
+            const double r = detail::AngleRatio(q, u, v);
+            ratios.emplace_back(r, a);
+            weight += a;
+            sum += r * a;
+            report.angleMax = std::max(report.angleMax, r);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        double below = 0.0;
+        for (const auto& [r, a] : ratios) {
+            below += a;
+            report.angleHigh = r;
+            if (below >= 0.99 * weight)
+                break;
+        }
+        report.angleMean = weight > 0.0 ? sum / weight : 0.0;
     }
     report.stretchL2 = sum3D > 0.0 ? std::sqrt(stretchSum / sum3D * (sumUV * width * height / sum3D)) : 0.0;
     double sumRatio = 0.0;

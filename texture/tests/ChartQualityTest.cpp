@@ -1,6 +1,8 @@
 // Every chart the energy layout makes, on synthetic surfaces and on the
 // meshes of other tools kept in the repository, faces one way, overlaps
-// nowhere and stays close to the surface's own lengths.
+// nowhere, stays close to the surface's own lengths and keeps its angles
+// about as well as a conformal map of the same faces. A chart that no flat
+// map fits is split by the partition, or flagged.
 #include "ChartChecker.h"
 #include "MeshObjectFixtures.h"
 #include "PatchFixtures.h"
@@ -24,6 +26,50 @@ struct Laid {
     ChartReport report;
 };
 
+// Scales and moves the coordinates, one factor for both, into the unit
+// square, as the checker reads them.
+void Normalise(CqvTxUVPatch& patch) {
+    double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+    for (int i = 0; i < patch.Points().GetCount(); ++i) {
+        const CqvTxPoint2D* p = patch.Points()[i];
+        u0 = std::min(u0, p->u), u1 = std::max(u1, p->u);
+        v0 = std::min(v0, p->v), v1 = std::max(v1, p->v);
+    }
+    const double side = std::max(u1 - u0, v1 - v0) * 1.02;
+    for (int i = 0; i < patch.Points().GetCount(); ++i) {
+        CqvTxPoint2D* p = patch.Points()[i];
+        p->u = 0.01 + (p->u - u0) / side;
+        p->v = 0.01 + (p->v - v0) / side;
+    }
+}
+
+// The reference: the unfolder's own conformal (least-squares) map of the
+// same faces, checked like the layouts.
+ChartReport Conformal(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
+    CqvTxUVPatch patch(mesh);
+    if (!patch.Build(faces, false))
+        return {};
+    CountingUnfolder unfolder(&patch);
+    unfolder.Unfold();
+    if (!unfolder.LayConformal())
+        return {};
+    Normalise(patch);
+    return CheckChart(patch);
+}
+
+// Mean angle distortion within 1.02 times the conformal map's, the 99th
+// percentile within 1.1 times, Sander's L2 stretch within 1.05 times.
+void ExpectNearConformal(const ChartReport& laid, const ChartReport& conformal) {
+    constexpr double kRounding = 1.0 + 1e-9;
+    ASSERT_GT(conformal.angleMean, 0.0) << "no conformal map";
+    EXPECT_LE(laid.angleMean, 1.02 * kRounding * conformal.angleMean)
+        << laid.Describe() << "\nconformal " << conformal.Describe();
+    EXPECT_LE(laid.angleHigh, 1.1 * kRounding * conformal.angleHigh)
+        << laid.Describe() << "\nconformal " << conformal.Describe();
+    EXPECT_LE(laid.stretchL2, 1.05 * kRounding * conformal.stretchL2)
+        << laid.Describe() << "\nconformal " << conformal.Describe();
+}
+
 Laid LayOut(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
     Laid out;
     CqvTxUVPatch patch(mesh);
@@ -35,6 +81,25 @@ Laid LayOut(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
     out.result = unfolder->GetResult();
     out.report = CheckChart(patch, out.width, out.height);
     return out;
+}
+
+// Partitions the object by the angle and lays out every patch: each clean
+// and near its conformal map.
+void ExpectEveryPatchNearConformal(MeshObject& m, bool greedy, double angle, int leastPatches) {
+    CtxSimpleMeshPartitioner partitioner(&m.object);
+    if (greedy)
+        partitioner.PartitionGreedy(angle);
+    else
+        partitioner.PartitionSimple(angle);
+    const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
+    ASSERT_GE(patches.GetCount(), leastPatches);
+    for (int i = 0; i < patches.GetCount(); ++i) {
+        SCOPED_TRACE("patch " + std::to_string(i));
+        const Laid laid = LayOut(&m.object.GetTopoMesh(), patches[i]);
+        EXPECT_EQ(laid.status, 0);
+        EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+        ExpectNearConformal(laid.report, Conformal(&m.object.GetTopoMesh(), patches[i]));
+    }
 }
 
 TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
@@ -56,6 +121,7 @@ TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
          1.06},
         {"hemisphere", [](Mesh& m) { Hemisphere(m, 64, 24, 1.0); }, 1.14},
         {"half cylinder", [](Mesh& m) { Cylinder(m, 24, 8, 1.0, 2.0, std::numbers::pi); }, 1.06},
+        {"height field of 50,000 faces", [](Mesh& m) { Grid(m, 159, 158, 0.05, true, Bump); }, 1.06},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +132,59 @@ TEST(ChartQuality, SurfacesUnfoldCleanAndNearlyIsometric) {
         EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
         EXPECT_LT(laid.report.stretchL2, c.stretch) << laid.report.Describe();
         EXPECT_EQ(laid.result, CqvTxEnergyUnfolder::Result::Energy);
+        ExpectNearConformal(laid.report, Conformal(&m.mesh, m.AllFaces()));
     }
+}
+
+// Closed shapes come apart into charts by the partition's angle; each chart
+// keeps its angles like a conformal map of it.
+TEST(ChartQuality, PartitionedClosedShapesKeepTheirAngles) {
+    struct Case {
+        const char* name;
+        std::function<void(MeshObject&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"capped cylinder", [](MeshObject& m) { CappedCylinder(m, 32, 8, 1.0, 2.0); }},
+        {"sphere", [](MeshObject& m) { Sphere(m, 48, 24, 1.0); }},
+    };
+    for (const Case& c : cases)
+        for (const bool greedy : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (greedy ? ", greedy partition" : ", partition by angle"));
+            MeshObject m;
+            c.make(m);
+            ExpectEveryPatchNearConformal(m, greedy, 90.0, 3);
+        }
+}
+
+// A spiral ramp: one patch by its normals, yet every flat map of its six
+// turns overlaps itself. Laid out whole it is flagged; the partition splits
+// it into pieces that each lie clean and keep their angles.
+TEST(ChartQuality, RibbonThatNoFlatMapFitsIsSplitIntoCleanCharts) {
+    MeshObject m;
+    Ribbon(m, 0.2, 6.0, 0.1, 1000, 6);
+    ASSERT_EQ(m.object.GetFaces().GetCount(), 12000);
+    CtxSimpleMeshPartitioner partitioner(&m.object);
+    partitioner.PartitionSimple(90.0);
+    ASSERT_EQ(partitioner.GetPatches().GetCount(), 1);
+    const Laid whole = LayOut(&m.object.GetTopoMesh(), partitioner.GetPatches()[0]);
+    EXPECT_GT(whole.status, 0) << "not silently kept: " << whole.report.Describe();
+
+    EXPECT_GT(partitioner.SplitUnflattenable(), 0);
+    const CqvCollection<CqvCollection<CqvFace*>>& pieces = partitioner.GetPatches();
+    ASSERT_GE(pieces.GetCount(), 7) << "more than a turn does not lie flat";
+    int faces = 0;
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        faces += pieces[i].GetCount();
+        const Laid laid = LayOut(&m.object.GetTopoMesh(), pieces[i]);
+        EXPECT_EQ(laid.status, 0);
+        EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+        const ChartReport conformal = Conformal(&m.object.GetTopoMesh(), pieces[i]);
+        EXPECT_EQ(conformal.overlapping, 0);
+        ExpectNearConformal(laid.report, conformal);
+        EXPECT_LT(laid.report.maxDistortion, 1.5) << "no face takes far more than its share";
+    }
+    EXPECT_EQ(faces, 12000);
 }
 
 // OBJ files written by other programs, kept with the converters' tests and
@@ -89,19 +207,7 @@ TEST(ChartQuality, OtherToolsMeshesGiveCleanCharts) {
             for (const auto& t : reader.m_triangles)
                 m.Face({t[0], t[1], t[2]});
             ASSERT_GT(m.object.GetFaces().GetCount(), 0);
-            CtxSimpleMeshPartitioner partitioner(&m.object);
-            if (greedy)
-                partitioner.PartitionGreedy(60.0);
-            else
-                partitioner.PartitionSimple(60.0);
-            const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
-            ASSERT_GT(patches.GetCount(), 0);
-            for (int i = 0; i < patches.GetCount(); ++i) {
-                SCOPED_TRACE("patch " + std::to_string(i));
-                const Laid laid = LayOut(&m.object.GetTopoMesh(), patches[i]);
-                EXPECT_EQ(laid.status, 0);
-                EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
-            }
+            ExpectEveryPatchNearConformal(m, greedy, 60.0, 1);
         }
     }
 }

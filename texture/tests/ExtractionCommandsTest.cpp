@@ -2,6 +2,7 @@
 // publishes, which positions its patches get, what it creates, and that a
 // stop or a failed rendering leaves nothing behind.
 #include "ExtractionCommandFixtures.h"
+#include "MeshObjectFixtures.h"
 
 #include "scene/drawing/CsgFileTextureExtracted.h"
 #include "scene/objects/CsgScene.h"
@@ -150,6 +151,44 @@ TEST(ExtractionPartition, LargeMeshesAreSplitByAngleOnly) {
         data.useUnfold = c.useUnfold;
         EXPECT_EQ(d.Kernel().ExtractTexture(data), 1);
         EXPECT_EQ(asked, std::vector<bool>{c.byAngle});
+    }
+}
+
+// A spiral ramp of three turns is one patch by its normals; laid out with
+// the unfolder it is split into pieces that each lie flat, without a
+// warning. Laid out by projection it stays whole.
+TEST(ExtractionPartition, PatchesThatNoFlatMapFitsAreSplitForTheUnfolder) {
+    for (const bool useUnfold : {true, false}) {
+        SCOPED_TRACE(useUnfold ? "unfold" : "projection");
+        ExtractionDocument d;
+        struct {
+            CsgMesh* object = new CsgMesh;
+            CqvTopoMeshAPI api{&object->GetTopoMesh()};
+            std::vector<CqvVertex*> vertices;
+            int Vertex(double x, double y, double z) {
+                vertices.push_back(api.AddVertex(x, y, z));
+                return static_cast<int>(vertices.size()) - 1;
+            }
+            void Face(const std::vector<int>& corners) {
+                CqvCollection<CqvVertex*> chain;
+                for (int i : corners)
+                    chain.Add(vertices[static_cast<std::size_t>(i)]);
+                api.AddFace(chain);
+            }
+        } ramp;
+        txtest::Ribbon(ramp, 0.2, 3.0, 0.1, 300, 2);
+        CsgMesh* mesh = d.AddMesh(ramp.object, "Ramp");
+        CtxExtractTextureData data = d.Data({mesh});
+        data.useUnfold = useUnfold;
+        ASSERT_EQ(d.Kernel().ExtractTexture(data), 1);
+        ASSERT_FALSE(d.listener.patchBegins.empty());
+        const int patches = d.listener.patchBegins[0].count;
+        if (useUnfold)
+            EXPECT_GE(patches, 4) << "three turns, each piece less than one";
+        else
+            EXPECT_EQ(patches, 1);
+        EXPECT_EQ(d.Materials().size(), static_cast<std::size_t>(patches));
+        EXPECT_TRUE(d.listener.prompts.empty());
     }
 }
 

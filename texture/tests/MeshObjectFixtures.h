@@ -89,4 +89,75 @@ inline void Ring(MeshObject& m, int n) {
     }
 }
 
+// A closed tube around the z axis: sides triangles, each cap a fan around
+// its centre, all facing out.
+inline void CappedCylinder(MeshObject& m, int sides, int rows, double radius, double length) {
+    const int base = static_cast<int>(m.vertices.size());
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2 * std::numbers::pi * i / sides;
+            m.Vertex(radius * std::cos(a), radius * std::sin(a), length * j / rows);
+        }
+    const auto at = [&](int i, int j) { return base + j * sides + (i % sides); };
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < sides; ++i) {
+            m.Face({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            m.Face({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    const int bottom = m.Vertex(0, 0, 0);
+    const int top = m.Vertex(0, 0, length);
+    for (int i = 0; i < sides; ++i) {
+        m.Face({bottom, at(i + 1, 0), at(i, 0)});
+        m.Face({top, at(i, rows), at(i + 1, rows)});
+    }
+}
+
+// A closed sphere: fans at the poles, quads cut in two between them.
+inline void Sphere(MeshObject& m, int sides, int rings, double radius) {
+    const int base = static_cast<int>(m.vertices.size());
+    for (int r = 1; r < rings; ++r) {
+        const double polar = std::numbers::pi * r / rings;
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2 * std::numbers::pi * i / sides;
+            m.Vertex(radius * std::sin(polar) * std::cos(a), radius * std::sin(polar) * std::sin(a),
+                     radius * std::cos(polar));
+        }
+    }
+    const int north = m.Vertex(0, 0, radius);
+    const int south = m.Vertex(0, 0, -radius);
+    const auto at = [&](int i, int r) { return base + (r - 1) * sides + (i % sides); };
+    for (int i = 0; i < sides; ++i) {
+        m.Face({north, at(i, 1), at(i + 1, 1)});
+        m.Face({south, at(i + 1, rings - 1), at(i, rings - 1)});
+    }
+    for (int r = 1; r < rings - 1; ++r)
+        for (int i = 0; i < sides; ++i) {
+            m.Face({at(i, r), at(i, r + 1), at(i + 1, r + 1)});
+            m.Face({at(i, r), at(i + 1, r + 1), at(i + 1, r)});
+        }
+}
+
+// A helicoid ribbon, a spiral ramp: width across, turns around the z axis
+// at radius 1 rising by rise per turn; segments along, across cells over
+// the width, two triangles a cell. Its normals stay within a few degrees of
+// the axis, yet no flat map of several turns avoids overlapping itself.
+template <class Target>
+void Ribbon(Target& m, double width, double turns, double rise, int along, int across) {
+    const int base = static_cast<int>(m.vertices.size());
+    for (int i = 0; i <= along; ++i) {
+        const double t = turns * i / along;
+        const double a = 2 * std::numbers::pi * t;
+        for (int j = 0; j <= across; ++j) {
+            const double r = 1.0 - 0.5 * width + width * j / across;
+            m.Vertex(r * std::cos(a), r * std::sin(a), rise * t);
+        }
+    }
+    const auto at = [&](int i, int j) { return base + i * (across + 1) + j; };
+    for (int i = 0; i < along; ++i)
+        for (int j = 0; j < across; ++j) {
+            m.Face({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            m.Face({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+}
+
 } // namespace txtest

@@ -30,6 +30,9 @@ TEST_P(Partitions, GiveTheExpectedPatches) {
         CtxSimpleMeshPartitioner partitioner(&m.object);
         EXPECT_TRUE(greedy ? partitioner.PartitionGreedy(90.0) : partitioner.PartitionSimple(90.0));
         EXPECT_EQ(m.Positions(partitioner.GetPatches()), greedy ? c.greedy : c.simple);
+        // Every one of these patches lies flat: the split leaves them.
+        EXPECT_EQ(partitioner.SplitUnflattenable(), 0);
+        EXPECT_EQ(m.Positions(partitioner.GetPatches()), greedy ? c.greedy : c.simple);
     }
 }
 

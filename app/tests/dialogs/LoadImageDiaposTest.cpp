@@ -2,6 +2,7 @@
 
 #include "app/dialogs/CtfLoadImageDiapos.h"
 #include "app/dialogs/CtfProgress1BarDlg.h"
+#include "database/CqvShot.h"
 
 #include "kernel/CqvDataServer.h"
 #include "kernel/CqvKernel.h"

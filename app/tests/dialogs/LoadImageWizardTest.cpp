@@ -3,9 +3,11 @@
 #include "app/dialogs/CtfLoadImageDiapos.h"
 #include "app/dialogs/CtfLoadImageWizard.h"
 
+#include "kernel/CqvMessagePromptNotifier.h"
+#include "kernel/CqvSubscriber.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/controls/CqvMessagePrompter.h"
+#include "toolkit/drawing/ClfLookAndFeelHandler.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -221,6 +225,50 @@ TEST_F(LoadImageWizardTest, TheFirstPhotographsExifFocalFillsTheFocalField) {
     CtfLoadImageWizard off(doc.kernel, load);
     off.AddFiles({CqvString(jpeg.c_str())});
     EXPECT_EQ(off.GetFocalText(), CqvString("35"));
+}
+
+// Photographs without EXIF: the note names them and says that the field's
+// focal length is used; a 35 mm equivalent wider than any rectilinear lens
+// (4 mm, a 152 degree field of view) counts as none. The field keeps its
+// value either way.
+TEST_F(LoadImageWizardTest, PhotographsWithoutAUsableExifFocalKeepTheFieldAndSaySo) {
+    class Notes : public CqvSubscriber {
+    public:
+        Notes() { Subscribe(CqvMessagePromptNotifier::kClassId); }
+        void Notify(CqvNotifier& notifier) override {
+            if (auto* prompt = dynamic_cast<CqvMessagePromptNotifier*>(&notifier))
+                texts.emplace_back(prompt->GetMessage().ToCharString());
+        }
+        std::vector<std::string> texts;
+    };
+    doc.preferences.GetPreferences().SetPWUseExifFocal(true);
+    {
+        Notes notes;
+        CtfLoadImageWizard wizard(doc.kernel, load);
+        wizard.AddFiles({Image("house-1.ppm", 60, 40), Image("house-2.ppm", 60, 40)});
+        EXPECT_EQ(notes.texts,
+                  std::vector<std::string>{"No exif header in file house-1.ppm, house-2.ppm: the focal "
+                                           "length below is used."});
+        EXPECT_EQ(wizard.GetFocalText(), CqvString("35"));
+        EXPECT_TRUE(warnings.shown.empty());
+    }
+    if (std::system("exiftool -ver >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "exiftool is not installed";
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(Qt::gray);
+    for (const char* tags : {"-FocalLengthIn35mmFormat=4", "-FocalLength=1"}) {
+        SCOPED_TRACE(tags);
+        const std::string jpeg = folder.path().toStdString() + "/wide.jpg";
+        ASSERT_TRUE(picture.save(QString::fromStdString(jpeg), "JPG"));
+        const std::string command =
+            std::string("exiftool -q -overwrite_original ") + tags + " '" + jpeg + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        Notes notes;
+        CtfLoadImageWizard wizard(doc.kernel, load);
+        wizard.AddFiles({CqvString(jpeg.c_str())});
+        EXPECT_EQ(wizard.GetFocalText(), CqvString("35"));
+        EXPECT_EQ(notes.texts, std::vector<std::string>{"Cannot get focal information from exif data"});
+    }
 }
 
 TEST_F(LoadImageWizardTest, AnImportedCameraFillsNameAndFocalAndAddsNoDevice) {

@@ -227,7 +227,14 @@ TEST_F(CalibrationCommands, CalibrateInstallsTheRunAsOneUndoStep) {
     Kernel().SetCalibratorFactory([] { return std::make_unique<FixedCalibrator>(); });
     Select({1});
     prompter.answers = {1, 1, 1};
+    prompter.texts.clear();
+    prompter.icons.clear();
     ExpectOneUndoStep([&] { Frame().Calibrate(); });
+    // The note of success carries the information icon, not the warning.
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(prompter.texts[0].rfind("Cameras have been successfully calibrated.", 0), 0u)
+        << prompter.texts[0];
+    EXPECT_EQ(prompter.icons, std::vector<int>{CqvMessagePrompter::kIconInformation});
     CqvCameraParameters p;
     ASSERT_TRUE(Db().GetShot(shots[0])->GetCamera().GetParameters(p, 0));
     EXPECT_DOUBLE_EQ(p.m_focal, 900.0);

@@ -141,6 +141,7 @@ protected:
         const std::string picture = pictures + "/" + name + "-" + std::to_string(++prompts) + ".png";
         QProcess::execute("import", {"-window", "root", QString::fromStdString(picture)});
         shown.push_back(picture);
+        icons.push_back(box->icon());
         const QList<QAbstractButton*> buttons = box->buttons();
         if (!buttons.isEmpty()) {
             const QPoint at = buttons.front()->mapToGlobal(buttons.front()->rect().center());
@@ -279,6 +280,7 @@ protected:
     std::chrono::steady_clock::time_point seenAt;
     int prompts = 0;
     std::vector<std::string> shown;
+    std::vector<QMessageBox::Icon> icons;
     std::string pictures;
     tfhouse::Cameras cameras;
     tfhouse::Model model;
@@ -317,9 +319,15 @@ TEST_F(CalibrationOutcome, TheHouseCornersClickedCalibrateToTheKnownCameras) {
 
     const std::string text = CalibrateWithF9();
     ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
-    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nCameras determined to about ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("% of their spread"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nReprojection error: "), std::string::npos) << text;
     EXPECT_NE(text.find("pixels RMS over"), std::string::npos) << text;
     EXPECT_NE(text.find("Largest residuals: "), std::string::npos) << text;
+    // A success is told with the information icon.
+    ASSERT_FALSE(icons.empty());
+    EXPECT_EQ(icons.back(), QMessageBox::Information);
 
     // The locked views drew the shots' calibration quality.
     for (int v = 0; v < 4; ++v)
@@ -431,7 +439,8 @@ TEST_P(EightPlaces, EveryShotIsCalibratedToTheTruth) {
     EXPECT_GE(MarkerCount(), 120u);
     const std::string text = CalibrateWithF9();
     ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
-    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nCameras determined to about ", 0), 0u)
+        << text;
 
     const Agreement agreement = SavedAgainst(eight, home + "/eight.qvi");
     std::printf("eight places, progressive %d: centres within %.2f %% of the scene, rotations within %.3f "

@@ -169,7 +169,7 @@ TEST_F(DisplayPanelTest, ApplyToAllViewsChangesEveryShownView) {
     // body reaches a unit towards them, so at the origin it filled the view
     // and showed only as two edges at some window sizes.
     auto* camera = new CsgCamera;
-    camera->GetTransformParams().SetTranslation(Vect(0.0, 0.0, -3.0));
+    camera->GetTransformParams().SetTranslation(CsgTransformParams::Vect(0.0, 0.0, -3.0));
     Insert(camera);
     for (int view : {0, 1})
         Frame().Get3DView(view)->GetDrawContext()->SetDrawCameras(true);

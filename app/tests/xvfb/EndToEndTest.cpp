@@ -257,11 +257,18 @@ std::vector<std::string> WithMaterialOrder(const std::string& text) {
     };
     while (std::getline(in, line)) {
         // A view camera's centring is written only away from the middle:
-        // one a last digit off the middle reads back as the middle.
+        // one a last digit off the middle reads back as the middle. Both
+        // go to the end in one order, whichever of them was written.
         if (line.rfind("<CFRM ", 0) == 0)
-            for (const char* name : {" ppx=\"", " ppy=\""})
-                if (line.find(name) == std::string::npos)
-                    line.insert(line.size() - 1, std::string(name) + "0.5\"");
+            for (const char* name : {" ppx=\"", " ppy=\""}) {
+                std::string value = "0.5";
+                if (const std::size_t at = line.find(name); at != std::string::npos) {
+                    const std::size_t start = at + std::strlen(name), stop = line.find('"', start);
+                    value = line.substr(start, stop - start);
+                    line.erase(at, stop + 1 - at);
+                }
+                line.insert(line.size() - 1, std::string(name) + value + "\"");
+            }
         renumber(line, "<MTL i=\"", true);
         renumber(line, "<MG m=\"", false);
         lines.push_back(line);
@@ -325,8 +332,9 @@ protected:
             s += " " + project + "/house/" + camera.image;
         // The photographs carry no EXIF header (OK), and no more are loaded (No).
         s += "\nanswer 1\nanswer 4\nkey Ctrl+L\nshot 1 " + out + "/loaded.png\n";
-        s += "# A marker at each corner in each view that shows it: Ctrl for a new locator. Once there are\n"
-             "# enough, the cameras calibrate themselves: that note answered OK.\nanswer 1\ntab 2\n";
+        s += "# A marker at each corner in each view that shows it: Ctrl for a new locator. The markers of\n"
+             "# pixels clicked leave the cameras of photographs of their own focal length to about 2 %:\n"
+             "# not precise enough for the calibration after each marker to install them.\ntab 2\n";
         for (const auto& [name, corner] : cameras.corners) {
             bool first = true;
             for (std::size_t v = 0; v < cameras.cameras.size(); ++v) {
@@ -340,8 +348,9 @@ protected:
             }
         }
         s += "shot 1 " + out + "/marked.png\n";
-        s += "# Calibrate; the note of success is answered OK.\nanswer 1\nkey F9\nshot 1 " + out +
-             "/calibrated.png\n";
+        s += "# Calibrate; the question whether to install them is answered Yes, the note of what was\n"
+             "# installed OK.\nanswer 3\nanswer 1\nkey F9\nshot 1 " +
+             out + "/calibrated.png\n";
         s += "# Every locator selected, a mesh made of them.\nkey Ctrl+A\ntab 4\ncommand 10262\nshot 1 " + out +
              "/mesh.png\n";
         s += "# The texture of the mesh from the photographs, every shot accepted.\ntab 5\nkey F11\nok\nshot 1 " +

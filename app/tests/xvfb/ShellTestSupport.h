@@ -48,6 +48,11 @@ namespace fs = std::filesystem;
 
 class RecordingPrompter : public CqvMessagePrompter {
 public:
+    // The full form records the icon and answers as the short one.
+    int Prompt(const char* text, int icon, int buttonSet, int promptId, int, int, int) override {
+        icons.push_back(icon);
+        return Prompt(CqvString(text), buttonSet, promptId);
+    }
     int Prompt(const CqvString& text, int buttonSet, int) override {
         texts.emplace_back(text.ToCharString());
         sets.push_back(buttonSet);
@@ -59,6 +64,7 @@ public:
     }
     std::vector<std::string> texts;
     std::vector<int> sets;
+    std::vector<int> icons;
     std::deque<int> answers;
 };
 
@@ -136,6 +142,7 @@ protected:
         if (!keepStartPrompts) {
             prompter.texts.clear();
             prompter.sets.clear();
+            prompter.icons.clear();
         }
         return QTest::qWaitForWindowExposed(app->GetFrame());
     }

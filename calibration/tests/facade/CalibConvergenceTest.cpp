@@ -18,7 +18,7 @@ TEST(CalibConvergence, DistortedBoardFromEveryStart) {
 TEST(CalibConvergence, FocalLengthNeverCrossesZero) {
     using namespace house_scene;
     const Scene scene = EightPlaceHouse();
-    auto api = scene.Observe(Range(8), Range(30), 1.0, 2, Scene::Start{1.5 * scene.focal, true, false});
+    auto api = scene.Observe(Range(8), Range(30), 1.0, 2, false, true, 1.5 * scene.focal);
     api->SelectInitialPair();
     ASSERT_EQ(api->Run(GoOn), 0);
     const Outcome o = Judge(scene, Range(8), 0, *api);

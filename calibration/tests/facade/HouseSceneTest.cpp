@@ -48,10 +48,11 @@ TEST(HouseScenes, SmallScenesTable) {
 }
 
 // Photographs whose few markers allow a solution far from the truth that
-// fits them as well (focal length 60 % off, centres 10 to 15 % off), or
-// whose few spare residuals came out small by chance (centres 1.3 to 2.2 %
-// off, passed as precise to 0.5 %): the run answers that the markers do not
-// determine the cameras.
+// fits them as well (focal length 60 % off, centres 10 to 15 % off, turned
+// 16 to 23 degrees), or whose few spare residuals came out small by chance
+// (centres 1.3 to 2.2 % off, turned 2 to 2.7 degrees): the run answers that
+// the markers do not determine the cameras, or hands the result up as
+// imprecise, never as a success.
 TEST(HouseScenes, UndeterminedCamerasAreNoSuccess) {
     struct Case {
         std::vector<int> shots;
@@ -65,8 +66,21 @@ TEST(HouseScenes, UndeterminedCamerasAreNoSuccess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.corners) + " corners, noise " + std::to_string(c.noise) + ", seed " +
                      std::to_string(c.seed));
-        const Outcome o = Calibrate(SampleHouse(), c.shots, Range(c.corners), c.noise, c.seed);
-        EXPECT_EQ(o.code, CqvCalibDriver::kNotDetermined);
-        EXPECT_EQ(o.cameras, 0);
+        auto api = SampleHouse().Observe(c.shots, Range(c.corners), c.noise, c.seed);
+        api->SelectInitialPair();
+        const int code = api->Run(GoOn);
+        const Outcome o = Judge(SampleHouse(), c.shots, code, *api);
+        const CqvCalibDriver& driver = *api->GetDriver();
+        const auto precision =
+            CqvCalibDriver::JudgePrecision(driver.m_centreUncertainty, driver.m_turnUncertainty);
+        if (code == 0) {
+            EXPECT_EQ(precision, CqvCalibDriver::Precision::kImprecise);
+            // What the question says: not far off.
+            EXPECT_LT(o.centreError, 2.0 * driver.m_centreUncertainty + 0.01);
+        } else {
+            EXPECT_EQ(code, CqvCalibDriver::kNotDetermined);
+            EXPECT_EQ(precision, CqvCalibDriver::Precision::kUndetermined);
+            EXPECT_EQ(o.cameras, 0);
+        }
     }
 }

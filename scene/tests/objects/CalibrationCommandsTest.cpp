@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,11 +40,27 @@ struct Script {
     std::vector<Call> calls;
 };
 
+// What the scripted runs say of themselves.
+struct Verdicts {
+    // The figure of precision of each run in turn; not judged beyond.
+    std::vector<CsgCalibrator::Precision> precisions;
+    // What every run leaves out: shots without a camera and why.
+    std::vector<std::int32_t> disagreeing;
+    std::vector<std::int32_t> wrongSide;
+    std::vector<CsgCalibrator::LeftOutLocator> leftOutLocators;
+    std::vector<std::pair<std::int32_t, std::int32_t>> leftOutMarkers;
+    // One residual the runs give otherwise than their mean.
+    struct Residual {
+        std::int32_t locator = -1, shot = -1;
+        double length = 0.0;
+    } residual;
+};
+
 // Answers every residual of the run with the scripted mean, and puts each
 // locator at (run, id, 0) and each shot camera at focal 100 + run.
 class ScriptedCalibrator : public CsgCalibrator {
 public:
-    explicit ScriptedCalibrator(Script* script) : m_script(script) {}
+    ScriptedCalibrator(Script* script, const Verdicts* verdicts) : m_script(script), m_verdicts(verdicts) {}
     std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
                            CqvDatabase* database, double factor, bool constraints) override {
         if (quality != nullptr)
@@ -64,19 +81,38 @@ public:
             for (shots.First(); !shots.IsDone(); shots.Next())
                 if (database->GetMarkerDatabase().Contains(4, 0, shots.GetCurrent()->GetId(),
                                                            locator->GetLocatorId()))
-                    (*residuals)[id][shots.GetCurrent()->GetId()] = mean;
+                    (*residuals)[id][shots.GetCurrent()->GetId()] =
+                        id == m_verdicts->residual.locator &&
+                                shots.GetCurrent()->GetId() == m_verdicts->residual.shot
+                            ? m_verdicts->residual.length
+                            : mean;
         }
         CqvMapIterator<CqvShot*> shots = database->GetShotIterator();
         for (shots.First(); !shots.IsDone(); shots.Next()) {
+            const std::int32_t id = shots.GetCurrent()->GetId();
+            if (std::find(m_verdicts->disagreeing.begin(), m_verdicts->disagreeing.end(), id) !=
+                m_verdicts->disagreeing.end())
+                continue;
             CqvCameraParameters p;
             p.m_focal = 100.0 + static_cast<double>(run);
-            (*cameras)[shots.GetCurrent()->GetId()] = p;
+            (*cameras)[id] = p;
         }
         return run < m_script->codes.size() ? m_script->codes[run] : 0;
     }
+    Precision GetPrecision() const override {
+        const std::size_t run = m_script->calls.size() - 1;
+        return run < m_verdicts->precisions.size() ? m_verdicts->precisions[run] : Precision{-1.0, -1.0};
+    }
+    std::vector<LeftOutLocator> GetLeftOutLocators() const override { return m_verdicts->leftOutLocators; }
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetLeftOutMarkers() const override {
+        return m_verdicts->leftOutMarkers;
+    }
+    std::vector<std::int32_t> GetDisagreeingShots() const override { return m_verdicts->disagreeing; }
+    std::vector<std::int32_t> GetWrongSideShots() const override { return m_verdicts->wrongSide; }
 
 private:
     Script* m_script;
+    const Verdicts* m_verdicts;
 };
 
 // Two shots and eight computed locators seen by both: enough to calibrate.
@@ -91,7 +127,8 @@ protected:
             for (std::int32_t shot : shots)
                 doc.SetMarker(shot, locators.back(), 10.0 * i, 20.0 + 5.0 * (i * i % 7), 0.25);
         }
-        doc.kernel.SetCalibratorFactory([this] { return std::make_unique<ScriptedCalibrator>(&script); });
+        doc.kernel.SetCalibratorFactory(
+            [this] { return std::make_unique<ScriptedCalibrator>(&script, &verdicts); });
         doc.recorder.Clear();
     }
     bool Installed() { return doc.Shot(shots[0]).GetCamera().IsCalibrated(); }
@@ -111,6 +148,7 @@ protected:
 
     CalibrationDocument doc;
     Script script;
+    Verdicts verdicts;
     std::vector<std::int32_t> shots;
     std::vector<std::int32_t> locators;
 };
@@ -347,6 +385,111 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
     doc.kernel.CalibrateFromCommand();
     EXPECT_TRUE(Installed());
     EXPECT_EQ(InstalledFocal(), 101.0);
+}
+
+// The run's figure of precision decides: within 1 % (and half a degree) a
+// success that tells the figure; up to 5 % (and 1 degree) the question with
+// the figure; the quiet recalibration installs only what is precise. A run
+// that did not judge (known points give its frame) is a success without a
+// figure.
+TEST_F(CalibrationCommands, TheFigureOfPrecisionDecides) {
+    const struct {
+        CsgCalibrator::Precision precision;
+        bool asked;
+        const char* figure;
+    } cases[] = {
+        {{0.004, 0.2},
+         false,
+         "Cameras determined to about 0.4 % of their spread and 0.2 degrees of their direction."},
+        {{0.0005, 0.05}, false, "Cameras determined to about 0.05 % of their spread and 0.05 degrees"},
+        {{0.03, 0.3}, true, "Cameras determined to about 3.0 % of their spread and 0.3 degrees"},
+        {{0.004, 0.7}, true, "Cameras determined to about 0.4 % of their spread and 0.7 degrees"},
+        {{-1.0, -1.0}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const std::int32_t answer : {CqvMessagePromptNotifier::kNo, CqvMessagePromptNotifier::kYes}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.precision.centre << " " << c.precision.turn << " " << answer);
+            doc.Shot(shots[0]).GetCamera().SetCalibrated(false, -1);
+            script = Script{{1.0}, {}, {}};
+            verdicts = Verdicts{{c.precision}, {}, {}, {}, {}, {}};
+            doc.prompts.texts.clear();
+            doc.prompts.questions.clear();
+            doc.prompts.answers = {answer};
+            doc.kernel.CalibrateFromCommand();
+            ASSERT_FALSE(doc.prompts.texts.empty());
+            const std::string& text = doc.prompts.texts[0];
+            EXPECT_EQ(doc.prompts.questions[0], c.asked);
+            EXPECT_EQ(text.rfind(c.asked ? kNotOptimal : kCalibrated, 0), 0u) << text;
+            if (c.figure != nullptr) {
+                EXPECT_NE(text.find(std::string("\n") + c.figure), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.find("Cameras determined"), std::string::npos) << text;
+            }
+            EXPECT_EQ(Installed(), !c.asked || answer == CqvMessagePromptNotifier::kYes);
+
+            // Quietly: only a precise result, and nothing asked.
+            doc.Shot(shots[0]).GetCamera().SetCalibrated(false, -1);
+            script = Script{{1.0}, {}, {}};
+            doc.prompts.questions.clear();
+            doc.kernel.CalibrateAfterEdit();
+            EXPECT_EQ(Installed(), !c.asked);
+            EXPECT_EQ(std::count(doc.prompts.questions.begin(), doc.prompts.questions.end(), true), 0);
+        }
+    }
+}
+
+// What the run left out is named with its reason, and a photograph whose
+// markers mostly disagree stays uncalibrated even when the user takes an
+// imprecise result; a camera that sees points behind it is the reason of a
+// refusal.
+TEST_F(CalibrationCommands, WhatTheRunLeftOutIsNamed) {
+    const std::string second = doc.Shot(shots[1]).GetName().ToCharString();
+    const std::string first = doc.Shot(shots[0]).GetName().ToCharString();
+    const std::string lone = doc.Locator(locators[3]).GetName().ToCharString();
+    const std::string marker = doc.Locator(locators[5]).GetName().ToCharString();
+    doc.Shot(shots[1]).GetCamera().SetCalibrated(true, -1);
+    script = Script{{1.0}, {}, {}};
+    verdicts = Verdicts{{{0.02, 0.3}},
+                        {shots[1]},
+                        {},
+                        {{locators[3], shots[0], 23.4}},
+                        {{locators[5], shots[0]}, {locators[3], shots[0]}},
+                        {}};
+    verdicts.residual = {locators[5], shots[0], 5.0};
+    doc.prompts.answers = {CqvMessagePromptNotifier::kYes};
+    doc.kernel.CalibrateFromCommand();
+    ASSERT_FALSE(doc.prompts.texts.empty());
+    const std::string& text = doc.prompts.texts[0];
+    EXPECT_TRUE(doc.prompts.questions[0]);
+    EXPECT_NE(text.find("Not calibrated: \"" + second +
+                        "\". Most of its markers disagree with the other "
+                        "photographs"),
+              std::string::npos)
+        << text;
+    // Not also as a photograph that needs markers.
+    EXPECT_EQ(text.find("Add markers of points"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + lone + "\" was left out: its markers disagree by 23 px in \"" + first + "\"."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The marker of \"" + marker + "\" in \"" + first + "\" was left out: it is 5 px off"),
+              std::string::npos)
+        << text;
+    // One the final cameras reproject is not named.
+    EXPECT_EQ(text.find("The marker of \"" + lone), std::string::npos) << text;
+    EXPECT_TRUE(Installed());
+    EXPECT_FALSE(doc.Shot(shots[1]).GetCamera().IsCalibrated());
+
+    script = Script{{1.0, 1.0, 1.0}, {20, 20, 20}, {}};
+    verdicts = Verdicts{{}, {}, {shots[1]}, {}, {}, {}};
+    doc.prompts.texts.clear();
+    doc.prompts.questions.clear();
+    doc.kernel.CalibrateFromCommand();
+    ASSERT_EQ(doc.prompts.texts.size(), 1u);
+    EXPECT_NE(doc.prompts.texts[0].find("The cameras found for \"" + second +
+                                        "\" have points behind them or a negative focal length"),
+              std::string::npos)
+        << doc.prompts.texts[0];
 }
 
 // Markers along one line in every photograph: that is the reason given.

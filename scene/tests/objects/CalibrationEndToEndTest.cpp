@@ -35,7 +35,7 @@ using calibration_test::CalibrationDocument;
 using V3 = CqvVect3<double>;
 
 constexpr double kPi = 3.14159265358979323846;
-const std::string kSuccess = "Cameras have been successfully calibrated.\nReprojection error: ";
+const std::string kSuccess = "Cameras have been successfully calibrated.\nCameras determined to about ";
 const std::string kSurveyMessage =
     "Creation of a coordinate system from survey Data succeeded. \nWarning: existing objects may have moved.";
 
@@ -286,7 +286,10 @@ TEST_P(CalibrationEndToEnd, SurveyPointsGiveTheirFrame) {
     d.doc.kernel.CalibrateFromCommand();
     d.ExpectAtTruth(true);
     ASSERT_EQ(d.doc.prompts.texts.size(), 2u);
-    EXPECT_EQ(d.doc.prompts.texts[0].rfind(kSuccess, 0), 0u);
+    // Known points give the frame: no figure of precision.
+    EXPECT_EQ(
+        d.doc.prompts.texts[0].rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0),
+        0u);
     EXPECT_EQ(d.doc.prompts.texts[1], kSurveyMessage);
 }
 
@@ -315,6 +318,46 @@ TEST_P(CalibrationEndToEnd, AShotTheRunLeavesOutIsNoLongerCalibrated) {
     // Undone, the shot has its camera of the first run again.
     d.doc.Actions().UndoGroup(0, false);
     EXPECT_TRUE(d.doc.Shot(d.shots[2]).GetCamera().IsCalibrated());
+}
+
+// Two markers of one photograph exchanged, their points seen in other
+// photographs as well: the run leaves both out and says they were swapped.
+TEST_P(CalibrationEndToEnd, SwappedMarkersAreNamed) {
+    SceneDocument d(GetParam());
+    const std::int32_t shot = d.shots[1];
+    // Two locators seen in three photographs or more, the shot's among them,
+    // whose markers there are far apart.
+    std::vector<std::int32_t> chosen;
+    for (std::int32_t locator : d.locators) {
+        int seen = 0;
+        for (std::int32_t s : d.shots)
+            seen += d.doc.Marker(s, locator) != nullptr ? 1 : 0;
+        const CqvMarker* m = d.doc.Marker(shot, locator);
+        if (seen < 3 || m == nullptr)
+            continue;
+        if (chosen.empty() || std::hypot(m->x - d.doc.Marker(shot, chosen[0])->x,
+                                         m->y - d.doc.Marker(shot, chosen[0])->y) > 100.0)
+            chosen.push_back(locator);
+        if (chosen.size() == 2)
+            break;
+    }
+    ASSERT_EQ(chosen.size(), 2u);
+    CqvMarker* a = d.doc.Marker(shot, chosen[0]);
+    CqvMarker* b = d.doc.Marker(shot, chosen[1]);
+    std::swap(a->x, b->x);
+    std::swap(a->y, b->y);
+    d.doc.prompts.answers = {CqvMessagePromptNotifier::kYes, CqvMessagePromptNotifier::kOk};
+    d.doc.kernel.CalibrateFromCommand();
+    ASSERT_FALSE(d.doc.prompts.texts.empty());
+    const std::string& text = d.doc.prompts.texts[0];
+    const std::string first = d.doc.Locator(chosen[0]).GetName().ToCharString();
+    const std::string second = d.doc.Locator(chosen[1]).GetName().ToCharString();
+    const std::string name = d.doc.Shot(shot).GetName().ToCharString();
+    EXPECT_NE(
+        text.find("The markers of \"" + first + "\" and \"" + second + "\" in \"" + name + "\" seem swapped"),
+        std::string::npos)
+        << text;
+    EXPECT_TRUE(d.doc.Shot(shot).GetCamera().IsCalibrated());
 }
 
 // Markers that no camera explains: the engine's failure reaches the user
