@@ -167,6 +167,9 @@ public:
     // kFewestPoseMarkers common features, or other shots to calibrate that
     // will show a wrong one.
     bool PairIsChecked(int a, int b, const std::set<int>& features) const;
+    // A free focal length of the pair's cameras starts where the markers of
+    // the pair and of the shots that see them fit best (SearchStartFocal).
+    void SearchPairFocal(int a, int b, const std::set<int>& features);
     int RefinePair();
 
     // Adding the remaining shots, nearest to the initial pair first. The two
@@ -224,6 +227,21 @@ public:
     // cameras the markers do not determine precisely, else the failing
     // stage's code.
     int RunCalibration(const CqvLockTable& options);
+    // One run from the start focal lengths times m_startFocalScale.
+    int RunFromStart(const CqvLockTable& options);
+    // Whether some camera information has an estimated focal length.
+    bool HasEstimatedFocal() const;
+    // The factor of the estimated focal lengths' start of the run under way,
+    // and whether its pair may move them (SearchPairFocal).
+    double m_startFocalScale = 1.0;
+    bool m_searchFocal = true;
+    // The codes of runs that a start far from the truth gives (a pair not
+    // oriented, a shot not added, a solution that does not reproject or has
+    // markers behind its cameras): the
+    // run is tried again from these factors of the start, in this order,
+    // until one calibrates.
+    static constexpr double kStartRetries[] = {1.5, 1.0 / 1.5, 2.25, 1.0 / 2.25};
+    static bool IsStartFailure(int code);
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
 
@@ -344,6 +362,12 @@ public:
     // kCheckRounds rounds; kNotReprojected when it still does not reproject,
     // 2 when cancelled.
     int CheckReprojection();
+
+    // After every shot was added: a distortion that is estimated is kept
+    // only where it lowers the residuals beyond the noise (against the
+    // solution minimised with it at 0); else it stays at 0, held for the
+    // rest of the run. 2 when cancelled, else 0.
+    int SettleDistortion();
 
     // Final refinement, cameras fixed, one group of related features at a
     // time.

@@ -3,9 +3,115 @@
 // point relations is refined on its own.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/ObservationResiduals.h"
+#include "calibration/graph/CqvEEditableParamCollector.h"
+#include "calibration/graph/CqvENodeCamera.h"
+#include "calibration/graph/CqvENodeLeaf.h"
+#include "calibration/graph/CqvNodeShot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <list>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// The upper chi-square quantile of the given degrees of freedom at the
+// normal quantile z (Wilson and Hilferty's cube-root approximation).
+double ChiSquareUpperQuantile(double freedom, double z) {
+    const double a = 2.0 / (9.0 * freedom);
+    const double t = 1.0 - a + z * std::sqrt(a);
+    return freedom * t * t * t;
+}
+
+// One-sided 99 %: a distortion is kept only when markers without any would
+// show it this rarely.
+constexpr double kDistortionConfidenceZ = 2.326;
+
+// The free (initialised, unlocked) scalar leaves under the nodes, each once.
+std::vector<CqvENodeLeaf<double>*> FreeLeaves(const std::vector<CqvENode*>& nodes) {
+    std::list<CqvENode*> found;
+    CqvEEditableParamCollector collect(found);
+    for (CqvENode* node : nodes)
+        if (node)
+            collect.Traverse(node);
+    std::vector<CqvENodeLeaf<double>*> leaves;
+    std::set<CqvENode*> seen;
+    for (CqvENode* node : found) {
+        auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(node);
+        if (leaf && leaf->IsInitialized() && !leaf->IsLocked() && seen.insert(leaf).second)
+            leaves.push_back(leaf);
+    }
+    return leaves;
+}
+
+} // namespace
+
+int CqvCalibDriver::SettleDistortion() {
+    std::set<int> shots;
+    CollectInitializedShotIds(shots);
+    const std::set<int> features = InitialisedFeatures(0);
+    std::vector<CqvENode*> shotNodes, featureNodes;
+    std::set<CqvENode*> distortions;
+    for (int id : shots) {
+        CqvNodeShot* node = GetShotNode(id);
+        shotNodes.push_back(node);
+        bool locked = true;
+        if (node && IsShotParameterLocked(id, CqvENodeCamera::kDistortion, locked) == 0 && !locked)
+            if (CqvENode* son = node->GetSon(CqvENodeCamera::kDistortion); son && son->IsInitialized())
+                distortions.insert(son);
+    }
+    if (distortions.empty() || !m_observations)
+        return 0;
+    for (int id : features)
+        featureNodes.push_back(GetFeatureNode(id));
+
+    // The solution with the distortion estimated, to come back to.
+    std::vector<CqvENode*> all = shotNodes;
+    all.insert(all.end(), featureNodes.begin(), featureNodes.end());
+    const std::vector<CqvENodeLeaf<double>*> free = FreeLeaves(all);
+    std::vector<std::pair<CqvENodeLeaf<double>*, double>> saved;
+    for (CqvENodeLeaf<double>* leaf : free)
+        saved.emplace_back(leaf, *leaf->GetData());
+    const ReprojectionFigures with = MeasureReprojection(shots, features);
+
+    for (CqvENode* son : distortions)
+        if (auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(son)) {
+            leaf->SetData(0.0);
+            leaf->SetLocked(true);
+        }
+    const int scale = HoldGauge(shots, features);
+    const int code = MinimiseWithFallback(shots, features);
+    ReleaseGauge(scale);
+    if (code == 2 || m_cancelled)
+        return 2;
+    const ReprojectionFigures without = MeasureReprojection(shots, features);
+
+    // Residual components and the parameters they fix beyond the
+    // similarity (seven directions) and the distortions themselves.
+    const double n = 2.0 * with.observations;
+    const double parameters = static_cast<double>(free.size()) - 7.0;
+    const double q = static_cast<double>(distortions.size());
+    const double spare = n - parameters;
+    const double squaresWith = with.rms * with.rms * with.observations;
+    const double squaresWithout = without.rms * without.rms * without.observations;
+    // Kept where the distortion lowers the residuals beyond what the noise
+    // would (an F test on the spare residuals), else it stays at 0.
+    const bool keep = spare > 0.0 && std::isfinite(squaresWith) &&
+                      (!std::isfinite(squaresWithout) ||
+                       (squaresWithout - squaresWith) * spare >
+                           squaresWith * ChiSquareUpperQuantile(q, kDistortionConfidenceZ));
+    if (keep) {
+        for (const auto& [leaf, value] : saved)
+            leaf->SetData(value);
+        for (CqvENode* son : distortions)
+            if (auto* leaf = dynamic_cast<CqvENodeLeaf<double>*>(son))
+                leaf->SetLocked(false);
+        m_shots->Evaluate();
+        m_features->Evaluate();
+    }
+    return 0;
+}
 
 int CqvCalibDriver::FinalMinimisation(int filter) {
     std::set<int> shots;

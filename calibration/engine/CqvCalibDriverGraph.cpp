@@ -70,9 +70,12 @@ void CqvCalibDriver::BuildSequenceNodes(int cameraInfo, bool) {
     info->GetDistortion(distortionState, distortionFlag, distortion);
     // A focal length that cannot be put in units of the film back is not
     // given: no value, and no lock on an empty leaf.
-    const double normalised = focalState != 2 ? NormaliseByCameraInfo(focal, cameraInfo) : 0.0;
+    double normalised = focalState != 2 ? NormaliseByCameraInfo(focal, cameraInfo) : 0.0;
     if (!std::isfinite(normalised))
         focalState = 2;
+    // An estimated focal length starts where the run's start puts it.
+    if (focalState == 1)
+        normalised *= m_startFocalScale;
 
     const int principalHolder = principalFlag == 1 ? v : u;
     const int aspectHolder = aspectFlag == 1 ? v : u;

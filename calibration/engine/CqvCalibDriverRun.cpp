@@ -15,6 +15,7 @@
 #include <limits>
 #include <list>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -292,7 +293,79 @@ void CqvCalibDriver::ApplyReferenceShotFrame() {
         ApplyTransform(matrix);
 }
 
+bool CqvCalibDriver::IsStartFailure(int code) {
+    return code == 4 || code == 10 || code == kNotReprojected || code == kWrongSide;
+}
+
+bool CqvCalibDriver::HasEstimatedFocal() const {
+    if (!m_itf)
+        return false;
+    std::map<int, CqvCameraInfo_Itf*> infos;
+    m_itf->GetCameraInfos(infos);
+    for (const auto& [id, info] : infos) {
+        int state = 2, flag = 0;
+        double value = 0.0;
+        if (info)
+            info->GetFocalLength(state, flag, value);
+        if (state == 1)
+            return true;
+    }
+    return false;
+}
+
 int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
+    struct Restore {
+        CqvCalibDriver& driver;
+        ~Restore() {
+            driver.m_startFocalScale = 1.0;
+            driver.m_searchFocal = true;
+        }
+    } restore{*this};
+    m_startFocalScale = 1.0;
+    m_searchFocal = true;
+    const int first = RunFromStart(options);
+    const std::size_t firstLeft = m_uncalibratedShots.size();
+    // A run that failed from its start, or that left shots out: other
+    // starts may do better.
+    if (!(IsStartFailure(first) || (first == 0 && firstLeft > 0)) || !HasEstimatedFocal())
+        return first;
+    // Runs compare by their answer (a calibration, another reason, a start
+    // failure), then by the shots they left out.
+    auto rank = [](int code, std::size_t left) {
+        return std::make_pair(code == 0 ? 0 : IsStartFailure(code) ? 2 : 1, left);
+    };
+    auto best = rank(first, firstLeft);
+    int lastCode = first;
+    double bestScale = 1.0;
+    bool lastIsBest = true;
+    // Other starts, each as it is: the pair's search would only lead them
+    // back to where the first run went.
+    m_searchFocal = false;
+    for (double scale : kStartRetries) {
+        m_startFocalScale = scale;
+        const int code = RunFromStart(options);
+        const auto tried = rank(code, m_uncalibratedShots.size());
+        if (code == 2)
+            return 2;
+        lastCode = code;
+        lastIsBest = tried < best;
+        if (lastIsBest) {
+            best = tried;
+            bestScale = scale;
+        }
+        if (code == 0 && m_uncalibratedShots.empty())
+            return 0;
+    }
+    // The best run is the one the caller hears about (its shots not placed,
+    // its positions left out): run again when a later one came after it.
+    if (lastIsBest)
+        return lastCode;
+    m_startFocalScale = bestScale;
+    m_searchFocal = bestScale == 1.0;
+    return RunFromStart(options);
+}
+
+int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
     CqvCacheManager::GetLibraryCache().PurgeAll();
 
     // Nothing of an earlier run or of the pair trials carries over.
@@ -361,6 +434,8 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
             return 2;
     }
 
+    if (SettleDistortion() == 2 || m_cancelled)
+        return 2;
     if (const int code = FinalMinimisation(3))
         return code;
     if (m_cancelled)

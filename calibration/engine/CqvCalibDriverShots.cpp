@@ -273,7 +273,8 @@ int CqvCalibDriver::CalibrateShot(int shot) {
     if (!node)
         return 1;
     node->Evaluate();
-    if (!node->IsInitialized()) {
+    const bool placedNow = !node->IsInitialized();
+    if (placedNow) {
         int sequence = -1, first = 0, last = -1;
         FindSequenceOfShot(shot, sequence, first, last);
         std::set<int> keys;
@@ -288,7 +289,11 @@ int CqvCalibDriver::CalibrateShot(int shot) {
             return code;
     }
     std::set<int> failed;
-    return RefineShots({shot}, features, failed, false, false);
+    // A shot just placed is refined in its pose alone: from the few markers
+    // that place it, a focal length of its own runs off along the valley
+    // where a longer focal length and a farther camera fit them alike. Its
+    // intrinsic values move with the whole set.
+    return RefineShotsOneByOne({shot}, features, placedNow ? 63 : 2047, failed, false, false);
 }
 
 int CqvCalibDriver::HoldGauge(const std::set<int>& shots, const std::set<int>& features) {

@@ -542,20 +542,68 @@ int CqvCalibDriver::OrientPair(int first, int second, std::set<int> features, bo
                              ? transfer <= kPlanarFit * epipolar + 1e-6
                              : inA.size() >= 8 && transfer * std::max(pixelsA, pixelsB) <= kBadFeatureError;
             }
-            if (planar) {
-                double rh[9];
-                V3 th;
-                if (OrientationFromHomography(inA, inB, rh, th)) {
-                    std::copy(rh, rh + 9, rOut);
-                    tOut = th;
-                    return true;
+            // How well a motion explains the pairs: most of them within the
+            // outlier distance of their epipolar lines, then the smallest
+            // sum of those distances.
+            auto consensusOf = [&](const double rc[9], const V3& tc) {
+                Consensus c;
+                c.limit = m_outlierDistance;
+                c.Offer(EpipolarDistances(rc, tc, inA, inB, pixelsA, pixelsB));
+                return c;
+            };
+            auto better = [](const Consensus& x, const Consensus& y) {
+                return x.inliers.size() > y.inliers.size() ||
+                       (x.inliers.size() == y.inliers.size() && x.sum < y.sum);
+            };
+            double rh[9];
+            V3 th;
+            const bool fromPlane = !panoramicA && !panoramicB && OrientationFromHomography(inA, inB, rh, th);
+            if (planar && fromPlane) {
+                // On one plane the homography's motion holds, unless the
+                // essential matrix explains more of the pairs.
+                if (essential) {
+                    double re[9];
+                    std::copy(rOut, rOut + 9, re);
+                    V3 te = tOut;
+                    RefineRelativeOrientation(inA, inB, re, te);
+                    if (consensusOf(re, te).inliers.size() > consensusOf(rh, th).inliers.size()) {
+                        std::copy(re, re + 9, rOut);
+                        tOut = te;
+                        return true;
+                    }
                 }
+                std::copy(rh, rh + 9, rOut);
+                tOut = th;
+                return true;
             }
             // Off one plane the motion is fixed by every pair: refined on
             // all of them (the linear estimate suffers where most markers
-            // lie on a wall).
+            // lie on a wall). Refinement from the split of the refined
+            // essential matrix, from that of the linear one, and from the
+            // homography's motion may end in different minima of so few
+            // pairs: the one that explains the pairs best is kept.
             if (essential) {
                 RefineRelativeOrientation(inA, inB, rOut, tOut);
+                Consensus best = consensusOf(rOut, tOut);
+                double rc[9];
+                V3 tc;
+                for (int start = 0; start < 2; ++start) {
+                    if (start == 0 && !EstimateRelativeOrientation(inA, inB, rc, tc, nullptr, false))
+                        continue;
+                    if (start == 1) {
+                        if (!fromPlane)
+                            continue;
+                        std::copy(rh, rh + 9, rc);
+                        tc = th;
+                    }
+                    RefineRelativeOrientation(inA, inB, rc, tc);
+                    const Consensus c = consensusOf(rc, tc);
+                    if (better(c, best) && CountInFront(inA, inB, rc, tc) >= CountInFront(inA, inB, rOut, tOut)) {
+                        best = c;
+                        std::copy(rc, rc + 9, rOut);
+                        tOut = tc;
+                    }
+                }
                 return true;
             }
             // Too few pairs for the linear estimate: the motions of the

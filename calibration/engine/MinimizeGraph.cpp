@@ -20,6 +20,10 @@
 
 namespace {
 
+// The smallest focal length a minimisation may reach, in units of the film
+// back width: a field of view of about 176 degrees.
+constexpr double kSmallestFocal = 0.01;
+
 void FillColumns(CqvEMinimizer::ColumnTable& table, CqvENode* node, int firstColumn,
                  const std::map<const CqvENode*, int>& indices) {
     std::list<CqvENode*> leaves;
@@ -109,6 +113,14 @@ void BuildMinimizationProblem(CqvEMinimizer& minimizer, CqvCalibEngine& engine, 
     for (int id : freeShots)
         if (CqvENode* node = engine.m_shots->GetSon(id))
             sharedLeaves.Traverse(node);
+
+    // A focal length never crosses zero: past it lies the mirror of the
+    // solution (every camera turned half round about its axis), which fits
+    // the markers as well and is no camera.
+    for (int id : freeShots)
+        if (auto* shot = dynamic_cast<CqvNodeShot*>(engine.m_shots->GetSon(id)))
+            if (CqvENode* focal = shot->GetSon(CqvENodeCamera::kFocalLength))
+                minimizer.SetLowerBound(focal, kSmallestFocal);
 
     std::map<const CqvENode*, int> indices;
     int index = 0;

@@ -240,6 +240,8 @@ int CqvEMinimizer::Run() {
                 record.upper = found->second.second;
             }
         }
+        if (const auto lower = m_lowerBounds.find(p); lower != m_lowerBounds.end())
+            record.lower = std::max(record.lower, lower->second);
         bounds.push_back(record);
     }
     g_clamps.clear();

@@ -58,6 +58,9 @@ public:
     bool IsStopRequested() const { return m_stop; }
     // Weighted rows: each reprojection residual times exp(-|e| / scale).
     void SetWeighted(bool weighted) { m_weighted = weighted; }
+    // A lower bound of a parameter leaf for this minimiser's runs, on top of
+    // the engine's bounds (the larger lower bound holds).
+    void SetLowerBound(CqvENode* leaf, double lower) { m_lowerBounds[leaf] = lower; }
     // Pixels; 3.0 by default, the features' error limit.
     void SetResidualScale(double scale) { m_residualScale = scale; }
     double ResidualWeight(const CqvENode* residual) const;
@@ -139,6 +142,7 @@ private:
     std::vector<double> m_lastRows;
     int m_driverMode = 2;
     bool m_weighted = false;
+    std::map<CqvENode*, double> m_lowerBounds;
     double m_residualScale = 3.0;
     CqvEMinimizerCallback* m_callback;
     CqvCalibEngine* m_engine;

@@ -709,27 +709,41 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     };
 
     double m = run(1.0, true);
-    // A cancelled run is not tried again.
+    // A cancelled run is not tried again. Otherwise a longer and a shorter
+    // start are tried (a start already too long only goes further off with
+    // a longer one), and of the runs that calibrated the one of the smallest
+    // mean residual is kept; when none did, the first run's answer (from the
+    // start as given) tells why.
     if (mode == 0 && poor(m) && code != kRunCancelled) {
-        m = run(kLongerStart, true);
-        // A start focal length already too long only goes further off with
-        // a longer one: the shorter start is tried too, the better kept.
-        if (poor(m)) {
-            CsgCalibrator::Points longerPoints = points;
-            CsgCalibrator::Cameras longerCameras = cameras;
-            CsgCalibrator::Residuals longerResiduals = residuals;
-            const std::int32_t longerCode = code;
-            const CsgCalibrator::Precision longerPrecision = precision;
-            const double shorter = run(1.0 / kLongerStart, true);
-            if (shorter >= 0.0 && (m < 0.0 || shorter < m)) {
-                m = shorter;
-            } else {
-                points = std::move(longerPoints);
-                cameras = std::move(longerCameras);
-                residuals = std::move(longerResiduals);
-                code = longerCode;
-                precision = longerPrecision;
-            }
+        struct Kept {
+            CsgCalibrator::Points points;
+            CsgCalibrator::Cameras cameras;
+            CsgCalibrator::Residuals residuals;
+            CsgCalibrator::Precision precision;
+            double mean = -1.0;
+        } best{points, cameras, residuals, precision, m};
+        const std::int32_t firstCode = code;
+        const CsgCalibrator::Precision firstPrecision = precision;
+        for (const double factor : {kLongerStart, 1.0 / kLongerStart}) {
+            const double tried = run(factor, true);
+            if (code == kRunCancelled)
+                break;
+            if (tried >= 0.0 && (best.mean < 0.0 || tried < best.mean))
+                best = Kept{points, cameras, residuals, precision, tried};
+            if (!poor(best.mean))
+                break;
+        }
+        if (code != kRunCancelled && best.mean >= 0.0) {
+            points = std::move(best.points);
+            cameras = std::move(best.cameras);
+            residuals = std::move(best.residuals);
+            precision = best.precision;
+            m = best.mean;
+            code = 0;
+        } else if (code != kRunCancelled) {
+            m = -1.0;
+            code = firstCode;
+            precision = firstPrecision;
         }
     }
     bool withoutConstraints = false;

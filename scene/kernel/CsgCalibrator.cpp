@@ -171,7 +171,9 @@ void CsgCalibrator::FillInput(CqvDatabase* database, double focalFactor, bool us
         info.SetImageHeight(device->GetImageHeight());
         const StatePair focal = PairOf(device->GetFieldOfViewState());
         double focalLength = device->GetFocalLength();
-        if (device->GetFieldOfViewState() == CqvCameraDevice::kVariable)
+        // Every focal length that is estimated starts from the factor, one
+        // for all photographs or one each; a known one is the user's.
+        if (device->GetFieldOfViewState() != CqvCameraDevice::kKnown)
             focalLength *= focalFactor;
         info.SetFocalLength(focal.estimate, focal.variable, focalLength);
         const StatePair principal = PairOf(device->GetPrincipalPointState());

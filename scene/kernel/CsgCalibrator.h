@@ -53,7 +53,8 @@ public:
     // One run over the document; answers the run's status code, 0 for a
     // solution. Outputs not wanted are null; with only the quality record
     // the input is analysed, nothing is run and 0 is answered. The focal
-    // factor multiplies the start focal length of "Variable" devices.
+    // factor multiplies the start focal length of every device whose focal
+    // length is estimated ("Variable" or "Constant").
     // A failed run hands back no camera, point or residual. The residuals
     // are measured on the cameras and points handed back, so they are what
     // installing them gives; a solution they do not reproject within

@@ -211,7 +211,7 @@ TEST_F(CalibrationCommands, GoodSecondRunInstallsUnasked) {
 
 // A poor run is retried from a longer start focal length and, when that is
 // poor too, from a shorter one (a start already too long goes further off
-// with a longer one); the better of the two retries is kept.
+// with a longer one); the best of the three runs is kept.
 TEST_F(CalibrationCommands, PoorRunRetriedFromLongerAndShorterStarts) {
     struct Case {
         std::vector<double> means;
@@ -223,7 +223,9 @@ TEST_F(CalibrationCommands, PoorRunRetriedFromLongerAndShorterStarts) {
     const Case cases[] = {{{5.0, 6.0, 1.0}, 102.0, 0.0},
                           {{5.0, -1.0, 1.0}, 102.0, 0.0},
                           {{5.0, 4.0, 4.5}, 101.0, 4.0},
-                          {{5.0, 4.5, 4.0}, 102.0, 4.0}};
+                          {{5.0, 4.5, 4.0}, 102.0, 4.0},
+                          {{3.5, 4.0, 5.0}, 100.0, 3.5},
+                          {{3.5, -1.0, -1.0}, 100.0, 3.5}};
     const std::vector<double> factors = {1.0, 1.5, 1.0 / 1.5};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.means));
@@ -285,9 +287,9 @@ TEST_F(CalibrationCommands, QuestionAnsweredYesOrNo) {
         ASSERT_EQ(doc.prompts.questions, yes ? (std::vector<bool>{true, false}) : std::vector<bool>{true});
         EXPECT_EQ(doc.prompts.texts[0].rfind(kNotOptimal, 0), 0u);
         EXPECT_EQ(Installed(), yes);
-        // The retry's result is the one installed.
+        // The run of the smaller residual is the one installed.
         if (Installed()) {
-            EXPECT_EQ(InstalledFocal(), 101.0);
+            EXPECT_EQ(InstalledFocal(), 100.0);
         }
     }
 }

@@ -16,7 +16,9 @@ namespace {
 using calibration_test::CalibrationDocument;
 using V3 = CqvVect3<double>;
 
-// One camera device per row, all calibrated with the focal factor 1.5.
+// One camera device per row, all calibrated with the focal factor 1.5: it
+// scales every focal length that is estimated (one per photograph or one
+// shared), never a known one.
 struct DeviceCase {
     const char* name;
     int fieldOfViewState;
@@ -36,8 +38,8 @@ TEST(CalibratorInput, CameraDevicesBecomeCameraInfos) {
     const DeviceCase cases[] = {
         {"known", K, C, V, 24.0, {0, 0}, 1.0, {1, 0}, {1, 1}, 1.2},
         {"variable", V, V, K, 24.0, {1, 1}, 1.5, {1, 1}, {0, 0}, 1.2},
-        {"constant", C, K, C, 28.8, {1, 0}, 1.0, {0, 0}, {1, 0}, 1.0},
-        {"other state", 7, 9, 5, 24.0, {1, 0}, 1.0, {1, 0}, {1, 0}, 1.2},
+        {"constant", C, K, C, 28.8, {1, 0}, 1.5, {0, 0}, {1, 0}, 1.0},
+        {"other state", 7, 9, 5, 24.0, {1, 0}, 1.5, {1, 0}, {1, 0}, 1.2},
         {"film height 0", V, K, K, 0.0, {1, 1}, 1.5, {0, 0}, {0, 0}, 1.0},
     };
     CalibrationDocument doc;
