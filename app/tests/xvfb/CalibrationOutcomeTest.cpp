@@ -258,18 +258,25 @@ TEST_F(CalibrationOutcome, ProgressiveCalibrationNeitherStopsTheClickingNorLoses
     QTest::qWait(500);
     EXPECT_EQ(MarkerCount(), clicks) << "markers of the clicks";
     EXPECT_EQ(own.GetTexts(), std::vector<std::string>{}) << "no box while clicking";
+    // The quiet calibration installs only cameras the markers determine
+    // precisely; when it did, the status bar says so with the figures.
     bool calibrated = false;
     for (CqvShot* shot : Shots(Db()))
         calibrated = calibrated || shot->GetCamera().IsCalibrated();
-    EXPECT_TRUE(calibrated) << "the markers calibrated the cameras";
     const std::string status = Frame().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(status.rfind("Cameras have been successfully calibrated. ", 0), 0u) << status;
-    EXPECT_NE(status.find("pixels RMS over"), std::string::npos) << status;
+    if (calibrated) {
+        EXPECT_EQ(status.rfind("Cameras have been successfully calibrated. ", 0), 0u) << status;
+        EXPECT_NE(status.find("pixels RMS over"), std::string::npos) << status;
+    } else {
+        EXPECT_EQ(status.find("successfully calibrated"), std::string::npos) << status;
+    }
     QProcess::execute("import", {"-window", "root", QString::fromStdString(pictures + "/progressive-notice.png")});
 
-    // F9's outcome keeps its box and its figures.
+    // F9's outcome keeps its box and its figures (after the question, when
+    // the cameras are not precise enough to install without asking).
     const std::string text = CalibrateWithF9();
-    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\nReprojection error: ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Cameras have been successfully calibrated.\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nReprojection error: "), std::string::npos) << text;
 }
 
 TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {

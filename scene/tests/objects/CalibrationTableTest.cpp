@@ -22,111 +22,29 @@ using namespace calibration_table;
 // asserted here; the slow run asserts every row. Every other row asserts
 // the targets.
 const std::set<std::string> kOpenRows = {
-    "house3-10 shared noise 0.5 start 0.50",    // kept 0 of 2 determined
-    "house3-10 shared noise 0.5 start 0.75",    // kept 0 of 2 determined
-    "house3-10 shared noise 0.5 start 1.20",    // kept 1 of 2 determined
-    "house3-10 shared noise 0.5 start 1.50",    // kept 1 of 2 determined
-    "house3-10 shared noise 0.5 start 2.00",    // kept 1 of 2 determined
-    "house3-10 shared noise 1.0 start 0.50",    // kept 0 of 2 determined
-    "house3-10 shared noise 1.0 start 0.75",    // kept 0 of 2 determined
-    "house3-10 shared noise 1.0 start 1.20",    // kept 0 of 2 determined
-    "house3-10 shared noise 1.0 start 1.50",    // kept 0 of 2 determined
-    "house3-10 shared noise 1.0 start 2.00",    // kept 0 of 2 determined
-    "house3-10 per-photo noise 0.5 start 1.50", // 1 wrong (seed 101: centre 5.3 %, turn 1.6 deg, focal 13.7
-                                                // %)
-    "house3-10 per-photo noise 0.5 start 2.00", // 1 x code 17
-    "house3-10 per-photo noise 1.0 start 0.50", // 1 wrong (seed 102: centre 3.8 %, turn 2.5 deg, focal 6.9 %)
-    "house3-10 per-photo noise 1.0 start 0.75", // 1 wrong (seed 102: centre 3.8 %, turn 2.5 deg, focal 6.9 %)
-    "house3-10 per-photo noise 1.0 start 1.20", // 1 wrong (seed 102: centre 3.8 %, turn 2.5 deg, focal 6.9 %)
-    "house3-10 per-photo noise 1.0 start 1.50", // 1 wrong (seed 102: centre 4.0 %, turn 2.5 deg, focal 7.4
-                                                // %); 1 x code 17
-    "house3-10 per-photo noise 1.0 start 2.00", // 1 x code 17
-    "house3-10 per-photo noise 1.5 start 1.20", // 1 x code 17
-    "house3-10 per-photo noise 1.5 start 1.50", // 1 x code 17
-    "house3-10 per-photo noise 1.5 start 2.00", // 1 x code 17
-    "house3-10 per-photo noise 2.0 start 2.00", // 1 x code 17
-    "house3-14 shared noise 0.5 start 0.50",    // kept 0 of 2 determined
-    "house3-14 shared noise 0.5 start 1.20",    // kept 1 of 2 determined
-    "house3-14 shared noise 0.5 start 1.50",    // kept 1 of 2 determined
-    "house3-14 shared noise 0.5 start 2.00",    // kept 1 of 2 determined
-    "house3-14 shared noise 1.0 start 0.50",    // kept 0 of 2 determined
-    "house3-14 shared noise 1.0 start 0.75",    // kept 0 of 2 determined
-    "house3-14 shared noise 1.0 start 1.20",    // kept 0 of 2 determined
-    "house3-14 shared noise 1.0 start 1.50",    // kept 0 of 2 determined
-    "house3-14 shared noise 1.0 start 2.00",    // kept 0 of 2 determined
-    "house3-14 per-photo noise 1.0 start 0.75", // 1 wrong (seed 101: centre 6.5 %, turn 2.0 deg, focal 20.2
-                                                // %)
-    "house3-14 per-photo noise 1.0 start 1.20", // 1 wrong (seed 101: centre 6.5 %, turn 2.0 deg, focal 20.2
-                                                // %); 1 x code 17
-    "house3-14 per-photo noise 1.0 start 1.50", // 1 wrong (seed 101: centre 6.5 %, turn 2.0 deg, focal 20.2
-                                                // %); 1 x code 17
-    "house4-10 shared noise 0.5 start 0.50",    // kept 1 of 2 determined
-    "house4-10 shared noise 1.0 start 0.50",    // kept 1 of 2 determined
-    "house4-10 shared noise 1.0 start 0.75",    // kept 1 of 2 determined
-    "house4-10 per-photo noise 0.5 start 0.50", // kept 1 of 2 determined
-    "house4-10 per-photo noise 0.5 start 1.20", // 2 x code 17; kept 0 of 2 determined
-    "house4-10 per-photo noise 0.5 start 2.00", // 2 x code 17; kept 0 of 2 determined
-    "house4-10 per-photo noise 1.0 start 1.20", // 1 x code 17
-    "house4-10 per-photo noise 1.0 start 2.00", // 2 x code 17
-    "house4-10 per-photo noise 1.5 start 0.75", // 1 x code 17
-    "house4-10 per-photo noise 1.5 start 1.20", // 1 x code 17
-    "house4-10 per-photo noise 1.5 start 2.00", // 2 x code 17
-    "house4-10 per-photo noise 2.0 start 0.75", // 1 x code 17
-    "house4-10 per-photo noise 2.0 start 2.00", // 2 x code 17
-    "house4-14 shared noise 0.5 start 0.50",    // kept 0 of 2 determined
-    "house4-14 shared noise 1.0 start 0.50",    // kept 0 of 2 determined
-    "house4-14 shared noise 1.0 start 2.00",    // 1 x code 17; kept 1 of 2 determined
-    "house4-14 shared noise 1.5 start 1.50",    // 1 x code 17
-    "house4-14 shared noise 2.0 start 2.00",    // 1 x code 17
-    "house4-14 per-photo noise 0.5 start 2.00", // 1 x code 17; kept 1 of 2 determined
-    "house4-14 per-photo noise 1.0 start 2.00", // 2 x code 17; kept 0 of 2 determined
-    "house4-14 per-photo noise 1.5 start 2.00", // 1 x code 17
-    "ring8-30 shared noise 1.0 start 0.50",     // 1 x code 17; kept 0 of 1 determined
-    "ring8-30 shared noise 1.5 start 0.50",     // 1 x code 17
-    "ring8-30 shared noise 1.5 start 0.75",     // 1 x code 17
-    "quad-10 shared noise 0.5 start 0.50",      // kept 0 of 2 determined
-    "quad-10 shared noise 0.5 start 0.75",      // kept 0 of 2 determined
-    "quad-10 shared noise 1.0 start 0.50",      // kept 0 of 2 determined
-    "quad-10 shared noise 1.0 start 0.75",      // kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 0.50",   // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 0.75",   // kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 1.20",   // 1 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 0.5 start 2.00",   // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 0.50",   // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 0.75",   // kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 1.20",   // 1 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.0 start 2.00",   // 2 x code 17; kept 0 of 2 determined
-    "quad-10 per-photo noise 1.5 start 0.50",   // 2 x code 17
-    "quad-10 per-photo noise 1.5 start 1.20",   // 1 x code 17
-    "quad-10 per-photo noise 1.5 start 2.00",   // 1 x code 17
-    "quad-10 per-photo noise 2.0 start 0.50",   // 2 x code 17
-    "quad-10 per-photo noise 2.0 start 1.20",   // 1 x code 17
-    "quad-10 per-photo noise 2.0 start 2.00",   // 2 x code 17
-    "quad-30 shared noise 0.5 start 0.50",      // kept 0 of 1 determined
-    "quad-30 shared noise 1.0 start 0.50",      // kept 0 of 1 determined
-    "quad-30 shared noise 1.0 start 0.75",      // kept 0 of 1 determined
-    "quad-30 per-photo noise 1.0 start 0.50",   // kept 0 of 1 determined
-    "quad-30 per-photo noise 1.0 start 2.00",   // 1 x code 17; kept 0 of 1 determined
-    "quad-30 per-photo noise 2.0 start 2.00",   // 1 x code 17
-    "trio-150 shared noise 0.5 start 0.75",     // kept 0 of 1 determined
-    "trio-150 shared noise 0.5 start 1.50",     // kept 0 of 1 determined
-    "wall-220 shared noise 0.5 start 0.75", // 1 wrong (seed 101: centre 42.4 %, turn 1.4 deg, focal 19.8 %)
-    "wall-220 shared noise 0.5 start 1.50", // 1 wrong (seed 101: centre 7.3 %, turn 0.5 deg, focal 2.5 %)
-    "wall-220 shared noise 1.5 start 0.75", // 1 x code 17
-    "wall-220 shared noise 1.5 start 1.50", // 1 x code 17
-    "wall-220 per-photo noise 0.5 start 0.75", // 1 wrong (seed 101: centre 34.3 %, turn 1.0 deg, focal 16.6
-                                               // %)
-    "wall-220 per-photo noise 0.5 start 1.50", // 1 wrong (seed 101: centre 64.9 %, turn 2.5 deg, focal 38.1
-                                               // %)
-    "wall-220 per-photo noise 1.5 start 0.75", // 1 x code 17
-    "wall-220 per-photo noise 1.5 start 1.50", // 1 x code 17
-    "pan-220 shared noise 0.5 start 0.75",     // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
-    "pan-220 shared noise 0.5 start 1.50",     // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
-    "pan-220 shared noise 1.5 start 1.50",     // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
-    "pan-220 per-photo noise 0.5 start 0.75",  // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
-    "pan-220 per-photo noise 0.5 start 1.50",  // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
-    "pan-220 per-photo noise 1.5 start 0.75",  // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
-    "pan-220 per-photo noise 1.5 start 1.50",  // 1 wrong (seed 101: centre inf %, turn inf deg, focal inf %)
+    "house3-10 shared noise 1.0 start 0.50", // kept 1 of 2 determined
+    "house3-10 shared noise 1.0 start 0.75", // kept 1 of 2 determined
+    "house3-10 shared noise 1.0 start 1.20", // kept 1 of 2 determined
+    "house3-10 shared noise 1.0 start 1.50", // kept 1 of 2 determined
+    "house3-10 shared noise 1.0 start 2.00", // kept 1 of 2 determined
+    "house3-14 shared noise 0.5 start 2.00", // kept 1 of 2 determined
+    "house3-14 shared noise 1.0 start 0.50", // kept 1 of 2 determined
+    "house3-14 shared noise 1.0 start 0.75", // kept 1 of 2 determined
+    "house3-14 shared noise 1.0 start 1.20", // kept 1 of 2 determined
+    "house3-14 shared noise 1.0 start 1.50", // kept 1 of 2 determined
+    "house3-14 shared noise 1.0 start 2.00", // kept 1 of 2 determined
+    "house4-14 per-photo noise 1.5 start 0.50", // 1 x code 17
+    "house4-14 per-photo noise 2.0 start 0.50", // 1 x code 17
+    "quad-10 per-photo noise 1.0 start 0.50", // kept 1 of 2 determined
+    "quad-10 per-photo noise 1.0 start 0.75", // 1 wrong (seed 101: centre 5.3 %, turn 2.4 deg, focal 15.6 %); kept 1 of 2 determined
+    "quad-10 per-photo noise 1.0 start 1.20", // kept 1 of 2 determined
+    "quad-10 per-photo noise 1.0 start 2.00", // kept 1 of 2 determined
+    "quad-10 per-photo noise 1.5 start 0.75", // 1 wrong (seed 102: centre 14.7 %, turn 4.7 deg, focal 48.7 %)
+    "quad-10 per-photo noise 1.5 start 1.20", // 1 wrong (seed 102: centre 14.7 %, turn 4.7 deg, focal 48.7 %)
+    "quad-10 per-photo noise 1.5 start 1.50", // 1 wrong (seed 102: centre 14.7 %, turn 4.7 deg, focal 48.7 %)
+    "quad-10 per-photo noise 1.5 start 2.00", // 1 wrong (seed 102: centre 14.7 %, turn 4.7 deg, focal 48.7 %)
+    "trio-150 shared noise 0.5 start 0.75", // kept 0 of 1 determined
+    "trio-150 shared noise 0.5 start 1.50", // kept 0 of 1 determined
 };
 
 class CalibrationTableSample : public ::testing::TestWithParam<std::tuple<int, Focal>> {};
