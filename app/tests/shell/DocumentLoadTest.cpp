@@ -390,7 +390,8 @@ TEST(DocumentLoad, LocatorPivotsComeBackAndStayThroughACalibrationAndItsUndo) {
         V3 rotation, scaling;
     };
     // A pivot of 0.1 + 0.2 shows whether the file keeps every digit.
-    const Pivots placed[] = {{V3(0.0, 0.25, -1.0), V3(0.5, 0.0, 0.0)}, {V3(0.1 + 0.2, 7.0, -3.5), V3(0.1 + 0.2, 7.0, -3.5)},
+    const Pivots placed[] = {{V3(0.0, 0.25, -1.0), V3(0.5, 0.0, 0.0)},
+                             {V3(0.1 + 0.2, 7.0, -3.5), V3(0.1 + 0.2, 7.0, -3.5)},
                              {V3(), V3()}};
     const auto pivotsOf = [](const CsgLocator& object) {
         const CsgTransformParams& t = object.GetTransformParams();
@@ -458,8 +459,9 @@ TEST(DocumentLoad, LocatorPivotsComeBackAndStayThroughACalibrationAndItsUndo) {
 
     // Written before pivots were kept: no pivot, and the locator where it was.
     const std::string old = folder / "old.qvi";
-    std::ofstream(old, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
-                                            "<QVML v=\"1.2.2\"><L i=\"1\" n=\"old\"><P x=\"1\" y=\"2\" z=\"3\"/></L></QVML>\n";
+    std::ofstream(old, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
+           "<QVML v=\"1.2.2\"><L i=\"1\" n=\"old\"><P x=\"1\" y=\"2\" z=\"3\"/></L></QVML>\n";
     Document earlier;
     ASSERT_TRUE(earlier.kernel.LoadDocument(CqvString(old)));
     const std::vector<CsgLocator*> read = LocatorObjects(earlier);

@@ -167,7 +167,8 @@ TEST_F(ProjectReadsBack, LocatorPivotsReadBackExactly) {
     CqvDatabase reopened(true);
     ExpectSameBytesAfterReopening(db, reopened);
     const std::string text = scenetest::ReadBytes(m_folder / "first.qvi");
-    EXPECT_NE(text.find("n=\"moved\" u=\"n\" rpx=\"0.30000000000000004\" rpy=\"-7\" rpz=\"1e-300\" spx=\"0.5\" spz=\"-2\">"),
+    EXPECT_NE(text.find("n=\"moved\" u=\"n\" rpx=\"0.30000000000000004\" rpy=\"-7\" rpz=\"1e-300\" "
+                        "spx=\"0.5\" spz=\"-2\">"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<L i=\"2\" n=\"plain\" u=\"n\">"), std::string::npos) << text;
