@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/CqvElementNamed.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>
 
@@ -20,4 +21,9 @@ public:
     bool m_hasColor = false;
     // Blue, green, red in memory order, as the display wants it.
     std::uint8_t m_color[3] = {0, 0, 0};
+    // The pivots of the locator's scene object, as object-space points: what
+    // the project file gave, until the scene makes that object, and what the
+    // save writes for a locator that has none.
+    CqvVect3<double> m_rotationPivot;
+    CqvVect3<double> m_scalingPivot;
 };

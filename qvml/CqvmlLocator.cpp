@@ -21,6 +21,12 @@ const TqvmlAttributeTable<CqvmlLocator>& CqvmlLocator::Attributes()
         {"u", K::Word, W::NotDefault, &CqvmlLocator::m_u, 3, "", 0, false, &kKinds},
         {"a", K::Boolean, W::NotDefault, &CqvmlLocator::m_a},
         {"d", K::Boolean, W::NotDefault, &CqvmlLocator::m_d, 1},
+        {"rpx", K::Real, W::NotDefault, &CqvmlLocator::m_rpx},
+        {"rpy", K::Real, W::NotDefault, &CqvmlLocator::m_rpy},
+        {"rpz", K::Real, W::NotDefault, &CqvmlLocator::m_rpz},
+        {"spx", K::Real, W::NotDefault, &CqvmlLocator::m_spx},
+        {"spy", K::Real, W::NotDefault, &CqvmlLocator::m_spy},
+        {"spz", K::Real, W::NotDefault, &CqvmlLocator::m_spz},
     };
     return table;
 }

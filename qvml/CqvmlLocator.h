@@ -1,5 +1,7 @@
 // "L": a named 3-D point of a project, with its position and display colour.
-// GetName and SetName are the locator's name ("n").
+// GetName and SetName are the locator's name ("n"). The pivots of its scene
+// object ("rpx" to "spz") are object-space points, as "RP" and "SP" of a
+// transform hold them; zero, the default, is not written.
 #pragma once
 
 #include "qvml/CqvmlColor.h"
@@ -29,6 +31,15 @@ public:
     void SetD(bool d) { m_d = d; }
     bool GetD() const { return m_d; }
 
+    void SetRotationPivot(double x, double y, double z) { m_rpx = x, m_rpy = y, m_rpz = z; }
+    double GetRotationPivotX() const { return m_rpx; }
+    double GetRotationPivotY() const { return m_rpy; }
+    double GetRotationPivotZ() const { return m_rpz; }
+    void SetScalingPivot(double x, double y, double z) { m_spx = x, m_spy = y, m_spz = z; }
+    double GetScalingPivotX() const { return m_spx; }
+    double GetScalingPivotY() const { return m_spy; }
+    double GetScalingPivotZ() const { return m_spz; }
+
     CqvmlPosition* AddPosition();
     CqvmlPosition* GetPosition() { return m_position; }
     const CqvmlPosition* GetPosition() const { return m_position; }
@@ -43,6 +54,8 @@ private:
     int m_u = 3;
     bool m_a = false;
     bool m_d = true;
+    double m_rpx = 0, m_rpy = 0, m_rpz = 0;
+    double m_spx = 0, m_spy = 0, m_spz = 0;
     CqvmlPosition* m_position = nullptr;
     CqvmlColor* m_color = nullptr;
 };

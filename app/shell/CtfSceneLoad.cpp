@@ -18,6 +18,7 @@
 #include "kernel/qvMessageText.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgTransformParams.h"
 #include "scene/objects/CsgFreeCamEditor.h"
 #include "scene/objects/CsgLocator.h"
 #include "scene/objects/CsgShotCamEditor.h"
@@ -56,9 +57,17 @@ void CtfScene::CreateLocatorObjects() {
     for (auto it = database->GetLocatorIterator(); !it.IsDone(); it.Next()) {
         const CqvLocator* locator = it.GetCurrent();
         auto* object = new CsgLocator(database);
+        CsgTransformParams& placement = object->GetTransformParams();
         if (locator->m_hasPosition)
-            object->GetTransformParams().SetTranslation(
+            placement.SetTranslation(
                 object->WorldToParent(CsgTransformed::Vect(locator->m_x, locator->m_y, locator->m_z)));
+        // Placed without rotation or scaling, the pivots move nothing; a
+        // project without them leaves the placement as it always was.
+        const auto isZero = [](const CsgTransformed::Vect& v) { return v.x == 0 && v.y == 0 && v.z == 0; };
+        if (!isZero(locator->m_scalingPivot) || !isZero(locator->m_rotationPivot)) {
+            placement.SetScalingPivot(locator->m_scalingPivot);
+            placement.SetRotationPivot(locator->m_rotationPivot);
+        }
         object->SetName(locator->GetName());
         object->SetLocatorId(locator->GetId());
         const std::int32_t id = database->AddEntity(object, true);

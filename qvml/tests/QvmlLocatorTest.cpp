@@ -24,6 +24,9 @@ TEST(QvmlLocator, LocatorsRelationsAndReferenceSystemsAsTheirTablesSay)
         {"<L u='q'/><L u=''/>", "<L/>\n<L/>"},
         {"<L i='-1' n='c&amp;d' u='k' a='2' d='0' z='1'/>",
          "<L i=\"4294967295\" n=\"c&amp;d\" u=\"k\" a=\"1\" d=\"0\" z=\"1\"/>"},
+        // The pivots: zero is not written, unknown attributes follow them.
+        {"<L x='1' spz='-1e-9' rpx='0' rpy='0.30000000000000004' spx='2'/>",
+         "<L rpy=\"0.30000000000000004\" spx=\"2\" spz=\"-1e-09\" x=\"1\"/>"},
         {"<P/>", "<P x=\"0\" y=\"0\" z=\"0\"/>"},
         {"<P x='512345.67' z='-1e-9'/>", "<P x=\"512345.67\" y=\"0\" z=\"-1e-09\"/>"},
         {"<PREL/>", "<PREL t=\"\"/>"},

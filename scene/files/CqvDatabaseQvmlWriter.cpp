@@ -28,8 +28,10 @@
 #include "qvml/CqvmlTextureMap.h"
 #include "qvml/xmlSaveFile.h"
 #include "scene/graph/CsgCamera.h"
+#include "scene/graph/CsgTransformParams.h"
 #include "scene/drawing/CsgDefaultMaterial.h"
 #include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/objects/CsgLocator.h"
 #include "scene/objects/CsgRuler.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/graph/CsgWorldSpace.h"
@@ -415,10 +417,20 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
         return false;
     };
 
-    if ((flags & 1) != 0)
-        for (auto& [id, locator] : m_locators)
-            if (WriteLocator(*locator, *root) == nullptr)
+    if ((flags & 1) != 0) {
+        // The scene object of each locator, the first one that names it.
+        std::map<std::int32_t, const CsgLocator*> objects;
+        for (auto& [id, entity] : m_entities)
+            if (const auto* object = dynamic_cast<const CsgLocator*>(entity))
+                objects.emplace(object->GetLocatorId(), object);
+        for (auto& [id, locator] : m_locators) {
+            const auto found = objects.find(id);
+            const CsgTransformParams* placement =
+                found != objects.end() ? &found->second->GetTransformParams() : nullptr;
+            if (WriteLocator(*locator, *root, placement) == nullptr)
                 return false;
+        }
+    }
     for (auto& [id, constraint] : m_constraints) {
         auto* point = dynamic_cast<CqvPointConstraint*>(constraint);
         bool leftOut = false;

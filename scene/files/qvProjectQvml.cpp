@@ -183,13 +183,20 @@ CqvCameraDevice* ReadCameraInfo(const CqvmlCameraInfo& element, bool oldVersion)
     return device;
 }
 
-CqvmlLocator* WriteLocator(const CqvLocator& locator, CqvmlProject& root) {
+CqvmlLocator* WriteLocator(const CqvLocator& locator, CqvmlProject& root,
+                           const CsgTransformParams* placement) {
     CqvmlLocator* element = root.AddLocator();
     if (element == nullptr)
         return nullptr;
     element->SetId(Low(locator.GetId()));
     element->SetName(Text(locator.GetName()));
     element->SetU(locator.m_type >= 0 && locator.m_type <= 3 ? locator.m_type + 1 : 0);
+    const CqvVect3<double> rotationPivot =
+        placement ? placement->GetRotationPivot() : locator.m_rotationPivot;
+    const CqvVect3<double> scalingPivot =
+        placement ? CqvVect3<double>() - placement->GetScalingPivotOffset() : locator.m_scalingPivot;
+    element->SetRotationPivot(rotationPivot.x, rotationPivot.y, rotationPivot.z);
+    element->SetScalingPivot(scalingPivot.x, scalingPivot.y, scalingPivot.z);
     if (locator.m_hasPosition) {
         CqvmlPosition* p = element->AddPosition();
         if (p == nullptr)
@@ -213,6 +220,10 @@ CqvLocator* ReadLocator(const CqvmlLocator& element) {
     locator->SetName(CqvString(element.GetName()));
     const int u = element.GetU();
     locator->m_type = u >= 2 && u <= 4 ? u - 1 : 0;
+    locator->m_rotationPivot = CqvVect3<double>(element.GetRotationPivotX(), element.GetRotationPivotY(),
+                                                element.GetRotationPivotZ());
+    locator->m_scalingPivot =
+        CqvVect3<double>(element.GetScalingPivotX(), element.GetScalingPivotY(), element.GetScalingPivotZ());
     if (const CqvmlPosition* p = element.GetPosition()) {
         locator->m_hasPosition = true;
         locator->m_x = p->GetX();

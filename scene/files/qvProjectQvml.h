@@ -47,7 +47,10 @@ CqvmlCameraInfo* WriteCameraInfo(const CqvCameraDevice& device, CqvmlProject& ro
 // The old-version flag makes the principal point's y count from the bottom.
 CqvCameraDevice* ReadCameraInfo(const CqvmlCameraInfo& element, bool oldVersion);
 
-CqvmlLocator* WriteLocator(const CqvLocator& locator, CqvmlProject& root);
+// The pivots come from the locator's scene object when it has one, else from
+// the record.
+CqvmlLocator* WriteLocator(const CqvLocator& locator, CqvmlProject& root,
+                           const CsgTransformParams* placement = nullptr);
 CqvLocator* ReadLocator(const CqvmlLocator& element);
 
 // A locator deleted since the relation named it is left out of the relation;

@@ -10,11 +10,14 @@
 #include "database/CqvLocator.h"
 #include "database/CqvPointConstraint.h"
 #include "database/CqvShot.h"
+#include "database/ElementIds.h"
 #include "image/sequences/CqvImageSequence.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
 #include "kernel/CqvMessagePromptNotifier.h"
+#include "scene/actions/CsgCalibrateAction.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
+#include "scene/graph/CsgTransformParams.h"
 #include "scene/objects/CsgLocator.h"
 #include "scene/objects/CsgShotCamEditor.h"
 #include "scene/graph/CsgWorldSpace.h"
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -374,6 +378,99 @@ TEST(DocumentLoad, LocatorsBecomeObjectsAndTheReferencesNameThem) {
             lists.push_back(constraint->GetLocatorIds());
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0], (std::vector<int>{objects[0]->GetId(), objects[1]->GetId(), objects[2]->GetId()}));
+}
+
+// The pivots placed on a locator come back with its object when the project
+// is opened, stay through a calibration and its undo, and through the next
+// save; a project written before locators kept pivots opens with none.
+TEST(DocumentLoad, LocatorPivotsComeBackAndStayThroughACalibrationAndItsUndo) {
+    using V3 = CsgTransformed::Vect;
+    TempFolder folder;
+    struct Pivots {
+        V3 rotation, scaling;
+    };
+    // A pivot of 0.1 + 0.2 shows whether the file keeps every digit.
+    const Pivots placed[] = {{V3(0.0, 0.25, -1.0), V3(0.5, 0.0, 0.0)},
+                             {V3(0.1 + 0.2, 7.0, -3.5), V3(0.1 + 0.2, 7.0, -3.5)},
+                             {V3(), V3()}};
+    const auto pivotsOf = [](const CsgLocator& object) {
+        const CsgTransformParams& t = object.GetTransformParams();
+        return Pivots{t.GetRotationPivotOffset(), t.GetScalingPivotOffset()};
+    };
+    const auto expectSame = [](const Pivots& a, const Pivots& b) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ((&a.rotation.x)[i], (&b.rotation.x)[i]) << "rotation " << i;
+            EXPECT_EQ((&a.scaling.x)[i], (&b.scaling.x)[i]) << "scaling " << i;
+        }
+    };
+    std::vector<Pivots> saved;
+    std::string path;
+    {
+        Document doc;
+        for (std::size_t k = 0; k < std::size(placed); ++k) {
+            auto* locator = new CqvLocator;
+            locator->SetName(CqvString(("L" + std::to_string(k)).c_str()));
+            locator->m_hasPosition = true;
+            locator->m_x = 1.0 + k, locator->m_y = 2.0, locator->m_z = 3.0;
+            auto* object = new CsgLocator(&doc.Db());
+            object->SetLocatorId(doc.Db().AddLocator(locator, true));
+            CsgTransformParams& t = object->GetTransformParams();
+            t.SetTranslation(V3(1.0 + k, 2.0, 3.0));
+            t.SetScalingPivot(placed[k].scaling);
+            t.SetRotationPivot(placed[k].rotation);
+            ASSERT_NE(doc.Db().AddEntity(object, true), kNoElementId);
+            saved.push_back(pivotsOf(*object));
+        }
+        path = Save(doc, folder);
+    }
+
+    const auto expectPivots = [&](Document& doc, const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<CsgLocator*> objects = LocatorObjects(doc);
+        ASSERT_EQ(objects.size(), saved.size());
+        for (std::size_t k = 0; k < saved.size(); ++k) {
+            SCOPED_TRACE(k);
+            expectSame(pivotsOf(*objects[k]), saved[k]);
+        }
+    };
+    Document doc;
+    ASSERT_TRUE(doc.kernel.LoadDocument(CqvString(path)));
+    expectPivots(doc, "opened");
+    const std::vector<CsgLocator*> objects = LocatorObjects(doc);
+    ASSERT_EQ(objects.size(), saved.size());
+    CsgCalibrator::Points points;
+    for (std::size_t k = 0; k < objects.size(); ++k)
+        points[objects[k]->GetId()] = V3(4.0, 5.0 + k, 6.0);
+    doc.SceneKernel().PerformAction(new CsgCalibrateAction(points, {}, {}, &doc.Db()), false);
+    expectPivots(doc, "calibrated");
+    EXPECT_EQ(objects[1]->GetTransformParams().GetTranslation().y, 6.0);
+    EXPECT_EQ(objects[1]->GetLocator()->m_y, 6.0);
+    doc.kernel.UndoGroups(1);
+    expectPivots(doc, "undone");
+    EXPECT_EQ(objects[1]->GetLocator()->m_x, 2.0);
+    doc.kernel.RedoGroups(1);
+    const std::string again = Save(doc, folder);
+    {
+        Document reopened;
+        ASSERT_TRUE(reopened.kernel.LoadDocument(CqvString(again)));
+        expectPivots(reopened, "saved after the calibration and opened");
+        EXPECT_EQ(LocatorObjects(reopened)[1]->GetTransformParams().GetTranslation().y, 6.0);
+    }
+
+    // Written before pivots were kept: no pivot, and the locator where it was.
+    const std::string old = folder / "old.qvi";
+    std::ofstream(old, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
+           "<QVML v=\"1.2.2\"><L i=\"1\" n=\"old\"><P x=\"1\" y=\"2\" z=\"3\"/></L></QVML>\n";
+    Document earlier;
+    ASSERT_TRUE(earlier.kernel.LoadDocument(CqvString(old)));
+    const std::vector<CsgLocator*> read = LocatorObjects(earlier);
+    ASSERT_EQ(read.size(), 1u);
+    expectSame(pivotsOf(*read[0]), Pivots{});
+    const V3 at = read[0]->GetTransformParams().GetTranslation();
+    EXPECT_EQ(at.x, 1.0);
+    EXPECT_EQ(at.z, 3.0);
+    EXPECT_FALSE(earlier.Db().IsModified());
 }
 
 TEST(DocumentLoad, OnlyPointConstraintsOfKindsOneToFourAreRenamed) {

@@ -11,6 +11,7 @@
 #include "database/CqvLocator.h"
 #include "database/CqvShot.h"
 #include "database/CqvShotLoadedHandler.h"
+#include "scene/objects/CsgLocator.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/graph/CsgWorldSpace.h"
 #include "scene/files/qvProjectQvml.h"
@@ -147,6 +148,39 @@ CqvLocator* PlacedLocator(const char* name, const V& at) {
     return locator;
 }
 
+// The pivots of a locator's object are written with the locator; a project
+// opened without its scene objects keeps them in the locator records and
+// writes them back the same; a locator without pivots writes none.
+TEST_F(ProjectReadsBack, LocatorPivotsReadBackExactly) {
+    CqvDatabase db(true);
+    const V rotationPivot(0.1 + 0.2, -7.0, 1e-300), scalingPivot(0.5, 0.0, -2.0);
+    const std::int32_t moved = db.AddLocator(PlacedLocator("moved", {1, 2, 3}), true);
+    db.AddLocator(PlacedLocator("plain", {4, 5, 6}), true);
+    auto* object = new CsgLocator(&db);
+    object->SetLocatorId(moved);
+    CsgTransformParams& t = object->GetTransformParams();
+    t.SetTranslation(V(1, 2, 3));
+    t.SetScalingPivot(scalingPivot);
+    t.SetRotationPivot(rotationPivot);
+    db.AddEntity(object, true);
+
+    CqvDatabase reopened(true);
+    ExpectSameBytesAfterReopening(db, reopened);
+    const std::string text = scenetest::ReadBytes(m_folder / "first.qvi");
+    EXPECT_NE(text.find("n=\"moved\" u=\"n\" rpx=\"0.30000000000000004\" rpy=\"-7\" rpz=\"1e-300\" "
+                        "spx=\"0.5\" spz=\"-2\">"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<L i=\"2\" n=\"plain\" u=\"n\">"), std::string::npos) << text;
+    for (auto it = reopened.GetLocatorIterator(); !it.IsDone(); it.Next()) {
+        const CqvLocator& read = *it.GetCurrent();
+        const bool isMoved = read.GetName() == CqvString("moved");
+        SCOPED_TRACE(read.GetName().ToCharString());
+        ExpectSame(read.m_rotationPivot, isMoved ? rotationPivot : V(), "rotation pivot");
+        ExpectSame(read.m_scalingPivot, isMoved ? scalingPivot : V(), "scaling pivot");
+    }
+}
+
 // The distance the user gave (8) and the distance the scene now has between
 // the scale points both come back; a file of an earlier version, which
 // stored no scene distance, gets the distance its locators are apart.
@@ -224,6 +258,8 @@ TEST_F(ProjectReadsBack, NonFiniteNumbersAreRefusedByName) {
         {"<SOBJ n=\"m\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/><TC u=\"0\" v=\"nan\"/></MESH></SOBJ>", "\"v\" in \"TC\""},
         {"<SOBJ n=\"m\"><MESH><N x=\"0\" y=\"-inf\" z=\"0\"/></MESH></SOBJ>", "\"y\" in \"N\""},
         {"<RSYS i=\"1\"><RDST d=\"nan\" l1=\"1\" l2=\"2\"/></RSYS>", "\"d\" in \"RDST\""},
+        {"<L i=\"1\" n=\"a\" rpy=\"-inf\"/>", "\"rpy\" in \"L\""},
+        {"<L i=\"1\" n=\"a\" spx=\"1.5abc\"/>", "\"spx\" in \"L\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
