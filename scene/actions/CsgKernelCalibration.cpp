@@ -203,15 +203,13 @@ CqvString CalibrationText(std::int32_t id) {
                              "The markers of %s and %s in %s seem swapped: each fits where the other's point "
                              "is seen. Exchange them.");
     case kMsgFocalTooLong:
-        return qvMessageText(
-            id, "The focal length of %s looks about %d %% too long: the markers fit about %s mm. "
-                "Let the calibration estimate it (set the camera device's focal to "
-                "\"Constant\" instead of \"Known\"), or type the right one.");
+        return qvMessageText(id, "The focal length of %s looks about %d %% too long: the markers fit about %s mm. "
+                                 "Type that, or set the camera device's focal to \"Constant\" to have it "
+                                 "estimated.");
     case kMsgFocalTooShort:
-        return qvMessageText(id,
-                             "The focal length of %s looks about %d %% too short: the markers fit about %s "
-                             "mm. Let the calibration estimate it (set the camera device's focal to "
-                             "\"Constant\" instead of \"Known\"), or type the right one.");
+        return qvMessageText(id, "The focal length of %s looks about %d %% too short: the markers fit about %s "
+                                 "mm. Type that, or set the camera device's focal to \"Constant\" to have it "
+                                 "estimated.");
     case kMsgWrongSide:
         return qvMessageText(id,
                              "The cameras found for %s have points behind them or a negative focal length: "
