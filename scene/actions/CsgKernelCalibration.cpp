@@ -13,6 +13,7 @@
 #include "kernel/CqvPreferences.h"
 #include "kernel/qvMessageText.h"
 #include "scene/actions/CsgCalibrateAction.h"
+#include "scene/actions/CsgFocalDiagnosis.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgLocator.h"
 #include "scene/objects/CsgMesh.h"
@@ -72,6 +73,8 @@ constexpr std::int32_t kMsgMarkerLeftOut = 15100128;
 constexpr std::int32_t kMsgMoreLeftOut = 15100129;
 constexpr std::int32_t kMsgWrongSide = 15100130;
 constexpr std::int32_t kMsgSwapped = 15100131;
+constexpr std::int32_t kMsgFocalTooLong = 15100132;
+constexpr std::int32_t kMsgFocalTooShort = 15100133;
 
 // The engine's answers that name a reason.
 constexpr std::int32_t kRunCancelled = 2;
@@ -199,6 +202,14 @@ CqvString CalibrationText(std::int32_t id) {
         return qvMessageText(id,
                              "The markers of %s and %s in %s seem swapped: each fits where the other's point "
                              "is seen. Exchange them.");
+    case kMsgFocalTooLong:
+        return qvMessageText(id, "The focal length of %s looks about %d %% too long: the markers fit about %s mm. "
+                                 "Type that, or set the camera device's focal to \"Constant\" to have it "
+                                 "estimated.");
+    case kMsgFocalTooShort:
+        return qvMessageText(id, "The focal length of %s looks about %d %% too short: the markers fit about %s "
+                                 "mm. Type that, or set the camera device's focal to \"Constant\" to have it "
+                                 "estimated.");
     case kMsgWrongSide:
         return qvMessageText(id,
                              "The cameras found for %s have points behind them or a negative focal length: "
@@ -402,8 +413,22 @@ CqvString PrecisionText(const CsgCalibrator::Precision& precision) {
                             Fixed(precision.turn, precision.turn < 0.1 ? 2 : 1)});
 }
 
+// The fixed focal lengths the markers disagree with, off by a share rounded
+// to 5 %.
+CqvString FocalMismatchText(CqvDatabase* database, const std::vector<CsgFocalMismatch>& mismatches) {
+    CqvString text;
+    for (const CsgFocalMismatch& m : mismatches) {
+        const double share = m.fixed / m.fitted - 1.0;
+        const auto percent = static_cast<std::int64_t>(5.0 * std::round(20.0 * std::fabs(share)));
+        AddLine(text, qvFormatMessage(CalibrationText(share > 0.0 ? kMsgFocalTooLong : kMsgFocalTooShort),
+                                      {NameList(database, m.shots), percent, Fixed(m.fitted, 1)}));
+    }
+    return text;
+}
+
+// A hint that knows the cause stands for the run's generic answer.
 CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bool ran, std::int32_t code,
-                      const CsgCalibrator::Precision& precision) {
+                      const CsgCalibrator::Precision& precision, const CqvString& hint = CqvString()) {
     CqvString text;
     const CalibrationData data = CountCalibrationData(database);
     if (data.shots < kMinimumShots)
@@ -428,7 +453,9 @@ CqvString FailureText(CqvDatabase* database, const CsgCalibrator* calibrator, bo
         for (const std::int32_t shot : onLine)
             AddLine(text, qvFormatMessage(CalibrationText(kMsgShotOnOneLine), {ShotName(database, shot)}));
 
-    if (ran && text.IsEmpty()) {
+    if (ran && text.IsEmpty() && !hint.IsEmpty()) {
+        AddLine(text, hint);
+    } else if (ran && text.IsEmpty()) {
         const std::pair<std::int32_t, std::int32_t> start =
             calibrator != nullptr ? calibrator->GetStartShots() : std::pair<std::int32_t, std::int32_t>(-1, -1);
         const std::vector<std::int32_t> unplaced =
@@ -758,11 +785,23 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     // what the markers do not determine).
     const bool precise = CqvCalibDriver::JudgePrecision(precision.centre, precision.turn) ==
                          CqvCalibDriver::Precision::kPrecise;
+    // Markers that do not all fit a fixed focal length: whether it is the cause.
+    bool large = false;
+    for (const auto& [id, byShot] : residuals)
+        for (const auto& [shot, length] : byShot)
+            large = large || !(length <= CsgCalibrator::kReprojectionBound);
+    CqvString focalHint;
+    if (mode == 0 && code != kRunCancelled &&
+        (m < 0.0 || threshold < m || !precise || large || cameras.size() < ShotIds(database).size() ||
+         !calibrator->GetLeftOutLocators().empty()))
+        focalHint = FocalMismatchText(
+            database, FindFocalMismatches(database, m_worldSpace, m < 0.0, cameras, residuals, threshold));
     bool install = false;
     if (mode == 0) {
         std::int32_t answer = CqvMessagePromptNotifier::kYes;
         if (m >= 0.0 && (threshold < m || !precise)) {
             CqvString text = CalibrationText(kMsgNotOptimal);
+            AddLine(text, focalHint);
             AddLine(text, PrecisionText(precision));
             AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
             PromptCalibration(text, true, answer);
@@ -772,6 +811,7 @@ void CsgKernel::Calibrate(std::int32_t mode) {
         if (install) {
             // Every outcome ends in a note of what was installed.
             CqvString text = CalibrationText(withoutConstraints ? kMsgWithoutConstraints : kMsgCalibrated);
+            AddLine(text, focalHint);
             AddLine(text, PrecisionText(precision));
             AddLine(text, FiguresText(database, calibrator.get(), points, cameras, residuals));
             if (withConstraints && HasFrameConstraints(database) &&
@@ -781,7 +821,8 @@ void CsgKernel::Calibrate(std::int32_t mode) {
             if (survey)
                 PromptCalibration(CalibrationText(kMsgSurveyAlignment), false, ok);
         } else if (m < 0.0) {
-            PromptCalibration(FailureText(database, calibrator.get(), true, code, precision), false, ok);
+            PromptCalibration(FailureText(database, calibrator.get(), true, code, precision, focalHint),
+                              false, ok);
         }
     } else if (mode == 1) {
         install = !poor(m) && precise;

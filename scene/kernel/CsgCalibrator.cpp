@@ -122,6 +122,10 @@ void CsgCalibrator::ClearLastProgress() {
     g_lastProgress = CydDProgressInfo();
 }
 
+void CsgCalibrator::RestoreLastProgress(const CydDProgressInfo& progress) {
+    g_lastProgress = progress;
+}
+
 bool CsgCalibrator::TriangulatePoint(CqvVect3<double>& point, std::int32_t locatorId, CqvDatabase* database) {
     if (database == nullptr)
         return false;
@@ -169,11 +173,14 @@ void CsgCalibrator::FillInput(CqvDatabase* database, double focalFactor, bool us
         info.m_filmBackWidth = device->GetFilmWidth();
         info.SetImageWidth(device->GetImageWidth());
         info.SetImageHeight(device->GetImageHeight());
-        const StatePair focal = PairOf(device->GetFieldOfViewState());
+        int focalState = device->GetFieldOfViewState();
+        if (m_focalFreed && focalState == CqvCameraDevice::kKnown)
+            focalState = CqvCameraDevice::kConstant;
+        const StatePair focal = PairOf(focalState);
         double focalLength = device->GetFocalLength();
         // Every focal length that is estimated starts from the factor, one
         // for all photographs or one each; a known one is the user's.
-        if (device->GetFieldOfViewState() != CqvCameraDevice::kKnown)
+        if (focalState != CqvCameraDevice::kKnown)
             focalLength *= focalFactor;
         info.SetFocalLength(focal.estimate, focal.variable, focalLength);
         const StatePair principal = PairOf(device->GetPrincipalPointState());

@@ -36,6 +36,10 @@ public:
     CsgCalibrator& operator=(const CsgCalibrator&) = delete;
 
     void SetWorldSpace(CsgWorldSpace* worldSpace) { m_worldSpace = worldSpace; }
+    // A run that estimates every focal length the document fixes ("Known")
+    // as well, one per device, from the same factor as the others: it asks
+    // whether the fixed one is what keeps the markers from fitting.
+    void SetFocalFreed(bool freed) { m_focalFreed = freed; }
     CsgWorldSpace* GetWorldSpace() const { return m_worldSpace; }
 
     // The point from the markers of the database locator on the calibrated
@@ -117,6 +121,8 @@ public:
     // calibrator; cleared before each run.
     static const CydDProgressInfo& GetLastProgress();
     static void ClearLastProgress();
+    // Puts back a report kept before runs whose progress is no news.
+    static void RestoreLastProgress(const CydDProgressInfo& progress);
 
     // Diagnostic listings on the standard output.
     void DumpCameras() const;
@@ -132,6 +138,7 @@ private:
     CydDTrack3DApi m_facade;
     CsgWorldSpace* m_worldSpace = nullptr;
     bool m_hadSurveyRelations = false;
+    bool m_focalFreed = false;
     // Frame index -> shot id of the last Calibrate.
     std::map<std::int32_t, std::int32_t> m_shotOfFrame;
 };

@@ -11,6 +11,7 @@
 #include "app/dialogs/CtfPrompter.h"
 #include "app/views/CtfView.h"
 #include "app/tools/tfHouseScene.h"
+#include "database/CqvCameraDevice.h"
 #include "database/CqvMapIterator.h"
 #include "database/CqvMarker.h"
 #include "database/CqvShot.h"
@@ -309,6 +310,29 @@ TEST_F(CalibrationOutcome, SevenMarkersAlongOneLineAreRefusedWithTheReason) {
     EXPECT_NE(text.find("8 points each; 7 points are used for calibration"), std::string::npos) << text;
     for (CqvShot* shot : Shots(Db()))
         EXPECT_FALSE(shot->GetCamera().IsCalibrated());
+}
+
+// The sample's photographs with the camera device's focal length typed a
+// quarter too long and fixed ("Known"): F9's box says so, with the focal
+// length the markers fit, and the device keeps what the user typed.
+TEST_F(CalibrationOutcome, AFixedFocalLengthTooLongIsNamed) {
+    StartWithPhotographs();
+    const std::vector<CqvShot*> shots = Shots(Db());
+    CqvCameraDevice* device = Db().GetCameraDevice(shots.front()->GetCamera().GetCameraDeviceId());
+    ASSERT_NE(device, nullptr);
+    const tfhouse::Camera& first = cameras.cameras.front();
+    const double truth = first.focal * device->GetFilmWidth() / device->GetImageWidth();
+    device->SetFocalLength(CqvCameraDevice::kKnown, 1.25 * truth);
+    MarkCorners(cameras, model, 5, 0.5);
+    const std::string text = CalibrateWithF9();
+    ASSERT_FALSE(text.empty()) << "F9 showed the outcome";
+    const std::string hint = "looks about 25 % too long: the markers fit about ";
+    const std::size_t at = text.find(hint);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NEAR(std::atof(text.c_str() + at + hint.size()), truth, 0.02 * truth) << text;
+    EXPECT_EQ(text.find("or add markers."), std::string::npos) << text;
+    EXPECT_EQ(device->GetFieldOfViewState(), CqvCameraDevice::kKnown);
+    EXPECT_NEAR(device->GetFocalLength(), 1.25 * truth, 1e-9 * truth);
 }
 
 // The house photographed from eight places all around it (1600 x 1200,

@@ -90,6 +90,40 @@ TEST(CalibratorInput, CameraDevicesBecomeCameraInfos) {
     EXPECT_TRUE(facade.m_result.m_points.empty());
 }
 
+// A run that frees the fixed focal lengths estimates a known one once for
+// its device, from the factor; the others stay as their state says.
+TEST(CalibratorInput, AFreedFocalLengthIsEstimatedOncePerDevice) {
+    struct Case {
+        int state;
+        int pair[2];
+    };
+    const Case cases[] = {{CqvCameraDevice::kKnown, {1, 0}},
+                          {CqvCameraDevice::kVariable, {1, 1}},
+                          {CqvCameraDevice::kConstant, {1, 0}}};
+    CalibrationDocument doc;
+    std::vector<std::int32_t> devices;
+    for (const Case& c : cases) {
+        devices.push_back(doc.AddDevice(1000, 800));
+        doc.Device(devices.back()).SetFieldOfView(c.state, 60.0);
+    }
+    CsgCalibrator calibrator;
+    calibrator.SetFocalFreed(true);
+    CydDQualityReport quality;
+    calibrator.Calibrate(nullptr, nullptr, nullptr, &quality, &doc.Database(), 1.5, true);
+    const double focal = 36.0 * 0.5 / std::tan(60.0 * 3.14159265358979323846 / 360.0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        int state = -1, flag = -1;
+        double value = 0.0;
+        calibrator.GetFacade().m_cameraInfos.at(devices[i]).GetFocalLength(state, flag, value);
+        EXPECT_EQ(state, cases[i].pair[0]);
+        EXPECT_EQ(flag, cases[i].pair[1]);
+        EXPECT_NEAR(value, 1.5 * focal, 1e-12);
+    }
+    // The document's device keeps its fixed state.
+    EXPECT_EQ(doc.Device(devices[0]).GetFieldOfViewState(), CqvCameraDevice::kKnown);
+}
+
 // Three shots, locators of every kind, markers on some shots only.
 class CalibratorTracks : public ::testing::Test {
 protected:
