@@ -12,11 +12,13 @@
 #include "scene/objects/CsgMesh.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace mktest;
@@ -413,6 +415,49 @@ TEST(ConverterRuns, TheNextExportRemovesTheSceneAKilledOneLeft) {
     ::close(held);
     ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
     EXPECT_EQ(work.Listing(), std::vector<std::string>{".plan.dxf_QVML-Xy34Zw"});
+}
+
+// A program killed while its converter runs leaves its scene file, hidden;
+// the lock goes with the program (the converter, still running, never had
+// it), so the next export to that output removes the file.
+TEST(ConverterRuns, AnExportKilledDuringItsConverterLeavesNothingAfterTheNext) {
+    TempFolder descriptors, work, records;
+    WriteRecorderDescriptors(descriptors);
+    const std::string output = work / "model.dxf";
+    const std::string holdFile = records / "converter.pid";
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::setenv("TF_HOLD_FILE", holdFile.c_str(), 1);
+        IODocument doc(descriptors.Path());
+        doc.Set(CqvIOKernel::kCurrentExportFormatId, 2);
+        doc.exportThroughConverter(CqvString(output));
+        ::_exit(0);
+    }
+    struct Converter {
+        pid_t pid = 0;
+        ~Converter() {
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    } converter;
+    for (int wait = 0; wait < 2000 && converter.pid <= 0; ++wait) {
+        std::istringstream(ReadText(holdFile)) >> converter.pid;
+        if (converter.pid <= 0)
+            ::usleep(5000);
+    }
+    ::kill(program, SIGKILL);
+    int status = 0;
+    ::waitpid(program, &status, 0);
+    ASSERT_GT(converter.pid, 0) << "the converter never ran";
+    const std::vector<std::string> left = work.Listing();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(IsSceneFileOf(work / left[0], output)) << left[0];
+
+    IODocument doc(descriptors.Path());
+    doc.Set(CqvIOKernel::kCurrentExportFormatId, 2);
+    ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
+    EXPECT_TRUE(work.Listing().empty());
 }
 
 TEST(ConverterRuns, AFailedConverterLoadsNothingAndAMissingOneIsReported) {

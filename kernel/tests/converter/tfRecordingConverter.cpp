@@ -2,8 +2,10 @@
 // writes its argument vector, one argument per line, to the file named by
 // TF_RECORD_FILE, with two last lines telling whether its input existed and
 // whether another program held it locked (as a run's temporaries are); copies
-// the file named by TF_COPY_FROM to its output path when that is set; and
-// ends with the exit code given in TF_EXIT_CODE (0 without one).
+// the file named by TF_COPY_FROM to its output path when that is set; with
+// TF_HOLD_FILE, writes its process id there and waits (half a minute at
+// most) to be killed; and ends with the exit code given in TF_EXIT_CODE (0
+// without one).
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,6 +33,13 @@ int main(int argc, char** argv) {
         std::ifstream in(from, std::ios::binary);
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         out << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    if (const char* hold = std::getenv("TF_HOLD_FILE")) {
+        const std::string written = std::string(hold) + ".part";
+        std::ofstream(written) << ::getpid() << '\n';
+        std::rename(written.c_str(), hold);
+        for (int second = 0; second < 30; ++second)
+            ::sleep(1);
     }
     const char* code = std::getenv("TF_EXIT_CODE");
     return code != nullptr ? std::atoi(code) : 0;
