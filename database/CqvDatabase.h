@@ -249,8 +249,11 @@ public:
     // The project file. These live with the scene (scene/CqvDatabaseQvml*.cpp),
     // whose objects they write and read. Saving goes through a temporary file
     // renamed over the target; a failed save leaves the old file and the
-    // textures' paths as they were.
-    bool SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths);
+    // textures' paths as they were. The texture images go to the folder
+    // "<textureFolderBase>_TX" beside the file; an empty textureFolderBase is
+    // the file's own base name.
+    bool SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths,
+                  const CqvString& textureFolderBase = CqvString());
     // Adds what the file holds; without an entity factory the default one
     // builds meshes. False when the file could not be read whole.
     bool LoadQvml(const CqvString& path, int loadMask, CsgGroup* targetGroup);

@@ -11,6 +11,7 @@
 #include "kernel/CqvDataControl.h"
 #include "kernel/CqvKernel.h"
 #include "kernel/CqvProjectFiles_Itf.h"
+#include "qvml/xmlSaveFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,15 +56,15 @@ bool CreateExclusively(const CqvString& path) {
     return true;
 }
 
-// The temporary file of a converter run: base + suffix when that name is
-// free, else base + "-<n>" + suffix, created empty so that nobody else takes
-// it. Empty when no name could be had.
-CqvString ReserveTemporary(const CqvString& base, const CqvString& suffix, bool numberBeforeSuffix) {
+// The temporary file of an import: base + suffix when that name is free,
+// else base + "-<n>" + suffix, created empty so that nobody else takes it.
+// Empty when no name could be had.
+CqvString ReserveTemporary(const CqvString& base, const CqvString& suffix) {
     for (int n = 1; n <= 1000; ++n) {
         CqvString number;
         if (n > 1)
             number.Format("-%d", n);
-        const CqvString path = numberBeforeSuffix ? base + number + suffix : base + suffix + number;
+        const CqvString path = base + number + suffix;
         if (CreateExclusively(path))
             return path;
         if (errno != EEXIST)
@@ -393,15 +394,27 @@ bool CqvIOKernel::exportThroughConverter(const CqvString& outputPath) {
     // A path the converter's command line could not carry is refused before anything is written.
     if (HoldsQuote(outputPath))
         return false;
-    const CqvString temporary = ReserveTemporary(outputPath, CqvString("_QVML"), false);
-    if (temporary.IsEmpty() || HoldsQuote(temporary)) {
-        RemoveFile(temporary);
+    // The scene for the converter: a hidden file beside the output, named
+    // after it, locked while this run uses it. What killed runs left under
+    // that naming goes first.
+    const std::string folder(GetFolderPath(outputPath).ToCharString());
+    const std::string prefix = "." + std::string(GetFileName(outputPath).ToCharString()) + "_QVML-";
+    xmlRemoveUnownedTemporaries(folder, prefix.c_str());
+    std::string temporary = folder + prefix + "XXXXXX";
+    const int reserved = xmlCreateOwnedTemporary(temporary);
+    if (reserved < 0)
         return false;
-    }
-    bool done = projectFiles->SaveProject(database, temporary, entry.m_defaultTextureFormat, flags, true);
-    if (done)
-        done = runConverter(entry.m_command, temporary, outputPath);
-    RemoveFile(temporary);
+    // The textures go where they always went: the folder named as the scene
+    // file beside the output was named.
+    bool done = projectFiles->SaveProject(database, CqvString(temporary), entry.m_defaultTextureFormat, flags,
+                                          true, GetFileBaseName(outputPath + CqvString("_QVML")));
+    ::close(reserved);
+    // The save put a new file under the name: it takes the lock in turn.
+    const int lock = done ? xmlLockOwnedTemporary(temporary) : -1;
+    done = done && lock >= 0 && runConverter(entry.m_command, CqvString(temporary), outputPath);
+    ::unlink(temporary.c_str());
+    if (lock >= 0)
+        ::close(lock);
     return done;
 }
 
@@ -426,7 +439,7 @@ bool CqvIOKernel::importThroughConverter(const CqvString& inputPath, CsgGroup* t
     }
     if (HoldsQuote(inputPath))
         return false;
-    const CqvString temporary = ReserveTemporary(inputPath, CqvString(".qvml"), true);
+    const CqvString temporary = ReserveTemporary(inputPath, CqvString(".qvml"));
     if (temporary.IsEmpty() || HoldsQuote(temporary)) {
         RemoveFile(temporary);
         return false;

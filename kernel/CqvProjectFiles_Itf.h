@@ -16,8 +16,10 @@ class CqvProjectFiles_Itf {
 public:
     virtual ~CqvProjectFiles_Itf();
 
+    // The texture images go to the folder "<textureFolderBase>_TX" beside
+    // the file; an empty textureFolderBase is the file's own base name.
     virtual bool SaveProject(CqvDatabase& database, const CqvString& path, int textureFormat, int flags,
-                             bool keepTexturePaths) = 0;
+                             bool keepTexturePaths, const CqvString& textureFolderBase = CqvString()) = 0;
     virtual bool LoadProject(CqvDatabase& database, const CqvString& path, int loadMask,
                              CsgGroup* targetGroup) = 0;
     // The search for a file that a project refers to, the handler deciding.

@@ -80,6 +80,21 @@ int xmlCreateOwnedTemporary(std::string& pattern)
     return -1;
 }
 
+int xmlLockOwnedTemporary(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat held, named;
+    // Still the file of that name once locked: one that a sweep took in
+    // between is not ours any more.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 void xmlRemoveUnownedTemporaries(const std::string& folder, const char* prefix)
 {
     const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

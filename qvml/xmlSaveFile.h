@@ -17,6 +17,11 @@ bool xmlSaveDocument(const std::string& path, const CxmlDocument& document, bool
 // is in use; a killed program's lock goes with it. -1 when none could be made.
 int xmlCreateOwnedTemporary(std::string& pattern);
 
+// Locks the file now at path as xmlCreateOwnedTemporary locks its own: for
+// a temporary that a save has since replaced by a new file of that name. -1
+// when the file is gone or another program holds it.
+int xmlLockOwnedTemporary(const std::string& path);
+
 // Removes what a killed save left in the folder: regular files of this user
 // named prefix and six letters or digits (as xmlCreateOwnedTemporary makes
 // them) that no running program holds locked, whatever their age.

@@ -3,6 +3,7 @@
 #include "converters/w3d/BitStreamInterface.h"
 #include "converters/w3d/BlockQueueInterface.h"
 #include "converters/w3d/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/CIFXCornerSearch.h"
 #include "converters/w3d/CIFXMesh.h"
 #include "converters/w3d/CIFXMeshSet.h"
 #include "converters/w3d/CIFXNeighbourData.h"
@@ -21,6 +22,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +160,21 @@ private:
     IFXRESULT m_result = IFX_OK;
 };
 
+// Where walks across neighbours from the corners of a step's touched faces
+// lead in fewer than five moves: for each face reached, the fewest moves and
+// the first corner (3 * touched face + corner) that takes them.
+struct NeighbourReach {
+    bool built = false;
+    // A walk met a record that is not there; each search then walks on its
+    // own, failing where it meets one.
+    bool broken = false;
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> best;
+};
+
+std::uint64_t FaceKey(std::uint32_t mesh, std::uint32_t face) {
+    return (std::uint64_t{mesh} << 32) | face;
+}
+
 struct MeshCursor {
     std::uint32_t nextStep = 0;
     std::uint32_t verticesWritten = 0;
@@ -189,7 +207,8 @@ private:
             b.Str(m_name);
     }
     IFXRESULT WriteStep(Block& b, std::uint32_t mesh);
-    IFXRESULT WriteNeighbours(Block& b, std::uint32_t mesh, std::uint32_t face, const std::vector<std::uint32_t>& touched);
+    IFXRESULT WriteNeighbours(Block& b, std::uint32_t mesh, std::uint32_t face,
+                              const std::vector<std::uint32_t>& touched, NeighbourReach& reach);
 
     ModelResourceInterface* m_resource;
     ModelDataInterface* m_data;
@@ -434,10 +453,49 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
         const float f[3] = {static_cast<float>(value.x), static_cast<float>(value.y), static_cast<float>(value.z)};
         std::memcpy(it.pointer + std::size_t{v} * it.stride, f, 4 * static_cast<std::size_t>(n));
     };
+    const std::uint32_t firstNew = c.verticesWritten;
+    // A touched face naming a new vertex would see its value change while
+    // the step is written; its searches then pass over every corner.
+    bool cornersFixed = true;
+    for (const std::uint32_t f : touched)
+        for (std::uint32_t k = 0; k < 3; ++k)
+            cornersFixed = cornersFixed && faces[3 * std::size_t{f} + k] < firstNew;
+    struct Search {
+        bool built = false;
+        bool indexed = false;
+        CIFXNearestCorner index;
+    };
+    // Positions, normals, then one per texture layer.
+    std::vector<Search> searches(2 + std::size_t{layers});
     // The corner of a touched face nearest to a value; a later corner wins
     // only when strictly nearer.
-    const auto nearest = [&](const IFXIterator& it, int n, const V3& value, std::uint32_t* index,
-                             std::uint32_t* corner, V3* found) {
+    const auto nearest = [&](std::size_t slot, const IFXIterator& it, int n, const V3& value,
+                             std::uint32_t* index, std::uint32_t* corner, V3* found) {
+        Search& s = searches[slot];
+        if (!s.built) {
+            s.built = true;
+            if (cornersFixed) {
+                std::vector<CIFXNearestCorner::Point> values;
+                values.reserve(3 * touched.size());
+                for (const std::uint32_t f : touched)
+                    for (std::uint32_t k = 0; k < 3; ++k) {
+                        const V3 p = vec(it, faces[3 * std::size_t{f} + k], n);
+                        values.push_back({p.x, p.y, p.z});
+                    }
+                s.indexed = s.index.Build(values);
+            }
+        }
+        if (s.indexed) {
+            std::uint32_t number = 0;
+            CIFXNearestCorner::Point p;
+            *corner = kNoCorner;
+            if (s.index.Find({value.x, value.y, value.z}, &number, &p)) {
+                *index = number / 3;
+                *corner = number % 3;
+                *found = {p.x, p.y, p.z};
+            }
+            return;
+        }
         double best = 0;
         *corner = kNoCorner;
         for (std::uint32_t i = 0; i < touched.size(); ++i)
@@ -454,14 +512,13 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
             }
     };
 
-    const std::uint32_t firstNew = c.verticesWritten;
     for (std::uint32_t k = 0; k < step.newVertexCount; ++k) {
         const std::uint32_t v = c.verticesWritten++;
         std::uint32_t index = 0, corner = kNoCorner;
         if (attributes & IFX_MESH_POSITIONS) {
             V3 predictor;
             const V3 p = vec(positions, v, 3);
-            nearest(positions, 3, p, &index, &corner, &predictor);
+            nearest(0, positions, 3, p, &index, &corner, &predictor);
             b.C8(kPositionCorner, corner);
             if (corner != kNoCorner)
                 b.C32(kPositionIndex, index);
@@ -479,7 +536,7 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
         if (hasNormals) {
             V3 p{0, 0, 1};
             const V3 n = vec(normals, v, 3);
-            nearest(normals, 3, n, &index, &corner, &p);
+            nearest(1, normals, 3, n, &index, &corner, &p);
             if (corner == kNoCorner)
                 p = {0, 0, 1};
             V3 e1, e2;
@@ -532,7 +589,7 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
                 continue;
             V3 p{0.5, 0.5, 0};
             const V3 t = vec(tex, v, 2);
-            nearest(tex, 2, t, &index, &corner, &p);
+            nearest(2 + std::size_t{layer}, tex, 2, t, &index, &corner, &p);
             if (corner == kNoCorner)
                 p = {0.5, 0.5, 0};
             b.C8(kTexCorner, corner);
@@ -575,6 +632,9 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
     }
     c.nextUpdate += step.faceUpdateCount;
 
+    CIFXLowerCorner lower;
+    bool lowerBuilt = false;
+    NeighbourReach reach;
     for (std::uint32_t k = 0; k < step.newFaceCount; ++k) {
         const std::uint32_t face = c.facesWritten;
         for (std::uint32_t corner = 0; corner < 3; ++corner) {
@@ -584,16 +644,19 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
                 b.C32(kCornerNew, v - firstNew);
                 continue;
             }
-            std::uint32_t bestIndex = 0, bestCorner = kNoCorner, bestDelta = 0;
-            for (std::uint32_t i = 0; i < touched.size(); ++i)
-                for (std::uint32_t l = 0; l < 3; ++l) {
-                    const std::uint32_t u = faces[3 * std::size_t{touched[i]} + l];
-                    if (u <= v && (bestCorner == kNoCorner || v - u < bestDelta)) {
-                        bestIndex = i;
-                        bestCorner = l;
-                        bestDelta = v - u;
-                    }
-                }
+            // The touched corner of the nearest vertex index not above v.
+            if (!lowerBuilt) {
+                std::vector<std::uint32_t> vertices;
+                vertices.reserve(3 * touched.size());
+                for (const std::uint32_t f : touched)
+                    for (std::uint32_t l = 0; l < 3; ++l)
+                        vertices.push_back(faces[3 * std::size_t{f} + l]);
+                lower.Build(vertices);
+                lowerBuilt = true;
+            }
+            std::uint32_t number = 0, bestDelta = 0;
+            const bool below = lower.Find(v, &number, &bestDelta);
+            const std::uint32_t bestIndex = number / 3, bestCorner = below ? number % 3 : kNoCorner;
             if (bestCorner == kNoCorner) {
                 b.C8(kCornerKind, 0);
                 b.U32(v);
@@ -604,7 +667,7 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
             }
         }
         if (m_set->NeighbourData()) {
-            const IFXRESULT r = WriteNeighbours(b, m, face, touched);
+            const IFXRESULT r = WriteNeighbours(b, m, face, touched, reach);
             if (IFXFAILURE(r))
                 return r;
         }
@@ -615,7 +678,7 @@ IFXRESULT ResourceWriter::WriteStep(Block& b, std::uint32_t m) {
 }
 
 IFXRESULT ResourceWriter::WriteNeighbours(Block& b, std::uint32_t mesh, std::uint32_t face,
-                                          const std::vector<std::uint32_t>& touched) {
+                                          const std::vector<std::uint32_t>& touched, NeighbourReach& reach) {
     const CIFXNeighbourData& data = *m_set->NeighbourData();
     const auto record = [&](std::uint32_t m, std::uint32_t f) -> const IFXNeighbourRecord* {
         return m < data.MeshCount() && f < data.RecordCount(m) ? &data.Records(m)[f] : nullptr;
@@ -638,7 +701,39 @@ IFXRESULT ResourceWriter::WriteNeighbours(Block& b, std::uint32_t mesh, std::uin
         // The start among the touched faces' corners that reaches (m, f) in
         // the fewest moves across neighbours.
         std::uint32_t bestMoves = 5, bestIndex = 0, bestCorner = kNoCorner;
-        for (std::uint32_t i = 0; i < touched.size(); ++i)
+        if (!reach.built) {
+            reach.built = true;
+            reach.best.reserve(15 * touched.size());
+            for (std::uint32_t i = 0; i < touched.size() && !reach.broken; ++i)
+                for (std::uint32_t l = 0; l < 3 && !reach.broken; ++l) {
+                    std::uint32_t cm = mesh, cf = touched[i], cc = l;
+                    for (std::uint32_t moves = 0; moves < 5; ++moves) {
+                        const auto [at, added] = reach.best.try_emplace(FaceKey(cm, cf), moves, 3 * i + l);
+                        if (!added && moves < at->second.first)
+                            at->second = {moves, 3 * i + l};
+                        const IFXNeighbourRecord* next = record(cm, cf);
+                        if (!next) {
+                            reach.broken = true;
+                            break;
+                        }
+                        const std::uint32_t nm = next->mesh[cc], nf = next->face[cc];
+                        cc = next->cornerFlags[cc] & IFX_NEIGHBOUR_CORNER_MASK;
+                        cm = nm;
+                        cf = nf;
+                    }
+                }
+            if (reach.broken)
+                reach.best.clear();
+        }
+        if (!reach.broken) {
+            const auto at = reach.best.find(FaceKey(m, f));
+            if (at != reach.best.end()) {
+                bestMoves = at->second.first;
+                bestIndex = at->second.second / 3;
+                bestCorner = at->second.second % 3;
+            }
+        }
+        for (std::uint32_t i = 0; reach.broken && i < touched.size(); ++i)
             for (std::uint32_t l = 0; l < 3; ++l) {
                 std::uint32_t cm = mesh, cf = touched[i], cc = l;
                 for (std::uint32_t moves = 0; moves < 5 && moves < bestMoves; ++moves) {
@@ -663,10 +758,10 @@ IFXRESULT ResourceWriter::WriteNeighbours(Block& b, std::uint32_t mesh, std::uin
             b.C32(kNeighbourMoves, bestMoves);
             continue;
         }
-        std::uint32_t below = kNoCorner;
-        for (std::uint32_t i = 0; i < touched.size(); ++i)
-            if (touched[i] <= f && (below == kNoCorner || f - touched[i] < f - touched[below]))
-                below = i;
+        // The nearest touched face not above f (the list rises strictly).
+        const auto above = std::upper_bound(touched.begin(), touched.end(), f);
+        const std::uint32_t below =
+            above == touched.begin() ? kNoCorner : static_cast<std::uint32_t>(above - touched.begin() - 1);
         // The kind is one byte: a touched face past the 250th is named directly.
         if (below == kNoCorner || below > 249) {
             b.C8(kNeighbourKind, 4);

@@ -26,6 +26,12 @@ std::uint64_t FaceKey(std::uint32_t mesh, std::uint32_t face) {
 
 const std::vector<IFXNeighbourChange> kNoChanges;
 
+struct EntryHash {
+    std::size_t operator()(const IFXRingEntry& e) const {
+        return std::hash<std::uint64_t>()(FaceKey(e.mesh, e.face) * 3 + e.corner);
+    }
+};
+
 } // namespace
 
 // The walk down and up that fixes the change lists, collapse corners and
@@ -43,15 +49,50 @@ private:
         const CIFXNeighbourHolder::MeshState& s = m_h.m_state[mesh];
         return face >= s.faceCount && face < s.removedEnd;
     }
-    void Ring(const IFXRingEntry& start, std::vector<IFXRingEntry>* out) const {
+    // True when the walk came back to start.
+    bool Ring(const IFXRingEntry& start, std::vector<IFXRingEntry>* out) const {
         out->clear();
         IFXRingEntry x = start;
         for (std::uint64_t i = 0; i <= m_h.m_entryCount; ++i) {
             out->push_back(x);
             x = m_h.Successor(x);
             if (x == start)
-                return;
+                return true;
         }
+        return false;
+    }
+    // The number of the ring through e among those walked since the rings
+    // last changed; kNoId when the walk from e does not come back to it.
+    std::uint32_t RingNumber(const IFXRingEntry& e) {
+        const auto known = m_ringOf.find(e);
+        if (known != m_ringOf.end())
+            return known->second;
+        if (!Ring(e, &m_ringA))
+            return kNoId;
+        const auto number = static_cast<std::uint32_t>(m_ringFaces.size());
+        m_ringFaces.emplace_back();
+        for (const IFXRingEntry& x : m_ringA) {
+            m_ringOf.emplace(x, number);
+            m_ringFaces.back().insert(FaceKey(x.mesh, x.face));
+        }
+        return number;
+    }
+    // SharesFace while the rings stay as they are: each ring is walked once,
+    // and each pair of rings compared once.
+    bool SharesFaceUnchanged(const IFXRingEntry& a, const IFXRingEntry& b) {
+        const std::uint32_t ra = RingNumber(a), rb = RingNumber(b);
+        if (ra == kNoId || rb == kNoId)
+            return SharesFace(a, b);
+        const auto [known, added] = m_ringsShare.try_emplace((std::uint64_t{ra} << 32) | rb, false);
+        if (added) {
+            const std::unordered_set<std::uint64_t>& fa = m_ringFaces[ra];
+            const std::unordered_set<std::uint64_t>& fb = m_ringFaces[rb];
+            const auto& fewer = fa.size() <= fb.size() ? fa : fb;
+            const auto& more = fa.size() <= fb.size() ? fb : fa;
+            known->second =
+                std::any_of(fewer.begin(), fewer.end(), [&](std::uint64_t f) { return more.count(f) != 0; });
+        }
+        return known->second;
     }
     bool SharesFace(const IFXRingEntry& a, const IFXRingEntry& b) {
         Ring(a, &m_ringA);
@@ -80,6 +121,11 @@ private:
     std::unordered_map<std::uint64_t, IFXRingEntry> m_edges;
     std::vector<IFXRingEntry> m_ringA, m_ringB;
     std::unordered_set<std::uint64_t> m_faces;
+    // The rings walked by SharesFaceUnchanged: by entry, their faces, and
+    // whether two of them share a face.
+    std::unordered_map<IFXRingEntry, std::uint32_t, EntryHash> m_ringOf;
+    std::vector<std::unordered_set<std::uint64_t>> m_ringFaces;
+    std::unordered_map<std::uint64_t, bool> m_ringsShare;
     // The meshes that lose a step at the current authoring step, ascending.
     std::vector<std::uint32_t> m_active;
 };
@@ -98,6 +144,15 @@ void NeighbourBuilder::FillEdges() {
 
 void NeighbourBuilder::ChangeRecords(std::uint32_t w) {
     std::vector<IFXNeighbourChange>& list = m_h.m_changes[w];
+    // Nothing here changes a ring, so rings walked once are known until the end.
+    m_ringOf.clear();
+    m_ringFaces.clear();
+    m_ringsShare.clear();
+    std::unordered_set<std::uint32_t> listed;
+    for (const IFXNeighbourChange& c : list)
+        listed.insert(c.position);
+    // Each new change goes before those found before it.
+    std::vector<IFXNeighbourChange> found;
     for (const std::uint32_t m : m_active) {
         const MeshSteps& steps = *m_h.m_updates->Steps(m);
         const CIFXNeighbourHolder::MeshState& s = m_h.m_state[m];
@@ -111,15 +166,14 @@ void NeighbourBuilder::ChangeRecords(std::uint32_t w) {
             for (std::uint32_t k = 1; k <= 2; ++k) {
                 const std::uint32_t x = PositionAt(m, u.face, (u.corner + k) % 3);
                 IFXRingEntry toE, toD;
-                if (!FindEdge(x, d, &toD) || !FindEdge(x, e, &toE) || SharesFace(toE, toD))
+                if (!FindEdge(x, d, &toD) || !FindEdge(x, e, &toE) || SharesFaceUnchanged(toE, toD))
                     continue;
-                const bool known = std::any_of(list.begin(), list.end(),
-                                               [&](const IFXNeighbourChange& c) { return c.position == x; });
-                if (!known)
-                    list.insert(list.begin(), IFXNeighbourChange{x, toE, toD});
+                if (listed.insert(x).second)
+                    found.push_back(IFXNeighbourChange{x, toE, toD});
             }
         }
     }
+    list.insert(list.begin(), found.rbegin(), found.rend());
 }
 
 void NeighbourBuilder::CollapseCorners() {

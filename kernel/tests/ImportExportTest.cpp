@@ -7,11 +7,19 @@
 
 #include "database/CqvCameraDevice.h"
 #include "kernel/CqvIOKernel.h"
+#include "scene/drawing/CsgFileTexture.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/objects/CsgMesh.h"
 
+#include <cctype>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mktest;
 
@@ -23,15 +31,18 @@ using Notices = std::vector<RecordingWidgetServer::Notice>;
 class SpyProjectFiles : public CsgProjectFiles {
 public:
     bool SaveProject(CqvDatabase& database, const CqvString& path, int textureFormat, int flags,
-                     bool keepTexturePaths) override {
-        saves.push_back({std::string(path.ToCharString()), textureFormat, flags, keepTexturePaths});
-        return CsgProjectFiles::SaveProject(database, path, textureFormat, flags, keepTexturePaths);
+                     bool keepTexturePaths, const CqvString& textureFolderBase) override {
+        saves.push_back({std::string(path.ToCharString()), textureFormat, flags, keepTexturePaths,
+                         std::string(textureFolderBase.ToCharString())});
+        return CsgProjectFiles::SaveProject(database, path, textureFormat, flags, keepTexturePaths,
+                                            textureFolderBase);
     }
     struct Save {
         std::string path;
         int textureFormat;
         int flags;
         bool keepTexturePaths;
+        std::string textureFolderBase;
     };
     std::vector<Save> saves;
 };
@@ -119,6 +130,16 @@ std::vector<std::pair<int, std::string>> Items(const CqvDataControl& answer) {
 }
 
 using ItemList = std::vector<std::pair<int, std::string>>;
+
+// The scene an export hands its converter: hidden beside the output, named
+// "." + the output's name + "_QVML-" and six letters or digits.
+bool IsSceneFileOf(const std::string& path, const std::string& output) {
+    const std::filesystem::path out(output);
+    const std::string start = (out.parent_path() / ("." + out.filename().string() + "_QVML-")).string();
+    return path.size() == start.size() + 6 && path.compare(0, start.size(), start) == 0 &&
+           std::all_of(path.begin() + static_cast<std::ptrdiff_t>(start.size()), path.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
 
 constexpr const char* kRecorder = "tfRecordingConverter";
 
@@ -291,8 +312,17 @@ TEST(ConverterRuns, TheConverterGetsItsArgumentsExactlyAndNoTemporaryStays) {
     std::filesystem::create_directory(work.Path() / "out dir $HOME; é");
     const std::string output = work / "out dir $HOME; é/mo del;$(x) `y` é.dxf";
     ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
-    EXPECT_EQ(Lines(ReadText(record)),
-              (std::vector<std::string>{kRecorder, output + "_QVML", output, "input present"}));
+    // The scene is there for the converter, held for the run.
+    const std::vector<std::string> lines = Lines(ReadText(record));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], kRecorder);
+    EXPECT_TRUE(IsSceneFileOf(lines[1], output)) << lines[1];
+    EXPECT_EQ((std::vector<std::string>(lines.begin() + 2, lines.end())),
+              (std::vector<std::string>{output, "input present", "input locked"}));
+    ASSERT_EQ(doc.spy.saves.size(), 1u);
+    EXPECT_EQ(doc.spy.saves[0].path, lines[1]);
+    // Its textures go to the folder an export always wrote: "mo del;$(x) `y` é_TX".
+    EXPECT_EQ(doc.spy.saves[0].textureFolderBase, "mo del;$(x) `y` é");
     EXPECT_TRUE(work.Listing("out dir $HOME; é").empty());
 
     // Import: the converter writes the temporary QVML, which is loaded and removed.
@@ -302,7 +332,7 @@ TEST(ConverterRuns, TheConverterGetsItsArgumentsExactlyAndNoTemporaryStays) {
     ScopedEnv copyEnv("TF_COPY_FROM", source);
     ASSERT_TRUE(doc.importThroughConverter(CqvString(input), nullptr));
     EXPECT_EQ(Lines(ReadText(record)),
-              (std::vector<std::string>{kRecorder, input, input + ".qvml", "input present"}));
+              (std::vector<std::string>{kRecorder, input, input + ".qvml", "input present", "input free"}));
     ASSERT_EQ(doc.CqvKernel::GetDatabase()->GetCameraDeviceIterator().GetCount(), 1);
     EXPECT_EQ(doc.CqvKernel::GetDatabase()->GetCameraDeviceIterator().GetCurrent()->GetName(),
               CqvString("Imported"));
@@ -348,8 +378,9 @@ TEST(ConverterRuns, TheUsersOwnFilesAreNeverTakenForTemporaries) {
     ScopedEnv recordEnv("TF_RECORD_FILE", record);
     const std::string output = work / "model.dxf";
     WriteText(output + "_QVML", "mine");
+    WriteText(work / ".model.dxf_QVML-mine", "mine too"); // not six letters
     ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
-    EXPECT_EQ(Lines(ReadText(record)).at(1), output + "_QVML-2");
+    EXPECT_TRUE(IsSceneFileOf(Lines(ReadText(record)).at(1), output));
     EXPECT_EQ(ReadText(output + "_QVML"), "mine");
 
     const std::string input = work / "plan.dwg";
@@ -359,7 +390,74 @@ TEST(ConverterRuns, TheUsersOwnFilesAreNeverTakenForTemporaries) {
     ASSERT_TRUE(doc.importThroughConverter(CqvString(input), nullptr));
     EXPECT_EQ(Lines(ReadText(record)).at(2), work / "plan.dwg-2.qvml");
     EXPECT_EQ(ReadText(input + ".qvml"), "mine too");
-    EXPECT_EQ(work.Listing(), (std::vector<std::string>{"model.dxf_QVML", "plan.dwg", "plan.dwg.qvml"}));
+    EXPECT_EQ(work.Listing(), (std::vector<std::string>{".model.dxf_QVML-mine", "model.dxf_QVML", "plan.dwg",
+                                                        "plan.dwg.qvml"}));
+    EXPECT_EQ(ReadText(work / ".model.dxf_QVML-mine"), "mine too");
+}
+
+// A program killed during an export leaves its scene file, no longer locked;
+// the next export to that output removes it, but not one that a running
+// export holds, nor those of other outputs.
+TEST(ConverterRuns, TheNextExportRemovesTheSceneAKilledOneLeft) {
+    TempFolder descriptors, work, records;
+    WriteRecorderDescriptors(descriptors);
+    IODocument doc(descriptors.Path());
+    doc.Set(CqvIOKernel::kCurrentExportFormatId, 2);
+    ScopedEnv recordEnv("TF_RECORD_FILE", records / "argv.txt");
+    const std::string output = work / "model.dxf";
+    for (const char* name : {".model.dxf_QVML-Ab12Cd", ".model.dxf_QVML-held12", ".plan.dxf_QVML-Xy34Zw"})
+        WriteText(work / name, "<QVML/>");
+    const int held = ::open((work / ".model.dxf_QVML-held12").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
+    EXPECT_EQ(work.Listing(), (std::vector<std::string>{".model.dxf_QVML-held12", ".plan.dxf_QVML-Xy34Zw"}));
+    ::close(held);
+    ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
+    EXPECT_EQ(work.Listing(), std::vector<std::string>{".plan.dxf_QVML-Xy34Zw"});
+}
+
+// A program killed while its converter runs leaves its scene file, hidden;
+// the lock goes with the program (the converter, still running, never had
+// it), so the next export to that output removes the file.
+TEST(ConverterRuns, AnExportKilledDuringItsConverterLeavesNothingAfterTheNext) {
+    TempFolder descriptors, work, records;
+    WriteRecorderDescriptors(descriptors);
+    const std::string output = work / "model.dxf";
+    const std::string holdFile = records / "converter.pid";
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::setenv("TF_HOLD_FILE", holdFile.c_str(), 1);
+        IODocument doc(descriptors.Path());
+        doc.Set(CqvIOKernel::kCurrentExportFormatId, 2);
+        doc.exportThroughConverter(CqvString(output));
+        ::_exit(0);
+    }
+    struct Converter {
+        pid_t pid = 0;
+        ~Converter() {
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    } converter;
+    for (int wait = 0; wait < 2000 && converter.pid <= 0; ++wait) {
+        std::istringstream(ReadText(holdFile)) >> converter.pid;
+        if (converter.pid <= 0)
+            ::usleep(5000);
+    }
+    ::kill(program, SIGKILL);
+    int status = 0;
+    ::waitpid(program, &status, 0);
+    ASSERT_GT(converter.pid, 0) << "the converter never ran";
+    const std::vector<std::string> left = work.Listing();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(IsSceneFileOf(work / left[0], output)) << left[0];
+
+    IODocument doc(descriptors.Path());
+    doc.Set(CqvIOKernel::kCurrentExportFormatId, 2);
+    ASSERT_TRUE(doc.exportThroughConverter(CqvString(output)));
+    EXPECT_TRUE(work.Listing().empty());
 }
 
 TEST(ConverterRuns, AFailedConverterLoadsNothingAndAMissingOneIsReported) {
@@ -417,6 +515,15 @@ TEST(ConverterRuns, ObjFilesGoInThroughObj2QvmlAndOutThroughQvml2Obj) {
     for (auto cursor = doc.CqvKernel::GetDatabase()->GetEntityIterator(); !cursor.IsDone(); cursor.Next())
         meshes += dynamic_cast<CsgMesh*>(cursor.GetCurrent()) != nullptr;
     EXPECT_EQ(meshes, 1);
+    // A textured material, whose image the export writes beside the output.
+    CqvDatabase& db = *doc.CqvKernel::GetDatabase();
+    auto* material = new CsgTexturableColorMaterial;
+    material->SetName("brick");
+    auto* texture = new CsgFileTexture;
+    texture->SetImage(new CsgFileTexture::Image(4, 2, true));
+    material->SetTexture(texture);
+    db.AddEntity(texture, true);
+    db.AddEntity(material, true);
 
     doc.Set(CqvIOKernel::kCurrentExportFormatId, 2);
     std::filesystem::create_directory(work.Path() / "out");
@@ -429,6 +536,9 @@ TEST(ConverterRuns, ObjFilesGoInThroughObj2QvmlAndOutThroughQvml2Obj) {
     }
     EXPECT_EQ(vertices, 3);
     EXPECT_EQ(faces, 1);
-    EXPECT_EQ(work.Listing("out"), (std::vector<std::string>{"again.mtl", "again.obj"}));
+    // The export's files as they always were, the scene file gone: the
+    // material's image in the folder named after the output.
+    EXPECT_EQ(work.Listing("out"), (std::vector<std::string>{"again.mtl", "again.obj", "again_TX"}));
+    EXPECT_EQ(work.Listing("out/again_TX"), (std::vector<std::string>{".tessaform-textures", "brick.jpg"}));
     EXPECT_EQ(work.Listing(), (std::vector<std::string>{"out", "tri angle.obj"}));
 }

@@ -388,7 +388,8 @@ CqvString SaveTextureImageFile(CsgFileTexture& texture, const CqvString& folder,
     return CqvString(target);
 }
 
-bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths) {
+bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, bool keepTexturePaths,
+                           const CqvString& textureFolderBase) {
     m_saveFailurePath = CqvString();
     m_saveFailureError = 0;
     CqvmlDocument document;
@@ -397,7 +398,7 @@ bool CqvDatabase::SaveQvml(const CqvString& path, int textureFormat, int flags, 
         return false;
     root->SetPath(Text(path));
     const CqvString folder = GetFolderPath(path);
-    const CqvString baseName = GetFileBaseName(path);
+    const CqvString baseName = textureFolderBase.IsEmpty() ? GetFileBaseName(path) : textureFolderBase;
     std::vector<PendingTexture> pending;
     {
         std::string projectFolder = Text(folder);

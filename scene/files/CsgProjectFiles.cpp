@@ -12,8 +12,8 @@ CsgProjectFiles& CsgProjectFiles::GetInstance() {
 }
 
 bool CsgProjectFiles::SaveProject(CqvDatabase& database, const CqvString& path, int textureFormat, int flags,
-                                  bool keepTexturePaths) {
-    return database.SaveQvml(path, textureFormat, flags, keepTexturePaths);
+                                  bool keepTexturePaths, const CqvString& textureFolderBase) {
+    return database.SaveQvml(path, textureFormat, flags, keepTexturePaths, textureFolderBase);
 }
 
 bool CsgProjectFiles::LoadProject(CqvDatabase& database, const CqvString& path, int loadMask,

@@ -10,7 +10,7 @@ public:
     static CsgProjectFiles& GetInstance();
 
     bool SaveProject(CqvDatabase& database, const CqvString& path, int textureFormat, int flags,
-                     bool keepTexturePaths) override;
+                     bool keepTexturePaths, const CqvString& textureFolderBase = CqvString()) override;
     bool LoadProject(CqvDatabase& database, const CqvString& path, int loadMask,
                      CsgGroup* targetGroup) override;
     bool ResolveReferencedFile(CqvDatabase& database, CqvCheckFileHandler& handler,

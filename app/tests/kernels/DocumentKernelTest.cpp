@@ -196,9 +196,10 @@ TEST(DocumentKernel, ProgressQuestionsReachTheProgressKernel) {
 class RecordingProjectFiles : public CqvProjectFiles_Itf {
 public:
     bool SaveProject(CqvDatabase& database, const CqvString& path, int textureFormat, int flags,
-                     bool keepTexturePaths) override {
+                     bool keepTexturePaths, const CqvString& textureFolderBase) override {
         managers.push_back(database.GetMaterialMgr());
-        return !failSave && real().SaveProject(database, path, textureFormat, flags, keepTexturePaths);
+        return !failSave &&
+               real().SaveProject(database, path, textureFormat, flags, keepTexturePaths, textureFolderBase);
     }
     bool LoadProject(CqvDatabase& database, const CqvString& path, int loadMask,
                      CsgGroup* targetGroup) override {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -560,20 +561,57 @@ TEST(Sw3dExporter, RotatedUnequallyScaledObjectsDecodeInPlace) {
         EXPECT_EQ(pieces[s], 2) << "face " << s << " of " << scene[s].object;
 }
 
-// Many faces on one edge (16,000 copies of one triangle) export in time
-// linear in the faces.
-TEST(Sw3dExporter, ManyCopiesOfOneTriangleExportQuickly) {
-    std::string qvml = "<QVML v=\"1.2.2\"><SOBJ n=\"Copies\"><MESH><V x=\"0\" y=\"0\" z=\"0\"/>"
-                       "<V x=\"1\" y=\"0\" z=\"0\"/><V x=\"0\" y=\"1\" z=\"0\"/>";
-    for (int i = 0; i < 16000; ++i)
-        qvml += "<F v=\"1 2 3\" n=\"\"/>";
-    qvml += "</MESH></SOBJ></QVML>";
-    const auto start = std::chrono::steady_clock::now();
-    Export e(qvml);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(e.result, 0);
-    EXPECT_TRUE(e.read) << e.file.why;
-    EXPECT_LT(took.count(), 1.0);
+// Many faces on one edge export in time linear in the faces: copies of one
+// triangle, and copies of a hexagon, whose inner edges are shared too and
+// whose simplification touches every copy at once. Each goes through the
+// program, which exports one scene per run.
+TEST(Sw3dProgram, ManyCopiesOfOneFaceExportQuickly) {
+    const struct {
+        const char* polygon;
+        int corners;
+        int copies;
+        double seconds;
+    } cases[] = {{"triangle", 3, 16000, 1.0}, {"hexagon", 6, 18035, 3.0}};
+    for (const auto& c : cases) {
+        std::string qvml = "<QVML v=\"1.2.2\"><SOBJ n=\"Copies\"><MESH>";
+        std::string face = "<F v=\"";
+        for (int k = 0; k < c.corners; ++k) {
+            const double a = 2 * M_PI * k / c.corners;
+            qvml += "<V x=\"" + std::to_string(std::cos(a)) + "\" y=\"" + std::to_string(std::sin(a)) +
+                    "\" z=\"0\"/>";
+            face += (k > 0 ? " " : "") + std::to_string(k + 1);
+        }
+        face += "\" n=\"\"/>";
+        for (int i = 0; i < c.copies; ++i)
+            qvml += face;
+        qvml += "</MESH></SOBJ></QVML>";
+        cvtest::ScratchFolder folder;
+        cvtest::WriteFile(folder / "copies.qvml", qvml);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(cvtest::RunProgram("Qvml2Sw3d", {folder / "copies.qvml", folder / "copies.w3d"}), 0)
+            << c.polygon;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        File file;
+        EXPECT_TRUE(file.Read(Bytes(folder / "copies.w3d"))) << c.polygon << ": " << file.why;
+        EXPECT_LT(took.count(), c.seconds) << c.polygon;
+    }
+}
+
+// Meshes whose faces share edges many times over (copies of a hexagon, a
+// fan with repeated faces, a tangle of faces with normals and texture
+// coordinates) give the bytes the writer gave before its searches were
+// indexed.
+TEST(Sw3dProgram, SharedEdgesGiveTheFrozenBytes) {
+    cvtest::ScratchFolder folder;
+    ASSERT_EQ(cvtest::RunProgram("Qvml2Sw3d", {cvtest::DataPath("shared-edges.qvml"), folder / "out.w3d"}),
+              0);
+    const std::vector<std::uint8_t> written = Bytes(folder / "out.w3d");
+    const std::vector<std::uint8_t> frozen = Bytes(cvtest::DataPath("frozen/shared-edges.w3d"));
+    ASSERT_FALSE(frozen.empty());
+    EXPECT_EQ(written.size(), frozen.size());
+    const auto differ = std::mismatch(written.begin(), written.end(), frozen.begin(), frozen.end());
+    EXPECT_TRUE(differ.first == written.end() && differ.second == frozen.end())
+        << "first difference at byte " << (differ.first - written.begin());
 }
 
 } // namespace
