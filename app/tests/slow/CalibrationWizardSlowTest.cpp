@@ -276,15 +276,21 @@ protected:
         EXPECT_LT(clickError, 1.6);
     }
 
-    // The sample's four photographs copied into the test's home; their names.
-    std::vector<std::string> CopyTheSample(const tfhouse::Cameras& cameras, const fs::path& folder) {
+    // The sample's four photographs copied into the test's home and loaded
+    // through the wizard; the cameras that took them.
+    void LoadTheSample(tfhouse::Cameras& cameras) {
+        std::string error;
+        ASSERT_TRUE(tfhouse::ReadCameras((kSamples / "house" / "cameras.txt").string(), cameras, error))
+            << error;
+        const fs::path folder = fs::path(home) / "house";
         fs::create_directories(folder);
         std::vector<std::string> names;
         for (const tfhouse::Camera& camera : cameras.cameras) {
             fs::copy_file(kSamples / "house" / camera.image, folder / camera.image);
             names.push_back(camera.image);
         }
-        return names;
+        ASSERT_TRUE(LoadThroughTheWizard(folder, names));
+        ASSERT_EQ(Shots(Db()).size(), 4u);
     }
 
     Agreement Against(const tfhouse::Cameras& truth) {
@@ -348,11 +354,7 @@ const std::string kQuestion = "Cameras were not optimally calibrated.";
 
 TEST_F(WizardCalibration, TheSampleWithTheWizardsDefaultsIsInstalledRightOrAskedAbout) {
     tfhouse::Cameras cameras;
-    std::string error;
-    ASSERT_TRUE(tfhouse::ReadCameras((kSamples / "house" / "cameras.txt").string(), cameras, error)) << error;
-    const fs::path folder = fs::path(home) / "house";
-    ASSERT_TRUE(LoadThroughTheWizard(folder, CopyTheSample(cameras, folder)));
-    ASSERT_EQ(Shots(Db()).size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(LoadTheSample(cameras));
     // The device as the wizard made it: a focal length per photograph.
     const CqvCameraDevice* device =
         Db().GetCameraDevice(Shots(Db()).front()->GetCamera().GetCameraDeviceId());
@@ -453,11 +455,7 @@ protected:
 
 TEST_P(WizardCalibrationDistortion, TheSampleClickedAPixelOffGetsNoRadialDistortion) {
     tfhouse::Cameras cameras;
-    std::string error;
-    ASSERT_TRUE(tfhouse::ReadCameras((kSamples / "house" / "cameras.txt").string(), cameras, error)) << error;
-    const fs::path folder = fs::path(home) / "house";
-    ASSERT_TRUE(LoadThroughTheWizard(folder, CopyTheSample(cameras, folder)));
-    ASSERT_EQ(Shots(Db()).size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(LoadTheSample(cameras));
     ClickTheCorners(cameras);
     ASSERT_EQ(LocatorsInIdOrder(Db()).size(), cameras.corners.size());
     const std::vector<std::string> texts = Calibrate();

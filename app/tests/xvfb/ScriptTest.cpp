@@ -36,6 +36,13 @@ protected:
         app->GetPrompter().ClearAhead();
         return QTest::qWaitForWindowExposed(app->GetFrame());
     }
+    // The sample project with its photographs as home/project/house.qvi.
+    void CopySampleProject() {
+        const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
+        fs::create_directories(fs::path(home) / "project");
+        fs::copy(samples / "house.qvi", fs::path(home) / "project" / "house.qvi");
+        fs::copy(samples / "house", fs::path(home) / "project" / "house", fs::copy_options::recursive);
+    }
     // Runs the lines in the main loop until they are done or the program
     // quits; the loop's exit code, or -1 when the lines ended first.
     int RunScript(const std::string& text) {
@@ -162,10 +169,7 @@ namespace {
 // that step's tool, as the window shows it once the program is idle (the
 // tour's pictures showed the step before's).
 TEST_F(ScriptTest, AWindowPictureShowsTheAssistantOfTheStepJustChosen) {
-    const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
-    fs::create_directories(fs::path(home) / "project");
-    fs::copy(samples / "house.qvi", fs::path(home) / "project" / "house.qvi");
-    fs::copy(samples / "house", fs::path(home) / "project" / "house", fs::copy_options::recursive);
+    CopySampleProject();
     ASSERT_TRUE(StartWithPrompter());
     const std::string picture = home + "/step.png";
     EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\ntab 1\ntab 2\nshot window " + picture + "\n"), -1);
@@ -192,10 +196,7 @@ namespace {
 // drawn opaque; a greyed button (the check box in wire frame) or one the
 // panel lacks ends the script with the line named.
 TEST_F(ScriptTest, DisplayClicksTheDisplayPanelsButtonForTheActiveView) {
-    const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
-    fs::create_directories(fs::path(home) / "project");
-    fs::copy(samples / "house.qvi", fs::path(home) / "project" / "house.qvi");
-    fs::copy(samples / "house", fs::path(home) / "project" / "house", fs::copy_options::recursive);
+    CopySampleProject();
     ASSERT_TRUE(StartWithPrompter());
     EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\n"), -1);
     Ctf3DView* view = app->GetFrame()->GetActive3DView();
