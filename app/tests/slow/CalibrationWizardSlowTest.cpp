@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
