@@ -45,9 +45,11 @@ script="$out/tessaform-tour.txt"
       pictures+=("$out/tessaform-dialog.png")
     fi
   done
-  echo "# The textured model from a free camera: the active view unlocked, alone."
+  echo "# The textured model from a free camera: the active view unlocked, alone,"
+  echo "# drawn opaque (the Display Properties panel's Transparency check box off)."
   echo "command 32835"
   echo "command 811"
+  echo "display 7"
   echo "shot window $out/tessaform-textured.png"
   echo "# The calibrated cameras around the house: the whole scene in that view."
   echo "tab 2"

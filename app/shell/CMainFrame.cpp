@@ -277,8 +277,10 @@ void CMainFrame::ShowNotice(const CqvString& text) {
             line += "  ";
         line += part;
     }
-    const CqvString shown(line.c_str());
-    ShowPrompt(0, &shown);
+    // Long enough to be read while the user goes on clicking; a button's or
+    // menu item's prompt on the way does not end it.
+    constexpr int kNoticeMilliseconds = 30000;
+    ShowRestingText(CqvString(line.c_str()), kNoticeMilliseconds);
 }
 
 bool CMainFrame::GetMenuPrompt(UINT id, CqvString& text) {

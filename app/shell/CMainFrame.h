@@ -107,7 +107,7 @@ protected:
     void OnLeaveFullScreen() override;
     // A command's own prompt (its resource string) before its catalogue text.
     bool GetMenuPrompt(UINT id, CqvString& text) override;
-    // The notice's lines in one line of the status bar.
+    // The notice's lines in one line of the status bar, kept there for 30 s.
     void ShowNotice(const CqvString& text) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;

@@ -102,7 +102,14 @@ void CtfDoc::ResetDocument() {
     m_tools.DeactivateActiveTool();
     m_kernel.EmptyDocument();
     RecordProducer();
+    // The tab and the tools of the first step follow the emptied document:
+    // a New or an open after a project left that project's tab and toolbar
+    // on the screen. The views are painted once by whoever emptied it.
+    const bool otherStep = m_workflowStep != 1;
     m_workflowStep = 1;
+    if (CtfCommandHandler* handler = GetCommandHandler(); handler != nullptr && otherStep &&
+                                                          m_scene.GetActiveDrawContext() != nullptr)
+        CtfCommandHandler::ApplyWorkflowStep(handler, 1, true);
     m_kernel.ResetToolProperties();
 }
 

@@ -6,6 +6,8 @@
 #include "app/shell/CtfHelpCtrl.h"
 #include "app/shell/CtfHelpWnd.h"
 #include "app/dialogs/CtfLoadImageWizard.h"
+#include "app/views/CtfDisplayCtrl.h"
+#include "app/views/CtfDisplayWnd.h"
 #include "app/views/CtfView.h"
 #include "platform/files/pfRegularFile.h"
 #include "platform/qt/CpfQtBackend.h"
@@ -104,6 +106,8 @@ std::string CheckLine(const CtfScriptRunner::Line& line) {
         return n >= 1 ? "" : "images needs at least one photograph";
     if (verb == "field")
         return n >= 2 && IntInRange(line.args[0], 1, 0xFFFF) ? "" : "field needs a control id and a text";
+    if (verb == "display")
+        return n == 1 && IntInRange(line.args[0], 0, 0xFFFF) ? "" : "display needs one control id";
     if (verb == "tab")
         return n == 1 && IntInRange(line.args[0], 1, 6) ? "" : "tab needs a step 1 to 6";
     if (verb == "answer")
@@ -412,6 +416,24 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
             return true;
         }
         return (error = "the field takes no text"), false;
+    }
+    if (verb == "display") {
+        // A click on the button or check box of the Display Properties
+        // panel, which sets the active view's option as the user's does.
+        int id = 0;
+        ToInt(line.args[0], id);
+        auto* bar = frame != nullptr ? dynamic_cast<CtfDisplayWnd*>(frame->GetDisplayBar()) : nullptr;
+        CtfDisplayCtrl* panel = bar != nullptr ? bar->GetDisplayCtrl() : nullptr;
+        auto* button = panel != nullptr ? dynamic_cast<CgdButton*>(panel->FindControl(id)) : nullptr;
+        if (button == nullptr)
+            return (error = "the Display Properties panel has no such button"), false;
+        // The panel reads the active view's options first, as it does before
+        // the user can click.
+        CpfQtBackend::GetInstance().RunIdle();
+        if (!button->IsEnabled())
+            return (error = "the button is greyed"), false;
+        button->Click();
+        return true;
     }
     if (verb == "images") {
         m_wizardImages = line.args;

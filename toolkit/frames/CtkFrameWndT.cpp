@@ -602,11 +602,31 @@ UINT CtkFrameWndT<Base>::SetMessageString(UINT id, bool* handled) {
     if (id != kIdlePrompt || !bar)
         return 0;
     CqvString text("Ready");
-    CqvMessageServer::GetInstance().FindMessage(100005, text);
+    if (!m_restingText.IsEmpty())
+        text = m_restingText;
+    else
+        CqvMessageServer::GetInstance().FindMessage(100005, text);
     bar->showMessage(ToQString(text));
     const UINT previous = m_lastPrompt;
     m_lastPrompt = m_trackedPrompt = kIdlePrompt;
     return previous;
+}
+
+template <class Base>
+void CtkFrameWndT<Base>::ShowRestingText(const CqvString& text, int milliseconds) {
+    m_restingText = text;
+    const unsigned serial = ++m_restingSerial;
+    SetMessageString(kIdlePrompt);
+    // When its time is up, the idle prompt takes the bar back unless
+    // something else shows there by then.
+    QTimer::singleShot(milliseconds, this, [this, serial, text] {
+        if (serial != m_restingSerial)
+            return;
+        m_restingText = CqvString();
+        QStatusBar* bar = MessageBar();
+        if (bar != nullptr && bar->currentMessage() == ToQString(text))
+            SetMessageString(kIdlePrompt);
+    });
 }
 
 template <class Base>

@@ -97,6 +97,11 @@ public:
     // own prompt of the id (its resource string up to the first line end).
     // Answers the previous prompt id.
     UINT ShowPrompt(UINT id, const CqvString* text);
+    // A notice that asks for nothing: shown now, and shown again instead of
+    // "Ready" whenever the idle prompt returns (a tool bar button's or menu
+    // item's prompt ends) until the milliseconds have passed; then the idle
+    // prompt. A later notice replaces it.
+    void ShowRestingText(const CqvString& text, int milliseconds);
     // A menu item became the hovered one (0 for a sub-menu or a separator):
     // when it differs from the last prompt, 0 clears the status bar and a
     // command shows its message's status text, else the window layer's prompt.
@@ -182,6 +187,8 @@ private:
     int m_showCommand = kShowNormal;
     UINT m_lastPrompt = 0;
     UINT m_trackedPrompt = 0;
+    CqvString m_restingText;
+    unsigned m_restingSerial = 0;
     bool m_placementRestored = false;
     CqvString m_normalSection = CqvString("BarSettings\\Normal");
     CqvString m_fullScreenSection = CqvString("BarSettings\\FullScreen");

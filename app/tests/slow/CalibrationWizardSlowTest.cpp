@@ -10,6 +10,7 @@
 // eight are placed within 1 %. Every prompt and the screen after F9 are
 // photographed (into TF_CALIBRATION_PICTURES when it names a folder).
 #include "CalibrationShellSupport.h"
+#include "ProgramTestSupport.h"
 
 #include "app/commands/CtfCommandHandler.h"
 #include "app/dialogs/CtfPrompter.h"
@@ -37,6 +38,8 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <algorithm>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -140,6 +143,8 @@ protected:
 
     std::string Picture(const std::string& what) {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A parameterised test's name holds a '/'.
+        std::replace(name.begin(), name.end(), '/', '-');
         const std::string path =
             pictures + "/" + name + "-" + std::to_string(++prompts) + "-" + what + ".png";
         QProcess::execute("import", {"-window", "root", QString::fromStdString(path)});
@@ -242,6 +247,53 @@ protected:
                                         own.GetTexts().end());
     }
 
+    // Each corner clicked in every photograph that shows it, a hand's
+    // 0.6 px (each way) off; with the view's pixels that is about 1 px.
+    void ClickTheCorners(const tfhouse::Cameras& cameras) {
+        std::mt19937 random(1620);
+        std::normal_distribution<double> hand(0.0, 0.6);
+        const std::vector<CqvShot*> shots = Shots(Db());
+        double squares = 0.0;
+        int clicked = 0;
+        for (std::size_t j = 0; j < cameras.corners.size(); ++j) {
+            bool first = true;
+            for (std::size_t v = 0; v < cameras.cameras.size(); ++v) {
+                double x = 0.0, y = 0.0;
+                if (!tfhouse::Sees(model, cameras.cameras[v], cameras.corners[j].second) ||
+                    !cameras.cameras[v].Project(cameras.corners[j].second, x, y) ||
+                    !ClickImage(v, x + hand(random), y + hand(random), first))
+                    continue;
+                first = false;
+                const CqvMarker* m = LocatorsInIdOrder(Db()).back()->GetMarkerInShot(shots[v]->GetId());
+                ASSERT_NE(m, nullptr);
+                squares += (m->x - x) * (m->x - x) + (m->y - y) * (m->y - y);
+                ++clicked;
+            }
+        }
+        Picture("clicked");
+        const double clickError = std::sqrt(squares / std::max(1, clicked));
+        std::printf("%d markers clicked, %.2f px RMS off the corners\n", clicked, clickError);
+        EXPECT_GT(clickError, 0.6);
+        EXPECT_LT(clickError, 1.6);
+    }
+
+    // The sample's four photographs copied into the test's home and loaded
+    // through the wizard; the cameras that took them.
+    void LoadTheSample(tfhouse::Cameras& cameras) {
+        std::string error;
+        ASSERT_TRUE(tfhouse::ReadCameras((kSamples / "house" / "cameras.txt").string(), cameras, error))
+            << error;
+        const fs::path folder = fs::path(home) / "house";
+        fs::create_directories(folder);
+        std::vector<std::string> names;
+        for (const tfhouse::Camera& camera : cameras.cameras) {
+            fs::copy_file(kSamples / "house" / camera.image, folder / camera.image);
+            names.push_back(camera.image);
+        }
+        ASSERT_TRUE(LoadThroughTheWizard(folder, names));
+        ASSERT_EQ(Shots(Db()).size(), 4u);
+    }
+
     Agreement Against(const tfhouse::Cameras& truth) {
         Agreement out;
         const std::vector<CsgLocator*> locators = LocatorsInIdOrder(Db());
@@ -303,51 +355,15 @@ const std::string kQuestion = "Cameras were not optimally calibrated.";
 
 TEST_F(WizardCalibration, TheSampleWithTheWizardsDefaultsIsInstalledRightOrAskedAbout) {
     tfhouse::Cameras cameras;
-    std::string error;
-    ASSERT_TRUE(tfhouse::ReadCameras((kSamples / "house" / "cameras.txt").string(), cameras, error)) << error;
-    const fs::path folder = fs::path(home) / "house";
-    fs::create_directories(folder);
-    std::vector<std::string> names;
-    for (const tfhouse::Camera& camera : cameras.cameras) {
-        fs::copy_file(kSamples / "house" / camera.image, folder / camera.image);
-        names.push_back(camera.image);
-    }
-    ASSERT_TRUE(LoadThroughTheWizard(folder, names));
-    ASSERT_EQ(Shots(Db()).size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(LoadTheSample(cameras));
     // The device as the wizard made it: a focal length per photograph.
     const CqvCameraDevice* device =
         Db().GetCameraDevice(Shots(Db()).front()->GetCamera().GetCameraDeviceId());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->GetFieldOfViewState(), CqvCameraDevice::kVariable);
 
-    // Each corner clicked in every photograph that shows it, a hand's
-    // 0.6 px (each way) off; with the view's pixels that is about 1 px.
-    std::mt19937 random(1620);
-    std::normal_distribution<double> hand(0.0, 0.6);
-    const std::vector<CqvShot*> shots = Shots(Db());
-    double squares = 0.0;
-    int clicked = 0;
-    for (std::size_t j = 0; j < cameras.corners.size(); ++j) {
-        bool first = true;
-        for (std::size_t v = 0; v < cameras.cameras.size(); ++v) {
-            double x = 0.0, y = 0.0;
-            if (!tfhouse::Sees(model, cameras.cameras[v], cameras.corners[j].second) ||
-                !cameras.cameras[v].Project(cameras.corners[j].second, x, y) ||
-                !ClickImage(v, x + hand(random), y + hand(random), first))
-                continue;
-            first = false;
-            const CqvMarker* m = LocatorsInIdOrder(Db()).back()->GetMarkerInShot(shots[v]->GetId());
-            ASSERT_NE(m, nullptr);
-            squares += (m->x - x) * (m->x - x) + (m->y - y) * (m->y - y);
-            ++clicked;
-        }
-    }
+    ClickTheCorners(cameras);
     ASSERT_EQ(LocatorsInIdOrder(Db()).size(), cameras.corners.size());
-    Picture("clicked");
-    const double clickError = std::sqrt(squares / std::max(1, clicked));
-    std::printf("%d markers clicked, %.2f px RMS off the corners\n", clicked, clickError);
-    EXPECT_GT(clickError, 0.6);
-    EXPECT_LT(clickError, 1.6);
 
     const std::vector<std::string> texts = Calibrate();
     ASSERT_FALSE(texts.empty()) << "F9 showed the outcome";
@@ -412,5 +428,68 @@ TEST_F(WizardCalibration, EightPhotographsAroundTheHouseWithoutExifAreAllPlaced)
     EXPECT_LT(a.centre, 0.01);
     EXPECT_LT(a.focal, 0.01);
 }
+
+// The sample's photographs are ray traced through a pinhole: nothing bends
+// their straight edges. Loaded through the wizard with its defaults, the 14
+// corners clicked about a pixel off, F9: the radial coefficient of every
+// camera stays within 0.01 of 0, in the document and in the saved project;
+// with openbox managing the windows and without a window manager.
+class WizardCalibrationDistortion : public WizardCalibration, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        TF_REQUIRE_DISPLAY();
+        if (GetParam()) {
+            for (const char* tool : {"openbox", "xprop", "xwininfo"})
+                if (QStandardPaths::findExecutable(tool).isEmpty())
+                    GTEST_SKIP() << tool << " is not installed (Debian packages openbox, x11-utils)";
+            ASSERT_FALSE(programtest::WindowManagerRuns()) << "a window manager left by another test";
+            ASSERT_TRUE(wm.Start()) << "openbox came up";
+        }
+        WizardCalibration::SetUp();
+    }
+    void TearDown() override {
+        WizardCalibration::TearDown();
+        wm.Stop();
+    }
+    programtest::OpenboxSession wm;
+};
+
+TEST_P(WizardCalibrationDistortion, TheSampleClickedAPixelOffGetsNoRadialDistortion) {
+    tfhouse::Cameras cameras;
+    ASSERT_NO_FATAL_FAILURE(LoadTheSample(cameras));
+    ClickTheCorners(cameras);
+    ASSERT_EQ(LocatorsInIdOrder(Db()).size(), cameras.corners.size());
+    const std::vector<std::string> texts = Calibrate();
+    ASSERT_FALSE(texts.empty()) << "F9 showed the outcome";
+    for (const std::string& t : texts)
+        std::printf("F9 said: %s\n", t.c_str());
+
+    int calibrated = 0;
+    for (CqvShot* shot : Shots(Db())) {
+        CqvCameraParameters p;
+        if (!shot->GetCamera().IsCalibrated() || !shot->GetCamera().GetParameters(p, 0))
+            continue;
+        ++calibrated;
+        std::printf("%s: radial coefficient %.5f\n", shot->GetName().ToCharString(), p.m_distortion);
+        EXPECT_LE(std::abs(p.m_distortion), 0.01) << shot->GetName().ToCharString();
+    }
+    EXPECT_EQ(calibrated, 4);
+    // The saved cameras: "rd" is written only where it is not 0.
+    const std::string project = home + "/house.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(project.c_str())));
+    const std::string text = ReadFile(project);
+    const std::regex rd("<CFRM[^>]*\\brd=\"([^\"]*)\"");
+    int written = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), rd); it != std::sregex_iterator(); ++it) {
+        ++written;
+        EXPECT_LE(std::abs(std::stod((*it)[1].str())), 0.01) << (*it)[0].str();
+    }
+    std::printf("%d saved cameras carry a radial coefficient\n", written);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WizardCalibrationDistortion, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Openbox") : std::string("NoWindowManager");
+                         });
 
 } // namespace

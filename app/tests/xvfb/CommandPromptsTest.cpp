@@ -3,6 +3,8 @@
 // real pointer (xdotool) over File > Save and over toolbar buttons shows the
 // prompt and the tip, and "Ready" comes back once the pointer leaves.
 #include "ShellTestSupport.h"
+
+#include "kernel/CqvMessageNoticeNotifier.h"
 #include "XInputSupport.h"
 
 #include "app/toolbars/CtfMainToolbar.h"
@@ -314,6 +316,44 @@ TEST_F(CommandPrompts, ToolbarButtonsUnderTheRealPointerShowTheirTipAndPrompt) {
         ASSERT_TRUE(MovePointer(Frame().mapToGlobal(Frame().rect().center())));
         EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Ready"; })) << Status();
     }
+}
+
+// A notice that asks for nothing (the quiet calibration's) outlasts the
+// prompts of the buttons the pointer crosses on its way, until its time is up.
+TEST_F(CommandPrompts, ANoticeStaysThroughAToolbarButtonsPromptUntilItsTimeIsUp) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    CtfMainToolbar* main = Frame().GetMainToolbar();
+    ASSERT_NE(main, nullptr);
+    CgdToolBarCtrl* standard = main->GetStandardToolbar();
+    QWidget* save = nullptr;
+    for (const auto& [id, child] : *standard->GetChildren())
+        if (standard->GetCommand(id) == 57603)
+            save = CpfQtBackend::GetInstance().WidgetOf(child->GetWnd());
+    ASSERT_NE(save, nullptr);
+    xinput::Xdotool({"windowfocus", "--sync", QString::number(Frame().winId())});
+    const QPoint away = Frame().mapToGlobal(Frame().rect().center());
+    ASSERT_TRUE(MovePointer(away));
+
+    CqvMessageNoticeNotifier notice(CqvString("Cameras have been successfully calibrated.\nReprojection error: 0.4"));
+    static_cast<CqvMainFrame&>(Frame()).Notify(notice);
+    const std::string shown = "Cameras have been successfully calibrated.  Reprojection error: 0.4";
+    EXPECT_EQ(Status(), shown);
+    ASSERT_TRUE(MovePointer(save->mapToGlobal(save->rect().center())));
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Save the active document"; })) << Status();
+    ASSERT_TRUE(MovePointer(away));
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() != "Save the active document"; })) << Status();
+    EXPECT_EQ(Status(), shown);
+
+    // A notice whose time is short: the idle prompt once it is up, also
+    // after a button's prompt.
+    Frame().ShowRestingText(CqvString("Short notice"), 400);
+    EXPECT_EQ(Status(), "Short notice");
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Ready"; }, 3000)) << Status();
+    ASSERT_TRUE(MovePointer(save->mapToGlobal(save->rect().center())));
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Save the active document"; })) << Status();
+    ASSERT_TRUE(MovePointer(away));
+    EXPECT_TRUE(xinput::WaitFor([&] { return Status() == "Ready"; })) << Status();
 }
 
 } // namespace

@@ -94,17 +94,6 @@ std::string TitleOf(const std::string& id) {
     return open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : "";
 }
 
-// A window manager names a window of its own on the root window, which
-// lives as long as it runs (the name may stay behind when it ends).
-bool WindowManagerRuns() {
-    const std::string text = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    const auto at = text.find("0x");
-    if (text.find("window id") == std::string::npos || at == std::string::npos)
-        return false;
-    const std::string id = text.substr(at, text.find_first_not_of("0123456789abcdefx", at) - at);
-    return !RunTool("xwininfo", {"-id", QString::fromStdString(id)}).empty();
-}
-
 class DialogWindows : public ShellTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
@@ -117,11 +106,9 @@ protected:
         ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
         ASSERT_FALSE(WindowManagerRuns()) << "a window manager left by another test";
         if (GetParam()) {
-            if (QStandardPaths::findExecutable("openbox").isEmpty())
+            if (!OpenboxSession::Installed())
                 GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
-            wm.start("openbox", {"--sm-disable"});
-            ASSERT_TRUE(wm.waitForStarted(5000));
-            ASSERT_TRUE(WaitFor(WindowManagerRuns, 10000)) << "openbox came up";
+            ASSERT_TRUE(wm.Start()) << "openbox came up";
         }
     }
     void TearDown() override {
@@ -129,14 +116,7 @@ protected:
             program.kill();
             program.waitForFinished();
         }
-        if (wm.state() != QProcess::NotRunning) {
-            wm.terminate();
-            if (!wm.waitForFinished(5000)) {
-                wm.kill();
-                wm.waitForFinished();
-            }
-            WaitFor([] { return !WindowManagerRuns(); }, 5000);
-        }
+        wm.Stop();
         ShellTest::TearDown();
     }
 
@@ -454,7 +434,7 @@ protected:
     }
 
     QProcess program;
-    QProcess wm;
+    OpenboxSession wm;
 };
 
 TEST_P(DialogWindows, FourPhotographsLoadThroughTheWizardAndItsFileDialog) {

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 
@@ -65,6 +66,43 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 1
     }
     return condition();
 }
+
+// A window manager names a window of its own on the root window, which
+// lives as long as it runs (the name may stay behind when it ends).
+inline bool WindowManagerRuns() {
+    const std::string text = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    const auto at = text.find("0x");
+    if (text.find("window id") == std::string::npos || at == std::string::npos)
+        return false;
+    const std::string id = text.substr(at, text.find_first_not_of("0123456789abcdefx", at) - at);
+    return !RunTool("xwininfo", {"-id", QString::fromStdString(id)}).empty();
+}
+
+// Debian's openbox on the test's display, ended (and waited for) at Stop or
+// when this goes away.
+class OpenboxSession {
+public:
+    static bool Installed() { return !QStandardPaths::findExecutable("openbox").isEmpty(); }
+    // True once it manages the windows.
+    bool Start() {
+        m_process.start("openbox", {"--sm-disable"});
+        return m_process.waitForStarted(5000) && WaitFor(WindowManagerRuns, 10000);
+    }
+    void Stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+        WaitFor([] { return !WindowManagerRuns(); }, 5000);
+    }
+    ~OpenboxSession() { Stop(); }
+
+private:
+    QProcess m_process;
+};
 
 // The visible windows of the process with a name holding the text (all the
 // conditions: xdotool's default is any of them).

@@ -7,6 +7,8 @@
 #include "app/shell/CtfHelpCtrl.h"
 #include "app/shell/CtfHelpWnd.h"
 #include "app/shell/CtfScriptRunner.h"
+#include "app/views/Ctf3DView.h"
+#include "scene/graph/CsgDrawContext.h"
 
 #include <QImage>
 #include <QTimer>
@@ -33,6 +35,13 @@ protected:
             return false;
         app->GetPrompter().ClearAhead();
         return QTest::qWaitForWindowExposed(app->GetFrame());
+    }
+    // The sample project with its photographs as home/project/house.qvi.
+    void CopySampleProject() {
+        const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
+        fs::create_directories(fs::path(home) / "project");
+        fs::copy(samples / "house.qvi", fs::path(home) / "project" / "house.qvi");
+        fs::copy(samples / "house", fs::path(home) / "project" / "house", fs::copy_options::recursive);
     }
     // Runs the lines in the main loop until they are done or the program
     // quits; the loop's exit code, or -1 when the lines ended first.
@@ -136,6 +145,8 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
         {"shot 1\n", false},
         {"shot window\n", false},
         {"shot 5 /tmp/a.png\n", false},
+        {"display\n", false},
+        {"display 7 off\n", false},
         {"Quit\n", false},
     };
     for (const Case& c : cases) {
@@ -158,10 +169,7 @@ namespace {
 // that step's tool, as the window shows it once the program is idle (the
 // tour's pictures showed the step before's).
 TEST_F(ScriptTest, AWindowPictureShowsTheAssistantOfTheStepJustChosen) {
-    const fs::path samples = fs::path(TF_TEST_DATA_DIR) / ".." / ".." / ".." / "samples";
-    fs::create_directories(fs::path(home) / "project");
-    fs::copy(samples / "house.qvi", fs::path(home) / "project" / "house.qvi");
-    fs::copy(samples / "house", fs::path(home) / "project" / "house", fs::copy_options::recursive);
+    CopySampleProject();
     ASSERT_TRUE(StartWithPrompter());
     const std::string picture = home + "/step.png";
     EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\ntab 1\ntab 2\nshot window " + picture + "\n"), -1);
@@ -177,6 +185,41 @@ TEST_F(ScriptTest, AWindowPictureShowsTheAssistantOfTheStepJustChosen) {
     ASSERT_FALSE(shot.isNull());
     const QPoint at = panel->mapTo(panel->window(), QPoint(0, 0));
     EXPECT_EQ(shot.copy(QRect(at, now.size())), now) << "the Assistant in the picture";
+}
+
+} // namespace
+
+namespace {
+
+// The tour's textured picture: the Display Properties panel's Transparency
+// check box ticked off by the script as by a click, so that the model is
+// drawn opaque; a greyed button (the check box in wire frame) or one the
+// panel lacks ends the script with the line named.
+TEST_F(ScriptTest, DisplayClicksTheDisplayPanelsButtonForTheActiveView) {
+    CopySampleProject();
+    ASSERT_TRUE(StartWithPrompter());
+    EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\n"), -1);
+    Ctf3DView* view = app->GetFrame()->GetActive3DView();
+    ASSERT_TRUE(view != nullptr && view->GetDrawContext() != nullptr);
+    CsgDrawContext& context = *view->GetDrawContext();
+    ASSERT_TRUE(context.GetUseAlpha());
+    ASSERT_EQ(context.GetDrawingMode(), 2);
+    EXPECT_EQ(RunScript("display 7\n"), -1);
+    EXPECT_FALSE(context.GetUseAlpha());
+    EXPECT_FALSE(context.IsAlphaActive());
+    EXPECT_EQ(RunScript("display 7\n"), -1);
+    EXPECT_TRUE(context.GetUseAlpha());
+
+    // Wire frame greys the check box: the line fails, the option stays.
+    EXPECT_EQ(RunScript("display 2\n"), -1);
+    ASSERT_EQ(context.GetDrawingMode(), 0);
+    EXPECT_EQ(RunScript("display 7\n"), CtfScriptRunner::kBadLineExitCode);
+    EXPECT_TRUE(context.GetUseAlpha());
+}
+
+TEST_F(ScriptTest, DisplayOfAButtonThePanelLacksFails) {
+    ASSERT_TRUE(StartWithPrompter());
+    EXPECT_EQ(RunScript("display 999\n"), CtfScriptRunner::kBadLineExitCode);
 }
 
 } // namespace

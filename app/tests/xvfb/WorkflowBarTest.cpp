@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QStandardPaths>
 
+#include <functional>
+
 #include "app/browser/CtfSBItem.h"
 #include "app/browser/CtfSceneBrowser.h"
 #include "app/dialogs/CtfToolPropWnd.h"
@@ -249,6 +251,45 @@ TEST_F(WorkflowBarTest, AtStartUpTheFirstTabIsCurrentWithoutActivatingItsStep) {
     // The loading step leaves the help as the export step set it.
     EXPECT_EQ(empty->helpMessageId, 8001070);
     EXPECT_EQ(ActiveClass(), "CtfEmptyTool");
+}
+
+// The tabs show the step of the document in the window: a new document's
+// first step (the last project's tab and toolbar stayed), an opened
+// project's recorded step, and the first step for a project that records none.
+TEST_F(WorkflowBarTest, ANewOrOpenedDocumentShowsTheTabOfItsStep) {
+    ASSERT_TRUE(Start());
+    AddCube();
+    EnableAllTabs();
+    CtfCommandHandler::SetWorkflowStep(GetCommandHandler(), 5, true);
+    const std::string texturing = home + "/texturing.qvi";
+    ASSERT_TRUE(Doc().DoSave(CqvString(texturing.c_str())));
+    std::string text = shelltest::ReadFile(texturing);
+    const std::size_t at = text.find("<VSTR n=\"TF-Step\"");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, text.find("/>", at) + 2 - at);
+    const std::string unrecorded = home + "/unrecorded.qvi";
+    shelltest::WriteFile(unrecorded, text);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> act;
+        int step;
+    } cases[] = {
+        {"File > New", [&] { return app->OnFileNew(); }, 1},
+        {"a project saved in Texturing", [&] { return app->OpenDocumentFile(CqvString(texturing.c_str())); }, 5},
+        {"a project without its step", [&] { return app->OpenDocumentFile(CqvString(unrecorded.c_str())); }, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.act()) << c.what;
+        QApplication::processEvents();
+        EXPECT_EQ(GetWorkflowStep(), c.step) << c.what;
+        EXPECT_EQ(Tabs()->GetCurrentTab(), c.step) << c.what;
+        EXPECT_EQ(Tabs()->GetCurrentStepToolbar(), Tabs()->GetStepToolbar(c.step)) << c.what;
+        if (c.step == 1) {
+            EXPECT_EQ(ActiveClass(), "CtfEmptyTool") << c.what;
+            EXPECT_EQ(Str(EmptyTool()->instructionText).rfind("Start by loading", 0), 0u) << c.what;
+        }
+    }
 }
 
 TEST_F(WorkflowBarTest, MeasuringShowsTheRulersMeasurementsUntilTheNextTab) {
