@@ -990,6 +990,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
+        // A face the shot sees nowhere costs no projection of its texels.
+        if (m_visibility && !m_visibility->MaySeeKey(m_faceKeys[static_cast<std::size_t>(f)]))
+            continue;
         Visit visit;
         visit.face = f;
         visit.weights = w;

@@ -289,12 +289,20 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     frame->view = view;
     frame->faceList = &m_faceList;
     const auto kept = m_kept.find(shot);
+    frame->drawn.assign(m_faceList.size() + 1, 0);
     if (kept != m_kept.end() && kept->second.view == view) {
         Decode(kept->second, *frame);
+        const tx::LargeVector<std::uint32_t>& runs = kept->second.runs;
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
+            if (runs[r] < frame->drawn.size())
+                frame->drawn[runs[r]] = 1;
     } else {
         if (kept != m_kept.end())
             m_kept.erase(kept);
         Render(*frame);
+        for (const std::uint32_t id : frame->ids)
+            if (id < frame->drawn.size())
+                frame->drawn[id] = 1;
     }
     ComputePlanes(*frame);
     if (shot == m_current)
@@ -621,6 +629,13 @@ void CtxFaceIdVisibility::AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_I
     }
     const std::uint32_t id = m_current != nullptr && face != nullptr ? key : 0;
     AnswerRun(id, points, positions, n, visible);
+}
+
+bool CtxFaceIdVisibility::MaySeeKey(std::uint32_t key) const {
+    const Frame* frame = m_currentFrame;
+    if (key == 0 || frame == nullptr || m_current == nullptr || key >= frame->drawn.size())
+        return true;
+    return frame->drawn[key] != 0;
 }
 
 bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* positions, int n) const {

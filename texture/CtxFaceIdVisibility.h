@@ -55,6 +55,9 @@ public:
     std::uint32_t GetFaceKey(const CqvTxFace3D_Itf* face) override { return LookUpId(face); }
     void AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
                          const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
+    // False for a face the current frame draws nowhere: no window around
+    // any position reaches it.
+    bool MaySeeKey(std::uint32_t key) const override;
     // AreVisible reads the current frame only.
     bool AnswersBatchesConcurrently() const override { return true; }
     // The questions only read the prepared frames.
@@ -93,6 +96,8 @@ public:
         // Per face, in id order, its plane in camera coordinates (see
         // tx::PlaneOf).
         std::vector<double> planes;
+        // Per face id, 1 when some pixel shows the face.
+        std::vector<unsigned char> drawn;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
             return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];

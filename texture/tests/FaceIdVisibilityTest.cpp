@@ -227,6 +227,48 @@ TEST(FaceIdVisibility, BatchesAnswerAsSingleQuestionsDo) {
     }
 }
 
+// A face the frame draws nowhere is not seen at any position, and the
+// gathering may leave it out; every face it draws may be seen.
+TEST(FaceIdVisibility, FacesDrawnNowhereMayNotBeSeen) {
+    Scene scene;
+    CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
+    CqvTxUVPatch cube(&scene.front.object.GetTopoMesh());
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces().ToCollection(), false));
+    std::vector<CqvVect2<double>> at;
+    for (int y = -2; y < kHeight + 2; ++y)
+        for (int x = -2; x < kWidth + 2; ++x)
+            at.emplace_back(x + 0.5, y + 0.5);
+    const int n = static_cast<int>(at.size());
+    const std::vector<V3> points(at.size(), V3(0.5, 0.5, 1.0));
+    std::vector<unsigned char> seen(at.size());
+    int hidden = 0, drawn = 0;
+    for (const auto& shot : scene.shots) {
+        CtxShot ctx(shot.get());
+        visibility.BeginShot(&ctx);
+        for (int f = 0; f < cube.Faces().GetCount(); ++f) {
+            const CqvTxFace2D* face = cube.Faces()[f];
+            const std::uint32_t key = visibility.GetFaceKey(face);
+            ASSERT_NE(key, 0u);
+            bool shown = false;
+            for (int y = 0; y < kHeight && !shown; ++y)
+                for (int x = 0; x < kWidth && !shown; ++x)
+                    shown = visibility.GetFaceAt(shot.get(), x, y) == face->GetFace();
+            EXPECT_EQ(visibility.MaySeeKey(key), shown) << "face " << f;
+            visibility.AreVisibleByKey(key, face, points.data(), at.data(), n, seen.data());
+            if (!shown) {
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 0) << "face " << f;
+            }
+            (shown ? drawn : hidden) += 1;
+        }
+        visibility.EndShot(&ctx);
+        // With no shot current nothing is ruled out.
+        EXPECT_TRUE(visibility.MaySeeKey(visibility.GetFaceKey(cube.Faces()[0])));
+    }
+    // The cube's far sides are hidden from every shot, its near sides drawn.
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(drawn, 0);
+}
+
 // Every pixel's face, to compare two frames of one shot.
 std::vector<const CqvFace*> FacesOf(CtxFaceIdVisibility& visibility, CqvShot* shot) {
     std::vector<const CqvFace*> faces;
