@@ -71,8 +71,8 @@ TEST(TextureShot, ProjectsLikeAPinholeWithOneRadialTerm) {
             // lands on the pinhole's point.
             const double dx = (bent.x - cx) / focal, dy = (bent.y - cy) / (focal * ratio);
             const double s = 1.0 + k * (dx * dx + dy * dy);
-            EXPECT_NEAR(dx * s, xn, 1e-9);
-            EXPECT_NEAR(dy * s, yn, 1e-9);
+            EXPECT_NEAR(dx * s, xn, 1e-13);
+            EXPECT_NEAR(dy * s, yn, 1e-13);
             if (k == 0.0) {
                 EXPECT_DOUBLE_EQ(bent.x, plain.x);
                 EXPECT_DOUBLE_EQ(bent.y, plain.y);
