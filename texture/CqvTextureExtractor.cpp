@@ -169,11 +169,16 @@ public:
             m_x[k] = x[k];
             m_y[k] = y[k];
         }
+        m_outsideBits = 0;
         for (int k = 0; k < 3; ++k) {
             const double o = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
             m_oNotAbove[k] = o <= 0.0;
             m_oAbove[k] = o > 0.0;
+            // Outside when every corner lies on the side away from the third corner.
+            m_outsideBits |= m_oNotAbove[k] ? 1u << (2 * k) : 1u << (2 * k + 1);
         }
+        // Inside when every value has the sign that edge 0's orientation asks.
+        m_insideBits = m_oNotAbove[0] ? 0x2au : 0x15u;
         m_minX = minX;
         m_points = static_cast<std::size_t>(maxX - minX + 2);
         m_top.resize(m_points);
@@ -197,6 +202,18 @@ public:
         const std::size_t at = static_cast<std::size_t>(i - m_minX);
         // Corners 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
         const unsigned c0 = m_top[at], c1 = m_top[at + 1], c2 = m_bottom[at], c3 = m_bottom[at + 1];
+        const unsigned all = c0 & c1 & c2 & c3;
+        // Steps 1 and 2 at once, as most texels end there.
+        if ((all & m_outsideBits) != 0)
+            return -1;
+        if ((all & m_insideBits) == m_insideBits)
+            return 0;
+        return ClassifyCrossing(i, c0, c1, c2, c3);
+    }
+
+private:
+    // Step 3 of ClassifyTexel, for a texel that steps 1 and 2 leave open.
+    int ClassifyCrossing(int i, unsigned c0, unsigned c1, unsigned c2, unsigned c3) const {
         const unsigned all = c0 & c1 & c2 & c3;
         const auto positive = [](unsigned m, int k) { return ((m >> (2 * k)) & 1u) != 0; };
         const auto negative = [](unsigned m, int k) { return ((m >> (2 * k + 1)) & 1u) != 0; };
@@ -222,7 +239,6 @@ public:
         return -1;
     }
 
-private:
     void Fill(std::vector<unsigned char>& row, int j) const {
         for (std::size_t p = 0; p < m_points; ++p) {
             unsigned mask = 0;
@@ -237,6 +253,7 @@ private:
 
     double m_x[3] = {}, m_y[3] = {};
     bool m_oNotAbove[3] = {}, m_oAbove[3] = {};
+    unsigned m_outsideBits = 0, m_insideBits = 0;
     int m_minX = 0, m_row = 0;
     bool m_filled = false;
     std::size_t m_points = 0;
@@ -782,6 +799,13 @@ CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face)
     double a, b;
     g.usable =
         GetTexelBounds(g.x, g.y, m_width, m_height, g.bounds) && GetSamplePoint(0, 0, 0, g.x, g.y, a, b);
+    g.dX1 = g.x[1] - g.x[0];
+    g.dY1 = g.y[1] - g.y[0];
+    g.dX2 = g.x[2] - g.x[0];
+    g.dY2 = g.y[2] - g.y[0];
+    g.d = g.dX1 * g.dY2 - g.dY1 * g.dX2;
+    g.e1 = g.p[1] - g.p[0];
+    g.e2 = g.p[2] - g.p[0];
     return g;
 }
 
@@ -1051,14 +1075,20 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             if (m_marks[at] == pass)
                 continue;
             double a, b;
-            if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b))
+            if (cls == 0) {
+                // GetSamplePoint's inside texel, with the face's terms kept.
+                const double dx = (i + 0.5) - g.x[0], dy = (j + 0.5) - g.y[0];
+                a = (dx * g.dY2 - dy * g.dX2) / g.d;
+                b = (dy * g.dX1 - dx * g.dY1) / g.d;
+            } else if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b)) {
                 continue;
+            }
             batch.at[n] = static_cast<std::uint32_t>(at);
             batch.i[n] = i;
             batch.j[n] = j;
             batch.a[n] = a;
             batch.b[n] = b;
-            batch.p[n] = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
+            batch.p[n] = g.p[0] + g.e1 * a + g.e2 * b;
             ++n;
         }
         if (n == 0)

@@ -106,10 +106,11 @@ const DistortionTable& Table() {
     return table;
 }
 
-// The camera's distortion of a normalised image point, in place.
-void Distort(const DistortionTable& table, const CqvDisto1Camera& camera, double& x, double& y) {
+// The camera's distortion k of a normalised image point, in place.
+inline void Distort(const DistortionTable& table, const CqvDisto1Camera& camera, double k, double& x,
+                    double& y) {
     double g;
-    if (table.Factor(camera.GetDistortion() * (x * x + y * y), g)) {
+    if (table.Factor(k * (x * x + y * y), g)) {
         x *= g;
         y *= g;
         return;
@@ -190,7 +191,7 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
     double dx, dy;
     Normalised(v, dx, dy);
     if (!undistorted && m_distorted)
-        Distort(Table(), camera, dx, dy);
+        Distort(Table(), camera, camera.GetDistortion(), dx, dy);
     image = CqvPoint2d(k.a00 * dx + k.a01 * dy + k.a02, k.a10 * dx + k.a11 * dy + k.a12);
     q.x = image.x;
     q.y = image.y;
@@ -206,13 +207,14 @@ void CtxShot::ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, 
     const DistortionTable& table = Table();
     const CqvMatrix33 t = Transpose3x3(undistorted ? m_undistortedRotation : m_rotation);
     const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
+    const double distortion = m_camera.GetDistortion();
     const double width = m_imageWidth, height = m_imageHeight;
     for (int i = 0; i < n; ++i) {
         const CqvVect3<double> v = t.Transform(p[i] - m_centre);
         double dx, dy;
         Normalised(v, dx, dy);
         if (distorted)
-            Distort(table, m_camera, dx, dy);
+            Distort(table, m_camera, distortion, dx, dy);
         const double x = k.a00 * dx + k.a01 * dy + k.a02, y = k.a10 * dx + k.a11 * dy + k.a12;
         q[i].x = x;
         q[i].y = y;
@@ -243,7 +245,15 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
         q[i].x = x;
         q[i].y = y;
         inside[i] = x > 0.0 && x < width && y > 0.0 && y < height ? 1 : 0;
-        Distort(table, m_camera, dx, dy);
+        distorted[i].x = dx;
+        distorted[i].y = dy;
+    }
+    // The points' distortions are independent of each other: a loop of
+    // its own lets them overlap.
+    const double distortion = m_camera.GetDistortion();
+    for (int i = 0; i < n; ++i) {
+        double dx = distorted[i].x, dy = distorted[i].y;
+        Distort(table, m_camera, distortion, dx, dy);
         distorted[i].x = k.a00 * dx + k.a01 * dy + k.a02;
         distorted[i].y = k.a10 * dx + k.a11 * dy + k.a12;
     }
