@@ -1057,6 +1057,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
         batch.Resize(to - from);
         int n = 0;
+        int lastRow = -1;
+        bool lastMine = false;
         for (std::size_t c = from; c < to; ++c) {
             int cls, i, j;
             if (visit.wide) {
@@ -1069,8 +1071,15 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
                 j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
             }
-            if (checkRows && !mine(j))
-                continue;
+            if (checkRows) {
+                // Cells come row by row: the division once per row.
+                if (j != lastRow) {
+                    lastRow = j;
+                    lastMine = mine(j);
+                }
+                if (!lastMine)
+                    continue;
+            }
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
             if (m_marks[at] == pass)
                 continue;

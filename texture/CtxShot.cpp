@@ -21,7 +21,7 @@ CqvMatrix33 CameraFrameRotation(const CqvDisto1Camera& camera) {
 // The two columns (or rows) a bilinear sample reads at coordinate v of an
 // axis of n pixels; positions before the first or after the last pixel
 // repeat it.
-void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
+[[gnu::always_inline]] inline void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
     // Inside the axis, floor is the truncation.
     if (v >= 0.0 && v < n - 1) {
         first = static_cast<int>(v);
