@@ -60,7 +60,7 @@ template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double sm
 
 // operator[] of a map ordered by decreasing weight on entries held in
 // place: an equal key keeps its place and takes the new shot.
-void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
+[[gnu::always_inline]] inline void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
     // Weights often come largest first: below every entry, the key goes last.
     if (count > 0 && key < entries[count - 1].first) {
         entries[count++] = {key, shot};
@@ -1147,7 +1147,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
         // A face's cells go through in runs, so that the batch stays small
         // and in the cache whatever the face's size.
-        constexpr std::size_t kRun = 4096;
+        constexpr std::size_t kRun = 512;
         for (const Visit& visit : m_visits)
             for (std::size_t from = 0; from < visit.count; from += kRun) {
                 const int n = collect(visit, t, batch, from, std::min(visit.count, from + kRun));

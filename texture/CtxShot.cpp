@@ -233,12 +233,14 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
     // ProjectPoints' two passes with the frame and its division shared:
     // the same numbers, once.
     const CqvMatrix33 t = Transpose3x3(m_rotation);
-    const CqvMatrix23& u = m_undistortedIntrinsic;
-    const CqvMatrix23& k = m_intrinsic;
+    // Copies, which the stores through the outputs cannot alias.
+    const CqvMatrix23 u = m_undistortedIntrinsic;
+    const CqvMatrix23 k = m_intrinsic;
+    const CqvVect3<double> centre = m_centre;
     const DistortionTable& table = Table();
     const double width = m_imageWidth, height = m_imageHeight;
     for (int i = 0; i < n; ++i) {
-        const CqvVect3<double> v = t.Transform(p[i] - m_centre);
+        const CqvVect3<double> v = t.Transform(p[i] - centre);
         double dx, dy;
         Normalised(v, dx, dy);
         const double x = u.a00 * dx + u.a01 * dy + u.a02, y = u.a10 * dx + u.a11 * dy + u.a12;
