@@ -561,20 +561,45 @@ FaceNormals NormalsOf(const CqvTxFace3D_Itf* face) {
     return {face->GetNormal(), {face->GetVertexNormal(0), face->GetVertexNormal(1), face->GetVertexNormal(2)}};
 }
 
+// A shot as the point weights ask it: its centre and focal kept where the
+// shot has them fixed, so that a point's weights make no call per shot.
+struct ShotTerms {
+    const CqvTxShot_Itf* shot = nullptr;
+    CqvVect3<double> centre;
+    double focal = 0.0;
+    bool fixed = false;
+    CqvVect3<double> DirectionToCamera(const CqvVect3<double>& p) const {
+        return fixed ? centre - p : shot->GetDirectionToCamera(p);
+    }
+    double Focal() const { return fixed ? focal : shot->GetFocal(); }
+};
+
+std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
+    std::vector<ShotTerms> terms(static_cast<std::size_t>(shots.GetCount()));
+    for (int s = 0; s < shots.GetCount(); ++s) {
+        ShotTerms& t = terms[static_cast<std::size_t>(s)];
+        t.shot = shots[s];
+        t.fixed = t.shot->GetCentre(t.centre);
+        if (t.fixed)
+            t.focal = t.shot->GetFocal();
+    }
+    return terms;
+}
+
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                      const CqvCollection<CqvTxShot_Itf*>& shots, Seen seen, Behind behind) {
+                      std::span<const ShotTerms> shots, Seen seen, Behind behind) {
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
-    for (int s = 0; s < shots.GetCount(); ++s) {
-        const CqvTxShot_Itf* shot = shots[s];
-        const CqvVect3<double> d = shot->GetDirectionToCamera(p);
+    for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
+        const ShotTerms& shot = shots[static_cast<std::size_t>(s)];
+        const CqvVect3<double> d = shot.DirectionToCamera(p);
         if (d.Dot(nf) > 0.0) {
             const double dist = Length(d);
-            const double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(blended) / dist;
+            const double w = shot.Focal() * (d * (1.0 / dist)).Dot(blended) / dist;
             if (std::isfinite(w))
                 seen(w, s);
         } else {
@@ -590,7 +615,7 @@ void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, doubl
     WeightMap raw;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
-        NormalsOf(face), c0, c1, c2, p, m_shots,
+        NormalsOf(face), c0, c1, c2, p, TermsOf(m_shots),
         [&](double w, int s) {
             raw[w] = s;
             sum += w;
@@ -611,11 +636,11 @@ namespace {
 
 // EncodeTexelWeights with the face's normals worked out.
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, const CqvCollection<CqvTxShot_Itf*>& shotList, unsigned char* record) {
+                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
     // ComputePointWeights and SharpenWeights on maps held in place: a
     // texel's record costs no allocation. Entries are kept, ordered and
     // overwritten as the maps' operator[] does.
-    const int shots = shotList.GetCount();
+    const int shots = static_cast<int>(shotList.size());
     thread_local std::vector<std::pair<double, int>> raw, weights, sharpened;
     raw.resize(static_cast<std::size_t>(shots) + 1);
     weights.resize(2 * static_cast<std::size_t>(shots) + 1);
@@ -662,7 +687,7 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
 void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                                              const CqvVect3<double>& p, double sigma,
                                              unsigned char* record) const {
-    EncodeWeights(NormalsOf(face), c0, c1, c2, p, sigma, m_shots, record);
+    EncodeWeights(NormalsOf(face), c0, c1, c2, p, sigma, TermsOf(m_shots), record);
 }
 
 bool CqvTextureExtractor::PrepareImage() {
@@ -1251,6 +1276,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     if (!planes)
         throw std::bad_alloc();
     unsigned char* const filled = planes.get();
+    const std::vector<ShotTerms> terms = TermsOf(m_shots);
     // Every texel of a face asks its normals: worked out once per face.
     std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
@@ -1271,7 +1297,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                 filled[at] = 1;
                 thread_local std::vector<unsigned char> record;
                 record.assign(2 * shots, 0);
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots,
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms,
                               record.data());
                 for (std::size_t k = 0; k < shots; ++k)
                     planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
