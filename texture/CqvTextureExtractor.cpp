@@ -82,6 +82,19 @@ template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double sm
     ++count;
 }
 
+// GetWeightDigits, inline where a texel's record asks it per shot.
+[[gnu::always_inline]] inline void WeightDigits(double w, int& d1, int& d2) {
+    if (w >= 0.99) {
+        d1 = d2 = 9;
+        return;
+    }
+    const int h = static_cast<int>(1000.0 * std::max(w, 0.0));
+    d1 = h / 100;
+    d2 = (h % 100) / 10;
+    if (h % 10 > 5 && d2 < 9)
+        ++d2;
+}
+
 } // namespace
 
 CqvTxShot_Itf* CqvTextureExtractor::GetShot(int index) const {
@@ -365,15 +378,7 @@ void CqvTextureExtractor::SharpenWeights(WeightMap& weights, double sigma) {
 }
 
 void CqvTextureExtractor::GetWeightDigits(double w, int& d1, int& d2) {
-    if (w >= 0.99) {
-        d1 = d2 = 9;
-        return;
-    }
-    const int h = static_cast<int>(1000.0 * std::max(w, 0.0));
-    d1 = h / 100;
-    d2 = (h % 100) / 10;
-    if (h % 10 > 5 && d2 < 9)
-        ++d2;
+    WeightDigits(w, d1, d2);
 }
 
 void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vector<float>& weights,
@@ -676,7 +681,7 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
     }
     for (int i = 0; i < count; ++i) {
         int d1, d2;
-        CqvTextureExtractor::GetWeightDigits(weights[i].first, d1, d2);
+        WeightDigits(weights[i].first, d1, d2);
         record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
         record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
     }
