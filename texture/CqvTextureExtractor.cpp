@@ -253,14 +253,23 @@ private:
     }
 
     void Fill(std::vector<unsigned char>& row, int j) const {
+        // EdgeAt's terms, those of the row worked out once: the same
+        // products and differences, so the same values.
+        double rowTerm[3], slope[3];
+        for (int k = 0; k < 3; ++k) {
+            const int n = (k + 1) % 3;
+            rowTerm[k] = (double(j) - m_y[k]) * (m_x[n] - m_x[k]);
+            slope[k] = m_y[n] - m_y[k];
+        }
+        const auto bits = [](double e, int k) {
+            return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
+        };
         for (std::size_t p = 0; p < m_points; ++p) {
-            unsigned mask = 0;
-            for (int k = 0; k < 3; ++k) {
-                const double e = EdgeAt(k, double(m_minX + static_cast<int>(p)), double(j), m_x, m_y);
-                mask |= (e > 0.0 ? 1u : 0u) << (2 * k);
-                mask |= (e < 0.0 ? 1u : 0u) << (2 * k + 1);
-            }
-            row[p] = static_cast<unsigned char>(mask);
+            const double px = double(m_minX + static_cast<int>(p));
+            const double e0 = rowTerm[0] - (px - m_x[0]) * slope[0];
+            const double e1 = rowTerm[1] - (px - m_x[1]) * slope[1];
+            const double e2 = rowTerm[2] - (px - m_x[2]) * slope[2];
+            row[p] = static_cast<unsigned char>(bits(e0, 0) | bits(e1, 1) | bits(e2, 2));
         }
     }
 
