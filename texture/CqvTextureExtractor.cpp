@@ -60,7 +60,7 @@ template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double sm
 
 // operator[] of a map ordered by decreasing weight on entries held in
 // place: an equal key keeps its place and takes the new shot.
-void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
+[[gnu::always_inline]] inline void AssignFlat(std::pair<double, int>* entries, int& count, double key, int shot) {
     // Weights often come largest first: below every entry, the key goes last.
     if (count > 0 && key < entries[count - 1].first) {
         entries[count++] = {key, shot};
@@ -80,6 +80,19 @@ void AssignFlat(std::pair<double, int>* entries, int& count, double key, int sho
         entries[j] = entries[j - 1];
     entries[i] = {key, shot};
     ++count;
+}
+
+// GetWeightDigits, inline where a texel's record asks it per shot.
+[[gnu::always_inline]] inline void WeightDigits(double w, int& d1, int& d2) {
+    if (w >= 0.99) {
+        d1 = d2 = 9;
+        return;
+    }
+    const int h = static_cast<int>(1000.0 * std::max(w, 0.0));
+    d1 = h / 100;
+    d2 = (h % 100) / 10;
+    if (h % 10 > 5 && d2 < 9)
+        ++d2;
 }
 
 } // namespace
@@ -169,11 +182,16 @@ public:
             m_x[k] = x[k];
             m_y[k] = y[k];
         }
+        m_outsideBits = 0;
         for (int k = 0; k < 3; ++k) {
             const double o = EdgeAt(k, x[(k + 2) % 3], y[(k + 2) % 3], x, y);
             m_oNotAbove[k] = o <= 0.0;
             m_oAbove[k] = o > 0.0;
+            // Outside when every corner lies on the side away from the third corner.
+            m_outsideBits |= m_oNotAbove[k] ? 1u << (2 * k) : 1u << (2 * k + 1);
         }
+        // Inside when every value has the sign that edge 0's orientation asks.
+        m_insideBits = m_oNotAbove[0] ? 0x2au : 0x15u;
         m_minX = minX;
         m_points = static_cast<std::size_t>(maxX - minX + 2);
         m_top.resize(m_points);
@@ -197,6 +215,18 @@ public:
         const std::size_t at = static_cast<std::size_t>(i - m_minX);
         // Corners 0 (i, j), 1 (i + 1, j), 2 (i, j + 1), 3 (i + 1, j + 1).
         const unsigned c0 = m_top[at], c1 = m_top[at + 1], c2 = m_bottom[at], c3 = m_bottom[at + 1];
+        const unsigned all = c0 & c1 & c2 & c3;
+        // Steps 1 and 2 at once, as most texels end there.
+        if ((all & m_outsideBits) != 0)
+            return -1;
+        if ((all & m_insideBits) == m_insideBits)
+            return 0;
+        return ClassifyCrossing(i, c0, c1, c2, c3);
+    }
+
+private:
+    // Step 3 of ClassifyTexel, for a texel that steps 1 and 2 leave open.
+    int ClassifyCrossing(int i, unsigned c0, unsigned c1, unsigned c2, unsigned c3) const {
         const unsigned all = c0 & c1 & c2 & c3;
         const auto positive = [](unsigned m, int k) { return ((m >> (2 * k)) & 1u) != 0; };
         const auto negative = [](unsigned m, int k) { return ((m >> (2 * k + 1)) & 1u) != 0; };
@@ -222,21 +252,30 @@ public:
         return -1;
     }
 
-private:
     void Fill(std::vector<unsigned char>& row, int j) const {
+        // EdgeAt's terms, those of the row worked out once: the same
+        // products and differences, so the same values.
+        double rowTerm[3], slope[3];
+        for (int k = 0; k < 3; ++k) {
+            const int n = (k + 1) % 3;
+            rowTerm[k] = (double(j) - m_y[k]) * (m_x[n] - m_x[k]);
+            slope[k] = m_y[n] - m_y[k];
+        }
+        const auto bits = [](double e, int k) {
+            return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
+        };
         for (std::size_t p = 0; p < m_points; ++p) {
-            unsigned mask = 0;
-            for (int k = 0; k < 3; ++k) {
-                const double e = EdgeAt(k, double(m_minX + static_cast<int>(p)), double(j), m_x, m_y);
-                mask |= (e > 0.0 ? 1u : 0u) << (2 * k);
-                mask |= (e < 0.0 ? 1u : 0u) << (2 * k + 1);
-            }
-            row[p] = static_cast<unsigned char>(mask);
+            const double px = double(m_minX + static_cast<int>(p));
+            const double e0 = rowTerm[0] - (px - m_x[0]) * slope[0];
+            const double e1 = rowTerm[1] - (px - m_x[1]) * slope[1];
+            const double e2 = rowTerm[2] - (px - m_x[2]) * slope[2];
+            row[p] = static_cast<unsigned char>(bits(e0, 0) | bits(e1, 1) | bits(e2, 2));
         }
     }
 
     double m_x[3] = {}, m_y[3] = {};
     bool m_oNotAbove[3] = {}, m_oAbove[3] = {};
+    unsigned m_outsideBits = 0, m_insideBits = 0;
     int m_minX = 0, m_row = 0;
     bool m_filled = false;
     std::size_t m_points = 0;
@@ -348,15 +387,7 @@ void CqvTextureExtractor::SharpenWeights(WeightMap& weights, double sigma) {
 }
 
 void CqvTextureExtractor::GetWeightDigits(double w, int& d1, int& d2) {
-    if (w >= 0.99) {
-        d1 = d2 = 9;
-        return;
-    }
-    const int h = static_cast<int>(1000.0 * std::max(w, 0.0));
-    d1 = h / 100;
-    d2 = (h % 100) / 10;
-    if (h % 10 > 5 && d2 < 9)
-        ++d2;
+    WeightDigits(w, d1, d2);
 }
 
 void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vector<float>& weights,
@@ -544,20 +575,45 @@ FaceNormals NormalsOf(const CqvTxFace3D_Itf* face) {
     return {face->GetNormal(), {face->GetVertexNormal(0), face->GetVertexNormal(1), face->GetVertexNormal(2)}};
 }
 
+// A shot as the point weights ask it: its centre and focal kept where the
+// shot has them fixed, so that a point's weights make no call per shot.
+struct ShotTerms {
+    const CqvTxShot_Itf* shot = nullptr;
+    CqvVect3<double> centre;
+    double focal = 0.0;
+    bool fixed = false;
+    CqvVect3<double> DirectionToCamera(const CqvVect3<double>& p) const {
+        return fixed ? centre - p : shot->GetDirectionToCamera(p);
+    }
+    double Focal() const { return fixed ? focal : shot->GetFocal(); }
+};
+
+std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
+    std::vector<ShotTerms> terms(static_cast<std::size_t>(shots.GetCount()));
+    for (int s = 0; s < shots.GetCount(); ++s) {
+        ShotTerms& t = terms[static_cast<std::size_t>(s)];
+        t.shot = shots[s];
+        t.fixed = t.shot->GetCentre(t.centre);
+        if (t.fixed)
+            t.focal = t.shot->GetFocal();
+    }
+    return terms;
+}
+
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                      const CqvCollection<CqvTxShot_Itf*>& shots, Seen seen, Behind behind) {
+                      std::span<const ShotTerms> shots, Seen seen, Behind behind) {
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
-    for (int s = 0; s < shots.GetCount(); ++s) {
-        const CqvTxShot_Itf* shot = shots[s];
-        const CqvVect3<double> d = shot->GetDirectionToCamera(p);
+    for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
+        const ShotTerms& shot = shots[static_cast<std::size_t>(s)];
+        const CqvVect3<double> d = shot.DirectionToCamera(p);
         if (d.Dot(nf) > 0.0) {
             const double dist = Length(d);
-            const double w = shot->GetFocal() * (d * (1.0 / dist)).Dot(blended) / dist;
+            const double w = shot.Focal() * (d * (1.0 / dist)).Dot(blended) / dist;
             if (std::isfinite(w))
                 seen(w, s);
         } else {
@@ -573,7 +629,7 @@ void CqvTextureExtractor::ComputePointWeights(const CqvTxFace3D_Itf* face, doubl
     WeightMap raw;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
-        NormalsOf(face), c0, c1, c2, p, m_shots,
+        NormalsOf(face), c0, c1, c2, p, TermsOf(m_shots),
         [&](double w, int s) {
             raw[w] = s;
             sum += w;
@@ -594,11 +650,11 @@ namespace {
 
 // EncodeTexelWeights with the face's normals worked out.
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, const CqvCollection<CqvTxShot_Itf*>& shotList, unsigned char* record) {
+                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
     // ComputePointWeights and SharpenWeights on maps held in place: a
     // texel's record costs no allocation. Entries are kept, ordered and
     // overwritten as the maps' operator[] does.
-    const int shots = shotList.GetCount();
+    const int shots = static_cast<int>(shotList.size());
     thread_local std::vector<std::pair<double, int>> raw, weights, sharpened;
     raw.resize(static_cast<std::size_t>(shots) + 1);
     weights.resize(2 * static_cast<std::size_t>(shots) + 1);
@@ -634,7 +690,7 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
     }
     for (int i = 0; i < count; ++i) {
         int d1, d2;
-        CqvTextureExtractor::GetWeightDigits(weights[i].first, d1, d2);
+        WeightDigits(weights[i].first, d1, d2);
         record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
         record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
     }
@@ -645,7 +701,7 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
 void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double c0, double c1, double c2,
                                              const CqvVect3<double>& p, double sigma,
                                              unsigned char* record) const {
-    EncodeWeights(NormalsOf(face), c0, c1, c2, p, sigma, m_shots, record);
+    EncodeWeights(NormalsOf(face), c0, c1, c2, p, sigma, TermsOf(m_shots), record);
 }
 
 bool CqvTextureExtractor::PrepareImage() {
@@ -782,6 +838,13 @@ CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face)
     double a, b;
     g.usable =
         GetTexelBounds(g.x, g.y, m_width, m_height, g.bounds) && GetSamplePoint(0, 0, 0, g.x, g.y, a, b);
+    g.dX1 = g.x[1] - g.x[0];
+    g.dY1 = g.y[1] - g.y[0];
+    g.dX2 = g.x[2] - g.x[0];
+    g.dY2 = g.y[2] - g.y[0];
+    g.d = g.dX1 * g.dY2 - g.dY1 * g.dX2;
+    g.e1 = g.p[1] - g.p[0];
+    g.e2 = g.p[2] - g.p[0];
     return g;
 }
 
@@ -990,6 +1053,9 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
+        // A face the shot sees nowhere costs no projection of its texels.
+        if (m_visibility && !m_visibility->MaySeeKey(m_faceKeys[static_cast<std::size_t>(f)]))
+            continue;
         Visit visit;
         visit.face = f;
         visit.weights = w;
@@ -1030,6 +1096,8 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
         batch.Resize(to - from);
         int n = 0;
+        int lastRow = -1;
+        bool lastMine = false;
         for (std::size_t c = from; c < to; ++c) {
             int cls, i, j;
             if (visit.wide) {
@@ -1042,20 +1110,33 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
                 j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
             }
-            if (checkRows && !mine(j))
-                continue;
+            if (checkRows) {
+                // Cells come row by row: the division once per row.
+                if (j != lastRow) {
+                    lastRow = j;
+                    lastMine = mine(j);
+                }
+                if (!lastMine)
+                    continue;
+            }
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
             if (m_marks[at] == pass)
                 continue;
             double a, b;
-            if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b))
+            if (cls == 0) {
+                // GetSamplePoint's inside texel, with the face's terms kept.
+                const double dx = (i + 0.5) - g.x[0], dy = (j + 0.5) - g.y[0];
+                a = (dx * g.dY2 - dy * g.dX2) / g.d;
+                b = (dy * g.dX1 - dx * g.dY1) / g.d;
+            } else if (!GetSamplePoint(cls, i, j, g.x, g.y, a, b)) {
                 continue;
+            }
             batch.at[n] = static_cast<std::uint32_t>(at);
             batch.i[n] = i;
             batch.j[n] = j;
             batch.a[n] = a;
             batch.b[n] = b;
-            batch.p[n] = g.p[0] + (g.p[1] - g.p[0]) * a + (g.p[2] - g.p[0]) * b;
+            batch.p[n] = g.p[0] + g.e1 * a + g.e2 * b;
             ++n;
         }
         if (n == 0)
@@ -1105,7 +1186,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         Batch& batch = m_workers[static_cast<std::size_t>(t)].batch;
         // A face's cells go through in runs, so that the batch stays small
         // and in the cache whatever the face's size.
-        constexpr std::size_t kRun = 4096;
+        constexpr std::size_t kRun = 512;
         for (const Visit& visit : m_visits)
             for (std::size_t from = 0; from < visit.count; from += kRun) {
                 const int n = collect(visit, t, batch, from, std::min(visit.count, from + kRun));
@@ -1209,6 +1290,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     if (!planes)
         throw std::bad_alloc();
     unsigned char* const filled = planes.get();
+    const std::vector<ShotTerms> terms = TermsOf(m_shots);
     // Every texel of a face asks its normals: worked out once per face.
     std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
@@ -1229,7 +1311,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                 filled[at] = 1;
                 thread_local std::vector<unsigned char> record;
                 record.assign(2 * shots, 0);
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, m_shots,
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms,
                               record.data());
                 for (std::size_t k = 0; k < shots; ++k)
                     planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);

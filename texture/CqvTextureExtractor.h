@@ -126,6 +126,10 @@ private:
     struct FaceGeometry {
         double x[3], y[3];
         CqvVect3<double> p[3];
+        // The sample point's terms shared by every texel: edges from
+        // corner 0 in texel space and their determinant, and in space.
+        double dX1 = 0, dY1 = 0, dX2 = 0, dY2 = 0, d = 0;
+        CqvVect3<double> e1, e2;
         TexelBounds bounds;
         bool usable = false;
     };

@@ -16,6 +16,13 @@ public:
     virtual CqvVect3<double> GetDirectionToCamera(const CqvVect3<double>& p) const = 0;
     // Focal length in pixels.
     virtual double GetFocal() const = 0;
+    // The camera centre, when GetDirectionToCamera(p) is always the centre
+    // minus p and GetFocal never changes, so that a caller asking them for
+    // many points may work them out in place; false otherwise.
+    virtual bool GetCentre(CqvVect3<double>& centre) const {
+        (void)centre;
+        return false;
+    }
     // Writes the image position of p in every case; true when it lies
     // strictly inside the image.
     virtual bool Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undistorted) const = 0;

@@ -32,6 +32,12 @@ public:
         (void)key;
         AreVisible(face, points, imagePositions, n, visible);
     }
+    // False only when the current shot sees no point of the face whose key
+    // is key, so that every batch of it would answer 0.
+    virtual bool MaySeeKey(std::uint32_t key) const {
+        (void)key;
+        return true;
+    }
     // Whether AreVisible may be called from several threads at once
     // between BeginShot and EndShot.
     virtual bool AnswersBatchesConcurrently() const { return false; }

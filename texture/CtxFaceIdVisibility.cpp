@@ -289,18 +289,56 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     frame->view = view;
     frame->faceList = &m_faceList;
     const auto kept = m_kept.find(shot);
+    frame->drawn.assign(m_faceList.size() + 1, 0);
     if (kept != m_kept.end() && kept->second.view == view) {
         Decode(kept->second, *frame);
+        frame->uniform = kept->second.uniform;
+        frame->blockColumns = (width + (1 << Frame::kBlockShift) - 1) >> Frame::kBlockShift;
+        const tx::LargeVector<std::uint32_t>& runs = kept->second.runs;
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
+            if (runs[r] < frame->drawn.size())
+                frame->drawn[runs[r]] = 1;
     } else {
         if (kept != m_kept.end())
             m_kept.erase(kept);
         Render(*frame);
+        ComputeUniformBlocks(*frame);
+        for (const std::uint32_t id : frame->ids)
+            if (id < frame->drawn.size())
+                frame->drawn[id] = 1;
     }
     ComputePlanes(*frame);
     if (shot == m_current)
         m_currentFrame = frame.get();
     m_frames[shot] = std::move(frame);
     return true;
+}
+
+void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
+    constexpr int kBlock = 1 << Frame::kBlockShift;
+    const int columns = (frame.width + kBlock - 1) >> Frame::kBlockShift;
+    const int rows = (frame.height + kBlock - 1) >> Frame::kBlockShift;
+    frame.blockColumns = columns;
+    frame.uniform.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    const auto job = [&](int t, int workers) {
+        for (int by = t; by < rows; by += workers) {
+            const int r0 = std::max(by * kBlock - 1, 0), r1 = std::min(by * kBlock + kBlock, frame.height - 1);
+            for (int bx = 0; bx < columns; ++bx) {
+                const int c0 = std::max(bx * kBlock - 1, 0), c1 = std::min(bx * kBlock + kBlock, frame.width - 1);
+                const std::uint32_t id = frame.IdAt(c0, r0);
+                bool same = id != 0;
+                for (int r = r0; r <= r1 && same; ++r) {
+                    const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * frame.width;
+                    for (int c = c0; c <= c1 && same; ++c)
+                        same = row[c] == id;
+                }
+                if (same)
+                    frame.uniform[static_cast<std::size_t>(by) * columns + bx] = id;
+            }
+        }
+    };
+    const int workers = std::clamp(rows / 8, 1, m_threadCount);
+    RunWorkers(workers, [&](int t) { job(t, workers); });
 }
 
 void CtxFaceIdVisibility::Decode(const Kept& kept, Frame& frame) const {
@@ -360,6 +398,7 @@ void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
     kept.view = frame.view;
     kept.runs.assign(m_runs.begin(), m_runs.end());
     kept.blocks = m_blocks;
+    kept.uniform = frame.uniform;
 }
 
 bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
@@ -623,6 +662,13 @@ void CtxFaceIdVisibility::AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_I
     AnswerRun(id, points, positions, n, visible);
 }
 
+bool CtxFaceIdVisibility::MaySeeKey(std::uint32_t key) const {
+    const Frame* frame = m_currentFrame;
+    if (key == 0 || frame == nullptr || m_current == nullptr || key >= frame->drawn.size())
+        return true;
+    return frame->drawn[key] != 0;
+}
+
 bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* positions, int n) const {
     const Frame* frame = m_currentFrame;
     if (frame == nullptr || id == 0)
@@ -660,8 +706,24 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
     // Neighbouring texels land on neighbouring pixels: where the face is all
     // that a run of them reads, each of them is seen, as IdVisible answers.
     constexpr int kRun = 8;
+    const Frame* frame = m_currentFrame;
+    // A point whose pixel lies in a block that shows only the face, ring
+    // included, reads only the face: seen, as IdVisible answers.
+    const auto inUniformBlock = [&](const CqvVect2<double>& q) {
+        if (!(q.x >= 0.0 && q.y >= 0.0 && q.x < frame->width && q.y < frame->height))
+            return false;
+        const std::size_t at =
+            static_cast<std::size_t>(static_cast<int>(q.y) >> Frame::kBlockShift) * frame->blockColumns +
+            static_cast<std::size_t>(static_cast<int>(q.x) >> Frame::kBlockShift);
+        return at < frame->uniform.size() && frame->uniform[at] == id;
+    };
     for (int first = 0; first < n; first += kRun) {
         const int count = std::min(kRun, n - first);
+        if (frame != nullptr && id != 0 &&
+            std::all_of(positions + first, positions + first + count, inUniformBlock)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(1));
+            continue;
+        }
         if (AllDrawnBy(id, positions + first, count)) {
             std::fill_n(visible + first, count, static_cast<unsigned char>(1));
             continue;

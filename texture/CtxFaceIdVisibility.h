@@ -55,6 +55,9 @@ public:
     std::uint32_t GetFaceKey(const CqvTxFace3D_Itf* face) override { return LookUpId(face); }
     void AreVisibleByKey(std::uint32_t key, const CqvTxFace3D_Itf* face, const CqvVect3<double>* points,
                          const CqvVect2<double>* imagePositions, int n, unsigned char* visible) override;
+    // False for a face the current frame draws nowhere: no window around
+    // any position reaches it.
+    bool MaySeeKey(std::uint32_t key) const override;
     // AreVisible reads the current frame only.
     bool AnswersBatchesConcurrently() const override { return true; }
     // The questions only read the prepared frames.
@@ -93,6 +96,14 @@ public:
         // Per face, in id order, its plane in camera coordinates (see
         // tx::PlaneOf).
         std::vector<double> planes;
+        // Per face id, 1 when some pixel shows the face.
+        std::vector<unsigned char> drawn;
+        // Per block of kBlock x kBlock pixels, rows of blocks top down: the
+        // id that every pixel of the block and of the one-pixel ring around
+        // it (within the frame) shows, 0 where they differ.
+        static constexpr int kBlockShift = 3;
+        std::vector<std::uint32_t> uniform;
+        int blockColumns = 0;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
             return ids[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
@@ -156,7 +167,10 @@ private:
         View view;
         tx::LargeVector<std::uint32_t> runs;
         std::vector<std::size_t> blocks;
+        std::vector<std::uint32_t> uniform;
     };
+    // The frame's uniform blocks, from its ids.
+    void ComputeUniformBlocks(Frame& frame) const;
     void Decode(const Kept& kept, Frame& frame) const;
     void Keep(CqvShot* shot, const Frame& frame);
     // The id of a gathering face in the frames, 0 for none; remembered for

@@ -21,7 +21,7 @@ CqvMatrix33 CameraFrameRotation(const CqvDisto1Camera& camera) {
 // The two columns (or rows) a bilinear sample reads at coordinate v of an
 // axis of n pixels; positions before the first or after the last pixel
 // repeat it.
-void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
+[[gnu::always_inline]] inline void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
     // Inside the axis, floor is the truncation.
     if (v >= 0.0 && v < n - 1) {
         first = static_cast<int>(v);
@@ -46,14 +46,14 @@ void SampleAxis(double v, int n, int& first, int& second, double& fraction) {
 
 // The factor g by which the camera's radial distortion k scales a point at
 // squared radius s of the normalised image: the root of k s g^3 + g - 1 = 0
-// that the camera's closed form picks, by Newton steps. False
-// where |k s| is too large for the steps to be sure of that root.
-bool DistortionFactor(double k, double s, double& g) {
-    const double ks = k * s;
-    if (!(std::abs(ks) <= 0.1))
+// that the camera's closed form picks, by Newton steps from the root's
+// series in k s. False where |k s| is too large for the steps to be sure
+// of that root.
+constexpr double kTableReach = 0.1;
+
+bool DistortionFactorBySteps(double ks, double& g) {
+    if (!(std::abs(ks) <= kTableReach))
         return false;
-    // Started from the root's series in k s, near the root on the branch
-    // that the closed form takes, two or three steps reach it.
     g = 1.0 + ks * (-1.0 + ks * (3.0 + ks * (-12.0 + 55.0 * ks)));
     for (int i = 0; i < 8; ++i) {
         const double g2 = g * g;
@@ -65,10 +65,52 @@ bool DistortionFactor(double k, double s, double& g) {
     return false;
 }
 
-// The camera's distortion of a normalised image point, in place.
-void Distort(const CqvDisto1Camera& camera, double& x, double& y) {
+// The factor depends on k s alone: a table of it and its slope over
+// |k s| <= kTableReach, read by cubic Hermite interpolation, matches the
+// steps to about 1e-16 without a division per point.
+class DistortionTable {
+public:
+    static constexpr int kNodes = 2048;
+    DistortionTable() {
+        for (int n = 0; n <= kNodes; ++n) {
+            const double ks = -kTableReach + 2.0 * kTableReach * n / kNodes;
+            double g = 1.0;
+            m_usable = DistortionFactorBySteps(ks, g) && m_usable;
+            // From k s g^3 + g - 1 = 0: dg / d(k s) = -g^3 / (3 k s g^2 + 1),
+            // kept per node step.
+            m_nodes[n] = {g, -g * g * g / (3.0 * ks * g * g + 1.0) * (2.0 * kTableReach / kNodes)};
+        }
+    }
+    bool Factor(double ks, double& g) const {
+        if (!m_usable || !(std::abs(ks) <= kTableReach))
+            return false;
+        const double t = (ks + kTableReach) * (kNodes / (2.0 * kTableReach));
+        const int n = std::min(static_cast<int>(t), kNodes - 1);
+        const double u = t - n, v = 1.0 - u;
+        const Node& a = m_nodes[n];
+        const Node& b = m_nodes[n + 1];
+        g = v * v * ((1.0 + 2.0 * u) * a.g + u * a.slope) + u * u * ((3.0 - 2.0 * u) * b.g - v * b.slope);
+        return true;
+    }
+
+private:
+    struct Node {
+        double g, slope;
+    };
+    Node m_nodes[kNodes + 1];
+    bool m_usable = true;
+};
+
+const DistortionTable& Table() {
+    static const DistortionTable table;
+    return table;
+}
+
+// The camera's distortion k of a normalised image point, in place.
+inline void Distort(const DistortionTable& table, const CqvDisto1Camera& camera, double k, double& x,
+                    double& y) {
     double g;
-    if (DistortionFactor(camera.GetDistortion(), x * x + y * y, g)) {
+    if (table.Factor(k * (x * x + y * y), g)) {
         x *= g;
         y *= g;
         return;
@@ -78,53 +120,11 @@ void Distort(const CqvDisto1Camera& camera, double& x, double& y) {
     y = d.y;
 }
 
-// Distort of n normalised points in place, two at a time: the two Newton
-// chains overlap their divisions, each lane stopping where
-// DistortionFactor stops, so the bits are Distort's.
-void DistortAll(const CqvDisto1Camera& camera, CqvVect2<double>* d, int n) {
-    const double k = camera.GetDistortion();
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        CqvVect2<double>& e0 = d[i];
-        CqvVect2<double>& e1 = d[i + 1];
-        const double ks0 = k * (e0.x * e0.x + e0.y * e0.y), ks1 = k * (e1.x * e1.x + e1.y * e1.y);
-        if (!(std::abs(ks0) <= 0.1) || !(std::abs(ks1) <= 0.1)) {
-            Distort(camera, e0.x, e0.y);
-            Distort(camera, e1.x, e1.y);
-            continue;
-        }
-        double g0 = 1.0 + ks0 * (-1.0 + ks0 * (3.0 + ks0 * (-12.0 + 55.0 * ks0)));
-        double g1 = 1.0 + ks1 * (-1.0 + ks1 * (3.0 + ks1 * (-12.0 + 55.0 * ks1)));
-        bool done0 = false, done1 = false;
-        for (int it = 0; it < 8 && !(done0 && done1); ++it) {
-            if (!done0) {
-                const double g2 = g0 * g0;
-                const double step = (ks0 * g2 * g0 + g0 - 1.0) / (3.0 * ks0 * g2 + 1.0);
-                g0 -= step;
-                done0 = std::abs(step) <= 1e-15 * g0;
-            }
-            if (!done1) {
-                const double g2 = g1 * g1;
-                const double step = (ks1 * g2 * g1 + g1 - 1.0) / (3.0 * ks1 * g2 + 1.0);
-                g1 -= step;
-                done1 = std::abs(step) <= 1e-15 * g1;
-            }
-        }
-        const auto apply = [&](CqvVect2<double>& e, bool done, double g) {
-            if (done) {
-                e.x *= g;
-                e.y *= g;
-            } else {
-                const CqvPoint2d q = camera.Distort(CqvPoint2d(e.x, e.y));
-                e.x = q.x;
-                e.y = q.y;
-            }
-        };
-        apply(e0, done0, g0);
-        apply(e1, done1, g1);
-    }
-    for (; i < n; ++i)
-        Distort(camera, d[i].x, d[i].y);
+// The pinhole's normalised point of camera-frame point v: one division.
+void Normalised(const CqvVect3<double>& v, double& dx, double& dy) {
+    const double w = 1.0 / v.z;
+    dx = v.x * w;
+    dy = v.y * w;
 }
 
 unsigned char ToChannel(double v) {
@@ -188,9 +188,10 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
     // CameraToImage: the pinhole, then the distortion, as ProjectPoints
     // works it out.
     const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
-    double dx = v.x / v.z, dy = v.y / v.z;
+    double dx, dy;
+    Normalised(v, dx, dy);
     if (!undistorted && m_distorted)
-        Distort(camera, dx, dy);
+        Distort(Table(), camera, camera.GetDistortion(), dx, dy);
     image = CqvPoint2d(k.a00 * dx + k.a01 * dy + k.a02, k.a10 * dx + k.a11 * dy + k.a12);
     q.x = image.x;
     q.y = image.y;
@@ -200,17 +201,20 @@ bool CtxShot::Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undis
 void CtxShot::ProjectPoints(const CqvVect3<double>* p, int n, bool undistorted, CqvVect2<double>* q,
                             unsigned char* inside) const {
     // Project's pinhole, term for term, without a call per point; the
-    // distortion by a few Newton steps rather than the closed form's cube
-    // roots and angles, which cost more than the rest of the gathering.
+    // distortion from the table rather than the closed form's cube roots
+    // and angles, which cost more than the rest of the gathering.
     const bool distorted = !undistorted && m_distorted;
+    const DistortionTable& table = Table();
     const CqvMatrix33 t = Transpose3x3(undistorted ? m_undistortedRotation : m_rotation);
     const CqvMatrix23& k = undistorted ? m_undistortedIntrinsic : m_intrinsic;
+    const double distortion = m_camera.GetDistortion();
     const double width = m_imageWidth, height = m_imageHeight;
     for (int i = 0; i < n; ++i) {
         const CqvVect3<double> v = t.Transform(p[i] - m_centre);
-        double dx = v.x / v.z, dy = v.y / v.z;
+        double dx, dy;
+        Normalised(v, dx, dy);
         if (distorted)
-            Distort(m_camera, dx, dy);
+            Distort(table, m_camera, distortion, dx, dy);
         const double x = k.a00 * dx + k.a01 * dy + k.a02, y = k.a10 * dx + k.a11 * dy + k.a12;
         q[i].x = x;
         q[i].y = y;
@@ -229,12 +233,16 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
     // ProjectPoints' two passes with the frame and its division shared:
     // the same numbers, once.
     const CqvMatrix33 t = Transpose3x3(m_rotation);
-    const CqvMatrix23& u = m_undistortedIntrinsic;
-    const CqvMatrix23& k = m_intrinsic;
+    // Copies, which the stores through the outputs cannot alias.
+    const CqvMatrix23 u = m_undistortedIntrinsic;
+    const CqvMatrix23 k = m_intrinsic;
+    const CqvVect3<double> centre = m_centre;
+    const DistortionTable& table = Table();
     const double width = m_imageWidth, height = m_imageHeight;
     for (int i = 0; i < n; ++i) {
-        const CqvVect3<double> v = t.Transform(p[i] - m_centre);
-        const double dx = v.x / v.z, dy = v.y / v.z;
+        const CqvVect3<double> v = t.Transform(p[i] - centre);
+        double dx, dy;
+        Normalised(v, dx, dy);
         const double x = u.a00 * dx + u.a01 * dy + u.a02, y = u.a10 * dx + u.a11 * dy + u.a12;
         q[i].x = x;
         q[i].y = y;
@@ -242,9 +250,12 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
         distorted[i].x = dx;
         distorted[i].y = dy;
     }
-    DistortAll(m_camera, distorted, n);
+    // The points' distortions are independent of each other: a loop of
+    // its own lets them overlap.
+    const double distortion = m_camera.GetDistortion();
     for (int i = 0; i < n; ++i) {
-        const double dx = distorted[i].x, dy = distorted[i].y;
+        double dx = distorted[i].x, dy = distorted[i].y;
+        Distort(table, m_camera, distortion, dx, dy);
         distorted[i].x = k.a00 * dx + k.a01 * dy + k.a02;
         distorted[i].y = k.a10 * dx + k.a11 * dy + k.a12;
     }

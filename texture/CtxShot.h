@@ -22,6 +22,10 @@ public:
     int GetImageHeight() const override { return m_imageHeight; }
     CqvVect3<double> GetDirectionToCamera(const CqvVect3<double>& p) const override;
     double GetFocal() const override;
+    bool GetCentre(CqvVect3<double>& centre) const override {
+        centre = m_centre;
+        return true;
+    }
     bool Project(const CqvVect3<double>& p, CqvVect2<double>& q, bool undistorted) const override;
     bool HasDistortion() const override { return m_camera.GetDistortion() != 0.0; }
     // Opaque black when nothing is locked.

@@ -227,6 +227,79 @@ TEST(FaceIdVisibility, BatchesAnswerAsSingleQuestionsDo) {
     }
 }
 
+// A face the frame draws nowhere is not seen at any position, and the
+// gathering may leave it out; every face it draws may be seen. Batches of
+// neighbouring positions (whole blocks of one face among them) answer as
+// single questions, beside the cube's silhouette over the grid too.
+TEST(FaceIdVisibility, FacesDrawnNowhereMayNotBeSeen) {
+    Scene scene;
+    CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
+    CqvTxUVPatch cube(&scene.front.object.GetTopoMesh()), grid(&scene.back.object.GetTopoMesh());
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces().ToCollection(), false));
+    ASSERT_TRUE(grid.Build(scene.back.object.GetFaces().ToCollection(), false));
+    std::vector<CqvVect2<double>> at;
+    for (int y = -2; y < kHeight + 2; ++y)
+        for (int x = -2; x < kWidth + 2; ++x)
+            at.emplace_back(x + 0.5, y + 0.5);
+    const int n = static_cast<int>(at.size());
+    const std::vector<V3> points(at.size(), V3(0.5, 0.5, 1.0));
+    std::vector<unsigned char> seen(at.size());
+    int hidden = 0, drawn = 0, seenPoints = 0, hiddenPoints = 0;
+    for (const auto& shot : scene.shots) {
+        CtxShot ctx(shot.get());
+        visibility.BeginShot(&ctx);
+        for (int f = 0; f < cube.Faces().GetCount(); ++f) {
+            const CqvTxFace2D* face = cube.Faces()[f];
+            const std::uint32_t key = visibility.GetFaceKey(face);
+            ASSERT_NE(key, 0u);
+            bool shown = false;
+            for (int y = 0; y < kHeight && !shown; ++y)
+                for (int x = 0; x < kWidth && !shown; ++x)
+                    shown = visibility.GetFaceAt(shot.get(), x, y) == face->GetFace();
+            EXPECT_EQ(visibility.MaySeeKey(key), shown) << "face " << f;
+            visibility.AreVisibleByKey(key, face, points.data(), at.data(), n, seen.data());
+            if (!shown) {
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 0) << "face " << f;
+            }
+            (shown ? drawn : hidden) += 1;
+        }
+        // Points of every face, dense enough to fill whole pixel blocks.
+        for (const CqvTxUVPatch* patch : {&cube, &grid})
+            for (int f = 0; f < patch->Faces().GetCount(); ++f) {
+                const CqvTxFace2D* face = patch->Faces()[f];
+                const V3 p0 = face->GetVertexPosition(0), p1 = face->GetVertexPosition(1),
+                         p2 = face->GetVertexPosition(2);
+                std::vector<V3> on;
+                std::vector<CqvVect2<double>> where;
+                constexpr int kSteps = 150;
+                for (int u = 0; u <= kSteps; ++u)
+                    for (int v = 0; u + v <= kSteps; ++v) {
+                        on.push_back(p0 + (p1 - p0) * (double(u) / kSteps) + (p2 - p0) * (double(v) / kSteps));
+                        where.emplace_back();
+                        ctx.Project(on.back(), where.back(), true);
+                    }
+                std::vector<unsigned char> batch(on.size());
+                visibility.AreVisibleByKey(visibility.GetFaceKey(face), face, on.data(), where.data(),
+                                           static_cast<int>(on.size()), batch.data());
+                int differ = 0;
+                for (std::size_t k = 0; k < on.size(); ++k) {
+                    const bool one = visibility.IsVisible(on[k], face, where[k]);
+                    differ += (batch[k] != 0) != one;
+                    (one ? seenPoints : hiddenPoints) += 1;
+                }
+                EXPECT_EQ(differ, 0) << "face " << f;
+            }
+        visibility.EndShot(&ctx);
+        // With no shot current nothing is ruled out.
+        EXPECT_TRUE(visibility.MaySeeKey(visibility.GetFaceKey(cube.Faces()[0])));
+    }
+    // The cube's far sides are hidden from every shot, its near sides drawn.
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(seenPoints, 0);
+    EXPECT_GT(hiddenPoints, 0);
+}
+
 // Every pixel's face, to compare two frames of one shot.
 std::vector<const CqvFace*> FacesOf(CtxFaceIdVisibility& visibility, CqvShot* shot) {
     std::vector<const CqvFace*> faces;

@@ -55,6 +55,11 @@ TEST(TextureShot, ProjectsLikeAPinholeWithOneRadialTerm) {
             const CqvVect3<double> d = shot.GetDirectionToCamera(p);
             EXPECT_NEAR(d.x, eye.x - p.x, 1e-12);
             EXPECT_NEAR(d.z, eye.z - p.z, 1e-12);
+            // The centre that callers work the direction out from gives it bit for bit.
+            CqvVect3<double> centre;
+            ASSERT_TRUE(shot.GetCentre(centre));
+            const CqvVect3<double> fromCentre = centre - p;
+            EXPECT_EQ(std::memcmp(&fromCentre, &d, sizeof(d)), 0);
             // The reference: camera frame, perspective division, then K.
             const CqvVect3<double> v = p - eye;
             const double x = r[0] * v.x + r[1] * v.y + r[2] * v.z;
@@ -71,8 +76,8 @@ TEST(TextureShot, ProjectsLikeAPinholeWithOneRadialTerm) {
             // lands on the pinhole's point.
             const double dx = (bent.x - cx) / focal, dy = (bent.y - cy) / (focal * ratio);
             const double s = 1.0 + k * (dx * dx + dy * dy);
-            EXPECT_NEAR(dx * s, xn, 1e-9);
-            EXPECT_NEAR(dy * s, yn, 1e-9);
+            EXPECT_NEAR(dx * s, xn, 1e-13);
+            EXPECT_NEAR(dy * s, yn, 1e-13);
             if (k == 0.0) {
                 EXPECT_DOUBLE_EQ(bent.x, plain.x);
                 EXPECT_DOUBLE_EQ(bent.y, plain.y);
