@@ -252,7 +252,7 @@ public:
         bool reached = false;
         double cost = 0.0;
         int observations = 0;
-        int redundancy = 0;
+        int redundancy = 0, unknowns = 0;
         std::map<int, CqvVect3<double>> centres, points;
         std::map<int, CqvMatrix33> rotations;
     };
@@ -284,6 +284,9 @@ public:
     // markers leave long flat valleys and other minima, and their runs are
     // quick.
     static constexpr std::size_t kProbedMarkers = 100;
+    // ... and when the markers' numbers over the unknowns are fewer than this
+    // share of the unknowns: markers well over them leave one minimum.
+    static constexpr double kProbedRedundancy = 0.5;
     // Runs of a small problem that reached the judgement before one is kept,
     // unless a second one lands where the first did (within kSameCost of its
     // cost).

@@ -394,15 +394,17 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     const Tried first = runFrom(1.0);
     if (first.code == 2 || !HasEstimatedFocal())
         return first.code;
-    // A small problem is run from other starts even after a run that placed
-    // every shot: that run may have stopped in a minimum that is not the
-    // lowest, or in one of several that fit the markers alike. Its runs are
-    // quick, and a few that reached the judgement tell.
+    // A small problem whose markers barely outnumber its unknowns is run
+    // from other starts even after a run that placed every shot: that run
+    // may have stopped in a minimum that is not the lowest, or in one of
+    // several that fit the markers alike. Its runs are quick, and a few
+    // that reached the judgement tell.
     const bool small = CountObservations() <= kProbedMarkers;
     const bool placedAll = first.code == 0 && first.left == 0;
+    const bool weak = first.solution.redundancy < kProbedRedundancy * first.solution.unknowns;
     // A run that failed from its start, or that left shots out: other
     // starts may do better.
-    if (!(placedAll && small) && !(IsStartFailure(first.code) || (first.code == 0 && first.left > 0)))
+    if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || (first.code == 0 && first.left > 0)))
         return first.code;
     // Runs compare by their answer (a calibration, another reason, a start
     // failure), then by the shots they left out, then by the markers they

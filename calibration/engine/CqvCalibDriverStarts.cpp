@@ -106,6 +106,7 @@ CqvCalibDriver::RunSolution CqvCalibDriver::CurrentSolution() {
             out.points[id] = *node->GetData();
             unknowns += 3;
         }
+    out.unknowns = unknowns;
     out.redundancy = 2 * out.observations - unknowns;
     return out;
 }
