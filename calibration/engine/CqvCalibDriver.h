@@ -13,6 +13,8 @@
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/facade/CqvCalibDriver_Itf.h"
 #include "calibration/facade/CqvCalibProgress.h"
+#include "foundation/geometry/CqvMatrix33.h"
+#include "foundation/geometry/CqvVect3.h"
 
 #include <array>
 #include <cstdint>
@@ -242,6 +244,62 @@ public:
     // until one calibrates.
     static constexpr double kStartRetries[] = {1.5, 1.0 / 1.5, 2.25, 1.0 / 2.25};
     static bool IsStartFailure(int code);
+    // What a run that reached the precision judgement found: the squared
+    // residuals of the markers it kept, how many it kept, how many numbers
+    // of theirs are over the unknowns they fix, and where it put the cameras
+    // and the points, by id.
+    struct RunSolution {
+        bool reached = false;
+        double cost = 0.0;
+        int observations = 0;
+        int redundancy = 0, unknowns = 0;
+        std::map<int, CqvVect3<double>> centres, points;
+        std::map<int, CqvMatrix33> rotations;
+    };
+    RunSolution m_runSolution;
+    // A solution with fewer of the markers' numbers over its unknowns is not
+    // determined, whatever its figure.
+    static constexpr int kFewestSpareNumbers = 2;
+    // The solution of the run under way, once it reached the judgement.
+    RunSolution CurrentSolution();
+    // How far apart two solutions put the cameras after the similarity that
+    // best carries the second's cameras and points onto the first's: the
+    // largest centre distance as a share of the largest distance between
+    // two of the first's cameras, and the largest turn, degrees (0 without
+    // three common positions).
+    struct Spread {
+        double centre = 0.0, turn = 0.0;
+    };
+    static Spread SolutionSpread(const RunSolution& a, const RunSolution& b);
+    // Whether a run fits its markers as well as another within what their
+    // noise explains: then the markers cannot choose between them.
+    static bool AlikeCost(const RunSolution& run, const RunSolution& best);
+    // Solutions this far apart fit the markers as well as the one kept: its
+    // cameras are not known better (lower bounds of CentreUncertainty's
+    // figures for the run).
+    Spread m_solutionSpread;
+    // Problems of at most this many markers are also calibrated from other
+    // starts after a success, to find a lower minimum or a rival one, and
+    // their solution is minimised to the end (PolishSolution): their few
+    // markers leave long flat valleys and other minima, and their runs are
+    // quick.
+    static constexpr std::size_t kProbedMarkers = 100;
+    // ... and when the markers' numbers over the unknowns are fewer than this
+    // share of the unknowns: markers well over them leave one minimum.
+    static constexpr double kProbedRedundancy = 0.5;
+    // Runs of a small problem that reached the judgement before one is kept,
+    // unless a second one lands where the first did (within kSameCost of its
+    // cost).
+    static constexpr int kProbedRuns = 3;
+    static constexpr double kSameCost = 1e-6;
+    // The markers in the observation table.
+    std::size_t CountObservations() const;
+    // The whole solution minimised again, a few times, while that lowers
+    // its residuals by more than kPolishGain: 2 cancelled, else 0.
+    int PolishSolution();
+    static constexpr double kPolishTolerance = 1e-6;
+    static constexpr int kPolishRounds = 4;
+    static constexpr double kPolishGain = 0.01;
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
 

@@ -5,6 +5,7 @@
 #include "calibration/engine/ImageTransformFit.h"
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/facade/CqvCameraInfo_Itf.h"
+#include "calibration/facade/CqvCoordSystem_Itf.h"
 #include "calibration/facade/CqvKeyShotSelector.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "image/core/CqvCacheManager.h"
@@ -48,6 +49,53 @@ bool CanFixRelativePose(const std::map<int, CqvVect2<double>>& a, const std::map
     return static_cast<int>(inA.size()) >= kPoseMarkers && PlanarSpreadRatio(inA) >= kCollinearSpread &&
            PlanarSpreadRatio(inB) >= kCollinearSpread;
 }
+
+// The user's coordinate system as a run found it: a run that calibrates
+// writes its default frame there, which would frame the next run.
+class FrameRecord {
+public:
+    explicit FrameRecord(CqvCoordSystem_Itf* system) : m_system(system) {
+        if (!m_system)
+            return;
+        m_origin = m_system->GetOrigin();
+        m_system->GetScalePoints(m_scalePoints[0], m_scalePoints[1]);
+        m_distance = m_system->GetScaleDistance();
+        CqvCoordAxis_Itf* axes[2] = {m_system->GetFirstAxis(), m_system->GetSecondAxis()};
+        for (int i = 0; i < 2; ++i)
+            if (axes[i]) {
+                m_axes[i].present = true;
+                m_axes[i].kind = axes[i]->GetKind();
+                m_axes[i].axis = axes[i]->GetAxis();
+                axes[i]->GetPointIds(m_axes[i].ids);
+            }
+    }
+    void Restore() const {
+        if (!m_system)
+            return;
+        m_system->SetOrigin(m_origin);
+        m_system->SetScalePoints(m_scalePoints[0], m_scalePoints[1]);
+        m_system->SetScaleDistance(m_distance);
+        CqvCoordAxis_Itf* axes[2] = {m_system->GetFirstAxis(), m_system->GetSecondAxis()};
+        for (int i = 0; i < 2; ++i)
+            if (axes[i] && m_axes[i].present) {
+                axes[i]->SetKind(m_axes[i].kind);
+                axes[i]->SetAxis(m_axes[i].axis);
+                axes[i]->SetPointIds(m_axes[i].ids);
+            }
+    }
+
+private:
+    struct Axis {
+        bool present = false;
+        int kind = 0, axis = 0;
+        std::vector<int> ids;
+    };
+    CqvCoordSystem_Itf* m_system;
+    int m_origin = -1;
+    int m_scalePoints[2] = {-1, -1};
+    double m_distance = 0.0;
+    Axis m_axes[2];
+};
 
 } // namespace
 
@@ -319,50 +367,92 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
         ~Restore() {
             driver.m_startFocalScale = 1.0;
             driver.m_searchFocal = true;
+            driver.m_solutionSpread = Spread();
         }
     } restore{*this};
     m_startFocalScale = 1.0;
     m_searchFocal = true;
-    const int first = RunFromStart(options);
-    const std::size_t firstLeft = m_uncalibratedShots.size();
+    m_solutionSpread = Spread();
+    // A run from a start, and what it answered.
+    struct Tried {
+        double scale;
+        int code;
+        std::size_t left;
+        RunSolution solution;
+    };
+    // Every run starts from the frame the first one found.
+    const FrameRecord frame(m_itf ? m_itf->GetCoordSystem() : nullptr);
+    auto runFrom = [&](double scale) {
+        frame.Restore();
+        m_startFocalScale = scale;
+        // Other starts are taken as they are: the pair's search would only
+        // lead them back to where the first run went.
+        m_searchFocal = scale == 1.0;
+        const int code = RunFromStart(options);
+        return Tried{scale, code, m_uncalibratedShots.size(), m_runSolution};
+    };
+    const Tried first = runFrom(1.0);
+    if (first.code == 2 || !HasEstimatedFocal())
+        return first.code;
+    // A small problem whose markers barely outnumber its unknowns is run
+    // from other starts even after a run that placed every shot: that run
+    // may have stopped in a minimum that is not the lowest, or in one of
+    // several that fit the markers alike. Its runs are quick, and a few
+    // that reached the judgement tell.
+    const bool small = CountObservations() <= kProbedMarkers;
+    const bool placedAll = first.code == 0 && first.left == 0;
+    const bool weak = first.solution.redundancy < kProbedRedundancy * first.solution.unknowns;
     // A run that failed from its start, or that left shots out: other
     // starts may do better.
-    if (!(IsStartFailure(first) || (first == 0 && firstLeft > 0)) || !HasEstimatedFocal())
-        return first;
+    if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || (first.code == 0 && first.left > 0)))
+        return first.code;
     // Runs compare by their answer (a calibration, another reason, a start
-    // failure), then by the shots they left out.
-    auto rank = [](int code, std::size_t left) {
-        return std::make_pair(code == 0 ? 0 : IsStartFailure(code) ? 2 : 1, left);
+    // failure), then by the shots they left out, then by the markers they
+    // kept and what these cost.
+    auto SameMinimum = [](const Tried& t, const Tried& u) {
+        return t.solution.reached && u.solution.reached && t.code == u.code && t.left == u.left &&
+               t.solution.observations == u.solution.observations &&
+               std::fabs(t.solution.cost - u.solution.cost) <= kSameCost * (1.0 + u.solution.cost);
     };
-    auto best = rank(first, firstLeft);
-    int lastCode = first;
-    double bestScale = 1.0;
-    bool lastIsBest = true;
-    // Other starts, each as it is: the pair's search would only lead them
-    // back to where the first run went.
-    m_searchFocal = false;
+    auto rank = [](const Tried& t) {
+        return std::make_tuple(t.code == 0 ? 0 : IsStartFailure(t.code) ? 2 : 1, t.left,
+                               -t.solution.observations, t.solution.cost);
+    };
+    std::vector<Tried> tried{first};
+    std::size_t best = 0;
+    int reached = first.solution.reached ? 1 : 0;
     for (double scale : kStartRetries) {
-        m_startFocalScale = scale;
-        const int code = RunFromStart(options);
-        const auto tried = rank(code, m_uncalibratedShots.size());
-        if (code == 2)
+        tried.push_back(runFrom(scale));
+        const Tried& t = tried.back();
+        if (t.code == 2)
             return 2;
-        lastCode = code;
-        lastIsBest = tried < best;
-        if (lastIsBest) {
-            best = tried;
-            bestScale = scale;
-        }
-        if (code == 0 && m_uncalibratedShots.empty())
-            return 0;
+        // A run that lands where the best did confirms it, and is the one
+        // whose solution is at hand.
+        const bool confirms = SameMinimum(t, tried[best]);
+        if (confirms || rank(t) < rank(tried[best]))
+            best = tried.size() - 1;
+        reached += t.solution.reached ? 1 : 0;
+        if (t.code == 0 && t.left == 0 && (!small || confirms || reached >= kProbedRuns))
+            break;
     }
+    // Solutions that fit the kept one's markers alike but put the cameras
+    // elsewhere: the markers do not tell which is right.
+    const Tried& kept = tried[best];
+    Spread spread;
+    if (kept.code == 0 || kept.code == kNotDetermined)
+        for (const Tried& t : tried)
+            if (&t != &kept && t.left == kept.left && AlikeCost(t.solution, kept.solution)) {
+                const Spread apart = SolutionSpread(kept.solution, t.solution);
+                spread.centre = std::max(spread.centre, apart.centre);
+                spread.turn = std::max(spread.turn, apart.turn);
+            }
     // The best run is the one the caller hears about (its shots not placed,
-    // its positions left out): run again when a later one came after it.
-    if (lastIsBest)
-        return lastCode;
-    m_startFocalScale = bestScale;
-    m_searchFocal = bestScale == 1.0;
-    return RunFromStart(options);
+    // its positions left out): run again unless it came last and nothing
+    // bounds its figure.
+    if (best + 1 == tried.size() && spread.centre == 0.0 && spread.turn == 0.0)
+        return kept.code;
+    m_solutionSpread = spread;
+    return runFrom(kept.scale).code;
 }
 
 int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
@@ -370,6 +460,7 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
 
     // Nothing of an earlier run or of the pair trials carries over.
     m_uncalibratedShots.clear();
+    m_runSolution = RunSolution();
     m_centreUncertainty = kNotJudged;
     m_turnUncertainty = kNotJudged;
     m_wrongSideShots.clear();
@@ -438,7 +529,7 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
         return 2;
     if (const int code = FinalMinimisation(3))
         return code;
-    if (m_cancelled)
+    if (m_cancelled || (CountObservations() <= kProbedMarkers && PolishSolution() == 2))
         return 2;
     FixDepthSign();
     RepairFocalSigns();
@@ -454,8 +545,18 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
         return code;
     if (const int code = CheckBaseline())
         return code;
-    // NaN counts as undetermined: a comparison with it is false.
+    m_runSolution = CurrentSolution();
+    // NaN counts as undetermined: a comparison with it is false. Rival
+    // solutions as good as this one bound the figure from below.
     m_centreUncertainty = CentreUncertainty();
+    if (m_centreUncertainty != kNotJudged) {
+        // Hardly more numbers in the markers than unknowns: they fit
+        // whatever the cameras, and tell nothing of their own noise.
+        if (m_runSolution.redundancy < kFewestSpareNumbers)
+            m_centreUncertainty = std::numeric_limits<double>::infinity();
+        m_centreUncertainty = std::max(m_centreUncertainty, m_solutionSpread.centre);
+        m_turnUncertainty = std::max(m_turnUncertainty, m_solutionSpread.turn);
+    }
     if (JudgePrecision(m_centreUncertainty, m_turnUncertainty) == Precision::kUndetermined)
         return kNotDetermined;
 
