@@ -22,21 +22,15 @@ using namespace calibration_table;
 // asserted here; the slow run asserts every row. Every other row asserts
 // the targets.
 const std::set<std::string> kOpenRows = {
-    "house3-10 shared noise 1.0 start 0.50", // kept 1 of 2 determined
-    "house3-10 shared noise 1.0 start 0.75", // kept 1 of 2 determined
-    "house3-10 shared noise 1.0 start 1.20", // kept 1 of 2 determined
-    "house3-10 shared noise 1.0 start 1.50", // kept 1 of 2 determined
-    "house3-10 shared noise 1.0 start 2.00", // kept 1 of 2 determined
     "house3-14 shared noise 0.5 start 2.00", // kept 1 of 2 determined
     "house3-14 shared noise 1.0 start 0.50", // kept 1 of 2 determined
     "house3-14 shared noise 1.0 start 0.75", // kept 1 of 2 determined
     "house3-14 shared noise 1.0 start 1.20", // kept 1 of 2 determined
     "house3-14 shared noise 1.0 start 1.50", // kept 1 of 2 determined
     "house3-14 shared noise 1.0 start 2.00", // kept 1 of 2 determined
-    "house4-14 per-photo noise 1.5 start 0.50", // 1 x code 17
     "house4-14 per-photo noise 2.0 start 0.50", // 1 x code 17
     "quad-10 per-photo noise 1.0 start 0.50", // kept 1 of 2 determined
-    "quad-10 per-photo noise 1.0 start 0.75", // 1 wrong (seed 101: centre 5.3 %, turn 2.4 deg, focal 15.6 %); kept 1 of 2 determined
+    "quad-10 per-photo noise 1.0 start 0.75", // kept 1 of 2 determined
     "quad-10 per-photo noise 1.0 start 1.20", // kept 1 of 2 determined
     "quad-10 per-photo noise 1.0 start 2.00", // kept 1 of 2 determined
     "quad-10 per-photo noise 1.5 start 0.75", // 1 wrong (seed 102: centre 14.7 %, turn 4.7 deg, focal 48.7 %)
