@@ -54,6 +54,17 @@ double ChiSquareQuantile(double freedom, double z) {
 // One standard deviation below the middle.
 constexpr double kNoiseQuantileZ = -1.0;
 
+// A marker placed by hand is about a pixel off where the focal length is
+// 1500 pixels, and in proportion elsewhere: a noise of this share of the
+// focal length, counted as so many spare residuals of its own. It matters
+// only where the markers leave a few: three photographs of ten corners
+// leave six with one focal length, from which the estimate alone came out
+// from half to one and a half times the true noise, and the estimate at
+// the upper end of what they allow refused results within two thirds of a
+// degree.
+constexpr double kPriorNoise = 1.0 / 1500.0;
+constexpr double kPriorFreedom = 4.0;
+
 constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
@@ -496,8 +507,17 @@ double CqvCalibDriver::CentreUncertainty() {
     // The noise is estimated from the spare residuals; from few of them
     // the estimate itself is loose, and a lucky small one must not pass a
     // loose solution as a precise one: the variance at the upper end of one
-    // standard deviation of what the residuals allow.
-    const double variance = squares / ChiSquareQuantile(static_cast<double>(freedom), kNoiseQuantileZ);
+    // standard deviation of what the residuals allow. A lucky large one is
+    // drawn towards a hand-placed marker's noise; a small one keeps its
+    // upper end, so that markers shown to be precise stay precise.
+    double focals = 0.0;
+    for (const auto& [id, shot] : shots)
+        focals += std::fabs(shot.f);
+    const double prior = kPriorNoise * focals / static_cast<double>(shots.size());
+    const double variance =
+        std::min(squares / ChiSquareQuantile(static_cast<double>(freedom), kNoiseQuantileZ),
+                 (squares + kPriorFreedom * prior * prior) /
+                     ChiSquareQuantile(static_cast<double>(freedom) + kPriorFreedom, kNoiseQuantileZ));
 
     // The gauge held: the first shot's pose and the far shot's centre
     // coordinate along the largest part of their baseline.
