@@ -16,9 +16,10 @@ and counted.
 Only a unit that may mean something else alone is compiled (--all compiles
 every unit, --list names the chosen ones): one that spells a name of ours its
 own includes leave undeclared (outside classes) while the sources before it in
-its group (a source) or another header (a header) define it; one that spells a
-member of a class its own includes only declare while those define the class;
-a header that names such a class other than as a pointer or reference. A unit
+its group (a source) or another header (a header) define it; one that reaches
+(a.b, a->b) a member of a class its own includes only declare while those
+define the class, where no class of its own includes has a member of that
+name; a header that names such a class other than as a pointer or reference. A unit
 outside these sees alone every declaration of ours it uses from its group.
 What a unit uses without spelling it (an operator found through its operands'
 types, a specialisation, a macro's expansion, an incomplete class deep in
@@ -217,6 +218,7 @@ DEFINING = {"class", "struct", "union", "enum", "enumerator", "typedef", "alias"
             "variable", "externvar", "macro"}
 COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 WORD = re.compile(r"\b[A-Za-z_]\w*\b")
+MEMBER = re.compile(r"(?:\.|->)\s*([A-Za-z_]\w*)")
 FORWARD = re.compile(r"\b(?:class|struct|union)\s+([A-Za-z_]\w*)\s*;")
 CLASSES = {"class", "struct", "union"}
 
@@ -353,10 +355,17 @@ def needing_a_compile(root, units, preceding, includes):
             elsewhere = in_headers
             completed = incomplete & classes_in_headers
         # A member of a class its own includes leave incomplete, which it may
-        # reach without spelling the class.
-        if any(word in members.get(c, ()) and word not in own_names for c in completed for word in words(path)):
-            chosen[path] = command
-            continue
+        # reach without spelling the class (a.b or a->b), where no class they
+        # define has a member of that name.
+        if completed:
+            reached = set(MEMBER.findall(text_of(path)))
+            own_members = set()
+            for c in union(own, classes):
+                own_members |= members.get(c, set())
+            if any(word in members.get(c, ()) and word not in own_members
+                   for c in completed for word in reached):
+                chosen[path] = command
+                continue
         if path not in preceding:
             text = text_of(path)
             named = [c for c in incomplete & classes_in_headers & words(path)
