@@ -3,6 +3,7 @@
 // sub-kernel beside it.
 #pragma once
 
+#include "toolkit/drawing/CqvBitmap.h"
 #include "toolkit/widgets/CgdModalWidget.h"
 
 #include <memory>
@@ -10,7 +11,6 @@
 class CgdListCtrl;
 class CgdPicture;
 class CpfWnd;
-class CqvBitmap;
 class CqvDatabase;
 class CsgTexturableColorMaterial;
 

@@ -9,6 +9,7 @@
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "gl/CqvglPixmap.h"
+#include "platform/gl/CpfGLDevice.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvImageT.h"
 

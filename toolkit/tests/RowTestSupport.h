@@ -4,6 +4,7 @@
 
 #include "toolkit/widgets/Cbn2DDraw.h"
 #include "toolkit/drawing/ClfWindowsLAF.h"
+#include "toolkit/drawing/CqvBitmapInfo.h"
 
 #include "platform/gfx/CpfDC.h"
 
