@@ -8,7 +8,7 @@
 
 #include <GL/gl.h>
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "gl/CqvglPixmap.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"

@@ -3,12 +3,12 @@
 // manager, its actions bound to the scene kernel), scene kernel and scene.
 #pragma once
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect3.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"

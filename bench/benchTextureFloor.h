@@ -3,8 +3,8 @@
 // materials, and the floor's read of every pixel of decoded photographs.
 #pragma once
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "image/model/CqvImageT.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"

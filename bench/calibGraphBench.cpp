@@ -4,13 +4,13 @@
 // Jacobians, and the foundation's ProjectWithJacobian on the same data as
 // the floor for the residual.
 #include "calibration/facade/CqvScanDevice_Itf.h"
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENodeResidualProj.h"
-#include "calibration/graph/CqvENode_ext.h"
-#include "calibration/graph/CqvENode_s.h"
-#include "calibration/graph/CqvNodeShot.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
+#include "calibration/graph/residuals/CqvENode_ext.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 #include "foundation/cameras/CameraGeometry.h"
 #include "foundation/geometry/CqvQuaternion.h"
 

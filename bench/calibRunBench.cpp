@@ -4,7 +4,7 @@
 // with the minimiser's automatic choice of path and with the dense path
 // forced (the baseline before the block-sparse path).
 #include "calibration/facade/CydDTrack3DApi.h"
-#include "calibration/graph/CqvEMinimizer.h"
+#include "calibration/graph/residuals/CqvEMinimizer.h"
 #include "calibration/tests/RingScene.h"
 
 #include <benchmark/benchmark.h>

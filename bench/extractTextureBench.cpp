@@ -9,9 +9,9 @@
 
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgMesh.h"
@@ -24,7 +24,7 @@
 #include "texture/tests/GLShotFixtures.h"
 #include "texture/tests/ShotFixtures.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "mesh/CqvTopoMeshAPI.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
 // The kernel's hot paths: a value request through the data server, a
 // notifier published to many subscribers, and actions performed, undone and
 // redone by group.
-#include "kernel/CqvAction.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvNotifier.h"
-#include "kernel/CqvSubKernel.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvAction.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/kernels/CqvSubKernel.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <benchmark/benchmark.h>
 

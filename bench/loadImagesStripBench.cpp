@@ -5,10 +5,10 @@
 // strip / bare (aim: at most 1.5). The photographs are written at start into a
 // temporary folder: one picture, encoded once, copied under forty names.
 #include "app/dialogs/CtfLoadImageDiapos.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvProgressKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvProgressKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "toolkit/widgets/CgdWidgetGroup.h"
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"

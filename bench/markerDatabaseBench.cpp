@@ -3,7 +3,7 @@
 // and every locator's markers walked, and every marker asked for; beside
 // Boost.MultiIndex holding the same markers under the four composite-key
 // orders (the peer, built only when Boost is installed).
-#include "database/CqvMarkerDatabase.h"
+#include "database/shots/CqvMarkerDatabase.h"
 
 #include <benchmark/benchmark.h>
 

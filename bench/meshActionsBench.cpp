@@ -12,10 +12,10 @@
 // milliseconds and the two ratios (sums over the iterations).
 #include "benchSceneDocument.h"
 
-#include "database/CqvEntity.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "database/elements/CqvEntity.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -8,8 +8,8 @@
 #include "converters/Qvml2Obj/CMtlExporter.h"
 #include "converters/Qvml2Obj/CObjExporter.h"
 #include "converters/Qvml2Stl/CStlExporter.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include "bench/benchProcessMemory.h"
 

@@ -12,17 +12,17 @@
 // faults): the machine is shared, and a slow run shows there which it was.
 // BM_ProjectSaveBesideBareWrite does one of each in turn and gives the ratio
 // of their CPU times under the same load.
-#include "database/CqvCreateShotHandler.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvShotLoadedHandler.h"
+#include "database/document/CqvCreateShotHandler.h"
+#include "database/document/CqvDatabase.h"
+#include "database/document/CqvShotLoadedHandler.h"
 #include "foundation/files/PathUtils.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
 #include "mesh/CqvTopoMeshAPI.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/xml/xmlSaveFile.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/objects/CsgMesh.h"
 

@@ -2,10 +2,10 @@
 // beside the bare SAX parse of the same file with the library (the floor);
 // BM_QvmlReadBesideFloor takes turns between the two and gives the ratios of
 // wall time, of CPU time and of peak memory to the file's size.
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include "bench/benchProcessMemory.h"
 

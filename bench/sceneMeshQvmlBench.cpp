@@ -7,7 +7,7 @@
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvTopoMeshCreator.h"
 #include "mesh/CqvVertex.h"
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlMesh.h"
 #include "scene/objects/CsgMesh.h"
 
 #include <benchmark/benchmark.h>

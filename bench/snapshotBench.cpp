@@ -29,7 +29,7 @@
 #include "app/views/CtfOpenGLRenderWnd.h"
 #include "app/shell/CtfScene.h"
 #include "app/kernels/CtfkKernel.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "gl/CqvglPixmap.h"
 #include "image/files/CqvJPGSaver.h"
 #include "mesh/CqvTopoMeshAPI.h"

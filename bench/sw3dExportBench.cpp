@@ -5,8 +5,8 @@
 // compiling, coding and writing) and the bare write; "ratio" is export over
 // the bare write.
 #include "converters/Qvml2Sw3d/CShockwave3DExporter.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
 
 #include <benchmark/benchmark.h>
 

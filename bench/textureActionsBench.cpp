@@ -12,9 +12,9 @@
 #include "benchSceneDocument.h"
 
 #include "image/model/CqvImageT.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvTopoMesh.h"

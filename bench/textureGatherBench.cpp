@@ -16,7 +16,7 @@
 // bytes, so that two builds can be compared texel for texel.
 #include "benchTextureFloor.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "image/files/CqvImageLoader.h"
 #include "image/files/CqvPNGSaver.h"
 #include "image/model/CqvImageT.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "gl/CqvglPixmap.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"

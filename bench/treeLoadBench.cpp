@@ -7,10 +7,10 @@
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
-#include "kernel/CqvItemData.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
+#include "kernel/data/CqvItemData.h"
 
 #include <benchmark/benchmark.h>
 

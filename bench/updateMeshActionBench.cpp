@@ -9,9 +9,9 @@
 // performs, undoes, redoes, then undoes again and forgets the history.
 #include "benchSceneDocument.h"
 
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvTopoMeshAPI.h"

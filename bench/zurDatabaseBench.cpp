@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "zur/CColorNode.h"
-#include "zur/CDBIO.h"
-#include "zur/CMapNode.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxTokenReader.h"
-#include "zur/CTNode.h"
+#include "zur/materials/CColorNode.h"
+#include "zur/files/CDBIO.h"
+#include "zur/materials/CMapNode.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/streams/CPlxTokenReader.h"
+#include "zur/materials/CTNode.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 
 using namespace AvZur;

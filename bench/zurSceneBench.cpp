@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "zur/CPlxMgr.h"
+#include "zur/manager/CPlxMgr.h"
 #include "zur/fuzz/ZurSceneStream.h"
 
 #include "bench/benchProcessMemory.h"

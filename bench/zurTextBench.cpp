@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "zur/CMgrDBIO.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxNumberScanner.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxTokenReader.h"
+#include "zur/files/CMgrDBIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxNumberScanner.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/streams/CPlxTokenReader.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 
 using namespace AvZur;

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "zur/CPlxByteSink.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxPointsDataBlock.h"
-#include "zur/CPlxXmlBuilder.h"
-#include "zur/CPlxXmlDocument.h"
-#include "zur/CPlxXmlWriter.h"
+#include "zur/streams/CPlxByteSink.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/files/CPlxPointsDataBlock.h"
+#include "zur/xml/CPlxXmlBuilder.h"
+#include "zur/xml/CPlxXmlDocument.h"
+#include "zur/xml/CPlxXmlWriter.h"
 #include "zur/fuzz/ZurBlockReader.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the layers of scripts/layers.txt: every include of the library code
 # reaches only its own folder's layer and the layers below it, and within a
-# folder split into sub-folders, only its own sub-folder and those below it.
-# Tests, fuzz targets and benchmarks are not checked. Prints each offending
-# include and fails when there is one.
+# folder split into sub-folders (at any depth), only its own sub-folder and
+# those below it. Tests, fuzz targets and benchmarks are not checked. Prints
+# each offending include and fails when there is one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 exec python3 - "$root" <<'PY'
@@ -18,7 +18,12 @@ for number, line in enumerate(open(os.path.join(root, "scripts", "layers.txt")),
     name, _, below = line.partition(":")
     rules[name.strip()] = below.split()
 
-def closure(name, prefix=""):
+def parent(name):
+    return name.rsplit("/", 1)[0] + "/" if "/" in name else ""
+
+def closure(name):
+    """What a line stands on, directly or through the lines of its siblings."""
+    prefix = parent(name)
     seen, todo = set(), list(rules.get(name, []))
     while todo:
         item = todo.pop()
@@ -28,8 +33,29 @@ def closure(name, prefix=""):
         todo.extend(rules.get(prefix + item, []))
     return seen
 
+def split(name):
+    """A folder with lines of its own sub-folders."""
+    return any(other.startswith(name + "/") and "/" not in other[len(name) + 1:] for other in rules)
+
+def deeper(name):
+    """A folder holding split folders further down, without lines of its own sub-folders."""
+    return any(other.startswith(name + "/") for other in rules)
+
+def chain(parts):
+    """The lines a folder belongs to, from its top folder down, and the first
+    sub-folder without a line of a split folder (or None)."""
+    names = [parts[0]]
+    for part in parts[1:]:
+        here = names[-1]
+        if split(here):
+            if f"{here}/{part}" not in rules:
+                return names, part
+        elif not any(other.startswith(f"{here}/{part}/") for other in rules):
+            break
+        names.append(f"{here}/{part}")
+    return names, None
+
 folders = {name for name in rules if "/" not in name}
-split = {name.split("/")[0] for name in rules if "/" in name}
 skipped = {"bench", "fuzz", "cmake", "scripts", "samples", "docs"}
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 problems = []
@@ -45,14 +71,15 @@ for top in sorted(os.listdir(root)):
             continue
         if top not in folders:
             problems.append(f"{top}/: no line in scripts/layers.txt")
-            break
-        sub = parts[1] if len(parts) > 1 else None
-        if top in split and (sub is None or f"{top}/{sub}" not in rules):
-            where = f"{top}/{sub}/" if sub else f"{top}/ itself"
+            dirs[:] = []
+            continue
+        names, missing = chain(parts)
+        own = names[-1]
+        if missing is not None or split(own) or (deeper(own) and own not in rules):
+            where = f"{own}/{missing}/" if missing is not None else f"{own}/ itself"
             problems.append(f"{where}: code outside the sub-folders of scripts/layers.txt")
             continue
         allowed = closure(top)
-        allowed_subs = closure(f"{top}/{sub}", top + "/") if top in split else set()
         for name in sources:
             rel = os.path.join(*parts, name)
             with open(os.path.join(folder, name), errors="replace") as text:
@@ -66,11 +93,18 @@ for top in sorted(os.listdir(root)):
                     if target[0] != top:
                         if target[0] not in allowed:
                             problems.append(f"{rel}:{number}: {top}/ includes {target[0]}/ ({match.group(1)})")
-                    elif top in split:
-                        if len(target) < 3 or f"{top}/{target[1]}" not in rules:
-                            problems.append(f"{rel}:{number}: includes outside the sub-folders ({match.group(1)})")
-                        elif target[1] != sub and target[1] not in allowed_subs:
-                            problems.append(f"{rel}:{number}: {top}/{sub}/ includes {top}/{target[1]}/ ({match.group(1)})")
+                        continue
+                    theirs, outside = chain(target[:-1])
+                    if outside is not None or split(theirs[-1]):
+                        problems.append(f"{rel}:{number}: includes outside the sub-folders ({match.group(1)})")
+                        continue
+                    # The first level where the two differ: the includer's line
+                    # there must stand on the included one's.
+                    for mine, other in zip(names, theirs):
+                        if mine != other:
+                            if mine in rules and other in rules and other.rsplit("/", 1)[1] not in closure(mine):
+                                problems.append(f"{rel}:{number}: {mine}/ includes {other}/ ({match.group(1)})")
+                            break
 if problems:
     print("includes against the layers of scripts/layers.txt:")
     print("\n".join(problems))

@@ -3,9 +3,9 @@
 // as the class name says ("Move Contours").
 #pragma once
 
-#include "database/CqvContourNodesIterator.h"
+#include "database/contours/CqvContourNodesIterator.h"
 #include "foundation/geometry/CqvVect2.h"
-#include "kernel/CqvAction.h"
+#include "kernel/data/CqvAction.h"
 #include "shots/CqvContourEditor.h"
 
 template <class P, class T = CqvVect2<double>, class I = CqvContourNodesIterator<T>>

@@ -8,9 +8,9 @@
 // P is the polygon type, T its point type, I its node iterator.
 #pragma once
 
-#include "database/CqvContour.h"
-#include "database/CqvDatabase.h"
-#include "kernel/CqvSubKernel.h"
+#include "database/contours/CqvContour.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <cstdint>
 #include <map>

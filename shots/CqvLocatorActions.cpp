@@ -1,8 +1,8 @@
 #include "shots/CqvLocatorActions.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvLocator.h"
-#include "database/CqvPointConstraint.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvLocator.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgLocator.h"

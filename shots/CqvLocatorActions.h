@@ -5,12 +5,12 @@
 // when destroyed.
 #pragma once
 
-#include "database/CqvMarker.h"
+#include "database/shots/CqvMarker.h"
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvVect2.h"
 #include "foundation/geometry/CqvVect3.h"
-#include "kernel/CqvAction.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvAction.h"
+#include "kernel/data/CqvPublisher.h"
 
 #include <cstdint>
 #include <map>

@@ -13,7 +13,7 @@
 #include "foundation/text/CqvString.h"
 #include "foundation/geometry/CqvVect2.h"
 #include "foundation/geometry/CqvVect3.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/kernels/CqvSubKernel.h"
 #include "shots/CqvMarkerTransfer.h"
 
 #include <cstdint>

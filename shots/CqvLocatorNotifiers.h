@@ -2,7 +2,7 @@
 // point constraints added or removed.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 #include <set>

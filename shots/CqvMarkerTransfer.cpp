@@ -1,8 +1,8 @@
 #include "shots/CqvMarkerTransfer.h"
 
 #include "calibration/engine/Triangulation.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvLocator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvLocator.h"
 #include "foundation/mth/mthSolve.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvGrayT.h"

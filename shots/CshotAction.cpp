@@ -1,6 +1,6 @@
 #include "shots/CshotAction.h"
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 
 CshotAction::~CshotAction() {
     if (m_owned)

@@ -1,6 +1,6 @@
 #include "shots/CshotAddShotAction.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "shots/CshotKernel.h"
 #include "shots/qvShotMessages.h"
 

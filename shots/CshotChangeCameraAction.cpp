@@ -1,7 +1,7 @@
 #include "shots/CshotChangeCameraAction.h"
 
-#include "database/CqvDatabase.h"
-#include "kernel/CqvShotCameraChangeNotifier.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/notices/CqvShotCameraChangeNotifier.h"
 #include "shots/CshotKernel.h"
 #include "shots/qvShotMessages.h"
 

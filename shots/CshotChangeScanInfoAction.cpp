@@ -1,6 +1,6 @@
 #include "shots/CshotChangeScanInfoAction.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "shots/CshotKernel.h"
 
 CshotChangeScanInfoAction::CshotChangeScanInfoAction(std::int32_t deviceId, int width, int height)

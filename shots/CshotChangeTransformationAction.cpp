@@ -1,6 +1,6 @@
 #include "shots/CshotChangeTransformationAction.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "shots/CshotKernel.h"
 #include "shots/qvShotMessages.h"
 

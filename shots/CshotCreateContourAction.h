@@ -3,7 +3,7 @@
 // action owns the polygon while the database does not hold it.
 #pragma once
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "shots/CshotKernel.h"
 #include "shots/CshotKernelAction.h"
 

@@ -1,6 +1,6 @@
 #include "shots/CshotDeleteCameraDeviceAction.h"
 
-#include "database/CqvCameraDevice.h"
+#include "database/shots/CqvCameraDevice.h"
 #include "shots/CshotKernel.h"
 #include "shots/qvShotMessages.h"
 

@@ -1,8 +1,8 @@
 #include "shots/CshotDeleteShotAction.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvMaskContour.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/contours/CqvMaskContour.h"
+#include "database/shots/CqvShot.h"
 #include "shots/CshotKernel.h"
 #include "shots/qvShotMessages.h"
 

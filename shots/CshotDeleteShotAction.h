@@ -4,7 +4,7 @@
 // they were before the first deletion.
 #pragma once
 
-#include "database/CqvMarkerDatabase.h"
+#include "database/shots/CqvMarkerDatabase.h"
 #include "shots/CshotAction.h"
 
 #include <map>

@@ -11,8 +11,8 @@
 // actions 4000075-4000085.
 #pragma once
 
-#include "database/CqvContourNodesIterator.h"
-#include "database/CqvPolygon2D.h"
+#include "database/contours/CqvContourNodesIterator.h"
+#include "database/contours/CqvPolygon2D.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "foundation/text/CqvString.h"
 #include "foundation/geometry/CqvVect2.h"

@@ -4,7 +4,7 @@
 // prefix and the "Action" suffix ("Create Contour").
 #pragma once
 
-#include "kernel/CqvAction.h"
+#include "kernel/data/CqvAction.h"
 
 class CshotKernel;
 

@@ -2,16 +2,16 @@
 // and the commands answer and do for each.
 #include "shots/CshotKernel.h"
 
-#include "database/CqvCameraDevice.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvMaskContour.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/document/CqvDatabase.h"
+#include "database/contours/CqvMaskContour.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/geometry/RotationParameters.h"
 #include "image/sequences/CqvImageSequence.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvMessagePromptNotifier.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
 #include "shots/qvShotMessages.h"
 
 #include <algorithm>

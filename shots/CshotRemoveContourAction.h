@@ -3,7 +3,7 @@
 // owns the polygons it removed while they are out of the document.
 #pragma once
 
-#include "database/CqvPolygon2D.h"
+#include "database/contours/CqvPolygon2D.h"
 #include "shots/CshotKernelAction.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "shots/qvShotMessages.h"
 
-#include "kernel/qvMessageText.h"
+#include "kernel/data/qvMessageText.h"
 
 namespace {
 

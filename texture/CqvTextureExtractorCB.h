@@ -3,7 +3,7 @@
 // with 8 to cancel. Cancelling frees nothing: the image stays with its owner.
 #pragma once
 
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "texture/CqvTextureExtractor.h"
 
 class CqvTextureExtractorCB : public CqvTextureExtractor, public CqvPublisher {

@@ -2,7 +2,7 @@
 // gathering's.
 #pragma once
 
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "texture/CqvTxEnergyUnfolder.h"
 
 class CqvTxEnergyUnfolderCB : public CqvTxEnergyUnfolder, public CqvPublisher {

@@ -1,7 +1,7 @@
 #include "texture/CtxFaceIdVisibility.h"
 
-#include "database/CqvCamera.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

@@ -1,6 +1,6 @@
 #include "texture/CtxRemoveFaceGroupsAction.h"
 
-#include "database/ElementIds.h"
+#include "database/elements/ElementIds.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/objects/CsgScene.h"

@@ -1,7 +1,7 @@
 #include "texture/CtxShot.h"
 
-#include "database/CqvCamera.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvShot.h"
 #include "image/core/CqvCacheManager.h"
 
 #include <algorithm>

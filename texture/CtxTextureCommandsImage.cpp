@@ -1,7 +1,7 @@
 // Texture image changes and the texture coordinates that follow them.
 #include "texture/CtxTextureCommands.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "image/files/CqvImageLoader.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

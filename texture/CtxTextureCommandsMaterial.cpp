@@ -1,8 +1,8 @@
 // Material assignment, duplication and deletion.
 #include "texture/CtxTextureCommands.h"
 
-#include "database/CqvDatabase.h"
-#include "database/ElementIds.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/ElementIds.h"
 #include "mesh/CqvFace.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/drawing/CsgFileTexture.h"

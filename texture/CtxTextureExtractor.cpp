@@ -1,7 +1,7 @@
 #include "texture/CtxTextureExtractor.h"
 
-#include "database/CqvCamera.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "foundation/geometry/CqvMatrix4.h"
 #include "mesh/CqvFace.h"

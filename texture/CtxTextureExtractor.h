@@ -14,7 +14,7 @@
 #include "foundation/core/CqvCollection.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvImageT.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "scene/kernel/CtxExtractTextureData.h"
 #include "texture/TxShotMap.h"
 

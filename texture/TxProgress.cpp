@@ -1,6 +1,6 @@
 #include "texture/TxProgress.h"
 
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "scene/kernel/CtxFaceExtractedNotifier.h"
 
 namespace tx {

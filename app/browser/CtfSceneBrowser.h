@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/dialogs/CbnDataChooser.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <array>
 

@@ -17,7 +17,7 @@
 #include "app/kernels/CtfkKernel.h"
 #include "app/messages/tfMessages.h"
 #include "app/toolbars/tfStepTools.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/files/PathUtils.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/graph/CsgWorldSpace.h"

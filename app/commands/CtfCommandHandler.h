@@ -7,7 +7,7 @@
 
 #include "app/kernels/CqvFileWatcher.h"
 #include "foundation/core/CqvCollection.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "toolkit/core/CbnCommandWidget.h"
 
 #include <cstdint>

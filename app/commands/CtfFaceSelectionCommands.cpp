@@ -6,8 +6,8 @@
 
 #include "app/shell/CtfDoc.h"
 #include "app/shell/CtfScene.h"
-#include "database/CqvDatabase.h"
-#include "database/ElementIds.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/ElementIds.h"
 #include "mesh/CqvFace.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/drawing/CsgMaterial.h"

@@ -7,7 +7,7 @@
 #include "app/shell/CtfDoc.h"
 #include "app/dialogs/CtfFileExportDialog.h"
 #include "app/messages/tfMessages.h"
-#include "kernel/CqvMessagePromptNotifier.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgGroup.h"

@@ -8,9 +8,9 @@
 
 #include "app/shell/CtfDoc.h"
 #include "app/shell/CtfScene.h"
-#include "database/CqvDatabase.h"
-#include "database/ElementIds.h"
-#include "kernel/CqvPreferences.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/ElementIds.h"
+#include "kernel/preferences/CqvPreferences.h"
 #include "mesh/CqvTopoMeshEditor.h"
 #include "mesh/CqvVertex.h"
 #include "platform/qt/CpfQtBackend.h"

@@ -14,7 +14,7 @@
 #include "app/browser/CtfSceneBrowserWnd.h"
 #include "app/messages/tfMessages.h"
 #include "platform/qt/CpfQtBackend.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/files/PathUtils.h"
 #include "scene/drawing/CglSmoothDrawer.h"
 #include "scene/drawing/CsgMaterial.h"

@@ -7,7 +7,7 @@
 
 #include "toolkit/dialogs/CbnDialog.h"
 
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
 class CbnProgressDlg : public CbnDialog, public CqvSubscriber {
 public:

@@ -1,6 +1,6 @@
 #include "app/dialogs/CqvDataValidater.h"
 
-#include "kernel/CqvDataRejectedNotifier.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
 #include "toolkit/controls/CqvMessagePrompter.h"
 #include "toolkit/core/CqvWidget.h"
 

@@ -4,7 +4,7 @@
 // value that was kept.
 #pragma once
 
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <cstdint>
 

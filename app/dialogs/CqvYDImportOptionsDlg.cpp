@@ -1,8 +1,8 @@
 #include "app/dialogs/CqvYDImportOptionsDlg.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "toolkit/controls/CbnButton.h"
 #include "toolkit/controls/CbnListBox.h"
 #include "toolkit/core/CqvWidgetServer.h"

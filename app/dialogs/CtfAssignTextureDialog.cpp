@@ -2,7 +2,7 @@
 
 #include "app/messages/tfMessages.h"
 #include "app/dialogs/tfModalContent.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvImageT.h"
 #include "scene/drawing/CsgFileTexture.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/CtfDialogRun.h"
 
 #include "app/shell/CqvApplication.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "toolkit/widgets/CgdWidgetGroup.h"
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/core/CqvWidgetServer.h"

@@ -2,11 +2,11 @@
 
 #include "app/dialogs/CtfProgress1BarDlg.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "foundation/files/PathUtils.h"
-#include "kernel/CqvProgressKernel.h"
-#include "kernel/CqvStatusNotifier.h"
+#include "kernel/kernels/CqvProgressKernel.h"
+#include "kernel/notices/CqvStatusNotifier.h"
 #include "toolkit/core/CqvToolEvent.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/dialogs/CtfMappingListCombo.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
 #include "toolkit/lists/CgdComboBoxListCtrl.h"
 #include "toolkit/lists/CgdListItem.h"
 #include "toolkit/core/CqvWidgetServer.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/CtfProgress1BarDlg.h"
 
-#include "kernel/CqvProgressKernel.h"
-#include "kernel/CqvStatusNotifier.h"
+#include "kernel/kernels/CqvProgressKernel.h"
+#include "kernel/notices/CqvStatusNotifier.h"
 #include "platform/win/CpfResourceTable.h"
 #include "toolkit/controls/CbnProgressCtrl.h"
 #include "toolkit/controls/CbnStaticInteger.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/CtfTextureScaleDlg.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
 #include "toolkit/controls/CbnIntegerEdit.h"
 #include "toolkit/controls/CbnSlider.h"
 #include "toolkit/core/CqvWidgetServer.h"

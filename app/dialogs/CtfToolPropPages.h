@@ -7,7 +7,7 @@
 
 #include "toolkit/toolbars/CgdToolBarGroup.h"
 #include "toolkit/widgets/CgdWidget.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <cstdint>
 

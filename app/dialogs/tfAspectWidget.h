@@ -3,7 +3,7 @@
 // control would stay enabled and shown whatever its sub-kernel answers.
 #pragma once
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <cstdint>
 

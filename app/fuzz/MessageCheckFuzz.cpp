@@ -7,7 +7,7 @@
 #include "app/messages/tfMessageFile.h"
 #include "app/messages/tfMessageTable.h"
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/qvMessageText.h"
 #include "platform/files/pfFuzzScratch.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/kernels/CqtParametersPreview.h"
 
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 void CqtParametersPreview::Load(const CqvPreferences& p) {
     m_makePreview = p.GetQTMakePreview();

@@ -1,6 +1,6 @@
 #include "app/kernels/CqtParametersQTVR.h"
 
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 void CqtParametersQTVR::Load(const CqvPreferences& p) {
     m_codecQuality = p.GetQTCodecQuality();

@@ -5,11 +5,11 @@
 #include "app/kernels/CqvQTOpenPreviewActionNotifier.h"
 #include "app/kernels/CqvQTSetConstraintsActionNotifier.h"
 #include "app/kernels/CqvQTSetDefaultsActionNotifier.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/data/qvMessageText.h"
 #include "platform/movie/pfQtCodecs.h"
 
 #include <algorithm>

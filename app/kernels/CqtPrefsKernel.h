@@ -13,8 +13,8 @@
 #include "app/kernels/CqtParametersQTVR.h"
 #include "foundation/geometry/CqvSize.h"
 #include "foundation/text/CqvString.h"
-#include "kernel/CqtCodecSettings.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/preferences/CqtCodecSettings.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <cstdint>
 #include <vector>

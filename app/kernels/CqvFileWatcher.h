@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "platform/files/pfFileStamp.h"
 #include "platform/win/CpfWndTarget.h"
 

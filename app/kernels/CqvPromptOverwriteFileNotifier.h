@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // strip may have changed, so that dialogs reading the strip's picks refresh.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

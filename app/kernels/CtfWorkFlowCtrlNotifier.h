@@ -2,7 +2,7 @@
 // and a calibrated shot. Published at every command-state request.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

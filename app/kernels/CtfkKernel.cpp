@@ -1,8 +1,8 @@
 #include "app/kernels/CtfkKernel.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/files/CsgProjectFiles.h"
 #include "scene/objects/CsgScene.h"
 #include "texture/CtxTextureCommands.h"

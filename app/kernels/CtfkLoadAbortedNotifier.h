@@ -4,7 +4,7 @@
 // they undo every shot of the stopped group.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 #include <set>

@@ -9,10 +9,10 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvComputationProgress_Itf.h"
-#include "kernel/CqvSubKernel.h"
-#include "kernel/CtfkToolData_Itf.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/data/CqvComputationProgress_Itf.h"
+#include "kernel/kernels/CqvSubKernel.h"
+#include "kernel/preferences/CtfkToolData_Itf.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/qvMessageText.h"
 
 #include <cstdint>
 #include <initializer_list>

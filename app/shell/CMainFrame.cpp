@@ -8,7 +8,7 @@
 #include "app/views/CtfView.h"
 #include "app/kernels/CtfkTessaformKernel.h"
 #include "tools/manipulators/CtfCameronutManip.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfResourceTable.h"
 #include "toolkit/frames/CgdSplitter.h"

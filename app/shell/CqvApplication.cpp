@@ -6,8 +6,8 @@
 
 #include "foundation/files/CqvFileSpec.h"
 #include "foundation/files/PathUtils.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/data/qvMessageText.h"
 #include "platform/files/CpfIniFile.h"
 #include "platform/files/pfRegularFile.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <functional>
 #include <memory>

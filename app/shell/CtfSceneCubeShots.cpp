@@ -5,15 +5,15 @@
 
 #include "app/kernels/CtfkKernel.h"
 #include "app/views/tfDocumentViews.h"
-#include "database/CqvCameraDevice.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "image/sequences/CqvImageSequence.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
 #include "image/sequences/qvSequencePattern.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/qvMessageText.h"
 #include "image/model/PanoramaToCube.h"
 
 #include <sys/stat.h>

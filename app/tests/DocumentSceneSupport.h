@@ -8,9 +8,9 @@
 
 #include "app/shell/CtfScene.h"
 #include "app/kernels/CtfkKernel.h"
-#include "database/CqvDatabase.h"
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "tools/core/Ctf3DView_Itf.h"

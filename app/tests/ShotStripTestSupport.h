@@ -10,10 +10,10 @@
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/drawing/CqvThumbnail.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "image/model/CqvColor.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/pfSystemMetrics.h"

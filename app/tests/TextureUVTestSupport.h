@@ -9,7 +9,7 @@
 #include "texture/tests/TextureCommandFixtures.h"
 
 #include "app/views/CtfTextureUVView.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "image/model/CqvImageT.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/toolbars/CtfToolBarGenericCtrl.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
 class CtfModelingToolbarCtrl : public CtfToolBarGenericCtrl, public CqvSubscriber {
 public:

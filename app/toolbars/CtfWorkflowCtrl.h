@@ -3,7 +3,7 @@
 // tools; tabs grey out until the document can use their step.
 #pragma once
 
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "toolkit/lists/CgdTabWidget.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "app/views/CoglVisibilityBuffer.h"
 
 #include "app/shell/CtfScene.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "gl/CqvglPixmap.h"
 #include "platform/gl/CpfGLDevice.h"
 #include "mesh/CqvFace.h"

@@ -2,9 +2,9 @@
 
 #include "app/views/CoglVisibilityBuffer.h"
 #include "app/shell/CtfScene.h"
-#include "database/CqvCamera.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

@@ -1,9 +1,9 @@
 #include "app/views/CsgSmallViews.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "tools/core/CtfToolHost_Itf.h"

@@ -1,8 +1,8 @@
 #include "app/views/Ctf2DCalibratedShotsView.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
-#include "kernel/CqvKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/kernels/CqvKernel.h"
 
 Ctf2DCalibratedShotsView::Ctf2DCalibratedShotsView() {
     CqvKernel* kernel = GetKernel();

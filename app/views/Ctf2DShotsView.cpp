@@ -10,9 +10,9 @@
 #include "toolkit/frames/CtkApplication.h"
 #include "toolkit/core/CtkDragObject.h"
 
-#include "database/CqvElement.h"
-#include "database/ElementIds.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "database/elements/CqvElement.h"
+#include "database/elements/ElementIds.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/graph/CsgCamera.h"
 
 #include <set>

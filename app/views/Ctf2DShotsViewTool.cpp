@@ -7,9 +7,9 @@
 #include "toolkit/core/CqvToolEvent.h"
 #include "toolkit/core/CtkDragObject.h"
 
-#include "database/CqvDatabase.h"
-#include "database/ElementIds.h"
-#include "kernel/CqvKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/ElementIds.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "scene/graph/CsgCamera.h"
 #include "tools/core/Ctf3DView_Itf.h"
 #include "tools/core/tfToolHost.h"

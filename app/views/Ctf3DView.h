@@ -12,7 +12,7 @@
 
 #include "scene/graph/CsgBoundingBox.h"
 #include "toolkit/views/CbnGLView.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "tools/core/Ctf3DView_Itf.h"
 #include "tools/core/CtfSnapEvent.h"
 #include "tools/core/CtfToolView.h"

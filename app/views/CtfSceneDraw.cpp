@@ -3,10 +3,10 @@
 // corner triad of the world axes and the axes at the world origin.
 #include "app/shell/CtfScene.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvPointConstraint.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "gl/CoglPort.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgLocator.h"

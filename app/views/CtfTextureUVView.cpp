@@ -3,8 +3,8 @@
 #include "app/kernels/CtfkKernel.h"
 #include "app/views/tfDocumentViews.h"
 
-#include "database/CqvDatabase.h"
-#include "database/ElementIds.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/ElementIds.h"
 #include "image/model/CqvImage.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -5,8 +5,8 @@
 #include "app/dialogs/CtfUVScaleEdit.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvNotifier.h"
-#include "kernel/CqvSelectionChangeNotifier.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/notices/CqvSelectionChangeNotifier.h"
 #include "scene/kernel/CtxTextureChangedNotifier.h"
 #include "scene/kernel/CtxUVChangedNotifier.h"
 #include "toolkit/controls/CbnToolTip.h"

@@ -4,7 +4,7 @@
 // follows the selection, the texture images and every UV change by itself.
 #pragma once
 
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "toolkit/widgets/CgdWidget.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // failure, never a success.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/ObservationResiduals.h"
-#include "calibration/graph/CqvEDataArrayInterface.h"
-#include "calibration/graph/CqvENodeCamera.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
+#include "calibration/graph/nodes/CqvEDataArrayInterface.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
 #include "foundation/cameras/CameraGeometry.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/geometry/CqvPoint2d.h"

@@ -5,8 +5,8 @@
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 #include "calibration/engine/Triangulation.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>

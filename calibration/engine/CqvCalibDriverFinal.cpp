@@ -3,10 +3,10 @@
 // point relations is refined on its own.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/ObservationResiduals.h"
-#include "calibration/graph/CqvEEditableParamCollector.h"
-#include "calibration/graph/CqvENodeCamera.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/visitors/CqvEEditableParamCollector.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // system, or an automatic frame chosen from the features.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/SimilarityTransform.h"
-#include "calibration/graph/CqvCoordAxis.h"
+#include "calibration/graph/nodes/CqvCoordAxis.h"
 
 #include <algorithm>
 #include <utility>

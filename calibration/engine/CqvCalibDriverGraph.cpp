@@ -3,7 +3,7 @@
 // points and point relations.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/facade/CqvPtRelation_Itf.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 #include <cmath>
 #include <vector>

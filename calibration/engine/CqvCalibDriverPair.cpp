@@ -4,9 +4,9 @@
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/ProjectionMatrixEstimation.h"
 #include "calibration/engine/StartFocal.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
-#include "calibration/graph/CqvNodeShot.h"
-#include "calibration/graph/ShotNodeFunctions.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
 
 #include <cmath>
 #include <map>

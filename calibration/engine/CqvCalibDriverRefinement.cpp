@@ -3,8 +3,8 @@
 // options of constrained shots are applied here too.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/MinimizeGraph.h"
-#include "calibration/graph/CqvEVisitorLockSetter.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/visitors/CqvEVisitorLockSetter.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/geometry/RotationParameters.h"
 
 #include <cmath>

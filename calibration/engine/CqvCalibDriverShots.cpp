@@ -5,7 +5,7 @@
 #include "calibration/engine/KeyFrameDistanceLess.h"
 #include "calibration/engine/MinimizeGraph.h"
 #include "calibration/engine/ObservationResiduals.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "image/core/CqvCacheManager.h"
 
 #include <algorithm>

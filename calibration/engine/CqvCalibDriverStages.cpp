@@ -11,8 +11,8 @@
 #include "calibration/engine/RobustSampling.h"
 #include "calibration/engine/ShotSplines.h"
 #include "calibration/engine/SimilarityTransform.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
-#include "calibration/graph/ShotNodeFunctions.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
 #include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>

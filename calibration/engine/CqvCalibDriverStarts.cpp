@@ -2,9 +2,9 @@
 // of the markers, and by how far apart they put the cameras.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/SimilarityTransform.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvNodeShot.h"
-#include "calibration/graph/ShotNodeFunctions.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/geometry/CqvVect3.h"

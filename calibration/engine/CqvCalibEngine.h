@@ -14,11 +14,11 @@
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/facade/CqvCoordType.h"
 #include "calibration/facade/CqvScanDevice_Itf.h"
-#include "calibration/graph/CqvEMinimizerCallback.h"
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvENode_s.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/residuals/CqvEMinimizerCallback.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 
 #include <map>

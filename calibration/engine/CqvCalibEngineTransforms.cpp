@@ -3,8 +3,8 @@
 #include "calibration/engine/CqvCalibEngine.h"
 #include "calibration/engine/CqvCalibEnginePointAccessor.h"
 #include "calibration/facade/CqvCoordAxis_Itf.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/cameras/CameraGeometry.h"
 
 #include <cmath>

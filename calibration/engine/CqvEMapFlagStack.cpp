@@ -1,8 +1,8 @@
 #include "calibration/engine/CqvEMapFlagStack.h"
 
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvEVisitorMapFlagCollector.h"
-#include "calibration/graph/CqvEVisitorMapFlagSetter.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/visitors/CqvEVisitorMapFlagCollector.h"
+#include "calibration/graph/visitors/CqvEVisitorMapFlagSetter.h"
 
 int CqvEMapFlagStack::PushLevel(CqvENode* root, bool newLevel) {
     if (newLevel || m_current < 0)

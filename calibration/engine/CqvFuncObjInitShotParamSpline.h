@@ -3,9 +3,9 @@
 #pragma once
 
 #include "calibration/engine/CqvParamSpline.h"
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvMapFuncObject.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/residuals/CqvMapFuncObject.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 template <class T> class CqvFuncObjInitShotParamSpline : public CqvMapFuncObject {
 public:

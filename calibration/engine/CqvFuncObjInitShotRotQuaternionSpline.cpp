@@ -1,7 +1,7 @@
 #include "calibration/engine/CqvFuncObjInitShotRotQuaternionSpline.h"
 
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 bool CqvFuncObjInitShotRotQuaternionSpline::Apply(int id, CqvNodeShot* shot) {
     auto* rotation =

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calibration/engine/CqvQuaternionSpline.h"
-#include "calibration/graph/CqvMapFuncObject.h"
+#include "calibration/graph/residuals/CqvMapFuncObject.h"
 
 class CqvFuncObjInitShotRotQuaternionSpline : public CqvMapFuncObject {
 public:

@@ -4,9 +4,9 @@
 
 #include "calibration/engine/CqvNodePredicate.h"
 #include "calibration/engine/CqvParamSpline.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvMapFuncObject.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvMapFuncObject.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 template <class T> class CqvFuncObjInterpolateLeafSpline : public CqvMapFuncObject {
 public:

@@ -4,7 +4,7 @@
 
 #include "calibration/engine/CqvNodePredicate.h"
 #include "calibration/engine/CqvQuaternionSpline.h"
-#include "calibration/graph/CqvMapFuncObject.h"
+#include "calibration/graph/residuals/CqvMapFuncObject.h"
 
 class CqvFuncObjInterpolateShotRotQuaternionSpline : public CqvMapFuncObject {
 public:

@@ -1,7 +1,7 @@
 #include "calibration/engine/CqvLeafCollector.h"
 
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 bool CqvLeafCollector::Visit(CqvENode* node) {
     if (auto* editable = dynamic_cast<CqvEEditable*>(node); editable && editable->IsEditable())

@@ -1,7 +1,7 @@
 // Collects the editable parameter nodes of a walk, in walk order.
 #pragma once
 
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 #include <list>
 

@@ -1,8 +1,8 @@
 // The engine's lock table: per shot, the options of its camera parameters.
 #pragma once
 
-#include "calibration/graph/CqvParameterConstraint.h"
-#include "calibration/graph/CqvShotOptions.h"
+#include "calibration/graph/residuals/CqvParameterConstraint.h"
+#include "calibration/graph/residuals/CqvShotOptions.h"
 
 #include <map>
 

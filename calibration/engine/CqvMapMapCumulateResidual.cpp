@@ -1,6 +1,6 @@
 #include "calibration/engine/CqvMapMapCumulateResidual.h"
 
-#include "calibration/graph/CqvEDataArrayInterface.h"
+#include "calibration/graph/nodes/CqvEDataArrayInterface.h"
 
 #include <cmath>
 #include <vector>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calibration/engine/CqvMapMapFuncObject.h"
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 #include <vector>
 

@@ -5,12 +5,12 @@
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/facade/CqvCalibDriver_Itf.h"
 #include "calibration/facade/CqvPtRelation_Itf.h"
-#include "calibration/graph/CqvEEditableParamCollector.h"
-#include "calibration/graph/CqvEMiniParamCollector.h"
-#include "calibration/graph/CqvEMinimizer.h"
-#include "calibration/graph/CqvENodeResidualAngular.h"
-#include "calibration/graph/CqvENodeResidualMotionControl.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/visitors/CqvEEditableParamCollector.h"
+#include "calibration/graph/visitors/CqvEMiniParamCollector.h"
+#include "calibration/graph/residuals/CqvEMinimizer.h"
+#include "calibration/graph/residuals/CqvENodeResidualAngular.h"
+#include "calibration/graph/residuals/CqvENodeResidualMotionControl.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 #include <algorithm>
 #include <list>

@@ -1,12 +1,12 @@
 #include "calibration/engine/ObservationResiduals.h"
 
 #include "calibration/engine/CqvMapMapCumulateResidual.h"
-#include "calibration/graph/CqvEExtMapMapAccessor.h"
-#include "calibration/graph/CqvENodeCast.h"
-#include "calibration/graph/CqvENodeResidualProj.h"
-#include "calibration/graph/CqvENode_ext.h"
-#include "calibration/graph/CqvENode_s.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/nodes/CqvEExtMapMapAccessor.h"
+#include "calibration/graph/nodes/CqvENodeCast.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
+#include "calibration/graph/residuals/CqvENode_ext.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/cameras/CameraGeometry.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "calibration/engine/CqvMapMapFuncObject.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 
 #include <set>
 

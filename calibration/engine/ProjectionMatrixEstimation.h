@@ -8,7 +8,7 @@
 
 #include "calibration/engine/CqvMthMatrix.h"
 #include "calibration/engine/CqvMthVector.h"
-#include "calibration/graph/CqvEDisto1CameraInterface.h"
+#include "calibration/graph/residuals/CqvEDisto1CameraInterface.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "foundation/geometry/CqvVect3.h"
 

@@ -5,7 +5,7 @@
 #include "calibration/engine/CqvFuncObjInterpolateLeafSpline.h"
 #include "calibration/engine/CqvFuncObjInterpolateNode_sSpline.h"
 #include "calibration/engine/CqvFuncObjInterpolateShotRotQuaternionSpline.h"
-#include "calibration/graph/ShotNodeFunctions.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "calibration/engine/CqvNodePredicate.h"
 #include "calibration/engine/CqvQuaternionSpline.h"
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvMapFuncObject.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvMapFuncObject.h"
 
 #include <set>
 

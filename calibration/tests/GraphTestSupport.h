@@ -3,11 +3,11 @@
 #pragma once
 
 #include "calibration/facade/CqvScanDevice_Itf.h"
-#include "calibration/graph/CqvENodeCamera.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvENode_s.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 #include <cstddef>
 #include <set>

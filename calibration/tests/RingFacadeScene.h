@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calibration/facade/CydDTrack3DApi.h"
-#include "calibration/graph/CqvEMinimizer.h"
+#include "calibration/graph/residuals/CqvEMinimizer.h"
 #include "calibration/tests/RingScene.h"
 
 #include <gtest/gtest.h>

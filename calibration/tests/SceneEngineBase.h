@@ -3,8 +3,8 @@
 #pragma once
 
 #include "calibration/engine/CqvCalibEngine.h"
-#include "calibration/graph/CqvENodeCamera.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/LinearTestSupport.h"
 #include "foundation/geometry/RotationParameters.h"

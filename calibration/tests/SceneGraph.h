@@ -3,8 +3,8 @@
 // 3-D point per marker, and the observation table of the scene.
 #pragma once
 
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/SyntheticScene.h"
 

@@ -5,8 +5,8 @@
 #include "converters/importer/CqvObjParser.h"
 #include "converters/importer/cvScanText.h"
 #include "foundation/files/PathUtils.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <cmath>
 #include <limits>

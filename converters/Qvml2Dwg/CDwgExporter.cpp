@@ -3,8 +3,8 @@
 #include "platform/dwg/CpfDwgError.h"
 #include "platform/dwg/CpfDxfReader.h"
 #include "platform/dwg/CpfDxfWriter.h"
-#include "qvml/CqvmlRuler.h"
-#include "qvml/CqvmlVertex.h"
+#include "qvml/geometry/CqvmlRuler.h"
+#include "qvml/geometry/CqvmlVertex.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
 #include "foundation/geometry/RotationParameters.h"
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlLocator.h"
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/project/CqvmlLocator.h"
+#include "qvml/geometry/CqvmlMesh.h"
 
 #include <algorithm>
 #include <map>

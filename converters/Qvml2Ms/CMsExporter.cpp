@@ -3,8 +3,8 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
 #include "foundation/geometry/CqvQuaternion.h"
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/geometry/CqvmlMesh.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvFiles.h"
 #include "converters/exporter/cvText.h"
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlMesh.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvText.h"
-#include "qvml/CqvmlVertex.h"
+#include "qvml/geometry/CqvmlVertex.h"
 
 int CStlExporter::ExportDocument(CqvmlDocument* document, const CqvString& outputPath, unsigned char f1,
                                  unsigned char f2, unsigned char f3, unsigned char f4, unsigned char f5,

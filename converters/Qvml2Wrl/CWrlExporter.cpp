@@ -5,8 +5,8 @@
 #include "foundation/geometry/CqvQuaternion.h"
 #include "foundation/files/PathUtils.h"
 #include "image/model/CqvImage.h"
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <charconv>
 #include <cmath>

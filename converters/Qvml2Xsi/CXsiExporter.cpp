@@ -3,8 +3,8 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "foundation/geometry/EulerAnglesFromRotation3.h"
 #include "image/model/CqvImageT.h"
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/geometry/CqvmlMesh.h"
 
 #include <algorithm>
 #include <cmath>

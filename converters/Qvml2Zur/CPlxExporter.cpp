@@ -3,10 +3,10 @@
 #include "converters/exporter/cvFiles.h"
 #include "converters/zurclient/CPlxMgrHolder.h"
 #include "converters/zurclient/CSimpleFeedback.h"
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlFace.h"
-#include "qvml/CqvmlMaterial.h"
-#include "qvml/CqvmlVertex.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/geometry/CqvmlFace.h"
+#include "qvml/geometry/CqvmlMaterial.h"
+#include "qvml/geometry/CqvmlVertex.h"
 
 #include <stdexcept>
 #include <string>

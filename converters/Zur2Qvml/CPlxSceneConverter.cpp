@@ -2,15 +2,15 @@
 
 #include "converters/zurclient/CPlxMgrHolder.h"
 #include "converters/zurclient/CSimpleFeedback.h"
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlFace.h"
-#include "qvml/CqvmlMaterial.h"
-#include "qvml/CqvmlMaterialGroup.h"
-#include "qvml/CqvmlMesh.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlSceneObject.h"
-#include "qvml/CqvmlVertex.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/geometry/CqvmlFace.h"
+#include "qvml/geometry/CqvmlMaterial.h"
+#include "qvml/geometry/CqvmlMaterialGroup.h"
+#include "qvml/geometry/CqvmlMesh.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
+#include "qvml/geometry/CqvmlVertex.h"
 
 #include <stdexcept>
 #include <unordered_map>

@@ -4,14 +4,14 @@
 #include "foundation/files/CqvFileSpec.h"
 #include "foundation/files/FileTypeTable.h"
 #include "foundation/files/PathUtils.h"
-#include "qvml/CqvmlBooleanValue.h"
-#include "qvml/CqvmlCameraFrame.h"
-#include "qvml/CqvmlCameraInfo.h"
-#include "qvml/CqvmlLocator.h"
-#include "qvml/CqvmlMaterial.h"
-#include "qvml/CqvmlShot.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlBooleanValue.h"
+#include "qvml/shots/CqvmlCameraFrame.h"
+#include "qvml/shots/CqvmlCameraInfo.h"
+#include "qvml/project/CqvmlLocator.h"
+#include "qvml/geometry/CqvmlMaterial.h"
+#include "qvml/shots/CqvmlShot.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <algorithm>
 #include <cmath>

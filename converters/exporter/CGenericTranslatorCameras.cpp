@@ -8,8 +8,8 @@
 #include "foundation/geometry/RotationParameters.h"
 #include "image/model/CqvImage.h"
 #include "image/files/CqvImageLoader.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "foundation/files/PathUtils.h"
 #include "image/files/CqvImageLoader.h"
 #include "image/model/CqvImageT.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <algorithm>
 #include <cmath>

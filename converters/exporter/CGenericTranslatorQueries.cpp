@@ -5,8 +5,8 @@
 
 #include "image/files/CqvImageLoader.h"
 #include "image/model/CqvImageT.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <algorithm>
 #include <cmath>

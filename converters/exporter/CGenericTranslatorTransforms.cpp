@@ -3,7 +3,7 @@
 
 #include "converters/exporter/cvFiles.h"
 #include "foundation/geometry/CqvTesselator2.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "converters/exporter/CqvAtomicTextFile.h"
 
 #include "converters/exporter/cvFiles.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -3,12 +3,12 @@
 #include "converters/exporter/CGenericTranslator.h"
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvFiles.h"
-#include "database/CqvioDocument.h"
+#include "database/io/CqvioDocument.h"
 #include "foundation/files/PathUtils.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "foundation/text/CqvString.h"
 #include "image/files/CqvImageLoader.h"
-#include "qvml/CxrsFileSource.h"
+#include "qvml/xml/CxrsFileSource.h"
 
 #include <cerrno>
 #include <cstring>

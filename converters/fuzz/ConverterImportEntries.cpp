@@ -4,8 +4,8 @@
 #include "converters/fuzz/FuzzScratch.h"
 #include "converters/fuzz/QvmlIndexCheck.h"
 #include "converters/importer/CqvMaterialParsedFromMtl.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlProject.h"
 
 EqvObjImportOutcome dwgImportEntry(const std::uint8_t* data, std::size_t size) {
     if (!fuzzWriteScratchFile("in.dxf", data, size))

@@ -1,8 +1,8 @@
 #include "converters/fuzz/ObjImportEntry.h"
 
 #include "converters/Obj2Qvml/CObjImporter.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <cstdio>
 

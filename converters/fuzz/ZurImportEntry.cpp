@@ -3,7 +3,7 @@
 #include "converters/Zur2Qvml/CPlxSceneConverter.h"
 #include "converters/fuzz/FuzzScratch.h"
 #include "converters/fuzz/QvmlIndexCheck.h"
-#include "qvml/CqvmlDocument.h"
+#include "qvml/project/CqvmlDocument.h"
 
 #include <algorithm>
 #include <string>

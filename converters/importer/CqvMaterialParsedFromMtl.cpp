@@ -4,7 +4,7 @@
 #include "converters/importer/CqvMtlParser.h"
 #include "converters/importer/cvScanText.h"
 #include "foundation/files/PathUtils.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "converters/exporter/CqvAtomicTextFile.h"
 #include "converters/exporter/cvFiles.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <exception>
 #include <ostream>

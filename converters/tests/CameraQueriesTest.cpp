@@ -7,9 +7,9 @@
 #include "converters/tests/ConverterTestSupport.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <gtest/gtest.h>
 

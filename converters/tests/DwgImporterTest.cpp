@@ -2,15 +2,15 @@
 // over the drawings Qvml2Dwg writes, and over broken files.
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/tests/ExternalTools.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlFace.h"
-#include "qvml/CqvmlLocator.h"
-#include "qvml/CqvmlMesh.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlPosition.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlRuler.h"
-#include "qvml/CqvmlSceneObject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/geometry/CqvmlFace.h"
+#include "qvml/project/CqvmlLocator.h"
+#include "qvml/geometry/CqvmlMesh.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/geometry/CqvmlPosition.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlRuler.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
 
 #include <gtest/gtest.h>
 

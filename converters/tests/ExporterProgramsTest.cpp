@@ -3,12 +3,12 @@
 // own transform matrices.
 #include "converters/tests/ConverterTestSupport.h"
 
-#include "database/CqvioDocument.h"
-#include "database/CqvioParser.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/qvmlTransformMatrix.h"
+#include "database/io/CqvioDocument.h"
+#include "database/io/CqvioParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/qvmlTransformMatrix.h"
 
 #include <gtest/gtest.h>
 

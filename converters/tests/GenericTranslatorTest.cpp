@@ -3,9 +3,9 @@
 #include "converters/exporter/CGenericTranslator.h"
 
 #include "converters/tests/ConverterTestSupport.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include <gtest/gtest.h>
 

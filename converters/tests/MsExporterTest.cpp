@@ -4,8 +4,8 @@
 // never the statements.
 #include "converters/tests/SceneExportTestSupport.h"
 
-#include "database/CqvioDocument.h"
-#include "database/CqvioParser.h"
+#include "database/io/CqvioDocument.h"
+#include "database/io/CqvioParser.h"
 
 #include <cctype>
 #include <set>

@@ -5,8 +5,8 @@
 #include "converters/Obj2Qvml/CObjImporter.h"
 
 #include "converters/tests/ConverterTestSupport.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "image/files/CqvImageLoader.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "converters/tests/ConverterTestSupport.h"
 
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/qvmlTransformMatrix.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/qvmlTransformMatrix.h"
 
 #include <functional>
 #include <gtest/gtest.h>

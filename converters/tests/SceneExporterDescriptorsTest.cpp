@@ -2,8 +2,8 @@
 // descriptor classes the main program uses.
 #include "converters/tests/ConverterTestSupport.h"
 
-#include "database/CqvioDocument.h"
-#include "database/CqvioParser.h"
+#include "database/io/CqvioDocument.h"
+#include "database/io/CqvioParser.h"
 
 #include <gtest/gtest.h>
 

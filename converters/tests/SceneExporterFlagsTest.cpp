@@ -6,8 +6,8 @@
 #include "converters/Qvml2Xsi3/CXsi3Exporter.h"
 #include "converters/tests/ConverterTestSupport.h"
 
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "image/files/PNMLoader.h"
 #include "image/files/TGALoader.h"
 #include "image/files/TIFFLoader.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
 
 #include <gtest/gtest.h>
 

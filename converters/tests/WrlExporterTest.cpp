@@ -9,11 +9,11 @@
 #include "converters/tests/SceneExportTestSupport.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlFace.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlVertex.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/geometry/CqvmlFace.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlVertex.h"
 
 #include <gtest/gtest.h>
 

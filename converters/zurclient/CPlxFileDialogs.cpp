@@ -1,6 +1,6 @@
 #include "converters/zurclient/CPlxFileDialogs.h"
 
-#include "zur/CPlx.h"
+#include "zur/manager/CPlx.h"
 
 #include <cstring>
 #include <stdexcept>

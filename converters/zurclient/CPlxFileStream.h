@@ -1,7 +1,7 @@
 // The library's byte stream over an ordinary file, opened in binary mode.
 #pragma once
 
-#include "zur/CPlx.h"
+#include "zur/manager/CPlx.h"
 
 #include <cstdio>
 #include <string>

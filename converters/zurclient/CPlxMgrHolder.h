@@ -2,7 +2,7 @@
 // the library's failure codes into exceptions.
 #pragma once
 
-#include "zur/CPlx.h"
+#include "zur/manager/CPlx.h"
 
 class CPlxMgrHolder {
 public:

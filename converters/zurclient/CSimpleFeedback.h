@@ -2,7 +2,7 @@
 // progress never cancels.
 #pragma once
 
-#include "zur/CPlx.h"
+#include "zur/manager/CPlx.h"
 
 #include <cstdio>
 

@@ -1,3 +1,3 @@
-#include "database/CqvContour.h"
+#include "database/contours/CqvContour.h"
 
 CqvContour::~CqvContour() = default;

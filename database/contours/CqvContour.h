@@ -3,7 +3,7 @@
 // shot mask how to paint the contour.
 #pragma once
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 #include "foundation/geometry/CqvVect2.h"
 
 class CqvImage;

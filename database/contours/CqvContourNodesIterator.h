@@ -2,7 +2,7 @@
 // invalid once nodes are added or removed.
 #pragma once
 
-#include "database/CqvContourNode.h"
+#include "database/contours/CqvContourNode.h"
 
 #include <cstddef>
 #include <vector>

@@ -2,9 +2,9 @@
 // from the last node back to the first) and the value a fill writes.
 #pragma once
 
-#include "database/CqvContour.h"
-#include "database/CqvContourNode.h"
-#include "database/CqvContourNodesIterator.h"
+#include "database/contours/CqvContour.h"
+#include "database/contours/CqvContourNode.h"
+#include "database/contours/CqvContourNodesIterator.h"
 
 #include <vector>
 

@@ -1,3 +1,3 @@
-#include "database/CqvHotSpot.h"
+#include "database/contours/CqvHotSpot.h"
 
 CqvHotSpot::~CqvHotSpot() = default;

@@ -2,7 +2,7 @@
 // link and an optional target view.
 #pragma once
 
-#include "database/CqvPolygon3D.h"
+#include "database/contours/CqvPolygon3D.h"
 #include "foundation/text/CqvString.h"
 
 #include <utility>

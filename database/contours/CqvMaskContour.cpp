@@ -1,6 +1,6 @@
-#include "database/CqvMaskContour.h"
+#include "database/contours/CqvMaskContour.h"
 
-#include "database/CqvPolygon2D.h"
+#include "database/contours/CqvPolygon2D.h"
 #include "image/model/CqvImageT.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // contours belong to the document database; the mask only points at them.
 #pragma once
 
-#include "database/CqvMask.h"
+#include "database/contours/CqvMask.h"
 
 #include <map>
 

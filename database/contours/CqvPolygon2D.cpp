@@ -1,4 +1,4 @@
-#include "database/CqvPolygon2D.h"
+#include "database/contours/CqvPolygon2D.h"
 
 #include "image/model/CqvImageT.h"
 

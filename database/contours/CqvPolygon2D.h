@@ -2,7 +2,7 @@
 // even-odd scanline rule.
 #pragma once
 
-#include "database/CqvContourT.h"
+#include "database/contours/CqvContourT.h"
 #include "foundation/geometry/CqvRect.h"
 
 class CqvPolygon2D : public CqvContourT<CqvVect2<double>> {

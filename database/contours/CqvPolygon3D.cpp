@@ -1,6 +1,6 @@
-#include "database/CqvPolygon3D.h"
+#include "database/contours/CqvPolygon3D.h"
 
-#include "database/CqvPolygon2D.h"
+#include "database/contours/CqvPolygon2D.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 
 void CqvPolygon3D::AppendNode(double x, double y, double z) {

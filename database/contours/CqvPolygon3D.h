@@ -2,7 +2,7 @@
 // fills its projection through that camera into a grey image.
 #pragma once
 
-#include "database/CqvContourT.h"
+#include "database/contours/CqvContourT.h"
 #include "foundation/geometry/CqvVect3.h"
 
 class CqvPolygon3D : public CqvContourT<CqvVect3<double>> {

@@ -1,4 +1,4 @@
-#include "database/CpwRenderingData.h"
+#include "database/document/CpwRenderingData.h"
 
 #include "image/model/CqvImageT.h"
 

@@ -1,4 +1,4 @@
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "database/CqvDocumentPreferences.h"
+#include "database/document/CqvDocumentPreferences.h"
 
 CqvDocumentPreferences::~CqvDocumentPreferences() { Clear(); }
 

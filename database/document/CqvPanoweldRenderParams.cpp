@@ -1,4 +1,4 @@
-#include "database/CqvPanoweldRenderParams.h"
+#include "database/document/CqvPanoweldRenderParams.h"
 
 CqvPanoweldRenderParams::CqvPanoweldRenderParams() {
     ResetAll();

@@ -2,7 +2,7 @@
 // stored as the project's panorama element.
 #pragma once
 
-#include "database/CpwRenderingData.h"
+#include "database/document/CpwRenderingData.h"
 #include "foundation/text/CqvString.h"
 
 class CqvPanoweldRenderParams : public CpwRenderingData {

@@ -1,7 +1,7 @@
 // A property holding one bool (the project element VBOOL).
 #pragma once
 
-#include "database/CqvProperty.h"
+#include "database/elements/CqvProperty.h"
 
 class CqvBoolProperty : public CqvProperty {
 public:

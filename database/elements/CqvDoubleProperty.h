@@ -1,7 +1,7 @@
 // A property holding one double (the project element VREAL).
 #pragma once
 
-#include "database/CqvProperty.h"
+#include "database/elements/CqvProperty.h"
 
 class CqvDoubleProperty : public CqvProperty {
 public:

@@ -1,3 +1,3 @@
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 
 CqvElementNamed::~CqvElementNamed() = default;

@@ -2,8 +2,8 @@
 // takes the element; the database also rewrites the name to keep names unique.
 #pragma once
 
-#include "database/CqvElement.h"
-#include "database/ElementIds.h"
+#include "database/elements/CqvElement.h"
+#include "database/elements/ElementIds.h"
 #include "foundation/text/CqvString.h"
 
 #include <cstdint>

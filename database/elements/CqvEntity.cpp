@@ -1,4 +1,4 @@
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 
 #include <stdexcept>
 

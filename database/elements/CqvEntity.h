@@ -3,8 +3,8 @@
 // flags and the selected state.
 #pragma once
 
-#include "database/CqvElementNamed.h"
-#include "database/CqvProperty.h"
+#include "database/elements/CqvElementNamed.h"
+#include "database/elements/CqvProperty.h"
 
 #include <bitset>
 #include <cstdint>

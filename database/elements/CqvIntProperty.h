@@ -1,7 +1,7 @@
 // A property holding one int (the project element VINT).
 #pragma once
 
-#include "database/CqvProperty.h"
+#include "database/elements/CqvProperty.h"
 
 class CqvIntProperty : public CqvProperty {
 public:

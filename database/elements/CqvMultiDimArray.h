@@ -9,8 +9,8 @@
 // Insert appends without sorting; the next lookup re-sorts every order once.
 #pragma once
 
-#include "database/CqvBlockAllocator.h"
-#include "database/CqvMultiDimRange.h"
+#include "database/elements/CqvBlockAllocator.h"
+#include "database/elements/CqvMultiDimRange.h"
 #include "image/core/CqvBadAlloc.h"
 
 #include <algorithm>

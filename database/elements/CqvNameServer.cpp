@@ -1,4 +1,4 @@
-#include "database/CqvNameServer.h"
+#include "database/elements/CqvNameServer.h"
 
 CqvString CqvNameServer::MakeUnique(const CqvString& name) {
     CqvString candidate = name;

@@ -1,7 +1,7 @@
 // A property holding one CqvString (the project element VSTR).
 #pragma once
 
-#include "database/CqvProperty.h"
+#include "database/elements/CqvProperty.h"
 
 class CqvStringProperty : public CqvProperty {
 public:

@@ -1,4 +1,4 @@
-#include "database/CqvioDocument.h"
+#include "database/io/CqvioDocument.h"
 
 CqvioRoot* CqvioDocument::CreateRoot() {
     auto* root = new CqvioRoot;

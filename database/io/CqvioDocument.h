@@ -2,8 +2,8 @@
 // a converter program reads or writes.
 #pragma once
 
-#include "database/CqvioRoot.h"
-#include "qvml/CxmlDocument.h"
+#include "database/io/CqvioRoot.h"
+#include "qvml/xml/CxmlDocument.h"
 
 class CqvioDocument : public CxmlDocument {
 public:

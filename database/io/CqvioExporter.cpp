@@ -1,4 +1,4 @@
-#include "database/CqvioExporter.h"
+#include "database/io/CqvioExporter.h"
 
 CqvioTranslator* CqvioExporter::CreateTranslator() {
     CqvioTranslator* translator = AddTypedChild<CqvioTranslator>();

@@ -2,10 +2,10 @@
 // and the texture image formats it accepts.
 #pragma once
 
-#include "database/CqvioFeature.h"
-#include "database/CqvioImageFormat.h"
-#include "database/CqvioTranslator.h"
-#include "qvml/CxmlElement.h"
+#include "database/io/CqvioFeature.h"
+#include "database/io/CqvioImageFormat.h"
+#include "database/io/CqvioTranslator.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <vector>
 

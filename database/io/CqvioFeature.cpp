@@ -1,6 +1,6 @@
-#include "database/CqvioFeature.h"
+#include "database/io/CqvioFeature.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <array>
 

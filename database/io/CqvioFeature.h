@@ -2,7 +2,7 @@
 // dialog offers it.
 #pragma once
 
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "database/CqvioFileExtension.h"
+#include "database/io/CqvioFileExtension.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 void CqvioFileExtension::WriteAttributes(CxmlFormatter& formatter) const {
     formatter.WriteAttribute("string", m_string);

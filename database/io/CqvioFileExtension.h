@@ -1,7 +1,7 @@
 // "extension": one file extension (without its dot) of a converter's format.
 #pragma once
 
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <string>
 

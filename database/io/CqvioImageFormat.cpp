@@ -1,6 +1,6 @@
-#include "database/CqvioImageFormat.h"
+#include "database/io/CqvioImageFormat.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <array>
 

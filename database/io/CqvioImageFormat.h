@@ -1,7 +1,7 @@
 // "support": a texture image format an exporter accepts.
 #pragma once
 
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "database/CqvioImporter.h"
+#include "database/io/CqvioImporter.h"
 
 CqvioTranslator* CqvioImporter::CreateTranslator() {
     CqvioTranslator* translator = AddTypedChild<CqvioTranslator>();

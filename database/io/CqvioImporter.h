@@ -1,8 +1,8 @@
 // "importer": one import converter of a descriptor.
 #pragma once
 
-#include "database/CqvioTranslator.h"
-#include "qvml/CxmlElement.h"
+#include "database/io/CqvioTranslator.h"
+#include "qvml/xml/CxmlElement.h"
 
 class CqvioImporter : public CxmlElement {
 public:

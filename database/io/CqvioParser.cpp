@@ -1,6 +1,6 @@
-#include "database/CqvioParser.h"
+#include "database/io/CqvioParser.h"
 
-#include "database/CqvioDocument.h"
+#include "database/io/CqvioDocument.h"
 
 #include <string>
 

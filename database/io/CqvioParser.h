@@ -3,7 +3,7 @@
 // reader of the descriptor sees them.
 #pragma once
 
-#include "qvml/CxmlParser.h"
+#include "qvml/xml/CxmlParser.h"
 
 class CqvioParser : public CxmlParser {
 public:

@@ -1,6 +1,6 @@
-#include "database/CqvioRoot.h"
+#include "database/io/CqvioRoot.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 void CqvioRoot::WriteAttributes(CxmlFormatter& formatter) const {
     formatter.WriteAttribute("version", m_version);

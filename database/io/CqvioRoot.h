@@ -1,9 +1,9 @@
 // "qvio": the root of a converter descriptor, listing its importers and exporters.
 #pragma once
 
-#include "database/CqvioExporter.h"
-#include "database/CqvioImporter.h"
-#include "qvml/CxmlElement.h"
+#include "database/io/CqvioExporter.h"
+#include "database/io/CqvioImporter.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <string>
 #include <vector>

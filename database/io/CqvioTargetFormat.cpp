@@ -1,6 +1,6 @@
-#include "database/CqvioTargetFormat.h"
+#include "database/io/CqvioTargetFormat.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 void CqvioTargetFormat::WriteAttributes(CxmlFormatter& formatter) const {
     if (!m_owner.empty())

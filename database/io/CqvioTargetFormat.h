@@ -2,8 +2,8 @@
 // name and version, and its file extensions.
 #pragma once
 
-#include "database/CqvioFileExtension.h"
-#include "qvml/CxmlElement.h"
+#include "database/io/CqvioFileExtension.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <string>
 #include <vector>

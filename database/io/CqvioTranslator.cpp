@@ -1,6 +1,6 @@
-#include "database/CqvioTranslator.h"
+#include "database/io/CqvioTranslator.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 void CqvioTranslator::WriteAttributes(CxmlFormatter& formatter) const {
     if (!m_vendor.empty())

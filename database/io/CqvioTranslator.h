@@ -2,8 +2,8 @@
 // it reads or writes, the program file to run, and its target format.
 #pragma once
 
-#include "database/CqvioTargetFormat.h"
-#include "qvml/CxmlElement.h"
+#include "database/io/CqvioTargetFormat.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "database/CqvCamera.h"
+#include "database/shots/CqvCamera.h"
 
 namespace {
 

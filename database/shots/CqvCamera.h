@@ -3,7 +3,7 @@
 // only change frames that exist. The frame -1 stands for the first frame.
 #pragma once
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 #include "foundation/core/CqvCachedMap.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "foundation/cameras/CqvDisto1Camera.h"

@@ -1,4 +1,4 @@
-#include "database/CqvCameraDevice.h"
+#include "database/shots/CqvCameraDevice.h"
 
 #include <cmath>
 

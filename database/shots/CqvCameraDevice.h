@@ -3,7 +3,7 @@
 // calibration whether the value is known, variable per shot or constant.
 #pragma once
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 
 class CqvCameraDevice : public CqvElementNamed {
 public:

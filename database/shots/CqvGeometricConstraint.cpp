@@ -1,3 +1,3 @@
-#include "database/CqvGeometricConstraint.h"
+#include "database/shots/CqvGeometricConstraint.h"
 
 CqvGeometricConstraint::~CqvGeometricConstraint() = default;

@@ -2,7 +2,7 @@
 // constraints through it.
 #pragma once
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 
 class CqvGeometricConstraint : public CqvElementNamed {
 public:

@@ -1,3 +1,3 @@
-#include "database/CqvLineConstraint.h"
+#include "database/shots/CqvLineConstraint.h"
 
 CqvLineConstraint::~CqvLineConstraint() = default;

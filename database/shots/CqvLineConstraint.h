@@ -1,7 +1,7 @@
 // A second constraint class kept for the element kind; nothing makes one yet.
 #pragma once
 
-#include "database/CqvGeometricConstraint.h"
+#include "database/shots/CqvGeometricConstraint.h"
 #include "foundation/geometry/CqvPlane3D.h"
 
 #include <vector>

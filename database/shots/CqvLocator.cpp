@@ -1,3 +1,3 @@
-#include "database/CqvLocator.h"
+#include "database/shots/CqvLocator.h"
 
 CqvLocator::~CqvLocator() = default;

@@ -2,7 +2,7 @@
 // refer to, with an optional known position and an optional display colour.
 #pragma once
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 #include "foundation/geometry/CqvVect3.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // marker database, which addresses it by its keys: a marker has no id.
 #pragma once
 
-#include "database/CqvElement.h"
+#include "database/elements/CqvElement.h"
 #include "foundation/geometry/CqvVect2.h"
 
 class CqvMarker : public CqvVect2<double>, public CqvElement {

@@ -1,4 +1,4 @@
-#include "database/CqvMarkerDatabase.h"
+#include "database/shots/CqvMarkerDatabase.h"
 
 CqvMarkerDatabase::CqvMarkerDatabase() : CqvMultiDimArray<CqvMarker>(4, 300, 200) {}
 

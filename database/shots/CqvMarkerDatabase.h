@@ -8,8 +8,8 @@
 // and 8) and the second range (kind 8).
 #pragma once
 
-#include "database/CqvMarker.h"
-#include "database/CqvMultiDimArray.h"
+#include "database/shots/CqvMarker.h"
+#include "database/elements/CqvMultiDimArray.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "database/CqvMonoCalibrationManip.h"
+#include "database/shots/CqvMonoCalibrationManip.h"
 
 #include <algorithm>
 

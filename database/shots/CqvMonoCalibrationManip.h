@@ -2,7 +2,7 @@
 // origin, one locator on each axis, and two locators of a second x direction.
 #pragma once
 
-#include "database/CqvElementNamed.h"
+#include "database/elements/CqvElementNamed.h"
 
 #include <cstdint>
 

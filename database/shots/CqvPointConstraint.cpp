@@ -1,4 +1,4 @@
-#include "database/CqvPointConstraint.h"
+#include "database/shots/CqvPointConstraint.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // surveyed position). Kinds 0 and 2 are undefined.
 #pragma once
 
-#include "database/CqvGeometricConstraint.h"
+#include "database/shots/CqvGeometricConstraint.h"
 #include "foundation/geometry/CqvPlane3D.h"
 #include "foundation/geometry/CqvVect3.h"
 

@@ -1,6 +1,6 @@
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 
-#include "database/CqvMaskContour.h"
+#include "database/contours/CqvMaskContour.h"
 #include "foundation/files/PathUtils.h"
 #include "image/sequences/CqvImageSequence.h"
 #include "image/model/CqvImageT.h"

@@ -5,8 +5,8 @@
 // which markers and calibration work as on six ordinary images.
 #pragma once
 
-#include "database/CqvCamera.h"
-#include "database/CqvElementNamed.h"
+#include "database/shots/CqvCamera.h"
+#include "database/elements/CqvElementNamed.h"
 #include "foundation/core/CqvEqualizationTable.h"
 #include "foundation/text/CqvString.h"
 

@@ -1,6 +1,6 @@
-#include "database/CqvStitch.h"
+#include "database/shots/CqvStitch.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 
 CqvStitch::~CqvStitch() = default;
 

@@ -3,8 +3,8 @@
 // grouping of its shots into connected stitch groups.
 #pragma once
 
-#include "database/CqvElementNamed.h"
-#include "database/CqvMapIterator.h"
+#include "database/elements/CqvElementNamed.h"
+#include "database/elements/CqvMapIterator.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 
 #include <array>

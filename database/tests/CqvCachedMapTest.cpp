@@ -1,6 +1,6 @@
 #include "foundation/core/CqvCachedMap.h"
-#include "database/CqvDequeIterator.h"
-#include "database/CqvMapIterator.h"
+#include "database/elements/CqvDequeIterator.h"
+#include "database/elements/CqvMapIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "database/CqvDatabase.h"
-#include "database/CqvHotSpot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/contours/CqvHotSpot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "database/CqvBoolProperty.h"
-#include "database/CqvDoubleProperty.h"
-#include "database/CqvElementNamed.h"
-#include "database/CqvIntProperty.h"
-#include "database/CqvLineConstraint.h"
-#include "database/CqvPointConstraint.h"
-#include "database/CqvStringProperty.h"
+#include "database/elements/CqvBoolProperty.h"
+#include "database/elements/CqvDoubleProperty.h"
+#include "database/elements/CqvElementNamed.h"
+#include "database/elements/CqvIntProperty.h"
+#include "database/shots/CqvLineConstraint.h"
+#include "database/shots/CqvPointConstraint.h"
+#include "database/elements/CqvStringProperty.h"
 
 #include <gtest/gtest.h>
 

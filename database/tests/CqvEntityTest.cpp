@@ -1,6 +1,6 @@
-#include "database/CqvEntity.h"
-#include "database/CqvCameraDevice.h"
-#include "database/CqvIntProperty.h"
+#include "database/elements/CqvEntity.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/elements/CqvIntProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "database/CqvLocator.h"
-#include "database/CqvMonoCalibrationManip.h"
+#include "database/shots/CqvLocator.h"
+#include "database/shots/CqvMonoCalibrationManip.h"
 
 #include <gtest/gtest.h>
 

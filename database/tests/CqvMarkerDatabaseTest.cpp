@@ -1,4 +1,4 @@
-#include "database/CqvMarkerDatabase.h"
+#include "database/shots/CqvMarkerDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "database/CqvMaskContour.h"
-#include "database/CqvPolygon2D.h"
-#include "database/CqvPolygon3D.h"
+#include "database/contours/CqvMaskContour.h"
+#include "database/contours/CqvPolygon2D.h"
+#include "database/contours/CqvPolygon3D.h"
 #include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "database/CqvNameServer.h"
+#include "database/elements/CqvNameServer.h"
 
 #include <gtest/gtest.h>
 

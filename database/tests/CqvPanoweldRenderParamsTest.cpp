@@ -1,4 +1,4 @@
-#include "database/CqvPanoweldRenderParams.h"
+#include "database/document/CqvPanoweldRenderParams.h"
 #include "image/model/CqvImageT.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "database/CqvPolygon2D.h"
-#include "database/CqvPolygon3D.h"
+#include "database/contours/CqvPolygon2D.h"
+#include "database/contours/CqvPolygon3D.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "image/model/CqvImageT.h"
 

@@ -1,5 +1,5 @@
-#include "database/CqvShot.h"
-#include "database/CqvMask.h"
+#include "database/shots/CqvShot.h"
+#include "database/contours/CqvMask.h"
 #include "image/sequences/CqvImageSequence.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNMSaver.h"

@@ -1,6 +1,6 @@
-#include "database/CqvStitch.h"
-#include "database/CqvHotSpot.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvStitch.h"
+#include "database/contours/CqvHotSpot.h"
+#include "database/shots/CqvShot.h"
 
 #include <gtest/gtest.h>
 

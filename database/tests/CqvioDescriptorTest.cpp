@@ -1,6 +1,6 @@
-#include "database/CqvioDocument.h"
-#include "database/CqvioParser.h"
-#include "qvml/CxmlFormatter.h"
+#include "database/io/CqvioDocument.h"
+#include "database/io/CqvioParser.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <gtest/gtest.h>
 

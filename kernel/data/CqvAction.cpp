@@ -1,4 +1,4 @@
-#include "kernel/CqvAction.h"
+#include "kernel/data/CqvAction.h"
 
 #include "foundation/text/CqvMessageServer.h"
 

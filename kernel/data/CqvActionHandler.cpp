@@ -1,3 +1,3 @@
-#include "kernel/CqvActionHandler.h"
+#include "kernel/data/CqvActionHandler.h"
 
 CqvActionHandler::~CqvActionHandler() = default;

@@ -1,6 +1,6 @@
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 
-#include "kernel/CqvAction.h"
+#include "kernel/data/CqvAction.h"
 
 #include <algorithm>
 

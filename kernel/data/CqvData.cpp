@@ -1,3 +1,3 @@
-#include "kernel/CqvData.h"
+#include "kernel/data/CqvData.h"
 
 CqvData::~CqvData() = default;

@@ -1,6 +1,6 @@
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
-#include "kernel/CqvStringData.h"
+#include "kernel/data/CqvStringData.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 // built per request on the user-interface thread and owns its item values.
 #pragma once
 
-#include "kernel/CqvData.h"
+#include "kernel/data/CqvData.h"
 
 #include "foundation/text/CqvString.h"
 

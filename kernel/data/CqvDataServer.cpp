@@ -1,7 +1,7 @@
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 
-#include "kernel/CqvDataServerPart.h"
-#include "kernel/CqvWidgetServer_Itf.h"
+#include "kernel/data/CqvDataServerPart.h"
+#include "kernel/data/CqvWidgetServer_Itf.h"
 
 CqvDataServer::~CqvDataServer() {
     if (CqvWidgetServer_Itf* widgetServer = m_widgetServer) {

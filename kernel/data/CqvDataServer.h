@@ -4,7 +4,7 @@
 // id nobody registered are not errors: a get stays unserved, a set is ignored.
 #pragma once
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataServerPart.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 
 CqvDataServerPart::~CqvDataServerPart() = default;
 

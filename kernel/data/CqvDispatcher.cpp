@@ -1,7 +1,7 @@
-#include "kernel/CqvDispatcher.h"
+#include "kernel/data/CqvDispatcher.h"
 
-#include "kernel/CqvNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <algorithm>
 #include <set>

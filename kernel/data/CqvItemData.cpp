@@ -1,3 +1,3 @@
-#include "kernel/CqvItemData.h"
+#include "kernel/data/CqvItemData.h"
 
 CqvItemData::~CqvItemData() = default;

@@ -2,7 +2,7 @@
 // the index of its icon (the image); -1 means none for both.
 #pragma once
 
-#include "kernel/CqvStringData.h"
+#include "kernel/data/CqvStringData.h"
 
 #include <cstdint>
 

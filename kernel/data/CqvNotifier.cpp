@@ -1,3 +1,3 @@
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 CqvNotifier::~CqvNotifier() = default;

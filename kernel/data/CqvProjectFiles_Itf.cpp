@@ -1,3 +1,3 @@
-#include "kernel/CqvProjectFiles_Itf.h"
+#include "kernel/data/CqvProjectFiles_Itf.h"
 
 CqvProjectFiles_Itf::~CqvProjectFiles_Itf() = default;

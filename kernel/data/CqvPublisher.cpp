@@ -1,6 +1,6 @@
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 
-#include "kernel/CqvDispatcher.h"
+#include "kernel/data/CqvDispatcher.h"
 
 CqvPublisher::~CqvPublisher() = default;
 

@@ -1,4 +1,4 @@
-#include "kernel/CqvStringData.h"
+#include "kernel/data/CqvStringData.h"
 
 CqvStringData::CqvStringData(std::int32_t number) {
     m_text.Format("%d", number);

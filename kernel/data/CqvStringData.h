@@ -1,7 +1,7 @@
 // An item value made of one text: a row of a list.
 #pragma once
 
-#include "kernel/CqvData.h"
+#include "kernel/data/CqvData.h"
 
 #include "foundation/text/CqvString.h"
 

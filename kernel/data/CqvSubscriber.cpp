@@ -1,6 +1,6 @@
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 
-#include "kernel/CqvDispatcher.h"
+#include "kernel/data/CqvDispatcher.h"
 
 CqvSubscriber::~CqvSubscriber() {
     CqvDispatcher& dispatcher = CqvDispatcher::GetInstance();

@@ -2,7 +2,7 @@
 // (class id, sub id) pair. Destruction unsubscribes from everything.
 #pragma once
 
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 
 #include <cstdint>
 

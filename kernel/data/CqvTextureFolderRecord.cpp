@@ -1,6 +1,6 @@
-#include "kernel/CqvTextureFolderRecord.h"
+#include "kernel/data/CqvTextureFolderRecord.h"
 
-#include "qvml/xmlSaveFile.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,3 @@
-#include "kernel/CqvWidgetServer_Itf.h"
+#include "kernel/data/CqvWidgetServer_Itf.h"
 
 CqvWidgetServer_Itf::~CqvWidgetServer_Itf() = default;

@@ -1,4 +1,4 @@
-#include "kernel/qvMessageText.h"
+#include "kernel/data/qvMessageText.h"
 
 #include "foundation/text/CqvMessageServer.h"
 

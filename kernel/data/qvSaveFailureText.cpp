@@ -1,7 +1,7 @@
-#include "kernel/qvSaveFailureText.h"
+#include "kernel/data/qvSaveFailureText.h"
 
 #include "foundation/files/PathUtils.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/qvMessageText.h"
 #include "platform/files/pfRegularFile.h"
 
 #include <cerrno>

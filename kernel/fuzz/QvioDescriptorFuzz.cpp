@@ -2,11 +2,11 @@
 // from its folder. A descriptor that parses must write out and read back the
 // same from the second write on, and the import and export kernel must take
 // from it one format per converter that names a translator, nothing else.
-#include "database/CqvioDocument.h"
-#include "database/CqvioParser.h"
-#include "kernel/CqvIOKernel.h"
+#include "database/io/CqvioDocument.h"
+#include "database/io/CqvioParser.h"
+#include "kernel/kernels/CqvIOKernel.h"
 #include "platform/files/pfFuzzScratch.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "kernel/fuzz/qvPreferencesFuzzEntry.h"
 
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // 5 tif, 6 pic).
 #pragma once
 
-#include "kernel/CqvConverterEntry.h"
+#include "kernel/kernels/CqvConverterEntry.h"
 
 #include <array>
 

@@ -1,17 +1,17 @@
-#include "kernel/CqvIOKernel.h"
+#include "kernel/kernels/CqvIOKernel.h"
 
-#include "database/CqvCreateShotHandler.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvShotLoadedHandler.h"
-#include "database/CqvioDocument.h"
-#include "database/CqvioParser.h"
+#include "database/document/CqvCreateShotHandler.h"
+#include "database/document/CqvDatabase.h"
+#include "database/document/CqvShotLoadedHandler.h"
+#include "database/io/CqvioDocument.h"
+#include "database/io/CqvioParser.h"
 #include "foundation/files/CqvFileSpec.h"
 #include "foundation/files/FileTypeTable.h"
 #include "foundation/files/PathUtils.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvProjectFiles_Itf.h"
-#include "qvml/xmlSaveFile.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/data/CqvProjectFiles_Itf.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

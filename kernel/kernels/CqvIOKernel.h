@@ -7,9 +7,9 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvConverterEntry.h"
-#include "kernel/CqvExporterEntry.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/kernels/CqvConverterEntry.h"
+#include "kernel/kernels/CqvExporterEntry.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <climits>
 #include <cstdint>

@@ -8,13 +8,13 @@
 // to create shots, to find their images and to show messages.
 #pragma once
 
-#include "database/CqvCreateShotHandler.h"
-#include "database/CqvDequeIterator.h"
-#include "database/CqvDisplayMessageHandler.h"
-#include "database/CqvShotLoadedHandler.h"
+#include "database/document/CqvCreateShotHandler.h"
+#include "database/elements/CqvDequeIterator.h"
+#include "database/document/CqvDisplayMessageHandler.h"
+#include "database/document/CqvShotLoadedHandler.h"
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <cstdint>
 #include <memory>

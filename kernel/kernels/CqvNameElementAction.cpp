@@ -1,6 +1,6 @@
-#include "kernel/CqvNameElementAction.h"
+#include "kernel/kernels/CqvNameElementAction.h"
 
-#include "kernel/CqvKernel.h"
+#include "kernel/kernels/CqvKernel.h"
 
 CqvNameElementAction::CqvNameElementAction(std::int32_t elementId, const CqvString& name)
     : m_elementId(elementId), m_newName(name) {}

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvAction.h"
+#include "kernel/data/CqvAction.h"
 
 #include <cstdint>
 

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <cstdint>
 #include <map>

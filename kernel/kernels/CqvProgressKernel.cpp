@@ -1,7 +1,7 @@
-#include "kernel/CqvProgressKernel.h"
+#include "kernel/kernels/CqvProgressKernel.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvProgressNotifier.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/notices/CqvProgressNotifier.h"
 
 #include <algorithm>
 #include <cmath>

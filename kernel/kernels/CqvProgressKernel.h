@@ -7,7 +7,7 @@
 #pragma once
 
 #include "foundation/core/CqvStopwatch.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "kernel/CqvSubKernel.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
-#include "kernel/CqvAction.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/data/CqvAction.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 
 #include <utility>
 

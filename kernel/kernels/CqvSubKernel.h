@@ -5,9 +5,9 @@
 // answer null and the forwarders do nothing.
 #pragma once
 
-#include "kernel/CqvActionHandler.h"
-#include "kernel/CqvDataServerPart.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvActionHandler.h"
+#include "kernel/data/CqvDataServerPart.h"
+#include "kernel/data/CqvPublisher.h"
 
 #include "foundation/text/CqvString.h"
 

@@ -2,7 +2,7 @@
 // views.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The size of the images of the 2D image strips changed.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // views, right after the 2D notice.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The panorama texture size changed, or on an apply the panorama equalization.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Published after camera devices were added to the document.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvAddCameraDeviceNotifier : public CqvShotNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after shots were added to the document.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvAddShotNotifier : public CqvShotNotifier {
 public:

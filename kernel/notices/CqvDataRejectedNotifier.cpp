@@ -1,7 +1,7 @@
-#include "kernel/CqvDataRejectedNotifier.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/qvMessageText.h"
 
 CqvDataRejectedNotifier::CqvDataRejectedNotifier(const CqvDataControl& request)
     : CqvNotifier(kClassId, kSubId), m_index(request.GetIndex()), m_dataId(request.GetId()),

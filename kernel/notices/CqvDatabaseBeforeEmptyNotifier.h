@@ -1,7 +1,7 @@
 // Published before the document is emptied.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 class CqvDatabaseBeforeEmptyNotifier : public CqvNotifier {
 public:

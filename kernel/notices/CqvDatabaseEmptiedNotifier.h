@@ -1,7 +1,7 @@
 // Published after the document was emptied, its name and modified flag cleared.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 class CqvDatabaseEmptiedNotifier : public CqvNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after a document was loaded.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 class CqvDatabaseLoadedNotifier : public CqvNotifier {
 public:

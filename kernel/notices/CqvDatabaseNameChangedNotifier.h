@@ -1,7 +1,7 @@
 // Published after the document was given a new name.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 class CqvDatabaseNameChangedNotifier : public CqvNotifier {
 public:

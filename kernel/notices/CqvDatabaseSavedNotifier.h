@@ -1,7 +1,7 @@
 // Published after the document was saved to its own file.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 class CqvDatabaseSavedNotifier : public CqvNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after the image file of a shot was found.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 class CqvDatabaseShotLoadedNotifier : public CqvNotifier {
 public:

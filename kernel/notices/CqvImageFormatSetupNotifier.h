@@ -3,7 +3,7 @@
 // the preferences; the publisher reads them there once the publication returns.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvMessagePromptNotifier.h"
-#include "kernel/CqvNotifier.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

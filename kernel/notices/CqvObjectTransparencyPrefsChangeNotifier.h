@@ -1,7 +1,7 @@
 // The transparency of objects changed on an apply.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,3 +1,3 @@
-#include "kernel/CqvProgressNotifier.h"
+#include "kernel/notices/CqvProgressNotifier.h"
 
 CqvProgressNotifier::~CqvProgressNotifier() = default;

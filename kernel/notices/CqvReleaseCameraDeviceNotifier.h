@@ -1,7 +1,7 @@
 // Published after camera devices were taken out of the document.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvReleaseCameraDeviceNotifier : public CqvShotNotifier {
 public:

@@ -1,7 +1,7 @@
 // Published after shots were taken out of the document.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvReleaseShotNotifier : public CqvShotNotifier {
 public:

@@ -2,7 +2,7 @@
 // active selection kind and the selected ids before and after the change.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 #include <set>

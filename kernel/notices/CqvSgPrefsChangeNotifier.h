@@ -2,7 +2,7 @@
 // their aspect numbers.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 #include <set>

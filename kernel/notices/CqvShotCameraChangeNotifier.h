@@ -3,7 +3,7 @@
 // interactive change ended), so views can redraw cheaply until then.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvShotCameraChangeNotifier : public CqvShotNotifier {
 public:

@@ -1,6 +1,6 @@
-#include "kernel/CqvShotCheckFileHandler.h"
+#include "kernel/notices/CqvShotCheckFileHandler.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/files/CqvFileSpec.h"
 #include "foundation/files/FileTypeTable.h"
 #include "foundation/files/PathUtils.h"
@@ -8,7 +8,7 @@
 #include "image/files/CqvImageLoader.h"
 #include "image/sequences/CqvImageSequence.h"
 #include "image/sequences/qvSequencePattern.h"
-#include "kernel/CqvShotNotFoundNotifier.h"
+#include "kernel/notices/CqvShotNotFoundNotifier.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // these links the kernel.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 #include <set>

@@ -1,7 +1,7 @@
 // Published after the overlays of shots changed.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvShotOverlayChangeNotifier : public CqvShotNotifier {
 public:

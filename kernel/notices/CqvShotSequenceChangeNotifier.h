@@ -1,7 +1,7 @@
 // Published after the image sequence of shots was opened again.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 class CqvShotSequenceChangeNotifier : public CqvShotNotifier {
 public:

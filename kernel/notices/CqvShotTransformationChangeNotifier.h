@@ -2,7 +2,7 @@
 // before, and the new code, which the shots already hold.
 #pragma once
 
-#include "kernel/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "kernel/CqvStatusNotifier.h"
+#include "kernel/notices/CqvStatusNotifier.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // or deleted, contours added to or taken from a shot's mask).
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

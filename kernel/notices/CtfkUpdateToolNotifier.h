@@ -3,7 +3,7 @@
 // tool controller subscribes to it and hands it to the active tool.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "kernel/CqtCodecSettings.h"
+#include "kernel/preferences/CqtCodecSettings.h"
 
 #include <cstring>
 

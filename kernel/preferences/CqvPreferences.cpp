@@ -1,14 +1,14 @@
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 #include "foundation/files/PathUtils.h"
-#include "kernel/qvPreferenceValues.h"
+#include "kernel/preferences/qvPreferenceValues.h"
 #include "platform/files/pfRegularFile.h"
 #include "platform/memory/pfMemory.h"
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlPreferences.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlPreferences.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include <cmath>
 #include <variant>

@@ -4,7 +4,7 @@
 
 #include "foundation/text/CqvString.h"
 #include "image/model/CqvColor.h"
-#include "kernel/CqtCodecSettings.h"
+#include "kernel/preferences/CqtCodecSettings.h"
 
 #include <cstdint>
 

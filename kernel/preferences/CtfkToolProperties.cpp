@@ -1,6 +1,6 @@
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "kernel/qvPreferenceValues.h"
+#include "kernel/preferences/qvPreferenceValues.h"
 
-#include "kernel/CqtCodecSettings.h"
-#include "qvml/CqvmlPreferences.h"
+#include "kernel/preferences/CqtCodecSettings.h"
+#include "qvml/project/CqvmlPreferences.h"
 
 #include <cstdint>
 #include <limits>

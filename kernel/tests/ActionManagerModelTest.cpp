@@ -1,6 +1,6 @@
 // Random sequences of every history operation, checked after each step
 // against a plain model of the document and of both stacks.
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 
 #include "TestActions.h"
 

@@ -1,5 +1,5 @@
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvActionHandler.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvActionHandler.h"
 
 #include "foundation/text/CqvMessageServer.h"
 

@@ -1,6 +1,6 @@
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvItemData.h"
-#include "kernel/CqvStringData.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvItemData.h"
+#include "kernel/data/CqvStringData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
 
 #include "RecordingWidgetServer.h"
 

@@ -1,4 +1,4 @@
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 #include "foundation/files/PathUtils.h"
 

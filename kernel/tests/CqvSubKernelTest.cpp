@@ -1,8 +1,8 @@
-#include "kernel/CqvSubKernel.h"
-#include "database/CqvDatabase.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/kernels/CqvSubKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 
 #include "RecordingWidgetServer.h"
 #include "TestActions.h"

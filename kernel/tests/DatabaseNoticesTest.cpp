@@ -1,12 +1,12 @@
-#include "kernel/CqvDatabaseBeforeEmptyNotifier.h"
-#include "kernel/CqvDatabaseEmptiedNotifier.h"
-#include "kernel/CqvDatabaseLoadedNotifier.h"
-#include "kernel/CqvDatabaseNameChangedNotifier.h"
-#include "kernel/CqvDatabaseSavedNotifier.h"
-#include "kernel/CqvDatabaseShotLoadedNotifier.h"
-#include "kernel/CqvElementRenamedNotifier.h"
-#include "kernel/CqvPublisher.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/notices/CqvDatabaseBeforeEmptyNotifier.h"
+#include "kernel/notices/CqvDatabaseEmptiedNotifier.h"
+#include "kernel/notices/CqvDatabaseLoadedNotifier.h"
+#include "kernel/notices/CqvDatabaseNameChangedNotifier.h"
+#include "kernel/notices/CqvDatabaseSavedNotifier.h"
+#include "kernel/notices/CqvDatabaseShotLoadedNotifier.h"
+#include "kernel/notices/CqvElementRenamedNotifier.h"
+#include "kernel/data/CqvPublisher.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <gtest/gtest.h>
 

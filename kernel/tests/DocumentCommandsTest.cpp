@@ -2,9 +2,9 @@
 // order, and what a failure leaves behind.
 #include "MainKernelSupport.h"
 
-#include "database/CqvCameraDevice.h"
-#include "database/CqvLocator.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/shots/CqvLocator.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"

@@ -1,6 +1,6 @@
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/kernels/CqvSubKernel.h"
 
 #include <gtest/gtest.h>
 

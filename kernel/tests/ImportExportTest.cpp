@@ -5,8 +5,8 @@
 
 #include "RecordingWidgetServer.h"
 
-#include "database/CqvCameraDevice.h"
-#include "kernel/CqvIOKernel.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "kernel/kernels/CqvIOKernel.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/objects/CsgMesh.h"

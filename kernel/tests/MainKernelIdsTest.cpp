@@ -4,7 +4,7 @@
 
 #include "RecordingWidgetServer.h"
 
-#include "database/CqvCameraDevice.h"
+#include "database/shots/CqvCameraDevice.h"
 #include "foundation/files/CqvFileSpec.h"
 #include "foundation/files/FileTypeTable.h"
 #include "foundation/files/PathUtils.h"

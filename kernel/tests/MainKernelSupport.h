@@ -4,17 +4,17 @@
 // answers the prompts, a temporary folder, and image files to load.
 #pragma once
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNGSaver.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvMessagePromptNotifier.h"
-#include "kernel/CqvSelectionChangeNotifier.h"
-#include "kernel/CqvShotNotFoundNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
+#include "kernel/notices/CqvSelectionChangeNotifier.h"
+#include "kernel/notices/CqvShotNotFoundNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/files/CsgProjectFiles.h"
 
 #include <gtest/gtest.h>

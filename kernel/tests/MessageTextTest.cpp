@@ -1,9 +1,9 @@
 // Messages with values put into them: the catalogue text is never a printf
 // format, so a text that asks for more or other values than it is given
 // cannot make the program read what it was not given.
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/qvMessageText.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/data/qvMessageText.h"
 
 #include <gtest/gtest.h>
 

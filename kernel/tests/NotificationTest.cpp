@@ -1,6 +1,6 @@
-#include "kernel/CqvNotifier.h"
-#include "kernel/CqvPublisher.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/data/CqvPublisher.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <gtest/gtest.h>
 

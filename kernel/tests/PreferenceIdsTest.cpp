@@ -2,11 +2,11 @@
 // option dialogs reach them through the data server: which ids are served,
 // the values that are cut or refused, the lists, the sizes chosen by item,
 // the annotations, the frames of the frame-import dialog and the reset actions.
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include "RecordingWidgetServer.h"
 

@@ -3,15 +3,15 @@
 // frames of the frame-import dialog and the saver options.
 #include "MainKernelSupport.h"
 
-#include "database/CqvCameraDevice.h"
+#include "database/shots/CqvCameraDevice.h"
 #include "image/files/CqvBMPSaver.h"
 #include "image/files/CqvJPGSaver.h"
 #include "image/files/CqvPNGSaver.h"
 #include "image/files/CqvTGASaver.h"
 #include "image/files/CqvTIFFSaver.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/CqvPreferencesSaveImpossibleNotifier.h"
-#include "kernel/CqvSgPrefsChangeNotifier.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/notices/CqvPreferencesSaveImpossibleNotifier.h"
+#include "kernel/notices/CqvSgPrefsChangeNotifier.h"
 
 #include "RecordingWidgetServer.h"
 

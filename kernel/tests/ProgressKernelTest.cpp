@@ -1,11 +1,11 @@
 // The progress sub-kernel: its counters and percentages, the steps of an
 // operation, what it announces to the widgets, the cancel road and the
 // remaining-time estimate on a clock the test sets.
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvProgressKernel.h"
-#include "kernel/CqvProgressNotifier.h"
-#include "kernel/CqvStatusNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvProgressKernel.h"
+#include "kernel/notices/CqvProgressNotifier.h"
+#include "kernel/notices/CqvStatusNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include "RecordingWidgetServer.h"
 

@@ -2,8 +2,8 @@
 // notice it receives.
 #pragma once
 
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvWidgetServer_Itf.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvWidgetServer_Itf.h"
 
 #include <cstdint>
 #include <tuple>

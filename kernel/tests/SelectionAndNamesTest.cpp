@@ -2,9 +2,9 @@
 // changed through the main kernel: unique, undoable, refused when not allowed.
 #include "MainKernelSupport.h"
 
-#include "database/CqvCameraDevice.h"
-#include "database/CqvLocator.h"
-#include "database/ElementIds.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/shots/CqvLocator.h"
+#include "database/elements/ElementIds.h"
 
 using namespace mktest;
 

@@ -3,8 +3,8 @@
 // a panorama of the shot's own projection.
 #include "MainKernelSupport.h"
 
-#include "database/CqvShot.h"
-#include "kernel/CqvShotCheckFileHandler.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/notices/CqvShotCheckFileHandler.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // can edit a small document (a map from key to value).
 #pragma once
 
-#include "kernel/CqvAction.h"
+#include "kernel/data/CqvAction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "qvml/fuzz/QvmlReadEntry.h"
 
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <sstream>
 #include <string>

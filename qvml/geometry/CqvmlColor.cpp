@@ -1,4 +1,4 @@
-#include "qvml/CqvmlColor.h"
+#include "qvml/geometry/CqvmlColor.h"
 
 CqvmlColor::CqvmlColor() : CxmlElement(xmlConstantTag<"C">()) {}
 

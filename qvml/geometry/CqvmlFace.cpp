@@ -1,4 +1,4 @@
-#include "qvml/CqvmlFace.h"
+#include "qvml/geometry/CqvmlFace.h"
 
 #include <limits>
 #include <stdexcept>

@@ -2,11 +2,11 @@
 // normal and a texture coordinate per corner.
 #pragma once
 
-#include "qvml/CqvmlFaceLists.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/CxmlFormatter.h"
-#include "qvml/CxmlTranscoder.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlFaceLists.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/CxmlFormatter.h"
+#include "qvml/xml/CxmlTranscoder.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <cstddef>
 #include <cstdint>

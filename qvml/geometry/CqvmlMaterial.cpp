@@ -1,4 +1,4 @@
-#include "qvml/CqvmlMaterial.h"
+#include "qvml/geometry/CqvmlMaterial.h"
 
 CqvmlMaterial::CqvmlMaterial() : CxmlElement(xmlConstantTag<"MTL">())
 {

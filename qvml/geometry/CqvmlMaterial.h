@@ -2,10 +2,10 @@
 // texture map it receives.
 #pragma once
 
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlTextureMap.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/geometry/CqvmlTextureMap.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 

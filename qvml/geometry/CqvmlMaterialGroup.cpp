@@ -1,4 +1,4 @@
-#include "qvml/CqvmlMaterialGroup.h"
+#include "qvml/geometry/CqvmlMaterialGroup.h"
 
 CqvmlMaterialGroup::CqvmlMaterialGroup() : CxmlElement(xmlConstantTag<"MG">()) {}
 

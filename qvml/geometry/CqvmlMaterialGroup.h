@@ -1,8 +1,8 @@
 // "MG": the faces of a mesh (positions from 1) that carry one material.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlMesh.h"
 
 CqvmlMesh::CqvmlMesh() : CxmlElement(xmlConstantTag<"MESH">()) {}
 

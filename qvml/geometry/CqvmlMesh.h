@@ -2,16 +2,16 @@
 // faces, normals, sharp edges and material groups.
 #pragma once
 
-#include "qvml/CqvmlFace.h"
-#include "qvml/CqvmlFaceLists.h"
-#include "qvml/CqvmlMaterialGroup.h"
-#include "qvml/CqvmlNormal.h"
-#include "qvml/CqvmlSharpEdge.h"
-#include "qvml/CqvmlTextureCoordinate.h"
-#include "qvml/CqvmlVertex.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
-#include "qvml/TqvmlPool.h"
+#include "qvml/geometry/CqvmlFace.h"
+#include "qvml/geometry/CqvmlFaceLists.h"
+#include "qvml/geometry/CqvmlMaterialGroup.h"
+#include "qvml/geometry/CqvmlNormal.h"
+#include "qvml/geometry/CqvmlSharpEdge.h"
+#include "qvml/geometry/CqvmlTextureCoordinate.h"
+#include "qvml/geometry/CqvmlVertex.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
+#include "qvml/xml/TqvmlPool.h"
 
 #include <vector>
 

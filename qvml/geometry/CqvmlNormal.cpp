@@ -1,4 +1,4 @@
-#include "qvml/CqvmlNormal.h"
+#include "qvml/geometry/CqvmlNormal.h"
 
 // The members start at the table's defaults (all 0): a mesh makes millions.
 CqvmlNormal::CqvmlNormal() : CxmlElement(xmlConstantTag<"N">()) {}

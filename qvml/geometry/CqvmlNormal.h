@@ -1,8 +1,8 @@
 // "N": A normal direction of a mesh, written to 1/1000.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlNormal : public CxmlElement
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlPosition.h"
+#include "qvml/geometry/CqvmlPosition.h"
 
 CqvmlPosition::CqvmlPosition() : CxmlElement(xmlConstantTag<"P">())
 {

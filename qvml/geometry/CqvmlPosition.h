@@ -1,8 +1,8 @@
 // "P": the 3-D position of a locator or of a point relation.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlPosition : public CxmlElement
 {

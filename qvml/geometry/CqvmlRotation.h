@@ -1,7 +1,7 @@
 // "R": rotation angles in degrees about the first, second and third axis.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlRotation : public TqvmlTriple<0>
 {

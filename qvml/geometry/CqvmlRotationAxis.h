@@ -1,7 +1,7 @@
 // "RA": angles in degrees of the frame in which the rotation acts.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlRotationAxis : public TqvmlTriple<0>
 {

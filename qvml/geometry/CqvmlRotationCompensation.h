@@ -1,7 +1,7 @@
 // "RPC": translation added after the rotation about its pivot.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlRotationCompensation : public TqvmlTriple<0>
 {

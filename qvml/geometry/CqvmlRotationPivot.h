@@ -1,7 +1,7 @@
 // "RP": the object point about which the rotation turns.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlRotationPivot : public TqvmlTriple<0>
 {

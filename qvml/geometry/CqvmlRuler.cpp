@@ -1,4 +1,4 @@
-#include "qvml/CqvmlRuler.h"
+#include "qvml/geometry/CqvmlRuler.h"
 
 CqvmlRuler::CqvmlRuler() : CxmlElement(xmlConstantTag<"RULER">())
 {

@@ -3,10 +3,10 @@
 // what a ruler of another count means is for its reader to decide.
 #pragma once
 
-#include "qvml/CqvmlTransform.h"
-#include "qvml/CqvmlVertex.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlTransform.h"
+#include "qvml/geometry/CqvmlVertex.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // "S": scale factors along the three axes.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlScaling : public TqvmlTriple<1>
 {

@@ -1,7 +1,7 @@
 // "SPC": translation added after the scaling about its pivot.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlScalingCompensation : public TqvmlTriple<0>
 {

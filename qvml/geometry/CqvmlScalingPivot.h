@@ -1,7 +1,7 @@
 // "SP": the point about which the scaling acts.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlScalingPivot : public TqvmlTriple<0>
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlSceneObject.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
 
 CqvmlSceneObject::CqvmlSceneObject() : CxmlElement(xmlConstantTag<"SOBJ">()) {}
 

@@ -3,10 +3,10 @@
 // the tag stays reachable through CxmlElement.
 #pragma once
 
-#include "qvml/CqvmlMesh.h"
-#include "qvml/CqvmlTransform.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlTransform.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "qvml/CqvmlSharpEdge.h"
+#include "qvml/geometry/CqvmlSharpEdge.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 CqvmlSharpEdge::CqvmlSharpEdge() : CxmlElement(xmlConstantTag<"SE">()) {}
 

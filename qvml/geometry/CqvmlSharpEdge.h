@@ -1,8 +1,8 @@
 // "SE": a chain of vertex positions; each consecutive pair names a sharp edge.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlTextureCoordinate.h"
+#include "qvml/geometry/CqvmlTextureCoordinate.h"
 
 // The members start at the table's defaults (all 0): a mesh makes millions.
 CqvmlTextureCoordinate::CqvmlTextureCoordinate() : CxmlElement(xmlConstantTag<"TC">()) {}

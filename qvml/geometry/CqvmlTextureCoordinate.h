@@ -1,8 +1,8 @@
 // "TC": A texture coordinate of a mesh, written to 1/10000.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlTextureCoordinate : public CxmlElement
 {

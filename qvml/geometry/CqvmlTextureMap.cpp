@@ -1,4 +1,4 @@
-#include "qvml/CqvmlTextureMap.h"
+#include "qvml/geometry/CqvmlTextureMap.h"
 
 CqvmlTextureMap::CqvmlTextureMap() : CxmlElement(xmlConstantTag<"MAP">()) {}
 

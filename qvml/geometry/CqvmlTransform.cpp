@@ -1,4 +1,4 @@
-#include "qvml/CqvmlTransform.h"
+#include "qvml/geometry/CqvmlTransform.h"
 
 const TqvmlAttributeTable<CqvmlTransform>& CqvmlTransform::Attributes()
 {

@@ -2,16 +2,16 @@
 // components, each kept in its own slot (the first of its kind).
 #pragma once
 
-#include "qvml/CqvmlRotation.h"
-#include "qvml/CqvmlRotationAxis.h"
-#include "qvml/CqvmlRotationCompensation.h"
-#include "qvml/CqvmlRotationPivot.h"
-#include "qvml/CqvmlScaling.h"
-#include "qvml/CqvmlScalingCompensation.h"
-#include "qvml/CqvmlScalingPivot.h"
-#include "qvml/CqvmlTranslation.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlRotation.h"
+#include "qvml/geometry/CqvmlRotationAxis.h"
+#include "qvml/geometry/CqvmlRotationCompensation.h"
+#include "qvml/geometry/CqvmlRotationPivot.h"
+#include "qvml/geometry/CqvmlScaling.h"
+#include "qvml/geometry/CqvmlScalingCompensation.h"
+#include "qvml/geometry/CqvmlScalingPivot.h"
+#include "qvml/geometry/CqvmlTranslation.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlTransform : public CxmlElement
 {

@@ -1,7 +1,7 @@
 // "T": translation, applied last.
 #pragma once
 
-#include "qvml/TqvmlTriple.h"
+#include "qvml/xml/TqvmlTriple.h"
 
 class CqvmlTranslation : public TqvmlTriple<0>
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlVertex.h"
+#include "qvml/geometry/CqvmlVertex.h"
 
 // The members start at the table's defaults (all 0): a mesh makes millions.
 CqvmlVertex::CqvmlVertex() : CxmlElement(xmlConstantTag<"V">()) {}

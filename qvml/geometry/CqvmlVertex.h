@@ -1,9 +1,9 @@
 // "V": A point: a mesh vertex, a ruler point or a contour node.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/CxmlFormatter.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/CxmlFormatter.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlVertex : public CxmlElement
 {

@@ -1,6 +1,6 @@
-#include "qvml/qvmlTransformMatrix.h"
+#include "qvml/geometry/qvmlTransformMatrix.h"
 
-#include "qvml/CqvmlTransform.h"
+#include "qvml/geometry/CqvmlTransform.h"
 
 #include <cmath>
 

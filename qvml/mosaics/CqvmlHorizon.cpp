@@ -1,4 +1,4 @@
-#include "qvml/CqvmlHorizon.h"
+#include "qvml/mosaics/CqvmlHorizon.h"
 
 CqvmlHorizon::CqvmlHorizon() : CxmlElement(xmlConstantTag<"HZ">())
 {

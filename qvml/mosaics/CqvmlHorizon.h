@@ -2,9 +2,9 @@
 // when it says nothing: the flag set and no rotation, or a rotation of zero angles.
 #pragma once
 
-#include "qvml/CqvmlRotation.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlRotation.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlHorizon : public CxmlElement
 {

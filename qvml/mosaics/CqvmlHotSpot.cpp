@@ -1,4 +1,4 @@
-#include "qvml/CqvmlHotSpot.h"
+#include "qvml/mosaics/CqvmlHotSpot.h"
 
 namespace {
 

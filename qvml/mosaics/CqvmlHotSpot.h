@@ -2,10 +2,10 @@
 // the first view of the linked movie.
 #pragma once
 
-#include "qvml/CqvmlContourMask.h"
-#include "qvml/CqvmlURLAddress.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlContourMask.h"
+#include "qvml/mosaics/CqvmlURLAddress.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 

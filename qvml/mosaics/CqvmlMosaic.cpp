@@ -1,4 +1,4 @@
-#include "qvml/CqvmlMosaic.h"
+#include "qvml/mosaics/CqvmlMosaic.h"
 
 CqvmlMosaic::CqvmlMosaic() : CxmlElement(xmlConstantTag<"MOSAIC">())
 {

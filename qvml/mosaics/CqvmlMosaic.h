@@ -3,14 +3,14 @@
 // panorama's name ("n").
 #pragma once
 
-#include "qvml/CqvmlCameraFrame.h"
-#include "qvml/CqvmlHorizon.h"
-#include "qvml/CqvmlHotSpot.h"
-#include "qvml/CqvmlPanorama.h"
-#include "qvml/CqvmlRenderArea.h"
-#include "qvml/CqvmlStitching.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlCameraFrame.h"
+#include "qvml/mosaics/CqvmlHorizon.h"
+#include "qvml/mosaics/CqvmlHotSpot.h"
+#include "qvml/mosaics/CqvmlPanorama.h"
+#include "qvml/mosaics/CqvmlRenderArea.h"
+#include "qvml/mosaics/CqvmlStitching.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlPanorama.h"
+#include "qvml/mosaics/CqvmlPanorama.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // whoever renders or writes the output checks them.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlRenderArea.h"
+#include "qvml/mosaics/CqvmlRenderArea.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // "RDA": the render area of a panorama: projection, size and bounds.
 #pragma once
 
-#include "qvml/CqvmlRectangle.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlRectangle.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlRenderArea : public CxmlElement
 {

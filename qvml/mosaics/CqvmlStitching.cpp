@@ -1,4 +1,4 @@
-#include "qvml/CqvmlStitching.h"
+#include "qvml/mosaics/CqvmlStitching.h"
 
 CqvmlStitching::CqvmlStitching() : CxmlElement(xmlConstantTag<"STITCH">())
 {

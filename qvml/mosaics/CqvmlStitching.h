@@ -1,8 +1,8 @@
 // "STITCH": one stitched shot of a mosaic, or one stitched pair (by shot ids).
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlStitching : public CxmlElement
 {

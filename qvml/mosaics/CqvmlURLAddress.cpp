@@ -1,4 +1,4 @@
-#include "qvml/CqvmlURLAddress.h"
+#include "qvml/mosaics/CqvmlURLAddress.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlBinaryObject.h"
+#include "qvml/project/CqvmlBinaryObject.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // need not agree; GetData answers only bytes that were really decoded.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlBooleanValue.h"
+#include "qvml/project/CqvmlBooleanValue.h"
 
 CqvmlBooleanValue::CqvmlBooleanValue() : CxmlElement(xmlConstantTag<"VBOOL">())
 {

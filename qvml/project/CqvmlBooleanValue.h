@@ -1,8 +1,8 @@
 // "VBOOL": a named yes-or-no setting; GetName and SetName are the key ("n").
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 

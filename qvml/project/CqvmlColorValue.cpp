@@ -1,4 +1,4 @@
-#include "qvml/CqvmlColorValue.h"
+#include "qvml/project/CqvmlColorValue.h"
 
 CqvmlColorValue::CqvmlColorValue() : CxmlElement(xmlConstantTag<"VCLR">())
 {

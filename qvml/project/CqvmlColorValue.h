@@ -2,8 +2,8 @@
 // SetName are the key ("n").
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
-#include "qvml/CqvmlDocument.h"
+#include "qvml/project/CqvmlDocument.h"
 
-#include "qvml/CqvmlCameraInfo.h"
-#include "qvml/CqvmlContourMask.h"
-#include "qvml/CqvmlLocator.h"
-#include "qvml/CqvmlPairEqualizationFunc.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlReferenceSystem.h"
-#include "qvml/CqvmlShot.h"
+#include "qvml/shots/CqvmlCameraInfo.h"
+#include "qvml/shots/CqvmlContourMask.h"
+#include "qvml/project/CqvmlLocator.h"
+#include "qvml/shots/CqvmlPairEqualizationFunc.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/project/CqvmlReferenceSystem.h"
+#include "qvml/shots/CqvmlShot.h"
 
 CqvmlDocument::~CqvmlDocument()
 {

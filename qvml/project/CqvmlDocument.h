@@ -2,7 +2,7 @@
 // find elements by id. Only the reader fills the indexes.
 #pragma once
 
-#include "qvml/CxmlDocument.h"
+#include "qvml/xml/CxmlDocument.h"
 
 #include <cstdint>
 #include <map>

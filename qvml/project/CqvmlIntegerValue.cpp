@@ -1,4 +1,4 @@
-#include "qvml/CqvmlIntegerValue.h"
+#include "qvml/project/CqvmlIntegerValue.h"
 
 CqvmlIntegerValue::CqvmlIntegerValue() : CxmlElement(xmlConstantTag<"VINT">())
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlLocator.h"
+#include "qvml/project/CqvmlLocator.h"
 
 namespace {
 

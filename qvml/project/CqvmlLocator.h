@@ -4,10 +4,10 @@
 // transform hold them; zero, the default, is not written.
 #pragma once
 
-#include "qvml/CqvmlColor.h"
-#include "qvml/CqvmlPosition.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlColor.h"
+#include "qvml/geometry/CqvmlPosition.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlParser.h"
 
-#include "qvml/CqvmlMesh.h"
+#include "qvml/geometry/CqvmlMesh.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // typed class and attaches it to its parent.
 #pragma once
 
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlTagTable.h"
-#include "qvml/CxmlAttributeList.h"
-#include "qvml/CxmlParser.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlTagTable.h"
+#include "qvml/xml/CxmlAttributeList.h"
+#include "qvml/xml/CxmlParser.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <cstring>
 #include <set>

@@ -1,6 +1,6 @@
-#include "qvml/CqvmlPointRelation.h"
+#include "qvml/project/CqvmlPointRelation.h"
 
-#include "qvml/qvmlVariant.h"
+#include "qvml/xml/qvmlVariant.h"
 
 namespace {
 

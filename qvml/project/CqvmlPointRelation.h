@@ -2,9 +2,9 @@
 // angle or a surveyed position). GetName and SetName are the relation's name ("n").
 #pragma once
 
-#include "qvml/CqvmlPosition.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlPosition.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

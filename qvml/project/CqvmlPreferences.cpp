@@ -1,4 +1,4 @@
-#include "qvml/CqvmlPreferences.h"
+#include "qvml/project/CqvmlPreferences.h"
 
 CqvmlPreferences::CqvmlPreferences() : CxmlElement(xmlConstantTag<"PREFS">())
 {

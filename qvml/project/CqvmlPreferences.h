@@ -2,15 +2,15 @@
 // Lookups by key belong to the callers (the later of two equal keys wins).
 #pragma once
 
-#include "qvml/CqvmlBinaryObject.h"
-#include "qvml/CqvmlBooleanValue.h"
-#include "qvml/CqvmlCameraFrame.h"
-#include "qvml/CqvmlColorValue.h"
-#include "qvml/CqvmlIntegerValue.h"
-#include "qvml/CqvmlRealValue.h"
-#include "qvml/CqvmlStringValue.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/project/CqvmlBinaryObject.h"
+#include "qvml/project/CqvmlBooleanValue.h"
+#include "qvml/shots/CqvmlCameraFrame.h"
+#include "qvml/project/CqvmlColorValue.h"
+#include "qvml/project/CqvmlIntegerValue.h"
+#include "qvml/project/CqvmlRealValue.h"
+#include "qvml/project/CqvmlStringValue.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <vector>
 

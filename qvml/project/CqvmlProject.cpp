@@ -1,6 +1,6 @@
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlProject.h"
 
-#include "qvml/qvmlVariant.h"
+#include "qvml/xml/qvmlVariant.h"
 
 CqvmlProject::CqvmlProject() : CxmlElement(xmlConstantTag<"QVML">())
 {

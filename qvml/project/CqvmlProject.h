@@ -2,20 +2,20 @@
 // top-level typed lists.
 #pragma once
 
-#include "qvml/CqvmlCameraFrame.h"
-#include "qvml/CqvmlCameraInfo.h"
-#include "qvml/CqvmlLocator.h"
-#include "qvml/CqvmlMaterial.h"
-#include "qvml/CqvmlMosaic.h"
-#include "qvml/CqvmlPointRelation.h"
-#include "qvml/CqvmlPreferences.h"
-#include "qvml/CqvmlReferenceSystem.h"
-#include "qvml/CqvmlRuler.h"
-#include "qvml/CqvmlSceneObject.h"
-#include "qvml/CqvmlShot.h"
-#include "qvml/CqvmlTimeRange.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlCameraFrame.h"
+#include "qvml/shots/CqvmlCameraInfo.h"
+#include "qvml/project/CqvmlLocator.h"
+#include "qvml/geometry/CqvmlMaterial.h"
+#include "qvml/mosaics/CqvmlMosaic.h"
+#include "qvml/project/CqvmlPointRelation.h"
+#include "qvml/project/CqvmlPreferences.h"
+#include "qvml/project/CqvmlReferenceSystem.h"
+#include "qvml/geometry/CqvmlRuler.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
+#include "qvml/shots/CqvmlShot.h"
+#include "qvml/shots/CqvmlTimeRange.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

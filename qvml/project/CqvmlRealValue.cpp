@@ -1,4 +1,4 @@
-#include "qvml/CqvmlRealValue.h"
+#include "qvml/project/CqvmlRealValue.h"
 
 CqvmlRealValue::CqvmlRealValue() : CxmlElement(xmlConstantTag<"VREAL">())
 {

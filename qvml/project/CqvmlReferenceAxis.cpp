@@ -1,4 +1,4 @@
-#include "qvml/CqvmlReferenceAxis.h"
+#include "qvml/project/CqvmlReferenceAxis.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // "RAXIS": an axis of a reference system pointed out by up to three locators.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlReferenceAxis : public CxmlElement
 {

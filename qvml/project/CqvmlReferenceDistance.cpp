@@ -1,4 +1,4 @@
-#include "qvml/CqvmlReferenceDistance.h"
+#include "qvml/project/CqvmlReferenceDistance.h"
 
 CqvmlReferenceDistance::CqvmlReferenceDistance() : CxmlElement(xmlConstantTag<"RDST">())
 {

@@ -1,8 +1,8 @@
 // "RDST": the distance between two locators that sets the scale of a reference system.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlReferenceDistance : public CxmlElement
 {

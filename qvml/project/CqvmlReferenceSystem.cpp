@@ -1,4 +1,4 @@
-#include "qvml/CqvmlReferenceSystem.h"
+#include "qvml/project/CqvmlReferenceSystem.h"
 
 CqvmlReferenceSystem::CqvmlReferenceSystem() : CxmlElement(xmlConstantTag<"RSYS">())
 {

@@ -2,10 +2,10 @@
 // distance. GetName and SetName are the system's name ("n").
 #pragma once
 
-#include "qvml/CqvmlReferenceAxis.h"
-#include "qvml/CqvmlReferenceDistance.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/project/CqvmlReferenceAxis.h"
+#include "qvml/project/CqvmlReferenceDistance.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

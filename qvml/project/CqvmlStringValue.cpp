@@ -1,4 +1,4 @@
-#include "qvml/CqvmlStringValue.h"
+#include "qvml/project/CqvmlStringValue.h"
 
 CqvmlStringValue::CqvmlStringValue() : CxmlElement(xmlConstantTag<"VSTR">())
 {

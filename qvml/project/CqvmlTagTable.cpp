@@ -1,11 +1,11 @@
-#include "qvml/CqvmlTagTable.h"
+#include "qvml/project/CqvmlTagTable.h"
 
-#include "qvml/CqvmlEqualizationFunction.h"
-#include "qvml/CqvmlMaterial.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlSceneObject.h"
-#include "qvml/CqvmlTransform.h"
+#include "qvml/shots/CqvmlEqualizationFunction.h"
+#include "qvml/geometry/CqvmlMaterial.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
+#include "qvml/geometry/CqvmlTransform.h"
 
 #include <vector>
 

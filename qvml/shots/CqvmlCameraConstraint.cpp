@@ -1,4 +1,4 @@
-#include "qvml/CqvmlCameraConstraint.h"
+#include "qvml/shots/CqvmlCameraConstraint.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // are the constraint's name ("n").
 #pragma once
 
-#include "qvml/CqvmlTimeRange.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlTimeRange.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

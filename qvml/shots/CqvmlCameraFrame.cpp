@@ -1,4 +1,4 @@
-#include "qvml/CqvmlCameraFrame.h"
+#include "qvml/shots/CqvmlCameraFrame.h"
 
 CqvmlCameraFrame::CqvmlCameraFrame() : CxmlElement(xmlConstantTag<"CFRM">())
 {

@@ -3,10 +3,10 @@
 // GetName and SetName are the camera's name ("n").
 #pragma once
 
-#include "qvml/CqvmlRotation.h"
-#include "qvml/CqvmlTranslation.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlRotation.h"
+#include "qvml/geometry/CqvmlTranslation.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlCameraInfo.h"
+#include "qvml/shots/CqvmlCameraInfo.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the device's name ("n").
 #pragma once
 
-#include "qvml/CqvmlCameraConstraint.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlCameraConstraint.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

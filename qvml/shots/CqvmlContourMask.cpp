@@ -1,4 +1,4 @@
-#include "qvml/CqvmlContourMask.h"
+#include "qvml/shots/CqvmlContourMask.h"
 
 namespace {
 

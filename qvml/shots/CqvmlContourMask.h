@@ -2,9 +2,9 @@
 // GetName and SetName are the contour's name ("n").
 #pragma once
 
-#include "qvml/CqvmlVertex.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/geometry/CqvmlVertex.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

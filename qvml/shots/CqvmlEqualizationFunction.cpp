@@ -1,4 +1,4 @@
-#include "qvml/CqvmlEqualizationFunction.h"
+#include "qvml/shots/CqvmlEqualizationFunction.h"
 
 CqvmlEqualizationFunction::CqvmlEqualizationFunction() : CxmlElement(xmlConstantTag<"EQLZ">())
 {

@@ -2,9 +2,9 @@
 // pair equalization functions.
 #pragma once
 
-#include "qvml/CqvmlPairEqualizationFunc.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlPairEqualizationFunc.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlImageFrame.h"
+#include "qvml/shots/CqvmlImageFrame.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // "IFRM": the markers and contour masks of one frame or cube face of an image plane.
 #pragma once
 
-#include "qvml/CqvmlContourMask.h"
-#include "qvml/CqvmlMarker.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlContourMask.h"
+#include "qvml/shots/CqvmlMarker.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlImagePlane.h"
+#include "qvml/shots/CqvmlImagePlane.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and field mode of a sequence, its image frames and its colour equalization.
 #pragma once
 
-#include "qvml/CqvmlEqualizationFunction.h"
-#include "qvml/CqvmlImageFrame.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlEqualizationFunction.h"
+#include "qvml/shots/CqvmlImageFrame.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlLookupTable.h"
+#include "qvml/shots/CqvmlLookupTable.h"
 
 #include <cstdio>
 

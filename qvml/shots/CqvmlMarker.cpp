@@ -1,4 +1,4 @@
-#include "qvml/CqvmlMarker.h"
+#include "qvml/shots/CqvmlMarker.h"
 
 namespace {
 

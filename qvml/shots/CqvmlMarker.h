@@ -2,10 +2,10 @@
 // tracking child: the first tracking pattern or tracking area it receives.
 #pragma once
 
-#include "qvml/CqvmlTrackingArea.h"
-#include "qvml/CqvmlTrackingPattern.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlTrackingArea.h"
+#include "qvml/shots/CqvmlTrackingPattern.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlMarker : public CxmlElement
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlMaskPlane.h"
+#include "qvml/shots/CqvmlMaskPlane.h"
 
 namespace {
 

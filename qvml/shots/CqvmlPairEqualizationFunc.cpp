@@ -1,4 +1,4 @@
-#include "qvml/CqvmlPairEqualizationFunc.h"
+#include "qvml/shots/CqvmlPairEqualizationFunc.h"
 
 CqvmlPairEqualizationFunc::CqvmlPairEqualizationFunc() : CxmlElement(xmlConstantTag<"EQPR">())
 {

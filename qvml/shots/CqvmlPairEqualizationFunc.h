@@ -2,9 +2,9 @@
 // tables.
 #pragma once
 
-#include "qvml/CqvmlLookupTable.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlLookupTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlRectangle.h"
+#include "qvml/shots/CqvmlRectangle.h"
 
 CqvmlRectangle::CqvmlRectangle() : CxmlElement(xmlConstantTag<"RECT">())
 {

@@ -1,8 +1,8 @@
 // "RECT": four edges: of a tracking pattern or area, or of a render area.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlRectangle : public CxmlElement
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlShot.h"
+#include "qvml/shots/CqvmlShot.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // ("n"); the tag stays reachable through CxmlElement.
 #pragma once
 
-#include "qvml/CqvmlCameraFrame.h"
-#include "qvml/CqvmlImagePlane.h"
-#include "qvml/CqvmlMaskPlane.h"
-#include "qvml/CqvmlTimeRange.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlCameraFrame.h"
+#include "qvml/shots/CqvmlImagePlane.h"
+#include "qvml/shots/CqvmlMaskPlane.h"
+#include "qvml/shots/CqvmlTimeRange.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlTimeRange.h"
+#include "qvml/shots/CqvmlTimeRange.h"
 
 CqvmlTimeRange::CqvmlTimeRange() : CxmlElement(xmlConstantTag<"TRNG">())
 {

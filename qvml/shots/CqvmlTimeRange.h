@@ -1,8 +1,8 @@
 // "TRNG": a start and a duration.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlTimeRange : public CxmlElement
 {

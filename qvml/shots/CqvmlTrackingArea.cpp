@@ -1,4 +1,4 @@
-#include "qvml/CqvmlTrackingArea.h"
+#include "qvml/shots/CqvmlTrackingArea.h"
 
 CqvmlTrackingArea::CqvmlTrackingArea() : CxmlElement(xmlConstantTag<"TKA">())
 {

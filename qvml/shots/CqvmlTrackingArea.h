@@ -1,9 +1,9 @@
 // "TKA": the tracking area of a marker.
 #pragma once
 
-#include "qvml/CqvmlRectangle.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlRectangle.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlTrackingArea : public CxmlElement
 {

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlTrackingPattern.h"
+#include "qvml/shots/CqvmlTrackingPattern.h"
 
 CqvmlTrackingPattern::CqvmlTrackingPattern() : CxmlElement(xmlConstantTag<"TKP">())
 {

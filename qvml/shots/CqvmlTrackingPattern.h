@@ -1,9 +1,9 @@
 // "TKP": the tracking pattern of a marker.
 #pragma once
 
-#include "qvml/CqvmlRectangle.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/shots/CqvmlRectangle.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 class CqvmlTrackingPattern : public CxmlElement
 {

@@ -1,5 +1,5 @@
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlTagTable.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/project/CqvmlTagTable.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "qvml/CqvmlProject.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,9 +1,9 @@
 // The compact mesh: vertices, normals, texture coordinates and faces kept in
 // pools and shared lists behave as separate elements would.
-#include "qvml/CqvmlMesh.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlSceneObject.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/geometry/CqvmlMesh.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlTagTable.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/project/CqvmlTagTable.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

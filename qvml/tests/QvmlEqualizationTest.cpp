@@ -1,4 +1,4 @@
-#include "qvml/CqvmlEqualizationFunction.h"
+#include "qvml/shots/CqvmlEqualizationFunction.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -2,9 +2,9 @@
 // plain and indented, the tree dumped and every mesh listed through its typed
 // getters, must give exactly the text the earlier reader gave. A faster reader
 // changes no byte of it.
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlMesh.h"
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/geometry/CqvmlMesh.h"
+#include "qvml/project/CqvmlParser.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

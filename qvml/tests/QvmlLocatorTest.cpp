@@ -1,5 +1,5 @@
-#include "qvml/CqvmlProject.h"
-#include "qvml/qvmlVariant.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/xml/qvmlVariant.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "qvml/CqvmlMaterial.h"
-#include "qvml/CqvmlProject.h"
+#include "qvml/geometry/CqvmlMaterial.h"
+#include "qvml/project/CqvmlProject.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

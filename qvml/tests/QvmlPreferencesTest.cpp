@@ -1,6 +1,6 @@
-#include "qvml/CqvmlPreferences.h"
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlSceneObject.h"
+#include "qvml/project/CqvmlPreferences.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "qvml/CqvmlProject.h"
-#include "qvml/CqvmlSceneObject.h"
+#include "qvml/project/CqvmlProject.h"
+#include "qvml/geometry/CqvmlSceneObject.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "qvml/CqvmlTransform.h"
-#include "qvml/qvmlTransformMatrix.h"
+#include "qvml/geometry/CqvmlTransform.h"
+#include "qvml/geometry/qvmlTransformMatrix.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

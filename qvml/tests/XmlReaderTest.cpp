@@ -1,6 +1,6 @@
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxmlParser.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxmlParser.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,14 +1,14 @@
 // Children made while the document is written: the elements they write
 // straight from their values read as the built elements would, and a
 // stream that fails makes the save fail without touching the old file.
-#include "qvml/CqvmlFace.h"
-#include "qvml/CqvmlMaterialGroup.h"
-#include "qvml/CqvmlNormal.h"
-#include "qvml/CqvmlTextureCoordinate.h"
-#include "qvml/CqvmlVertex.h"
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxmlFormatter.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/geometry/CqvmlFace.h"
+#include "qvml/geometry/CqvmlMaterialGroup.h"
+#include "qvml/geometry/CqvmlNormal.h"
+#include "qvml/geometry/CqvmlTextureCoordinate.h"
+#include "qvml/geometry/CqvmlVertex.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxmlFormatter.h"
+#include "qvml/xml/xmlSaveFile.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

@@ -1,9 +1,9 @@
 // Helpers shared by the tests of the XML and QVML layers.
 #pragma once
 
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <fstream>
 #include <sstream>
@@ -57,8 +57,8 @@ inline std::string WriteToString(const CxmlDocument& d, bool indent)
 
 } // namespace xmltest
 
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
 
 namespace xmltest {
 

@@ -1,5 +1,5 @@
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <gtest/gtest.h>
 

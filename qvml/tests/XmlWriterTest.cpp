@@ -1,6 +1,6 @@
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxmlFormatter.h"
-#include "qvml/CxmlTranscoder.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxmlFormatter.h"
+#include "qvml/xml/CxmlTranscoder.h"
 
 #include "qvml/tests/XmlTestSupport.h"
 

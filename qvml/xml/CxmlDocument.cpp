@@ -1,4 +1,4 @@
-#include "qvml/CxmlDocument.h"
+#include "qvml/xml/CxmlDocument.h"
 
 bool CxmlDocument::SetRoot(CxmlElement* root)
 {

@@ -1,7 +1,7 @@
 // One XML document: an optional DOCTYPE name and the root element it owns.
 #pragma once
 
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <memory>
 #include <string>

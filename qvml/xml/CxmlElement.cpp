@@ -1,6 +1,6 @@
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlElement.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 // the document's ISO-8859-1.
 #pragma once
 
-#include "qvml/CxmlAttribute.h"
+#include "qvml/xml/CxmlAttribute.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/xmlText.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/xmlText.h"
 
 #include <bit>
 #include <charconv>

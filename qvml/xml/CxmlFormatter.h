@@ -2,7 +2,7 @@
 // with which element classes print their attributes.
 #pragma once
 
-#include "qvml/CxmlAttribute.h"
+#include "qvml/xml/CxmlAttribute.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "qvml/CxmlParser.h"
+#include "qvml/xml/CxmlParser.h"
 
-#include "qvml/CxmlDocument.h"
-#include "qvml/CxrsFileSource.h"
-#include "qvml/CxrsParser.h"
+#include "qvml/xml/CxmlDocument.h"
+#include "qvml/xml/CxrsFileSource.h"
+#include "qvml/xml/CxrsParser.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 

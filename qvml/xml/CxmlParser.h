@@ -3,7 +3,7 @@
 // CreateElement, which QVML and other formats override.
 #pragma once
 
-#include "qvml/CxmlTranscoder.h"
+#include "qvml/xml/CxmlTranscoder.h"
 
 #include <cstddef>
 #include <string>

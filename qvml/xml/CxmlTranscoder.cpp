@@ -1,4 +1,4 @@
-#include "qvml/CxmlTranscoder.h"
+#include "qvml/xml/CxmlTranscoder.h"
 
 #include <charconv>
 #include <clocale>

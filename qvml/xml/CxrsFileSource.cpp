@@ -1,4 +1,4 @@
-#include "qvml/CxrsFileSource.h"
+#include "qvml/xml/CxrsFileSource.h"
 
 #include "platform/files/pfRegularFile.h"
 

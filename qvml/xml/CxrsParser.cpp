@@ -1,9 +1,9 @@
-#include "qvml/CxrsParser.h"
+#include "qvml/xml/CxrsParser.h"
 
-#include "qvml/CxmlAttributeList.h"
-#include "qvml/CxmlElement.h"
-#include "qvml/CxmlParser.h"
-#include "qvml/xmlText.h"
+#include "qvml/xml/CxmlAttributeList.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/CxmlParser.h"
+#include "qvml/xml/xmlText.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>

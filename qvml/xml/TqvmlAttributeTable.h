@@ -3,8 +3,8 @@
 // writing, defaults and skip rules of every kind run over its table.
 #pragma once
 
-#include "qvml/CxmlFormatter.h"
-#include "qvml/CxmlTranscoder.h"
+#include "qvml/xml/CxmlFormatter.h"
+#include "qvml/xml/CxmlTranscoder.h"
 
 #include <cstdint>
 #include <cstring>

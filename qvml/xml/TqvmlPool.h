@@ -4,7 +4,7 @@
 // live in pools so a mesh costs close to its numbers.
 #pragma once
 
-#include "qvml/CxmlElement.h"
+#include "qvml/xml/CxmlElement.h"
 
 #include <cstddef>
 #include <memory>

@@ -3,8 +3,8 @@
 // three hold the default and it carries nothing else.
 #pragma once
 
-#include "qvml/CxmlElement.h"
-#include "qvml/TqvmlAttributeTable.h"
+#include "qvml/xml/CxmlElement.h"
+#include "qvml/xml/TqvmlAttributeTable.h"
 
 template <int Default>
 class TqvmlTriple : public CxmlElement

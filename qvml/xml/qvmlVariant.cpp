@@ -1,4 +1,4 @@
-#include "qvml/qvmlVariant.h"
+#include "qvml/xml/qvmlVariant.h"
 
 #include <atomic>
 

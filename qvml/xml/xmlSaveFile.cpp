@@ -1,6 +1,6 @@
-#include "qvml/xmlSaveFile.h"
+#include "qvml/xml/xmlSaveFile.h"
 
-#include "qvml/CxmlFormatter.h"
+#include "qvml/xml/CxmlFormatter.h"
 
 #include <cctype>
 #include <cstdio>

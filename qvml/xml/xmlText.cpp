@@ -1,4 +1,4 @@
-#include "qvml/xmlText.h"
+#include "qvml/xml/xmlText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scene/actions/CsgCalibrateAction.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvLocator.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvLocator.h"
+#include "database/shots/CqvShot.h"
 #include "scene/graph/CsgCalibrationNotifier.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgLocator.h"

@@ -1,6 +1,6 @@
 #include "scene/actions/CsgCreateFaceAction.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "mesh/CqvVertex.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/kernel/CsgKernel.h"

@@ -1,7 +1,7 @@
 #include "scene/actions/CsgDeleteEntitiesAction.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvEntity.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvEntity.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/kernel/CsgKernel.h"

@@ -1,6 +1,6 @@
 #include "scene/actions/CsgDeleteMeshItemsAction.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

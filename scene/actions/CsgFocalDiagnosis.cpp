@@ -1,10 +1,10 @@
 // A fixed focal length tested against the markers by a run that estimates it.
 #include "scene/actions/CsgFocalDiagnosis.h"
 
-#include "database/CqvCamera.h"
-#include "database/CqvCameraDevice.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 
 #include <cmath>
 #include <map>

@@ -1,8 +1,8 @@
 // Copies and mirror images of meshes, each a named group of undoable adds.
 #include "scene/kernel/CsgKernel.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvEntity.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvEntity.h"
 #include "mesh/CqvFace.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/objects/CsgMesh.h"

@@ -1,6 +1,6 @@
 #include "scene/actions/CsgMergeMeshAction.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/kernel/CsgKernel.h"

@@ -1,6 +1,6 @@
 #include "scene/actions/CsgTranslateActions.h"
 
-#include "database/CqvLocator.h"
+#include "database/shots/CqvLocator.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgLocator.h"
 #include "scene/graph/CsgTransformed.h"

@@ -1,6 +1,6 @@
 #include "scene/drawing/CglMaterialSubDrawer.h"
 
-#include "database/ElementIds.h"
+#include "database/elements/ElementIds.h"
 #include "mesh/CqvFace.h"
 #include "scene/drawing/CsgMaterial.h"
 

@@ -7,7 +7,7 @@
 #include "image/files/CqvImageLoader.h"
 #include "image/files/CqvPNGSaver.h"
 #include "gl/CoglPort.h"
-#include "qvml/xmlSaveFile.h"
+#include "qvml/xml/xmlSaveFile.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"
 

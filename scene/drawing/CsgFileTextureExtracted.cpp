@@ -1,6 +1,6 @@
 #include "scene/drawing/CsgFileTextureExtracted.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 
 CsgFileTextureExtracted::CsgFileTextureExtracted() = default;
 

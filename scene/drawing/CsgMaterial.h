@@ -4,7 +4,7 @@
 // with its faces.
 #pragma once
 
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 #include "foundation/core/CqvCollection.h"
 #include "scene/drawing/CglSmoothDrawer.h"
 

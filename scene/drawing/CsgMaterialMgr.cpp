@@ -1,7 +1,7 @@
 #include "scene/drawing/CsgMaterialMgr.h"
 
-#include "database/CqvDatabase.h"
-#include "database/ElementIds.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/ElementIds.h"
 #include "mesh/CqvFace.h"
 #include "scene/drawing/CsgMaterial.h"
 

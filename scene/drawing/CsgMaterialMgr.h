@@ -4,7 +4,7 @@
 // material ids of the file to element ids given in the document.
 #pragma once
 
-#include "database/CqvMaterialMgrHandler.h"
+#include "database/document/CqvMaterialMgrHandler.h"
 #include "foundation/core/CqvCollection.h"
 
 #include <map>

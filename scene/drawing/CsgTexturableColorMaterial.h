@@ -3,7 +3,7 @@
 // to 1 fully transparent). It is drawn only while objects use it.
 #pragma once
 
-#include "database/CqvDoubleProperty.h"
+#include "database/elements/CqvDoubleProperty.h"
 #include "scene/graph/CqvTexturableColor.h"
 #include "scene/drawing/CsgMaterial.h"
 

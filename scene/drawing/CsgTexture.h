@@ -2,7 +2,7 @@
 // material showing it (not owned).
 #pragma once
 
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 
 class CsgTexturableColorMaterial;
 

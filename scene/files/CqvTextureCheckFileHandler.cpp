@@ -1,6 +1,6 @@
 #include "scene/files/CqvTextureCheckFileHandler.h"
 
-#include "kernel/CqvFileNotFoundNotifier.h"
+#include "kernel/notices/CqvFileNotFoundNotifier.h"
 #include "scene/drawing/CsgFileTexture.h"
 
 CqvTextureCheckFileHandler::CqvTextureCheckFileHandler(CsgFileTexture* texture) : m_texture(texture) {}

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/files/CqvCheckFileHandler.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 
 class CsgFileTexture;
 

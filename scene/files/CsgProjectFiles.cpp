@@ -1,7 +1,7 @@
 #include "scene/files/CsgProjectFiles.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"

@@ -3,7 +3,7 @@
 // The document kernel hands the one instance to its main kernel.
 #pragma once
 
-#include "kernel/CqvProjectFiles_Itf.h"
+#include "kernel/data/CqvProjectFiles_Itf.h"
 
 class CsgProjectFiles : public CqvProjectFiles_Itf {
 public:

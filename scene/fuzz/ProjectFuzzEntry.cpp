@@ -1,7 +1,7 @@
 #include "scene/fuzz/ProjectFuzzEntry.h"
 
-#include "database/CqvCreateShotHandler.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvCreateShotHandler.h"
+#include "database/document/CqvDatabase.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 
 #include <unistd.h>

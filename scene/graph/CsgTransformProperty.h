@@ -1,7 +1,7 @@
 // The entity property "Transform" of every placed object: its placement.
 #pragma once
 
-#include "database/CqvProperty.h"
+#include "database/elements/CqvProperty.h"
 #include "scene/graph/CsgTransformParams.h"
 
 class CsgTransformProperty : public CqvProperty {

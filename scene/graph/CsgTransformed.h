@@ -4,7 +4,7 @@
 // flags, plus the conversions between local, parent and world space.
 #pragma once
 
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvMatrix4.h"
 #include "foundation/geometry/CqvPoint.h"

@@ -1,9 +1,9 @@
 // The camera entries of the document preferences and their QVML form, kept
 // with the scene because they hold scene cameras.
-#include "database/CqvDocumentPreferences.h"
+#include "database/document/CqvDocumentPreferences.h"
 
 #include "foundation/geometry/RotationParameters.h"
-#include "qvml/CqvmlPreferences.h"
+#include "qvml/project/CqvmlPreferences.h"
 #include "scene/graph/CsgCamera.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "scene/kernel/CsgDeleteObjectAction.h"
 
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/kernel/CsgKernel.h"
 

@@ -8,7 +8,7 @@
 
 #include "calibration/facade/CydDQualityReport.h"
 #include "foundation/text/CqvString.h"
-#include "kernel/CqvSubKernel.h"
+#include "kernel/kernels/CqvSubKernel.h"
 #include "scene/kernel/CsgCalibrator.h"
 #include "scene/kernel/CsgTextureExtractionOptions.h"
 #include "scene/graph/CsgTransformParams.h"

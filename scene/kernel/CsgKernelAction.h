@@ -4,8 +4,8 @@
 // to; it keeps no kernel or scene pointer of its own.
 #pragma once
 
-#include "kernel/CqvAction.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvAction.h"
+#include "kernel/data/CqvPublisher.h"
 
 class CsgKernel;
 class CsgScene;

@@ -3,7 +3,7 @@
 // none of them.
 #include "scene/kernel/CsgKernel.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgScene.h"
 

@@ -1,6 +1,6 @@
 #include "scene/kernel/CsgMeshEditNotices.h"
 
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/graph/CsgUpdateEntityNotifier.h"

@@ -1,6 +1,6 @@
 #include "scene/kernel/CsgNewTransformedSelectionAction.h"
 
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgScene.h"
 #include "scene/graph/CsgSelectionChangedNotifier.h"

@@ -1,7 +1,7 @@
 #include "scene/kernel/CsgObjectAction.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvEntity.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvEntity.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/graph/CsgUpdateEntityNotifier.h"

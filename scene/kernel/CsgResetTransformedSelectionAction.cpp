@@ -1,6 +1,6 @@
 #include "scene/kernel/CsgResetTransformedSelectionAction.h"
 
-#include "database/CqvEntity.h"
+#include "database/elements/CqvEntity.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgScene.h"
 

@@ -1,7 +1,7 @@
 // A texture extraction that could not start; code 9: no shot was chosen.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // A file texture's image changed; the texture already holds the new image.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

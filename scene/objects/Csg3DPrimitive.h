@@ -3,8 +3,8 @@
 // The three segment counts follow the transform in the property table.
 #pragma once
 
-#include "database/CqvDoubleProperty.h"
-#include "database/CqvIntProperty.h"
+#include "database/elements/CqvDoubleProperty.h"
+#include "database/elements/CqvIntProperty.h"
 #include "scene/objects/CsgMesh.h"
 
 class Csg3DPrimitive : public CsgMesh {

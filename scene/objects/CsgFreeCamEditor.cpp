@@ -1,7 +1,7 @@
 #include "scene/objects/CsgFreeCamEditor.h"
 
-#include "database/CqvCamera.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/geometry/CqvQuaternion.h"
 #include "foundation/geometry/RotationParameters.h"
 #include "image/model/CqvImage.h"

@@ -1,6 +1,6 @@
 #include "scene/objects/CsgIntersectionElement.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "scene/objects/CsgLocator.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "scene/graph/CsgCamera.h"
 

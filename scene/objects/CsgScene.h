@@ -8,12 +8,12 @@
 // it and supplies the view operations.
 #pragma once
 
-#include "database/CqvMapIterator.h"
+#include "database/elements/CqvMapIterator.h"
 #include "foundation/core/CqvCollection.h"
 #include "foundation/geometry/CqvPoint.h"
 #include "foundation/geometry/CqvRect.h"
 #include "foundation/geometry/CqvVect3.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

@@ -1,7 +1,7 @@
 #include "scene/objects/CsgShotCamEditor.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "image/model/CqvImage.h"
 #include "scene/objects/CsgFreeCamEditor.h"

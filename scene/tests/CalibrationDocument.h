@@ -7,14 +7,14 @@
 
 #include "SceneKernelDocument.h"
 
-#include "database/CqvCameraDevice.h"
-#include "database/CqvLocator.h"
-#include "database/CqvPointConstraint.h"
-#include "database/CqvShot.h"
-#include "kernel/CqvMessageNoticeNotifier.h"
-#include "kernel/CqvMessagePromptNotifier.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/CqvSubscriber.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/shots/CqvLocator.h"
+#include "database/shots/CqvPointConstraint.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/notices/CqvMessageNoticeNotifier.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/graph/CsgCalibrationNotifier.h"
 #include "scene/objects/CsgLocator.h"
 

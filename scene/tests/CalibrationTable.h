@@ -14,8 +14,8 @@
 #include "CalibrationReference.h"
 
 #include "calibration/engine/SimilarityTransform.h"
-#include "database/CqvCamera.h"
-#include "kernel/CqvMessagePromptNotifier.h"
+#include "database/shots/CqvCamera.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
 #include "scene/kernel/CsgCalibrator.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // whose first frame holds a given calibrated camera, and shot images.
 #pragma once
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/geometry/RotationParameters.h"

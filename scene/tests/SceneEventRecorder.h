@@ -4,11 +4,11 @@
 // server. It binds itself as the data server's widget server.
 #pragma once
 
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvNotifier.h"
-#include "kernel/CqvSelectionChangeNotifier.h"
-#include "kernel/CqvSubscriber.h"
-#include "kernel/CqvWidgetServer_Itf.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/notices/CqvSelectionChangeNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
+#include "kernel/data/CqvWidgetServer_Itf.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgBeforeRemoveEntityNotifier.h"
 #include "scene/graph/CsgEntityIdsNotifier.h"

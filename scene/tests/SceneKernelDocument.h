@@ -7,10 +7,10 @@
 #include "RecordingAppScene.h"
 #include "SceneEventRecorder.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvEntity.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvEntity.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "scene/kernel/CsgKernel.h"
 
 #include <cstdint>

@@ -18,6 +18,13 @@ make_tree() {
   echo '#include "scene/graph/CsgGroup.h"' > scene/actions/CsgExtrudeAction.h
   echo '#include "scene/actions/CsgExtrudeAction.h"' > tools/core/CtfTool.h
   echo '#include "tools/core/CtfTool.h"' > app/shell/CtfApp.h
+  # Sub-folders of a sub-folder, and of a folder that is not split itself.
+  mkdir -p calibration/graph/nodes calibration/graph/residuals converters/w3d/base converters/w3d/scene converters/exporter
+  echo '#include <vector>' > calibration/graph/nodes/CqvENode.h
+  echo '#include "calibration/graph/nodes/CqvENode.h"' > calibration/graph/residuals/CqvNodeShot.h
+  echo '#include <cstdint>' > converters/w3d/base/IFXTypes.h
+  echo '#include "converters/w3d/base/IFXTypes.h"' > converters/w3d/scene/CIFXNode.h
+  echo '#include "converters/w3d/scene/CIFXNode.h"' > converters/exporter/CGenericTranslator.h
   # Tests may reach higher to build a fixture.
   echo '#include "app/shell/CtfApp.h"' > scene/tests/FixtureTest.cpp
 }
@@ -42,6 +49,14 @@ make_tree; echo '#include "scene/CsgGroup.h"' >> scene/actions/CsgExtrudeAction.
 expect fail "includes outside the sub-folders (scene/CsgGroup.h)"
 make_tree; echo '#include "foundation/text/CqvString.h"' > scene/CsgLoose.h
 expect fail "scene/ itself: code outside the sub-folders"
+make_tree; echo '#include "calibration/graph/residuals/CqvNodeShot.h"' >> calibration/graph/nodes/CqvENode.h
+expect fail "calibration/graph/nodes/CqvENode.h:2: calibration/graph/nodes/ includes calibration/graph/residuals/"
+make_tree; echo '#include "converters/w3d/scene/CIFXNode.h"' >> converters/w3d/base/IFXTypes.h
+expect fail "converters/w3d/base/IFXTypes.h:2: converters/w3d/base/ includes converters/w3d/scene/"
+make_tree; echo '#include <vector>' > calibration/graph/CqvLoose.h
+expect fail "calibration/graph/ itself: code outside the sub-folders"
+make_tree; mkdir -p converters/w3d/loose; echo '' > converters/w3d/loose/x.h
+expect fail "converters/w3d/loose/: code outside the sub-folders"
 make_tree; mkdir -p newfolder; echo '' > newfolder/x.h
 expect fail "newfolder/: no line in scripts/layers.txt"
 echo "layer check: passes a layered tree, fails each planted include"

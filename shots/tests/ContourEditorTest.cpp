@@ -1,6 +1,6 @@
 #include "ShotKernelSupport.h"
 
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "shots/CshotChangeCameraAction.h"
 
 namespace {

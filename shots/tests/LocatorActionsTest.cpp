@@ -1,6 +1,6 @@
 #include "LocatorKernelSupport.h"
 
-#include "database/CqvPointConstraint.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "shots/CqvLocatorActions.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgRemoveEntityNotifier.h"

@@ -1,8 +1,8 @@
 #include "LocatorKernelSupport.h"
 
-#include "database/CqvPointConstraint.h"
-#include "database/ElementIds.h"
-#include "kernel/CqvDataControl.h"
+#include "database/shots/CqvPointConstraint.h"
+#include "database/elements/ElementIds.h"
+#include "kernel/data/CqvDataControl.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/kernel/CsgCalibrator.h"
 #include "scene/objects/CsgCube.h"

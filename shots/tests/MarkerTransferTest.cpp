@@ -1,7 +1,7 @@
 #include "shots/CqvMarkerTransfer.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvLocator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvLocator.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "image/model/CqvColor.h"
 #include "image/model/CqvGrayT.h"

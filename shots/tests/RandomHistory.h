@@ -12,7 +12,7 @@
 #include "../../mesh/tests/MeshInvariants.h"
 #include "../../scene/tests/MeshActionFixtures.h"
 
-#include "database/CqvPointConstraint.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "image/files/CqvImageLoader.h"
 #include "image/files/CqvPNGSaver.h"
 #include "mesh/CqvUV.h"

@@ -1,9 +1,9 @@
 #include "ShotKernelSupport.h"
 
-#include "kernel/CqvAddCameraDeviceNotifier.h"
-#include "kernel/CqvAddShotNotifier.h"
-#include "kernel/CqvReleaseShotNotifier.h"
-#include "kernel/CqvShotTransformationChangeNotifier.h"
+#include "kernel/notices/CqvAddCameraDeviceNotifier.h"
+#include "kernel/notices/CqvAddShotNotifier.h"
+#include "kernel/notices/CqvReleaseShotNotifier.h"
+#include "kernel/notices/CqvShotTransformationChangeNotifier.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "ShotKernelSupport.h"
 
 #include "foundation/geometry/RotationParameters.h"
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <cmath>
 #include <iomanip>

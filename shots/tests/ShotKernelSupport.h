@@ -4,19 +4,19 @@
 // shots, devices and contours to work on.
 #pragma once
 
-#include "database/CqvCameraDevice.h"
-#include "database/CqvDatabase.h"
-#include "database/CqvMaskContour.h"
-#include "database/CqvPolygon2D.h"
-#include "database/CqvShot.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvMessagePromptNotifier.h"
-#include "kernel/CqvShotCameraChangeNotifier.h"
-#include "kernel/CqvShotNotFoundNotifier.h"
-#include "kernel/CqvShotNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/document/CqvDatabase.h"
+#include "database/contours/CqvMaskContour.h"
+#include "database/contours/CqvPolygon2D.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
+#include "kernel/notices/CqvShotCameraChangeNotifier.h"
+#include "kernel/notices/CqvShotNotFoundNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "shots/CshotKernel.h"
 
 #include <gtest/gtest.h>

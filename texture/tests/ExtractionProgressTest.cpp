@@ -2,7 +2,7 @@
 #include "texture/CqvTxEnergyUnfolderCB.h"
 
 #include "PatchFixtures.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/kernel/CtxFaceExtractedNotifier.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/tests/ExtractorFakes.h"

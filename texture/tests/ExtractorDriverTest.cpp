@@ -5,7 +5,7 @@
 #include "MeshObjectFixtures.h"
 #include "RayVisibilityManager.h"
 #include "ShotFixtures.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/kernel/CtxFaceExtractedNotifier.h"
 #include "texture/CqvTxFace2D.h"
 #include "texture/CqvTxPoint2D.h"

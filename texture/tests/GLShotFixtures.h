@@ -4,8 +4,8 @@
 // reads face ids from a frame drawn with the flat drawer.
 #pragma once
 
-#include "database/CqvCamera.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "gl/CqvglPixmap.h"
 #include "mesh/CqvFace.h"

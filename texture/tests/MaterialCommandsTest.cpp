@@ -4,7 +4,7 @@
 // materials, textures and face groups.
 #include "TextureCommandFixtures.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/drawing/CsgFileTextureExtracted.h"
 #include "scene/actions/CsgMeshEditionAction.h"

@@ -3,7 +3,7 @@
 // texts, preview, and the mapping editor's lists.
 #include "TextureCommandFixtures.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <gtest/gtest.h>
 

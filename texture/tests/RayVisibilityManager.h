@@ -4,8 +4,8 @@
 // the ray through the pixel's centre.
 #pragma once
 
-#include "database/CqvCamera.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCamera.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

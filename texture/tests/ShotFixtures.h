@@ -2,7 +2,7 @@
 // pinhole camera looking at a target.
 #pragma once
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNMSaver.h"

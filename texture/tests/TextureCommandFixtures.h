@@ -7,8 +7,8 @@
 #include "scene/tests/SceneMeshFixtures.h"
 
 #include "image/model/CqvImageT.h"
-#include "kernel/CqvActionManager.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "mesh/CqvUV.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/objects/CsgMesh.h"

@@ -3,7 +3,7 @@
 // allocator places at the same address under the same name.
 #include "ExtractionCommandFixtures.h"
 
-#include "kernel/CqvKernel.h"
+#include "kernel/kernels/CqvKernel.h"
 
 #include <gtest/gtest.h>
 

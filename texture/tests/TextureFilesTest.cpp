@@ -3,7 +3,7 @@
 // that touch only what the kernel wrote.
 #include "ExtractionCommandFixtures.h"
 
-#include "kernel/CqvKernel.h"
+#include "kernel/kernels/CqvKernel.h"
 
 #include <gtest/gtest.h>
 

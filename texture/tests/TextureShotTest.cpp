@@ -1,6 +1,6 @@
 #include "texture/CtxShot.h"
 
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "image/core/CqvCacheManager.h"
 #include "texture/tests/ShotFixtures.h"
 

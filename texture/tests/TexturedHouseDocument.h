@@ -10,9 +10,9 @@
 
 #include "../../scene/tests/CalibrationDocument.h"
 
-#include "database/CqvCameraDevice.h"
-#include "database/CqvPointConstraint.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/shots/CqvPointConstraint.h"
+#include "database/shots/CqvShot.h"
 #include "image/files/CqvPNMSaver.h"
 #include "mesh/CqvVertex.h"
 #include "scene/objects/CsgMesh.h"

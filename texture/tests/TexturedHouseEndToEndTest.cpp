@@ -13,7 +13,7 @@
 
 #include "../../scene/tests/MeshActionFixtures.h"
 #include "converters/tests/ExternalTools.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "scene/drawing/CsgFileTexture.h"

@@ -1,6 +1,6 @@
 #include "toolkit/controls/CbnColorButton.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <QColorDialog>
 #include <QPainter>

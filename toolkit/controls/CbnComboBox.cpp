@@ -2,7 +2,7 @@
 
 #include "toolkit/core/tkQtText.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <QSignalBlocker>
 

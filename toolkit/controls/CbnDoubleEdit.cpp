@@ -1,6 +1,6 @@
 #include "toolkit/controls/CbnDoubleEdit.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <cstdlib>
 

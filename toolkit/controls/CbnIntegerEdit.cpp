@@ -1,6 +1,6 @@
 #include "toolkit/controls/CbnIntegerEdit.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <cstdint>
 #include <limits>

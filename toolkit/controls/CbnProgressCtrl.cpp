@@ -1,6 +1,6 @@
 #include "toolkit/controls/CbnProgressCtrl.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <algorithm>
 #include <cstdint>

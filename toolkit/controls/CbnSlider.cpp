@@ -1,6 +1,6 @@
 #include "toolkit/controls/CbnSlider.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <QSignalBlocker>
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/controls/CbnIntegerEdit.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <string>
 

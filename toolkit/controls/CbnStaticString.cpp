@@ -3,7 +3,7 @@
 #include "toolkit/core/tkDialogItems.h"
 #include "toolkit/core/tkQtText.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 void CbnStaticString::SetLabelText(const CqvString& text) {
     if (GetDataId() < 0)

@@ -1,6 +1,6 @@
 #include "toolkit/controls/CbnStringEdit.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 void CbnStringEdit::FormatValue() {
     const CqvDataControl* control = GetCurrentControl();

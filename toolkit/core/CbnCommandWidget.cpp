@@ -1,6 +1,6 @@
 #include "toolkit/core/CbnCommandWidget.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/core/CbnMultidataCommander.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 CbnMultidataCommander::~CbnMultidataCommander() = default;
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 CqvCommandWidget::~CqvCommandWidget() = default;
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 namespace {
 const std::set<std::int32_t> kNoValues;

@@ -3,7 +3,7 @@
 #include "toolkit/core/CqvWidgetContainer.h"
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 namespace {
 std::uint64_t g_nextSerial = 0;

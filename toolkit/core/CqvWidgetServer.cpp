@@ -2,9 +2,9 @@
 
 #include "toolkit/core/CqvWidget.h"
 
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvItemData.h"
-#include "kernel/CqvStringData.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvItemData.h"
+#include "kernel/data/CqvStringData.h"
 
 #include <vector>
 

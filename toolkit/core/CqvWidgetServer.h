@@ -5,8 +5,8 @@
 // the id. The application object is the one widget server of the program.
 #pragma once
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvWidgetServer_Itf.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvWidgetServer_Itf.h"
 
 #include <cstdint>
 #include <deque>

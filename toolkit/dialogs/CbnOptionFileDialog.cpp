@@ -7,7 +7,7 @@
 #include "toolkit/core/tkQtText.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/win/CpfResourceTable.h"
 
 #include <QGridLayout>

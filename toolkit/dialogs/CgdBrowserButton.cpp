@@ -3,7 +3,7 @@
 #include "toolkit/dialogs/CPathDialog.h"
 
 #include "foundation/files/PathUtils.h"
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 CgdBrowserButton::CgdBrowserButton()
     : fileDialog(std::make_unique<CbnFileDialog>()), imageBrowser(std::make_unique<CbnImageBrowser>(true)) {

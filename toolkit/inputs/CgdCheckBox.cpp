@@ -3,7 +3,7 @@
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/core/CqvToolEvent.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <algorithm>
 

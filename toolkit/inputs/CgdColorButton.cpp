@@ -5,7 +5,7 @@
 #include "toolkit/drawing/Cqv2DDraw.h"
 #include "toolkit/drawing/CqvBrush.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 CgdColorButton::CgdColorButton() = default;
 

@@ -8,7 +8,7 @@
 #include "toolkit/core/CqvToolEvent.h"
 #include "toolkit/controls/CqvValidator.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/controls/CqvValidatorDouble.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 CgdEditDouble::CgdEditDouble() {
     SetValidator(new CqvValidatorDouble);

@@ -3,7 +3,7 @@
 #include "toolkit/controls/CqvMessagePrompter.h"
 #include "toolkit/controls/CqvValidatorInteger.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <cmath>
 #include <cstdint>

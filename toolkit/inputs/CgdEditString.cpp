@@ -1,6 +1,6 @@
 #include "toolkit/inputs/CgdEditString.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 void CgdEditString::ReadControlValue() {
     CqvDataControl* control = GetCurrentControl();

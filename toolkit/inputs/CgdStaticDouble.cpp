@@ -1,6 +1,6 @@
 #include "toolkit/inputs/CgdStaticDouble.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 void CgdStaticDouble::ReadControlValue() {
     if (CqvDataControl* control = GetCurrentControl())

@@ -1,6 +1,6 @@
 #include "toolkit/inputs/CgdStaticInteger.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 void CgdStaticInteger::ReadControlValue() {
     if (CqvDataControl* control = GetCurrentControl())

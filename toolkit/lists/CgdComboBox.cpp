@@ -10,7 +10,7 @@
 #include "toolkit/core/CqvToolEvent.h"
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/win/CpfClassRegistry.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 #include "toolkit/core/CqvToolEvent.h"
 #include "toolkit/core/CtkDragObject.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/win/CpfClassRegistry.h"
 
-#include "kernel/CqvItemData.h"
+#include "kernel/data/CqvItemData.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,8 +2,8 @@
 // id with what a case prepared and records every value it is sent.
 #pragma once
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServerPart.h"
 
 #include <cstdint>
 #include <functional>

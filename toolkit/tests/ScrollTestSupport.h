@@ -5,8 +5,8 @@
 
 #include "toolkit/widgets/CgdWidget.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServerPart.h"
 
 #include <sstream>
 #include <string>

@@ -8,11 +8,11 @@
 #include "toolkit/views/CqvImageStripView.h"
 #include "toolkit/drawing/CqvThumbnail.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "image/model/CqvImage.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvPreferences.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 #include <gtest/gtest.h>
 

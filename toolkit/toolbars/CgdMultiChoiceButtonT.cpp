@@ -15,7 +15,7 @@
 #include "toolkit/toolbars/CtkControlBar.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 

@@ -5,8 +5,8 @@
 #include "toolkit/drawing/CqvPen.h"
 #include "toolkit/core/CqvToolEvent.h"
 
-#include "database/ElementIds.h"
-#include "kernel/CqvKernel.h"
+#include "database/elements/ElementIds.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "platform/win/pfSystemMetrics.h"
 
 #include <vector>

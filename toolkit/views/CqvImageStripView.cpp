@@ -7,17 +7,17 @@
 #include "toolkit/drawing/CqvPen.h"
 #include "toolkit/drawing/CqvThumbnail.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "image/core/CqvCacheManager.h"
 #include "image/model/CqvImage.h"
-#include "kernel/CqvDatabaseShotLoadedNotifier.h"
-#include "kernel/CqvKernel.h"
-#include "kernel/CqvPreferences.h"
+#include "kernel/notices/CqvDatabaseShotLoadedNotifier.h"
+#include "kernel/kernels/CqvKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
 #include "platform/win/pfSystemMetrics.h"
-#include "kernel/CqvShotNotifier.h"
-#include "kernel/CqvShotTransformationChangeNotifier.h"
+#include "kernel/notices/CqvShotNotifier.h"
+#include "kernel/notices/CqvShotTransformationChangeNotifier.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "toolkit/widgets/Cgd2DWidget.h"
 #include "toolkit/drawing/CqvFont.h"
 
-#include "database/CqvMapIterator.h"
-#include "kernel/CqvSubscriber.h"
+#include "database/elements/CqvMapIterator.h"
+#include "kernel/data/CqvSubscriber.h"
 
 #include <cstdint>
 #include <map>

@@ -7,7 +7,7 @@
 #include "toolkit/drawing/CqvBitmapData.h"
 
 #include "image/model/CqvImage.h"
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 namespace {
 

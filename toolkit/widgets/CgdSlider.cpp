@@ -6,7 +6,7 @@
 #include "toolkit/drawing/Cqv2DDraw.h"
 #include "toolkit/core/CqvToolEvent.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/drawing/Cqv2DDraw.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 CgdStatic::CgdStatic() {
     SetTabStop(false);

@@ -1,6 +1,6 @@
 #include "toolkit/widgets/CgdStaticString.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 
 void CgdStaticString::ReadControlValue() {
     if (CqvDataControl* control = GetCurrentControl())

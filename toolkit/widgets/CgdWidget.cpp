@@ -16,7 +16,7 @@
 #include "toolkit/core/CqvWidgetServer.h"
 
 #include "image/model/CqvImage.h"
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 

@@ -3,7 +3,7 @@
 #include "toolkit/drawing/Cqv2DDraw.h"
 #include "toolkit/drawing/CqvRegion.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "platform/win/CpfWnd.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "tools/core/Ctf3DSnapEvent.h"
 
-#include "database/CqvDatabase.h"
-#include "kernel/CtfkToolProperties.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

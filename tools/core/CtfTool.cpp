@@ -1,8 +1,8 @@
 #include "tools/core/CtfTool.h"
 
 #include "foundation/geometry/CqvMatrix33.h"
-#include "kernel/CqvDatabaseEmptiedNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/notices/CqvDatabaseEmptiedNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgFreeCamEditor.h"

@@ -1,6 +1,6 @@
 #include "tools/core/tfToolHost.h"
 
-#include "kernel/CtfkToolData_Itf.h"
+#include "kernel/preferences/CtfkToolData_Itf.h"
 #include "tools/core/CtfToolHost_Itf.h"
 
 namespace {

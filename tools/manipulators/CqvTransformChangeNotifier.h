@@ -2,7 +2,7 @@
 // show measured angles and distances take their values again.
 #pragma once
 
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "tools/manipulators/CtfManip.h"
 
 #include "foundation/core/CqvCollection.h"
-#include "kernel/CqvNotifier.h"
+#include "kernel/data/CqvNotifier.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/objects/CsgScene.h"
 #include "tools/core/tfToolHost.h"

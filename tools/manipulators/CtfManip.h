@@ -4,7 +4,7 @@
 // follows the selection. It is inert and invisible until switched on.
 #pragma once
 
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/objects/CsgManip.h"
 #include "tools/core/CtfTool.h"
 

@@ -1,10 +1,10 @@
 #include "tools/manipulators/CtfManipTransformGeneral.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "foundation/geometry/CqvQuaternion.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

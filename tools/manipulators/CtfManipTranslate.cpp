@@ -1,6 +1,6 @@
 #include "tools/manipulators/CtfManipTranslate.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/objects/CsgScene.h"

@@ -1,6 +1,6 @@
 #include "tools/manipulators/CtfPivotPlacementTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

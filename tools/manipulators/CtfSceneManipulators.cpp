@@ -1,6 +1,6 @@
 #include "tools/manipulators/CtfSceneManipulators.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "tools/manipulators/CtfCameronutManip.h"
 #include "tools/manipulators/CtfCameronutMaterial.h"
 #include "tools/manipulators/CtfManipRotate.h"

@@ -1,7 +1,7 @@
 #include "tools/manipulators/CtfSnapManip.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

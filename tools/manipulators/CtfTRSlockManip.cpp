@@ -2,7 +2,7 @@
 
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/geometry/CqvQuaternion.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

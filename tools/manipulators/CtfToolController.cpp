@@ -1,8 +1,8 @@
 #include "tools/manipulators/CtfToolController.h"
 
 #include "foundation/core/CqvCollection.h"
-#include "kernel/CqvNotifier.h"
-#include "kernel/CtfkUpdateToolNotifier.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/notices/CtfkUpdateToolNotifier.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgLocator.h"

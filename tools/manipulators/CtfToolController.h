@@ -7,7 +7,7 @@
 // notifications.
 #pragma once
 
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "toolkit/core/CqvToolController.h"
 
 #include <cstdint>

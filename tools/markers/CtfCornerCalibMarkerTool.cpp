@@ -1,7 +1,7 @@
 #include "tools/markers/CtfCornerCalibMarkerTool.h"
 
-#include "database/CqvMarker.h"
-#include "database/CqvPointConstraint.h"
+#include "database/shots/CqvMarker.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "foundation/core/CqvCollection.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "platform/win/CpfClassRegistry.h"

@@ -1,9 +1,9 @@
 #include "tools/markers/CtfIntegrationTool.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/geometry/CqvQuaternion.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/graph/CsgCamera.h"

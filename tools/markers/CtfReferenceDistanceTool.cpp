@@ -1,7 +1,7 @@
 #include "tools/markers/CtfReferenceDistanceTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvLocator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvLocator.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "gl/CoglPort.h"
 #include "platform/win/CpfClassRegistry.h"

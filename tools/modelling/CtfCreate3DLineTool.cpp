@@ -1,7 +1,7 @@
 #include "tools/modelling/CtfCreate3DLineTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "mesh/CqvTopoMeshAPI.h"

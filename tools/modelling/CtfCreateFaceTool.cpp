@@ -1,9 +1,9 @@
 #include "tools/modelling/CtfCreateFaceTool.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "foundation/geometry/CqvTesselator2.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvVertex.h"

@@ -1,6 +1,6 @@
 #include "tools/modelling/CtfCubicObjectPlacementTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/objects/CsgCube.h"
 #include "scene/graph/CsgDrawContext.h"

@@ -1,6 +1,6 @@
 #include "tools/modelling/CtfCylindricObjectPlacementTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/objects/CsgCylinder.h"
 #include "tools/core/tfSnapGeometry.h"

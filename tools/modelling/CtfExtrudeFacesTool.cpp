@@ -1,6 +1,6 @@
 #include "tools/modelling/CtfExtrudeFacesTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"

@@ -3,7 +3,7 @@
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "foundation/geometry/CqvQuaternion.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"

@@ -1,6 +1,6 @@
 #include "tools/modelling/CtfPlanarObjectPlacementTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/objects/CsgPlane.h"
 #include "tools/core/tfToolHost.h"

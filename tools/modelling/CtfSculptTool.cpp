@@ -1,7 +1,7 @@
 #include "tools/modelling/CtfSculptTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvMapIterator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvMapIterator.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgScene.h"

@@ -1,7 +1,7 @@
 #include "tools/modelling/CtfSnapWSTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvLocator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvLocator.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "foundation/geometry/CqvQuaternion.h"

@@ -1,6 +1,6 @@
 #include "tools/modelling/CtfSphericObjectPlacementTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/objects/CsgSphere.h"
 #include "tools/core/tfSnapGeometry.h"

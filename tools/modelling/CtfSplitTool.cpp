@@ -1,8 +1,8 @@
 #include "tools/modelling/CtfSplitTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvMapIterator.h"
-#include "kernel/CtfkToolProperties.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvMapIterator.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

@@ -1,6 +1,6 @@
 #include "tools/modelling/CtfSymmetryTool.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "foundation/geometry/CqvMatrix33.h"
 #include "mesh/CqvFace.h"
 #include "scene/graph/CsgCamera.h"

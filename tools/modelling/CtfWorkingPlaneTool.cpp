@@ -1,7 +1,7 @@
 #include "tools/modelling/CtfWorkingPlaneTool.h"
 
-#include "database/CqvDatabase.h"
-#include "kernel/CtfkToolProperties.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"

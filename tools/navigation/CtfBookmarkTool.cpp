@@ -1,7 +1,7 @@
 #include "tools/navigation/CtfBookmarkTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvMapIterator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvMapIterator.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

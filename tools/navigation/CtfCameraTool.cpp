@@ -1,6 +1,6 @@
 #include "tools/navigation/CtfCameraTool.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "mesh/CqvVertex.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgLocator.h"

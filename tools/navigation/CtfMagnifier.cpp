@@ -1,7 +1,7 @@
 #include "tools/navigation/CtfMagnifier.h"
 
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "toolkit/drawing/Cqv2DDraw.h"

@@ -1,7 +1,7 @@
 #include "tools/navigation/CtfMagnifierTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvShot.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgScene.h"
 #include "scene/objects/CsgShotCamEditor.h"

@@ -1,8 +1,8 @@
 #include "tools/selection/CtfEditLocatorTool.h"
 
-#include "database/CqvDatabase.h"
-#include "database/CqvMarker.h"
-#include "database/CqvShot.h"
+#include "database/document/CqvDatabase.h"
+#include "database/shots/CqvMarker.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgLocator.h"

@@ -1,6 +1,6 @@
 #include "tools/selection/CtfSelectFacesTool.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "mesh/FaceRegions.h"
 #include "tools/core/CtfManipHost_Itf.h"
 #include "tools/selection/tfSelectionSupport.h"

@@ -2,8 +2,8 @@
 // modifier keys, the workflow step, and the selected meshes of the database.
 #pragma once
 
-#include "database/CqvDatabase.h"
-#include "database/CqvMapIterator.h"
+#include "database/document/CqvDatabase.h"
+#include "database/elements/CqvMapIterator.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/objects/CsgScene.h"

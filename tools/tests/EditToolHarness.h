@@ -8,8 +8,8 @@
 #include "SnapTestHarness.h"
 
 #include "../../mesh/tests/MeshInvariants.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
 #include "platform/win/CpfWndTarget.h"

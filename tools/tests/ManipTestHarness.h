@@ -11,8 +11,8 @@
 #include <Eigen/Dense>
 
 #include "../../mesh/tests/MeshInvariants.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "mesh/CqvVertex.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "scene/kernel/CsgKernel.h"

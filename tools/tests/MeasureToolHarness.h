@@ -8,11 +8,11 @@
 
 #include "ModelingToolHarness.h"
 
-#include "database/CqvLocator.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/CqvSelectionChangeNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "database/shots/CqvLocator.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/notices/CqvSelectionChangeNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/objects/CsgFreeCamEditor.h"
 #include "scene/objects/CsgLocator.h"
 #include "scene/drawing/CsgManipulatorMaterial.h"

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "SnapTestHarness.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
 #include "platform/win/CpfWndTarget.h"

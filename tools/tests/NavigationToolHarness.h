@@ -9,8 +9,8 @@
 
 #include "SnapTestHarness.h"
 
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgFreeCamEditor.h"
 #include "scene/kernel/CsgKernel.h"

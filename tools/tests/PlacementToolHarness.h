@@ -8,7 +8,7 @@
 
 #include "foundation/geometry/CqvMatrix33.h"
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "mesh/CqvTopoMesh.h"
 #include "mesh/CqvVertex.h"
 #include "scene/tests/SceneMeshFixtures.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "database/CqvDatabase.h"
-#include "kernel/CtfkToolData_Itf.h"
-#include "kernel/CtfkToolProperties.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/preferences/CtfkToolData_Itf.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgScene.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "zur/CPlxObjectList.h"
-#include "zur/WarnOwner.h"
+#include "zur/base/CPlxObjectList.h"
+#include "zur/base/WarnOwner.h"
 
 namespace AvZur {
 

@@ -1,8 +1,8 @@
 // A day of the year and a time of day (no year, no seconds).
 #pragma once
 
-#include "zur/zurClamp.h"
-#include "zur/zurReserved.h"
+#include "zur/base/zurClamp.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

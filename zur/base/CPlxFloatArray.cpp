@@ -1,4 +1,4 @@
-#include "zur/CPlxFloatArray.h"
+#include "zur/base/CPlxFloatArray.h"
 
 #include <algorithm>
 

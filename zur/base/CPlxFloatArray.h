@@ -1,7 +1,7 @@
 // A small owned array of floats, as the float lists of the databases read.
 #pragma once
 
-#include "zur/zurReserved.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

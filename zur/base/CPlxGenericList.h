@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "zur/CPlxObjectList.h"
-#include "zur/WarnOwner.h"
+#include "zur/base/CPlxObjectList.h"
+#include "zur/base/WarnOwner.h"
 
 namespace AvZur {
 

@@ -1,9 +1,9 @@
-#include "zur/CPlxList.h"
+#include "zur/base/CPlxList.h"
 
 #include <thread>
 
-#include "zur/CPlxListable.h"
-#include "zur/zurFailure.h"
+#include "zur/base/CPlxListable.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <type_traits>
 
-#include "zur/zurReserved.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

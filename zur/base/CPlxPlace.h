@@ -1,7 +1,7 @@
 // The geographic place of the sun settings; stored as given.
 #pragma once
 
-#include "zur/zurReserved.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

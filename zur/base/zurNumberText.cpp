@@ -1,4 +1,4 @@
-#include "zur/zurNumberText.h"
+#include "zur/base/zurNumberText.h"
 
 #include <charconv>
 #include <cmath>

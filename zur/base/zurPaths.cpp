@@ -1,4 +1,4 @@
-#include "zur/zurPaths.h"
+#include "zur/base/zurPaths.h"
 
 #include <cstdint>
 #include <exception>

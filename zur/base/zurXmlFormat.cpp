@@ -1,4 +1,4 @@
-#include "zur/zurXmlFormat.h"
+#include "zur/base/zurXmlFormat.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "zur/CAnimationIO.h"
+#include "zur/files/CAnimationIO.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "zur/CAnimationKeyIO.h"
-#include "zur/CAnimationSequence.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/TObjectMgrIO.h"
+#include "zur/io/CAnimationKeyIO.h"
+#include "zur/records/CAnimationSequence.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/files/TObjectMgrIO.h"
 
 namespace AvZur {
 

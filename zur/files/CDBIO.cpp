@@ -1,14 +1,14 @@
-#include "zur/CDBIO.h"
+#include "zur/files/CDBIO.h"
 
 #include <stdexcept>
 
-#include "zur/CMgrDBIO.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxProgress.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPolygonIO.h"
-#include "zur/TObjectMgrIO.h"
+#include "zur/files/CMgrDBIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/manager/CPlxProgress.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/files/CPolygonIO.h"
+#include "zur/files/TObjectMgrIO.h"
 
 namespace AvZur {
 

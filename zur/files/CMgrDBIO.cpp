@@ -1,16 +1,16 @@
-#include "zur/CMgrDBIO.h"
+#include "zur/files/CMgrDBIO.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxProgress.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPointIO.h"
-#include "zur/CPolygonIO.h"
-#include "zur/zurReadAhead.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/manager/CPlxProgress.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/io/CPointIO.h"
+#include "zur/files/CPolygonIO.h"
+#include "zur/base/zurReadAhead.h"
 
 namespace AvZur {
 

@@ -1,22 +1,22 @@
-#include "zur/COPTIO.h"
+#include "zur/files/COPTIO.h"
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
 
-#include "zur/CAnimationIO.h"
-#include "zur/CAtmosphereIO.h"
-#include "zur/CBackgroundIO.h"
-#include "zur/CCameraIO.h"
-#include "zur/CHeliodonRecord.h"
-#include "zur/CPanoramaIO.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxPath.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CVRPanoLinkIO.h"
-#include "zur/CViewObjectIO.h"
+#include "zur/files/CAnimationIO.h"
+#include "zur/io/CAtmosphereIO.h"
+#include "zur/io/CBackgroundIO.h"
+#include "zur/io/CCameraIO.h"
+#include "zur/records/CHeliodonRecord.h"
+#include "zur/io/CPanoramaIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxPath.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/io/CVRPanoLinkIO.h"
+#include "zur/io/CViewObjectIO.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
 // The "Lights" block of a container: the light list as text.
 #pragma once
 
-#include "zur/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlock.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CPlxMaterialsDataBlock.h"
+#include "zur/files/CPlxMaterialsDataBlock.h"
 
-#include "zur/CDBIO.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/files/CDBIO.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

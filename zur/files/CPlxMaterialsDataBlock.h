@@ -1,7 +1,7 @@
 // The "Materials" block of a container: the property (material) database as text.
 #pragma once
 
-#include "zur/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlock.h"
 
 namespace AvZur {
 

@@ -1,23 +1,23 @@
-#include "zur/CPlxMgrBlockReader.h"
+#include "zur/files/CPlxMgrBlockReader.h"
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
-#include "zur/CDBIO.h"
-#include "zur/COPTIO.h"
-#include "zur/CPlxBufferedReader.h"
-#include "zur/CPlxCDataStream.h"
-#include "zur/CPlxLightsDataBlock.h"
-#include "zur/CPlxMaterialsDataBlock.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxNumberScanner.h"
-#include "zur/CPlxOptionsDataBlock.h"
-#include "zur/CPlxPointsDataBlock.h"
-#include "zur/CPlxPolygonsDataBlock.h"
-#include "zur/CPlxTokenReader.h"
-#include "zur/CPlxXmlElement.h"
-#include "zur/zurBulkReaders.h"
+#include "zur/files/CDBIO.h"
+#include "zur/files/COPTIO.h"
+#include "zur/streams/CPlxBufferedReader.h"
+#include "zur/streams/CPlxCDataStream.h"
+#include "zur/files/CPlxLightsDataBlock.h"
+#include "zur/files/CPlxMaterialsDataBlock.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxNumberScanner.h"
+#include "zur/files/CPlxOptionsDataBlock.h"
+#include "zur/files/CPlxPointsDataBlock.h"
+#include "zur/files/CPlxPolygonsDataBlock.h"
+#include "zur/streams/CPlxTokenReader.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/files/zurBulkReaders.h"
 
 namespace AvZur {
 

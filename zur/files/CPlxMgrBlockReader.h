@@ -4,7 +4,7 @@
 // block writes the whole database again.
 #pragma once
 
-#include "zur/CPlxDataBlockReader.h"
+#include "zur/streams/CPlxDataBlockReader.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CPlxOptionsDataBlock.h"
+#include "zur/files/CPlxOptionsDataBlock.h"
 
-#include "zur/COPTIO.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/files/COPTIO.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

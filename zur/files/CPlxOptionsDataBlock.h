@@ -1,7 +1,7 @@
 // The "Options" block of a container: the options text as text.
 #pragma once
 
-#include "zur/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlock.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CPlxPointsDataBlock.h"
+#include "zur/files/CPlxPointsDataBlock.h"
 
-#include "zur/CDBIO.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/files/CDBIO.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
 // The "Points" block of a container: the point database as text.
 #pragma once
 
-#include "zur/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlock.h"
 
 namespace AvZur {
 

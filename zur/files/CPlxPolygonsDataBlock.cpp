@@ -1,7 +1,7 @@
-#include "zur/CPlxPolygonsDataBlock.h"
+#include "zur/files/CPlxPolygonsDataBlock.h"
 
-#include "zur/CDBIO.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/files/CDBIO.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

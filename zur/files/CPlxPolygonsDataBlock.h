@@ -1,7 +1,7 @@
 // The "Polygons" block of a container: the polygon database as text.
 #pragma once
 
-#include "zur/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlock.h"
 
 namespace AvZur {
 

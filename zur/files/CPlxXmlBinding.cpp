@@ -1,12 +1,12 @@
-#include "zur/CPlxXmlBinding.h"
+#include "zur/files/CPlxXmlBinding.h"
 
 #include <string>
 
-#include "zur/CPlxElementRef.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxXmlAttribute.h"
-#include "zur/CPlxXmlElement.h"
-#include "zur/zurFailure.h"
+#include "zur/xml/CPlxElementRef.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/xml/CPlxXmlAttribute.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

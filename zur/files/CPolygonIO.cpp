@@ -1,15 +1,15 @@
-#include "zur/CPolygonIO.h"
+#include "zur/files/CPolygonIO.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "zur/CIndexList.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxPolygon.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/WarnOwner.h"
-#include "zur/zurReadAhead.h"
+#include "zur/manager/CIndexList.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/manager/CPlxPolygon.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurReadAhead.h"
 
 namespace AvZur {
 

@@ -1,16 +1,16 @@
-#include "zur/TObjectMgrIO.h"
+#include "zur/files/TObjectMgrIO.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "zur/CAnimationKey.h"
-#include "zur/CAnimationKeyIO.h"
-#include "zur/CLightIO.h"
-#include "zur/CPlxGenericList.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPropertyDBIO.h"
+#include "zur/records/CAnimationKey.h"
+#include "zur/io/CAnimationKeyIO.h"
+#include "zur/io/CLightIO.h"
+#include "zur/base/CPlxGenericList.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/io/CPropertyDBIO.h"
 
 namespace AvZur {
 

@@ -1,16 +1,16 @@
-#include "zur/zurBulkReaders.h"
+#include "zur/files/zurBulkReaders.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
-#include "zur/CIndexList.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxNumberScanner.h"
-#include "zur/CPlxPolygon.h"
-#include "zur/CPlxProgress.h"
-#include "zur/WarnOwner.h"
-#include "zur/zurReadAhead.h"
+#include "zur/manager/CIndexList.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxNumberScanner.h"
+#include "zur/manager/CPlxPolygon.h"
+#include "zur/manager/CPlxProgress.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurReadAhead.h"
 
 namespace AvZur {
 

@@ -7,18 +7,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "zur/CDBIO.h"
-#include "zur/CPlxBufferedReader.h"
-#include "zur/CPlxCDataStream.h"
-#include "zur/CPlxDataBlockReader.h"
-#include "zur/CPlxLightsDataBlock.h"
-#include "zur/CPlxMaterialsDataBlock.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxOptionsDataBlock.h"
-#include "zur/CPlxPointsDataBlock.h"
-#include "zur/CPlxPolygonsDataBlock.h"
-#include "zur/CPlxTokenReader.h"
-#include "zur/CPlxXmlElement.h"
+#include "zur/files/CDBIO.h"
+#include "zur/streams/CPlxBufferedReader.h"
+#include "zur/streams/CPlxCDataStream.h"
+#include "zur/streams/CPlxDataBlockReader.h"
+#include "zur/files/CPlxLightsDataBlock.h"
+#include "zur/files/CPlxMaterialsDataBlock.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/files/CPlxOptionsDataBlock.h"
+#include "zur/files/CPlxPointsDataBlock.h"
+#include "zur/files/CPlxPolygonsDataBlock.h"
+#include "zur/streams/CPlxTokenReader.h"
+#include "zur/xml/CPlxXmlElement.h"
 
 namespace AvZur {
 

@@ -4,13 +4,13 @@
 #include <exception>
 #include <string>
 
-#include "zur/CDBIO.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxNumberScanner.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxTokenReader.h"
+#include "zur/files/CDBIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxNumberScanner.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/streams/CPlxTokenReader.h"
 #include "zur/fuzz/ZurMemoryStream.h"
-#include "zur/zurBulkReaders.h"
+#include "zur/files/zurBulkReaders.h"
 
 using namespace AvZur;
 

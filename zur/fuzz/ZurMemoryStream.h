@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "zur/CPlxByteSource.h"
-#include "zur/CPlxStream.h"
+#include "zur/streams/CPlxByteSource.h"
+#include "zur/streams/CPlxStream.h"
 
 namespace AvZur {
 

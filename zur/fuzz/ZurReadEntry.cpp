@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "zur/CPlxMgr.h"
+#include "zur/manager/CPlxMgr.h"
 #include "zur/fuzz/ZurSceneStream.h"
 
 using namespace AvZur;

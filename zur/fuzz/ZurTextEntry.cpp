@@ -5,17 +5,17 @@
 #include <memory>
 #include <string>
 
-#include "zur/CAnimationIO.h"
-#include "zur/CCameraIO.h"
-#include "zur/CMgrDBIO.h"
-#include "zur/CPanoramaIO.h"
-#include "zur/CVRPanoLinkIO.h"
-#include "zur/CViewObjectIO.h"
-#include "zur/CPlxFloatArray.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxNumberScanner.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxTokenReader.h"
+#include "zur/files/CAnimationIO.h"
+#include "zur/io/CCameraIO.h"
+#include "zur/files/CMgrDBIO.h"
+#include "zur/io/CPanoramaIO.h"
+#include "zur/io/CVRPanoLinkIO.h"
+#include "zur/io/CViewObjectIO.h"
+#include "zur/base/CPlxFloatArray.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxNumberScanner.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/streams/CPlxTokenReader.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 
 using namespace AvZur;

@@ -1,10 +1,10 @@
-#include "zur/CAnimationKeyIO.h"
+#include "zur/io/CAnimationKeyIO.h"
 
 #include <stdexcept>
 
-#include "zur/CAnimationKey.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/records/CAnimationKey.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

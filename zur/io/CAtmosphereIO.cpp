@@ -1,9 +1,9 @@
-#include "zur/CAtmosphereIO.h"
+#include "zur/io/CAtmosphereIO.h"
 
 #include <stdexcept>
 
-#include "zur/CAtmosphere.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/materials/CAtmosphere.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

@@ -1,9 +1,9 @@
-#include "zur/CBackgroundIO.h"
+#include "zur/io/CBackgroundIO.h"
 
 #include <stdexcept>
 
-#include "zur/CBackground.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/materials/CBackground.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

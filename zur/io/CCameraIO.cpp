@@ -1,11 +1,11 @@
-#include "zur/CCameraIO.h"
+#include "zur/io/CCameraIO.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "zur/CCamera.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/records/CCamera.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

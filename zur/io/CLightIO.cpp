@@ -1,13 +1,13 @@
-#include "zur/CLightIO.h"
+#include "zur/io/CLightIO.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "zur/CLight.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/zurPaths.h"
+#include "zur/materials/CLight.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/base/zurPaths.h"
 
 namespace AvZur {
 

@@ -1,11 +1,11 @@
-#include "zur/CPanoramaIO.h"
+#include "zur/io/CPanoramaIO.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "zur/CPlxPanorama.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/records/CPlxPanorama.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

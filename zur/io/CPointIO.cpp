@@ -1,9 +1,9 @@
-#include "zur/CPointIO.h"
+#include "zur/io/CPointIO.h"
 
 #include <stdexcept>
 
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
 // Reads or writes one point as three reals.
 #pragma once
 
-#include "zur/Vector3D.h"
+#include "zur/base/Vector3D.h"
 
 namespace AvZur {
 

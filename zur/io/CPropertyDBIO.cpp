@@ -1,13 +1,13 @@
-#include "zur/CPropertyDBIO.h"
+#include "zur/io/CPropertyDBIO.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "zur/CPlxProperty.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CTCENodeIO.h"
-#include "zur/zurPaths.h"
+#include "zur/materials/CPlxProperty.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/io/CTCENodeIO.h"
+#include "zur/base/zurPaths.h"
 
 namespace AvZur {
 

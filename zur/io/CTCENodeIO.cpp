@@ -1,16 +1,16 @@
-#include "zur/CTCENodeIO.h"
+#include "zur/io/CTCENodeIO.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "zur/CChessNode.h"
-#include "zur/CColorNode.h"
-#include "zur/CMapNode.h"
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CTNode.h"
-#include "zur/zurPaths.h"
+#include "zur/materials/CChessNode.h"
+#include "zur/materials/CColorNode.h"
+#include "zur/materials/CMapNode.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/materials/CTNode.h"
+#include "zur/base/zurPaths.h"
 
 namespace AvZur {
 

@@ -1,10 +1,10 @@
-#include "zur/CVRPanoLinkIO.h"
+#include "zur/io/CVRPanoLinkIO.h"
 
 #include <stdexcept>
 
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxVRPanoLink.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/records/CPlxVRPanoLink.h"
 
 namespace AvZur {
 

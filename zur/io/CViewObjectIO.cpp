@@ -1,11 +1,11 @@
-#include "zur/CViewObjectIO.h"
+#include "zur/io/CViewObjectIO.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxViewObject.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/records/CPlxViewObject.h"
 
 namespace AvZur {
 

@@ -1,10 +1,10 @@
-#include "zur/CIndexList.h"
+#include "zur/manager/CIndexList.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "zur/CPlxPolygon.h"
+#include "zur/manager/CPlxPolygon.h"
 
 namespace AvZur {
 

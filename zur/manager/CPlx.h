@@ -4,4 +4,4 @@
 // virtual operations of the objects it is given.
 #pragma once
 
-#include "zur/CPlxMgr.h"
+#include "zur/manager/CPlxMgr.h"

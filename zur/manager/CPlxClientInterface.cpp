@@ -1,6 +1,6 @@
-#include "zur/CPlxClientInterface.h"
+#include "zur/manager/CPlxClientInterface.h"
 
-#include "zur/CPlxMgr.h"
+#include "zur/manager/CPlxMgr.h"
 
 namespace AvZur {
 

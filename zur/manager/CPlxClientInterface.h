@@ -2,8 +2,8 @@
 // lists that the primary interface does not give.
 #pragma once
 
-#include "zur/CPlxObjectList.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxObjectList.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,8 +1,8 @@
 // One hole of a polygon: its own list of point indices.
 #pragma once
 
-#include "zur/CIndexList.h"
-#include "zur/zurReserved.h"
+#include "zur/manager/CIndexList.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,11 +1,11 @@
-#include "zur/CPlxHoleList.h"
+#include "zur/manager/CPlxHoleList.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "zur/CPlxPolygon.h"
+#include "zur/manager/CPlxPolygon.h"
 
 namespace AvZur {
 

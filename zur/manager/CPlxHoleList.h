@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "zur/CPlxHole.h"
-#include "zur/zurReserved.h"
+#include "zur/manager/CPlxHole.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,4 +1,4 @@
-#include "zur/CPlxMgr.h"
+#include "zur/manager/CPlxMgr.h"
 
 #include <algorithm>
 #include <new>
@@ -8,25 +8,25 @@
 #include <cstdio>
 #include <cstring>
 
-#include "zur/CDBIO.h"
-#include "zur/CHeliodonRecord.h"
-#include "zur/COPTIO.h"
-#include "zur/CPlxByteSink.h"
-#include "zur/CPlxByteSource.h"
-#include "zur/CPlxLightsDataBlock.h"
-#include "zur/CPlxMaterialsDataBlock.h"
-#include "zur/CPlxMgrBlockReader.h"
-#include "zur/CPlxOptionsDataBlock.h"
-#include "zur/CPlxPointsDataBlock.h"
-#include "zur/CPlxPolygonsDataBlock.h"
-#include "zur/CPlxTokenReader.h"
-#include "zur/CPlxXmlBinding.h"
-#include "zur/CPlxXmlBuilder.h"
-#include "zur/CPlxXmlDocument.h"
-#include "zur/CPlxXmlParser.h"
-#include "zur/CPlxXmlWriter.h"
-#include "zur/WarnOwner.h"
-#include "zur/zurFailure.h"
+#include "zur/files/CDBIO.h"
+#include "zur/records/CHeliodonRecord.h"
+#include "zur/files/COPTIO.h"
+#include "zur/streams/CPlxByteSink.h"
+#include "zur/streams/CPlxByteSource.h"
+#include "zur/files/CPlxLightsDataBlock.h"
+#include "zur/files/CPlxMaterialsDataBlock.h"
+#include "zur/files/CPlxMgrBlockReader.h"
+#include "zur/files/CPlxOptionsDataBlock.h"
+#include "zur/files/CPlxPointsDataBlock.h"
+#include "zur/files/CPlxPolygonsDataBlock.h"
+#include "zur/streams/CPlxTokenReader.h"
+#include "zur/files/CPlxXmlBinding.h"
+#include "zur/xml/CPlxXmlBuilder.h"
+#include "zur/xml/CPlxXmlDocument.h"
+#include "zur/xml/CPlxXmlParser.h"
+#include "zur/xml/CPlxXmlWriter.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

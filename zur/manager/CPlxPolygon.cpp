@@ -1,8 +1,8 @@
-#include "zur/CPlxPolygon.h"
+#include "zur/manager/CPlxPolygon.h"
 
-#include "zur/CPlxBlockList.h"
-#include "zur/CPlxMgr.h"
-#include "zur/WarnOwner.h"
+#include "zur/base/CPlxBlockList.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/base/WarnOwner.h"
 
 namespace AvZur {
 

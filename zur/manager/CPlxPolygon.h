@@ -2,9 +2,9 @@
 // its outer contour, its holes and the smoothed flag.
 #pragma once
 
-#include "zur/CIndexList.h"
-#include "zur/CPlxHoleList.h"
-#include "zur/zurReserved.h"
+#include "zur/manager/CIndexList.h"
+#include "zur/manager/CPlxHoleList.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "zur/CPlxMgr.h"
+#include "zur/manager/CPlxMgr.h"
 
 namespace AvZur {
 

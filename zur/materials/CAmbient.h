@@ -1,8 +1,8 @@
 // The ambient colour of a scene.
 #pragma once
 
-#include "zur/CPlxColor.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxColor.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

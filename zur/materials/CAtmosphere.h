@@ -2,8 +2,8 @@
 // a minimum, a maximum and a noise. The clamps apply only with a manager.
 #pragma once
 
-#include "zur/CPlxColor.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxColor.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CBackground.h"
+#include "zur/materials/CBackground.h"
 
-#include "zur/WarnOwner.h"
-#include "zur/zurClamp.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurClamp.h"
 
 namespace AvZur {
 

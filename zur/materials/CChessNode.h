@@ -2,10 +2,10 @@
 // number lists.
 #pragma once
 
-#include "zur/CPlxFloatArray.h"
-#include "zur/CTCEChildNode.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxFloatArray.h"
+#include "zur/materials/CTCEChildNode.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

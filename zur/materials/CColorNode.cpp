@@ -1,6 +1,6 @@
-#include "zur/CColorNode.h"
+#include "zur/materials/CColorNode.h"
 
-#include "zur/zurClamp.h"
+#include "zur/base/zurClamp.h"
 
 namespace AvZur {
 

@@ -1,9 +1,9 @@
 // The leaf of a surface tree: five colours and three values.
 #pragma once
 
-#include "zur/CPlxColor.h"
-#include "zur/CTCENode.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxColor.h"
+#include "zur/materials/CTCENode.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

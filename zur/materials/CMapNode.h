@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "zur/CPlxColor.h"
-#include "zur/CTCEChildNode.h"
-#include "zur/Vector3D.h"
-#include "zur/zurClamp.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxColor.h"
+#include "zur/materials/CTCEChildNode.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurClamp.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,11 +1,11 @@
-#include "zur/CPlxProperty.h"
+#include "zur/materials/CPlxProperty.h"
 
 #include <cmath>
 
-#include "zur/CChessNode.h"
-#include "zur/CColorNode.h"
-#include "zur/CMapNode.h"
-#include "zur/CTNode.h"
+#include "zur/materials/CChessNode.h"
+#include "zur/materials/CColorNode.h"
+#include "zur/materials/CMapNode.h"
+#include "zur/materials/CTNode.h"
 
 namespace AvZur {
 

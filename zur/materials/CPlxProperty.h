@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "zur/CPlxColor.h"
-#include "zur/CPlxObjectList.h"
-#include "zur/CPlxSurface.h"
-#include "zur/CTCENode.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxColor.h"
+#include "zur/base/CPlxObjectList.h"
+#include "zur/materials/CPlxSurface.h"
+#include "zur/materials/CTCENode.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -2,7 +2,7 @@
 // factories of the node kinds.
 #pragma once
 
-#include "zur/zurReserved.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

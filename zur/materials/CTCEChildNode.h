@@ -2,7 +2,7 @@
 // first child.
 #pragma once
 
-#include "zur/CTCENode.h"
+#include "zur/materials/CTCENode.h"
 
 namespace AvZur {
 

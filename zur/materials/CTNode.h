@@ -1,10 +1,10 @@
 // A t node: three points, a value and a number list, over one child.
 #pragma once
 
-#include "zur/CPlxFloatArray.h"
-#include "zur/CTCEChildNode.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxFloatArray.h"
+#include "zur/materials/CTCEChildNode.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -2,9 +2,9 @@
 // range and answer true when it was inside; they send no warning.
 #pragma once
 
-#include "zur/Vector3D.h"
-#include "zur/zurClamp.h"
-#include "zur/zurReserved.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurClamp.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,6 +1,6 @@
-#include "zur/CAnimationSequence.h"
+#include "zur/records/CAnimationSequence.h"
 
-#include "zur/WarnOwner.h"
+#include "zur/base/WarnOwner.h"
 
 namespace AvZur {
 

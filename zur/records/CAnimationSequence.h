@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "zur/CAnimationKey.h"
-#include "zur/CPlxGenericList.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/records/CAnimationKey.h"
+#include "zur/base/CPlxGenericList.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,9 +1,9 @@
-#include "zur/CCamera.h"
+#include "zur/records/CCamera.h"
 
 #include <cmath>
 
-#include "zur/WarnOwner.h"
-#include "zur/zurClamp.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurClamp.h"
 
 namespace AvZur {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "zur/CCameraData.h"
-#include "zur/CPlxGenericList.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/records/CCameraData.h"
+#include "zur/base/CPlxGenericList.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,6 +1,6 @@
-#include "zur/CCameraData.h"
+#include "zur/records/CCameraData.h"
 
-#include "zur/CCamera.h"
+#include "zur/records/CCamera.h"
 
 namespace AvZur {
 

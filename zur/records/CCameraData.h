@@ -2,8 +2,8 @@
 // integer and two reals.
 #pragma once
 
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

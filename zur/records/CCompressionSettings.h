@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "zur/zurReserved.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

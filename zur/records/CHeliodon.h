@@ -2,9 +2,9 @@
 // shadow and global illumination. No setter checks its value.
 #pragma once
 
-#include "zur/CPlxDateTime.h"
-#include "zur/CPlxPlace.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxDateTime.h"
+#include "zur/base/CPlxPlace.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CHeliodonRecord.h"
+#include "zur/records/CHeliodonRecord.h"
 
-#include "zur/WarnOwner.h"
-#include "zur/zurClamp.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurClamp.h"
 
 namespace AvZur {
 

@@ -3,9 +3,9 @@
 // heliodon and the sun-study output.
 #pragma once
 
-#include "zur/CPlxDateTime.h"
-#include "zur/CPlxPlace.h"
-#include "zur/CRenderOutput.h"
+#include "zur/base/CPlxDateTime.h"
+#include "zur/base/CPlxPlace.h"
+#include "zur/records/CRenderOutput.h"
 
 namespace AvZur {
 

@@ -1,6 +1,6 @@
-#include "zur/CInsertionObject.h"
+#include "zur/records/CInsertionObject.h"
 
-#include "zur/WarnOwner.h"
+#include "zur/base/WarnOwner.h"
 
 namespace AvZur {
 

@@ -2,9 +2,9 @@
 // points, the size axis and three visibility switches.
 #pragma once
 
-#include "zur/Vector2D.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/Vector2D.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

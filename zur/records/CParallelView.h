@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "zur/CPlxBillboardFace.h"
-#include "zur/CPlxBillboardInfo.h"
-#include "zur/CPlxBillboardTexture.h"
-#include "zur/CPlxGenericList.h"
-#include "zur/zurReserved.h"
+#include "zur/records/CPlxBillboardFace.h"
+#include "zur/records/CPlxBillboardInfo.h"
+#include "zur/records/CPlxBillboardTexture.h"
+#include "zur/base/CPlxGenericList.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

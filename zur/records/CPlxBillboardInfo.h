@@ -2,10 +2,10 @@
 // face count, animation flag, scale and normal.
 #pragma once
 
-#include "zur/CPlxGenericList.h"
-#include "zur/CPlxLocalizedName.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxGenericList.h"
+#include "zur/base/CPlxLocalizedName.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CPlxPanoramaSettings.h"
+#include "zur/records/CPlxPanoramaSettings.h"
 
-#include "zur/WarnOwner.h"
-#include "zur/zurClamp.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurClamp.h"
 
 namespace AvZur {
 

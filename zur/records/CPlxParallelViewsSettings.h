@@ -2,9 +2,9 @@
 // a scale and a resolution.
 #pragma once
 
-#include "zur/CCompressionSettings.h"
-#include "zur/CPlxRenderSettings.h"
-#include "zur/zurReserved.h"
+#include "zur/records/CCompressionSettings.h"
+#include "zur/records/CPlxRenderSettings.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "zur/zurReserved.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

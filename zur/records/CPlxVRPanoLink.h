@@ -3,9 +3,9 @@
 // true when the value was stored unchanged.
 #pragma once
 
-#include "zur/Vector3D.h"
-#include "zur/zurClamp.h"
-#include "zur/zurReserved.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurClamp.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "zur/Vector3D.h"
-#include "zur/zurClamp.h"
-#include "zur/zurReserved.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurClamp.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "zur/CCompressionSettings.h"
-#include "zur/CPlxRenderSettings.h"
-#include "zur/zurReserved.h"
+#include "zur/records/CCompressionSettings.h"
+#include "zur/records/CPlxRenderSettings.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

@@ -1,4 +1,4 @@
-#include "zur/CSunStudyOutput.h"
+#include "zur/records/CSunStudyOutput.h"
 
 #include <cmath>
 

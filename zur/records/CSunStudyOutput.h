@@ -2,10 +2,10 @@
 // with its frequency and duration.
 #pragma once
 
-#include "zur/CCompressionSettings.h"
-#include "zur/CPlxDateTime.h"
-#include "zur/CPlxRenderSettings.h"
-#include "zur/zurReserved.h"
+#include "zur/records/CCompressionSettings.h"
+#include "zur/base/CPlxDateTime.h"
+#include "zur/records/CPlxRenderSettings.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

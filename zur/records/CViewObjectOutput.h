@@ -1,7 +1,7 @@
 // The output settings of the view objects.
 #pragma once
 
-#include "zur/CRenderOutput.h"
+#include "zur/records/CRenderOutput.h"
 
 namespace AvZur {
 

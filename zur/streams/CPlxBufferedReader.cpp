@@ -1,12 +1,12 @@
-#include "zur/CPlxBufferedReader.h"
+#include "zur/streams/CPlxBufferedReader.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
 
-#include "zur/CPlxByteSource.h"
-#include "zur/zurFailure.h"
+#include "zur/streams/CPlxByteSource.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

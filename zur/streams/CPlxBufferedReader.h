@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "zur/CPlxStream.h"
+#include "zur/streams/CPlxStream.h"
 
 namespace AvZur {
 

@@ -1,11 +1,11 @@
-#include "zur/CPlxBufferedWriter.h"
+#include "zur/streams/CPlxBufferedWriter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "zur/CPlxByteSink.h"
-#include "zur/zurFailure.h"
+#include "zur/streams/CPlxByteSink.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

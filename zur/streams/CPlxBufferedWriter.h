@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "zur/CPlxStream.h"
+#include "zur/streams/CPlxStream.h"
 
 namespace AvZur {
 

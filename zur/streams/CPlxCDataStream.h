@@ -3,7 +3,7 @@
 // closes it; shorter runs of "]" are content.
 #pragma once
 
-#include "zur/CPlxByteSource.h"
+#include "zur/streams/CPlxByteSource.h"
 
 namespace AvZur {
 

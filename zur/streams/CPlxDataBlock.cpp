@@ -1,10 +1,10 @@
-#include "zur/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlock.h"
 
 #include <exception>
 
-#include "zur/CPlxBufferedWriter.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/zurFailure.h"
+#include "zur/streams/CPlxBufferedWriter.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

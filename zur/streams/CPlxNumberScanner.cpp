@@ -1,11 +1,11 @@
-#include "zur/CPlxNumberScanner.h"
+#include "zur/streams/CPlxNumberScanner.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "zur/CPlxByteSource.h"
-#include "zur/WarnOwner.h"
-#include "zur/zurNumberText.h"
+#include "zur/streams/CPlxByteSource.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurNumberText.h"
 
 namespace AvZur {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "zur/Vector3D.h"
+#include "zur/base/Vector3D.h"
 
 namespace AvZur {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "zur/zurPaths.h"
+#include "zur/base/zurPaths.h"
 
 namespace AvZur {
 

@@ -1,12 +1,12 @@
-#include "zur/CPlxTextReader.h"
+#include "zur/streams/CPlxTextReader.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "zur/CPlxStream.h"
-#include "zur/WarnOwner.h"
-#include "zur/zurNumberText.h"
-#include "zur/zurPaths.h"
+#include "zur/streams/CPlxStream.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurNumberText.h"
+#include "zur/base/zurPaths.h"
 
 namespace AvZur {
 

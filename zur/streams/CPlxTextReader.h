@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "zur/CPlxColor.h"
-#include "zur/CPlxToken.h"
-#include "zur/CTextBuffer.h"
-#include "zur/Vector3D.h"
-#include "zur/zurReserved.h"
+#include "zur/base/CPlxColor.h"
+#include "zur/streams/CPlxToken.h"
+#include "zur/base/CTextBuffer.h"
+#include "zur/base/Vector3D.h"
+#include "zur/base/zurReserved.h"
 
 namespace AvZur {
 

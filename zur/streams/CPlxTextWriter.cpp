@@ -1,14 +1,14 @@
-#include "zur/CPlxTextWriter.h"
+#include "zur/streams/CPlxTextWriter.h"
 
 #include <stdexcept>
 
 #include <climits>
 #include <cstring>
 
-#include "zur/CPlxFloatArray.h"
-#include "zur/CPlxStream.h"
-#include "zur/WarnOwner.h"
-#include "zur/zurNumberText.h"
+#include "zur/base/CPlxFloatArray.h"
+#include "zur/streams/CPlxStream.h"
+#include "zur/base/WarnOwner.h"
+#include "zur/base/zurNumberText.h"
 
 namespace AvZur {
 

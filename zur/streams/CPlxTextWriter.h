@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zur/CPlxColor.h"
+#include "zur/base/CPlxColor.h"
 
 namespace AvZur {
 

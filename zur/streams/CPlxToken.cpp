@@ -1,9 +1,9 @@
-#include "zur/CPlxToken.h"
+#include "zur/streams/CPlxToken.h"
 
 #include <stdexcept>
 
-#include "zur/CPlxStream.h"
-#include "zur/zurNumberText.h"
+#include "zur/streams/CPlxStream.h"
+#include "zur/base/zurNumberText.h"
 
 namespace AvZur {
 

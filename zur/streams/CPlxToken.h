@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zur/CTextBuffer.h"
+#include "zur/base/CTextBuffer.h"
 
 namespace AvZur {
 

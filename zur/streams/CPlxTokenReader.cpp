@@ -1,4 +1,4 @@
-#include "zur/CPlxTokenReader.h"
+#include "zur/streams/CPlxTokenReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "zur/CPlxFloatArray.h"
+#include "zur/base/CPlxFloatArray.h"
 
 namespace AvZur {
 

@@ -2,8 +2,8 @@
 // float lists, words and tokens taken token by token.
 #pragma once
 
-#include "zur/CPlxTextReader.h"
-#include "zur/CPlxToken.h"
+#include "zur/streams/CPlxTextReader.h"
+#include "zur/streams/CPlxToken.h"
 
 namespace AvZur {
 

@@ -1,6 +1,6 @@
-#include "zur/CDBIO.h"
-#include "zur/CPlxNumberScanner.h"
-#include "zur/zurBulkReaders.h"
+#include "zur/files/CDBIO.h"
+#include "zur/streams/CPlxNumberScanner.h"
+#include "zur/files/zurBulkReaders.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "zur/CDBIO.h"
-#include "zur/CLightIO.h"
-#include "zur/TObjectMgrIO.h"
+#include "zur/files/CDBIO.h"
+#include "zur/io/CLightIO.h"
+#include "zur/files/TObjectMgrIO.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

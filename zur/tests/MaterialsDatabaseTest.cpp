@@ -1,10 +1,10 @@
-#include "zur/CChessNode.h"
-#include "zur/CColorNode.h"
-#include "zur/CDBIO.h"
-#include "zur/CMapNode.h"
-#include "zur/CPropertyDBIO.h"
-#include "zur/CTCENodeIO.h"
-#include "zur/CTNode.h"
+#include "zur/materials/CChessNode.h"
+#include "zur/materials/CColorNode.h"
+#include "zur/files/CDBIO.h"
+#include "zur/materials/CMapNode.h"
+#include "zur/io/CPropertyDBIO.h"
+#include "zur/io/CTCENodeIO.h"
+#include "zur/materials/CTNode.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

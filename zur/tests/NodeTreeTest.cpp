@@ -1,9 +1,9 @@
-#include "zur/CChessNode.h"
-#include "zur/CPlxBillboardTexture.h"
-#include "zur/CColorNode.h"
-#include "zur/CMapNode.h"
-#include "zur/CPlxProperty.h"
-#include "zur/CTNode.h"
+#include "zur/materials/CChessNode.h"
+#include "zur/records/CPlxBillboardTexture.h"
+#include "zur/materials/CColorNode.h"
+#include "zur/materials/CMapNode.h"
+#include "zur/materials/CPlxProperty.h"
+#include "zur/materials/CTNode.h"
 
 #include <gtest/gtest.h>
 

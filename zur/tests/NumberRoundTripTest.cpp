@@ -1,6 +1,6 @@
 // Numbers of every magnitude written in the database forms and read back by
 // both readers.
-#include "zur/CPlxNumberScanner.h"
+#include "zur/streams/CPlxNumberScanner.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

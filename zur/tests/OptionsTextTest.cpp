@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "zur/COPTIO.h"
-#include "zur/CHeliodonRecord.h"
-#include "zur/CPlxMgr.h"
+#include "zur/files/COPTIO.h"
+#include "zur/records/CHeliodonRecord.h"
+#include "zur/manager/CPlxMgr.h"
 #include "zur/tests/ZurTestSupport.h"
 
 using namespace AvZur;

@@ -1,5 +1,5 @@
-#include "zur/CPlxPath.h"
-#include "zur/zurPaths.h"
+#include "zur/streams/CPlxPath.h"
+#include "zur/base/zurPaths.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "zur/CMgrDBIO.h"
-#include "zur/CPointIO.h"
-#include "zur/zurReadAhead.h"
+#include "zur/files/CMgrDBIO.h"
+#include "zur/io/CPointIO.h"
+#include "zur/base/zurReadAhead.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,14 +8,14 @@
 #include <random>
 #include <string>
 
-#include "zur/CAnimationIO.h"
-#include "zur/CAtmosphereIO.h"
-#include "zur/CBackgroundIO.h"
-#include "zur/CCameraIO.h"
-#include "zur/CPanoramaIO.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CVRPanoLinkIO.h"
-#include "zur/CViewObjectIO.h"
+#include "zur/files/CAnimationIO.h"
+#include "zur/io/CAtmosphereIO.h"
+#include "zur/io/CBackgroundIO.h"
+#include "zur/io/CCameraIO.h"
+#include "zur/io/CPanoramaIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/io/CVRPanoLinkIO.h"
+#include "zur/io/CViewObjectIO.h"
 
 using namespace AvZur;
 

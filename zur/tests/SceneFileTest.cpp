@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "zur/CDBIO.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxTextWriter.h"
+#include "zur/files/CDBIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxTextWriter.h"
 #include "zur/fuzz/ZurReadEntry.h"
 #include "zur/fuzz/ZurSceneStream.h"
 #include "zur/tests/ZurTestSupport.h"

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "zur/CPlxMgr.h"
-#include "zur/TObjectMgrIO.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/files/TObjectMgrIO.h"
 
 using namespace AvZur;
 

@@ -1,4 +1,4 @@
-#include "zur/CTextBuffer.h"
+#include "zur/base/CTextBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zur/CPlxTextReader.h"
+#include "zur/streams/CPlxTextReader.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "zur/CPlxFloatArray.h"
-#include "zur/CPlxToken.h"
+#include "zur/base/CPlxFloatArray.h"
+#include "zur/streams/CPlxToken.h"
 #include "zur/tests/ZurTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "zur/CPlxBufferedReader.h"
-#include "zur/CPlxBufferedWriter.h"
-#include "zur/CPlxPointsDataBlock.h"
-#include "zur/CPlxXmlBuilder.h"
+#include "zur/streams/CPlxBufferedReader.h"
+#include "zur/streams/CPlxBufferedWriter.h"
+#include "zur/files/CPlxPointsDataBlock.h"
+#include "zur/xml/CPlxXmlBuilder.h"
 #include "zur/fuzz/ZurBlockReader.h"
 #include "zur/fuzz/ZurXmlEntry.h"
 #include "zur/tests/XmlTestSupport.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "zur/CPlxXmlBuilder.h"
+#include "zur/xml/CPlxXmlBuilder.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 #include "zur/tests/XmlTestSupport.h"
 

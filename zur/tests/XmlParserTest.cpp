@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "zur/CPlxCDataStream.h"
-#include "zur/CPlxXmlParser.h"
+#include "zur/streams/CPlxCDataStream.h"
+#include "zur/xml/CPlxXmlParser.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 
 using namespace AvZur;

@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "zur/CPlxByteSink.h"
-#include "zur/CPlxCDataStream.h"
-#include "zur/CPlxDataBlock.h"
-#include "zur/CPlxDataBlockReader.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxXmlAttribute.h"
-#include "zur/CPlxXmlComment.h"
-#include "zur/CPlxXmlData.h"
-#include "zur/CPlxXmlDocType.h"
-#include "zur/CPlxXmlDocument.h"
-#include "zur/CPlxXmlPI.h"
-#include "zur/CPlxXmlWriter.h"
+#include "zur/streams/CPlxByteSink.h"
+#include "zur/streams/CPlxCDataStream.h"
+#include "zur/streams/CPlxDataBlock.h"
+#include "zur/streams/CPlxDataBlockReader.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/xml/CPlxXmlAttribute.h"
+#include "zur/xml/CPlxXmlComment.h"
+#include "zur/xml/CPlxXmlData.h"
+#include "zur/xml/CPlxXmlDocType.h"
+#include "zur/xml/CPlxXmlDocument.h"
+#include "zur/xml/CPlxXmlPI.h"
+#include "zur/xml/CPlxXmlWriter.h"
 
 namespace zurtest {
 

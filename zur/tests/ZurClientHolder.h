@@ -2,7 +2,7 @@
 // library lets call its factory.
 #pragma once
 
-#include "zur/CPlx.h"
+#include "zur/manager/CPlx.h"
 
 class CPlxMgrHolder {
 public:

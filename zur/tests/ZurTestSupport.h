@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "zur/CPlxFeedback.h"
-#include "zur/CPlxMgr.h"
-#include "zur/CPlxTextWriter.h"
-#include "zur/CPlxTokenReader.h"
+#include "zur/base/CPlxFeedback.h"
+#include "zur/manager/CPlxMgr.h"
+#include "zur/streams/CPlxTextWriter.h"
+#include "zur/streams/CPlxTokenReader.h"
 #include "zur/fuzz/ZurMemoryStream.h"
 
 namespace zurtest {

@@ -1,14 +1,14 @@
-#include "zur/CPlxElementRef.h"
+#include "zur/xml/CPlxElementRef.h"
 
 #include <cstring>
 
-#include "zur/CPlxDateTime.h"
-#include "zur/CPlxPlace.h"
-#include "zur/CPlxXmlAttribute.h"
-#include "zur/CPlxXmlData.h"
-#include "zur/CPlxXmlElement.h"
-#include "zur/zurFailure.h"
-#include "zur/zurXmlFormat.h"
+#include "zur/base/CPlxDateTime.h"
+#include "zur/base/CPlxPlace.h"
+#include "zur/xml/CPlxXmlAttribute.h"
+#include "zur/xml/CPlxXmlData.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/base/zurFailure.h"
+#include "zur/base/zurXmlFormat.h"
 
 namespace AvZur {
 

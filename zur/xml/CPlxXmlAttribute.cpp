@@ -1,8 +1,8 @@
-#include "zur/CPlxXmlAttribute.h"
+#include "zur/xml/CPlxXmlAttribute.h"
 
-#include "zur/CPlxXmlElement.h"
-#include "zur/zurFailure.h"
-#include "zur/zurXmlFormat.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/base/zurFailure.h"
+#include "zur/base/zurXmlFormat.h"
 
 namespace AvZur {
 

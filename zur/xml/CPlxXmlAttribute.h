@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zur/CPlxListable.h"
+#include "zur/base/CPlxListable.h"
 
 namespace AvZur {
 

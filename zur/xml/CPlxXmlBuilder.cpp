@@ -1,8 +1,8 @@
-#include "zur/CPlxXmlBuilder.h"
+#include "zur/xml/CPlxXmlBuilder.h"
 
-#include "zur/CPlxDataBlockReader.h"
-#include "zur/CPlxXmlDocument.h"
-#include "zur/zurFailure.h"
+#include "zur/streams/CPlxDataBlockReader.h"
+#include "zur/xml/CPlxXmlDocument.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "zur/CPlxXmlParser.h"
+#include "zur/xml/CPlxXmlParser.h"
 
 namespace AvZur {
 

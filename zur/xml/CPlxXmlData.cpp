@@ -1,10 +1,10 @@
-#include "zur/CPlxXmlData.h"
+#include "zur/xml/CPlxXmlData.h"
 
-#include "zur/CPlxDataBlock.h"
-#include "zur/CPlxXmlElement.h"
-#include "zur/CPlxXmlWriter.h"
-#include "zur/zurFailure.h"
-#include "zur/zurXmlFormat.h"
+#include "zur/streams/CPlxDataBlock.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/xml/CPlxXmlWriter.h"
+#include "zur/base/zurFailure.h"
+#include "zur/base/zurXmlFormat.h"
 
 namespace AvZur {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "zur/CPlxXmlNode.h"
+#include "zur/xml/CPlxXmlNode.h"
 
 namespace AvZur {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "zur/CPlxXmlNode.h"
+#include "zur/xml/CPlxXmlNode.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
-#include "zur/CPlxXmlDocument.h"
+#include "zur/xml/CPlxXmlDocument.h"
 
-#include "zur/CPlxXmlWriter.h"
-#include "zur/zurFailure.h"
+#include "zur/xml/CPlxXmlWriter.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

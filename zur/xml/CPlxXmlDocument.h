@@ -2,8 +2,8 @@
 // top-level nodes, and the table of its keys.
 #pragma once
 
-#include "zur/CPlxXmlElement.h"
-#include "zur/CPlxXmlKeyTable.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/xml/CPlxXmlKeyTable.h"
 
 namespace AvZur {
 

@@ -1,17 +1,17 @@
-#include "zur/CPlxXmlElement.h"
+#include "zur/xml/CPlxXmlElement.h"
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
-#include "zur/CPlxDataBlock.h"
-#include "zur/CPlxXmlAttribute.h"
-#include "zur/CPlxXmlComment.h"
-#include "zur/CPlxXmlData.h"
-#include "zur/CPlxXmlDocType.h"
-#include "zur/CPlxXmlPI.h"
-#include "zur/CPlxXmlWriter.h"
-#include "zur/zurFailure.h"
+#include "zur/streams/CPlxDataBlock.h"
+#include "zur/xml/CPlxXmlAttribute.h"
+#include "zur/xml/CPlxXmlComment.h"
+#include "zur/xml/CPlxXmlData.h"
+#include "zur/xml/CPlxXmlDocType.h"
+#include "zur/xml/CPlxXmlPI.h"
+#include "zur/xml/CPlxXmlWriter.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

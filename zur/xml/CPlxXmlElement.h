@@ -3,8 +3,8 @@
 // plain texts.
 #pragma once
 
-#include "zur/CPlxList.h"
-#include "zur/CPlxXmlNode.h"
+#include "zur/base/CPlxList.h"
+#include "zur/xml/CPlxXmlNode.h"
 
 namespace AvZur {
 

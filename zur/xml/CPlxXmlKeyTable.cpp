@@ -1,9 +1,9 @@
-#include "zur/CPlxXmlKeyTable.h"
+#include "zur/xml/CPlxXmlKeyTable.h"
 
 #include <new>
 #include <stdexcept>
 
-#include "zur/zurFailure.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

@@ -1,8 +1,8 @@
-#include "zur/CPlxXmlNode.h"
+#include "zur/xml/CPlxXmlNode.h"
 
 #include <stdexcept>
 
-#include "zur/CPlxXmlElement.h"
+#include "zur/xml/CPlxXmlElement.h"
 
 namespace AvZur {
 

@@ -1,7 +1,7 @@
 // The base of every node of the library's XML document model.
 #pragma once
 
-#include "zur/CPlxListable.h"
+#include "zur/base/CPlxListable.h"
 
 namespace AvZur {
 

@@ -1,8 +1,8 @@
-#include "zur/CPlxXmlPI.h"
+#include "zur/xml/CPlxXmlPI.h"
 
-#include "zur/CPlxXmlElement.h"
-#include "zur/CPlxXmlWriter.h"
-#include "zur/zurFailure.h"
+#include "zur/xml/CPlxXmlElement.h"
+#include "zur/xml/CPlxXmlWriter.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

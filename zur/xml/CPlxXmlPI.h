@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "zur/CPlxXmlNode.h"
+#include "zur/xml/CPlxXmlNode.h"
 
 namespace AvZur {
 

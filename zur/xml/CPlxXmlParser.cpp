@@ -1,12 +1,12 @@
-#include "zur/CPlxXmlParser.h"
+#include "zur/xml/CPlxXmlParser.h"
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
-#include "zur/CPlxByteSource.h"
-#include "zur/CPlxCDataStream.h"
-#include "zur/zurFailure.h"
+#include "zur/streams/CPlxByteSource.h"
+#include "zur/streams/CPlxCDataStream.h"
+#include "zur/base/zurFailure.h"
 
 namespace AvZur {
 

@@ -1,11 +1,11 @@
-#include "zur/CPlxXmlWriter.h"
+#include "zur/xml/CPlxXmlWriter.h"
 
 #include <climits>
 #include <cstring>
 #include <stdexcept>
 
-#include "zur/CPlxByteSink.h"
-#include "zur/CPlxXmlNode.h"
+#include "zur/streams/CPlxByteSink.h"
+#include "zur/xml/CPlxXmlNode.h"
 
 namespace AvZur {
 

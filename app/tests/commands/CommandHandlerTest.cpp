@@ -3,7 +3,7 @@
 #include "app/commands/CtfCommandHandler.h"
 #include "app/tests/WindowlessHandler.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/win/CpfCmdUI.h"
 #include "toolkit/core/CqvWidgetServer.h"
 

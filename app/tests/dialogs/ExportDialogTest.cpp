@@ -4,8 +4,8 @@
 #include "app/dialogs/CtfFileExportDialog.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvIOKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvIOKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "toolkit/inputs/CgdCheckBox.h"
 #include "toolkit/lists/CgdComboBox.h"

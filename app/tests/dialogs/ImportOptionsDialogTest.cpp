@@ -3,8 +3,8 @@
 // that clears it and is enabled only while something is picked.
 #include "app/dialogs/CqvYDImportOptionsDlg.h"
 
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "toolkit/controls/CbnButton.h"
 #include "toolkit/controls/CbnListBox.h"

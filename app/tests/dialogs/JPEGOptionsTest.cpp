@@ -4,8 +4,8 @@
 #include "app/dialogs/CqvJPEGOptionsWidget.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
 #include "toolkit/inputs/CgdCheckBox.h"

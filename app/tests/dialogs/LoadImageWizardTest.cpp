@@ -3,8 +3,8 @@
 #include "app/dialogs/CtfLoadImageDiapos.h"
 #include "app/dialogs/CtfLoadImageWizard.h"
 
-#include "kernel/CqvMessagePromptNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "toolkit/controls/CqvMessagePrompter.h"
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"

@@ -1,8 +1,8 @@
 #include "app/dialogs/CtfProgress1BarDlg.h"
 
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvProgressKernel.h"
-#include "kernel/CqvStatusNotifier.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/kernels/CqvProgressKernel.h"
+#include "kernel/notices/CqvStatusNotifier.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "toolkit/widgets/CgdWidgetGroup.h"
 #include "toolkit/core/CqvWidgetServer.h"

@@ -2,7 +2,7 @@
 // the edit show one percentage, kept between 1 and 99.
 #include "app/dialogs/CtfTextureScaleDlg.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/kernel/CsgKernel.h"
 #include "toolkit/controls/CbnIntegerEdit.h"

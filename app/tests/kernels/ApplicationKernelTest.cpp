@@ -1,6 +1,6 @@
 #include "AppKernelSupport.h"
 
-#include "database/CqvCamera.h"
+#include "database/shots/CqvCamera.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgMesh.h"

@@ -5,8 +5,8 @@
 #include "app/kernels/CqvQTSetConstraintsActionNotifier.h"
 #include "app/kernels/CqvQTSetDefaultsActionNotifier.h"
 #include "app/kernels/CqvQTSettingsActionNotifier.h"
-#include "kernel/CqvDataRejectedNotifier.h"
-#include "kernel/CqvPreferences.h"
+#include "kernel/notices/CqvDataRejectedNotifier.h"
+#include "kernel/preferences/CqvPreferences.h"
 
 #include <gtest/gtest.h>
 

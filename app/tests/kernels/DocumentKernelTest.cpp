@@ -1,7 +1,7 @@
 #include "AppKernelSupport.h"
 
-#include "kernel/CqvProjectFiles_Itf.h"
-#include "kernel/CqvTextureFolderRecord.h"
+#include "kernel/data/CqvProjectFiles_Itf.h"
+#include "kernel/data/CqvTextureFolderRecord.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/files/CsgProjectFiles.h"

@@ -6,7 +6,7 @@
 
 #include "../../mesh/tests/MeshInvariants.h"
 
-#include "kernel/CqvPreferences.h"
+#include "kernel/preferences/CqvPreferences.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvVertex.h"

@@ -4,7 +4,7 @@
 
 #include "../../gl/tests/support/GLTestUtil.h"
 
-#include "database/CqvPointConstraint.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "scene/objects/CsgLocator.h"
 
 #include <GL/gl.h>

@@ -16,8 +16,8 @@
 #include "toolkit/core/CtkDragObject.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
-#include "kernel/CqvShotNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/notices/CqvShotNotifier.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/graph/CsgCamera.h"
 #include "tools/core/Ctf3DView_Itf.h"
 #include "tools/core/CtfToolHost_Itf.h"

@@ -11,7 +11,7 @@
 #include "app/dialogs/tfModalContent.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"

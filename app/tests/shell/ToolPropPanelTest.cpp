@@ -8,10 +8,10 @@
 #include "app/dialogs/CtfToolPropWidget.h"
 #include "app/kernels/CtfkTessaformKernel.h"
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvNotifier.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvNotifier.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/data/CqvPublisher.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "toolkit/inputs/CgdCheckBox.h"
 #include "toolkit/inputs/CgdEdit.h"
@@ -31,7 +31,7 @@
 #include "tools/modelling/CtfWorkingPlaneTool.h"
 #include "tools/manipulators/CtfManipTranslate.h"
 #include "tools/manipulators/CtfSnapManip.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "tools/manipulators/CtfTRSlockManip.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 
 #include "app/views/CoglVisibilityBuffer.h"
 #include "app/views/CoglVisibilityManager.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "gl/tests/support/GLTestUtil.h"
 #include "mesh/CqvFace.h"

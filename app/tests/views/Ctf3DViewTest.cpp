@@ -5,7 +5,7 @@
 
 #include "ViewDocument.h"
 
-#include "kernel/CqvDatabaseEmptiedNotifier.h"
+#include "kernel/notices/CqvDatabaseEmptiedNotifier.h"
 #include "scene/graph/CsgCalibrationNotifier.h"
 #include "scene/objects/CsgFreeCamEditor.h"
 #include "scene/graph/CsgRemoveEntityNotifier.h"

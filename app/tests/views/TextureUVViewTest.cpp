@@ -3,7 +3,7 @@
 // UV points dragged with Ctrl; the empty cases; and what it paints.
 #include "TextureUVTestSupport.h"
 
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "scene/objects/CsgScene.h"
 
 #include <functional>

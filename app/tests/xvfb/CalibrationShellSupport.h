@@ -11,8 +11,8 @@
 #include "app/dialogs/CtfPrompter.h"
 #include "app/tools/tfHouseScene.h"
 #include "app/views/CtfView.h"
-#include "database/CqvMapIterator.h"
-#include "database/CqvShot.h"
+#include "database/elements/CqvMapIterator.h"
+#include "database/shots/CqvShot.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgLocator.h"
 

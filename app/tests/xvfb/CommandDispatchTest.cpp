@@ -12,7 +12,7 @@
 #include "app/browser/CtfSceneBrowserWnd.h"
 #include "app/tests/WindowlessHandler.h"
 #include "foundation/files/PathUtils.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/graph/CsgWorldSpace.h"

@@ -4,7 +4,7 @@
 // prompt and the tip, and "Ready" comes back once the pointer leaves.
 #include "ShellTestSupport.h"
 
-#include "kernel/CqvMessageNoticeNotifier.h"
+#include "kernel/notices/CqvMessageNoticeNotifier.h"
 #include "XInputSupport.h"
 
 #include "app/toolbars/CtfMainToolbar.h"

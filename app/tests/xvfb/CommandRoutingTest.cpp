@@ -4,7 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/commands/CtfCommandHandler.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include <QLineEdit>
 
 #include <QMenu>

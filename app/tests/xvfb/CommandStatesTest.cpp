@@ -5,7 +5,7 @@
 #include "PanelTestSupport.h"
 
 #include "app/kernels/CtfWorkFlowCtrlNotifier.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "toolkit/toolbars/CtkControlBar.h"
 #include "toolkit/toolbars/CtkWndBar.h"
 

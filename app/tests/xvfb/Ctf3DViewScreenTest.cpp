@@ -13,7 +13,7 @@
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"
 #include "gl/CqvglPort.h"
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "mesh/CqvFace.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"

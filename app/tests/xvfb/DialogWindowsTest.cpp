@@ -15,7 +15,7 @@
 
 #include "app/dialogs/CtfLoadImageWizard.h"
 #include "app/dialogs/CtfPrefsPages.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshAPI.h"
 #include "mesh/CqvVertex.h"

@@ -5,9 +5,9 @@
 
 #include "app/views/CtfView.h"
 #include "app/views/tfDocumentViews.h"
-#include "database/CqvDatabase.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "database/document/CqvDatabase.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "tools/core/CtfManipHost_Itf.h"
 #include "tools/manipulators/CtfManipTranslate.h"

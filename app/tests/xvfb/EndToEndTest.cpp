@@ -10,8 +10,8 @@
 
 #include "app/tools/tfHouseScene.h"
 
-#include "database/CqvMapIterator.h"
-#include "database/CqvShot.h"
+#include "database/elements/CqvMapIterator.h"
+#include "database/shots/CqvShot.h"
 #include "foundation/cameras/CqvCameraParameters.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -2,7 +2,7 @@
 // with the system's notices and the timers on a clock the test moves.
 #include "app/kernels/CqvFileUpdatedNotifier.h"
 #include "app/kernels/CqvFileWatcher.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfManualClock.h"
 #include "platform/win/CpfTimers.h"

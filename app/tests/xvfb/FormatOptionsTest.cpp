@@ -6,9 +6,9 @@
 
 #include "app/kernels/CqtPrefsKernel.h"
 #include "app/dialogs/CqvFormatOptionsDlg.h"
-#include "kernel/CqvImageFormatSetupNotifier.h"
-#include "kernel/CqvPreferencesKernel.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/notices/CqvImageFormatSetupNotifier.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
+#include "kernel/data/CqvPublisher.h"
 #include "toolkit/inputs/CgdCheckBox.h"
 #include "toolkit/lists/CgdComboBox.h"
 #include "toolkit/lists/CgdComboBoxListCtrl.h"

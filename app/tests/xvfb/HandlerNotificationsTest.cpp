@@ -5,7 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/kernels/CqvFileUpdatedNotifier.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/graph/CsgDrawContext.h"

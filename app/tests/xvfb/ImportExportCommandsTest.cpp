@@ -6,8 +6,8 @@
 #include "ExportDialogSupport.h"
 
 #include "app/dialogs/CtfFileExportDialog.h"
-#include "database/CqvMapIterator.h"
-#include "kernel/CqvIOKernel.h"
+#include "database/elements/CqvMapIterator.h"
+#include "kernel/kernels/CqvIOKernel.h"
 #include "toolkit/lists/CgdComboBox.h"
 #include "toolkit/lists/CgdComboBoxListCtrl.h"
 #include "toolkit/inputs/CgdEdit.h"

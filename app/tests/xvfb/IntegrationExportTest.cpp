@@ -5,7 +5,7 @@
 #include "ExportDialogSupport.h"
 
 #include "app/dialogs/CtfFileExportDialog.h"
-#include "kernel/CqvIOKernel.h"
+#include "kernel/kernels/CqvIOKernel.h"
 #include "scene/graph/CsgGroup.h"
 #include "toolkit/lists/CgdComboBox.h"
 #include "toolkit/lists/CgdComboBoxListCtrl.h"

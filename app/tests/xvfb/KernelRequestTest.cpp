@@ -5,11 +5,11 @@
 #include "ShellTestSupport.h"
 
 #include "app/kernels/CqvPromptOverwriteFileNotifier.h"
-#include "kernel/CqvFileNotFoundNotifier.h"
-#include "kernel/CqvMessagePromptNotifier.h"
-#include "kernel/CqvPreferencesSaveImpossibleNotifier.h"
-#include "kernel/CqvPublisher.h"
-#include "kernel/CqvShotNotFoundNotifier.h"
+#include "kernel/notices/CqvFileNotFoundNotifier.h"
+#include "kernel/notices/CqvMessagePromptNotifier.h"
+#include "kernel/notices/CqvPreferencesSaveImpossibleNotifier.h"
+#include "kernel/data/CqvPublisher.h"
+#include "kernel/notices/CqvShotNotFoundNotifier.h"
 #include "toolkit/dialogs/CbnFileDialog.h"
 #include "toolkit/dialogs/CbnImageBrowser.h"
 
@@ -17,8 +17,8 @@
 
 #include "../../../scene/tests/CameraFixtures.h"
 
-#include "database/CqvMapIterator.h"
-#include "database/CqvShot.h"
+#include "database/elements/CqvMapIterator.h"
+#include "database/shots/CqvShot.h"
 #include "image/model/CqvImageT.h"
 #include "image/files/CqvPNMSaver.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/dialogs/CtfLoadImageWizard.h"
 #include "app/dialogs/CtfProgress1BarDlg.h"
-#include "kernel/CqvAddShotNotifier.h"
-#include "kernel/CqvStatusNotifier.h"
+#include "kernel/notices/CqvAddShotNotifier.h"
+#include "kernel/notices/CqvStatusNotifier.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgShotCamEditor.h"
 #include "toolkit/widgets/CgdButton.h"

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "platform/win/CpfCmdUI.h"
 #include "toolkit/frames/CgdSplitter.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/shell/CtfScene.h"
 #include "app/kernels/CtfkTessaformKernel.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgShotCamEditor.h"
 #include "toolkit/frames/CgdSplitter.h"

@@ -7,8 +7,8 @@
 
 #include "../../../scene/tests/CameraFixtures.h"
 
-#include "database/CqvMarker.h"
-#include "database/CqvMapIterator.h"
+#include "database/shots/CqvMarker.h"
+#include "database/elements/CqvMapIterator.h"
 #include "scene/actions/CsgCalibrateAction.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"

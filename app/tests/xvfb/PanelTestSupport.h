@@ -8,9 +8,9 @@
 
 #include "app/views/Ctf3DView.h"
 #include "app/commands/CtfCommandHandler.h"
-#include "database/CqvShot.h"
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/win/CpfCmdUI.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/drawing/CsgFileTexture.h"

@@ -8,7 +8,7 @@
 
 #include "app/dialogs/CtfToolPropWidget.h"
 #include "app/views/CtfView.h"
-#include "database/CqvLocator.h"
+#include "database/shots/CqvLocator.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/graph/CsgWorldSpace.h"
 #include "scene/kernel/CsgKernel.h"

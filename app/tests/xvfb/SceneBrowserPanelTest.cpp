@@ -15,7 +15,7 @@
 #include "app/browser/CtfTreeCtrl.h"
 #include "app/dialogs/CbnSheetContainer.h"
 #include "toolkit/dialogs/CbnPageContainer.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "platform/win/pfWinTypes.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "scene/objects/CsgShotCamEditor.h"

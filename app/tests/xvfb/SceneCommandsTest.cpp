@@ -5,8 +5,8 @@
 
 #include "app/shell/CsgSubMesh.h"
 #include "app/shell/CtfScene.h"
-#include "database/CqvCameraDevice.h"
-#include "database/CqvPointConstraint.h"
+#include "database/shots/CqvCameraDevice.h"
+#include "database/shots/CqvPointConstraint.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/objects/CsgRuler.h"
 #include "scene/objects/CsgSculptMesh.h"

@@ -7,10 +7,10 @@
 
 #include "app/views/CtfOpenGLRenderWnd.h"
 #include "app/shell/CtfScene.h"
-#include "database/CqvShot.h"
+#include "database/shots/CqvShot.h"
 #include "image/model/CqvGrayT.h"
 #include "image/files/CqvPNMSaver.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "scene/objects/CsgShotCamEditor.h"
 #include "scene/graph/CsgTransformParams.h"

@@ -4,8 +4,8 @@
 // files that do not read or are no regular files.
 #include "ShellTestSupport.h"
 
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

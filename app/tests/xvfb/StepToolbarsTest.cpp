@@ -5,7 +5,7 @@
 #include "WorkflowBarSupport.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/win/CpfResourceTable.h"
 #include "toolkit/dialogs/CbnImageBrowser.h"
 #include "toolkit/widgets/CgdBitmapButton.h"

@@ -18,7 +18,7 @@
 #include "app/kernels/CtfWorkFlowCtrlNotifier.h"
 #include "app/toolbars/CtfWorkflowCtrl.h"
 #include "app/kernels/CtfkKernel.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "scene/objects/CsgScene.h"
 #include "toolkit/lists/CgdTabCtrl.h"
 #include "toolkit/lists/CgdTabCtrlButton.h"

@@ -20,7 +20,7 @@
 #include "app/shell/CtfHelpWnd.h"
 #include "app/kernels/CtfWorkFlowCtrlNotifier.h"
 #include "app/toolbars/tfStepTools.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/data/CqvPublisher.h"
 #include "scene/objects/CsgDistanceRuler.h"
 #include "scene/graph/CsgDrawContext.h"
 #include "toolkit/widgets/CgdLayout.h"

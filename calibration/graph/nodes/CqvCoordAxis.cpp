@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvCoordAxis.h"
+#include "calibration/graph/nodes/CqvCoordAxis.h"
 
 #include <algorithm>
 

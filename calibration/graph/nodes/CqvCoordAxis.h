@@ -4,7 +4,7 @@
 
 #include "calibration/facade/CqvCoordAxis_Itf.h"
 #include "calibration/facade/CqvCoordType.h"
-#include "calibration/graph/CqvPrintable.h"
+#include "calibration/graph/nodes/CqvPrintable.h"
 
 #include <cstdint>
 #include <vector>

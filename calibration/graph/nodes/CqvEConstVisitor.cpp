@@ -1,6 +1,6 @@
-#include "calibration/graph/CqvEConstVisitor.h"
+#include "calibration/graph/nodes/CqvEConstVisitor.h"
 
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 CqvEConstVisitor::CqvEConstVisitor() = default;
 

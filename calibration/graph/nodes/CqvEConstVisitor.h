@@ -1,7 +1,7 @@
 // The read-only twin of CqvEVisitor.
 #pragma once
 
-#include "calibration/graph/CqvENodeAddressSet.h"
+#include "calibration/graph/nodes/CqvENodeAddressSet.h"
 
 class CqvENode;
 

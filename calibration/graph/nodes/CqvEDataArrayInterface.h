@@ -2,7 +2,7 @@
 // node's value.
 #pragma once
 
-#include "calibration/graph/CqvSelfPrintable.h"
+#include "calibration/graph/nodes/CqvSelfPrintable.h"
 
 #include <ostream>
 

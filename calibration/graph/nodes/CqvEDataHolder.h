@@ -1,8 +1,8 @@
 // A typed value store with its array view.
 #pragma once
 
-#include "calibration/graph/CqvEDataArrayInterface.h"
-#include "calibration/graph/CqvEValueTraits.h"
+#include "calibration/graph/nodes/CqvEDataArrayInterface.h"
+#include "calibration/graph/nodes/CqvEValueTraits.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 // Turns a raw value into the value a node exposes.
 #pragma once
 
-#include "calibration/graph/CqvSelfPrintable.h"
+#include "calibration/graph/nodes/CqvSelfPrintable.h"
 
 template <class T> class CqvEDataModifier : public CqvSelfPrintable {
 public:

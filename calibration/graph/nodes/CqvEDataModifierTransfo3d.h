@@ -1,8 +1,8 @@
 // The modifier of a camera's pose: its rotation and its optical centre.
 #pragma once
 
-#include "calibration/graph/CqvEDataModifier.h"
-#include "calibration/graph/CqvEMatrixRot3.h"
+#include "calibration/graph/nodes/CqvEDataModifier.h"
+#include "calibration/graph/nodes/CqvEMatrixRot3.h"
 #include "foundation/geometry/CqvVect3.h"
 
 class CqvEDataModifierTransfo3d : public CqvEDataModifier<CqvEMatrixRot3>,

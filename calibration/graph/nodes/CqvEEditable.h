@@ -1,7 +1,7 @@
 // The editable and locked switches of a parameter.
 #pragma once
 
-#include "calibration/graph/CqvSelfPrintable.h"
+#include "calibration/graph/nodes/CqvSelfPrintable.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 // A caller's integer label.
 #pragma once
 
-#include "calibration/graph/CqvSelfPrintable.h"
+#include "calibration/graph/nodes/CqvSelfPrintable.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 #include <string>
 

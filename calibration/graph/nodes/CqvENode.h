@@ -3,8 +3,8 @@
 // lazily by Evaluate and invalidated upward when anything below changes.
 #pragma once
 
-#include "calibration/graph/CqvERefCount.h"
-#include "calibration/graph/CqvPrintable.h"
+#include "calibration/graph/nodes/CqvERefCount.h"
+#include "calibration/graph/nodes/CqvPrintable.h"
 
 #include <cstdint>
 #include <ostream>

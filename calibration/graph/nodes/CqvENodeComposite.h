@@ -2,9 +2,9 @@
 // a father of each, evaluates them before itself and prints them nested.
 #pragma once
 
-#include "calibration/graph/CqvEConstVisitor.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEConstVisitor.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 #include <set>
 #include <utility>

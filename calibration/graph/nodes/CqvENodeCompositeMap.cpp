@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENodeCompositeMap.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
 
 void CqvENodeCompositeMap::PrintBody(std::ostream& out, int indentation) const {
     CqvENode::PrintBody(out, indentation);

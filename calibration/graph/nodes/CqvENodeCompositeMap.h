@@ -2,8 +2,8 @@
 // order (the engine's sets of shots and of features).
 #pragma once
 
-#include "calibration/graph/CqvENodeComposite.h"
-#include "calibration/graph/CqvEPairSecondAccessor.h"
+#include "calibration/graph/nodes/CqvENodeComposite.h"
+#include "calibration/graph/nodes/CqvEPairSecondAccessor.h"
 
 #include <map>
 

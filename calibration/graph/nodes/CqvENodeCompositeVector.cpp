@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
 
 CqvENodeCompositeVector::CqvENodeCompositeVector(int sonCount) {
     m_sons.assign(sonCount > 0 ? static_cast<std::size_t>(sonCount) : 0u, nullptr);

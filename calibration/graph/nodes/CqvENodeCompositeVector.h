@@ -1,8 +1,8 @@
 // A composite with a fixed number of son positions.
 #pragma once
 
-#include "calibration/graph/CqvEIdentityAccessor.h"
-#include "calibration/graph/CqvENodeComposite.h"
+#include "calibration/graph/nodes/CqvEIdentityAccessor.h"
+#include "calibration/graph/nodes/CqvENodeComposite.h"
 
 #include <vector>
 

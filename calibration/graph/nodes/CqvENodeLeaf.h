@@ -2,10 +2,10 @@
 // A change of value invalidates every node above it.
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvENodeCast.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvENodeCast.h"
 
 template <class T> class CqvENodeLeaf : public CqvENode, public CqvEDataHolder<T>, public CqvEEditable {
 public:

@@ -2,9 +2,9 @@
 // process: it takes no part in reference counting and is never deleted.
 #pragma once
 
-#include "calibration/graph/CqvEDataModifier.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvEValueTraits.h"
+#include "calibration/graph/nodes/CqvEDataModifier.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvEValueTraits.h"
 
 template <class T> class CqvENodeModifierDefault : public CqvENode, public CqvEDataModifier<T> {
 public:

@@ -1,7 +1,7 @@
-#include "calibration/graph/CqvENodeMono.h"
+#include "calibration/graph/nodes/CqvENodeMono.h"
 
-#include "calibration/graph/CqvEConstVisitor.h"
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEConstVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 CqvENodeMono::~CqvENodeMono() {
     CqvENode* son = m_son;

@@ -1,7 +1,7 @@
 // A node with one son.
 #pragma once
 
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 class CqvENodeMono : public CqvENode {
 public:

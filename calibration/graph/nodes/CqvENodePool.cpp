@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENodePool.h"
+#include "calibration/graph/nodes/CqvENodePool.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENodeTransfo3dDefault.h"
+#include "calibration/graph/nodes/CqvENodeTransfo3dDefault.h"
 
 #include "foundation/geometry/RotationParameters.h"
 

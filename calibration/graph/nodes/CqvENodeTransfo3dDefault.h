@@ -2,8 +2,8 @@
 // clamps the kind-1 Euler angles of the rotation whose switches are on.
 #pragma once
 
-#include "calibration/graph/CqvEDataModifierTransfo3d.h"
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvEDataModifierTransfo3d.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 class CqvENodeTransfo3dDefault : public CqvENode, public CqvEDataModifierTransfo3d {
 public:

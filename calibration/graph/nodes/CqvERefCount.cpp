@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvERefCount.h"
+#include "calibration/graph/nodes/CqvERefCount.h"
 
 void CqvERefCount::ReleaseIfUnreferenced() {
     if (HasNoFathers())

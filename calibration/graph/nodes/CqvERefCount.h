@@ -2,7 +2,7 @@
 // deletes itself when the last father lets go.
 #pragma once
 
-#include "calibration/graph/CqvEFatherSet.h"
+#include "calibration/graph/nodes/CqvEFatherSet.h"
 
 class CqvERefCount {
 public:

@@ -3,7 +3,7 @@
 // names used in class-name texts.
 #pragma once
 
-#include "calibration/graph/CqvEMatrixRot3.h"
+#include "calibration/graph/nodes/CqvEMatrixRot3.h"
 #include "foundation/geometry/CqvQuaternion.h"
 #include "foundation/geometry/CqvVect2.h"
 #include "foundation/geometry/CqvVect3.h"

@@ -1,6 +1,6 @@
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 CqvEVisitor::CqvEVisitor() = default;
 

@@ -2,7 +2,7 @@
 // acts on a node and answers false to end the whole walk.
 #pragma once
 
-#include "calibration/graph/CqvENodeAddressSet.h"
+#include "calibration/graph/nodes/CqvENodeAddressSet.h"
 
 class CqvENode;
 

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvPrintable.h"
+#include "calibration/graph/nodes/CqvPrintable.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // and a footer line. Every line ends with a newline and a flush.
 #pragma once
 
-#include "calibration/graph/CqvSelfPrintable.h"
+#include "calibration/graph/nodes/CqvSelfPrintable.h"
 
 #include <ostream>
 

@@ -2,7 +2,7 @@
 // the image for a shot.
 #pragma once
 
-#include "calibration/graph/CqvEMatrixRot3.h"
+#include "calibration/graph/nodes/CqvEMatrixRot3.h"
 #include "foundation/geometry/CqvVect2.h"
 #include "foundation/geometry/CqvVect3.h"
 

@@ -6,9 +6,9 @@
 // and its parameter bounds are process-wide.
 #pragma once
 
-#include "calibration/graph/CqvEMinimizerCallback.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvPrintable.h"
+#include "calibration/graph/residuals/CqvEMinimizerCallback.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvPrintable.h"
 
 #include <limits>
 #include <list>

@@ -1,10 +1,10 @@
-#include "calibration/graph/CqvENodeCamera.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
 
-#include "calibration/graph/CqvEDataModifier.h"
-#include "calibration/graph/CqvENodeCast.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvENodeTransfo3dDefault.h"
+#include "calibration/graph/nodes/CqvEDataModifier.h"
+#include "calibration/graph/nodes/CqvENodeCast.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/nodes/CqvENodeTransfo3dDefault.h"
 #include "foundation/cameras/CameraGeometry.h"
 
 const char* const CqvENodeCamera::s_sonNames[kSonCount] = {

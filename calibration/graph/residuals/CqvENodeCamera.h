@@ -4,11 +4,11 @@
 // cameras are the same son under several cameras.
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvEDisto1CameraInterface.h"
-#include "calibration/graph/CqvELabeled.h"
-#include "calibration/graph/CqvEMatrixRot3.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/residuals/CqvEDisto1CameraInterface.h"
+#include "calibration/graph/nodes/CqvELabeled.h"
+#include "calibration/graph/nodes/CqvEMatrixRot3.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
 #include "foundation/cameras/CqvDisto1Camera.h"
 #include "foundation/geometry/CqvVect2.h"
 #include "foundation/geometry/CqvVect3.h"

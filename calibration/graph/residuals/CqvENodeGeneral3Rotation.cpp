@@ -1,6 +1,6 @@
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
 
-#include "calibration/graph/CqvENodeLeaf.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
 #include "foundation/geometry/CqvQuaternion.h"
 #include "foundation/geometry/RotationParameters.h"
 

@@ -3,9 +3,9 @@
 // value is R0 times the rotation of the parameters.
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvEMatrixRot3.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/nodes/CqvEMatrixRot3.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
 #include "foundation/geometry/CqvVect3.h"
 
 class CqvENodeGeneral3Rotation : public CqvENodeCompositeVector, public CqvEDataHolder<CqvEMatrixRot3> {

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENodeResidualAngular.h"
+#include "calibration/graph/residuals/CqvENodeResidualAngular.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 // the middle one, 0 for a right angle and 100 for collinear points.
 #pragma once
 
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeResidualConstraint.h"
-#include "calibration/graph/CqvENode_s.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvENodeResidualConstraint.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
 #include "foundation/geometry/CqvVect3.h"
 
 #include <list>

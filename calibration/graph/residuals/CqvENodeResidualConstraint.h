@@ -3,8 +3,8 @@
 // not invalidate it, and Evaluate always recomputes.
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
 
 template <class NodePtr>
 class CqvENodeResidualConstraint : public CqvENodeCompositeVector, public CqvEDataHolder<double> {

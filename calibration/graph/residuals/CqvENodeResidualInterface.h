@@ -2,7 +2,7 @@
 // Jacobian over the fourteen parameters it depends on.
 #pragma once
 
-#include "calibration/graph/CqvENode_s.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
 
 class CqvENodeCamera;
 

@@ -1,9 +1,9 @@
-#include "calibration/graph/CqvENodeResidualMotionControl.h"
+#include "calibration/graph/residuals/CqvENodeResidualMotionControl.h"
 
 #include "calibration/engine/CqvCalibEngine.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/geometry/RotationParameters.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // range is a single value).
 #pragma once
 
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeResidualConstraint.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvENodeResidualConstraint.h"
 
 #include <list>
 

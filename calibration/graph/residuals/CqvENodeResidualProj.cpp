@@ -1,10 +1,10 @@
-#include "calibration/graph/CqvENodeResidualProj.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
 
-#include "calibration/graph/CqvEExtMapMapAccessor.h"
-#include "calibration/graph/CqvENodeCast.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENode_ext.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/nodes/CqvEExtMapMapAccessor.h"
+#include "calibration/graph/nodes/CqvENodeCast.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/residuals/CqvENode_ext.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "foundation/cameras/CameraGeometry.h"
 
 CqvENodeResidualProj::CqvENodeResidualProj(CqvENode* camera, CqvENode* observation, CqvENode* point)

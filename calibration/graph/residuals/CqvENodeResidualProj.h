@@ -6,12 +6,12 @@
 // leaves (a shot's pixel scales applied).
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvENodeCamera.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
-#include "calibration/graph/CqvENodePool.h"
-#include "calibration/graph/CqvENodeResidualInterface.h"
-#include "calibration/graph/CqvENode_s.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvENodePool.h"
+#include "calibration/graph/residuals/CqvENodeResidualInterface.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
 
 class CqvENodeResidualProj : public CqvENodeResidualInterface,
                              public CqvENodeCompositeVector,

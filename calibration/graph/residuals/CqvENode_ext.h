@@ -3,11 +3,11 @@
 // observation table. Its son is the shared identity modifier.
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvEExtMapMapAccessor.h"
-#include "calibration/graph/CqvENodeModifierDefault.h"
-#include "calibration/graph/CqvENodePool.h"
-#include "calibration/graph/CqvENodeMono.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/nodes/CqvEExtMapMapAccessor.h"
+#include "calibration/graph/nodes/CqvENodeModifierDefault.h"
+#include "calibration/graph/nodes/CqvENodePool.h"
+#include "calibration/graph/nodes/CqvENodeMono.h"
 
 template <class Accessor>
 class CqvENode_ext : public CqvENodeMono, public CqvEDataHolder<typename Accessor::value_type> {

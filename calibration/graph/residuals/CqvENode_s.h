@@ -3,11 +3,11 @@
 // never a parameter: its leaves are.
 #pragma once
 
-#include "calibration/graph/CqvEDataHolder.h"
-#include "calibration/graph/CqvENodeCast.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvENodeModifierDefault.h"
+#include "calibration/graph/nodes/CqvEDataHolder.h"
+#include "calibration/graph/nodes/CqvENodeCast.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/nodes/CqvENodeModifierDefault.h"
 
 template <class T, class U = T> class CqvENode_s : public CqvENodeCompositeVector, public CqvEDataHolder<T> {
 public:

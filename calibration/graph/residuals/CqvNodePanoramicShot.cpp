@@ -1,6 +1,6 @@
-#include "calibration/graph/CqvNodePanoramicShot.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
 
-#include "calibration/graph/CqvEVisitorLockSetter.h"
+#include "calibration/graph/visitors/CqvEVisitorLockSetter.h"
 
 CqvNodePanoramicShot::CqvNodePanoramicShot(int transposed, int label) : CqvNodeShot(transposed, label) {
     CqvEVisitorLockSetter locker(true, true);

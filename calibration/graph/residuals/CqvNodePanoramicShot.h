@@ -1,7 +1,7 @@
 // The shot of a panorama: its four intrinsic sons are locked from the start.
 #pragma once
 
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 class CqvNodePanoramicShot : public CqvNodeShot {
 public:

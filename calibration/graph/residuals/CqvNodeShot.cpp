@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 CqvNodeShot::CqvNodeShot(int transposed, int label) : CqvENodeCamera(transposed, label) {}
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "calibration/facade/CqvScanDevice_Itf.h"
-#include "calibration/graph/CqvENodeCamera.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
 
 class CqvNodeShot : public CqvENodeCamera {
 public:

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvParameterConstraint.h"
+#include "calibration/graph/residuals/CqvParameterConstraint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvShotOptions.h"
+#include "calibration/graph/residuals/CqvShotOptions.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 // absent bit, as the table's maps always have.
 #pragma once
 
-#include "calibration/graph/CqvParameterConstraint.h"
-#include "calibration/graph/CqvShotParameterRecord.h"
+#include "calibration/graph/residuals/CqvParameterConstraint.h"
+#include "calibration/graph/residuals/CqvShotParameterRecord.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "calibration/graph/ShotNodeFunctions.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
 
 bool GetShotParameterNodes(CqvENode* node, CqvENodeGeneral3Rotation*& rotation,
                            CqvENode_s<CqvVect3<double>, CqvVect3<double>>*& center,

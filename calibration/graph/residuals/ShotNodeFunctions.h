@@ -1,12 +1,12 @@
 // Helpers the engine uses to assemble and walk shot nodes.
 #pragma once
 
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvENode_s.h"
-#include "calibration/graph/CqvMapFuncObject.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/residuals/CqvENode_s.h"
+#include "calibration/graph/residuals/CqvMapFuncObject.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 
 #include <set>
 

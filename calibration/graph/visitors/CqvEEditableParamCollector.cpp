@@ -1,8 +1,8 @@
-#include "calibration/graph/CqvEEditableParamCollector.h"
+#include "calibration/graph/visitors/CqvEEditableParamCollector.h"
 
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvENodeLeaf.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
 
 bool CqvEEditableParamCollector::Visit(CqvENode* node) {
     if (const auto* editable = EditableView(node); editable && editable->IsEditable())

@@ -2,7 +2,7 @@
 // of a camera or a point follow this order.
 #pragma once
 
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 #include <list>
 

@@ -1,8 +1,8 @@
-#include "calibration/graph/CqvEMiniParamCollector.h"
+#include "calibration/graph/visitors/CqvEMiniParamCollector.h"
 
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvENode.h"
-#include "calibration/graph/CqvENodeLeaf.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/nodes/CqvENode.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
 
 bool CqvEMiniParamCollector::Visit(CqvENode* node) {
     const auto* editable = EditableView(node);

@@ -3,7 +3,7 @@
 // (shared), so that shared leaves come after every private one.
 #pragma once
 
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 #include <list>
 

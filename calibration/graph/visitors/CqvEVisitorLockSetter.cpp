@@ -1,7 +1,7 @@
-#include "calibration/graph/CqvEVisitorLockSetter.h"
+#include "calibration/graph/visitors/CqvEVisitorLockSetter.h"
 
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 bool CqvEVisitorLockSetter::Visit(CqvENode* node) {
     if (auto* editable = dynamic_cast<CqvEEditable*>(node))

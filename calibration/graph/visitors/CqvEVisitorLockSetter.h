@@ -1,7 +1,7 @@
 // Locks or unlocks every node of a walk that has the editable switches.
 #pragma once
 
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 class CqvEVisitorLockSetter : public CqvEVisitor {
 public:

@@ -1,6 +1,6 @@
-#include "calibration/graph/CqvEVisitorMapFlagCollector.h"
+#include "calibration/graph/visitors/CqvEVisitorMapFlagCollector.h"
 
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 bool CqvEVisitorMapFlagCollector::Visit(const CqvENode* node) {
     if (m_target)

@@ -1,7 +1,7 @@
 // Saves the flags word of every node of a walk.
 #pragma once
 
-#include "calibration/graph/CqvEConstVisitor.h"
+#include "calibration/graph/nodes/CqvEConstVisitor.h"
 
 #include <map>
 

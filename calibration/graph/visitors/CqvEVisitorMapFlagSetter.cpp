@@ -1,6 +1,6 @@
-#include "calibration/graph/CqvEVisitorMapFlagSetter.h"
+#include "calibration/graph/visitors/CqvEVisitorMapFlagSetter.h"
 
-#include "calibration/graph/CqvENode.h"
+#include "calibration/graph/nodes/CqvENode.h"
 
 bool CqvEVisitorMapFlagSetter::Visit(CqvENode* node) {
     if (m_source) {

@@ -2,7 +2,7 @@
 // directly: nothing is invalidated and no node operation is called.
 #pragma once
 
-#include "calibration/graph/CqvEVisitor.h"
+#include "calibration/graph/nodes/CqvEVisitor.h"
 
 #include <cstdint>
 #include <map>

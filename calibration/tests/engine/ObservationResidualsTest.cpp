@@ -1,6 +1,6 @@
 #include "calibration/engine/ObservationResiduals.h"
 #include "calibration/engine/CqvMapMapCumulateResidual.h"
-#include "calibration/graph/CqvENodeResidualProj.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
 #include "calibration/tests/LinearTestSupport.h"
 #include "calibration/tests/SceneGraph.h"
 

@@ -1,6 +1,6 @@
 #include "calibration/engine/CqvCalibDriver.h"
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
 #include "calibration/tests/DriverScene.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "calibration/engine/CqvCalibEngine.h"
 #include "calibration/engine/CqvCalibEnginePointAccessor.h"
-#include "calibration/graph/CqvEMinimizer.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
-#include "calibration/graph/CqvENodeTransfo3dDefault.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvEMinimizer.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/nodes/CqvENodeTransfo3dDefault.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "calibration/tests/GraphTestSupport.h"
 #include "calibration/tests/LinearTestSupport.h"
 

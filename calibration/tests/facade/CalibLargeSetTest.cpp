@@ -2,7 +2,7 @@
 // between two whole minimisations are minimised with their neighbourhood
 // only, and the run must still place every shot where the truth has it.
 #include "calibration/engine/CqvCalibDriver.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "calibration/tests/ArcSceneChecks.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // degrees turned, or a focal length that is not positive); photographs and
 // markers that disagree with the rest are left out, not installed.
 #include "calibration/engine/CqvCalibDriver.h"
-#include "calibration/graph/CqvENodeCamera.h"
+#include "calibration/graph/residuals/CqvENodeCamera.h"
 #include "calibration/tests/HouseScene.h"
 #include "foundation/geometry/RotationParameters.h"
 

@@ -1,4 +1,4 @@
-#include "calibration/graph/CqvENodeResidualAngular.h"
+#include "calibration/graph/residuals/CqvENodeResidualAngular.h"
 #include "calibration/tests/GraphTestSupport.h"
 
 #include <gtest/gtest.h>

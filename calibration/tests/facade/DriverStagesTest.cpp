@@ -1,5 +1,5 @@
-#include "calibration/graph/CqvEEditable.h"
-#include "calibration/graph/CqvENodeGeneral3Rotation.h"
+#include "calibration/graph/nodes/CqvEEditable.h"
+#include "calibration/graph/residuals/CqvENodeGeneral3Rotation.h"
 #include "calibration/tests/DriverScene.h"
 
 #include <gtest/gtest.h>

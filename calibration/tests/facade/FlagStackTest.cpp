@@ -2,7 +2,7 @@
 #include "GraphTestSupport.h"
 
 #include "calibration/engine/CqvEMapFlagStack.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
 
 #include <gtest/gtest.h>
 

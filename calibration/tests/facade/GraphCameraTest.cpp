@@ -1,10 +1,10 @@
 // Rotation, camera, shot and panoramic shot nodes, and the shot helpers.
 #include "GraphTestSupport.h"
 
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeTransfo3dDefault.h"
-#include "calibration/graph/CqvNodePanoramicShot.h"
-#include "calibration/graph/ShotNodeFunctions.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/nodes/CqvENodeTransfo3dDefault.h"
+#include "calibration/graph/residuals/CqvNodePanoramicShot.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
 #include "foundation/geometry/CqvQuaternion.h"
 #include "foundation/geometry/RotationParameters.h"
 

@@ -2,16 +2,16 @@
 // print protocol shared by every graph node.
 #include "GraphTestSupport.h"
 
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeCompositeVector.h"
-#include "calibration/graph/CqvENodeAddressSet.h"
-#include "calibration/graph/CqvENodeCast.h"
-#include "calibration/graph/CqvENodeLeaf.h"
-#include "calibration/graph/CqvENodeMono.h"
-#include "calibration/graph/CqvENodePool.h"
-#include "calibration/graph/CqvENodeResidualProj.h"
-#include "calibration/graph/CqvEVisitorMapFlagCollector.h"
-#include "calibration/graph/CqvEVisitorMapFlagSetter.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvENodeAddressSet.h"
+#include "calibration/graph/nodes/CqvENodeCast.h"
+#include "calibration/graph/nodes/CqvENodeLeaf.h"
+#include "calibration/graph/nodes/CqvENodeMono.h"
+#include "calibration/graph/nodes/CqvENodePool.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
+#include "calibration/graph/visitors/CqvEVisitorMapFlagCollector.h"
+#include "calibration/graph/visitors/CqvEVisitorMapFlagSetter.h"
 
 #include <gtest/gtest.h>
 

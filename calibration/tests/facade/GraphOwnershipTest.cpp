@@ -2,10 +2,10 @@
 // and their residuals, released through the roots.
 #include "GraphTestSupport.h"
 
-#include "calibration/graph/CqvENodeCompositeMap.h"
-#include "calibration/graph/CqvENodeResidualProj.h"
-#include "calibration/graph/CqvENode_ext.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/nodes/CqvENodeCompositeMap.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
+#include "calibration/graph/residuals/CqvENode_ext.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // observation node.
 #include "GraphTestSupport.h"
 
-#include "calibration/graph/CqvENodeCompositeVector.h"
-#include "calibration/graph/CqvENodeTransfo3dDefault.h"
-#include "calibration/graph/CqvENode_ext.h"
-#include "calibration/graph/CqvEVisitorLockSetter.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/nodes/CqvENodeCompositeVector.h"
+#include "calibration/graph/nodes/CqvENodeTransfo3dDefault.h"
+#include "calibration/graph/residuals/CqvENode_ext.h"
+#include "calibration/graph/visitors/CqvEVisitorLockSetter.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 #include "foundation/geometry/RotationParameters.h"
 
 #include <gtest/gtest.h>

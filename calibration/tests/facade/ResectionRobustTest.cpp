@@ -5,7 +5,7 @@
 // general position, is placed.
 #include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/facade/CydDCalibDriverItf_Impl.h"
-#include "calibration/graph/CqvNodeShot.h"
+#include "calibration/graph/residuals/CqvNodeShot.h"
 #include "calibration/tests/HouseScene.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // central differences of its own value.
 #include "GraphTestSupport.h"
 
-#include "calibration/graph/CqvENodeResidualProj.h"
-#include "calibration/graph/CqvENode_ext.h"
-#include "calibration/graph/CqvObservationTable.h"
+#include "calibration/graph/residuals/CqvENodeResidualProj.h"
+#include "calibration/graph/residuals/CqvENode_ext.h"
+#include "calibration/graph/residuals/CqvObservationTable.h"
 #include "foundation/cameras/CameraGeometry.h"
 #include "foundation/geometry/CqvQuaternion.h"
 

@@ -1,5 +1,5 @@
 // The engine's axis definition: validity, used points and its print line.
-#include "calibration/graph/CqvCoordAxis.h"
+#include "calibration/graph/nodes/CqvCoordAxis.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include "converters/tests/Qvml2Sw3d/W3dFile.h"
 #include "converters/tests/ConverterTestSupport.h"
 #include "converters/tests/SceneReadBack.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/ViewInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/scene/ViewInterface.h"
 
-#include "qvml/CqvmlDocument.h"
-#include "qvml/CqvmlParser.h"
-#include "qvml/CqvmlShot.h"
+#include "qvml/project/CqvmlDocument.h"
+#include "qvml/project/CqvmlParser.h"
+#include "qvml/shots/CqvmlShot.h"
 
 #include <gtest/gtest.h>
 

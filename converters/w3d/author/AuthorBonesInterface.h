@@ -1,8 +1,8 @@
 // The bone records of a skinned authoring mesh.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/BaseInterface.h"
+#include "converters/w3d/base/IFXString.h"
 
 // The kit gives the bones the resolver's interface id.
 inline constexpr IFXGUID IID_AuthorBonesInterface = {

@@ -1,7 +1,7 @@
 // A fixed-size array of authoring meshes: the unit the geometry compiler takes.
 #pragma once
 
-#include "converters/w3d/AuthorMeshInterface.h"
+#include "converters/w3d/author/AuthorMeshInterface.h"
 
 inline constexpr IFXGUID IID_AuthorMeshGroupInterface = {
     0x1BAF34C2, 0x0BAA, 0x11D4, {0x8E, 0xD6, 0x00, 0x90, 0x27, 0xA6, 0xD7, 0xB4}};

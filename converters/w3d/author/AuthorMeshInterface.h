@@ -2,7 +2,7 @@
 // with the records that describe its sizes and its face layout.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class IFXString;
 

@@ -2,7 +2,7 @@
 // each with the face-corner changes that adding or removing the position makes.
 #pragma once
 
-#include "converters/w3d/AuthorMeshGroupInterface.h"
+#include "converters/w3d/author/AuthorMeshGroupInterface.h"
 
 inline constexpr IFXGUID IID_AuthorUpdateRecordGroupInterface = {
     0x74787102, 0x1052, 0x11D4, {0x8E, 0xD6, 0x00, 0x90, 0x27, 0xA6, 0xD7, 0xB4}};

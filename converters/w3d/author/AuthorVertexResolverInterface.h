@@ -2,7 +2,7 @@
 // a chain of maps.
 #pragma once
 
-#include "converters/w3d/AuthorMeshGroupInterface.h"
+#include "converters/w3d/author/AuthorMeshGroupInterface.h"
 
 class CIFXMeshSet;
 class CIFXVertexMap;

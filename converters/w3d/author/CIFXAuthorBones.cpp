@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXAuthorBones.h"
+#include "converters/w3d/author/CIFXAuthorBones.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 // A list of bone records for skinned authoring meshes.
 #pragma once
 
-#include "converters/w3d/AuthorBonesInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/author/AuthorBonesInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXAuthorMesh.h"
+#include "converters/w3d/author/CIFXAuthorMesh.h"
 
 #include <algorithm>
 #include <new>

@@ -3,9 +3,9 @@
 // between the simplest and the full mesh.
 #pragma once
 
-#include "converters/w3d/AuthorMeshInterface.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/author/AuthorMeshInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXString.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXAuthorMeshGroup.h"
+#include "converters/w3d/author/CIFXAuthorMeshGroup.h"
 
 #include <new>
 

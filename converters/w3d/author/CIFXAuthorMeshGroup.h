@@ -1,8 +1,8 @@
 // A fixed-size array of authoring meshes, each held with one reference.
 #pragma once
 
-#include "converters/w3d/AuthorMeshGroupInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/author/AuthorMeshGroupInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <memory>
 

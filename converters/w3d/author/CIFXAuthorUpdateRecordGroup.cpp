@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXAuthorUpdateRecordGroup.h"
+#include "converters/w3d/author/CIFXAuthorUpdateRecordGroup.h"
 
 #include <new>
 

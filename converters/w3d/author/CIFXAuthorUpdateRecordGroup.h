@@ -2,8 +2,8 @@
 // updates they share out among themselves.
 #pragma once
 
-#include "converters/w3d/AuthorUpdateRecordGroupInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/author/AuthorUpdateRecordGroupInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // became.
 #pragma once
 
-#include "converters/w3d/AuthorVertexResolverInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/author/AuthorVertexResolverInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <utility>
 #include <vector>

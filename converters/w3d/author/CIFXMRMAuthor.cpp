@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXMRMAuthor.h"
+#include "converters/w3d/author/CIFXMRMAuthor.h"
 
-#include "converters/w3d/CIFXNormalGrid.h"
-#include "converters/w3d/CIFXProximityPass.h"
+#include "converters/w3d/mesh/CIFXNormalGrid.h"
+#include "converters/w3d/author/CIFXProximityPass.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // resolution change, lowest resolution first.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/MRMAuthorInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/author/MRMAuthorInterface.h"
 
 #include <atomic>
 #include <map>

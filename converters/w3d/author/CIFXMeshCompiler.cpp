@@ -1,10 +1,10 @@
-#include "converters/w3d/CIFXMeshCompiler.h"
+#include "converters/w3d/author/CIFXMeshCompiler.h"
 
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXVertexMap.h"
-#include "converters/w3d/IFXMeshFactory.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXVertexMap.h"
+#include "converters/w3d/mesh/IFXMeshFactory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the resolution steps add them.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/MeshCompilerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/author/MeshCompilerInterface.h"
 
 class CIFXMeshCompiler : public IFXComponentT<MeshCompilerInterface> {
 public:

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXProximityPass.h"
+#include "converters/w3d/author/CIFXProximityPass.h"
 
 #include <algorithm>
 #include <cmath>

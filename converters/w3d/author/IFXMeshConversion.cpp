@@ -1,8 +1,8 @@
-#include "converters/w3d/IFXMeshConversion.h"
+#include "converters/w3d/author/IFXMeshConversion.h"
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
 
 #include <algorithm>
 #include <new>

@@ -2,8 +2,8 @@
 // the author's resolution changes to authoring update records.
 #pragma once
 
-#include "converters/w3d/AuthorUpdateRecordGroupInterface.h"
-#include "converters/w3d/MRMAuthorInterface.h"
+#include "converters/w3d/author/AuthorUpdateRecordGroupInterface.h"
+#include "converters/w3d/author/MRMAuthorInterface.h"
 
 // The mesh at its current counts; layer-0 coordinates only.
 IFXRESULT IFXAuthorMeshToImesh(AuthorMeshInterface* mesh, Imesh* out);

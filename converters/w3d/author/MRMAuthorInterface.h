@@ -3,8 +3,8 @@
 // position at a time, and records each collapse as a resolution change.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/BaseInterface.h"
+#include "converters/w3d/base/IFXString.h"
 
 #include <vector>
 

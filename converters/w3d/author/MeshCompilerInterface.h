@@ -2,7 +2,7 @@
 // material, and records per resolution step what each compiled mesh gains.
 #pragma once
 
-#include "converters/w3d/AuthorUpdateRecordGroupInterface.h"
+#include "converters/w3d/author/AuthorUpdateRecordGroupInterface.h"
 
 class CIFXCompiledUpdateSet;
 class CIFXMeshSet;

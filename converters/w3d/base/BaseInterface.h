@@ -1,7 +1,7 @@
 // The three operations every interface of the writer starts with.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 inline constexpr IFXGUID IID_BaseInterface = {
     0xDEC1B7A0, 0x3DC7, 0x11D3, {0x81, 0xF4, 0x00, 0x04, 0xAC, 0x2E, 0xDB, 0xCD}};

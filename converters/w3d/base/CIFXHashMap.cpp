@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXHashMap.h"
+#include "converters/w3d/base/CIFXHashMap.h"
 
 #include <algorithm>
 #include <new>

@@ -2,9 +2,9 @@
 // id by its name through one.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/NameMapInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/base/NameMapInterface.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXLanguageTools.h"
+#include "converters/w3d/base/CIFXLanguageTools.h"
 
-#include "converters/w3d/IFXCharsets.h"
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/IFXCharsets.h"
+#include "converters/w3d/base/IFXString.h"
 
 #include <string>
 

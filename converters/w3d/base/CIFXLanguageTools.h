@@ -2,8 +2,8 @@
 // on every machine) and the conversion of Mac OS Roman text.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/LanguageToolsInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/LanguageToolsInterface.h"
 
 class CIFXLanguageTools : public IFXComponentT<LanguageToolsInterface> {
 public:

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXPerformanceTimer.h"
+#include "converters/w3d/base/CIFXPerformanceTimer.h"
 
 #include <chrono>
 #include <new>

@@ -1,8 +1,8 @@
 // 128 millisecond timers in one object per process.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/TimerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/TimerInterface.h"
 
 class CIFXPerformanceTimer : public IFXComponentT<TimerInterface> {
 public:

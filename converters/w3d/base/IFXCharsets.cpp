@@ -1,4 +1,4 @@
-#include "converters/w3d/IFXCharsets.h"
+#include "converters/w3d/base/IFXCharsets.h"
 
 namespace {
 

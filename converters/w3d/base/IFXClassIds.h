@@ -1,7 +1,7 @@
 // Class ids of the writer's components, by which IFXCreateComponent makes them.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 inline constexpr IFXGUID CID_CIFXCoreServices = {
     0xAE842700, 0xA9E5, 0x11D3, {0x98, 0xA8, 0x00, 0xA0, 0xC9, 0x90, 0x2D, 0x25}};

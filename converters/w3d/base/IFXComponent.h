@@ -2,7 +2,7 @@
 // components.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 #include <initializer_list>
 #include <new>

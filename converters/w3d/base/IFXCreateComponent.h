@@ -2,7 +2,7 @@
 // out through the interface asked for.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 IFXRESULT IFXCreateComponent(const IFXGUID& classId, const IFXGUID& interfaceId, void** out);
 

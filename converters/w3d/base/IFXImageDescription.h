@@ -2,7 +2,7 @@
 // channel layout (1 grey, 3 RGB, 4 RGBA), JPEG quality and coding kind.
 #pragma once
 
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/IFXString.h"
 
 struct IFXImageDescription {
     IFXString name;

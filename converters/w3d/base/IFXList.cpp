@@ -1,4 +1,4 @@
-#include "converters/w3d/IFXList.h"
+#include "converters/w3d/base/IFXList.h"
 
 #include <new>
 #include <vector>

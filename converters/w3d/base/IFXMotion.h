@@ -1,7 +1,7 @@
 // A named motion: named tracks of key frames kept in increasing time order.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <string>
 #include <vector>

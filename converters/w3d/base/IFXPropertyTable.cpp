@@ -1,4 +1,4 @@
-#include "converters/w3d/IFXPropertyTable.h"
+#include "converters/w3d/base/IFXPropertyTable.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 // owning object that holds the value. Text fields hold a heap text buffer.
 #pragma once
 
-#include "converters/w3d/PropertyInterface.h"
+#include "converters/w3d/base/PropertyInterface.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/IFXString.h"
 
-#include "converters/w3d/IFXCharsets.h"
+#include "converters/w3d/base/IFXCharsets.h"
 
 #include <cstring>
 #include <new>

@@ -3,7 +3,7 @@
 // has no buffer and length 0.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The system language and the conversion of text between character sets.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class CoreServicesInterface;
 class IFXString;

@@ -1,7 +1,7 @@
 // Names (kit strings) mapped to 32-bit values.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class IFXString;
 

@@ -1,7 +1,7 @@
 // The table of every component the writer can make, by class id.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstddef>
 

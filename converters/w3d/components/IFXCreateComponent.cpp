@@ -1,6 +1,6 @@
-#include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
 
-#include "converters/w3d/IFXComponentTable.h"
+#include "converters/w3d/components/IFXComponentTable.h"
 
 #include <new>
 

@@ -1,14 +1,14 @@
-#include "converters/w3d/CIFXCoreServices.h"
+#include "converters/w3d/core/CIFXCoreServices.h"
 
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/CoreServicesLink.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/ImageToolsInterface.h"
-#include "converters/w3d/LanguageToolsInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
-#include "converters/w3d/SchedulerInterface.h"
-#include "converters/w3d/TextureIdManagerInterface.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/core/CoreServicesLink.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/core/ImageToolsInterface.h"
+#include "converters/w3d/base/LanguageToolsInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
+#include "converters/w3d/core/SchedulerInterface.h"
+#include "converters/w3d/core/TextureIdManagerInterface.h"
 
 IFXRESULT CIFXCoreServices::GetInterface(const IFXGUID& id, void** out) {
     return IFXAnswerInterface(id, out,

@@ -2,8 +2,8 @@
 // tools, and hands sub-components a reference object instead of itself.
 #pragma once
 
-#include "converters/w3d/CoreServicesInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/core/CoreServicesInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 class SchedulerInterface;
 class SceneGraphInterface;

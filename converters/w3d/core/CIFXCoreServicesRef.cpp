@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXCoreServicesRef.h"
+#include "converters/w3d/core/CIFXCoreServicesRef.h"
 
 IFXRESULT CIFXCoreServicesRef::GetInterface(const IFXGUID& id, void** out) {
     return IFXAnswerInterface(id, out,

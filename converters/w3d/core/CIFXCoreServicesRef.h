@@ -2,8 +2,8 @@
 // without keeping the core services alive: it forwards while it has a target.
 #pragma once
 
-#include "converters/w3d/CoreServicesLink.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/core/CoreServicesLink.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 class CIFXCoreServicesRef : public IFXComponentT<CoreServicesInterface, CoreServicesLink> {
 public:

@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXImageTools.h"
+#include "converters/w3d/core/CIFXImageTools.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXImageDescription.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXImageDescription.h"
 
 #include <algorithm>
 #include <csetjmp>

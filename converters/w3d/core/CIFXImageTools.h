@@ -2,9 +2,9 @@
 // continuation blocks (JPEG for colour, zlib for alpha or grey), and back.
 #pragma once
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/ImageToolsInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/ImageToolsInterface.h"
 
 class CIFXImageTools : public IFXComponentT<ImageToolsInterface> {
 public:

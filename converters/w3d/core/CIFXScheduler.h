@@ -2,8 +2,8 @@
 // only answers its ids and its one call.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/SchedulerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/SchedulerInterface.h"
 
 class CIFXScheduler : public IFXComponentT<SchedulerInterface> {
 public:

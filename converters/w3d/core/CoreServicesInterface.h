@@ -1,7 +1,7 @@
 // What the exporter and every sub-component ask of the core services.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 inline constexpr IFXGUID IID_CoreServicesInterface = {
     0xAE842701, 0xA9E5, 0x11D3, {0x98, 0xA8, 0x00, 0xA0, 0xC9, 0x90, 0x2D, 0x25}};

@@ -3,8 +3,8 @@
 // a tag. Face is the component's own interface, derived from the element's.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 template <class Face> class IFXSceneElementT : public Face {
 public:

@@ -1,8 +1,8 @@
 // Codes a picture into texture blocks (JPEG colour, zlib alpha) and back.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
-#include "converters/w3d/IFXClassIds.h"
+#include "converters/w3d/base/BaseInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
 
 class BlockQueueInterface;
 class CoreServicesInterface;

@@ -2,7 +2,7 @@
 // its scene graph, a change stamp and a write priority.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class SceneGraphInterface;
 

@@ -2,7 +2,7 @@
 // is itself a scene element; its stamp slot stamps every element.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 class CoreServicesInterface;
 class PaletteInterface;

@@ -1,7 +1,7 @@
 // The scheduler the core services make; nothing of it reaches a file.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class CoreServicesInterface;
 

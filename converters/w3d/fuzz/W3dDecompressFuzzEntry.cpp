@@ -1,12 +1,12 @@
 #include "converters/w3d/fuzz/W3dDecompressFuzzEntry.h"
 
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/CoreServicesInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXImageDescription.h"
-#include "converters/w3d/ImageToolsInterface.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/core/CoreServicesInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXImageDescription.h"
+#include "converters/w3d/core/ImageToolsInterface.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
 
 #include <new>
 

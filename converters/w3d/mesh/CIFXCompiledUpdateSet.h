@@ -3,7 +3,7 @@
 // produced each mesh step.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 #include <vector>

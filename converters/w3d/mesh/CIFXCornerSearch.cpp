@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXCornerSearch.h"
+#include "converters/w3d/mesh/CIFXCornerSearch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // that other kinds of mesh can stand in.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 

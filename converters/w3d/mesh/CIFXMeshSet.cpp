@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
 
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXNeighbourData.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXNeighbourData.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // object's face-neighbour data when it has been built. Owns all of them.
 #pragma once
 
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 #include <memory>

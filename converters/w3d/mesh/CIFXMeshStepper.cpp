@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXMeshStepper.h"
+#include "converters/w3d/mesh/CIFXMeshStepper.h"
 
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXUpdateSetHolder.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXUpdateSetHolder.h"
 
 CIFXMesh* CIFXMeshStepper::Mesh() const {
     return m_holder && m_holder->MeshSet() ? m_holder->MeshSet()->Mesh(m_meshIndex) : nullptr;

@@ -1,7 +1,7 @@
 // Moves one compiled mesh of an update-set holder through its steps.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXNeighbourData.h"
+#include "converters/w3d/mesh/CIFXNeighbourData.h"
 
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXVertexMap.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXVertexMap.h"
 
 #include <algorithm>
 #include <cmath>

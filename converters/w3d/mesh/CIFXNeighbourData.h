@@ -3,7 +3,7 @@
 // were entered; a border edge points back to its own triangle.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 #include <memory>

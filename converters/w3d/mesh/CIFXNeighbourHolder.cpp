@@ -1,11 +1,11 @@
-#include "converters/w3d/CIFXNeighbourHolder.h"
+#include "converters/w3d/mesh/CIFXNeighbourHolder.h"
 
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXNeighbourData.h"
-#include "converters/w3d/CIFXUpdateSetHolder.h"
-#include "converters/w3d/CIFXVertexMap.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXNeighbourData.h"
+#include "converters/w3d/mesh/CIFXUpdateSetHolder.h"
+#include "converters/w3d/mesh/CIFXVertexMap.h"
 
 #include <algorithm>
 #include <new>

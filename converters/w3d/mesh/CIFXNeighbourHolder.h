@@ -3,8 +3,8 @@
 // besides the removal of its faces.
 #pragma once
 
-#include "converters/w3d/CIFXStepIndex.h"
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/mesh/CIFXStepIndex.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXNormalGrid.h"
+#include "converters/w3d/mesh/CIFXNormalGrid.h"
 
 #include <algorithm>
 #include <cmath>

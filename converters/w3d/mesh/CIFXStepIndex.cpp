@@ -1,6 +1,6 @@
-#include "converters/w3d/CIFXStepIndex.h"
+#include "converters/w3d/mesh/CIFXStepIndex.h"
 
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
 
 bool CIFXStepIndex::Build(const CIFXCompiledUpdateSet& updates) {
     m_ordered = false;

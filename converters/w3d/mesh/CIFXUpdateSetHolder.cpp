@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXUpdateSetHolder.h"
+#include "converters/w3d/mesh/CIFXUpdateSetHolder.h"
 
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
 
 #include <algorithm>
 #include <new>

@@ -2,8 +2,8 @@
 // or taking back the steps of the compiled update set.
 #pragma once
 
-#include "converters/w3d/CIFXMeshStepper.h"
-#include "converters/w3d/CIFXStepIndex.h"
+#include "converters/w3d/mesh/CIFXMeshStepper.h"
+#include "converters/w3d/mesh/CIFXStepIndex.h"
 
 #include <memory>
 #include <vector>

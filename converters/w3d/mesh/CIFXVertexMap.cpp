@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXVertexMap.h"
+#include "converters/w3d/mesh/CIFXVertexMap.h"
 
 #include <new>
 #include <stdexcept>

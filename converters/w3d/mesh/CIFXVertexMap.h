@@ -3,7 +3,7 @@
 // (compiled mesh, vertex) pairs. A row is sized first, then filled by appending.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "converters/w3d/IFXMeshFactory.h"
+#include "converters/w3d/mesh/IFXMeshFactory.h"
 
-#include "converters/w3d/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
 
 #include <new>
 

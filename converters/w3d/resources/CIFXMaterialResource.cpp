@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXMaterialResource.h"
+#include "converters/w3d/resources/CIFXMaterialResource.h"
 
 IFXRESULT CIFXMaterialResource::GetInterface(const IFXGUID& id, void** out) {
     auto* face = static_cast<MaterialResourceInterface*>(this);

@@ -1,9 +1,9 @@
 // A material resource: the colours and values a shader lights with.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/MaterialResourceInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/resources/MaterialResourceInterface.h"
 
 class CIFXMaterialResource : public IFXComponentT<IFXSceneElementT<MaterialResourceInterface>> {
 public:

@@ -2,8 +2,8 @@
 // that reach a file.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
 
 inline constexpr IFXGUID IID_MixerConstructInterface = {
     0xDCDB21A2, 0x528A, 0x11D4, {0xBE, 0x4C, 0x00, 0xA0, 0xC9, 0xD6, 0xAB, 0x25}};

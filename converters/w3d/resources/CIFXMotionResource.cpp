@@ -1,6 +1,6 @@
-#include "converters/w3d/CIFXMotionResource.h"
+#include "converters/w3d/resources/CIFXMotionResource.h"
 
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/IFXString.h"
 
 #include <cmath>
 #include <new>

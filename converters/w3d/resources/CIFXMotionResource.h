@@ -1,9 +1,9 @@
 // A motion resource: one motion with its tracks and key frames.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/MotionResourceInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/resources/MotionResourceInterface.h"
 
 #include <memory>
 

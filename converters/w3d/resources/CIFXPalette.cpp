@@ -1,11 +1,11 @@
-#include "converters/w3d/CIFXPalette.h"
+#include "converters/w3d/resources/CIFXPalette.h"
 
 #include <algorithm>
 #include <string>
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/NameMapInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/NameMapInterface.h"
 
 #include <new>
 #include <string>

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/PaletteInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/resources/PaletteInterface.h"
 
 class NameMapInterface;
 

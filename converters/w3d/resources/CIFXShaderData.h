@@ -1,8 +1,8 @@
 // Seven values a modifier keeps for its shaders; nothing reads them back.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/ShaderDataInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/resources/ShaderDataInterface.h"
 
 class CIFXShaderData : public IFXComponentT<ShaderDataInterface> {
 public:

@@ -1,10 +1,10 @@
-#include "converters/w3d/CIFXShaderLitTexture.h"
+#include "converters/w3d/resources/CIFXShaderLitTexture.h"
 
-#include "converters/w3d/CIFXUVGenerator.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/MaterialResourceInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/resources/CIFXUVGenerator.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/resources/MaterialResourceInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // and write priority reach the material and textures it names.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/LitTextureShaderInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/resources/LitTextureShaderInterface.h"
 
 class CIFXShaderLitTexture : public IFXComponentT<IFXSceneElementT<LitTextureShaderInterface>> {
 public:

@@ -2,8 +2,8 @@
 // by it, never written.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
 
 inline constexpr IFXGUID IID_ParticleShaderInterface = {
     0xF8A913C2, 0x2929, 0x11D4, {0x94, 0xDF, 0x00, 0xA0, 0xC9, 0xA0, 0xFB, 0xAE}};

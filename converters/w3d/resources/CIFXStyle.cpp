@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXStyle.h"
+#include "converters/w3d/resources/CIFXStyle.h"
 
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 #include <algorithm>
 #include <new>

@@ -1,8 +1,8 @@
 // A style: the shader id of each layer of a model's meshes.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/StyleInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/resources/StyleInterface.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The texture id manager the core services make; nothing is called on it.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/TextureIdManagerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/TextureIdManagerInterface.h"
 
 class CIFXTextureIdManager : public IFXComponentT<TextureIdManagerInterface> {
 public:

@@ -1,12 +1,12 @@
-#include "converters/w3d/CIFXTextureImage.h"
+#include "converters/w3d/resources/CIFXTextureImage.h"
 
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/CIFXTextureMap.h"
-#include "converters/w3d/CoreServicesInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/ImageToolsInterface.h"
-#include "converters/w3d/TextureMapInterface.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/resources/CIFXTextureMap.h"
+#include "converters/w3d/core/CoreServicesInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/core/ImageToolsInterface.h"
+#include "converters/w3d/resources/TextureMapInterface.h"
 
 #include <cstdlib>
 #include <cstring>

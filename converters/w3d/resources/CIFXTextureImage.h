@@ -2,13 +2,13 @@
 // blocks the file carries. Made only by the texture manager.
 #pragma once
 
-#include "converters/w3d/BlockEncoderInterface.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXImageDescription.h"
-#include "converters/w3d/IFXPropertyTable.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/PropertyInterface.h"
-#include "converters/w3d/TextureImageInterface.h"
+#include "converters/w3d/stream/BlockEncoderInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXImageDescription.h"
+#include "converters/w3d/base/IFXPropertyTable.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/base/PropertyInterface.h"
+#include "converters/w3d/resources/TextureImageInterface.h"
 
 class BlockQueueInterface;
 class TextureMapInterface;

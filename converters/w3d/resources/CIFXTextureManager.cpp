@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXTextureManager.h"
+#include "converters/w3d/resources/CIFXTextureManager.h"
 
-#include "converters/w3d/CIFXTextureImage.h"
-#include "converters/w3d/CIFXTextureObject.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/resources/CIFXTextureImage.h"
+#include "converters/w3d/resources/CIFXTextureObject.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // them their image.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/TextureObjectInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/resources/TextureObjectInterface.h"
 
 class CIFXTextureManager : public IFXComponentT<TextureManagerInterface> {
 public:

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXTextureMap.h"
+#include "converters/w3d/resources/CIFXTextureMap.h"
 
 #include <algorithm>
 #include <new>

@@ -1,9 +1,9 @@
 // A texture image's pixel buffer, with format conversion and resampling.
 #pragma once
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/TextureMapInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/resources/TextureMapInterface.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXTextureObject.h"
+#include "converters/w3d/resources/CIFXTextureObject.h"
 
 #include <new>
 

@@ -2,13 +2,13 @@
 // properties a renderer reads.
 #pragma once
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXPropertyTable.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/PropertyInterface.h"
-#include "converters/w3d/TextureImageInterface.h"
-#include "converters/w3d/TextureObjectInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXPropertyTable.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/base/PropertyInterface.h"
+#include "converters/w3d/resources/TextureImageInterface.h"
+#include "converters/w3d/resources/TextureObjectInterface.h"
 
 class CIFXTextureObject : public IFXComponentT<TextureObjectInterface, TextureDeviceInterface,
                                                IFXSceneElementT<SceneElementInterface>, PropertyInterface> {

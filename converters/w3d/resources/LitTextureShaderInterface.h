@@ -3,7 +3,7 @@
 // bit 16 + n names layer n.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 inline constexpr IFXGUID IID_LitTextureShaderInterface = {
     0x90656A62, 0x0366, 0x11D4, {0x89, 0x05, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};

@@ -1,7 +1,7 @@
 // A material: colours, opacity, shininess and which of them are written.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 inline constexpr IFXGUID IID_MaterialResourceInterface = {
     0xCA165395, 0xB33D, 0x11D3, {0x94, 0xB1, 0x00, 0xA0, 0xC9, 0xA0, 0xFB, 0xAE}};

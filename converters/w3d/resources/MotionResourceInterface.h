@@ -1,8 +1,8 @@
 // A motion resource of the motion palette.
 #pragma once
 
-#include "converters/w3d/IFXMotion.h"
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/base/IFXMotion.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 class IFXString;
 

@@ -1,7 +1,7 @@
 // A numbered table of named entries, each holding one component.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class IFXString;
 

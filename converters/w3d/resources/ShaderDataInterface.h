@@ -1,7 +1,7 @@
 // The passive record of seven values that every modifier makes.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 inline constexpr IFXGUID IID_ShaderDataInterface = {
     0xA56112B2, 0x18CD, 0x11D4, {0x94, 0xD6, 0x00, 0xA0, 0xC9, 0xA0, 0xFB, 0xAE}};

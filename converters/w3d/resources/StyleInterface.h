@@ -1,7 +1,7 @@
 // The per-mesh list of shader ids (palette 3) that a model uses.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class IFXString;
 class SceneGraphInterface;

@@ -1,7 +1,7 @@
 // A texture image: pixels in, coded blocks out.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 struct IFXImageDescription;
 

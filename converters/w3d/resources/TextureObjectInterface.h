@@ -1,7 +1,7 @@
 // A texture of the texture palette: one texture image and its properties.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class SceneGraphInterface;
 class TextureImageInterface;

@@ -3,9 +3,9 @@
 // resource around it.
 #pragma once
 
-#include "converters/w3d/GeomCompilerInterface.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXMeshFactory.h"
+#include "converters/w3d/scene/GeomCompilerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/mesh/IFXMeshFactory.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // A group node: the node base alone; "World" is one.
 #pragma once
 
-#include "converters/w3d/CIFXNode.h"
+#include "converters/w3d/scene/CIFXNode.h"
 
 class CIFXGroup : public IFXComponentT<CIFXNode<NodeInterface>> {
 public:

@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXLight.h"
+#include "converters/w3d/scene/CIFXLight.h"
 
-#include "converters/w3d/LightResourceInterface.h"
-#include "converters/w3d/PaletteInterface.h"
+#include "converters/w3d/scene/LightResourceInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
 
 IFXRESULT CIFXLight::GetInterface(const IFXGUID& id, void** out) {
     auto* face = static_cast<LightInterface*>(this);

@@ -1,8 +1,8 @@
 // A light node; its resource lives in the light palette.
 #pragma once
 
-#include "converters/w3d/CIFXNode.h"
-#include "converters/w3d/LightInterface.h"
+#include "converters/w3d/scene/CIFXNode.h"
+#include "converters/w3d/scene/LightInterface.h"
 
 class CIFXLight : public IFXComponentT<CIFXNode<LightInterface>> {
 public:

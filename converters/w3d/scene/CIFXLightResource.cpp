@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXLightResource.h"
+#include "converters/w3d/scene/CIFXLightResource.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // A light resource: what a light node shines with.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/LightResourceInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/scene/LightResourceInterface.h"
 
 class CIFXLightResource : public IFXComponentT<IFXSceneElementT<LightResourceInterface>> {
 public:

@@ -1,10 +1,10 @@
-#include "converters/w3d/CIFXModel.h"
+#include "converters/w3d/scene/CIFXModel.h"
 
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/ModelDataInterface.h"
-#include "converters/w3d/ModelResourceInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/StyleInterface.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/scene/ModelDataInterface.h"
+#include "converters/w3d/scene/ModelResourceInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/resources/StyleInterface.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,9 +2,9 @@
 // and id, rebinding the style when the resource changes.
 #pragma once
 
-#include "converters/w3d/CIFXNode.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/ModelInterface.h"
+#include "converters/w3d/scene/CIFXNode.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/ModelInterface.h"
 
 class ModelResourceInterface;
 

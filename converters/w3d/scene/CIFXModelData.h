@@ -2,8 +2,8 @@
 // update set, and keeps the styles, volumes and bounds of the meshes.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/ModelDataInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/scene/ModelDataInterface.h"
 
 #include <memory>
 #include <vector>

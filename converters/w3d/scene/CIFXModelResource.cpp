@@ -1,14 +1,14 @@
-#include "converters/w3d/CIFXModelResource.h"
+#include "converters/w3d/scene/CIFXModelResource.h"
 
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXNeighbourHolder.h"
-#include "converters/w3d/CIFXUpdateSetHolder.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/ModelDataInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/ShaderDataInterface.h"
-#include "converters/w3d/StyleInterface.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXNeighbourHolder.h"
+#include "converters/w3d/mesh/CIFXUpdateSetHolder.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/scene/ModelDataInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/resources/ShaderDataInterface.h"
+#include "converters/w3d/resources/StyleInterface.h"
 
 #include <cmath>
 #include <new>

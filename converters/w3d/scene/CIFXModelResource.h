@@ -2,9 +2,9 @@
 // the model data and the two holders that move it between resolutions.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/ModelResourceInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/scene/ModelResourceInterface.h"
 
 #include <memory>
 

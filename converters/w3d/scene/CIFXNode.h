@@ -3,18 +3,18 @@
 // binding to the scene graph. Face is the node class's own interface.
 #pragma once
 
-#include "converters/w3d/CIFXModelGroup.h"
-#include "converters/w3d/CIFXNodeRegistry.h"
-#include "converters/w3d/CIFXProximityGroupList.h"
-#include "converters/w3d/CoreServicesInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/NodeInterface.h"
-#include "converters/w3d/SchedulerInterface.h"
-#include "converters/w3d/UserPropertyListInterface.h"
+#include "converters/w3d/scene/CIFXModelGroup.h"
+#include "converters/w3d/scene/CIFXNodeRegistry.h"
+#include "converters/w3d/scene/CIFXProximityGroupList.h"
+#include "converters/w3d/core/CoreServicesInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/NodeInterface.h"
+#include "converters/w3d/core/SchedulerInterface.h"
+#include "converters/w3d/scene/UserPropertyListInterface.h"
 
 #include <cstring>
 #include <new>

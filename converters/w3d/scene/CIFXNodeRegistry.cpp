@@ -1,6 +1,6 @@
-#include "converters/w3d/CIFXNodeRegistry.h"
+#include "converters/w3d/scene/CIFXNodeRegistry.h"
 
-#include "converters/w3d/NodeInterface.h"
+#include "converters/w3d/scene/NodeInterface.h"
 
 #include <deque>
 #include <functional>

@@ -2,7 +2,7 @@
 // that goes tells its nodes to unbind.
 #pragma once
 
-#include "converters/w3d/IFXTypes.h"
+#include "converters/w3d/base/IFXTypes.h"
 
 class NodeInterface;
 

@@ -2,11 +2,11 @@
 // it (switch, style name and style) and nothing else: it is never written.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXSceneElement.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/ModelGeneratorInterface.h"
-#include "converters/w3d/StyleInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/IFXSceneElement.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/ModelGeneratorInterface.h"
+#include "converters/w3d/resources/StyleInterface.h"
 
 class CIFXPlaneGenerator : public IFXComponentT<IFXSceneElementT<ModelGeneratorInterface>,
                                                 GeneratorSwitchInterface, GeneratedResourceInterface> {

@@ -3,8 +3,8 @@
 // interleaved (layout kind 0).
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXMeshFactory.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/mesh/IFXMeshFactory.h"
 
 class CIFXRecordFactory : public IFXComponentT<BaseInterface>, public IFXMeshFactory {
 public:

@@ -3,8 +3,8 @@
 // scene-wide components (texture manager, particle shader).
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 class PaletteInterface;
 

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXUserPropertyList.h"
+#include "converters/w3d/scene/CIFXUserPropertyList.h"
 
 #include <algorithm>
 #include <new>

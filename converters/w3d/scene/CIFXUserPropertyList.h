@@ -1,9 +1,9 @@
 // A node's user property text and the pairs parsed from it.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/UserPropertyListInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/UserPropertyListInterface.h"
 
 #include <string>
 #include <vector>

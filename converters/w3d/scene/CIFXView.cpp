@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXView.h"
+#include "converters/w3d/scene/CIFXView.h"
 
-#include "converters/w3d/MaterialResourceInterface.h"
-#include "converters/w3d/PaletteInterface.h"
+#include "converters/w3d/resources/MaterialResourceInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
 
 #include <cfloat>
 #include <cmath>

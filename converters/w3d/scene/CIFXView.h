@@ -1,8 +1,8 @@
 // A camera node with its projection, sizes, clear attributes and fog.
 #pragma once
 
-#include "converters/w3d/CIFXNode.h"
-#include "converters/w3d/ViewInterface.h"
+#include "converters/w3d/scene/CIFXNode.h"
+#include "converters/w3d/scene/ViewInterface.h"
 
 class MaterialResourceInterface;
 

@@ -2,8 +2,8 @@
 // at every resolution.
 #pragma once
 
-#include "converters/w3d/AuthorMeshGroupInterface.h"
-#include "converters/w3d/MRMAuthorInterface.h"
+#include "converters/w3d/author/AuthorMeshGroupInterface.h"
+#include "converters/w3d/author/MRMAuthorInterface.h"
 
 class IFXMeshFactory;
 class ModelResourceInterface;

@@ -1,7 +1,7 @@
 // A light node: a node naming its light resource by palette id.
 #pragma once
 
-#include "converters/w3d/NodeInterface.h"
+#include "converters/w3d/scene/NodeInterface.h"
 
 class LightResourceInterface;
 

@@ -1,7 +1,7 @@
 // A light's resource: kind, colour, attenuation and spot angle.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 inline constexpr IFXGUID IID_LightResourceInterface = {
     0xCA165394, 0xB33D, 0x11D3, {0x94, 0xB1, 0x00, 0xA0, 0xC9, 0xA0, 0xFB, 0xAE}};

@@ -2,7 +2,7 @@
 // their update set, styles and bounds.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class CIFXCompiledUpdateSet;
 class CIFXMeshSet;

@@ -2,7 +2,7 @@
 // the default style. Nothing of it reaches a file.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 class StyleInterface;
 

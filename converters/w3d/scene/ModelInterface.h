@@ -2,7 +2,7 @@
 // that gives its meshes their shaders.
 #pragma once
 
-#include "converters/w3d/NodeInterface.h"
+#include "converters/w3d/scene/NodeInterface.h"
 
 class IFXString;
 

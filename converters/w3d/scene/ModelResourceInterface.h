@@ -2,7 +2,7 @@
 // compiled meshes at every resolution.
 #pragma once
 
-#include "converters/w3d/ModifierInterface.h"
+#include "converters/w3d/scene/ModifierInterface.h"
 
 class CIFXNeighbourHolder;
 class CIFXUpdateSetHolder;

@@ -1,7 +1,7 @@
 // An element of a model's modifier chain; the model resource is the first.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 class ModelDataInterface;
 

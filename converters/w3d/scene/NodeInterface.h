@@ -3,7 +3,7 @@
 // belong to drawing, which the writer never does.
 #pragma once
 
-#include "converters/w3d/SceneElementInterface.h"
+#include "converters/w3d/core/SceneElementInterface.h"
 
 class UserPropertyListInterface;
 

@@ -1,7 +1,7 @@
 // A node's user properties: a text of key=value; pairs.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 class IFXString;
 

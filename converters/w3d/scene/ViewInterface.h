@@ -2,7 +2,7 @@
 // Layer, picking and culling operations belong to drawing.
 #pragma once
 
-#include "converters/w3d/NodeInterface.h"
+#include "converters/w3d/scene/NodeInterface.h"
 
 inline constexpr IFXGUID IID_ViewInterface = {
     0x7A29861B, 0x8B01, 0x11D3, {0x84, 0x67, 0x00, 0xA0, 0xC9, 0x39, 0xB1, 0x04}};

@@ -2,7 +2,7 @@
 // values coded by an adaptive or static arithmetic coder.
 #pragma once
 
-#include "converters/w3d/DataBlockInterface.h"
+#include "converters/w3d/stream/DataBlockInterface.h"
 
 class IFXString;
 class LanguageToolsInterface;

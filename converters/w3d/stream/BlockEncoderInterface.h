@@ -1,7 +1,7 @@
 // An object that hands out its own data blocks one by one.
 #pragma once
 
-#include "converters/w3d/DataBlockInterface.h"
+#include "converters/w3d/stream/DataBlockInterface.h"
 
 class CoreServicesInterface;
 

@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXBitStream.h"
+#include "converters/w3d/stream/CIFXBitStream.h"
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LanguageToolsInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/base/LanguageToolsInterface.h"
 
 #include <cstring>
 #include <new>

@@ -5,8 +5,8 @@
 // which carries the last symbols out.
 #pragma once
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXBlockPriorityQueue.h"
+#include "converters/w3d/stream/CIFXBlockPriorityQueue.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // came; draining it puts a priority-change block before each priority's run.
 #pragma once
 
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <list>
 #include <map>

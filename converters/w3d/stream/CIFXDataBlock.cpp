@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXDataBlock.h"
+#include "converters/w3d/stream/CIFXDataBlock.h"
 
 #include <cstring>
 #include <limits>

@@ -1,10 +1,10 @@
 // One finished block: a type, a priority and a byte buffer the block owns.
 #pragma once
 
-#include "converters/w3d/DataBlockInterface.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/ReadInterface.h"
-#include "converters/w3d/WriteInterface.h"
+#include "converters/w3d/stream/DataBlockInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/stream/ReadInterface.h"
+#include "converters/w3d/stream/WriteInterface.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXDataBlockQueue.h"
+#include "converters/w3d/stream/CIFXDataBlockQueue.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 // A first-in first-out list of data blocks.
 #pragma once
 
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/IFXComponent.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "converters/w3d/CIFXStdioWriteBuffer.h"
+#include "converters/w3d/stream/CIFXStdioWriteBuffer.h"
 
 #include <sys/types.h>
 

@@ -1,9 +1,9 @@
 // The ".w3d" output file: bytes written at explicit positions.
 #pragma once
 
-#include "converters/w3d/FileInterface.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/WriteInterface.h"
+#include "converters/w3d/stream/FileInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/stream/WriteInterface.h"
 
 #include <cstdio>
 

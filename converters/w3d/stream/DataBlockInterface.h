@@ -1,7 +1,7 @@
 // One finished block: type, priority and bytes.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 inline constexpr IFXGUID IID_DataBlockInterface = {
     0x9DCB6A23, 0x9DE3, 0x11D3, {0x98, 0xA5, 0x00, 0xA0, 0xC9, 0x90, 0x2D, 0x25}};

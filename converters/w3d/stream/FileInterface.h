@@ -1,7 +1,7 @@
 // Opening and closing the output file of a write buffer.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 inline constexpr IFXGUID IID_FileInterface = {
     0x4AC57844, 0xEB76, 0x11D3, {0x95, 0x19, 0x00, 0xA0, 0xC9, 0x0A, 0xB1, 0x36}};

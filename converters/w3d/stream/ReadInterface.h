@@ -1,7 +1,7 @@
 // Bytes read back from a data block.
 #pragma once
 
-#include "converters/w3d/BaseInterface.h"
+#include "converters/w3d/base/BaseInterface.h"
 
 inline constexpr IFXGUID IID_ReadInterface = {
     0xDEC1B7A3, 0x3DC7, 0x11D3, {0x81, 0xF4, 0x00, 0x04, 0xAC, 0x2E, 0xDB, 0xCD}};

@@ -1,6 +1,6 @@
-#include "converters/w3d/AuthorUpdateRecordGroupInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
+#include "converters/w3d/author/AuthorUpdateRecordGroupInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/ReadInterface.h"
-#include "converters/w3d/WriteInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/stream/ReadInterface.h"
+#include "converters/w3d/stream/WriteInterface.h"
 
 #include "converters/w3d/tests/W3dTestDecoder.h"
 

@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXNeighbourData.h"
-#include "converters/w3d/CIFXRecordFactory.h"
-#include "converters/w3d/CIFXVertexMap.h"
-#include "converters/w3d/IFXMeshFactory.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXNeighbourData.h"
+#include "converters/w3d/scene/CIFXRecordFactory.h"
+#include "converters/w3d/mesh/CIFXVertexMap.h"
+#include "converters/w3d/mesh/IFXMeshFactory.h"
 
 #include <gtest/gtest.h>
 

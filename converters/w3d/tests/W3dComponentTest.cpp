@@ -1,13 +1,13 @@
-#include "converters/w3d/CoreServicesLink.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LanguageToolsInterface.h"
-#include "converters/w3d/NameMapInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
-#include "converters/w3d/TimerInterface.h"
+#include "converters/w3d/core/CoreServicesLink.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/base/LanguageToolsInterface.h"
+#include "converters/w3d/base/NameMapInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
+#include "converters/w3d/base/TimerInterface.h"
 
 #include <gtest/gtest.h>
 

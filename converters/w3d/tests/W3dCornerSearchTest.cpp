@@ -1,6 +1,6 @@
 // The resolution step writer's corner searches answer what a pass over every
 // corner in order gives, ties and repeated values included.
-#include "converters/w3d/CIFXCornerSearch.h"
+#include "converters/w3d/mesh/CIFXCornerSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "converters/w3d/CIFXHashMap.h"
-#include "converters/w3d/FileInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/NameMapInterface.h"
-#include "converters/w3d/WriteInterface.h"
+#include "converters/w3d/base/CIFXHashMap.h"
+#include "converters/w3d/stream/FileInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/base/NameMapInterface.h"
+#include "converters/w3d/stream/WriteInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "converters/w3d/CIFXNeighbourData.h"
-#include "converters/w3d/CIFXNeighbourHolder.h"
-#include "converters/w3d/CIFXStepIndex.h"
-#include "converters/w3d/CIFXUpdateSetHolder.h"
+#include "converters/w3d/mesh/CIFXNeighbourData.h"
+#include "converters/w3d/mesh/CIFXNeighbourHolder.h"
+#include "converters/w3d/mesh/CIFXStepIndex.h"
+#include "converters/w3d/mesh/CIFXUpdateSetHolder.h"
 #include "converters/w3d/tests/W3dMeshFixtures.h"
 #include "converters/w3d/tests/W3dPipeline.h"
 

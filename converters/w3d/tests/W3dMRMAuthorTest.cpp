@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXNormalGrid.h"
-#include "converters/w3d/CIFXProximityPass.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/MRMAuthorInterface.h"
+#include "converters/w3d/mesh/CIFXNormalGrid.h"
+#include "converters/w3d/author/CIFXProximityPass.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/author/MRMAuthorInterface.h"
 #include "converters/w3d/tests/W3dMeshFixtures.h"
 
 #include <gtest/gtest.h>

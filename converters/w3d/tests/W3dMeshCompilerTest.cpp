@@ -1,8 +1,8 @@
 #include "converters/w3d/tests/W3dMeshFixtures.h"
 #include "converters/w3d/tests/W3dPipeline.h"
 
-#include "converters/w3d/AuthorBonesInterface.h"
-#include "converters/w3d/AuthorVertexResolverInterface.h"
+#include "converters/w3d/author/AuthorBonesInterface.h"
+#include "converters/w3d/author/AuthorVertexResolverInterface.h"
 
 #include <gtest/gtest.h>
 

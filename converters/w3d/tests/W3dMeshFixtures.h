@@ -1,7 +1,7 @@
 // Small meshes for the multi-resolution tests, as the author's input form.
 #pragma once
 
-#include "converters/w3d/MRMAuthorInterface.h"
+#include "converters/w3d/author/MRMAuthorInterface.h"
 
 #include <cmath>
 #include <cstdint>

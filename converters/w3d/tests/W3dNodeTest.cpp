@@ -1,11 +1,11 @@
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LightInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
-#include "converters/w3d/UserPropertyListInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/LightInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
+#include "converters/w3d/scene/UserPropertyListInterface.h"
 
 #include <gtest/gtest.h>
 

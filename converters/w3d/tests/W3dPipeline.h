@@ -2,16 +2,16 @@
 // meshes to a resolution, for the tests of the multi-resolution path.
 #pragma once
 
-#include "converters/w3d/CIFXCompiledUpdateSet.h"
-#include "converters/w3d/CIFXMesh.h"
-#include "converters/w3d/CIFXMeshSet.h"
-#include "converters/w3d/CIFXVertexMap.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXMeshConversion.h"
-#include "converters/w3d/IFXMeshFactory.h"
-#include "converters/w3d/MeshCompilerInterface.h"
+#include "converters/w3d/mesh/CIFXCompiledUpdateSet.h"
+#include "converters/w3d/mesh/CIFXMesh.h"
+#include "converters/w3d/mesh/CIFXMeshSet.h"
+#include "converters/w3d/mesh/CIFXVertexMap.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/author/IFXMeshConversion.h"
+#include "converters/w3d/mesh/IFXMeshFactory.h"
+#include "converters/w3d/author/MeshCompilerInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/LightResourceInterface.h"
-#include "converters/w3d/LitTextureShaderInterface.h"
-#include "converters/w3d/MaterialResourceInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/scene/LightResourceInterface.h"
+#include "converters/w3d/resources/LitTextureShaderInterface.h"
+#include "converters/w3d/resources/MaterialResourceInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +175,8 @@ TEST(W3dLitTextureShader, PriorityAndStampReachMaterialAndTextures) {
 
 } // namespace
 
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/MotionResourceInterface.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/resources/MotionResourceInterface.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "converters/w3d/IFXCharsets.h"
-#include "converters/w3d/IFXList.h"
-#include "converters/w3d/IFXString.h"
+#include "converters/w3d/base/IFXCharsets.h"
+#include "converters/w3d/base/IFXList.h"
+#include "converters/w3d/base/IFXString.h"
 
 #include <gtest/gtest.h>
 

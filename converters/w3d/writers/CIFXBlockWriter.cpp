@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXBlockWriter.h"
+#include "converters/w3d/writers/CIFXBlockWriter.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/WriteInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/stream/WriteInterface.h"
 
 IFXRESULT CIFXBlockWriter::GetInterface(const IFXGUID& id, void** out) {
     return IFXAnswerInterface(id, out,

@@ -2,8 +2,8 @@
 // multiple of four, and after every block the file size at offset 12.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/WriteManagerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/writers/WriteManagerInterface.h"
 
 class CIFXBlockWriter : public IFXComponentT<BlockWriterInterface> {
 public:

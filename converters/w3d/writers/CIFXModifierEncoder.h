@@ -3,9 +3,9 @@
 // growing size and falling priority.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/ModifierEncoderInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/writers/ModifierEncoderInterface.h"
 
 class BitStreamInterface;
 class BlockQueueInterface;

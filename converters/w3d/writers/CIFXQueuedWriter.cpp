@@ -1,14 +1,14 @@
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/BlockQueueInterface.h"
-#include "converters/w3d/CoreServicesInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LanguageToolsInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/stream/BlockQueueInterface.h"
+#include "converters/w3d/core/CoreServicesInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/base/LanguageToolsInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 IFXRESULT CIFXQueuedWriter::GetInterface(const IFXGUID& id, void** out) {
     return IFXAnswerInterface(id, out,

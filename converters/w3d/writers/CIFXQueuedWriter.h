@@ -2,8 +2,8 @@
 // blocks handed out one by one, and the making of a block from a bit stream.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/WriterInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/writers/WriterInterface.h"
 
 class BitStreamInterface;
 class BlockQueueInterface;

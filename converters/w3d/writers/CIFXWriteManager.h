@@ -3,8 +3,8 @@
 // order and laid into the file by priority.
 #pragma once
 
-#include "converters/w3d/IFXComponent.h"
-#include "converters/w3d/WriteManagerInterface.h"
+#include "converters/w3d/base/IFXComponent.h"
+#include "converters/w3d/writers/WriteManagerInterface.h"
 
 class BlockQueueInterface;
 class SceneGraphInterface;

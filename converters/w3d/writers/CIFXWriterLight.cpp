@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXWriterLight.h"
+#include "converters/w3d/writers/CIFXWriterLight.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LightResourceInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/LightResourceInterface.h"
 
 IFXRESULT CIFXWriterLight::Write(BaseInterface* object, const IFXString* name) {
     IFXRESULT r = CheckWrite(object, name);

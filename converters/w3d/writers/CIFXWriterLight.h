@@ -1,7 +1,7 @@
 // Writes light resources.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 inline constexpr std::uint32_t kIFXLightResourceBlock = 0xFFFFFF50u;
 

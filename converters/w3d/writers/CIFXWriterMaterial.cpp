@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXWriterMaterial.h"
+#include "converters/w3d/writers/CIFXWriterMaterial.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/MaterialResourceInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/resources/MaterialResourceInterface.h"
 
 IFXRESULT CIFXWriterMaterial::Write(BaseInterface* object, const IFXString* name) {
     IFXRESULT r = CheckWrite(object, name);

@@ -1,7 +1,7 @@
 // Writes material resources.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 inline constexpr std::uint32_t kIFXMaterialBlock = 0xFFFFFF10u;
 

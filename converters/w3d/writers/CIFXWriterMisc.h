@@ -2,7 +2,7 @@
 // end at once, so that the write manager's walk of its blocks ends.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 class CIFXWriterMisc : public CIFXQueuedWriter {
 public:

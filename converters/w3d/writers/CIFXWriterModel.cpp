@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXWriterModel.h"
+#include "converters/w3d/writers/CIFXWriterModel.h"
 
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/ModifierEncoderInterface.h"
-#include "converters/w3d/ModifierInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/writers/ModifierEncoderInterface.h"
+#include "converters/w3d/scene/ModifierInterface.h"
 
 #include <new>
 

@@ -3,7 +3,7 @@
 // before the later ones.
 #pragma once
 
-#include "converters/w3d/CIFXWriterQuality.h"
+#include "converters/w3d/writers/CIFXWriterQuality.h"
 
 #include <list>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "converters/w3d/CIFXWriterMotion.h"
+#include "converters/w3d/writers/CIFXWriterMotion.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/MotionResourceInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/resources/MotionResourceInterface.h"
 
 #include <algorithm>
 #include <cmath>

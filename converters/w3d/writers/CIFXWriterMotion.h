@@ -1,7 +1,7 @@
 // Writes motions: every track's key frames quantised by the writer's quality.
 #pragma once
 
-#include "converters/w3d/CIFXWriterQuality.h"
+#include "converters/w3d/writers/CIFXWriterQuality.h"
 
 inline constexpr std::uint32_t kIFXMotionBlock = 0xFFFFFF67u;
 

@@ -1,13 +1,13 @@
-#include "converters/w3d/CIFXWriterNode.h"
+#include "converters/w3d/writers/CIFXWriterNode.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LightInterface.h"
-#include "converters/w3d/ModelInterface.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
-#include "converters/w3d/UserPropertyListInterface.h"
-#include "converters/w3d/ViewInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/scene/LightInterface.h"
+#include "converters/w3d/scene/ModelInterface.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
+#include "converters/w3d/scene/UserPropertyListInterface.h"
+#include "converters/w3d/scene/ViewInterface.h"
 
 #include <cstring>
 

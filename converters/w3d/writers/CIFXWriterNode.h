@@ -1,7 +1,7 @@
 // Writes group, light and view nodes.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 class NodeInterface;
 

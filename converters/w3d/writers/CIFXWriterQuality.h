@@ -1,7 +1,7 @@
 // A queued writer with a quality setting.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 class CIFXWriterQuality : public CIFXQueuedWriter, public QualityInterface {
 public:

@@ -1,9 +1,9 @@
-#include "converters/w3d/CIFXWriterShader.h"
+#include "converters/w3d/writers/CIFXWriterShader.h"
 
-#include "converters/w3d/BitStreamInterface.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/LitTextureShaderInterface.h"
-#include "converters/w3d/SceneGraphInterface.h"
+#include "converters/w3d/stream/BitStreamInterface.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/resources/LitTextureShaderInterface.h"
+#include "converters/w3d/core/SceneGraphInterface.h"
 
 namespace {
 

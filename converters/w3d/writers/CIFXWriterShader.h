@@ -1,7 +1,7 @@
 // Writes shaders and the shaders chained behind them.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 inline constexpr std::uint32_t kIFXLitTextureShaderBlock = 0xFFFFFF36u;
 

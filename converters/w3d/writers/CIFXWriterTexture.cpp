@@ -1,12 +1,12 @@
-#include "converters/w3d/CIFXWriterTexture.h"
+#include "converters/w3d/writers/CIFXWriterTexture.h"
 
-#include "converters/w3d/BlockEncoderInterface.h"
-#include "converters/w3d/IFXClassIds.h"
-#include "converters/w3d/IFXCreateComponent.h"
-#include "converters/w3d/IFXString.h"
-#include "converters/w3d/PaletteInterface.h"
-#include "converters/w3d/TextureImageInterface.h"
-#include "converters/w3d/TextureObjectInterface.h"
+#include "converters/w3d/stream/BlockEncoderInterface.h"
+#include "converters/w3d/base/IFXClassIds.h"
+#include "converters/w3d/base/IFXCreateComponent.h"
+#include "converters/w3d/base/IFXString.h"
+#include "converters/w3d/resources/PaletteInterface.h"
+#include "converters/w3d/resources/TextureImageInterface.h"
+#include "converters/w3d/resources/TextureObjectInterface.h"
 
 CIFXWriterTexture::~CIFXWriterTexture() {
     IFXRelease(m_encoders);

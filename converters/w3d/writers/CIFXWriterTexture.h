@@ -1,7 +1,7 @@
 // Writes textures: each image's blocks, served in turns across textures.
 #pragma once
 
-#include "converters/w3d/CIFXQueuedWriter.h"
+#include "converters/w3d/writers/CIFXQueuedWriter.h"
 
 class CIFXWriterTexture : public CIFXQueuedWriter {
 public:

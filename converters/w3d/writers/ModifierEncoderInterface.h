@@ -2,7 +2,7 @@
 // progressive mesh of a base and refinement blocks.
 #pragma once
 
-#include "converters/w3d/BlockEncoderInterface.h"
+#include "converters/w3d/stream/BlockEncoderInterface.h"
 
 class IFXString;
 class ModifierInterface;

@@ -2,7 +2,7 @@
 // the output.
 #pragma once
 
-#include "converters/w3d/DataBlockInterface.h"
+#include "converters/w3d/stream/DataBlockInterface.h"
 
 class CoreServicesInterface;
 class WriteInterface;

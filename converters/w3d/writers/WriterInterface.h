@@ -2,7 +2,7 @@
 // have one.
 #pragma once
 
-#include "converters/w3d/DataBlockInterface.h"
+#include "converters/w3d/stream/DataBlockInterface.h"
 
 class CoreServicesInterface;
 class IFXString;

@@ -1,4 +1,4 @@
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "scene/drawing/CsgMaterial.h"
 #include "scene/drawing/CsgMaterialMgr.h"
 #include "scene/tests/SceneMeshFixtures.h"

@@ -1,6 +1,6 @@
 // A saved project must read back with every name and texture link it held,
 // whatever the names hold and whether the texture files are there.
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgTexturableColorMaterial.h"
 

@@ -1,5 +1,5 @@
-#include "database/CqvDocumentPreferences.h"
-#include "qvml/CqvmlPreferences.h"
+#include "database/document/CqvDocumentPreferences.h"
+#include "qvml/project/CqvmlPreferences.h"
 #include "scene/graph/CsgCamera.h"
 
 #include <gtest/gtest.h>

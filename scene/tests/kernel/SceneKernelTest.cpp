@@ -1,7 +1,7 @@
 #include "SceneKernelDocument.h"
 
-#include "database/CqvShot.h"
-#include "kernel/CqvDataControl.h"
+#include "database/shots/CqvShot.h"
+#include "kernel/data/CqvDataControl.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/graph/CsgTransformed.h"

@@ -1,4 +1,4 @@
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "scene/graph/CsgAddEntityNotifier.h"
 #include "scene/graph/CsgBeforeRemoveEntityNotifier.h"
 #include "scene/graph/CsgCalibrationNotifier.h"

@@ -2,7 +2,7 @@
 #include "scene/objects/CsgShotCamEditor.h"
 
 #include "CameraFixtures.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 
 #include <gtest/gtest.h>
 

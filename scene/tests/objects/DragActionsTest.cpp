@@ -5,7 +5,7 @@
 #include "MeshActionFixtures.h"
 #include "SceneKernelDocument.h"
 
-#include "database/CqvLocator.h"
+#include "database/shots/CqvLocator.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"
 #include "mesh/CqvUV.h"

@@ -4,7 +4,7 @@
 #include "MeshActionFixtures.h"
 #include "SceneKernelDocument.h"
 
-#include "database/CqvLocator.h"
+#include "database/shots/CqvLocator.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"
 #include "scene/graph/CsgBoundingBox.h"

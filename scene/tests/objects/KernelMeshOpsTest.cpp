@@ -3,8 +3,8 @@
 #include "MeshActionFixtures.h"
 #include "SceneKernelDocument.h"
 
-#include "kernel/CqvPreferences.h"
-#include "kernel/CqvPreferencesKernel.h"
+#include "kernel/preferences/CqvPreferences.h"
+#include "kernel/kernels/CqvPreferencesKernel.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvVertex.h"
 #include "mesh/TopoHelpers.h"

@@ -3,7 +3,7 @@
 #include "scene/objects/CsgDistanceRuler.h"
 #include "scene/objects/CsgLocator.h"
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "mesh/CqvVertex.h"
 
 #include <gtest/gtest.h>

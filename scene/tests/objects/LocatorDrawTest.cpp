@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "gl/CoglPort.h"
 #include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"

@@ -2,8 +2,8 @@
 // save writes and the calibration starts from, follows the object.
 #include "CalibrationDocument.h"
 
-#include "database/CqvLocator.h"
-#include "kernel/CqvDataControl.h"
+#include "database/shots/CqvLocator.h"
+#include "kernel/data/CqvDataControl.h"
 #include "scene/actions/CsgCalibrateAction.h"
 
 #include <gtest/gtest.h>

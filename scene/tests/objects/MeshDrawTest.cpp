@@ -12,7 +12,7 @@
 
 #include "SceneGLFixture.h"
 #include "SceneMeshFixtures.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "scene/drawing/CglFlatDrawer.h"
 #include "scene/drawing/CglSmoothDrawer.h"
 #include "scene/objects/CsgMesh.h"

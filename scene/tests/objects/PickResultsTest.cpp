@@ -1,7 +1,7 @@
 #include "scene/objects/CsgIntersectionElement.h"
 
 #include "CameraFixtures.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "database/CqvDoubleProperty.h"
-#include "database/CqvIntProperty.h"
+#include "database/elements/CqvDoubleProperty.h"
+#include "database/elements/CqvIntProperty.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvTopoMeshCreator.h"

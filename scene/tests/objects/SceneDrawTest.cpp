@@ -7,7 +7,7 @@
 
 #include "SceneGLFixture.h"
 #include "SceneMeshFixtures.h"
-#include "database/CqvDatabase.h"
+#include "database/document/CqvDatabase.h"
 #include "scene/drawing/CsgDefaultMaterial.h"
 #include "scene/drawing/CsgManipulatorMaterial.h"
 #include "scene/objects/CsgMesh.h"

@@ -3,7 +3,7 @@
 #include "RecordingAppScene.h"
 #include "SceneKernelDocument.h"
 
-#include "kernel/CqvDataControl.h"
+#include "kernel/data/CqvDataControl.h"
 #include "scene/graph/CsgDrawContext.h"
 
 #include <gtest/gtest.h>

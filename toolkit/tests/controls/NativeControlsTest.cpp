@@ -15,7 +15,7 @@
 #include "toolkit/core/tkDialogItems.h"
 #include "toolkit/core/tkQtText.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfResourceTable.h"
 

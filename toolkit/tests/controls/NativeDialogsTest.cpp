@@ -8,7 +8,7 @@
 #include "toolkit/core/CqvWidgetServer.h"
 #include "toolkit/core/tkQtText.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfResourceTable.h"
 

@@ -3,9 +3,9 @@
 #include "toolkit/views/CbnView.h"
 #include "toolkit/core/CbnWnd.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
 #include "platform/win/CpfCmdUI.h"
 #include "platform/win/CpfInputState.h"
 #include "platform/win/CpfWnd.h"

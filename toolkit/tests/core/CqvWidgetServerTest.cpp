@@ -4,10 +4,10 @@
 #include "toolkit/core/CqvWidget.h"
 #include "toolkit/core/CqvWidgetContainer.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
-#include "kernel/CqvItemData.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
+#include "kernel/data/CqvItemData.h"
 
 #include <gtest/gtest.h>
 

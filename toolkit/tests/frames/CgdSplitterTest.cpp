@@ -7,7 +7,7 @@
 #include "toolkit/core/CqvWidgetServer.h"
 #include "toolkit/tests/ScrollTestSupport.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/win/CpfClassRegistry.h"
 

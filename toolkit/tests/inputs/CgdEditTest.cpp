@@ -13,7 +13,7 @@
 #include "toolkit/tests/ScrollTestSupport.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 

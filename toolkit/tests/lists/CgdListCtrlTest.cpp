@@ -4,9 +4,9 @@
 #include "toolkit/core/CqvToolEvent.h"
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 
 #include "image/model/CqvImageT.h"
 #include "image/model/CqvRGBA.h"
-#include "kernel/CqvDatabaseEmptiedNotifier.h"
-#include "kernel/CqvDatabaseShotLoadedNotifier.h"
-#include "kernel/CqvPublisher.h"
+#include "kernel/notices/CqvDatabaseEmptiedNotifier.h"
+#include "kernel/notices/CqvDatabaseShotLoadedNotifier.h"
+#include "kernel/data/CqvPublisher.h"
 #include "platform/gfx/CpfWindowSurface.h"
-#include "kernel/CqvAddShotNotifier.h"
-#include "kernel/CqvReleaseShotNotifier.h"
-#include "kernel/CqvShotTransformationChangeNotifier.h"
+#include "kernel/notices/CqvAddShotNotifier.h"
+#include "kernel/notices/CqvReleaseShotNotifier.h"
+#include "kernel/notices/CqvShotTransformationChangeNotifier.h"
 
 #include <QImage>
 

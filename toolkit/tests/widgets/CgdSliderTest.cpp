@@ -6,7 +6,7 @@
 #include "toolkit/tests/ScrollTestSupport.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 
 #include <gtest/gtest.h>
 

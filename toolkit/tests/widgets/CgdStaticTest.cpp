@@ -8,7 +8,7 @@
 #include "toolkit/core/CqvWidgetServer.h"
 #include "toolkit/tests/ScrollTestSupport.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdUI.h"

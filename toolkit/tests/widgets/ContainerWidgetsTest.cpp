@@ -5,9 +5,9 @@
 #include "toolkit/drawing/ClfLookAndFeelHandler.h"
 #include "toolkit/core/CqvWidgetServer.h"
 
-#include "kernel/CqvDataControl.h"
-#include "kernel/CqvDataServer.h"
-#include "kernel/CqvDataServerPart.h"
+#include "kernel/data/CqvDataControl.h"
+#include "kernel/data/CqvDataServer.h"
+#include "kernel/data/CqvDataServerPart.h"
 #include "platform/win/CpfWnd.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "toolkit/tests/RecordingDataPart.h"
 #include "toolkit/tests/ToolkitTestSupport.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/gfx/CpfWindowSurface.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfCmdTarget.h"

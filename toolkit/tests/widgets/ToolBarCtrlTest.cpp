@@ -10,7 +10,7 @@
 #include "toolkit/frames/tkMenus.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfClassRegistry.h"
 #include "platform/win/CpfCmdTarget.h"

@@ -16,7 +16,7 @@
 #include "toolkit/tests/RecordingDataPart.h"
 
 #include "foundation/text/CqvMessageServer.h"
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfResourceTable.h"
 #include "platform/win/CpfWnd.h"

@@ -7,7 +7,7 @@
 #include "toolkit/core/CqvWidgetServer.h"
 #include "toolkit/tests/RecordingDataPart.h"
 
-#include "kernel/CqvDataServer.h"
+#include "kernel/data/CqvDataServer.h"
 #include "platform/qt/CpfQtBackend.h"
 
 #include <QApplication>

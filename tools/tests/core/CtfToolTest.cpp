@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "SnapTestHarness.h"
-#include "kernel/CqvDatabaseBeforeEmptyNotifier.h"
-#include "kernel/CqvDatabaseNameChangedNotifier.h"
-#include "kernel/CqvKernel.h"
+#include "kernel/notices/CqvDatabaseBeforeEmptyNotifier.h"
+#include "kernel/notices/CqvDatabaseNameChangedNotifier.h"
+#include "kernel/kernels/CqvKernel.h"
 #include "scene/objects/CsgFreeCamEditor.h"
 #include "scene/objects/CsgMesh.h"
 #include "scene/tests/SceneMeshFixtures.h"

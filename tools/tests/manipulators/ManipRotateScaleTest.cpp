@@ -2,7 +2,7 @@
 // the manipulators stand on a component selection over two meshes.
 #include "ManipTestHarness.h"
 
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "mesh/CqvFace.h"
 #include "tools/manipulators/CtfManipRotate.h"
 #include "tools/manipulators/CtfManipScale.h"

@@ -3,10 +3,10 @@
 // displacement of the pick rays on the X axis, as one undoable action.
 #include "ManipTestHarness.h"
 
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
-#include "kernel/CqvSubscriber.h"
+#include "kernel/data/CqvSubscriber.h"
 #include "tools/manipulators/CqvTransformChangeNotifier.h"
 #include "tools/manipulators/CtfManipTranslate.h"
 

@@ -6,8 +6,8 @@
 // pins back; degenerate destinations leave a finite placement.
 #include "ManipTestHarness.h"
 
-#include "kernel/CqvActionManager.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "tools/manipulators/CtfTRSlockManip.h"
 
 #include <Eigen/Geometry>

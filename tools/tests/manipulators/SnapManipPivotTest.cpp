@@ -5,8 +5,8 @@
 // typed X coordinate moves the object undoably.
 #include "ManipTestHarness.h"
 
-#include "kernel/CqvActionManager.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "tools/manipulators/CtfManipTranslate.h"
 #include "tools/manipulators/CtfPivotPlacementTool.h"
 #include "tools/manipulators/CtfSnapManip.h"

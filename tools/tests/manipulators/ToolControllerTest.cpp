@@ -4,7 +4,7 @@
 // pages of ActivateTool and the marker tools' Tab.
 #include "ManipTestHarness.h"
 
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "scene/objects/CsgLocator.h"
 #include "tools/manipulators/CtfManipRotate.h"
 #include "tools/manipulators/CtfManipScale.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MeasureToolHarness.h"
-#include "database/CqvMapIterator.h"
+#include "database/elements/CqvMapIterator.h"
 #include "foundation/text/CqvMessageServer.h"
 #include "scene/objects/CsgAngleRuler.h"
 #include "scene/objects/CsgDistanceRuler.h"

@@ -7,8 +7,8 @@
 // at negative coordinates place finitely.
 #include "ManipTestHarness.h"
 
-#include "kernel/CqvActionManager.h"
-#include "kernel/CtfkToolProperties.h"
+#include "kernel/data/CqvActionManager.h"
+#include "kernel/preferences/CtfkToolProperties.h"
 #include "scene/graph/CsgGroup.h"
 #include "scene/objects/CsgIntersectionElement.h"
 #include "tools/markers/CtfIntegrationTool.h"

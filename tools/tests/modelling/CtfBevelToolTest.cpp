@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditToolHarness.h"
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "mesh/CqvEdge.h"
 #include "scene/tests/SceneMeshFixtures.h"
 #include "tools/modelling/CtfBevelTool.h"

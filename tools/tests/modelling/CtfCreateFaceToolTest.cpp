@@ -5,7 +5,7 @@
 #include "ModelingToolHarness.h"
 
 #include "../../mesh/tests/MeshInvariants.h"
-#include "kernel/CqvActionManager.h"
+#include "kernel/data/CqvActionManager.h"
 #include "mesh/CqvEdge.h"
 #include "mesh/CqvFace.h"
 #include "mesh/CqvHalfEdge.h"

@@ -4,7 +4,7 @@
 #include "PlacementToolHarness.h"
 
 #include "mesh/CqvFace.h"
-#include "qvml/CqvmlTransform.h"
+#include "qvml/geometry/CqvmlTransform.h"
 #include "scene/objects/CsgCube.h"
 #include "scene/files/qvProjectQvml.h"
 #include "tools/modelling/CtfImportedObjectPlacementTool.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "EditToolHarness.h"
-#include "database/CqvMapIterator.h"
+#include "database/elements/CqvMapIterator.h"
 #include "mesh/CqvVertex.h"
 #include "scene/graph/CsgBoundingBox.h"
 #include "scene/objects/CsgSculptMesh.h"

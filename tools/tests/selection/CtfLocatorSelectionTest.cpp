@@ -7,8 +7,8 @@
 
 #include "../../shots/tests/LocatorKernelSupport.h"
 #include "ModelingToolHarness.h"
-#include "database/CqvMapIterator.h"
-#include "database/CqvMarker.h"
+#include "database/elements/CqvMapIterator.h"
+#include "database/shots/CqvMarker.h"
 #include "image/model/CqvColor.h"
 #include "scene/tests/SceneMeshFixtures.h"
 #include "scene/objects/CsgFreeCamEditor.h"
