@@ -123,7 +123,9 @@ TEST(CineonFile, HeaderTheSaverWrites) {
     imgtest::TempDir dir;
     std::unique_ptr<CqvImage> image(imgtest::NewPatternImage(16, 5, 3));
     // A path of more than 100 characters fills both name fields without a terminator.
-    const std::string path = dir.File(std::string(120, 'n') + ".cin");
+    std::string name(120, 'n');
+    name += ".cin";
+    const std::string path = dir.File(name);
     CqvCINSaver saver;
     ASSERT_TRUE(saver.Save(*image, path.c_str()));
     const Bytes b = imgtest::ReadBytes(path);

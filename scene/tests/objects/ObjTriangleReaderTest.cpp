@@ -22,6 +22,8 @@ TEST(ObjTriangleReaderTest, RecordsAsText) {
         std::vector<Triangle> triangles;
     };
     const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    std::string longWord(300, 'x');
+    longWord += "\n";
     const Case cases[] = {
         {"face corners with texture and normal numbers",
          "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1/4 2/5 3/6\n",
@@ -36,7 +38,7 @@ TEST(ObjTriangleReaderTest, RecordsAsText) {
          true,
          4,
          {{3, 2, 1}}},
-        {"a long word", std::string(300, 'x') + "\n" + square + "f 1 2 3\n", true, 4, {{0, 1, 2}}},
+        {"a long word", longWord + square + "f 1 2 3\n", true, 4, {{0, 1, 2}}},
         {"a corner past the vertices", square + "f 1 2 5\n", false, 0, {}},
         {"a face before its vertices is fine", "f 1 2 3\n" + square, true, 4, {{0, 1, 2}}},
         {"a negative corner", square + "f -1 -2 -3\n", false, 0, {}},
