@@ -41,9 +41,11 @@ void CtfHelpCtrl::RefreshToolHelp() {
         text = CqvString();
     m_shownHelpId = id;
     m_layoutStale = false;
+    // Left to the idle pass, which paints the text and puts it on the
+    // screen: a paint here would leave nothing for that pass to show.
     SetName(text);
     if (GetWnd() != nullptr)
-        RedrawNow(nullptr);
+        Invalidate();
 }
 
 void CtfHelpCtrl::UpdateLayout(bool redraw) {

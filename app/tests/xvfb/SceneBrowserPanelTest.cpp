@@ -32,6 +32,8 @@
 #include <QMainWindow>
 #include <QTabBar>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -271,10 +273,23 @@ TEST_F(SceneBrowserPanelTest, DoubleClickOnACameraLocksTheActiveView) {
 
 namespace {
 
+// The width a line edit gives its text: inside its frame and margins.
+int EditTextWidth(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QMargins margins = edit.textMargins();
+    // The edit keeps two more pixels free on each side of its text.
+    return edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).width() - margins.left() -
+           margins.right() - 4;
+}
+
 // Every page of every property sheet in the Scene Browser at its default
 // width: each label, field and check box lies inside the panel, and a
-// label's or check box's text inside its control ("Size W 1024 H 76",
-// "Image: work/photos/house-" were cut at the panel's edge).
+// label's, field's or check box's text inside its control ("Size W 1024
+// H 76", "Image: work/photos/house-" were cut at the panel's edge, the
+// Residual field's "None yet (not calibrated)" inside its field).
 TEST_F(SceneBrowserPanelTest, EverySheetsControlsShowWholeAtTheDefaultWidth) {
     ASSERT_TRUE(Start());
     Frame().show();
@@ -285,11 +300,11 @@ TEST_F(SceneBrowserPanelTest, EverySheetsControlsShowWholeAtTheDefaultWidth) {
     ASSERT_NE(area, nullptr);
     std::vector<std::string> problems;
     int checked = 0;
-    for (std::int32_t kind : {11, 0, 2, 3, 4, 1, 5, 6, 15, 16, 14, 17, 8, 9, 10, 12, 13}) {
-        Browser()->ShowSheet(kind);
+    // Every page of the sheet shown now.
+    const auto check = [&](const std::string& sheetName) {
         CbnPageContainer* sheet = sheets->GetCurrentSheet();
         if (sheet == nullptr)
-            continue;
+            return;
         for (int page = 0; page < sheet->GetPageCount(); ++page) {
             sheet->SetActivePage(page);
             QApplication::processEvents();
@@ -306,23 +321,57 @@ TEST_F(SceneBrowserPanelTest, EverySheetsControlsShowWholeAtTheDefaultWidth) {
                     text = label->text();
                 else if (auto* box = qobject_cast<QCheckBox*>(w))
                     text = box->text(), extra = 20;
-                else if (qobject_cast<QLineEdit*>(w) == nullptr && qobject_cast<QComboBox*>(w) == nullptr)
+                else if (auto* edit = qobject_cast<QLineEdit*>(w))
+                    text = edit->text(), extra = w->width() - EditTextWidth(*edit);
+                else if (qobject_cast<QComboBox*>(w) == nullptr)
                     continue;
                 ++checked;
-                const std::string name = std::to_string(kind) + "/" + std::to_string(page) + " " +
+                const std::string name = sheetName + "/" + std::to_string(page) + " " +
                                          w->metaObject()->className() + " \"" + text.toStdString() + "\"";
                 const int end = w->mapTo(Panel(), QPoint(w->width(), 0)).x();
                 if (end > right)
                     problems.push_back(name + " ends at " + std::to_string(end) + ", the panel at " +
                                        std::to_string(right));
+                // Inside the page too: its frame clips what lies beyond on the
+                // right (rows below the panel's height scroll into view).
+                else if (const QRect shown = w->visibleRegion().boundingRect();
+                         !shown.isEmpty() && shown.width() < w->width())
+                    problems.push_back(name + " shows " + std::to_string(shown.width()) + " of " +
+                                       std::to_string(w->width()) + " px");
                 if (!text.isEmpty() && w->fontMetrics().horizontalAdvance(text) + extra > w->width())
                     problems.push_back(name + " needs " +
                                        std::to_string(w->fontMetrics().horizontalAdvance(text) + extra) +
                                        " px, has " + std::to_string(w->width()));
             }
         }
+    };
+    for (std::int32_t kind : {11, 0, 2, 3, 4, 1, 5, 6, 15, 16, 14, 17, 8, 9, 10, 12, 13}) {
+        Browser()->ShowSheet(kind);
+        check(std::to_string(kind));
     }
     EXPECT_GT(checked, 30);
+
+    // A locator's sheet filled, before any shot is calibrated: its Residual
+    // field says so ("None yet (not calibrated)" was cut to "t calibrated)").
+    auto* stored = scenebrowser::Named(new CqvLocator, "Locator_14");
+    stored->m_type = 1;
+    auto* locator = new CsgLocator(&Db());
+    locator->SetLocatorId(Db().AddLocator(stored, false));
+    Doc().GetKernel().InsertEntity(locator, false, false, -1);
+    CgdItem* row = Row(CtfSceneBrowser::kCalibration, "Locator_14");
+    ASSERT_NE(row, nullptr);
+    Tree().ClearSelection();
+    Tree().Select(row);
+    Tree().OnSelectionChanged();
+    QApplication::processEvents();
+    ASSERT_EQ(Browser()->GetShownSheetKind(), CtfSceneBrowser::GetSheetKindOf(locator));
+    const int before = checked;
+    check("locator");
+    EXPECT_GT(checked, before);
+    bool residualShown = false;
+    for (QLineEdit* edit : sheets->GetCurrentSheet()->findChildren<QLineEdit*>())
+        residualShown = residualShown || edit->text().toStdString() == "None yet (not calibrated)";
+    EXPECT_TRUE(residualShown);
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
 

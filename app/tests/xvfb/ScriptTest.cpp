@@ -167,24 +167,38 @@ namespace {
 
 // A picture of the window taken right after a tab shows the Assistant of
 // that step's tool, as the window shows it once the program is idle (the
-// tour's pictures showed the step before's).
+// tour's pictures showed the step before's), whichever way the step went.
 TEST_F(ScriptTest, AWindowPictureShowsTheAssistantOfTheStepJustChosen) {
     CopySampleProject();
     ASSERT_TRUE(StartWithPrompter());
-    const std::string picture = home + "/step.png";
-    EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\ntab 1\ntab 2\nshot window " + picture + "\n"), -1);
+    EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\n"), -1);
     auto* help = dynamic_cast<CtfHelpWnd*>(app->GetFrame()->GetAssistantBar());
     ASSERT_TRUE(help != nullptr && help->GetHelpCtrl() != nullptr);
     QWidget* panel = CpfQtBackend::GetInstance().WidgetOf(help->GetHelpCtrl()->GetWnd());
     ASSERT_NE(panel, nullptr);
-    CpfQtBackend::GetInstance().RunIdle();
-    QApplication::processEvents();
-    EXPECT_EQ(std::string(help->GetHelpCtrl()->GetInstruction().ToCharString()).rfind("> Click to create", 0), 0u);
-    const QImage now = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shot = QImage(QString::fromStdString(picture)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
-    const QPoint at = panel->mapTo(panel->window(), QPoint(0, 0));
-    EXPECT_EQ(shot.copy(QRect(at, now.size())), now) << "the Assistant in the picture";
+    const struct {
+        const char* lines;
+        const char* text; // how the step's help text starts
+    } cases[] = {
+        {"tab 1\ntab 2\n", "PLACE MARKER TOOL"},
+        {"tab 2\ntab 1\n", "Start by loading at least two photographs"},
+        {"tab 3\ntab 1\n", "Start by loading at least two photographs"},
+        {"tab 1\ntab 3\n", "RULER TOOL"},
+    };
+    const std::string picture = home + "/step.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(RunScript(c.lines + std::string("shot window ") + picture + "\n"), -1);
+        CpfQtBackend::GetInstance().RunIdle();
+        QApplication::processEvents();
+        const std::string text = help->GetHelpCtrl()->GetName().ToCharString();
+        EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+        const QImage now = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = QImage(QString::fromStdString(picture)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        const QPoint at = panel->mapTo(panel->window(), QPoint(0, 0));
+        EXPECT_EQ(shot.copy(QRect(at, now.size())), now) << "the Assistant in the picture";
+    }
 }
 
 } // namespace
