@@ -9,6 +9,7 @@
 #include "TestUnfolder.h"
 
 #include "scene/objects/CsgObjTriangleReader.h"
+#include "texture/CqvTxPatchBorder.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,66 @@ TEST(ChartQuality, RibbonThatNoFlatMapFitsIsSplitIntoCleanCharts) {
         EXPECT_LT(laid.report.maxDistortion, 1.5) << "no face takes far more than its share";
     }
     EXPECT_EQ(faces, 12000);
+}
+
+// A spider-like mesh, laid out as the extraction does a mesh of its size:
+// partition by angle, split what no flat map fits, lay out each patch. The
+// strips of the body around the legs' joints project flat only by
+// squeezing steep faces, and every map near their own shape overlaps
+// itself: such a patch is never laid out silently, and the split leaves
+// none of them.
+TEST(ChartQuality, SpiderLikeMeshGivesCleanChartsOrAWarning) {
+    MeshObject m;
+    Spider(m);
+    const int total = m.object.GetFaces().GetCount();
+    ASSERT_GE(total, 5000);
+    ASSERT_LE(total, 20000);
+    CqvTopoMesh* mesh = &m.object.GetTopoMesh();
+    {
+        CqvCollection<CqvFace*> all;
+        for (int i = 0; i < total; ++i)
+            all.Add(m.object.GetFaces()[i]);
+        CqvTxUVPatch whole(mesh);
+        ASSERT_TRUE(whole.Build(all, false));
+        ASSERT_EQ(CqvTxPatchBorder(&whole).Trace(), 0) << "the legs are joined to the body";
+    }
+    CtxSimpleMeshPartitioner partitioner(&m.object);
+    partitioner.PartitionSimple(90.0);
+    const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
+    ASSERT_GT(patches.GetCount(), 8);
+
+    // Unsplit: a patch is laid out within bounds or flagged.
+    int flagged = 0;
+    for (int i = 0; i < patches.GetCount(); ++i) {
+        SCOPED_TRACE("patch " + std::to_string(i) + " of the partition");
+        const Laid laid = LayOut(mesh, patches[i]);
+        if (laid.status > 0) {
+            ++flagged;
+            continue;
+        }
+        EXPECT_EQ(laid.status, 0);
+        EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+        ExpectNearConformal(laid.report, Conformal(mesh, patches[i]));
+    }
+    EXPECT_GT(flagged, 0) << "some patch of the partition has no flat map within bounds";
+
+    EXPECT_GT(partitioner.SplitUnflattenable(), 0);
+    const CqvCollection<CqvCollection<CqvFace*>>& pieces = partitioner.GetPatches();
+    int faces = 0;
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i) + " of " + std::to_string(pieces[i].GetCount()) + " faces");
+        faces += pieces[i].GetCount();
+        const Laid laid = LayOut(mesh, pieces[i]);
+        EXPECT_EQ(laid.status, 0);
+        EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+        const ChartReport conformal = Conformal(mesh, pieces[i]);
+        EXPECT_EQ(conformal.overlapping, 0) << conformal.Describe();
+        ExpectNearConformal(laid.report, conformal);
+        EXPECT_LT(laid.report.angleMax, 2.0) << laid.report.Describe();
+        EXPECT_LT(laid.report.stretchL2, 1.25) << laid.report.Describe();
+        EXPECT_LT(laid.report.maxDistortion, 4.0) << "no face takes far more than its share";
+    }
+    EXPECT_EQ(faces, total);
 }
 
 // OBJ files written by other programs, kept with the converters' tests and
