@@ -115,6 +115,28 @@ inline void CappedCylinder(MeshObject& m, int sides, int rows, double radius, do
     }
 }
 
+// A finger: a tube around the z axis, open at z = 0 and closed at z =
+// length by a fan around the axis, all facing out; sides triangle pairs
+// around, rows along. One patch with one border loop, yet a conformal map
+// shrinks its closed end by about e to the length over the radius.
+template <class Target> void Finger(Target& m, int sides, int rows, double radius, double length) {
+    const int base = static_cast<int>(m.vertices.size());
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2 * std::numbers::pi * i / sides;
+            m.Vertex(radius * std::cos(a), radius * std::sin(a), length * j / rows);
+        }
+    const auto at = [&](int i, int j) { return base + j * sides + (i % sides); };
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < sides; ++i) {
+            m.Face({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            m.Face({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    const int tip = m.Vertex(0, 0, length);
+    for (int i = 0; i < sides; ++i)
+        m.Face({tip, at(i, rows), at(i + 1, rows)});
+}
+
 // A closed sphere: fans at the poles, quads cut in two between them.
 inline void Sphere(MeshObject& m, int sides, int rings, double radius) {
     const int base = static_cast<int>(m.vertices.size());
@@ -168,7 +190,7 @@ void Ribbon(Target& m, double width, double turns, double rise, int along, int a
 // legs, thin tubes of radius 0.05 that leave the body's equator outwards and
 // up, bend down at a rounded knee and end in a fan. Each leg is joined to
 // the rim of a hole of 3 x 3 body cells, its first rows narrowing from that
-// rim to the tube. All faces face out; about 13,000 triangles.
+// rim to the tube. All faces face out; about 15,000 triangles.
 template <class Target> void Spider(Target& m) {
     using V = CqvVect3<double>;
     constexpr double kPi = std::numbers::pi;
