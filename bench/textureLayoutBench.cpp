@@ -129,8 +129,15 @@ void BM_SplitRibbon(benchmark::State& state) {
     RunSplit(state, [](txtest::MeshObject& m) { txtest::Ribbon(m, 0.2, 6.0, 0.1, 1000, 6); });
 }
 
+// A spider-like mesh of about 15,000 faces: some 140 patches by their
+// normals, the strips around the legs' joints split.
+void BM_SplitSpider(benchmark::State& state) {
+    RunSplit(state, [](txtest::MeshObject& m) { txtest::Spider(m); });
+}
+
 BENCHMARK(BM_SplitCheckHeightField)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SplitRibbon)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SplitSpider)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef TF_HAVE_CGAL
 using CgalKernel = CGAL::Simple_cartesian<double>;

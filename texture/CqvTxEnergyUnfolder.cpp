@@ -338,7 +338,8 @@ bool CqvTxEnergyUnfolder::LayConformal() {
 bool CqvTxEnergyUnfolder::ConformalFits() {
     if (!LayConformal())
         return true;
-    return CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v, true) == 0 && !m_patch->HasCrossingEdges();
+    return CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v, true) == 0 &&
+           !(CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) > kStretchLimit) && !m_patch->HasCrossingEdges();
 }
 
 int CqvTxEnergyUnfolder::Minimize() {
@@ -460,11 +461,12 @@ int CqvTxEnergyUnfolder::Minimize() {
     }
     StoreCoordinates();
     reportUpTo(nf);
-    // A layout that overlaps itself, or a start far from what a flat map
-    // keeps, is no chart to extract into without a word. Faces without
-    // area on the surface have no side to turn.
+    // A layout that overlaps itself, stretches far, or a start far from
+    // what a flat map keeps, is no chart to extract into without a word.
+    // Faces without area on the surface have no side to turn.
     const bool fits = clean || (CqvTxEnergySolver::CountFlipped(m_chart, m_u, m_v, true) == 0 &&
                                 !m_patch->HasCrossingEdges());
-    m_withinBounds = fits && (m_result != Result::Start || !conformal || withinBounds());
+    m_withinBounds = fits && (m_result != Result::Start || !conformal || withinBounds()) &&
+                     !(CqvTxEnergySolver::Stretch(m_chart, m_u, m_v) > kStretchAllowance * kStretchLimit);
     return m_withinBounds ? 0 : kOutOfBounds;
 }

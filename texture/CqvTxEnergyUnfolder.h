@@ -32,8 +32,16 @@ public:
     // area costs the L2 stretch little, yet halves the resolution one way.
     static constexpr double kAngleMeanAllowance = 1.02;
     static constexpr double kAngleHighAllowance = 1.1;
-    // What Minimize answers when the layout it keeps flips, crosses itself
-    // or, as the start, lies beyond those bounds: no flat map it found fits.
+    // The largest L2 stretch a chart keeps whatever its conformal map's:
+    // beyond it a conformal map gives part of the chart (a limb, say) a
+    // small fraction of its share of the texels, and the area terms cannot
+    // take it far from there. The partition splits a chart whose conformal
+    // map stretches more.
+    static constexpr double kStretchLimit = 1.5;
+    // What Minimize answers when the layout it keeps flips, crosses itself,
+    // stretches beyond kStretchAllowance times kStretchLimit or, as the
+    // start, lies beyond the conformal map's bounds: no flat map it found
+    // fits.
     static constexpr int kOutOfBounds = 2;
     // Steps that share one factorisation on a chart of at most
     // kSmallChart faces; on larger charts a factorisation costs many steps
@@ -51,9 +59,10 @@ public:
     // coordinates unchanged, when it cannot be solved. Unfold must have run.
     bool LayConformal();
     // False when the conformal map, laid as LayConformal does, turns a face
-    // with an area over or crosses itself: no flat map keeps the chart's
-    // angles then without overlapping itself. A map that cannot be solved
-    // gives nothing to judge by: true.
+    // with an area over or crosses itself (no flat map keeps the chart's
+    // angles then without overlapping itself), or stretches beyond
+    // kStretchLimit. A map that cannot be solved gives nothing to judge
+    // by: true.
     bool ConformalFits();
     // One pass over all points, each moved to the minimiser of its own
     // share; false when a coordinate diverged, the points after it keeping

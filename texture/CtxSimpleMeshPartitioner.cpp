@@ -69,7 +69,15 @@ public:
 // The grid is finer than the triangles, and it sees turns of a spiral that
 // fall exactly on each other, where no edges cross. A map that fits the
 // surface then exists; false when unsure.
-bool ProjectsFlat(const CqvCollection<CqvFace*>& faces) {
+//
+// Lying flat is not enough: a region that projects flat only by squeezing
+// steep faces (a strip around a limb's joint) may have no map near its own
+// lengths and angles that does not overlap itself, and the unfolder keeps
+// none beyond the bounds of the conformal map. So the projection must also
+// be close to an isometry, whose conformal map stays close to it; the
+// other charts are judged by their conformal map, at the cost of a sparse
+// factorisation. Should a chart pass here wrongly, the layout flags it.
+bool ProjectsCloseToIsometry(const CqvCollection<CqvFace*>& faces) {
     struct Triangle {
         double u[3], v[3];
     };
@@ -100,6 +108,15 @@ bool ProjectsFlat(const CqvCollection<CqvFace*>& faces) {
     const CqvVect3<double> s = n.Cross(t);
     std::vector<Triangle> triangles;
     double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+    // Close to an isometry: an angle distortion of at most 1.04 on average
+    // and 1.15 but on a hundredth of the surface (faces tilted by up to
+    // about 30 degrees); a height field's slopes of 20 degrees give 1.03
+    // and 1.07, a strip squeezed around a joint 1.07 and 1.2 or more.
+    constexpr double kAngleMean = 1.04, kSteep = 1.15, kSteepShare = 0.01;
+    // Area-weighted over the surface: the angle distortion (1 / cos of the
+    // tilt, a projection's larger singular value over its smaller), its
+    // share above the bound, Sander's L2 stretch; and the texture's area.
+    double surface = 0.0, angles = 0.0, steep = 0.0, stretch = 0.0, texture = 0.0;
     for (int i = 0; i < faces.GetCount(); ++i)
         for (int k = start[static_cast<std::size_t>(i)] + 1; k + 1 < start[static_cast<std::size_t>(i) + 1];
              ++k) {
@@ -117,7 +134,22 @@ bool ProjectsFlat(const CqvCollection<CqvFace*>& faces) {
             if (!(d > 0.0))
                 return false;
             triangles.push_back(tri);
+            const CqvVect3<double>& p0 = corners[static_cast<std::size_t>(at[0])];
+            const CqvVect3<double> m = (corners[static_cast<std::size_t>(at[1])] - p0)
+                                           .Cross(corners[static_cast<std::size_t>(at[2])] - p0);
+            // Twice the face's area, never below d > 0.
+            const double a = std::max(d, std::sqrt(m.Dot(m)));
+            const double tilt = d / a; // cos of the tilt
+            surface += a;
+            texture += d;
+            angles += a / tilt;
+            if (!(1.0 / tilt <= kSteep))
+                steep += a;
+            stretch += 0.5 * (1.0 + 1.0 / (tilt * tilt)) * a;
         }
+    if (!(angles <= kAngleMean * surface) || !(steep <= kSteepShare * surface) ||
+        !(std::sqrt(stretch / surface * (texture / surface)) <= CqvTxEnergyUnfolder::kStretchAllowance))
+        return false;
     if (triangles.empty() || !(u1 > u0) || !(v1 > v0) || !std::isfinite(u1 - u0 + v1 - v0))
         return false;
     // About eight grid points a triangle.
@@ -157,11 +189,11 @@ bool ProjectsFlat(const CqvCollection<CqvFace*>& faces) {
     return true;
 }
 
-// Whether a flat map fits the faces: they project flat, or else their
-// conformal map lies clean. Faces that the layout refuses, or that give no
+// Whether a flat map fits the faces: they project flat close to an
+// isometry, or else their conformal map lies clean. Faces that the layout refuses, or that give no
 // map to judge by, are left to the layout.
 bool Flattens(CqvTopoMesh* mesh, const CqvCollection<CqvFace*>& faces) {
-    if (ProjectsFlat(faces))
+    if (ProjectsCloseToIsometry(faces))
         return true;
     CqvTxUVPatch patch(mesh);
     if (!patch.Build(faces, false))

@@ -9,6 +9,7 @@
 #include "TestUnfolder.h"
 
 #include "scene/objects/CsgObjTriangleReader.h"
+#include "texture/CqvTxPatchBorder.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,113 @@ TEST(ChartQuality, RibbonThatNoFlatMapFitsIsSplitIntoCleanCharts) {
         EXPECT_LT(laid.report.maxDistortion, 1.5) << "no face takes far more than its share";
     }
     EXPECT_EQ(faces, 12000);
+}
+
+// A finger four times as long as its radius, laid out whole: its conformal
+// map, and every layout near it, gives the closed end a sliver of its
+// share of the texels. Flagged whole, it is split into clean charts.
+TEST(ChartQuality, LimbThatAConformalMapShrinksIsFlaggedAndSplit) {
+    MeshObject m;
+    Finger(m, 24, 24, 0.25, 1.0);
+    const int total = m.object.GetFaces().GetCount();
+    CqvCollection<CqvFace*> all;
+    for (int i = 0; i < total; ++i)
+        all.Add(m.object.GetFaces()[i]);
+    CqvTopoMesh* mesh = &m.object.GetTopoMesh();
+    const Laid whole = LayOut(mesh, all);
+    EXPECT_GT(whole.status, 0) << "not silently kept: " << whole.report.Describe();
+    EXPECT_GT(whole.report.stretchL2, 1.5) << whole.report.Describe();
+
+    CtxSimpleMeshPartitioner partitioner(&m.object);
+    partitioner.GetPatches().Add(all);
+    EXPECT_GT(partitioner.SplitUnflattenable(), 0);
+    const CqvCollection<CqvCollection<CqvFace*>>& pieces = partitioner.GetPatches();
+    int faces = 0;
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        faces += pieces[i].GetCount();
+        const Laid laid = LayOut(mesh, pieces[i]);
+        EXPECT_EQ(laid.status, 0);
+        EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+        EXPECT_LT(laid.report.stretchL2, 1.5) << laid.report.Describe();
+        ExpectNearConformal(laid.report, Conformal(mesh, pieces[i]));
+    }
+    EXPECT_EQ(faces, total);
+}
+
+// A spider-like mesh, laid out as the extraction does a mesh of its size:
+// partition by angle, split what no flat map fits, lay out each patch. The
+// strips of the body around the legs' joints project flat only by
+// squeezing steep faces, and every map near their own shape overlaps
+// itself; by a wide angle the legs join the body's charts, and a conformal
+// map shrinks them to a few texels. Such a patch is never laid out
+// silently, and the split leaves none of them.
+TEST(ChartQuality, SpiderLikeMeshGivesCleanChartsOrAWarning) {
+    struct Case {
+        double angle;                  // of the partition
+        double stretch, share, angles; // largest L2 stretch, face share, face angle distortion
+        bool unsplit;                  // the partition's patches laid out too (the wide ones are slow
+                                       // to flatten, and the finger shows them flagged)
+    };
+    for (const Case& c : {Case{90.0, 1.25, 4.0, 2.0, true}, Case{180.0, 1.5, 10.0, 3.0, false}}) {
+        SCOPED_TRACE("partition by " + std::to_string(c.angle) + " degrees");
+        MeshObject m;
+        Spider(m);
+        const int total = m.object.GetFaces().GetCount();
+        ASSERT_GE(total, 5000);
+        ASSERT_LE(total, 20000);
+        CqvTopoMesh* mesh = &m.object.GetTopoMesh();
+        {
+            CqvCollection<CqvFace*> all;
+            for (int i = 0; i < total; ++i)
+                all.Add(m.object.GetFaces()[i]);
+            CqvTxUVPatch whole(mesh);
+            ASSERT_TRUE(whole.Build(all, false));
+            ASSERT_EQ(CqvTxPatchBorder(&whole).Trace(), 0) << "the legs are joined to the body";
+        }
+        CtxSimpleMeshPartitioner partitioner(&m.object);
+        partitioner.PartitionSimple(c.angle);
+        const CqvCollection<CqvCollection<CqvFace*>>& patches = partitioner.GetPatches();
+        ASSERT_GT(patches.GetCount(), 8);
+
+        // Unsplit: a patch is laid out within bounds or flagged.
+        int flagged = 0;
+        for (int i = 0; c.unsplit && i < patches.GetCount(); ++i) {
+            SCOPED_TRACE("patch " + std::to_string(i) + " of the partition");
+            const Laid laid = LayOut(mesh, patches[i]);
+            if (laid.status > 0) {
+                ++flagged;
+                continue;
+            }
+            EXPECT_EQ(laid.status, 0);
+            EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+            ExpectNearConformal(laid.report, Conformal(mesh, patches[i]));
+            EXPECT_LT(laid.report.stretchL2, c.stretch * CqvTxEnergyUnfolder::kStretchAllowance)
+                << laid.report.Describe();
+        }
+        if (c.unsplit) {
+            EXPECT_GT(flagged, 0) << "some patch of the partition has no flat map within bounds";
+        }
+
+        EXPECT_GT(partitioner.SplitUnflattenable(), 0);
+        const CqvCollection<CqvCollection<CqvFace*>>& pieces = partitioner.GetPatches();
+        int faces = 0;
+        for (int i = 0; i < pieces.GetCount(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i) + " of " + std::to_string(pieces[i].GetCount()) +
+                         " faces");
+            faces += pieces[i].GetCount();
+            const Laid laid = LayOut(mesh, pieces[i]);
+            EXPECT_EQ(laid.status, 0);
+            EXPECT_TRUE(laid.report.Clean()) << laid.report.Describe();
+            const ChartReport conformal = Conformal(mesh, pieces[i]);
+            EXPECT_EQ(conformal.overlapping, 0) << conformal.Describe();
+            ExpectNearConformal(laid.report, conformal);
+            EXPECT_LT(laid.report.angleMax, c.angles) << laid.report.Describe();
+            EXPECT_LT(laid.report.stretchL2, c.stretch) << laid.report.Describe();
+            EXPECT_LT(laid.report.maxDistortion, c.share) << "no face takes far more than its share";
+        }
+        EXPECT_EQ(faces, total);
+    }
 }
 
 // OBJ files written by other programs, kept with the converters' tests and
