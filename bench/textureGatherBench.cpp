@@ -148,9 +148,12 @@ void CubeCounters(benchmark::State& state) {
 
 void CubeGather(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
+    // The scene is made and its photographs decoded before the clock runs,
+    // as for the floor.
+    Cube& cube = SharedCube();
     std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
     for (auto _ : state) {
-        textures = SharedCube().Gather(mode);
+        textures = cube.Gather(mode);
         benchmark::DoNotOptimize(textures);
     }
     CubeCounters(state);
