@@ -14,6 +14,10 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TX_WIDE_PATHS 1
+#endif
 
 namespace {
 
@@ -93,6 +97,75 @@ template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double sm
     d2 = (h % 100) / 10;
     if (h % 10 > 5 && d2 < 9)
         ++d2;
+}
+
+// The sample point of an inside texel and its place on the face, for a run
+// of texels i0 .. i0 + count - 1 of row j: a and b from the texel-space
+// edges (x0, y0) + (dX1, dY1), (dX2, dY2) of determinant d, the point p0
+// + e1 a + e2 b.
+struct InsideTerms {
+    double x0, y0, dX1, dY1, dX2, dY2, d;
+    CqvVect3<double> p0, e1, e2;
+};
+
+[[gnu::always_inline]] inline void InsideSample(const InsideTerms& g, int i, int j, double& a, double& b,
+                                                CqvVect3<double>& p) {
+    const double dx = (i + 0.5) - g.x0, dy = (j + 0.5) - g.y0;
+    a = (dx * g.dY2 - dy * g.dX2) / g.d;
+    b = (dy * g.dX1 - dx * g.dY1) / g.d;
+    p = g.p0 + g.e1 * a + g.e2 * b;
+}
+
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// InsideSample of four texels at a time in 256-bit registers (AVX2 without
+// fused multiply-add): each lane the same operations in the same order, so
+// the same bits.
+__attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0, int j, int count, double* a,
+                                                   double* b, CqvVect3<double>* p) {
+    const double dyScalar = (j + 0.5) - g.y0;
+    const __m256d dy = _mm256_set1_pd(dyScalar), x0 = _mm256_set1_pd(g.x0), half = _mm256_set1_pd(0.5);
+    const __m256d dX1 = _mm256_set1_pd(g.dX1), dY1 = _mm256_set1_pd(g.dY1);
+    const __m256d dX2 = _mm256_set1_pd(g.dX2), dY2 = _mm256_set1_pd(g.dY2), d = _mm256_set1_pd(g.d);
+    const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256d ci = _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i0 + k)), step), half);
+        const __m256d dx = _mm256_sub_pd(ci, x0);
+        const __m256d va = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dx, dY2), _mm256_mul_pd(dy, dX2)), d);
+        const __m256d vb = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dy, dX1), _mm256_mul_pd(dx, dY1)), d);
+        _mm256_storeu_pd(a + k, va);
+        _mm256_storeu_pd(b + k, vb);
+        const auto axis = [&](double p0, double e1, double e2, double* out) __attribute__((target("avx2"))) {
+            _mm256_storeu_pd(out, _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
+                                                _mm256_mul_pd(_mm256_set1_pd(e2), vb)));
+        };
+        alignas(32) double px[4], py[4], pz[4];
+        axis(g.p0.x, g.e1.x, g.e2.x, px);
+        axis(g.p0.y, g.e1.y, g.e2.y, py);
+        axis(g.p0.z, g.e1.z, g.e2.z, pz);
+        for (int l = 0; l < 4; ++l)
+            p[k + l] = CqvVect3<double>(px[l], py[l], pz[l]);
+    }
+    for (; k < count; ++k)
+        InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
+}
+#endif
+
+// InsideSample of a run of count texels from i0 along row j.
+void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double* b, CqvVect3<double>* p) {
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters()) {
+        InsideRunWide(g, i0, j, count, a, b, p);
+        return;
+    }
+#endif
+    for (int k = 0; k < count; ++k)
+        InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
 }
 
 } // namespace
@@ -1094,6 +1167,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             checkRows = first != last;
         }
         const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+        const InsideTerms inside{g.x[0], g.y[0], g.dX1, g.dY1, g.dX2, g.dY2, g.d, g.p[0], g.e1, g.e2};
         batch.Resize(to - from);
         int n = 0;
         int lastRow = -1;
@@ -1122,6 +1196,29 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
             if (m_marks[at] == pass)
                 continue;
+            if (cls == 0 && !visit.wide) {
+                // The cells that follow are mostly the next inside texels
+                // of the row: those not yet coloured go through as a run.
+                // A packed column stays below the offset limit, so the
+                // next cell's value is this one's with the column counted on.
+                const std::uint32_t cell = cells[c];
+                const std::size_t last = std::min<std::size_t>(
+                    to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
+                std::size_t count = 1;
+                while (count < last && cells[c + count] == cell + 4u * static_cast<std::uint32_t>(count) &&
+                       m_marks[at + count] != pass)
+                    ++count;
+                const int run = static_cast<int>(count);
+                InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
+                for (int k = 0; k < run; ++k) {
+                    batch.at[n + k] = static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(k);
+                    batch.i[n + k] = i + k;
+                    batch.j[n + k] = j;
+                }
+                n += run;
+                c += count - 1;
+                continue;
+            }
             double a, b;
             if (cls == 0) {
                 // GetSamplePoint's inside texel, with the face's terms kept.
