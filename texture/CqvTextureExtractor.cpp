@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <new>
@@ -244,6 +245,52 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
     return ClassifyFromEdges(i, j, x, y, e, o);
 }
 
+namespace {
+
+// The sign bits of the three edge values at grid points minX + p of a row,
+// p from 0 to points - 1: e_k = rowTerm[k] - (px - x[k]) slope[k], bit 2k
+// for e_k > 0, bit 2k + 1 for e_k < 0.
+[[gnu::always_inline]] inline unsigned char EdgeSigns(const double rowTerm[3], const double slope[3], const double x[3],
+                                                      double px) {
+    const auto bits = [](double e, int k) {
+        return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
+    };
+    const double e0 = rowTerm[0] - (px - x[0]) * slope[0];
+    const double e1 = rowTerm[1] - (px - x[1]) * slope[1];
+    const double e2 = rowTerm[2] - (px - x[2]) * slope[2];
+    return static_cast<unsigned char>(bits(e0, 0) | bits(e1, 1) | bits(e2, 2));
+}
+
+#if defined(TX_WIDE_PATHS)
+// EdgeSigns of four grid points at a time (AVX2 without fused multiply-add:
+// the same values); the number of points done.
+__attribute__((target("avx2"))) std::size_t EdgeSignsWide(const double rowTerm[3], const double slope[3],
+                                                          const double x[3], int minX, std::size_t points,
+                                                          unsigned char* row) {
+    // A lane's bit of a four-lane mask, spread to bit 0 of its byte.
+    static constexpr std::uint32_t kSpread[16] = {
+        0x00000000, 0x00000001, 0x00000100, 0x00000101, 0x00010000, 0x00010001, 0x00010100, 0x00010101,
+        0x01000000, 0x01000001, 0x01000100, 0x01000101, 0x01010000, 0x01010001, 0x01010100, 0x01010101};
+    const __m256d zero = _mm256_setzero_pd(), step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    std::size_t p = 0;
+    for (; p + 4 <= points; p += 4) {
+        const __m256d px = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(minX + static_cast<int>(p))), step);
+        std::uint32_t out = 0;
+        for (int k = 0; k < 3; ++k) {
+            const __m256d e = _mm256_sub_pd(_mm256_set1_pd(rowTerm[k]),
+                                            _mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(x[k])),
+                                                          _mm256_set1_pd(slope[k])));
+            out |= kSpread[_mm256_movemask_pd(_mm256_cmp_pd(e, zero, _CMP_GT_OQ))] << (2 * k);
+            out |= kSpread[_mm256_movemask_pd(_mm256_cmp_pd(e, zero, _CMP_LT_OQ))] << (2 * k + 1);
+        }
+        std::memcpy(row + p, &out, sizeof(out));
+    }
+    return p;
+}
+#endif
+
+} // namespace
+
 // ClassifyTexel over the texels of one face's bounds, a row at a time:
 // neighbouring texels share corners, so each grid point's edge values are
 // computed once, by the same expression, and kept as the signs the
@@ -334,16 +381,13 @@ private:
             rowTerm[k] = (double(j) - m_y[k]) * (m_x[n] - m_x[k]);
             slope[k] = m_y[n] - m_y[k];
         }
-        const auto bits = [](double e, int k) {
-            return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
-        };
-        for (std::size_t p = 0; p < m_points; ++p) {
-            const double px = double(m_minX + static_cast<int>(p));
-            const double e0 = rowTerm[0] - (px - m_x[0]) * slope[0];
-            const double e1 = rowTerm[1] - (px - m_x[1]) * slope[1];
-            const double e2 = rowTerm[2] - (px - m_x[2]) * slope[2];
-            row[p] = static_cast<unsigned char>(bits(e0, 0) | bits(e1, 1) | bits(e2, 2));
-        }
+        std::size_t p = 0;
+#if defined(TX_WIDE_PATHS)
+        if (HasWideRegisters())
+            p = EdgeSignsWide(rowTerm, slope, m_x, m_minX, m_points, row.data());
+#endif
+        for (; p < m_points; ++p)
+            row[p] = EdgeSigns(rowTerm, slope, m_x, double(m_minX + static_cast<int>(p)));
     }
 
     double m_x[3] = {}, m_y[3] = {};
