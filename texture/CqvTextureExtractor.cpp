@@ -717,6 +717,59 @@ std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
     return terms;
 }
 
+#if defined(TX_WIDE_PATHS)
+// CqvVect3::Dot of four vectors (x, y, z) with b, in its order.
+__attribute__((target("avx2"), always_inline)) inline __m256d Dot4(__m256d x, __m256d y, __m256d z,
+                                                                   const CqvVect3<double>& b) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(b.x)), _mm256_mul_pd(y, _mm256_set1_pd(b.y))),
+                         _mm256_mul_pd(z, _mm256_set1_pd(b.z)));
+}
+
+// The raw weights of shots with fixed centres, four at a time in 256-bit
+// registers (AVX2 without fused multiply-add: the same values as the loop
+// of PointShotWeights). Per shot, state 0 behind the face, 1 seen with
+// weight w, 2 seen with no finite weight.
+__attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> shots, const CqvVect3<double>& p,
+                                                     const CqvVect3<double>& nf, const CqvVect3<double>& blended,
+                                                     double* w, unsigned char* state) {
+    const std::size_t count = shots.size();
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL), sign = _mm256_set1_pd(-0.0);
+    std::size_t s = 0;
+    for (; s + 4 <= count; s += 4) {
+        const ShotTerms* t = shots.data() + s;
+        const __m256d dx = _mm256_sub_pd(_mm256_set_pd(t[3].centre.x, t[2].centre.x, t[1].centre.x, t[0].centre.x),
+                                         _mm256_set1_pd(p.x));
+        const __m256d dy = _mm256_sub_pd(_mm256_set_pd(t[3].centre.y, t[2].centre.y, t[1].centre.y, t[0].centre.y),
+                                         _mm256_set1_pd(p.y));
+        const __m256d dz = _mm256_sub_pd(_mm256_set_pd(t[3].centre.z, t[2].centre.z, t[1].centre.z, t[0].centre.z),
+                                         _mm256_set1_pd(p.z));
+        const int front = _mm256_movemask_pd(_mm256_cmp_pd(Dot4(dx, dy, dz, nf), zero, _CMP_GT_OQ));
+        const __m256d dist = _mm256_sqrt_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
+        const __m256d inv = _mm256_div_pd(one, dist);
+        const __m256d along = Dot4(_mm256_mul_pd(inv, dx), _mm256_mul_pd(inv, dy), _mm256_mul_pd(inv, dz), blended);
+        const __m256d focal = _mm256_set_pd(t[3].focal, t[2].focal, t[1].focal, t[0].focal);
+        const __m256d weight = _mm256_div_pd(_mm256_mul_pd(focal, along), dist);
+        const int finite =
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, weight), infinity, _CMP_LT_OQ));
+        _mm256_storeu_pd(w + s, weight);
+        for (int l = 0; l < 4; ++l)
+            state[s + l] = static_cast<unsigned char>(((front >> l) & 1) == 0 ? 0 : ((finite >> l) & 1) != 0 ? 1 : 2);
+    }
+    for (; s < count; ++s) {
+        const CqvVect3<double> d = shots[s].centre - p;
+        if (d.Dot(nf) > 0.0) {
+            const double dist = Length(d);
+            w[s] = shots[s].focal * (d * (1.0 / dist)).Dot(blended) / dist;
+            state[s] = std::isfinite(w[s]) ? 1 : 2;
+        } else {
+            state[s] = 0;
+        }
+    }
+}
+#endif
+
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                       std::span<const ShotTerms> shots, Seen seen, Behind behind) {
@@ -725,6 +778,23 @@ void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
+#if defined(TX_WIDE_PATHS)
+    // A few shots whose centres never change: their weights side by side.
+    constexpr std::size_t kWideShots = 64;
+    if (shots.size() <= kWideShots && HasWideRegisters() &&
+        std::all_of(shots.begin(), shots.end(), [](const ShotTerms& t) { return t.fixed; })) {
+        double w[kWideShots];
+        unsigned char state[kWideShots];
+        ShotWeightsWide(shots, p, nf, blended, w, state);
+        for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
+            if (state[s] == 1)
+                seen(w[s], s);
+            else if (state[s] == 0)
+                behind(s);
+        }
+        return;
+    }
+#endif
     for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
         const ShotTerms& shot = shots[static_cast<std::size_t>(s)];
         const CqvVect3<double> d = shot.DirectionToCamera(p);

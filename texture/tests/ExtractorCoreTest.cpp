@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -442,6 +443,75 @@ TEST(ExtractorCore, TexelRecordsAreTheDigitsOfTheSharpenedPointWeights) {
             extractor.EncodeTexelWeights(&square.lower, c0, c1, c2, p, sigma, record);
             EXPECT_EQ(record, expected) << c0 << " " << c1 << " " << sigma;
         }
+}
+
+// A shot whose centre and focal never change, as a document shot's: the
+// weights of many points may be worked out from the kept centres at once,
+// with the same values as asked shot by shot.
+class CentredShot final : public CqvTxShot_Itf {
+public:
+    CentredShot(CqvVect3<double> c, double f) : centre(c), focal(f) {}
+    int GetImageWidth() const override { return 1000; }
+    int GetImageHeight() const override { return 1000; }
+    CqvVect3<double> GetDirectionToCamera(const CqvVect3<double>& p) const override { return centre - p; }
+    double GetFocal() const override { return focal; }
+    bool GetCentre(CqvVect3<double>& c) const override {
+        c = centre;
+        return true;
+    }
+    bool Project(const CqvVect3<double>&, CqvVect2<double>& q, bool) const override {
+        q = CqvVect2<double>(0, 0);
+        return false;
+    }
+    bool HasDistortion() const override { return false; }
+    CqvRGBA SampleColor(const CqvVect2<double>&) const override { return CqvRGBA(0, 0, 0, 255); }
+    void LockImage() override {}
+    void UnlockImage() override {}
+    bool IsImageLocked() const override { return false; }
+
+    CqvVect3<double> centre;
+    double focal;
+};
+
+// Shots with kept centres weigh a point bit for bit as shots asked one by
+// one do: in front, behind, at the point itself (no finite weight), twice
+// the same camera, for lists of every length up to a few past four.
+TEST(ExtractorCore, KeptShotCentresWeighPointsAsShotsAskedOneByOne) {
+    Square square;
+    const std::vector<std::pair<CqvVect3<double>, double>> cameras = {
+        {{2, 2, 10}, 100}, {{-3, 1, 6}, 80}, {{1, 1, -4}, 100}, {{2, 2, 10}, 100}, {{5, 4, 3}, 250},
+        {{1.8, 1.4, 0}, 100}, {{0, 3, -9}, 60}, {{9, -2, 20}, 120}, {{2.5, 0.5, 1e-9}, 90}};
+    for (std::size_t count = 1; count <= cameras.size(); ++count) {
+        std::vector<std::unique_ptr<CqvTxShot_Itf>> owned;
+        CqvCollection<CqvTxShot_Itf*> asked, kept;
+        for (std::size_t s = 0; s < count; ++s) {
+            owned.push_back(std::make_unique<FakeShot>(cameras[s].first, cameras[s].second));
+            asked.Add(owned.back().get());
+            owned.push_back(std::make_unique<CentredShot>(cameras[s].first, cameras[s].second));
+            kept.Add(owned.back().get());
+        }
+        X one, many;
+        one.SetShots(asked);
+        many.SetShots(kept);
+        for (const auto& [c0, c1, c2] :
+             {std::array<double, 3>{0.3, 0.3, 0.4}, {1.0, 0.0, 0.0}, {0.1, 0.8, 0.1}, {0.0, 0.1, 0.9}}) {
+            const CqvVect3<double> p(1 + 2 * c1 - 0.2 * c0, 0.5 + 2 * c2, 0);
+            for (const CqvVect3<double>& at : {p, CqvVect3<double>(1.8, 1.4, 0)}) {
+                X::WeightMap expected, weights;
+                one.ComputePointWeights(&square.lower, c0, c1, c2, at, expected);
+                many.ComputePointWeights(&square.lower, c0, c1, c2, at, weights);
+                ASSERT_EQ(weights.size(), expected.size()) << count << " shots";
+                for (auto e = expected.begin(), w = weights.begin(); e != expected.end(); ++e, ++w) {
+                    EXPECT_EQ(std::memcmp(&e->first, &w->first, sizeof(double)), 0) << count << " shots";
+                    EXPECT_EQ(e->second, w->second) << count << " shots";
+                }
+                std::vector<unsigned char> expectedRecord, record;
+                one.EncodeTexelWeights(&square.lower, c0, c1, c2, at, 0.1, expectedRecord);
+                many.EncodeTexelWeights(&square.lower, c0, c1, c2, at, 0.1, record);
+                EXPECT_EQ(record, expectedRecord) << count << " shots";
+            }
+        }
+    }
 }
 
 } // namespace
