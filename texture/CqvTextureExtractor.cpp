@@ -135,15 +135,17 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
     const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
     int k = 0;
     for (; k + 4 <= count; k += 4) {
-        const __m256d ci = _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i0 + k)), step), half);
+        const __m256d ci =
+            _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i0 + k)), step), half);
         const __m256d dx = _mm256_sub_pd(ci, x0);
         const __m256d va = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dx, dY2), _mm256_mul_pd(dy, dX2)), d);
         const __m256d vb = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dy, dX1), _mm256_mul_pd(dx, dY1)), d);
         _mm256_storeu_pd(a + k, va);
         _mm256_storeu_pd(b + k, vb);
         const auto axis = [&](double p0, double e1, double e2, double* out) __attribute__((target("avx2"))) {
-            _mm256_storeu_pd(out, _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
-                                                _mm256_mul_pd(_mm256_set1_pd(e2), vb)));
+            _mm256_storeu_pd(
+                out, _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
+                                   _mm256_mul_pd(_mm256_set1_pd(e2), vb)));
         };
         alignas(32) double px[4], py[4], pz[4];
         axis(g.p0.x, g.e1.x, g.e2.x, px);
@@ -250,8 +252,8 @@ namespace {
 // The sign bits of the three edge values at grid points minX + p of a row,
 // p from 0 to points - 1: e_k = rowTerm[k] - (px - x[k]) slope[k], bit 2k
 // for e_k > 0, bit 2k + 1 for e_k < 0.
-[[gnu::always_inline]] inline unsigned char EdgeSigns(const double rowTerm[3], const double slope[3], const double x[3],
-                                                      double px) {
+[[gnu::always_inline]] inline unsigned char EdgeSigns(const double rowTerm[3], const double slope[3],
+                                                      const double x[3], double px) {
     const auto bits = [](double e, int k) {
         return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
     };
@@ -274,12 +276,13 @@ __attribute__((target("avx2"))) std::size_t EdgeSignsWide(const double rowTerm[3
     const __m256d zero = _mm256_setzero_pd(), step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
     std::size_t p = 0;
     for (; p + 4 <= points; p += 4) {
-        const __m256d px = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(minX + static_cast<int>(p))), step);
+        const __m256d px =
+            _mm256_add_pd(_mm256_set1_pd(static_cast<double>(minX + static_cast<int>(p))), step);
         std::uint32_t out = 0;
         for (int k = 0; k < 3; ++k) {
-            const __m256d e = _mm256_sub_pd(_mm256_set1_pd(rowTerm[k]),
-                                            _mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(x[k])),
-                                                          _mm256_set1_pd(slope[k])));
+            const __m256d e = _mm256_sub_pd(
+                _mm256_set1_pd(rowTerm[k]),
+                _mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(x[k])), _mm256_set1_pd(slope[k])));
             out |= kSpread[_mm256_movemask_pd(_mm256_cmp_pd(e, zero, _CMP_GT_OQ))] << (2 * k);
             out |= kSpread[_mm256_movemask_pd(_mm256_cmp_pd(e, zero, _CMP_LT_OQ))] << (2 * k + 1);
         }
@@ -721,41 +724,46 @@ std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
 // CqvVect3::Dot of four vectors (x, y, z) with b, in its order.
 __attribute__((target("avx2"), always_inline)) inline __m256d Dot4(__m256d x, __m256d y, __m256d z,
                                                                    const CqvVect3<double>& b) {
-    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(b.x)), _mm256_mul_pd(y, _mm256_set1_pd(b.y))),
-                         _mm256_mul_pd(z, _mm256_set1_pd(b.z)));
+    return _mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(b.x)), _mm256_mul_pd(y, _mm256_set1_pd(b.y))),
+        _mm256_mul_pd(z, _mm256_set1_pd(b.z)));
 }
 
 // The raw weights of shots with fixed centres, four at a time in 256-bit
 // registers (AVX2 without fused multiply-add: the same values as the loop
 // of PointShotWeights). Per shot, state 0 behind the face, 1 seen with
 // weight w, 2 seen with no finite weight.
-__attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> shots, const CqvVect3<double>& p,
-                                                     const CqvVect3<double>& nf, const CqvVect3<double>& blended,
-                                                     double* w, unsigned char* state) {
+__attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> shots,
+                                                     const CqvVect3<double>& p, const CqvVect3<double>& nf,
+                                                     const CqvVect3<double>& blended, double* w,
+                                                     unsigned char* state) {
     const std::size_t count = shots.size();
     const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL), sign = _mm256_set1_pd(-0.0);
     std::size_t s = 0;
     for (; s + 4 <= count; s += 4) {
         const ShotTerms* t = shots.data() + s;
-        const __m256d dx = _mm256_sub_pd(_mm256_set_pd(t[3].centre.x, t[2].centre.x, t[1].centre.x, t[0].centre.x),
-                                         _mm256_set1_pd(p.x));
-        const __m256d dy = _mm256_sub_pd(_mm256_set_pd(t[3].centre.y, t[2].centre.y, t[1].centre.y, t[0].centre.y),
-                                         _mm256_set1_pd(p.y));
-        const __m256d dz = _mm256_sub_pd(_mm256_set_pd(t[3].centre.z, t[2].centre.z, t[1].centre.z, t[0].centre.z),
-                                         _mm256_set1_pd(p.z));
+        const __m256d dx = _mm256_sub_pd(
+            _mm256_set_pd(t[3].centre.x, t[2].centre.x, t[1].centre.x, t[0].centre.x), _mm256_set1_pd(p.x));
+        const __m256d dy = _mm256_sub_pd(
+            _mm256_set_pd(t[3].centre.y, t[2].centre.y, t[1].centre.y, t[0].centre.y), _mm256_set1_pd(p.y));
+        const __m256d dz = _mm256_sub_pd(
+            _mm256_set_pd(t[3].centre.z, t[2].centre.z, t[1].centre.z, t[0].centre.z), _mm256_set1_pd(p.z));
         const int front = _mm256_movemask_pd(_mm256_cmp_pd(Dot4(dx, dy, dz, nf), zero, _CMP_GT_OQ));
-        const __m256d dist = _mm256_sqrt_pd(
-            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
+        const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
         const __m256d inv = _mm256_div_pd(one, dist);
-        const __m256d along = Dot4(_mm256_mul_pd(inv, dx), _mm256_mul_pd(inv, dy), _mm256_mul_pd(inv, dz), blended);
+        const __m256d along =
+            Dot4(_mm256_mul_pd(inv, dx), _mm256_mul_pd(inv, dy), _mm256_mul_pd(inv, dz), blended);
         const __m256d focal = _mm256_set_pd(t[3].focal, t[2].focal, t[1].focal, t[0].focal);
         const __m256d weight = _mm256_div_pd(_mm256_mul_pd(focal, along), dist);
         const int finite =
             _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, weight), infinity, _CMP_LT_OQ));
         _mm256_storeu_pd(w + s, weight);
         for (int l = 0; l < 4; ++l)
-            state[s + l] = static_cast<unsigned char>(((front >> l) & 1) == 0 ? 0 : ((finite >> l) & 1) != 0 ? 1 : 2);
+            state[s + l] = static_cast<unsigned char>(((front >> l) & 1) == 0    ? 0
+                                                      : ((finite >> l) & 1) != 0 ? 1
+                                                                                 : 2);
     }
     for (; s < count; ++s) {
         const CqvVect3<double> d = shots[s].centre - p;
@@ -836,28 +844,24 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
 namespace {
 
 // EncodeTexelWeights with the face's normals worked out.
-void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
-    // ComputePointWeights and SharpenWeights on maps held in place: a
-    // texel's record costs no allocation. Entries are kept, ordered and
-    // overwritten as the maps' operator[] does.
-    const int shots = static_cast<int>(shotList.size());
-    thread_local std::vector<std::pair<double, int>> raw, weights, sharpened;
-    raw.resize(static_cast<std::size_t>(shots) + 1);
-    weights.resize(2 * static_cast<std::size_t>(shots) + 1);
-    sharpened.resize(weights.size());
+// EncodeWeights in the entries given: raw of shots + 1, weights, sharpened
+// and out of 2 shots + 1.
+void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                     double sigma, std::span<const ShotTerms> shotList, unsigned char* record,
+                     std::pair<double, int>* raw, std::pair<double, int>* weights,
+                     std::pair<double, int>* sharpened, std::pair<double, int>* out) {
     int rawCount = 0, count = 0;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
         normals, c0, c1, c2, p, shotList,
         [&](double w, int s) {
-            AssignFlat(raw.data(), rawCount, w, s);
+            AssignFlat(raw, rawCount, w, s);
             sum += w;
             smallest = std::min(smallest, w);
         },
-        [&](int s) { AssignFlat(weights.data(), count, 0.0, s); });
-    NormaliseWeights(std::span<const std::pair<double, int>>(raw.data(), static_cast<std::size_t>(rawCount)),
-                     sum, smallest, [&](double w, int shot) { AssignFlat(weights.data(), count, w, shot); });
+        [&](int s) { AssignFlat(weights, count, 0.0, s); });
+    NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), sum,
+                     smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
     if (sigma != 0.0 && count > 0) {
         double total = 0.0;
         for (int i = 0; i < count; ++i) {
@@ -868,11 +872,9 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
         if (total > 0.0) {
             const int gathered = count;
             count = 0;
-            thread_local std::vector<std::pair<double, int>> out;
-            out.resize(weights.size());
             for (int i = 0; i < gathered; ++i)
-                AssignFlat(out.data(), count, sharpened[i].first / total, sharpened[i].second);
-            std::copy_n(out.begin(), count, weights.begin());
+                AssignFlat(out, count, sharpened[i].first / total, sharpened[i].second);
+            std::copy_n(out, count, weights);
         }
     }
     for (int i = 0; i < count; ++i) {
@@ -881,6 +883,29 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
         record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
         record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
     }
+}
+
+// ComputePointWeights and SharpenWeights on maps held in place: a texel's
+// record costs no allocation. Entries are kept, ordered and overwritten as
+// the maps' operator[] does.
+void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
+    const std::size_t shots = shotList.size();
+    // A few shots' entries on the stack, more in buffers kept per thread.
+    constexpr std::size_t kStackShots = 32;
+    if (shots <= kStackShots) {
+        std::pair<double, int> raw[kStackShots + 1], weights[2 * kStackShots + 1],
+            sharpened[2 * kStackShots + 1], out[2 * kStackShots + 1];
+        EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, raw, weights, sharpened, out);
+        return;
+    }
+    thread_local std::vector<std::pair<double, int>> raw, weights, sharpened, out;
+    raw.resize(shots + 1);
+    weights.resize(2 * shots + 1);
+    sharpened.resize(weights.size());
+    out.resize(weights.size());
+    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, raw.data(), weights.data(),
+                    sharpened.data(), out.data());
 }
 
 } // namespace
@@ -1520,10 +1545,17 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                                    static_cast<std::size_t>(i - box.minX);
             if (filled[at] == 0) {
                 filled[at] = 1;
-                thread_local std::vector<unsigned char> record;
-                record.assign(2 * shots, 0);
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms,
-                              record.data());
+                // A few shots' record on the stack.
+                constexpr std::size_t kStackShots = 32;
+                unsigned char stackRecord[2 * kStackShots];
+                thread_local std::vector<unsigned char> heapRecord;
+                unsigned char* record = stackRecord;
+                if (shots > kStackShots) {
+                    heapRecord.resize(2 * shots);
+                    record = heapRecord.data();
+                }
+                std::fill_n(record, 2 * shots, static_cast<unsigned char>(0));
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms, record);
                 for (std::size_t k = 0; k < shots; ++k)
                     planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
             }

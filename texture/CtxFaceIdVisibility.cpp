@@ -615,7 +615,8 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
         bool elsewhere = true;
         for (int by = by0; by <= by1 && elsewhere; ++by)
             for (int bx = bx0; bx <= bx1 && elsewhere; ++bx) {
-                const std::uint32_t solid = frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
+                const std::uint32_t solid =
+                    frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
                 elsewhere = solid != Frame::kMixed && solid != id;
             }
         if (elsewhere)

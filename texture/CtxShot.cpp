@@ -202,12 +202,12 @@ TX_WIDE __m256d Channels(const CqvRGBA& pixel) {
 // operations in its order, so the same bits. The scalar loop takes the
 // last few points and those from the first four whose distortion lies
 // beyond the table; the number of points done.
-__attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* p, int n, const CqvMatrix33& t,
-                                                        const CqvVect3<double>& centre, const CqvMatrix23& u,
-                                                        const CqvMatrix23& k, double width, double height,
-                                                        double distortion, const double* nodes,
-                                                        CqvVect2<double>* q, CqvVect2<double>* distorted,
-                                                        unsigned char* inside) {
+__attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* p, int n,
+                                                        const CqvMatrix33& t, const CqvVect3<double>& centre,
+                                                        const CqvMatrix23& u, const CqvMatrix23& k,
+                                                        double width, double height, double distortion,
+                                                        const double* nodes, CqvVect2<double>* q,
+                                                        CqvVect2<double>* distorted, unsigned char* inside) {
     const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), two = _mm256_set1_pd(2.0);
     const __m256d three = _mm256_set1_pd(3.0);
     const __m256d vw = _mm256_set1_pd(width), vh = _mm256_set1_pd(height);
@@ -252,8 +252,10 @@ __attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* 
         const __m256d n2 = _mm256_loadu_pd(nodes + 2 * at[2]), n3 = _mm256_loadu_pd(nodes + 2 * at[3]);
         const __m256d l01 = _mm256_unpacklo_pd(n0, n1), h01 = _mm256_unpackhi_pd(n0, n1);
         const __m256d l23 = _mm256_unpacklo_pd(n2, n3), h23 = _mm256_unpackhi_pd(n2, n3);
-        const __m256d ag = _mm256_permute2f128_pd(l01, l23, 0x20), bg = _mm256_permute2f128_pd(l01, l23, 0x31);
-        const __m256d as = _mm256_permute2f128_pd(h01, h23, 0x20), bs = _mm256_permute2f128_pd(h01, h23, 0x31);
+        const __m256d ag = _mm256_permute2f128_pd(l01, l23, 0x20),
+                      bg = _mm256_permute2f128_pd(l01, l23, 0x31);
+        const __m256d as = _mm256_permute2f128_pd(h01, h23, 0x20),
+                      bs = _mm256_permute2f128_pd(h01, h23, 0x31);
         const __m256d g = _mm256_add_pd(
             _mm256_mul_pd(_mm256_mul_pd(vv, vv),
                           _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(one, _mm256_mul_pd(two, uu)), ag),
@@ -271,8 +273,8 @@ __attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* 
 
 // SampleColors with a position's four channels in one register: each lane
 // the same products and sums, so the same bits.
-__attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& image, const CqvVect2<double>* q,
-                                                      int n, CqvRGBA* out) {
+__attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& image,
+                                                      const CqvVect2<double>* q, int n, CqvRGBA* out) {
     const int width = image.GetWidth(), height = image.GetHeight();
     const __m256d low = _mm256_setzero_pd(), high = _mm256_set1_pd(255.0), half = _mm256_set1_pd(0.5);
     for (int i = 0; i < n; ++i) {
@@ -284,11 +286,12 @@ __attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& 
         const CqvRGBA* row1 = image[r1];
         const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
         const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
-        const __m256d v = _mm256_add_pd(
-            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, Channels(row0[c0])), _mm256_mul_pd(vfx, Channels(row0[c1]))),
-                          gy),
-            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, Channels(row1[c0])), _mm256_mul_pd(vfx, Channels(row1[c1]))),
-                          vfy));
+        const __m256d v = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, Channels(row0[c0])),
+                                                                    _mm256_mul_pd(vfx, Channels(row0[c1]))),
+                                                      gy),
+                                        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, Channels(row1[c0])),
+                                                                    _mm256_mul_pd(vfx, Channels(row1[c1]))),
+                                                      vfy));
         // ToChannel: below 0 (or no number) 0, above 255 255, else rounded.
         const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, low), high);
         const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(clamped, half));

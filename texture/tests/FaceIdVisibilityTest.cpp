@@ -344,14 +344,17 @@ TEST(FaceIdVisibility, TheWindowDecidesWhereOnlyOneFaceIsNear) {
                 };
                 for (int y = 0; y < kHeight; ++y)
                     for (int x = 0; x < kWidth; ++x) {
-                        const bool seen = visibility.IsVisible(centre, face, CqvVect2<double>(x + 0.5, y + 0.5));
+                        const bool seen =
+                            visibility.IsVisible(centre, face, CqvVect2<double>(x + 0.5, y + 0.5));
                         int pixels = 0;
                         if (count(x, y, 3, 2, pixels) == 0) {
-                            EXPECT_FALSE(seen) << "round " << round << " face " << f << " at " << x << ", " << y;
+                            EXPECT_FALSE(seen)
+                                << "round " << round << " face " << f << " at " << x << ", " << y;
                             ++outside;
                         }
                         if (count(x, y, 1, 1, pixels) == pixels) {
-                            EXPECT_TRUE(seen) << "round " << round << " face " << f << " at " << x << ", " << y;
+                            EXPECT_TRUE(seen)
+                                << "round " << round << " face " << f << " at " << x << ", " << y;
                             ++alone;
                         }
                     }
