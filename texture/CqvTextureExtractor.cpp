@@ -15,6 +15,9 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define TX_WIDE_PATHS 1
@@ -1405,10 +1408,20 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 c.blue = c.green = c.red = 1;
             const float weight = batch.weight[k];
             Texel& texel = m_texels[batch.at[k]];
+#if defined(__SSE2__)
+            // The texel's four numbers at once: the weight as itself times
+            // 1, each sum its channel times the weight, as below.
+            float* sums = reinterpret_cast<float*>(&texel);
+            const __m128 add = _mm_mul_ps(_mm_set_ps(static_cast<float>(c.red), static_cast<float>(c.green),
+                                                     static_cast<float>(c.blue), 1.0f),
+                                          _mm_set1_ps(weight));
+            _mm_storeu_ps(sums, _mm_add_ps(_mm_loadu_ps(sums), add));
+#else
             texel.sum0 += c.blue * weight;
             texel.sum1 += c.green * weight;
             texel.sum2 += c.red * weight;
             texel.weight += weight;
+#endif
         }
     };
 
