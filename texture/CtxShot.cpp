@@ -273,32 +273,73 @@ __attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* 
 
 // SampleColors with a position's four channels in one register: each lane
 // the same products and sums, so the same bits.
+// SampleColor's sum of the pixels (c0 | c1, r0 | r1) at fractions fx, fy
+// with the four channels in one register: each lane the same products and
+// sums, so the same bits.
+TX_WIDE CqvRGBA Blend(const CqvImageT<CqvRGBA>& image, int c0, int c1, int r0, int r1, double fx, double fy) {
+    const CqvRGBA* row0 = image[r0];
+    const CqvRGBA* row1 = image[r1];
+    const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
+    const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
+    const __m256d v = _mm256_add_pd(
+        _mm256_mul_pd(
+            _mm256_add_pd(_mm256_mul_pd(gx, Channels(row0[c0])), _mm256_mul_pd(vfx, Channels(row0[c1]))), gy),
+        _mm256_mul_pd(
+            _mm256_add_pd(_mm256_mul_pd(gx, Channels(row1[c0])), _mm256_mul_pd(vfx, Channels(row1[c1]))),
+            vfy));
+    // ToChannel: below 0 (or no number) 0, above 255 255, else rounded.
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Broadcast(255.0));
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(clamped, Broadcast(0.5)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(whole, whole), whole);
+    const std::uint32_t pixel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    CqvRGBA out;
+    std::memcpy(&out, &pixel, sizeof(pixel));
+    out.alpha = 255;
+    return out;
+}
+
+// SampleColors with Blend; where four positions in a row lie inside the
+// image, SampleAxis's inside case (truncation and fraction) is worked out
+// for them at once.
 __attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& image,
                                                       const CqvVect2<double>* q, int n, CqvRGBA* out) {
     const int width = image.GetWidth(), height = image.GetHeight();
-    const __m256d low = _mm256_setzero_pd(), high = _mm256_set1_pd(255.0), half = _mm256_set1_pd(0.5);
-    for (int i = 0; i < n; ++i) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d lastX = Broadcast(width - 1), lastY = Broadcast(height - 1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const CqvVect2<double>* at = q + i;
+        const __m256d x = _mm256_set_pd(at[3].x, at[2].x, at[1].x, at[0].x);
+        const __m256d y = _mm256_set_pd(at[3].y, at[2].y, at[1].y, at[0].y);
+        const __m256d inside = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(x, lastX, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, lastY, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(inside) != 0xf) {
+            for (int l = 0; l < 4; ++l) {
+                int c0, c1, r0, r1;
+                double fx, fy;
+                SampleAxis(at[l].x, width, c0, c1, fx);
+                SampleAxis(at[l].y, height, r0, r1, fy);
+                out[i + l] = Blend(image, c0, c1, r0, r1, fx, fy);
+            }
+            continue;
+        }
+        const __m128i column = _mm256_cvttpd_epi32(x), row = _mm256_cvttpd_epi32(y);
+        alignas(32) double fx[4], fy[4];
+        _mm256_store_pd(fx, _mm256_sub_pd(x, _mm256_cvtepi32_pd(column)));
+        _mm256_store_pd(fy, _mm256_sub_pd(y, _mm256_cvtepi32_pd(row)));
+        alignas(16) std::int32_t c[4], r[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
+        _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
+        for (int l = 0; l < 4; ++l)
+            out[i + l] = Blend(image, c[l], c[l] + 1, r[l], r[l] + 1, fx[l], fy[l]);
+    }
+    for (; i < n; ++i) {
         int c0, c1, r0, r1;
         double fx, fy;
         SampleAxis(q[i].x, width, c0, c1, fx);
         SampleAxis(q[i].y, height, r0, r1, fy);
-        const CqvRGBA* row0 = image[r0];
-        const CqvRGBA* row1 = image[r1];
-        const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
-        const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
-        const __m256d v = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, Channels(row0[c0])),
-                                                                    _mm256_mul_pd(vfx, Channels(row0[c1]))),
-                                                      gy),
-                                        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, Channels(row1[c0])),
-                                                                    _mm256_mul_pd(vfx, Channels(row1[c1]))),
-                                                      vfy));
-        // ToChannel: below 0 (or no number) 0, above 255 255, else rounded.
-        const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, low), high);
-        const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(clamped, half));
-        const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(whole, whole), whole);
-        const std::uint32_t pixel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-        std::memcpy(&out[i], &pixel, sizeof(pixel));
-        out[i].alpha = 255;
+        out[i] = Blend(image, c0, c1, r0, r1, fx, fy);
     }
 }
 #endif
