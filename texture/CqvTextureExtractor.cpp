@@ -893,22 +893,21 @@ void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2
 // the maps' operator[] does.
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                    double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
+    // Buffers kept per thread, grown when a list of more shots comes: a
+    // record neither allocates nor clears its lists.
+    struct Lists {
+        std::vector<std::pair<double, int>> raw, weights, sharpened, out;
+    };
+    thread_local Lists lists;
     const std::size_t shots = shotList.size();
-    // A few shots' entries on the stack, more in buffers kept per thread.
-    constexpr std::size_t kStackShots = 32;
-    if (shots <= kStackShots) {
-        std::pair<double, int> raw[kStackShots + 1], weights[2 * kStackShots + 1],
-            sharpened[2 * kStackShots + 1], out[2 * kStackShots + 1];
-        EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, raw, weights, sharpened, out);
-        return;
+    if (lists.raw.size() < shots + 1) {
+        lists.raw.resize(shots + 1);
+        lists.weights.resize(2 * shots + 1);
+        lists.sharpened.resize(2 * shots + 1);
+        lists.out.resize(2 * shots + 1);
     }
-    thread_local std::vector<std::pair<double, int>> raw, weights, sharpened, out;
-    raw.resize(shots + 1);
-    weights.resize(2 * shots + 1);
-    sharpened.resize(weights.size());
-    out.resize(weights.size());
-    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, raw.data(), weights.data(),
-                    sharpened.data(), out.data());
+    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, lists.raw.data(), lists.weights.data(),
+                    lists.sharpened.data(), lists.out.data());
 }
 
 } // namespace
