@@ -1458,8 +1458,12 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
 }
 
 int CqvTextureExtractor::Batch::Keep(int n) {
-    int kept = 0;
-    for (int k = 0; k < n; ++k)
+    // Mostly every entry is kept: nothing moves before the first one dropped.
+    const void* dropped = std::memchr(flag.data(), 0, static_cast<std::size_t>(n));
+    if (dropped == nullptr)
+        return n;
+    int kept = static_cast<int>(static_cast<const unsigned char*>(dropped) - flag.data());
+    for (int k = kept + 1; k < n; ++k)
         if (flag[k]) {
             if (k != kept) {
                 at[kept] = at[k];
