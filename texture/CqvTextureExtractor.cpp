@@ -15,6 +15,7 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -126,6 +127,11 @@ bool HasWideRegisters() {
     return has;
 }
 
+// A point is its three numbers in order, so that four of them fill three
+// 256-bit words.
+constexpr bool kPackedPoints =
+    std::is_standard_layout_v<CqvVect3<double>> && sizeof(CqvVect3<double>) == 3 * sizeof(double);
+
 // InsideSample of four texels at a time in 256-bit registers (AVX2 without
 // fused multiply-add): each lane the same operations in the same order, so
 // the same bits.
@@ -145,17 +151,30 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
         const __m256d vb = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dy, dX1), _mm256_mul_pd(dx, dY1)), d);
         _mm256_storeu_pd(a + k, va);
         _mm256_storeu_pd(b + k, vb);
-        const auto axis = [&](double p0, double e1, double e2, double* out) __attribute__((target("avx2"))) {
-            _mm256_storeu_pd(
-                out, _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
-                                   _mm256_mul_pd(_mm256_set1_pd(e2), vb)));
+        const auto axis = [&](double p0, double e1, double e2) __attribute__((target("avx2"))) {
+            return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
+                                 _mm256_mul_pd(_mm256_set1_pd(e2), vb));
         };
-        alignas(32) double px[4], py[4], pz[4];
-        axis(g.p0.x, g.e1.x, g.e2.x, px);
-        axis(g.p0.y, g.e1.y, g.e2.y, py);
-        axis(g.p0.z, g.e1.z, g.e2.z, pz);
-        for (int l = 0; l < 4; ++l)
-            p[k + l] = CqvVect3<double>(px[l], py[l], pz[l]);
+        const __m256d px = axis(g.p0.x, g.e1.x, g.e2.x);
+        const __m256d py = axis(g.p0.y, g.e1.y, g.e2.y);
+        const __m256d pz = axis(g.p0.z, g.e1.z, g.e2.z);
+        if constexpr (kPackedPoints) {
+            // Four points are three words: (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
+            const __m256d xy = _mm256_unpacklo_pd(px, py);        // x0 y0 | x2 y2
+            const __m256d zx = _mm256_shuffle_pd(pz, px, 0xa);    // z0 x1 | z2 x3
+            const __m256d yz = _mm256_unpackhi_pd(py, pz);        // y1 z1 | y3 z3
+            double* out = &p[k].x;
+            _mm256_storeu_pd(out, _mm256_permute2f128_pd(xy, zx, 0x20));
+            _mm256_storeu_pd(out + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
+            _mm256_storeu_pd(out + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+        } else {
+            alignas(32) double xs[4], ys[4], zs[4];
+            _mm256_store_pd(xs, px);
+            _mm256_store_pd(ys, py);
+            _mm256_store_pd(zs, pz);
+            for (int l = 0; l < 4; ++l)
+                p[k + l] = CqvVect3<double>(xs[l], ys[l], zs[l]);
+        }
     }
     for (; k < count; ++k)
         InsideSample(g, i0 + k, j, a[k], b[k], p[k]);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -178,9 +179,31 @@ TX_WIDE void ToImage(const CqvMatrix23& m, __m256d x, __m256d y, __m256d& ox, __
                        Broadcast(m.a12));
 }
 
-// Four positions (x, y) stored as points in order (a point holds more
-// than its two numbers).
+// Whether a point's y follows its x in memory, so that the two move as a
+// pair (a 2-D point holds more than its two numbers).
+bool PairedCoordinates() {
+    static const bool paired = [] {
+        const CqvVect2<double> v;
+        return &v.y == &v.x + 1;
+    }();
+    return paired;
+}
+
+// A 3-D point is its three numbers in order, so that four of them are
+// three 256-bit words.
+constexpr bool kPackedPoints =
+    std::is_standard_layout_v<CqvVect3<double>> && sizeof(CqvVect3<double>) == 3 * sizeof(double);
+
+// Four positions (x, y) stored as points in order.
 TX_WIDE void StorePositions(CqvVect2<double>* out, __m256d ox, __m256d oy) {
+    if (PairedCoordinates()) {
+        const __m256d even = _mm256_unpacklo_pd(ox, oy), odd = _mm256_unpackhi_pd(ox, oy);
+        _mm_storeu_pd(&out[0].x, _mm256_castpd256_pd128(even));
+        _mm_storeu_pd(&out[1].x, _mm256_castpd256_pd128(odd));
+        _mm_storeu_pd(&out[2].x, _mm256_extractf128_pd(even, 1));
+        _mm_storeu_pd(&out[3].x, _mm256_extractf128_pd(odd, 1));
+        return;
+    }
     alignas(32) double xs[4], ys[4];
     _mm256_store_pd(xs, ox);
     _mm256_store_pd(ys, oy);
@@ -188,6 +211,40 @@ TX_WIDE void StorePositions(CqvVect2<double>* out, __m256d ox, __m256d oy) {
         out[l].x = xs[l];
         out[l].y = ys[l];
     }
+}
+
+// The x and y of four positions.
+TX_WIDE void LoadPositions(const CqvVect2<double>* at, __m256d& x, __m256d& y) {
+    if (PairedCoordinates()) {
+        const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[0].x)),
+                                                  _mm_loadu_pd(&at[2].x), 1);
+        const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[1].x)),
+                                                 _mm_loadu_pd(&at[3].x), 1);
+        x = _mm256_unpacklo_pd(even, odd);
+        y = _mm256_unpackhi_pd(even, odd);
+        return;
+    }
+    x = _mm256_set_pd(at[3].x, at[2].x, at[1].x, at[0].x);
+    y = _mm256_set_pd(at[3].y, at[2].y, at[1].y, at[0].y);
+}
+
+// The x, y and z of four points.
+TX_WIDE void LoadPoints(const CqvVect3<double>* s, __m256d& x, __m256d& y, __m256d& z) {
+    if constexpr (kPackedPoints) {
+        // (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3), regrouped.
+        const double* d = &s[0].x;
+        const __m256d m0 = _mm256_loadu_pd(d), m1 = _mm256_loadu_pd(d + 4), m2 = _mm256_loadu_pd(d + 8);
+        const __m256d xy = _mm256_permute2f128_pd(m0, m1, 0x30); // x0 y0 | x2 y2
+        const __m256d zx = _mm256_permute2f128_pd(m0, m2, 0x21); // z0 x1 | z2 x3
+        const __m256d yz = _mm256_permute2f128_pd(m1, m2, 0x30); // y1 z1 | y3 z3
+        x = _mm256_blend_pd(xy, zx, 0xa);
+        y = _mm256_shuffle_pd(xy, yz, 0x5);
+        z = _mm256_blend_pd(zx, yz, 0xa);
+        return;
+    }
+    x = _mm256_set_pd(s[3].x, s[2].x, s[1].x, s[0].x);
+    y = _mm256_set_pd(s[3].y, s[2].y, s[1].y, s[0].y);
+    z = _mm256_set_pd(s[3].z, s[2].z, s[1].z, s[0].z);
 }
 
 // A pixel's four channels, in memory order, as doubles.
@@ -219,9 +276,11 @@ __attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* 
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const CqvVect3<double>* s = p + i;
-        const __m256d px = _mm256_sub_pd(_mm256_set_pd(s[3].x, s[2].x, s[1].x, s[0].x), Broadcast(centre.x));
-        const __m256d py = _mm256_sub_pd(_mm256_set_pd(s[3].y, s[2].y, s[1].y, s[0].y), Broadcast(centre.y));
-        const __m256d pz = _mm256_sub_pd(_mm256_set_pd(s[3].z, s[2].z, s[1].z, s[0].z), Broadcast(centre.z));
+        __m256d sx, sy, sz;
+        LoadPoints(s, sx, sy, sz);
+        const __m256d px = _mm256_sub_pd(sx, Broadcast(centre.x));
+        const __m256d py = _mm256_sub_pd(sy, Broadcast(centre.y));
+        const __m256d pz = _mm256_sub_pd(sz, Broadcast(centre.z));
         const __m256d vx = RowTimes(t.a00, t.a01, t.a02, px, py, pz);
         const __m256d vy = RowTimes(t.a10, t.a11, t.a12, px, py, pz);
         const __m256d vz = RowTimes(t.a20, t.a21, t.a22, px, py, pz);
@@ -271,8 +330,19 @@ __attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* 
     return i;
 }
 
-// SampleColors with a position's four channels in one register: each lane
-// the same products and sums, so the same bits.
+// ToChannel of each lane (below 0 or no number 0, above 255 255, else
+// rounded), alpha opaque.
+TX_WIDE CqvRGBA Pack(__m256d v) {
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Broadcast(255.0));
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(clamped, Broadcast(0.5)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(whole, whole), whole);
+    // Alpha is the last byte in memory.
+    const std::uint32_t pixel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) | 0xff000000u;
+    CqvRGBA out;
+    std::memcpy(&out, &pixel, sizeof(pixel));
+    return out;
+}
+
 // SampleColor's sum of the pixels (c0 | c1, r0 | r1) at fractions fx, fy
 // with the four channels in one register: each lane the same products and
 // sums, so the same bits.
@@ -287,15 +357,27 @@ TX_WIDE CqvRGBA Blend(const CqvImageT<CqvRGBA>& image, int c0, int c1, int r0, i
         _mm256_mul_pd(
             _mm256_add_pd(_mm256_mul_pd(gx, Channels(row1[c0])), _mm256_mul_pd(vfx, Channels(row1[c1]))),
             vfy));
-    // ToChannel: below 0 (or no number) 0, above 255 255, else rounded.
-    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Broadcast(255.0));
-    const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(clamped, Broadcast(0.5)));
-    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(whole, whole), whole);
-    const std::uint32_t pixel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-    CqvRGBA out;
-    std::memcpy(&out, &pixel, sizeof(pixel));
-    out.alpha = 255;
-    return out;
+    return Pack(v);
+}
+
+// Blend of pixels (c, c + 1) of rows r and r + 1, each pair side by side
+// in memory: read as one word per row.
+TX_WIDE CqvRGBA BlendInside(const CqvImageT<CqvRGBA>& image, int c, int r, double fx, double fy) {
+    static_assert(sizeof(CqvRGBA) == 4);
+    const __m256i pair0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r] + c)));
+    const __m256i pair1 =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r + 1] + c)));
+    const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
+    const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
+    // The first and the second pixel of a pair, as doubles.
+    const __m256d left0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(pair0));
+    const __m256d right0 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(pair0, 1));
+    const __m256d left1 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(pair1));
+    const __m256d right1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(pair1, 1));
+    const __m256d v = _mm256_add_pd(
+        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left0), _mm256_mul_pd(vfx, right0)), gy),
+        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left1), _mm256_mul_pd(vfx, right1)), vfy));
+    return Pack(v);
 }
 
 // SampleColors with Blend; where four positions in a row lie inside the
@@ -309,8 +391,8 @@ __attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& 
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const CqvVect2<double>* at = q + i;
-        const __m256d x = _mm256_set_pd(at[3].x, at[2].x, at[1].x, at[0].x);
-        const __m256d y = _mm256_set_pd(at[3].y, at[2].y, at[1].y, at[0].y);
+        __m256d x, y;
+        LoadPositions(at, x, y);
         const __m256d inside = _mm256_and_pd(
             _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(x, lastX, _CMP_LT_OQ)),
             _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, lastY, _CMP_LT_OQ)));
@@ -332,7 +414,7 @@ __attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& 
         _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
         _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
         for (int l = 0; l < 4; ++l)
-            out[i + l] = Blend(image, c[l], c[l] + 1, r[l], r[l] + 1, fx[l], fy[l]);
+            out[i + l] = BlendInside(image, c[l], r[l], fx[l], fy[l]);
     }
     for (; i < n; ++i) {
         int c0, c1, r0, r1;
