@@ -544,11 +544,10 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
 
 template <class Weight>
 void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius,
-                                          bool vertical, std::vector<unsigned char>* filled, int firstRow,
-                                          int lastRow) {
+                                          bool vertical) {
     const int width = image.GetWidth(), height = image.GetHeight();
     const auto w = [&](int i, int j) { return weight(static_cast<std::size_t>(j) * width + i); };
-    for (int j = std::max(firstRow, 0); j < std::min(lastRow, height); ++j)
+    for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             if (w(i, j) != 0.0f)
                 continue;
@@ -561,16 +560,12 @@ void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weig
                 for (int r = r1; r >= r0; --r)
                     if (r != j && w(i, r) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - r][i];
-                        if (filled)
-                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             } else {
                 for (int c = c1; c >= c0; --c)
                     if (c != i && w(c, j) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - j][c];
-                        if (filled)
-                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             }
@@ -978,46 +973,52 @@ void CqvTextureExtractor::ReleasePlanes() {
 }
 
 void CqvTextureExtractor::FillTexelBorders() {
-    // The weights read in place from the texel plane.
-    const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
-    std::vector<unsigned char> filled(m_texelCount, 0);
-    // Only texels of weight 0 are written and only weighted ones read, so
-    // rows fill independently: workers take runs of them.
+    // FillBorders down the columns, then along the rows, then from the
+    // texels only diagonally next to a coloured one for those neither
+    // reached (a bilinear read at a chart's corner takes them too). Only
+    // texels of weight 0 are written and only weighted ones read, so each
+    // texel's colour is that of the last of the three that finds a source,
+    // and one pass tries them in the opposite order; rows fill
+    // independently, so workers take runs of them.
     const int width = m_width, height = m_height;
-    const int workers = std::clamp(height / 64, 1, m_threadCount);
-    const auto rows = [&](int t, int& first, int& last) {
-        first = static_cast<int>(static_cast<long long>(height) * t / workers);
-        last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
+    const Texel* texels = m_texels.get();
+    const auto weighted = [&](int c, int r) {
+        return texels[static_cast<std::size_t>(r) * width + c].weight != 0.0f;
     };
+    constexpr int kRadius = 2;
+    const int workers = std::clamp(height / 64, 1, m_threadCount);
     RunWorkers(workers, [&](int t) {
-        int first, last;
-        rows(t, first, last);
-        FillBordersWith(*m_image, weight, 2, true, &filled, first, last);
-    });
-    RunWorkers(workers, [&](int t) {
-        int first, last;
-        rows(t, first, last);
-        FillBordersWith(*m_image, weight, 2, false, &filled, first, last);
-    });
-    // A bilinear read of the texture at a chart's corner also takes the
-    // texels only diagonally next to it, which neither run reaches.
-    RunWorkers(workers, [&](int t) {
-        int firstRow, lastRow;
-        rows(t, firstRow, lastRow);
-        for (int j = firstRow; j < lastRow; ++j)
+        const int first = static_cast<int>(static_cast<long long>(height) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
+        for (int j = first; j < last; ++j) {
+            const int r0 = std::max(j - kRadius, 0), r1 = std::min(j + kRadius, height - 1);
+            CqvColor* row = (*m_image)[height - 1 - j];
             for (int i = 0; i < width; ++i) {
-                const std::size_t at = static_cast<std::size_t>(j) * width + i;
-                if (filled[at] != 0 || m_texels[at].weight != 0.0f)
+                if (weighted(i, j))
                     continue;
+                const int c0 = std::max(i - kRadius, 0), c1 = std::min(i + kRadius, width - 1);
+                bool found = false;
+                for (int c = c1; c >= c0 && !found; --c)
+                    if (c != i && weighted(c, j)) {
+                        row[i] = row[c];
+                        found = true;
+                    }
+                for (int r = r1; r >= r0 && !found; --r)
+                    if (r != j && weighted(i, r)) {
+                        row[i] = (*m_image)[height - 1 - r][i];
+                        found = true;
+                    }
                 for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+                    if (found)
+                        break;
                     const int c = i + di, r = j + dj;
-                    if (c < 0 || r < 0 || c >= width || r >= height ||
-                        m_texels[static_cast<std::size_t>(r) * width + c].weight == 0.0f)
+                    if (c < 0 || r < 0 || c >= width || r >= height || !weighted(c, r))
                         continue;
-                    (*m_image)[height - 1 - j][i] = (*m_image)[height - 1 - r][c];
-                    break;
+                    row[i] = (*m_image)[height - 1 - r][c];
+                    found = true;
                 }
             }
+        }
     });
 }
 
