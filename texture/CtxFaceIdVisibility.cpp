@@ -751,11 +751,45 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
             static_cast<std::size_t>(static_cast<int>(q.x) >> Frame::kBlockShift);
         return at < frame->uniform.size() && frame->uniform[at] == id;
     };
+    // Where the blocks under every window of a run each show one other face
+    // (or none), no point of the run is seen, as IdVisible answers.
+    const auto elsewhere = [&](const CqvVect2<double>* run, int count) {
+        if (frame->solid.empty())
+            return false;
+        int x0 = frame->width, x1 = -1, y0 = frame->height, y1 = -1;
+        for (int k = 0; k < count; ++k) {
+            const double x = run[k].x, y = run[k].y;
+            if (!(x >= 0.0 && y >= 0.0 && x < frame->width && y < frame->height))
+                return false;
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            x0 = std::min(x0, px);
+            x1 = std::max(x1, px);
+            y0 = std::min(y0, py);
+            y1 = std::max(y1, py);
+        }
+        const int bx0 = std::max(0, x0 - 3) >> Frame::kBlockShift;
+        const int bx1 = std::min(x1 + 2, frame->width - 1) >> Frame::kBlockShift;
+        const int by0 = std::max(0, y0 - 3) >> Frame::kBlockShift;
+        const int by1 = std::min(y1 + 2, frame->height - 1) >> Frame::kBlockShift;
+        if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > 16)
+            return false;
+        for (int by = by0; by <= by1; ++by)
+            for (int bx = bx0; bx <= bx1; ++bx) {
+                const std::uint32_t solid = frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
+                if (solid == Frame::kMixed || solid == id)
+                    return false;
+            }
+        return true;
+    };
     for (int first = 0; first < n; first += kRun) {
         const int count = std::min(kRun, n - first);
         if (frame != nullptr && id != 0 &&
             std::all_of(positions + first, positions + first + count, inUniformBlock)) {
             std::fill_n(visible + first, count, static_cast<unsigned char>(1));
+            continue;
+        }
+        if (frame != nullptr && id != 0 && elsewhere(positions + first, count)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(0));
             continue;
         }
         if (AllDrawnBy(id, positions + first, count)) {
