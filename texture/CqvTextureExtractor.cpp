@@ -160,9 +160,9 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
         const __m256d pz = axis(g.p0.z, g.e1.z, g.e2.z);
         if constexpr (kPackedPoints) {
             // Four points are three words: (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
-            const __m256d xy = _mm256_unpacklo_pd(px, py);        // x0 y0 | x2 y2
-            const __m256d zx = _mm256_shuffle_pd(pz, px, 0xa);    // z0 x1 | z2 x3
-            const __m256d yz = _mm256_unpackhi_pd(py, pz);        // y1 z1 | y3 z3
+            const __m256d xy = _mm256_unpacklo_pd(px, py);     // x0 y0 | x2 y2
+            const __m256d zx = _mm256_shuffle_pd(pz, px, 0xa); // z0 x1 | z2 x3
+            const __m256d yz = _mm256_unpackhi_pd(py, pz);     // y1 z1 | y3 z3
             double* out = &p[k].x;
             _mm256_storeu_pd(out, _mm256_permute2f128_pd(xy, zx, 0x20));
             _mm256_storeu_pd(out + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
@@ -1659,7 +1659,8 @@ int CqvTextureExtractor::ExtractBlended() {
         // the gathering's threads in runs, a face's runs ending once one
         // of them finds such a texel.
         const int faceCount = m_faces.GetCount();
-        std::unique_ptr<std::atomic<bool>[]> joins(new std::atomic<bool>[static_cast<std::size_t>(faceCount)]());
+        std::unique_ptr<std::atomic<bool>[]> joins(
+            new std::atomic<bool>[static_cast<std::size_t>(faceCount)]());
         struct Scan {
             int face;
             std::size_t first, count;
@@ -1689,7 +1690,8 @@ int CqvTextureExtractor::ExtractBlended() {
         }
         const int workers = scans.size() >= 8 ? m_threadCount : 1;
         RunWorkers(workers, [&](int t) {
-            for (std::size_t k = static_cast<std::size_t>(t); k < scans.size(); k += static_cast<std::size_t>(workers)) {
+            for (std::size_t k = static_cast<std::size_t>(t); k < scans.size();
+                 k += static_cast<std::size_t>(workers)) {
                 const Scan& scan = scans[k];
                 std::atomic<bool>& found = joins[static_cast<std::size_t>(scan.face)];
                 if (found.load(std::memory_order_relaxed))

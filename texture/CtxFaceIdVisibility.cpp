@@ -775,7 +775,8 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
             return false;
         for (int by = by0; by <= by1; ++by)
             for (int bx = bx0; bx <= bx1; ++bx) {
-                const std::uint32_t solid = frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
+                const std::uint32_t solid =
+                    frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
                 if (solid == Frame::kMixed || solid == id)
                     return false;
             }

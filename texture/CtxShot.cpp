@@ -216,10 +216,10 @@ TX_WIDE void StorePositions(CqvVect2<double>* out, __m256d ox, __m256d oy) {
 // The x and y of four positions.
 TX_WIDE void LoadPositions(const CqvVect2<double>* at, __m256d& x, __m256d& y) {
     if (PairedCoordinates()) {
-        const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[0].x)),
-                                                  _mm_loadu_pd(&at[2].x), 1);
-        const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[1].x)),
-                                                 _mm_loadu_pd(&at[3].x), 1);
+        const __m256d even =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[0].x)), _mm_loadu_pd(&at[2].x), 1);
+        const __m256d odd =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[1].x)), _mm_loadu_pd(&at[3].x), 1);
         x = _mm256_unpacklo_pd(even, odd);
         y = _mm256_unpackhi_pd(even, odd);
         return;
@@ -364,7 +364,8 @@ TX_WIDE CqvRGBA Blend(const CqvImageT<CqvRGBA>& image, int c0, int c1, int r0, i
 // in memory: read as one word per row.
 TX_WIDE CqvRGBA BlendInside(const CqvImageT<CqvRGBA>& image, int c, int r, double fx, double fy) {
     static_assert(sizeof(CqvRGBA) == 4);
-    const __m256i pair0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r] + c)));
+    const __m256i pair0 =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r] + c)));
     const __m256i pair1 =
         _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r + 1] + c)));
     const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);

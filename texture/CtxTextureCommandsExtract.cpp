@@ -1,8 +1,8 @@
 // Extraction runs and the texture files of extracted materials.
 #include "texture/CtxTextureCommands.h"
 
-#include "database/shots/CqvCamera.h"
 #include "database/document/CqvDatabase.h"
+#include "database/shots/CqvCamera.h"
 #include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "kernel/data/CqvAction.h"
@@ -12,14 +12,14 @@
 #include "mesh/CqvFace.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/kernel/CsgKernelAction.h"
-#include "scene/objects/CsgMesh.h"
-#include "scene/objects/CsgScene.h"
-#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/kernel/CtxExtractErrorNotifier.h"
 #include "scene/kernel/CtxExtractTextureData.h"
 #include "scene/kernel/CtxFaceExtractedNotifier.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CtxReExtractTextureAction.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
@@ -34,8 +34,8 @@
 #include <future>
 #include <map>
 #include <string>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 

@@ -264,7 +264,8 @@ TEST(KernelTextureFilesOfARun, WrittenWhenTheRunEndsAndGoneWhenItAborts) {
             CsgFileTexture* texture = ExtractionDocument::TextureOf(material);
             ASSERT_NE(texture, nullptr);
             const CqvString path = texture->GetPath();
-            EXPECT_EQ(std::string(path.ToCharString()), std::string(d.Kernel().GetTextureFilePath(material).ToCharString()));
+            EXPECT_EQ(std::string(path.ToCharString()),
+                      std::string(d.Kernel().GetTextureFilePath(material).ToCharString()));
             EXPECT_FALSE(texture->IsImageNewerThanFile());
             const CsgFileTexture::Image* held = texture->GetHeldImage();
             ASSERT_NE(held, nullptr);
