@@ -12,8 +12,8 @@
 // (best shot per vertex, high size), the textures written as PNG. Its floor:
 // the four photographs decoded, and the textures of that run written as PNG.
 //
-// With TF_BENCH_DUMP set to a folder, the cube's textures go there as raw RGB
-// bytes, so that two builds can be compared texel for texel.
+// With TF_BENCH_DUMP set to a folder, the cube's and the house's textures go
+// there as raw RGB bytes, so that two builds can be compared texel for texel.
 #include "benchTextureFloor.h"
 
 #include "database/shots/CqvShot.h"
@@ -124,7 +124,7 @@ Cube& SharedCube() {
     return cube;
 }
 
-void Dump(const std::string& name, const std::vector<std::unique_ptr<CqvImageT<CqvColor>>>& textures) {
+void Dump(const std::string& name, const std::vector<const CqvImageT<CqvColor>*>& textures) {
     const char* folder = std::getenv("TF_BENCH_DUMP");
     if (folder == nullptr)
         return;
@@ -148,13 +148,19 @@ void CubeCounters(benchmark::State& state) {
 
 void CubeGather(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
+    // The scene is made and its photographs decoded before the clock runs,
+    // as for the floor.
+    Cube& cube = SharedCube();
     std::vector<std::unique_ptr<CqvImageT<CqvColor>>> textures;
     for (auto _ : state) {
-        textures = SharedCube().Gather(mode);
+        textures = cube.Gather(mode);
         benchmark::DoNotOptimize(textures);
     }
     CubeCounters(state);
-    Dump("cube" + std::to_string(mode) + "-", textures);
+    std::vector<const CqvImageT<CqvColor>*> images;
+    for (const auto& texture : textures)
+        images.push_back(texture.get());
+    Dump("cube" + std::to_string(mode) + "-", images);
 }
 // The gathering may run on several threads: the CPU time is the process's.
 BENCHMARK(CubeGather)
@@ -264,6 +270,7 @@ void HouseExtract(benchmark::State& state) {
     for (auto _ : state)
         result = house.Extract();
     HouseCounters(state, result);
+    Dump("house-", house.Textures());
     house.Undo();
 }
 BENCHMARK(HouseExtract)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();

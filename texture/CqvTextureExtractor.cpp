@@ -8,12 +8,21 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <new>
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TX_WIDE_PATHS 1
+#endif
 
 namespace {
 
@@ -95,6 +104,95 @@ template <class Raw> void NormaliseWeights(const Raw& raw, double sum, double sm
         ++d2;
 }
 
+// The sample point of an inside texel and its place on the face, for a run
+// of texels i0 .. i0 + count - 1 of row j: a and b from the texel-space
+// edges (x0, y0) + (dX1, dY1), (dX2, dY2) of determinant d, the point p0
+// + e1 a + e2 b.
+struct InsideTerms {
+    double x0, y0, dX1, dY1, dX2, dY2, d;
+    CqvVect3<double> p0, e1, e2;
+};
+
+[[gnu::always_inline]] inline void InsideSample(const InsideTerms& g, int i, int j, double& a, double& b,
+                                                CqvVect3<double>& p) {
+    const double dx = (i + 0.5) - g.x0, dy = (j + 0.5) - g.y0;
+    a = (dx * g.dY2 - dy * g.dX2) / g.d;
+    b = (dy * g.dX1 - dx * g.dY1) / g.d;
+    p = g.p0 + g.e1 * a + g.e2 * b;
+}
+
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// A point is its three numbers in order, so that four of them fill three
+// 256-bit words.
+constexpr bool kPackedPoints =
+    std::is_standard_layout_v<CqvVect3<double>> && sizeof(CqvVect3<double>) == 3 * sizeof(double);
+
+// InsideSample of four texels at a time in 256-bit registers (AVX2 without
+// fused multiply-add): each lane the same operations in the same order, so
+// the same bits.
+__attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0, int j, int count, double* a,
+                                                   double* b, CqvVect3<double>* p) {
+    const double dyScalar = (j + 0.5) - g.y0;
+    const __m256d dy = _mm256_set1_pd(dyScalar), x0 = _mm256_set1_pd(g.x0), half = _mm256_set1_pd(0.5);
+    const __m256d dX1 = _mm256_set1_pd(g.dX1), dY1 = _mm256_set1_pd(g.dY1);
+    const __m256d dX2 = _mm256_set1_pd(g.dX2), dY2 = _mm256_set1_pd(g.dY2), d = _mm256_set1_pd(g.d);
+    const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256d ci =
+            _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i0 + k)), step), half);
+        const __m256d dx = _mm256_sub_pd(ci, x0);
+        const __m256d va = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dx, dY2), _mm256_mul_pd(dy, dX2)), d);
+        const __m256d vb = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dy, dX1), _mm256_mul_pd(dx, dY1)), d);
+        _mm256_storeu_pd(a + k, va);
+        _mm256_storeu_pd(b + k, vb);
+        const auto axis = [&](double p0, double e1, double e2) __attribute__((target("avx2"))) {
+            return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(p0), _mm256_mul_pd(_mm256_set1_pd(e1), va)),
+                                 _mm256_mul_pd(_mm256_set1_pd(e2), vb));
+        };
+        const __m256d px = axis(g.p0.x, g.e1.x, g.e2.x);
+        const __m256d py = axis(g.p0.y, g.e1.y, g.e2.y);
+        const __m256d pz = axis(g.p0.z, g.e1.z, g.e2.z);
+        if constexpr (kPackedPoints) {
+            // Four points are three words: (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
+            const __m256d xy = _mm256_unpacklo_pd(px, py);     // x0 y0 | x2 y2
+            const __m256d zx = _mm256_shuffle_pd(pz, px, 0xa); // z0 x1 | z2 x3
+            const __m256d yz = _mm256_unpackhi_pd(py, pz);     // y1 z1 | y3 z3
+            double* out = &p[k].x;
+            _mm256_storeu_pd(out, _mm256_permute2f128_pd(xy, zx, 0x20));
+            _mm256_storeu_pd(out + 4, _mm256_permute2f128_pd(yz, xy, 0x30));
+            _mm256_storeu_pd(out + 8, _mm256_permute2f128_pd(zx, yz, 0x31));
+        } else {
+            alignas(32) double xs[4], ys[4], zs[4];
+            _mm256_store_pd(xs, px);
+            _mm256_store_pd(ys, py);
+            _mm256_store_pd(zs, pz);
+            for (int l = 0; l < 4; ++l)
+                p[k + l] = CqvVect3<double>(xs[l], ys[l], zs[l]);
+        }
+    }
+    for (; k < count; ++k)
+        InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
+}
+#endif
+
+// InsideSample of a run of count texels from i0 along row j.
+void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double* b, CqvVect3<double>* p) {
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters()) {
+        InsideRunWide(g, i0, j, count, a, b, p);
+        return;
+    }
+#endif
+    for (int k = 0; k < count; ++k)
+        InsideSample(g, i0 + k, j, a[k], b[k], p[k]);
+}
+
 } // namespace
 
 CqvTxShot_Itf* CqvTextureExtractor::GetShot(int index) const {
@@ -170,6 +268,53 @@ int CqvTextureExtractor::ClassifyTexel(int i, int j, const double x[3], const do
     }
     return ClassifyFromEdges(i, j, x, y, e, o);
 }
+
+namespace {
+
+// The sign bits of the three edge values at grid points minX + p of a row,
+// p from 0 to points - 1: e_k = rowTerm[k] - (px - x[k]) slope[k], bit 2k
+// for e_k > 0, bit 2k + 1 for e_k < 0.
+[[gnu::always_inline]] inline unsigned char EdgeSigns(const double rowTerm[3], const double slope[3],
+                                                      const double x[3], double px) {
+    const auto bits = [](double e, int k) {
+        return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
+    };
+    const double e0 = rowTerm[0] - (px - x[0]) * slope[0];
+    const double e1 = rowTerm[1] - (px - x[1]) * slope[1];
+    const double e2 = rowTerm[2] - (px - x[2]) * slope[2];
+    return static_cast<unsigned char>(bits(e0, 0) | bits(e1, 1) | bits(e2, 2));
+}
+
+#if defined(TX_WIDE_PATHS)
+// EdgeSigns of four grid points at a time (AVX2 without fused multiply-add:
+// the same values); the number of points done.
+__attribute__((target("avx2"))) std::size_t EdgeSignsWide(const double rowTerm[3], const double slope[3],
+                                                          const double x[3], int minX, std::size_t points,
+                                                          unsigned char* row) {
+    // A lane's bit of a four-lane mask, spread to bit 0 of its byte.
+    static constexpr std::uint32_t kSpread[16] = {
+        0x00000000, 0x00000001, 0x00000100, 0x00000101, 0x00010000, 0x00010001, 0x00010100, 0x00010101,
+        0x01000000, 0x01000001, 0x01000100, 0x01000101, 0x01010000, 0x01010001, 0x01010100, 0x01010101};
+    const __m256d zero = _mm256_setzero_pd(), step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    std::size_t p = 0;
+    for (; p + 4 <= points; p += 4) {
+        const __m256d px =
+            _mm256_add_pd(_mm256_set1_pd(static_cast<double>(minX + static_cast<int>(p))), step);
+        std::uint32_t out = 0;
+        for (int k = 0; k < 3; ++k) {
+            const __m256d e = _mm256_sub_pd(
+                _mm256_set1_pd(rowTerm[k]),
+                _mm256_mul_pd(_mm256_sub_pd(px, _mm256_set1_pd(x[k])), _mm256_set1_pd(slope[k])));
+            out |= kSpread[_mm256_movemask_pd(_mm256_cmp_pd(e, zero, _CMP_GT_OQ))] << (2 * k);
+            out |= kSpread[_mm256_movemask_pd(_mm256_cmp_pd(e, zero, _CMP_LT_OQ))] << (2 * k + 1);
+        }
+        std::memcpy(row + p, &out, sizeof(out));
+    }
+    return p;
+}
+#endif
+
+} // namespace
 
 // ClassifyTexel over the texels of one face's bounds, a row at a time:
 // neighbouring texels share corners, so each grid point's edge values are
@@ -261,16 +406,13 @@ private:
             rowTerm[k] = (double(j) - m_y[k]) * (m_x[n] - m_x[k]);
             slope[k] = m_y[n] - m_y[k];
         }
-        const auto bits = [](double e, int k) {
-            return (e > 0.0 ? 1u : 0u) << (2 * k) | (e < 0.0 ? 1u : 0u) << (2 * k + 1);
-        };
-        for (std::size_t p = 0; p < m_points; ++p) {
-            const double px = double(m_minX + static_cast<int>(p));
-            const double e0 = rowTerm[0] - (px - m_x[0]) * slope[0];
-            const double e1 = rowTerm[1] - (px - m_x[1]) * slope[1];
-            const double e2 = rowTerm[2] - (px - m_x[2]) * slope[2];
-            row[p] = static_cast<unsigned char>(bits(e0, 0) | bits(e1, 1) | bits(e2, 2));
-        }
+        std::size_t p = 0;
+#if defined(TX_WIDE_PATHS)
+        if (HasWideRegisters())
+            p = EdgeSignsWide(rowTerm, slope, m_x, m_minX, m_points, row.data());
+#endif
+        for (; p < m_points; ++p)
+            row[p] = EdgeSigns(rowTerm, slope, m_x, double(m_minX + static_cast<int>(p)));
     }
 
     double m_x[3] = {}, m_y[3] = {};
@@ -402,11 +544,10 @@ void CqvTextureExtractor::FillBorders(CqvImageT<CqvColor>& image, const std::vec
 
 template <class Weight>
 void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius,
-                                          bool vertical, std::vector<unsigned char>* filled, int firstRow,
-                                          int lastRow) {
+                                          bool vertical) {
     const int width = image.GetWidth(), height = image.GetHeight();
     const auto w = [&](int i, int j) { return weight(static_cast<std::size_t>(j) * width + i); };
-    for (int j = std::max(firstRow, 0); j < std::min(lastRow, height); ++j)
+    for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             if (w(i, j) != 0.0f)
                 continue;
@@ -419,16 +560,12 @@ void CqvTextureExtractor::FillBordersWith(CqvImageT<CqvColor>& image, const Weig
                 for (int r = r1; r >= r0; --r)
                     if (r != j && w(i, r) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - r][i];
-                        if (filled)
-                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             } else {
                 for (int c = c1; c >= c0; --c)
                     if (c != i && w(c, j) != 0.0f) {
                         image[height - 1 - j][i] = image[height - 1 - j][c];
-                        if (filled)
-                            (*filled)[static_cast<std::size_t>(j) * width + i] = 1;
                         break;
                     }
             }
@@ -600,6 +737,64 @@ std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
     return terms;
 }
 
+#if defined(TX_WIDE_PATHS)
+// CqvVect3::Dot of four vectors (x, y, z) with b, in its order.
+__attribute__((target("avx2"), always_inline)) inline __m256d Dot4(__m256d x, __m256d y, __m256d z,
+                                                                   const CqvVect3<double>& b) {
+    return _mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(b.x)), _mm256_mul_pd(y, _mm256_set1_pd(b.y))),
+        _mm256_mul_pd(z, _mm256_set1_pd(b.z)));
+}
+
+// The raw weights of shots with fixed centres, four at a time in 256-bit
+// registers (AVX2 without fused multiply-add: the same values as the loop
+// of PointShotWeights). Per shot, state 0 behind the face, 1 seen with
+// weight w, 2 seen with no finite weight.
+__attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> shots,
+                                                     const CqvVect3<double>& p, const CqvVect3<double>& nf,
+                                                     const CqvVect3<double>& blended, double* w,
+                                                     unsigned char* state) {
+    const std::size_t count = shots.size();
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL), sign = _mm256_set1_pd(-0.0);
+    std::size_t s = 0;
+    for (; s + 4 <= count; s += 4) {
+        const ShotTerms* t = shots.data() + s;
+        const __m256d dx = _mm256_sub_pd(
+            _mm256_set_pd(t[3].centre.x, t[2].centre.x, t[1].centre.x, t[0].centre.x), _mm256_set1_pd(p.x));
+        const __m256d dy = _mm256_sub_pd(
+            _mm256_set_pd(t[3].centre.y, t[2].centre.y, t[1].centre.y, t[0].centre.y), _mm256_set1_pd(p.y));
+        const __m256d dz = _mm256_sub_pd(
+            _mm256_set_pd(t[3].centre.z, t[2].centre.z, t[1].centre.z, t[0].centre.z), _mm256_set1_pd(p.z));
+        const int front = _mm256_movemask_pd(_mm256_cmp_pd(Dot4(dx, dy, dz, nf), zero, _CMP_GT_OQ));
+        const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
+        const __m256d inv = _mm256_div_pd(one, dist);
+        const __m256d along =
+            Dot4(_mm256_mul_pd(inv, dx), _mm256_mul_pd(inv, dy), _mm256_mul_pd(inv, dz), blended);
+        const __m256d focal = _mm256_set_pd(t[3].focal, t[2].focal, t[1].focal, t[0].focal);
+        const __m256d weight = _mm256_div_pd(_mm256_mul_pd(focal, along), dist);
+        const int finite =
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, weight), infinity, _CMP_LT_OQ));
+        _mm256_storeu_pd(w + s, weight);
+        for (int l = 0; l < 4; ++l)
+            state[s + l] = static_cast<unsigned char>(((front >> l) & 1) == 0    ? 0
+                                                      : ((finite >> l) & 1) != 0 ? 1
+                                                                                 : 2);
+    }
+    for (; s < count; ++s) {
+        const CqvVect3<double> d = shots[s].centre - p;
+        if (d.Dot(nf) > 0.0) {
+            const double dist = Length(d);
+            w[s] = shots[s].focal * (d * (1.0 / dist)).Dot(blended) / dist;
+            state[s] = std::isfinite(w[s]) ? 1 : 2;
+        } else {
+            state[s] = 0;
+        }
+    }
+}
+#endif
+
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                       std::span<const ShotTerms> shots, Seen seen, Behind behind) {
@@ -608,6 +803,23 @@ void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c
     const double length = Length(n);
     n = length > 0.0 ? n * (1.0 / length) : nf;
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
+#if defined(TX_WIDE_PATHS)
+    // A few shots whose centres never change: their weights side by side.
+    constexpr std::size_t kWideShots = 64;
+    if (shots.size() <= kWideShots && HasWideRegisters() &&
+        std::all_of(shots.begin(), shots.end(), [](const ShotTerms& t) { return t.fixed; })) {
+        double w[kWideShots];
+        unsigned char state[kWideShots];
+        ShotWeightsWide(shots, p, nf, blended, w, state);
+        for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
+            if (state[s] == 1)
+                seen(w[s], s);
+            else if (state[s] == 0)
+                behind(s);
+        }
+        return;
+    }
+#endif
     for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
         const ShotTerms& shot = shots[static_cast<std::size_t>(s)];
         const CqvVect3<double> d = shot.DirectionToCamera(p);
@@ -649,28 +861,24 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
 namespace {
 
 // EncodeTexelWeights with the face's normals worked out.
-void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
-    // ComputePointWeights and SharpenWeights on maps held in place: a
-    // texel's record costs no allocation. Entries are kept, ordered and
-    // overwritten as the maps' operator[] does.
-    const int shots = static_cast<int>(shotList.size());
-    thread_local std::vector<std::pair<double, int>> raw, weights, sharpened;
-    raw.resize(static_cast<std::size_t>(shots) + 1);
-    weights.resize(2 * static_cast<std::size_t>(shots) + 1);
-    sharpened.resize(weights.size());
+// EncodeWeights in the entries given: raw of shots + 1, weights, sharpened
+// and out of 2 shots + 1.
+void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                     double sigma, std::span<const ShotTerms> shotList, unsigned char* record,
+                     std::pair<double, int>* raw, std::pair<double, int>* weights,
+                     std::pair<double, int>* sharpened, std::pair<double, int>* out) {
     int rawCount = 0, count = 0;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
         normals, c0, c1, c2, p, shotList,
         [&](double w, int s) {
-            AssignFlat(raw.data(), rawCount, w, s);
+            AssignFlat(raw, rawCount, w, s);
             sum += w;
             smallest = std::min(smallest, w);
         },
-        [&](int s) { AssignFlat(weights.data(), count, 0.0, s); });
-    NormaliseWeights(std::span<const std::pair<double, int>>(raw.data(), static_cast<std::size_t>(rawCount)),
-                     sum, smallest, [&](double w, int shot) { AssignFlat(weights.data(), count, w, shot); });
+        [&](int s) { AssignFlat(weights, count, 0.0, s); });
+    NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), sum,
+                     smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
     if (sigma != 0.0 && count > 0) {
         double total = 0.0;
         for (int i = 0; i < count; ++i) {
@@ -681,11 +889,9 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
         if (total > 0.0) {
             const int gathered = count;
             count = 0;
-            thread_local std::vector<std::pair<double, int>> out;
-            out.resize(weights.size());
             for (int i = 0; i < gathered; ++i)
-                AssignFlat(out.data(), count, sharpened[i].first / total, sharpened[i].second);
-            std::copy_n(out.begin(), count, weights.begin());
+                AssignFlat(out, count, sharpened[i].first / total, sharpened[i].second);
+            std::copy_n(out, count, weights);
         }
     }
     for (int i = 0; i < count; ++i) {
@@ -694,6 +900,28 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
         record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
         record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
     }
+}
+
+// ComputePointWeights and SharpenWeights on maps held in place: a texel's
+// record costs no allocation. Entries are kept, ordered and overwritten as
+// the maps' operator[] does.
+void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
+    // Buffers kept per thread, grown when a list of more shots comes: a
+    // record neither allocates nor clears its lists.
+    struct Lists {
+        std::vector<std::pair<double, int>> raw, weights, sharpened, out;
+    };
+    thread_local Lists lists;
+    const std::size_t shots = shotList.size();
+    if (lists.raw.size() < shots + 1) {
+        lists.raw.resize(shots + 1);
+        lists.weights.resize(2 * shots + 1);
+        lists.sharpened.resize(2 * shots + 1);
+        lists.out.resize(2 * shots + 1);
+    }
+    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, lists.raw.data(), lists.weights.data(),
+                    lists.sharpened.data(), lists.out.data());
 }
 
 } // namespace
@@ -745,46 +973,52 @@ void CqvTextureExtractor::ReleasePlanes() {
 }
 
 void CqvTextureExtractor::FillTexelBorders() {
-    // The weights read in place from the texel plane.
-    const auto weight = [this](std::size_t at) { return m_texels[at].weight; };
-    std::vector<unsigned char> filled(m_texelCount, 0);
-    // Only texels of weight 0 are written and only weighted ones read, so
-    // rows fill independently: workers take runs of them.
+    // FillBorders down the columns, then along the rows, then from the
+    // texels only diagonally next to a coloured one for those neither
+    // reached (a bilinear read at a chart's corner takes them too). Only
+    // texels of weight 0 are written and only weighted ones read, so each
+    // texel's colour is that of the last of the three that finds a source,
+    // and one pass tries them in the opposite order; rows fill
+    // independently, so workers take runs of them.
     const int width = m_width, height = m_height;
-    const int workers = std::clamp(height / 64, 1, m_threadCount);
-    const auto rows = [&](int t, int& first, int& last) {
-        first = static_cast<int>(static_cast<long long>(height) * t / workers);
-        last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
+    const Texel* texels = m_texels.get();
+    const auto weighted = [&](int c, int r) {
+        return texels[static_cast<std::size_t>(r) * width + c].weight != 0.0f;
     };
+    constexpr int kRadius = 2;
+    const int workers = std::clamp(height / 64, 1, m_threadCount);
     RunWorkers(workers, [&](int t) {
-        int first, last;
-        rows(t, first, last);
-        FillBordersWith(*m_image, weight, 2, true, &filled, first, last);
-    });
-    RunWorkers(workers, [&](int t) {
-        int first, last;
-        rows(t, first, last);
-        FillBordersWith(*m_image, weight, 2, false, &filled, first, last);
-    });
-    // A bilinear read of the texture at a chart's corner also takes the
-    // texels only diagonally next to it, which neither run reaches.
-    RunWorkers(workers, [&](int t) {
-        int firstRow, lastRow;
-        rows(t, firstRow, lastRow);
-        for (int j = firstRow; j < lastRow; ++j)
+        const int first = static_cast<int>(static_cast<long long>(height) * t / workers);
+        const int last = static_cast<int>(static_cast<long long>(height) * (t + 1) / workers);
+        for (int j = first; j < last; ++j) {
+            const int r0 = std::max(j - kRadius, 0), r1 = std::min(j + kRadius, height - 1);
+            CqvColor* row = (*m_image)[height - 1 - j];
             for (int i = 0; i < width; ++i) {
-                const std::size_t at = static_cast<std::size_t>(j) * width + i;
-                if (filled[at] != 0 || m_texels[at].weight != 0.0f)
+                if (weighted(i, j))
                     continue;
+                const int c0 = std::max(i - kRadius, 0), c1 = std::min(i + kRadius, width - 1);
+                bool found = false;
+                for (int c = c1; c >= c0 && !found; --c)
+                    if (c != i && weighted(c, j)) {
+                        row[i] = row[c];
+                        found = true;
+                    }
+                for (int r = r1; r >= r0 && !found; --r)
+                    if (r != j && weighted(i, r)) {
+                        row[i] = (*m_image)[height - 1 - r][i];
+                        found = true;
+                    }
                 for (const auto& [di, dj] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+                    if (found)
+                        break;
                     const int c = i + di, r = j + dj;
-                    if (c < 0 || r < 0 || c >= width || r >= height ||
-                        m_texels[static_cast<std::size_t>(r) * width + c].weight == 0.0f)
+                    if (c < 0 || r < 0 || c >= width || r >= height || !weighted(c, r))
                         continue;
-                    (*m_image)[height - 1 - j][i] = (*m_image)[height - 1 - r][c];
-                    break;
+                    row[i] = (*m_image)[height - 1 - r][c];
+                    found = true;
                 }
             }
+        }
     });
 }
 
@@ -1094,6 +1328,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             checkRows = first != last;
         }
         const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+        const InsideTerms inside{g.x[0], g.y[0], g.dX1, g.dY1, g.dX2, g.dY2, g.d, g.p[0], g.e1, g.e2};
         batch.Resize(to - from);
         int n = 0;
         int lastRow = -1;
@@ -1122,6 +1357,29 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
             if (m_marks[at] == pass)
                 continue;
+            if (cls == 0 && !visit.wide) {
+                // The cells that follow are mostly the next inside texels
+                // of the row: those not yet coloured go through as a run.
+                // A packed column stays below the offset limit, so the
+                // next cell's value is this one's with the column counted on.
+                const std::uint32_t cell = cells[c];
+                const std::size_t last = std::min<std::size_t>(
+                    to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
+                std::size_t count = 1;
+                while (count < last && cells[c + count] == cell + 4u * static_cast<std::uint32_t>(count) &&
+                       m_marks[at + count] != pass)
+                    ++count;
+                const int run = static_cast<int>(count);
+                InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
+                for (int k = 0; k < run; ++k) {
+                    batch.at[n + k] = static_cast<std::uint32_t>(at) + static_cast<std::uint32_t>(k);
+                    batch.i[n + k] = i + k;
+                    batch.j[n + k] = j;
+                }
+                n += run;
+                c += count - 1;
+                continue;
+            }
             double a, b;
             if (cls == 0) {
                 // GetSamplePoint's inside texel, with the face's terms kept.
@@ -1169,10 +1427,20 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 c.blue = c.green = c.red = 1;
             const float weight = batch.weight[k];
             Texel& texel = m_texels[batch.at[k]];
+#if defined(__SSE2__)
+            // The texel's four numbers at once: the weight as itself times
+            // 1, each sum its channel times the weight, as below.
+            float* sums = reinterpret_cast<float*>(&texel);
+            const __m128 add = _mm_mul_ps(_mm_set_ps(static_cast<float>(c.red), static_cast<float>(c.green),
+                                                     static_cast<float>(c.blue), 1.0f),
+                                          _mm_set1_ps(weight));
+            _mm_storeu_ps(sums, _mm_add_ps(_mm_loadu_ps(sums), add));
+#else
             texel.sum0 += c.blue * weight;
             texel.sum1 += c.green * weight;
             texel.sum2 += c.red * weight;
             texel.weight += weight;
+#endif
         }
     };
 
@@ -1210,8 +1478,12 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
 }
 
 int CqvTextureExtractor::Batch::Keep(int n) {
-    int kept = 0;
-    for (int k = 0; k < n; ++k)
+    // Mostly every entry is kept: nothing moves before the first one dropped.
+    const void* dropped = std::memchr(flag.data(), 0, static_cast<std::size_t>(n));
+    if (dropped == nullptr)
+        return n;
+    int kept = static_cast<int>(static_cast<const unsigned char*>(dropped) - flag.data());
+    for (int k = kept + 1; k < n; ++k)
         if (flag[k]) {
             if (k != kept) {
                 at[kept] = at[k];
@@ -1309,10 +1581,17 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                                    static_cast<std::size_t>(i - box.minX);
             if (filled[at] == 0) {
                 filled[at] = 1;
-                thread_local std::vector<unsigned char> record;
-                record.assign(2 * shots, 0);
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms,
-                              record.data());
+                // A few shots' record on the stack.
+                constexpr std::size_t kStackShots = 32;
+                unsigned char stackRecord[2 * kStackShots];
+                thread_local std::vector<unsigned char> heapRecord;
+                unsigned char* record = stackRecord;
+                if (shots > kStackShots) {
+                    heapRecord.resize(2 * shots);
+                    record = heapRecord.data();
+                }
+                std::fill_n(record, 2 * shots, static_cast<unsigned char>(0));
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms, record);
                 for (std::size_t k = 0; k < shots; ++k)
                     planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
             }
@@ -1375,35 +1654,62 @@ int CqvTextureExtractor::ExtractBlended() {
     }
     if (m_shotMode == 0) {
         // Faces with a texel that no best shot coloured get a pass from the
-        // other shots.
-        std::vector<int> second;
+        // other shots. The face's classified cells are the texels of its
+        // bounds that are not outside it; the packed ones are looked at by
+        // the gathering's threads in runs, a face's runs ending once one
+        // of them finds such a texel.
+        const int faceCount = m_faces.GetCount();
+        std::unique_ptr<std::atomic<bool>[]> joins(
+            new std::atomic<bool>[static_cast<std::size_t>(faceCount)]());
+        struct Scan {
+            int face;
+            std::size_t first, count;
+        };
+        std::vector<Scan> scans;
+        constexpr std::size_t kScanRun = std::size_t(1) << 16;
+        const auto uncoloured = [&](int i, int j) {
+            return m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f;
+        };
         for (int f : all) {
             const FaceGeometry& g = GetGeometry(f);
             if (!g.usable)
                 continue;
-            bool joins = false;
-            // The face's classified cells are the texels of its bounds that
-            // are not outside it.
             Visit cells;
             FaceCells(f, g, cells);
-            const std::uint32_t* cell =
-                cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
-            for (std::size_t c = 0; c < cells.count && !joins; ++c) {
-                int i, j;
-                if (cells.wide) {
-                    i = static_cast<int>(cell[3 * c + 1]);
-                    j = static_cast<int>(cell[3 * c + 2]);
-                } else {
-                    i = g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1));
-                    j = g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits));
-                }
-                joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f;
-            }
-            if (cells.wide)
+            if (cells.wide) {
+                const std::uint32_t* cell = m_wideCells.data() + cells.first;
+                bool found = false;
+                for (std::size_t c = 0; c < cells.count && !found; ++c)
+                    found = uncoloured(static_cast<int>(cell[3 * c + 1]), static_cast<int>(cell[3 * c + 2]));
+                joins[static_cast<std::size_t>(f)] = found;
                 m_wideCells.clear();
-            if (joins)
-                second.push_back(f);
+                continue;
+            }
+            for (std::size_t from = 0; from < cells.count; from += kScanRun)
+                scans.push_back({f, cells.first + from, std::min(kScanRun, cells.count - from)});
         }
+        const int workers = scans.size() >= 8 ? m_threadCount : 1;
+        RunWorkers(workers, [&](int t) {
+            for (std::size_t k = static_cast<std::size_t>(t); k < scans.size();
+                 k += static_cast<std::size_t>(workers)) {
+                const Scan& scan = scans[k];
+                std::atomic<bool>& found = joins[static_cast<std::size_t>(scan.face)];
+                if (found.load(std::memory_order_relaxed))
+                    continue;
+                const FaceGeometry& g = GetGeometry(scan.face);
+                const std::uint32_t* cell = m_cells.data() + scan.first;
+                for (std::size_t c = 0; c < scan.count; ++c)
+                    if (uncoloured(g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1)),
+                                   g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits)))) {
+                        found.store(true, std::memory_order_relaxed);
+                        break;
+                    }
+            }
+        });
+        std::vector<int> second;
+        for (int f : all)
+            if (joins[static_cast<std::size_t>(f)].load(std::memory_order_relaxed))
+                second.push_back(f);
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;

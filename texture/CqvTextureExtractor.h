@@ -139,15 +139,13 @@ private:
     bool PrepareImage();
     void ClearPlanes();
     void ReleasePlanes();
-    // FillBorders on the image with the texel plane's weights, then the
-    // texels only diagonally next to a coloured one.
+    // FillBorders on the image with the texel plane's weights, vertically
+    // and then horizontally, then the texels only diagonally next to a
+    // coloured one.
     void FillTexelBorders();
-    // FillBorders with the weight of texel j * width + i as weight(j * width + i);
-    // the texels it copies into are marked in filled when given.
+    // FillBorders with the weight of texel j * width + i as weight(j * width + i).
     template <class Weight>
-    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical,
-                                std::vector<unsigned char>* filled = nullptr, int firstRow = 0,
-                                int lastRow = 1 << 30);
+    static void FillBordersWith(CqvImageT<CqvColor>& image, const Weight& weight, int radius, bool vertical);
     FaceGeometry ComputeGeometry(int face) const;
     // The geometry of every face, computed once per extraction: the shot
     // passes read it for every shot.

@@ -293,6 +293,7 @@ bool CtxFaceIdVisibility::PrepareShot(CqvShot* shot, int width, int height, int)
     if (kept != m_kept.end() && kept->second.view == view) {
         Decode(kept->second, *frame);
         frame->uniform = kept->second.uniform;
+        frame->solid = kept->second.solid;
         frame->blockColumns = (width + (1 << Frame::kBlockShift) - 1) >> Frame::kBlockShift;
         const tx::LargeVector<std::uint32_t>& runs = kept->second.runs;
         for (std::size_t r = 0; r + 1 < runs.size(); r += 2)
@@ -320,8 +321,23 @@ void CtxFaceIdVisibility::ComputeUniformBlocks(Frame& frame) const {
     const int rows = (frame.height + kBlock - 1) >> Frame::kBlockShift;
     frame.blockColumns = columns;
     frame.uniform.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    frame.solid.assign(frame.uniform.size(), Frame::kMixed);
     const auto job = [&](int t, int workers) {
         for (int by = t; by < rows; by += workers) {
+            // The blocks themselves, ring left out.
+            const int top = by * kBlock, bottom = std::min(top + kBlock, frame.height);
+            for (int bx = 0; bx < columns; ++bx) {
+                const int left = bx * kBlock, right = std::min(left + kBlock, frame.width);
+                const std::uint32_t id = frame.IdAt(left, top);
+                bool same = true;
+                for (int r = top; r < bottom && same; ++r) {
+                    const std::uint32_t* row = frame.ids.data() + static_cast<std::size_t>(r) * frame.width;
+                    for (int c = left; c < right && same; ++c)
+                        same = row[c] == id;
+                }
+                if (same)
+                    frame.solid[static_cast<std::size_t>(by) * columns + bx] = id;
+            }
             const int r0 = std::max(by * kBlock - 1, 0), r1 = std::min(by * kBlock + kBlock, frame.height - 1);
             for (int bx = 0; bx < columns; ++bx) {
                 const int c0 = std::max(bx * kBlock - 1, 0), c1 = std::min(bx * kBlock + kBlock, frame.width - 1);
@@ -399,6 +415,7 @@ void CtxFaceIdVisibility::Keep(CqvShot* shot, const Frame& frame) {
     kept.runs.assign(m_runs.begin(), m_runs.end());
     kept.blocks = m_blocks;
     kept.uniform = frame.uniform;
+    kept.solid = frame.solid;
 }
 
 bool CtxFaceIdVisibility::ReleaseShot(CqvShot* shot) {
@@ -588,6 +605,23 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
     const int px = static_cast<int>(x), py = static_cast<int>(y);
     if (frame == nullptr || px < 0 || py < 0 || px >= frame->width || py >= frame->height)
         return false;
+    // Seen only where the window shows the face: blocks that each show one
+    // other face (or none) over the whole window answer at once.
+    if (!frame->solid.empty()) {
+        const int bx0 = std::max(0, px - 3) >> Frame::kBlockShift;
+        const int bx1 = std::min(px + 2, frame->width - 1) >> Frame::kBlockShift;
+        const int by0 = std::max(0, py - 3) >> Frame::kBlockShift;
+        const int by1 = std::min(py + 2, frame->height - 1) >> Frame::kBlockShift;
+        bool elsewhere = true;
+        for (int by = by0; by <= by1 && elsewhere; ++by)
+            for (int bx = bx0; bx <= bx1 && elsewhere; ++bx) {
+                const std::uint32_t solid =
+                    frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
+                elsewhere = solid != Frame::kMixed && solid != id;
+            }
+        if (elsewhere)
+            return false;
+    }
     // The photograph's sample at the position reads the pixels around it:
     // none of them may show a surface in front of the point that also
     // crosses its line of sight (beside a concave edge the other face
@@ -717,11 +751,46 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
             static_cast<std::size_t>(static_cast<int>(q.x) >> Frame::kBlockShift);
         return at < frame->uniform.size() && frame->uniform[at] == id;
     };
+    // Where the blocks under every window of a run each show one other face
+    // (or none), no point of the run is seen, as IdVisible answers.
+    const auto elsewhere = [&](const CqvVect2<double>* run, int count) {
+        if (frame->solid.empty())
+            return false;
+        int x0 = frame->width, x1 = -1, y0 = frame->height, y1 = -1;
+        for (int k = 0; k < count; ++k) {
+            const double x = run[k].x, y = run[k].y;
+            if (!(x >= 0.0 && y >= 0.0 && x < frame->width && y < frame->height))
+                return false;
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            x0 = std::min(x0, px);
+            x1 = std::max(x1, px);
+            y0 = std::min(y0, py);
+            y1 = std::max(y1, py);
+        }
+        const int bx0 = std::max(0, x0 - 3) >> Frame::kBlockShift;
+        const int bx1 = std::min(x1 + 2, frame->width - 1) >> Frame::kBlockShift;
+        const int by0 = std::max(0, y0 - 3) >> Frame::kBlockShift;
+        const int by1 = std::min(y1 + 2, frame->height - 1) >> Frame::kBlockShift;
+        if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > 16)
+            return false;
+        for (int by = by0; by <= by1; ++by)
+            for (int bx = bx0; bx <= bx1; ++bx) {
+                const std::uint32_t solid =
+                    frame->solid[static_cast<std::size_t>(by) * frame->blockColumns + bx];
+                if (solid == Frame::kMixed || solid == id)
+                    return false;
+            }
+        return true;
+    };
     for (int first = 0; first < n; first += kRun) {
         const int count = std::min(kRun, n - first);
         if (frame != nullptr && id != 0 &&
             std::all_of(positions + first, positions + first + count, inUniformBlock)) {
             std::fill_n(visible + first, count, static_cast<unsigned char>(1));
+            continue;
+        }
+        if (frame != nullptr && id != 0 && elsewhere(positions + first, count)) {
+            std::fill_n(visible + first, count, static_cast<unsigned char>(0));
             continue;
         }
         if (AllDrawnBy(id, positions + first, count)) {

@@ -103,6 +103,11 @@ public:
         // it (within the frame) shows, 0 where they differ.
         static constexpr int kBlockShift = 3;
         std::vector<std::uint32_t> uniform;
+        // Per block, rows of blocks top down: the id (0 for background)
+        // that every pixel of the block itself shows, kMixed where they
+        // differ.
+        static constexpr std::uint32_t kMixed = UINT32_MAX;
+        std::vector<std::uint32_t> solid;
         int blockColumns = 0;
         const std::vector<const CqvFace*>* faceList = nullptr;
         std::uint32_t IdAt(int x, int y) const {
@@ -167,7 +172,7 @@ private:
         View view;
         tx::LargeVector<std::uint32_t> runs;
         std::vector<std::size_t> blocks;
-        std::vector<std::uint32_t> uniform;
+        std::vector<std::uint32_t> uniform, solid;
     };
     // The frame's uniform blocks, from its ids.
     void ComputeUniformBlocks(Frame& frame) const;

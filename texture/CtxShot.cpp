@@ -8,8 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TX_WIDE_PATHS 1
 #endif
 
 namespace {
@@ -92,6 +97,9 @@ public:
         g = v * v * ((1.0 + 2.0 * u) * a.g + u * a.slope) + u * u * ((3.0 - 2.0 * u) * b.g - v * b.slope);
         return true;
     }
+    bool IsUsable() const { return m_usable; }
+    // Factor's nodes as (g, slope) pairs, for readers that take four at once.
+    const double* Nodes() const { return &m_nodes[0].g; }
 
 private:
     struct Node {
@@ -142,6 +150,280 @@ __m128i Widen(const CqvRGBA& pixel) {
     std::memcpy(&bytes, &pixel, sizeof(bytes));
     const __m128i zero = _mm_setzero_si128();
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+#endif
+
+#if defined(TX_WIDE_PATHS)
+bool HasWideRegisters() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#define TX_WIDE __attribute__((target("avx2"), always_inline)) inline
+
+TX_WIDE __m256d Broadcast(double v) {
+    return _mm256_set1_pd(v);
+}
+
+// Row (a0, a1, a2) of a matrix times (x, y, z), summed left to right.
+TX_WIDE __m256d RowTimes(double a0, double a1, double a2, __m256d x, __m256d y, __m256d z) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Broadcast(a0), x), _mm256_mul_pd(Broadcast(a1), y)),
+                         _mm256_mul_pd(Broadcast(a2), z));
+}
+
+// Intrinsics m applied to (x, y), as the scalar loop writes it.
+TX_WIDE void ToImage(const CqvMatrix23& m, __m256d x, __m256d y, __m256d& ox, __m256d& oy) {
+    ox = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Broadcast(m.a00), x), _mm256_mul_pd(Broadcast(m.a01), y)),
+                       Broadcast(m.a02));
+    oy = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Broadcast(m.a10), x), _mm256_mul_pd(Broadcast(m.a11), y)),
+                       Broadcast(m.a12));
+}
+
+// Whether a point's y follows its x in memory, so that the two move as a
+// pair (a 2-D point holds more than its two numbers).
+bool PairedCoordinates() {
+    static const bool paired = [] {
+        const CqvVect2<double> v;
+        return &v.y == &v.x + 1;
+    }();
+    return paired;
+}
+
+// A 3-D point is its three numbers in order, so that four of them are
+// three 256-bit words.
+constexpr bool kPackedPoints =
+    std::is_standard_layout_v<CqvVect3<double>> && sizeof(CqvVect3<double>) == 3 * sizeof(double);
+
+// Four positions (x, y) stored as points in order.
+TX_WIDE void StorePositions(CqvVect2<double>* out, __m256d ox, __m256d oy) {
+    if (PairedCoordinates()) {
+        const __m256d even = _mm256_unpacklo_pd(ox, oy), odd = _mm256_unpackhi_pd(ox, oy);
+        _mm_storeu_pd(&out[0].x, _mm256_castpd256_pd128(even));
+        _mm_storeu_pd(&out[1].x, _mm256_castpd256_pd128(odd));
+        _mm_storeu_pd(&out[2].x, _mm256_extractf128_pd(even, 1));
+        _mm_storeu_pd(&out[3].x, _mm256_extractf128_pd(odd, 1));
+        return;
+    }
+    alignas(32) double xs[4], ys[4];
+    _mm256_store_pd(xs, ox);
+    _mm256_store_pd(ys, oy);
+    for (int l = 0; l < 4; ++l) {
+        out[l].x = xs[l];
+        out[l].y = ys[l];
+    }
+}
+
+// The x and y of four positions.
+TX_WIDE void LoadPositions(const CqvVect2<double>* at, __m256d& x, __m256d& y) {
+    if (PairedCoordinates()) {
+        const __m256d even =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[0].x)), _mm_loadu_pd(&at[2].x), 1);
+        const __m256d odd =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&at[1].x)), _mm_loadu_pd(&at[3].x), 1);
+        x = _mm256_unpacklo_pd(even, odd);
+        y = _mm256_unpackhi_pd(even, odd);
+        return;
+    }
+    x = _mm256_set_pd(at[3].x, at[2].x, at[1].x, at[0].x);
+    y = _mm256_set_pd(at[3].y, at[2].y, at[1].y, at[0].y);
+}
+
+// The x, y and z of four points.
+TX_WIDE void LoadPoints(const CqvVect3<double>* s, __m256d& x, __m256d& y, __m256d& z) {
+    if constexpr (kPackedPoints) {
+        // (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3), regrouped.
+        const double* d = &s[0].x;
+        const __m256d m0 = _mm256_loadu_pd(d), m1 = _mm256_loadu_pd(d + 4), m2 = _mm256_loadu_pd(d + 8);
+        const __m256d xy = _mm256_permute2f128_pd(m0, m1, 0x30); // x0 y0 | x2 y2
+        const __m256d zx = _mm256_permute2f128_pd(m0, m2, 0x21); // z0 x1 | z2 x3
+        const __m256d yz = _mm256_permute2f128_pd(m1, m2, 0x30); // y1 z1 | y3 z3
+        x = _mm256_blend_pd(xy, zx, 0xa);
+        y = _mm256_shuffle_pd(xy, yz, 0x5);
+        z = _mm256_blend_pd(zx, yz, 0xa);
+        return;
+    }
+    x = _mm256_set_pd(s[3].x, s[2].x, s[1].x, s[0].x);
+    y = _mm256_set_pd(s[3].y, s[2].y, s[1].y, s[0].y);
+    z = _mm256_set_pd(s[3].z, s[2].z, s[1].z, s[0].z);
+}
+
+// A pixel's four channels, in memory order, as doubles.
+TX_WIDE __m256d Channels(const CqvRGBA& pixel) {
+    std::int32_t bytes;
+    std::memcpy(&bytes, &pixel, sizeof(bytes));
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+}
+
+// ProjectPointsBothWays of four points at a time in 256-bit registers
+// (AVX2 without fused multiply-add): every lane the scalar loop's
+// operations in its order, so the same bits. The scalar loop takes the
+// last few points and those from the first four whose distortion lies
+// beyond the table; the number of points done.
+__attribute__((target("avx2"))) int ProjectBothWaysWide(const CqvVect3<double>* p, int n,
+                                                        const CqvMatrix33& t, const CqvVect3<double>& centre,
+                                                        const CqvMatrix23& u, const CqvMatrix23& k,
+                                                        double width, double height, double distortion,
+                                                        const double* nodes, CqvVect2<double>* q,
+                                                        CqvVect2<double>* distorted, unsigned char* inside) {
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), two = _mm256_set1_pd(2.0);
+    const __m256d three = _mm256_set1_pd(3.0);
+    const __m256d vw = _mm256_set1_pd(width), vh = _mm256_set1_pd(height);
+    const __m256d reach = _mm256_set1_pd(kTableReach);
+    const __m256d scale = _mm256_set1_pd(DistortionTable::kNodes / (2.0 * kTableReach));
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m128i lastNode = _mm_set1_epi32(DistortionTable::kNodes - 1);
+    const __m256d vk = _mm256_set1_pd(distortion);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const CqvVect3<double>* s = p + i;
+        __m256d sx, sy, sz;
+        LoadPoints(s, sx, sy, sz);
+        const __m256d px = _mm256_sub_pd(sx, Broadcast(centre.x));
+        const __m256d py = _mm256_sub_pd(sy, Broadcast(centre.y));
+        const __m256d pz = _mm256_sub_pd(sz, Broadcast(centre.z));
+        const __m256d vx = RowTimes(t.a00, t.a01, t.a02, px, py, pz);
+        const __m256d vy = RowTimes(t.a10, t.a11, t.a12, px, py, pz);
+        const __m256d vz = RowTimes(t.a20, t.a21, t.a22, px, py, pz);
+        const __m256d w = _mm256_div_pd(one, vz);
+        __m256d dx = _mm256_mul_pd(vx, w), dy = _mm256_mul_pd(vy, w);
+        // The table's factor of k s, where every lane lies within its reach.
+        const __m256d ks = _mm256_mul_pd(vk, _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+        if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, ks), reach, _CMP_LE_OQ)) != 0xf)
+            break;
+        __m256d x, y;
+        ToImage(u, dx, dy, x, y);
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GT_OQ), _mm256_cmp_pd(x, vw, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GT_OQ), _mm256_cmp_pd(y, vh, _CMP_LT_OQ)));
+        const int inBits = _mm256_movemask_pd(in);
+        StorePositions(q + i, x, y);
+        for (int l = 0; l < 4; ++l)
+            inside[i + l] = static_cast<unsigned char>((inBits >> l) & 1);
+        const __m256d tt = _mm256_mul_pd(_mm256_add_pd(ks, reach), scale);
+        const __m128i node = _mm_min_epi32(_mm256_cvttpd_epi32(tt), lastNode);
+        const __m256d uu = _mm256_sub_pd(tt, _mm256_cvtepi32_pd(node));
+        const __m256d vv = _mm256_sub_pd(one, uu);
+        // Each lane's two nodes lie side by side: four loads and a
+        // transpose (gathers cost more on many processors).
+        alignas(16) std::int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), node);
+        const __m256d n0 = _mm256_loadu_pd(nodes + 2 * at[0]), n1 = _mm256_loadu_pd(nodes + 2 * at[1]);
+        const __m256d n2 = _mm256_loadu_pd(nodes + 2 * at[2]), n3 = _mm256_loadu_pd(nodes + 2 * at[3]);
+        const __m256d l01 = _mm256_unpacklo_pd(n0, n1), h01 = _mm256_unpackhi_pd(n0, n1);
+        const __m256d l23 = _mm256_unpacklo_pd(n2, n3), h23 = _mm256_unpackhi_pd(n2, n3);
+        const __m256d ag = _mm256_permute2f128_pd(l01, l23, 0x20),
+                      bg = _mm256_permute2f128_pd(l01, l23, 0x31);
+        const __m256d as = _mm256_permute2f128_pd(h01, h23, 0x20),
+                      bs = _mm256_permute2f128_pd(h01, h23, 0x31);
+        const __m256d g = _mm256_add_pd(
+            _mm256_mul_pd(_mm256_mul_pd(vv, vv),
+                          _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(one, _mm256_mul_pd(two, uu)), ag),
+                                        _mm256_mul_pd(uu, as))),
+            _mm256_mul_pd(_mm256_mul_pd(uu, uu),
+                          _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(three, _mm256_mul_pd(two, uu)), bg),
+                                        _mm256_mul_pd(vv, bs))));
+        dx = _mm256_mul_pd(dx, g);
+        dy = _mm256_mul_pd(dy, g);
+        ToImage(k, dx, dy, x, y);
+        StorePositions(distorted + i, x, y);
+    }
+    return i;
+}
+
+// ToChannel of each lane (below 0 or no number 0, above 255 255, else
+// rounded), alpha opaque.
+TX_WIDE CqvRGBA Pack(__m256d v) {
+    const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), Broadcast(255.0));
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_add_pd(clamped, Broadcast(0.5)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(whole, whole), whole);
+    // Alpha is the last byte in memory.
+    const std::uint32_t pixel = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) | 0xff000000u;
+    CqvRGBA out;
+    std::memcpy(&out, &pixel, sizeof(pixel));
+    return out;
+}
+
+// SampleColor's sum of the pixels (c0 | c1, r0 | r1) at fractions fx, fy
+// with the four channels in one register: each lane the same products and
+// sums, so the same bits.
+TX_WIDE CqvRGBA Blend(const CqvImageT<CqvRGBA>& image, int c0, int c1, int r0, int r1, double fx, double fy) {
+    const CqvRGBA* row0 = image[r0];
+    const CqvRGBA* row1 = image[r1];
+    const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
+    const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
+    const __m256d v = _mm256_add_pd(
+        _mm256_mul_pd(
+            _mm256_add_pd(_mm256_mul_pd(gx, Channels(row0[c0])), _mm256_mul_pd(vfx, Channels(row0[c1]))), gy),
+        _mm256_mul_pd(
+            _mm256_add_pd(_mm256_mul_pd(gx, Channels(row1[c0])), _mm256_mul_pd(vfx, Channels(row1[c1]))),
+            vfy));
+    return Pack(v);
+}
+
+// Blend of pixels (c, c + 1) of rows r and r + 1, each pair side by side
+// in memory: read as one word per row.
+TX_WIDE CqvRGBA BlendInside(const CqvImageT<CqvRGBA>& image, int c, int r, double fx, double fy) {
+    static_assert(sizeof(CqvRGBA) == 4);
+    const __m256i pair0 =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r] + c)));
+    const __m256i pair1 =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(image[r + 1] + c)));
+    const __m256d gx = Broadcast(1.0 - fx), vfx = Broadcast(fx);
+    const __m256d gy = Broadcast(1.0 - fy), vfy = Broadcast(fy);
+    // The first and the second pixel of a pair, as doubles.
+    const __m256d left0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(pair0));
+    const __m256d right0 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(pair0, 1));
+    const __m256d left1 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(pair1));
+    const __m256d right1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(pair1, 1));
+    const __m256d v = _mm256_add_pd(
+        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left0), _mm256_mul_pd(vfx, right0)), gy),
+        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(gx, left1), _mm256_mul_pd(vfx, right1)), vfy));
+    return Pack(v);
+}
+
+// SampleColors with Blend; where four positions in a row lie inside the
+// image, SampleAxis's inside case (truncation and fraction) is worked out
+// for them at once.
+__attribute__((target("avx2"))) void SampleColorsWide(const CqvImageT<CqvRGBA>& image,
+                                                      const CqvVect2<double>* q, int n, CqvRGBA* out) {
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d lastX = Broadcast(width - 1), lastY = Broadcast(height - 1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const CqvVect2<double>* at = q + i;
+        __m256d x, y;
+        LoadPositions(at, x, y);
+        const __m256d inside = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(x, lastX, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, lastY, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(inside) != 0xf) {
+            for (int l = 0; l < 4; ++l) {
+                int c0, c1, r0, r1;
+                double fx, fy;
+                SampleAxis(at[l].x, width, c0, c1, fx);
+                SampleAxis(at[l].y, height, r0, r1, fy);
+                out[i + l] = Blend(image, c0, c1, r0, r1, fx, fy);
+            }
+            continue;
+        }
+        const __m128i column = _mm256_cvttpd_epi32(x), row = _mm256_cvttpd_epi32(y);
+        alignas(32) double fx[4], fy[4];
+        _mm256_store_pd(fx, _mm256_sub_pd(x, _mm256_cvtepi32_pd(column)));
+        _mm256_store_pd(fy, _mm256_sub_pd(y, _mm256_cvtepi32_pd(row)));
+        alignas(16) std::int32_t c[4], r[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(c), column);
+        _mm_store_si128(reinterpret_cast<__m128i*>(r), row);
+        for (int l = 0; l < 4; ++l)
+            out[i + l] = BlendInside(image, c[l], r[l], fx[l], fy[l]);
+    }
+    for (; i < n; ++i) {
+        int c0, c1, r0, r1;
+        double fx, fy;
+        SampleAxis(q[i].x, width, c0, c1, fx);
+        SampleAxis(q[i].y, height, r0, r1, fy);
+        out[i] = Blend(image, c0, c1, r0, r1, fx, fy);
+    }
 }
 #endif
 
@@ -239,6 +521,17 @@ void CtxShot::ProjectPointsBothWays(const CqvVect3<double>* p, int n, CqvVect2<d
     const CqvVect3<double> centre = m_centre;
     const DistortionTable& table = Table();
     const double width = m_imageWidth, height = m_imageHeight;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters() && table.IsUsable()) {
+        const int done = ProjectBothWaysWide(p, n, t, centre, u, k, width, height, m_camera.GetDistortion(),
+                                             table.Nodes(), q, distorted, inside);
+        p += done;
+        q += done;
+        distorted += done;
+        inside += done;
+        n -= done;
+    }
+#endif
     for (int i = 0; i < n; ++i) {
         const CqvVect3<double> v = t.Transform(p[i] - centre);
         double dx, dy;
@@ -286,6 +579,12 @@ void CtxShot::SampleColors(const CqvVect2<double>* q, int n, CqvRGBA* out) const
         std::fill_n(out, n, CqvRGBA(0, 0, 0, 255));
         return;
     }
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters()) {
+        SampleColorsWide(*image, q, n, out);
+        return;
+    }
+#endif
     const int width = image->GetWidth(), height = image->GetHeight();
     for (int i = 0; i < n; ++i) {
         int c0, c1, r0, r1;

@@ -11,6 +11,10 @@ CtxTextureCommands::CtxTextureCommands(CsgKernel& kernel) : m_kernel(kernel) {}
 // with it, and the folder too once empty (a project keeps its textures in its
 // own folder).
 CtxTextureCommands::~CtxTextureCommands() {
+    // A run left by an exception may leave writes going.
+    for (PendingSave& pending : m_pendingSaves)
+        if (pending.saved.valid())
+            pending.saved.wait();
     for (const std::string& path : m_writtenFiles)
         std::remove(path.c_str());
     if (!m_textureFolder.empty())

@@ -8,12 +8,14 @@
 #include "scene/kernel/CsgTextureCommands_Itf.h"
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class CsgFileTexture;
 class CsgKernel;
 class CtxTextureExtractor;
 
@@ -119,6 +121,21 @@ private:
     std::vector<CsgMaterial*> m_runMaterials;
     std::vector<std::string> m_runFiles;
     bool m_inRun = false;
+    // Within a run, a texture's PNG is written on a thread of its own while
+    // the next patch is gathered: writing it takes longer than gathering.
+    // Until it is finished nothing else reads or sets the texture's path or
+    // image; every save of a run is finished before the run ends.
+    struct PendingSave {
+        CsgFileTexture* texture = nullptr;
+        CqvString former;
+        std::string written;
+        std::future<bool> saved;
+    };
+    std::vector<PendingSave> m_pendingSaves;
+    void SaveTextureImageLater(CsgMaterial* material);
+    // The path kept or restored and the file recorded, as SaveTextureImage does.
+    void FinishSave(PendingSave& pending);
+    void FinishSaves();
 
     // --- State of images and materials.
     // Lays the faces out for a square texture of the side and gives them the

@@ -1,8 +1,8 @@
 // Extraction runs and the texture files of extracted materials.
 #include "texture/CtxTextureCommands.h"
 
-#include "database/shots/CqvCamera.h"
 #include "database/document/CqvDatabase.h"
+#include "database/shots/CqvCamera.h"
 #include "database/shots/CqvShot.h"
 #include "foundation/files/PathUtils.h"
 #include "kernel/data/CqvAction.h"
@@ -12,27 +12,30 @@
 #include "mesh/CqvFace.h"
 #include "scene/drawing/CsgFileTexture.h"
 #include "scene/drawing/CsgFileTextureExtracted.h"
+#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/kernel/CsgKernel.h"
 #include "scene/kernel/CsgKernelAction.h"
-#include "scene/objects/CsgMesh.h"
-#include "scene/objects/CsgScene.h"
-#include "scene/drawing/CsgTexturableColorMaterial.h"
 #include "scene/kernel/CtxExtractErrorNotifier.h"
 #include "scene/kernel/CtxExtractTextureData.h"
 #include "scene/kernel/CtxFaceExtractedNotifier.h"
+#include "scene/objects/CsgMesh.h"
+#include "scene/objects/CsgScene.h"
 #include "texture/CqvTxUVPatch.h"
 #include "texture/CtxReExtractTextureAction.h"
 #include "texture/CtxSimpleMeshPartitioner.h"
 #include "texture/CtxTextureExtractor.h"
 #include "texture/CtxUpdateMeshAction.h"
+#include "texture/TxWorkers.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -336,6 +339,7 @@ std::int32_t CtxTextureCommands::ExtractTexture(CtxExtractTextureData data) {
     m_runMaterials.clear();
     m_runFiles.clear();
     const bool completed = ExtractObjects(data, *extractor);
+    FinishSaves();
     m_inRun = false;
     if (completed) {
         m_kernel.EndActionGroup();
@@ -479,7 +483,9 @@ CsgTexturableColorMaterial* CtxTextureCommands::UpdateMesh(CtxTextureExtractor& 
         m_runMaterials.push_back(material);
 
     m_kernel.PerformAction(new CtxUpdateMeshAction(object, &extractor, material, position), false);
-    if (save)
+    if (save && m_inRun)
+        SaveTextureImageLater(material);
+    else if (save)
         SaveTextureImage(material);
     StoreCommittedSettings(texture);
     return material;
@@ -629,6 +635,49 @@ bool CtxTextureCommands::SaveTextureImage(CsgMaterial* material) {
     if (m_writtenFiles.insert(written).second && m_inRun)
         m_runFiles.push_back(written);
     return true;
+}
+
+void CtxTextureCommands::SaveTextureImageLater(CsgMaterial* material) {
+    CsgFileTexture* texture = FileTextureOf(material);
+    if (texture == nullptr)
+        return;
+    const CqvString path = GetTextureFilePath(material);
+    if (path.IsEmpty())
+        return;
+    // As many writes at once as the gathering has threads.
+    while (!m_pendingSaves.empty() && static_cast<int>(m_pendingSaves.size()) >= AvailableCores(4)) {
+        FinishSave(m_pendingSaves.front());
+        m_pendingSaves.erase(m_pendingSaves.begin());
+    }
+    PendingSave pending;
+    pending.texture = texture;
+    pending.former = texture->GetPath();
+    pending.written = path.ToCharString();
+    texture->SetPath(path);
+    try {
+        pending.saved = std::async(std::launch::async, [texture] { return texture->SaveAsPng(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: written here and now.
+        std::promise<bool> now;
+        now.set_value(texture->SaveAsPng());
+        pending.saved = now.get_future();
+    }
+    m_pendingSaves.push_back(std::move(pending));
+}
+
+void CtxTextureCommands::FinishSave(PendingSave& pending) {
+    if (!pending.saved.get()) {
+        pending.texture->SetPath(pending.former);
+        return;
+    }
+    if (m_writtenFiles.insert(pending.written).second && m_inRun)
+        m_runFiles.push_back(pending.written);
+}
+
+void CtxTextureCommands::FinishSaves() {
+    for (PendingSave& pending : m_pendingSaves)
+        FinishSave(pending);
+    m_pendingSaves.clear();
 }
 
 void CtxTextureCommands::ForgetFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -413,35 +414,114 @@ namespace {
 // same and the later one keeps the key, as do the shots behind the face.
 TEST(ExtractorCore, TexelRecordsAreTheDigitsOfTheSharpenedPointWeights) {
     Square square;
-    std::vector<std::unique_ptr<FakeShot>> owned;
-    CqvCollection<CqvTxShot_Itf*> shots;
-    for (const CqvVect3<double>& eye :
-         {CqvVect3<double>(2, 2, 10), CqvVect3<double>(-3, 1, 6), CqvVect3<double>(2, 2, 10),
-          CqvVect3<double>(5, 4, 3), CqvVect3<double>(1, 1, -4), CqvVect3<double>(0, 3, -9),
-          CqvVect3<double>(9, -2, 20)}) {
-        owned.push_back(std::make_unique<FakeShot>(eye, 100));
-        shots.Add(owned.back().get());
-    }
-    X extractor;
-    extractor.SetShots(shots);
-    extractor.SetFaces(square.faces);
-    for (const auto& [c0, c1, c2] : {std::array<double, 3>{0.3, 0.3, 0.4}, {1.0, 0.0, 0.0}, {0.1, 0.8, 0.1}})
-        for (double sigma : {0.1, 0.0, 0.5}) {
-            const CqvVect3<double> p(1 + 2 * c1, 0.5 + 2 * c2, 0);
-            X::WeightMap weights;
-            extractor.ComputePointWeights(&square.lower, c0, c1, c2, p, weights);
-            X::SharpenWeights(weights, sigma);
-            std::vector<unsigned char> expected(2 * shots.GetCount(), 0);
-            for (const auto& [w, s] : weights) {
-                int d1, d2;
-                X::GetWeightDigits(w, d1, d2);
-                expected[2 * s] = static_cast<unsigned char>(d1);
-                expected[2 * s + 1] = static_cast<unsigned char>(d2);
-            }
-            std::vector<unsigned char> record;
-            extractor.EncodeTexelWeights(&square.lower, c0, c1, c2, p, sigma, record);
-            EXPECT_EQ(record, expected) << c0 << " " << c1 << " " << sigma;
+    std::vector<CqvVect3<double>> few = {CqvVect3<double>(2, 2, 10), CqvVect3<double>(-3, 1, 6),
+                                         CqvVect3<double>(2, 2, 10), CqvVect3<double>(5, 4, 3),
+                                         CqvVect3<double>(1, 1, -4), CqvVect3<double>(0, 3, -9),
+                                         CqvVect3<double>(9, -2, 20)};
+    // More shots than a record keeps on the stack.
+    std::vector<CqvVect3<double>> many;
+    for (int s = 0; s < 40; ++s)
+        many.emplace_back(std::cos(0.7 * s) * (3 + s % 5), std::sin(0.7 * s) * 4,
+                          s % 4 == 3 ? -5.0 : 2.0 + s % 7);
+    for (const std::vector<CqvVect3<double>>* eyes : {&few, &many}) {
+        std::vector<std::unique_ptr<FakeShot>> owned;
+        CqvCollection<CqvTxShot_Itf*> shots;
+        for (const CqvVect3<double>& eye : *eyes) {
+            owned.push_back(std::make_unique<FakeShot>(eye, 100));
+            shots.Add(owned.back().get());
         }
+        X extractor;
+        extractor.SetShots(shots);
+        extractor.SetFaces(square.faces);
+        for (const auto& [c0, c1, c2] :
+             {std::array<double, 3>{0.3, 0.3, 0.4}, {1.0, 0.0, 0.0}, {0.1, 0.8, 0.1}})
+            for (double sigma : {0.1, 0.0, 0.5}) {
+                const CqvVect3<double> p(1 + 2 * c1, 0.5 + 2 * c2, 0);
+                X::WeightMap weights;
+                extractor.ComputePointWeights(&square.lower, c0, c1, c2, p, weights);
+                X::SharpenWeights(weights, sigma);
+                std::vector<unsigned char> expected(2 * shots.GetCount(), 0);
+                for (const auto& [w, s] : weights) {
+                    int d1, d2;
+                    X::GetWeightDigits(w, d1, d2);
+                    expected[2 * s] = static_cast<unsigned char>(d1);
+                    expected[2 * s + 1] = static_cast<unsigned char>(d2);
+                }
+                std::vector<unsigned char> record;
+                extractor.EncodeTexelWeights(&square.lower, c0, c1, c2, p, sigma, record);
+                EXPECT_EQ(record, expected)
+                    << c0 << " " << c1 << " " << sigma << " " << eyes->size() << " shots";
+            }
+    }
+}
+
+// A shot whose centre and focal never change, as a document shot's: the
+// weights of many points may be worked out from the kept centres at once,
+// with the same values as asked shot by shot.
+class CentredShot final : public CqvTxShot_Itf {
+public:
+    CentredShot(CqvVect3<double> c, double f) : centre(c), focal(f) {}
+    int GetImageWidth() const override { return 1000; }
+    int GetImageHeight() const override { return 1000; }
+    CqvVect3<double> GetDirectionToCamera(const CqvVect3<double>& p) const override { return centre - p; }
+    double GetFocal() const override { return focal; }
+    bool GetCentre(CqvVect3<double>& c) const override {
+        c = centre;
+        return true;
+    }
+    bool Project(const CqvVect3<double>&, CqvVect2<double>& q, bool) const override {
+        q = CqvVect2<double>(0, 0);
+        return false;
+    }
+    bool HasDistortion() const override { return false; }
+    CqvRGBA SampleColor(const CqvVect2<double>&) const override { return CqvRGBA(0, 0, 0, 255); }
+    void LockImage() override {}
+    void UnlockImage() override {}
+    bool IsImageLocked() const override { return false; }
+
+    CqvVect3<double> centre;
+    double focal;
+};
+
+// Shots with kept centres weigh a point bit for bit as shots asked one by
+// one do: in front, behind, at the point itself (no finite weight), twice
+// the same camera, for lists of every length up to a few past four.
+TEST(ExtractorCore, KeptShotCentresWeighPointsAsShotsAskedOneByOne) {
+    Square square;
+    const std::vector<std::pair<CqvVect3<double>, double>> cameras = {
+        {{2, 2, 10}, 100},    {{-3, 1, 6}, 80}, {{1, 1, -4}, 100},  {{2, 2, 10}, 100},     {{5, 4, 3}, 250},
+        {{1.8, 1.4, 0}, 100}, {{0, 3, -9}, 60}, {{9, -2, 20}, 120}, {{2.5, 0.5, 1e-9}, 90}};
+    for (std::size_t count = 1; count <= cameras.size(); ++count) {
+        std::vector<std::unique_ptr<CqvTxShot_Itf>> owned;
+        CqvCollection<CqvTxShot_Itf*> asked, kept;
+        for (std::size_t s = 0; s < count; ++s) {
+            owned.push_back(std::make_unique<FakeShot>(cameras[s].first, cameras[s].second));
+            asked.Add(owned.back().get());
+            owned.push_back(std::make_unique<CentredShot>(cameras[s].first, cameras[s].second));
+            kept.Add(owned.back().get());
+        }
+        X one, many;
+        one.SetShots(asked);
+        many.SetShots(kept);
+        for (const auto& [c0, c1, c2] :
+             {std::array<double, 3>{0.3, 0.3, 0.4}, {1.0, 0.0, 0.0}, {0.1, 0.8, 0.1}, {0.0, 0.1, 0.9}}) {
+            const CqvVect3<double> p(1 + 2 * c1 - 0.2 * c0, 0.5 + 2 * c2, 0);
+            for (const CqvVect3<double>& at : {p, CqvVect3<double>(1.8, 1.4, 0)}) {
+                X::WeightMap expected, weights;
+                one.ComputePointWeights(&square.lower, c0, c1, c2, at, expected);
+                many.ComputePointWeights(&square.lower, c0, c1, c2, at, weights);
+                ASSERT_EQ(weights.size(), expected.size()) << count << " shots";
+                for (auto e = expected.begin(), w = weights.begin(); e != expected.end(); ++e, ++w) {
+                    EXPECT_EQ(std::memcmp(&e->first, &w->first, sizeof(double)), 0) << count << " shots";
+                    EXPECT_EQ(e->second, w->second) << count << " shots";
+                }
+                std::vector<unsigned char> expectedRecord, record;
+                one.EncodeTexelWeights(&square.lower, c0, c1, c2, at, 0.1, expectedRecord);
+                many.EncodeTexelWeights(&square.lower, c0, c1, c2, at, 0.1, record);
+                EXPECT_EQ(record, expectedRecord) << count << " shots";
+            }
+        }
+    }
 }
 
 } // namespace

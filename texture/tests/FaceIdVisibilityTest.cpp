@@ -309,6 +309,63 @@ std::vector<const CqvFace*> FacesOf(CtxFaceIdVisibility& visibility, CqvShot* sh
     return faces;
 }
 
+// A face is seen at a position only where the window around its pixel
+// shows it, and always where its pixel and the eight around show it alone
+// (nothing there can stand in front of it): in drawn frames and in kept
+// ones, whole pixel blocks of other faces or of background included.
+TEST(FaceIdVisibility, TheWindowDecidesWhereOnlyOneFaceIsNear) {
+    Scene scene;
+    CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
+    CqvTxUVPatch cube(&scene.front.object.GetTopoMesh());
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces().ToCollection(), false));
+    int outside = 0, alone = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& shot : scene.shots) {
+            CtxShot ctx(shot.get());
+            visibility.BeginShot(&ctx);
+            const std::vector<const CqvFace*> drawn = FacesOf(visibility, shot.get());
+            // The cube's faces, beside one another, the grid and background.
+            for (int f = 0; f < cube.Faces().GetCount(); ++f) {
+                const CqvTxFace2D* face = cube.Faces()[f];
+                const V3 centre =
+                    (face->GetVertexPosition(0) + face->GetVertexPosition(1) + face->GetVertexPosition(2)) *
+                    (1.0 / 3.0);
+                // Pixels showing the face from x - before to x + after, and
+                // the pixels there.
+                const auto count = [&](int x, int y, int before, int after, int& pixels) {
+                    int n = 0;
+                    pixels = 0;
+                    for (int r = std::max(y - before, 0); r <= std::min(y + after, kHeight - 1); ++r)
+                        for (int c = std::max(x - before, 0); c <= std::min(x + after, kWidth - 1); ++c) {
+                            n += drawn[static_cast<std::size_t>(r) * kWidth + c] == face->GetFace() ? 1 : 0;
+                            ++pixels;
+                        }
+                    return n;
+                };
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const bool seen =
+                            visibility.IsVisible(centre, face, CqvVect2<double>(x + 0.5, y + 0.5));
+                        int pixels = 0;
+                        if (count(x, y, 3, 2, pixels) == 0) {
+                            EXPECT_FALSE(seen)
+                                << "round " << round << " face " << f << " at " << x << ", " << y;
+                            ++outside;
+                        }
+                        if (count(x, y, 1, 1, pixels) == pixels) {
+                            EXPECT_TRUE(seen)
+                                << "round " << round << " face " << f << " at " << x << ", " << y;
+                            ++alone;
+                        }
+                    }
+            }
+            visibility.EndShot(&ctx);
+        }
+    EXPECT_EQ(visibility.GetRenderCount(), static_cast<int>(scene.shots.size())) << "the second round kept";
+    EXPECT_GT(outside, 0);
+    EXPECT_GT(alone, 0);
+}
+
 TEST(FaceIdVisibility, KeptFramesAnswerAsDrawnOnes) {
     Scene scene;
     CtxFaceIdVisibility visibility(scene.Objects());

@@ -3,11 +3,13 @@
 // that touch only what the kernel wrote.
 #include "ExtractionCommandFixtures.h"
 
+#include "image/files/CqvImageLoader.h"
 #include "kernel/kernels/CqvKernel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,6 +230,56 @@ TEST_F(KernelTextureFiles, DocumentFilesArePngsOfThePrivateOrTheProjectFolder) {
     CsgFileTexture texture;
     texture.SetPath(CqvString("_TX/Box_TX.png"));
     EXPECT_FALSE(d.Kernel().IsDocumentTextureFile(texture));
+}
+
+// The PNGs of a run's patches are written while later patches are gathered:
+// when the run ends each is in place and holds its texture, and a run that
+// aborts after some were started leaves none behind.
+TEST(KernelTextureFilesOfARun, WrittenWhenTheRunEndsAndGoneWhenItAborts) {
+    struct Case {
+        const char* name;
+        std::vector<int> renders;
+        int result;
+    };
+    const Case cases[] = {
+        {"completed", {}, 1},
+        {"third rendering fails", {0, 0, -1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractionDocument d;
+        CsgMesh* walls = d.AddMesh(ThreeWalls(), "Walls");
+        d.script.renders = c.renders;
+        CtxExtractTextureData data = d.Data({walls});
+        data.saveTextureFile = true;
+        ASSERT_EQ(d.Kernel().ExtractTexture(data), c.result);
+        if (c.result != 1) {
+            EXPECT_TRUE(FilesIn(d.Folder()).empty());
+            continue;
+        }
+        const auto materials = d.Materials();
+        ASSERT_EQ(materials.size(), 3u);
+        EXPECT_EQ(FilesIn(d.Folder()).size(), 3u);
+        for (CsgTexturableColorMaterial* material : materials) {
+            CsgFileTexture* texture = ExtractionDocument::TextureOf(material);
+            ASSERT_NE(texture, nullptr);
+            const CqvString path = texture->GetPath();
+            EXPECT_EQ(std::string(path.ToCharString()),
+                      std::string(d.Kernel().GetTextureFilePath(material).ToCharString()));
+            EXPECT_FALSE(texture->IsImageNewerThanFile());
+            const CsgFileTexture::Image* held = texture->GetHeldImage();
+            ASSERT_NE(held, nullptr);
+            std::unique_ptr<CqvImage> loaded(CqvImageLoader().Load(path));
+            const auto* image = dynamic_cast<const CsgFileTexture::Image*>(loaded.get());
+            ASSERT_NE(image, nullptr) << path.ToCharString();
+            ASSERT_EQ(image->GetWidth(), held->GetWidth());
+            ASSERT_EQ(image->GetHeight(), held->GetHeight());
+            for (int y = 0; y < held->GetHeight(); ++y)
+                for (int x = 0; x < held->GetWidth(); ++x)
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_EQ((*image)[y][x][k], (*held)[y][x][k]) << x << ", " << y;
+        }
+    }
 }
 
 } // namespace
