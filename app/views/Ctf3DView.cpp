@@ -405,6 +405,74 @@ bool Ctf3DView::FrameBox(const CsgBoundingBox& box, bool fit) {
     return true;
 }
 
+bool Ctf3DView::LookDownOn(const std::vector<Vect>& points, const Vect& up, double elevationDegrees, double margin) {
+    const auto length = [](const Vect& v) { return std::sqrt(v.Dot(v)); };
+    if (points.empty() || !(length(up) > 0.0) || (m_locked && !UnlockView()))
+        return false;
+    const Vect u = up * (1.0 / length(up));
+    // The heading: the view's direction along the ground.
+    Vect heading = m_camera->LocalToWorldVector(Vect(0.0, 0.0, -1.0));
+    heading = heading - u * heading.Dot(u);
+    if (!(length(heading) > 1e-9))
+        heading = std::fabs(u.x) < 0.9 ? Vect(1.0, 0.0, 0.0).Cross(u) : Vect(0.0, 1.0, 0.0).Cross(u);
+    heading = heading * (1.0 / length(heading));
+    const double e = elevationDegrees * M_PI / 180.0;
+    const Vect forward = heading * std::cos(e) - u * std::sin(e);
+    const Vect right = forward.Cross(u) * (1.0 / length(forward.Cross(u)));
+    const Vect top = right.Cross(forward);
+    const CsgCamera::Frustum f = m_camera->GetFrustum();
+    const double n = f[4], k = 1.0 - margin;
+    if (!(n > 0.0) || !(f[1] > f[0]) || !(f[3] > f[2]) || !(k > 0.0))
+        return false;
+    // The window's sides kept, as slopes from the line of sight.
+    const double left = (0.5 * (f[0] + f[1]) - k * 0.5 * (f[1] - f[0])) / n;
+    const double rightSide = (0.5 * (f[0] + f[1]) + k * 0.5 * (f[1] - f[0])) / n;
+    const double bottom = (0.5 * (f[2] + f[3]) - k * 0.5 * (f[3] - f[2])) / n;
+    const double topSide = (0.5 * (f[2] + f[3]) + k * 0.5 * (f[3] - f[2])) / n;
+    if (!(left < 0.0 && rightSide > 0.0 && bottom < 0.0 && topSide > 0.0))
+        return false;
+    Vect target(0.0, 0.0, 0.0);
+    for (const Vect& p : points)
+        target = target + p * (1.0 / static_cast<double>(points.size()));
+    // The distance back from the target that fits every point, then the
+    // target moved across so that the points sit in the middle; a few
+    // rounds settle both.
+    double distance = 0.0;
+    for (int round = 0; round < 8; ++round) {
+        distance = 0.0;
+        for (const Vect& p : points) {
+            const Vect q = p - target;
+            const double x = q.Dot(right), y = q.Dot(top), z = q.Dot(forward);
+            distance = std::max({distance, x / (x > 0.0 ? rightSide : left) - z, y / (y > 0.0 ? topSide : bottom) - z,
+                                 -z + 1e-6});
+        }
+        double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+        for (const Vect& p : points) {
+            const Vect q = p - target;
+            const double depth = distance + q.Dot(forward);
+            lowX = std::min(lowX, q.Dot(right) / depth);
+            highX = std::max(highX, q.Dot(right) / depth);
+            lowY = std::min(lowY, q.Dot(top) / depth);
+            highY = std::max(highY, q.Dot(top) / depth);
+        }
+        const double shiftX = 0.5 * (lowX + highX) - 0.5 * (left + rightSide);
+        const double shiftY = 0.5 * (lowY + highY) - 0.5 * (bottom + topSide);
+        target = target + right * (shiftX * distance) + top * (shiftY * distance);
+    }
+    // The shifts of the last round may leave a point a hair outside.
+    for (const Vect& p : points) {
+        const Vect q = p - target;
+        const double x = q.Dot(right), y = q.Dot(top), z = q.Dot(forward);
+        distance = std::max({distance, x / (x > 0.0 ? rightSide : left) - z, y / (y > 0.0 ? topSide : bottom) - z});
+    }
+    if (!std::isfinite(distance) || !(distance > 0.0))
+        return false;
+    m_camera->GetTransformParams().SetTranslation(target - forward * distance);
+    CsgFreeCamEditor(m_camera.get()).LookAt(target, top);
+    RedrawNow(nullptr);
+    return true;
+}
+
 bool Ctf3DView::PickInRect(const CqvRect& rect, CqvCollection<CsgTransformed*>& picked) {
     if (m_scene == nullptr)
         return false;
