@@ -257,6 +257,27 @@ void Ctf3DView::Notify(CqvNotifier& notifier) {
             CsgCamera::Frustum frustum = m_camera->GetFrustum();
             CsgCamera::Window before = m_camera->GetImageWindow();
             m_camera->ImageWindowToFrustum(before);
+            // The photograph's pixel under the pointer (at the middle when
+            // the pointer is elsewhere), through the lens as calibrated till
+            // now: a new distortion moves the photograph's pixels unevenly,
+            // and that one stays where the user sees it.
+            double ax = 0.5, ay = 0.5;
+            CqvPoint pointer;
+            GetCursorPos(pointer);
+            ScreenToClient(pointer);
+            if (m_width > 0 && m_height > 0 && pointer.x >= 0 && pointer.y >= 0 && pointer.x < m_width &&
+                pointer.y < m_height) {
+                // As the marker tools read a window point.
+                ax = static_cast<double>(pointer.x) / m_width;
+                ay = static_cast<double>(pointer.y) / m_height;
+            }
+            const double width = m_camera->GetImageWidth(), height = m_camera->GetImageHeight();
+            const auto pixelAt = [&](const CsgCamera::Window& window, double x, double y) {
+                return CqvPoint2d((x - window[0]) / (window[1] - window[0]) * width,
+                                  (window[3] - y) / (window[3] - window[2]) * height);
+            };
+            const CqvPoint2d anchored = m_camera->DistortImagePoint(
+                pixelAt(before, frustum[0] + ax * (frustum[1] - frustum[0]), frustum[3] - ay * (frustum[3] - frustum[2])));
             SetLocked(true);
             *m_camera = *m_lookedThrough;
             ApplyCamera(true);
@@ -268,6 +289,19 @@ void Ctf3DView::Notify(CqvNotifier& notifier) {
                     continue;
                 for (int k = i; k < i + 2; ++k)
                     frustum[k] = after[i] + (frustum[k] - before[i]) / span * (after[i + 1] - after[i]);
+            }
+            // The pixel anchored comes back under its point of the window.
+            const CqvPoint2d linear = m_camera->UndistortImagePoint(anchored);
+            if (width > 0.0 && height > 0.0 && std::isfinite(linear.x) && std::isfinite(linear.y) &&
+                after[1] != after[0] && after[3] != after[2]) {
+                const double dx = after[0] + linear.x / width * (after[1] - after[0]) -
+                                  (frustum[0] + ax * (frustum[1] - frustum[0]));
+                const double dy = after[3] - linear.y / height * (after[3] - after[2]) -
+                                  (frustum[3] - ay * (frustum[3] - frustum[2]));
+                frustum[0] += dx;
+                frustum[1] += dx;
+                frustum[2] += dy;
+                frustum[3] += dy;
             }
             m_camera->SetFrustum(frustum);
             SetImagePlaneToOrigin(m_lookedThrough);
