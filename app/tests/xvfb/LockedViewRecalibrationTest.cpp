@@ -6,7 +6,8 @@
 // all around the house (the views show four of them), all corners but one
 // marked half a pixel off, which the progressive calibration installs; the
 // last corner clicked for real (xdotool) in each view that shows it, with
-// openbox managing the windows and without a window manager.
+// openbox managing the windows and without a window manager. The screen at
+// the end is photographed (into TF_CALIBRATION_PICTURES when it names a folder).
 #include "CalibrationShellSupport.h"
 #include "ProgramTestSupport.h"
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include <unistd.h>
@@ -109,7 +111,9 @@ protected:
         ASSERT_TRUE(tfhouse::LoadModel(samples + "/house.obj", samples + "/house.mtl", model, error))
             << error;
         ASSERT_EQ(cameras.cameras.size(), 8u);
-        pictures = home;
+        const char* kept = std::getenv("TF_CALIBRATION_PICTURES");
+        pictures = kept != nullptr && *kept != '\0' ? kept : home;
+        fs::create_directories(pictures);
     }
     void TearDown() override {
         CalibrationShellTest::TearDown();
@@ -287,6 +291,8 @@ TEST_P(LockedViewRecalibration, ThePhotographStaysUnderThePointerAndTheNextClick
             EXPECT_LT(d, 0.5) << "the middle of view " << w + 1 << " after the click in view " << v + 1;
         }
     }
+    const std::string picture = pictures + "/locked-view-" + (GetParam() ? "openbox" : "no-wm") + ".png";
+    QProcess::execute("import", {"-window", "root", QString::fromStdString(picture)});
     std::printf("%d of %zu clicks recalibrated (focal lengths changed up to %.3f %%); the photograph under "
                 "the pointer moved at most %.3f px, "
                 "a view's middle %.3f px; markers at most %.3f px from the point clicked\n",
