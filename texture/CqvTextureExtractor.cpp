@@ -1325,7 +1325,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     return 0;
 }
 
-std::vector<int> CqvTextureExtractor::FacesWithEmptyTexels(const std::vector<int>& faces, float limit) {
+std::vector<int> CqvTextureExtractor::FacesWithEmptyTexels(const std::vector<int>& faces) {
     std::vector<int> out;
     for (int f : faces) {
         const FaceGeometry& g = GetGeometry(f);
@@ -1346,7 +1346,7 @@ std::vector<int> CqvTextureExtractor::FacesWithEmptyTexels(const std::vector<int
                 i = g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1));
                 j = g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits));
             }
-            joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= limit;
+            joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight == 0.0f;
         }
         if (cells.wide)
             m_wideCells.clear();
@@ -1357,7 +1357,7 @@ std::vector<int> CqvTextureExtractor::FacesWithEmptyTexels(const std::vector<int
 }
 
 int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
-    const std::vector<int> left = FacesWithEmptyTexels(faces, 0.0f);
+    const std::vector<int> left = FacesWithEmptyTexels(faces);
     if (left.empty())
         return 0;
     // The texels empty now: what this pass colours of one shot must not
@@ -1466,7 +1466,34 @@ int CqvTextureExtractor::ExtractBlended() {
     if (m_shotMode == 0) {
         // Faces with a texel that no best shot coloured get a pass from the
         // other shots.
-        const std::vector<int> second = FacesWithEmptyTexels(all, 1e-10f);
+        std::vector<int> second;
+        for (int f : all) {
+            const FaceGeometry& g = GetGeometry(f);
+            if (!g.usable)
+                continue;
+            bool joins = false;
+            // The face's classified cells are the texels of its bounds that
+            // are not outside it.
+            Visit cells;
+            FaceCells(f, g, cells);
+            const std::uint32_t* cell =
+                cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
+            for (std::size_t c = 0; c < cells.count && !joins; ++c) {
+                int i, j;
+                if (cells.wide) {
+                    i = static_cast<int>(cell[3 * c + 1]);
+                    j = static_cast<int>(cell[3 * c + 2]);
+                } else {
+                    i = g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1));
+                    j = g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits));
+                }
+                joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f;
+            }
+            if (cells.wide)
+                m_wideCells.clear();
+            if (joins)
+                second.push_back(f);
+        }
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;
