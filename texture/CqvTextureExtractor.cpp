@@ -1604,6 +1604,96 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     return 0;
 }
 
+std::vector<int> CqvTextureExtractor::FacesWithEmptyTexels(const std::vector<int>& faces) {
+    std::vector<int> out;
+    for (int f : faces) {
+        const FaceGeometry& g = GetGeometry(f);
+        if (!g.usable)
+            continue;
+        bool joins = false;
+        // The face's classified cells are the texels of its bounds that
+        // are not outside it.
+        Visit cells;
+        FaceCells(f, g, cells);
+        const std::uint32_t* cell = cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
+        for (std::size_t c = 0; c < cells.count && !joins; ++c) {
+            int i, j;
+            if (cells.wide) {
+                i = static_cast<int>(cell[3 * c + 1]);
+                j = static_cast<int>(cell[3 * c + 2]);
+            } else {
+                i = g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1));
+                j = g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits));
+            }
+            joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight == 0.0f;
+        }
+        if (cells.wide)
+            m_wideCells.clear();
+        if (joins)
+            out.push_back(f);
+    }
+    return out;
+}
+
+int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
+    const std::vector<int> left = FacesWithEmptyTexels(faces);
+    if (left.empty())
+        return 0;
+    // The texels empty now: what this pass colours of one shot must not
+    // keep the next one out.
+    std::vector<unsigned char> empty(m_texelCount, 0);
+    for (std::size_t at = 0; at < m_texelCount; ++at)
+        empty[at] = m_texels[at].weight == 0.0f ? 1 : 0;
+    std::vector<CqvVect3<double>> normals(static_cast<std::size_t>(m_faces.GetCount()));
+    for (int f : left)
+        normals[static_cast<std::size_t>(f)] = m_faces[f]->GetNormal();
+    // The band comes back however the pass ends.
+    struct Band {
+        CqvTxVisibility_Itf* visibility;
+        explicit Band(CqvTxVisibility_Itf* v) : visibility(v) {
+            if (visibility)
+                visibility->SetNeighbourBand(false);
+        }
+        ~Band() {
+            if (visibility)
+                visibility->SetNeighbourBand(true);
+        }
+        Band(const Band&) = delete;
+        Band& operator=(const Band&) = delete;
+    } band(m_visibility);
+    int result = 0;
+    for (int s = 0; s < m_shots.GetCount() && result == 0; ++s) {
+        const CqvTxShot_Itf* shot = m_shots[s];
+        const double focal = shot->GetFocal();
+        const auto accept = [&](int f, FaceWeights&) {
+            const CqvVect3<double>& n = normals[static_cast<std::size_t>(f)];
+            for (int k = 0; k < 3; ++k)
+                if (shot->GetDirectionToCamera(m_faces[f]->GetVertexPosition(k)).Dot(n) > 0.0)
+                    return true;
+            return false;
+        };
+        // As a corner's raw weight: nearer and more squarely seen weighs more.
+        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry&, int i, int j, double, double,
+                                  const CqvVect3<double>& p) {
+            if (empty[static_cast<std::size_t>(j) * m_width + i] == 0)
+                return 0.0f;
+            const CqvVect3<double> d = shot->GetDirectionToCamera(p);
+            const double along = d.Dot(normals[static_cast<std::size_t>(f)]);
+            const double w = focal * along / d.Dot(d);
+            return along > 0.0 && std::isfinite(w) ? static_cast<float>(w) : 0.0f;
+        };
+        // A shot behind every such face costs no pass.
+        FaceWeights unused;
+        if (!std::any_of(left.begin(), left.end(), [&](int f) { return accept(f, unused); }))
+            continue;
+        if (!ContinueOrCancel())
+            result = -1;
+        else
+            ShotPass(s, left, false, accept, weightOf);
+    }
+    return result;
+}
+
 void CqvTextureExtractor::Normalise() {
     const int workers = std::clamp(m_height / 64, 1, m_threadCount);
     RunWorkers(workers, [&](int t) {
@@ -1715,6 +1805,10 @@ int CqvTextureExtractor::ExtractBlended() {
             return -1;
         }
     }
+    if (GatherEmptyTexels(all) != 0) {
+        release();
+        return -1;
+    }
     Normalise();
     FillTexelBorders();
     release();
@@ -1733,7 +1827,9 @@ int CqvTextureExtractor::ExtractPerTexel() {
     std::vector<int> all(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f = 0; f < m_faces.GetCount(); ++f)
         all[static_cast<std::size_t>(f)] = f;
-    const int result = GatherPerTexelPass(all);
+    int result = GatherPerTexelPass(all);
+    if (result == 0)
+        result = GatherEmptyTexels(all);
     if (result == 0) {
         Normalise();
         FillTexelBorders();

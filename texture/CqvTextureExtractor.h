@@ -152,6 +152,13 @@ private:
     void CacheGeometry();
     const FaceGeometry& GetGeometry(int face) const { return m_geometry[static_cast<std::size_t>(face)]; }
     int GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass);
+    // The faces among faces with a texel inside them that no pass coloured.
+    std::vector<int> FacesWithEmptyTexels(const std::vector<int>& faces);
+    // Colours the texels that the passes left empty from every shot in
+    // front of their face that sees them, within the band along the
+    // outline of a neighbouring face too: a sample that may take a little
+    // of the neighbour's colour is better than a black texel.
+    int GatherEmptyTexels(const std::vector<int>& faces);
     int GatherPerTexelPass(const std::vector<int>& faces);
     // What a shot pass keeps of a face it accepts.
     struct FaceWeights {

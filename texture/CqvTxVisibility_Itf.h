@@ -41,6 +41,12 @@ public:
     // Whether AreVisible may be called from several threads at once
     // between BeginShot and EndShot.
     virtual bool AnswersBatchesConcurrently() const { return false; }
+    // Whether a point within about a pixel of the outline of a nearer face
+    // that shares a corner with the point's own face counts as hidden, so
+    // that its sample takes none of that face's colour (the default).
+    // Without this band such a face hides the point only where it crosses
+    // its line of sight; every other surface keeps its band.
+    virtual void SetNeighbourBand(bool hidden) { (void)hidden; }
     // Called before any IsVisible for the shot.
     virtual void BeginShot(CqvTxShot_Itf* shot) = 0;
     virtual void EndShot(CqvTxShot_Itf* shot) = 0;

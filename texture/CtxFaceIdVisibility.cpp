@@ -511,6 +511,33 @@ bool CtxFaceIdVisibility::HidesFace(const Frame& frame, std::uint32_t seen, std:
     return tx::NearerBy(DepthAt(frame, seen, x, y), DepthAt(frame, own, x, y), frame.view.k[0]);
 }
 
+bool CtxFaceIdVisibility::CrossesSight(const Frame& frame, std::uint32_t id, const double p[3]) const {
+    if (id == 0 || id > m_firstTriangle.size() || m_firstTriangle[id - 1] == UINT32_MAX)
+        return false;
+    for (std::size_t t = m_firstTriangle[id - 1]; t < m_triangles.size() && m_triangles[t].id == id; ++t) {
+        double a[3], b[3], c[3];
+        tx::ToCameraSpace(frame.view.m, m_triangles[t].p[0], a);
+        tx::ToCameraSpace(frame.view.m, m_triangles[t].p[1], b);
+        tx::ToCameraSpace(frame.view.m, m_triangles[t].p[2], c);
+        if (tx::TriangleHidesOnLine(a, b, c, p, frame.view.k[0]))
+            return true;
+    }
+    return false;
+}
+
+bool CtxFaceIdVisibility::ShareCorner(std::uint32_t a, std::uint32_t b) const {
+    if (a == 0 || b == 0 || a > m_faceList.size() || b > m_faceList.size())
+        return false;
+    thread_local std::vector<CqvVertex*> first, second;
+    first.clear();
+    second.clear();
+    m_faceList[a - 1]->GetVerticesInto(first);
+    m_faceList[b - 1]->GetVerticesInto(second);
+    return std::any_of(first.begin(), first.end(), [](CqvVertex* v) {
+        return std::find(second.begin(), second.end(), v) != second.end();
+    });
+}
+
 bool CtxFaceIdVisibility::SeenNear(const Frame& frame, std::uint32_t own, int x, int y) const {
     if (own == 0)
         return false;
@@ -625,7 +652,10 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
     // The photograph's sample at the position reads the pixels around it:
     // none of them may show a surface in front of the point that also
     // crosses its line of sight (beside a concave edge the other face
-    // stands nearer without hiding it).
+    // stands nearer without hiding it). Without the neighbours' band a
+    // face that shares a corner with the point's face must itself, not
+    // only its plane, cross the line of sight: seen at a grazing angle
+    // across a convex edge the neighbour's plane does so beside the edge.
     const double* k = frame->view.k;
     const double* planes = frame->planes.data();
     // Nearer than limit on the line of sight through (dx, dy, 1): the
@@ -664,7 +694,8 @@ bool CtxFaceIdVisibility::IdVisible(std::uint32_t id, const CqvVect3<double>& po
             const double reach = limit * nd;
             if ((nd > 0.0 ? plane[3] > 0.0 && plane[3] < reach
                           : nd < 0.0 && plane[3] < 0.0 && plane[3] > reach) &&
-                tx::HidesOnLine(plane, camera, k[0]))
+                tx::HidesOnLine(plane, camera, k[0]) &&
+                (m_neighbourBand || !ShareCorner(seen, id) || CrossesSight(*frame, seen, camera)))
                 return false;
         }
     }

@@ -62,6 +62,7 @@ public:
     bool AnswersBatchesConcurrently() const override { return true; }
     // The questions only read the prepared frames.
     bool AnswersQuestionsConcurrently() const override { return true; }
+    void SetNeighbourBand(bool hidden) override { m_neighbourBand = hidden; }
     void BeginShot(CqvTxShot_Itf* shot) override;
     void EndShot(CqvTxShot_Itf* shot) override;
     void Prepare(const CqvCollection<std::uint32_t>&) override {}
@@ -159,6 +160,7 @@ private:
     const Frame* m_currentFrame = nullptr;
     std::uint32_t m_lastId = 0;
     bool m_gathered = false;
+    bool m_neighbourBand = true;
     tx::LargeVector<float> m_depth;
     // Per worker of a rendering, its run of set-up triangles in order.
     std::vector<std::vector<ScreenTriangle>> m_screen;
@@ -197,6 +199,11 @@ private:
     void ComputePlanes(Frame& frame) const;
     // Whether face id seen stands in front of face id own at pixel (x, y).
     bool HidesFace(const Frame& frame, std::uint32_t seen, std::uint32_t own, int x, int y) const;
+    // Whether a triangle of face id crosses the line of sight from the
+    // camera to p (camera coordinates) clearly in front of p.
+    bool CrossesSight(const Frame& frame, std::uint32_t id, const double p[3]) const;
+    // Whether faces ids a and b share a corner.
+    bool ShareCorner(std::uint32_t a, std::uint32_t b) const;
     // Whether face id own counts as seen at pixel (x, y): drawn there, or
     // in the window around it when the pixel's face is not in front of it.
     bool SeenNear(const Frame& frame, std::uint32_t own, int x, int y) const;

@@ -62,6 +62,32 @@ inline bool HidesOnLine(const double plane[4], const double p[3], double focal) 
     return focal > 0.0 && std::isfinite(t) && t > 0.0 && t < 1.0 - kOccluderPixels / focal;
 }
 
+// Whether triangle (a, b, c) itself, not only its plane, crosses the line
+// from the camera centre (the origin) to p clearly in front of p, by the
+// same margin as HidesOnLine.
+inline bool TriangleHidesOnLine(const double a[3], const double b[3], const double c[3], const double p[3],
+                                double focal) {
+    const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double h[3] = {p[1] * e2[2] - p[2] * e2[1], p[2] * e2[0] - p[0] * e2[2],
+                         p[0] * e2[1] - p[1] * e2[0]};
+    const double det = e1[0] * h[0] + e1[1] * h[1] + e1[2] * h[2];
+    if (!(det != 0.0) || !std::isfinite(det))
+        return false;
+    const double s[3] = {-a[0], -a[1], -a[2]};
+    const double u = (s[0] * h[0] + s[1] * h[1] + s[2] * h[2]) / det;
+    if (!(u >= 0.0 && u <= 1.0))
+        return false;
+    const double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2],
+                         s[0] * e1[1] - s[1] * e1[0]};
+    const double v = (p[0] * q[0] + p[1] * q[1] + p[2] * q[2]) / det;
+    if (!(v >= 0.0 && u + v <= 1.0))
+        return false;
+    // p times t lies on the triangle.
+    const double t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+    return focal > 0.0 && t > 0.0 && t < 1.0 - kOccluderPixels / focal;
+}
+
 // The line of sight, at depth 1, of image position (u, v) under the
 // intrinsics k = (fx, skew, cx, fy, cy).
 inline void RayOf(const double k[5], double u, double v, double d[3]) {

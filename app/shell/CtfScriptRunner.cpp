@@ -9,6 +9,9 @@
 #include "app/views/CtfDisplayCtrl.h"
 #include "app/views/CtfDisplayWnd.h"
 #include "app/views/CtfView.h"
+#include "app/shell/CtfScene.h"
+#include "scene/graph/CsgBoundingBox.h"
+#include "scene/graph/CsgCamera.h"
 #include "platform/files/pfRegularFile.h"
 #include "platform/qt/CpfQtBackend.h"
 #include "platform/win/CpfWnd.h"
@@ -46,6 +49,10 @@
 #include <sstream>
 
 namespace {
+
+// The overview's camera: 45 degrees above the ground, every point an eighth
+// of the half-size inside the window.
+constexpr double kOverviewElevation = 45.0, kOverviewMargin = 0.125;
 
 bool ToInt(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
@@ -112,7 +119,7 @@ std::string CheckLine(const CtfScriptRunner::Line& line) {
         return n == 1 && IntInRange(line.args[0], 1, 6) ? "" : "tab needs a step 1 to 6";
     if (verb == "answer")
         return n == 1 && IntInRange(line.args[0], 1, 7) ? "" : "answer needs a button 1 to 7";
-    if (verb == "ok" || verb == "cancel" || verb == "quit")
+    if (verb == "ok" || verb == "cancel" || verb == "quit" || verb == "overview")
         return n == 0 ? "" : verb + " takes nothing";
     if (verb == "shot")
         return n >= 2 && (IntInRange(line.args[0], 1, 4) || line.args[0] == "window")
@@ -433,6 +440,42 @@ bool CtfScriptRunner::Execute(const Line& line, std::string& error) {
         if (!button->IsEnabled())
             return (error = "the button is greyed"), false;
         button->Click();
+        return true;
+    }
+    if (verb == "overview") {
+        // The active view looking down on the placed shot cameras and the
+        // objects they stand around, every one of them inside the window.
+        Ctf3DView* view = frame != nullptr ? frame->GetActive3DView() : nullptr;
+        CtfScene* scene = doc != nullptr ? doc->GetScene() : nullptr;
+        CqvDatabase* database = scene != nullptr ? scene->GetEntityMap() : nullptr;
+        if (view == nullptr || database == nullptr)
+            return (error = "no view"), false;
+        using Vect = CsgTransformed::Vect;
+        std::vector<Vect> points;
+        std::vector<CsgTransformed*> objects;
+        Vect up(0.0, 0.0, 0.0);
+        for (auto it = database->GetEntityIterator(); !it.IsDone(); it.Next()) {
+            if (auto* camera = dynamic_cast<CsgCamera*>(it.GetCurrent())) {
+                // The photographs are upright: their cameras' up is the scene's.
+                if (camera->IsLocked() && camera->IsPositioned()) {
+                    points.push_back(camera->LocalToWorld(Vect(0.0, 0.0, 0.0)));
+                    up = up + camera->LocalToWorldVector(Vect(0.0, 1.0, 0.0));
+                }
+            } else if (auto* object = dynamic_cast<CsgTransformed*>(it.GetCurrent())) {
+                objects.push_back(object);
+            }
+        }
+        if (points.empty())
+            return (error = "no shot camera is placed"), false;
+        CsgBoundingBox box;
+        if (!objects.empty() && scene->GetObjectsBox(box, objects)) {
+            const Vect centre = box.GetCenter(), half = box.GetSize() * 0.5;
+            for (int corner = 0; corner < 8; ++corner)
+                points.push_back(centre + Vect(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                               corner & 4 ? half.z : -half.z));
+        }
+        if (!view->LookDownOn(points, up, kOverviewElevation, kOverviewMargin))
+            return (error = "the view cannot look down on the cameras"), false;
         return true;
     }
     if (verb == "images") {

@@ -1,7 +1,9 @@
 // Runs a script of user actions in the running program, one line per idle
 // pass: open PATH, save [PATH], command ID, key KEYS, click VIEW X Y [ctrl]
 // [image], tab N, answer N, ok, cancel, field ID TEXT, display ID,
-// shot VIEW PNG, images PATH..., quit.
+// shot VIEW PNG, images PATH..., overview, quit.
+// "overview" turns the active view, unlocked, to look down on the placed
+// shot cameras and the objects they stand around, all of them in the window.
 // "display" clicks the button or check box ID of the Display Properties
 // panel (the active view's drawing options).
 // "click ... image" takes X Y as a point of the photograph the view shows;

@@ -88,7 +88,9 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
     // The photograph's sample at the position reads the pixels around it:
     // none of them may show a surface in front of the point that also
     // crosses its line of sight (beside a concave edge the other face
-    // stands nearer without hiding it).
+    // stands nearer without hiding it). Without the neighbours' band a
+    // face that shares a corner with the point's face must itself, not
+    // only its plane, cross the line of sight.
     const CoglVisibilityBuffer* buffer = Find(m_current);
     const double scale = buffer->IsScaled() ? buffer->GetScale() : 1.0;
     const int cx = static_cast<int>(px * scale), cy = static_cast<int>(py * scale);
@@ -103,7 +105,8 @@ bool CoglVisibilityManager::IsVisible(const CqvVect3<double>& point, const CqvTx
                 tx::NearerBy(DepthAt(seen, (c + 0.5) / scale, (r + 0.5) / scale), camera[2],
                              m_intrinsic[0]) &&
                 tx::HidesOnLine(m_planes.data() + 4 * (static_cast<std::size_t>(seen) - 1), camera,
-                                m_intrinsic[0]))
+                                m_intrinsic[0]) &&
+                (m_neighbourBand || !NeighbourLeavesSeen(seen, own, camera)))
                 return false;
         }
     return true;
@@ -177,6 +180,39 @@ void CoglVisibilityManager::ComputePlanes() {
         // A face without corners has a plane of NaN, which meets no line.
         tx::PlaneOf(a, b, c, m_planes.data() + 4 * i);
     }
+}
+
+bool CoglVisibilityManager::NeighbourLeavesSeen(std::int32_t id, const CqvFace* own, const double p[3]) const {
+    if (id <= 0 || static_cast<std::size_t>(id) > m_numberedFaces.size() || own == nullptr)
+        return false;
+    const auto& [face, mesh] = m_numberedFaces[static_cast<std::size_t>(id) - 1];
+    thread_local std::vector<CqvVertex*> corners, owned;
+    corners.clear();
+    owned.clear();
+    face->GetVerticesInto(corners);
+    own->GetVerticesInto(owned);
+    if (corners.size() < 3 || std::none_of(corners.begin(), corners.end(), [](CqvVertex* v) {
+            return std::find(owned.begin(), owned.end(), v) != owned.end();
+        }))
+        return false;
+    // The polygon as the fan of its first corner, in camera coordinates.
+    const CqvMatrix4 world = mesh->GetWorldMatrix();
+    const auto toCamera = [&](const CqvVertex* v, double out[3]) {
+        double w[3];
+        for (int r = 0; r < 3; ++r)
+            w[r] = world(r, 0) * v->x + world(r, 1) * v->y + world(r, 2) * v->z + world(r, 3);
+        tx::ToCameraSpace(m_view, w, out);
+    };
+    double first[3], previous[3], next[3];
+    toCamera(corners[0], first);
+    toCamera(corners[1], previous);
+    for (std::size_t k = 2; k < corners.size(); ++k) {
+        toCamera(corners[k], next);
+        if (tx::TriangleHidesOnLine(first, previous, next, p, m_intrinsic[0]))
+            return false;
+        std::copy(next, next + 3, previous);
+    }
+    return true;
 }
 
 void CoglVisibilityManager::BeginShot(CqvTxShot_Itf* shot) {

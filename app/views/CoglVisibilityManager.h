@@ -38,6 +38,7 @@ public:
     // rendering and the faces' planes, so the gathering may ask from
     // several threads at once.
     bool AnswersBatchesConcurrently() const override { return true; }
+    void SetNeighbourBand(bool hidden) override { m_neighbourBand = hidden; }
     void BeginShot(CqvTxShot_Itf* shot) override;
     void EndShot(CqvTxShot_Itf* shot) override;
     void Prepare(const CqvCollection<std::uint32_t>& auxiliary) override;
@@ -75,6 +76,10 @@ private:
     double DepthAt(std::int32_t id, double u, double v) const;
     // The faces' planes in the current shot's camera coordinates.
     void ComputePlanes();
+    // Whether the face numbered id shares a corner with own and does not
+    // itself cross the line of sight from the camera to p (camera
+    // coordinates) clearly in front of p.
+    bool NeighbourLeavesSeen(std::int32_t id, const CqvFace* own, const double p[3]) const;
 
     CtfScene* m_scene;
     // The face of each number and its mesh, number 1 first.
@@ -89,5 +94,6 @@ private:
     std::map<std::uintptr_t, CoglVisibilityBuffer*> m_buffers;
     CqvShot* m_current = nullptr;
     bool m_numbered = false;
+    bool m_neighbourBand = true;
     std::vector<CqvShot*> m_failed;
 };

@@ -257,6 +257,27 @@ void Ctf3DView::Notify(CqvNotifier& notifier) {
             CsgCamera::Frustum frustum = m_camera->GetFrustum();
             CsgCamera::Window before = m_camera->GetImageWindow();
             m_camera->ImageWindowToFrustum(before);
+            // The photograph's pixel under the pointer (at the middle when
+            // the pointer is elsewhere), through the lens as calibrated till
+            // now: a new distortion moves the photograph's pixels unevenly,
+            // and that one stays where the user sees it.
+            double ax = 0.5, ay = 0.5;
+            CqvPoint pointer;
+            GetCursorPos(pointer);
+            ScreenToClient(pointer);
+            if (m_width > 0 && m_height > 0 && pointer.x >= 0 && pointer.y >= 0 && pointer.x < m_width &&
+                pointer.y < m_height) {
+                // As the marker tools read a window point.
+                ax = static_cast<double>(pointer.x) / m_width;
+                ay = static_cast<double>(pointer.y) / m_height;
+            }
+            const double width = m_camera->GetImageWidth(), height = m_camera->GetImageHeight();
+            const auto pixelAt = [&](const CsgCamera::Window& window, double x, double y) {
+                return CqvPoint2d((x - window[0]) / (window[1] - window[0]) * width,
+                                  (window[3] - y) / (window[3] - window[2]) * height);
+            };
+            const CqvPoint2d anchored = m_camera->DistortImagePoint(
+                pixelAt(before, frustum[0] + ax * (frustum[1] - frustum[0]), frustum[3] - ay * (frustum[3] - frustum[2])));
             SetLocked(true);
             *m_camera = *m_lookedThrough;
             ApplyCamera(true);
@@ -268,6 +289,19 @@ void Ctf3DView::Notify(CqvNotifier& notifier) {
                     continue;
                 for (int k = i; k < i + 2; ++k)
                     frustum[k] = after[i] + (frustum[k] - before[i]) / span * (after[i + 1] - after[i]);
+            }
+            // The pixel anchored comes back under its point of the window.
+            const CqvPoint2d linear = m_camera->UndistortImagePoint(anchored);
+            if (width > 0.0 && height > 0.0 && std::isfinite(linear.x) && std::isfinite(linear.y) &&
+                after[1] != after[0] && after[3] != after[2]) {
+                const double dx = after[0] + linear.x / width * (after[1] - after[0]) -
+                                  (frustum[0] + ax * (frustum[1] - frustum[0]));
+                const double dy = after[3] - linear.y / height * (after[3] - after[2]) -
+                                  (frustum[3] - ay * (frustum[3] - frustum[2]));
+                frustum[0] += dx;
+                frustum[1] += dx;
+                frustum[2] += dy;
+                frustum[3] += dy;
             }
             m_camera->SetFrustum(frustum);
             SetImagePlaneToOrigin(m_lookedThrough);
@@ -401,6 +435,74 @@ bool Ctf3DView::FrameBox(const CsgBoundingBox& box, bool fit) {
     } else {
         CsgFreeCamEditor(m_camera.get()).FrameBox(box);
     }
+    RedrawNow(nullptr);
+    return true;
+}
+
+bool Ctf3DView::LookDownOn(const std::vector<Vect>& points, const Vect& up, double elevationDegrees, double margin) {
+    const auto length = [](const Vect& v) { return std::sqrt(v.Dot(v)); };
+    if (points.empty() || !(length(up) > 0.0) || (m_locked && !UnlockView()))
+        return false;
+    const Vect u = up * (1.0 / length(up));
+    // The heading: the view's direction along the ground.
+    Vect heading = m_camera->LocalToWorldVector(Vect(0.0, 0.0, -1.0));
+    heading = heading - u * heading.Dot(u);
+    if (!(length(heading) > 1e-9))
+        heading = std::fabs(u.x) < 0.9 ? Vect(1.0, 0.0, 0.0).Cross(u) : Vect(0.0, 1.0, 0.0).Cross(u);
+    heading = heading * (1.0 / length(heading));
+    const double e = elevationDegrees * M_PI / 180.0;
+    const Vect forward = heading * std::cos(e) - u * std::sin(e);
+    const Vect right = forward.Cross(u) * (1.0 / length(forward.Cross(u)));
+    const Vect top = right.Cross(forward);
+    const CsgCamera::Frustum f = m_camera->GetFrustum();
+    const double n = f[4], k = 1.0 - margin;
+    if (!(n > 0.0) || !(f[1] > f[0]) || !(f[3] > f[2]) || !(k > 0.0))
+        return false;
+    // The window's sides kept, as slopes from the line of sight.
+    const double left = (0.5 * (f[0] + f[1]) - k * 0.5 * (f[1] - f[0])) / n;
+    const double rightSide = (0.5 * (f[0] + f[1]) + k * 0.5 * (f[1] - f[0])) / n;
+    const double bottom = (0.5 * (f[2] + f[3]) - k * 0.5 * (f[3] - f[2])) / n;
+    const double topSide = (0.5 * (f[2] + f[3]) + k * 0.5 * (f[3] - f[2])) / n;
+    if (!(left < 0.0 && rightSide > 0.0 && bottom < 0.0 && topSide > 0.0))
+        return false;
+    Vect target(0.0, 0.0, 0.0);
+    for (const Vect& p : points)
+        target = target + p * (1.0 / static_cast<double>(points.size()));
+    // The distance back from the target that fits every point, then the
+    // target moved across so that the points sit in the middle; a few
+    // rounds settle both.
+    double distance = 0.0;
+    for (int round = 0; round < 8; ++round) {
+        distance = 0.0;
+        for (const Vect& p : points) {
+            const Vect q = p - target;
+            const double x = q.Dot(right), y = q.Dot(top), z = q.Dot(forward);
+            distance = std::max({distance, x / (x > 0.0 ? rightSide : left) - z, y / (y > 0.0 ? topSide : bottom) - z,
+                                 -z + 1e-6});
+        }
+        double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+        for (const Vect& p : points) {
+            const Vect q = p - target;
+            const double depth = distance + q.Dot(forward);
+            lowX = std::min(lowX, q.Dot(right) / depth);
+            highX = std::max(highX, q.Dot(right) / depth);
+            lowY = std::min(lowY, q.Dot(top) / depth);
+            highY = std::max(highY, q.Dot(top) / depth);
+        }
+        const double shiftX = 0.5 * (lowX + highX) - 0.5 * (left + rightSide);
+        const double shiftY = 0.5 * (lowY + highY) - 0.5 * (bottom + topSide);
+        target = target + right * (shiftX * distance) + top * (shiftY * distance);
+    }
+    // The shifts of the last round may leave a point a hair outside.
+    for (const Vect& p : points) {
+        const Vect q = p - target;
+        const double x = q.Dot(right), y = q.Dot(top), z = q.Dot(forward);
+        distance = std::max({distance, x / (x > 0.0 ? rightSide : left) - z, y / (y > 0.0 ? topSide : bottom) - z});
+    }
+    if (!std::isfinite(distance) || !(distance > 0.0))
+        return false;
+    m_camera->GetTransformParams().SetTranslation(target - forward * distance);
+    CsgFreeCamEditor(m_camera.get()).LookAt(target, top);
     RedrawNow(nullptr);
     return true;
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CqvDatabase;
 class CqvElement;
@@ -100,6 +101,13 @@ public:
     void FitToView();
     // False when the working camera is an unpositioned shot camera.
     bool FrameBox(const CsgBoundingBox& box, bool fit);
+    // The view unlocked, its free camera looking down on the points at the
+    // elevation above the plane across up, heading as the view does: the
+    // nearest place that keeps every point the margin (a share of the
+    // window's half-size) inside the window. For a picture of the shot
+    // cameras standing around the scene. False, changing nothing, for no
+    // point, an up of no length or a locked view that cannot be unlocked.
+    bool LookDownOn(const std::vector<Vect>& points, const Vect& up, double elevationDegrees, double margin);
     // The scene objects inside a window rectangle; false when none.
     bool PickInRect(const CqvRect& rect, CqvCollection<CsgTransformed*>& picked);
 

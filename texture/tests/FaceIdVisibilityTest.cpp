@@ -300,6 +300,91 @@ TEST(FaceIdVisibility, FacesDrawnNowhereMayNotBeSeen) {
     EXPECT_GT(hiddenPoints, 0);
 }
 
+// Whether the segment from p to eye crosses the unit cube.
+bool CubeBetween(const V3& p, const V3& eye) {
+    double t0 = 0.0, t1 = 1.0;
+    const double o[3] = {p.x, p.y, p.z}, d[3] = {eye.x - p.x, eye.y - p.y, eye.z - p.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-15) {
+            if (o[k] < 0.0 || o[k] > 1.0)
+                return false;
+            continue;
+        }
+        double a = -o[k] / d[k], b = (1.0 - o[k]) / d[k];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    return t0 < t1;
+}
+
+// Points of the cube and of the grid behind it, asked with and without the
+// band along the outline of a neighbouring face. One more shot sees the
+// cube's top at a grazing angle across its edge with a side seen squarely:
+// the side's plane crosses the lines of sight of the top's points beside
+// the edge, although the side hides none of them. Without the band those
+// points are seen; the cube's band over the grid holds in both ways, and
+// no point behind the cube is ever seen.
+TEST(FaceIdVisibility, WithoutTheNeighboursBandANeighbourHidesOnlyOnTheLineOfSight) {
+    Scene scene;
+    const V3 low(4.0, 0.5, 1.3);
+    CqvCameraParameters camera(kWidth / 2.0, kHeight / 2.0, 200.0, 0.0,
+                               txtest::LookAt(low, V3(0.5, 0.5, 0.8), V3(0, 0.25, 1)));
+    camera.m_position = low;
+    scene.shots.push_back(std::make_unique<CqvShot>());
+    ASSERT_TRUE(txtest::MakeShot(*scene.shots.back(), scene.folder, "low.ppm",
+                                 CqvImageT<CqvColor>(kWidth, kHeight, true), camera));
+    CtxFaceIdVisibility visibility({&scene.front.object, &scene.back.object});
+    CqvTxUVPatch cube(&scene.front.object.GetTopoMesh()), grid(&scene.back.object.GetTopoMesh());
+    ASSERT_TRUE(cube.Build(scene.front.object.GetFaces().ToCollection(), false));
+    ASSERT_TRUE(grid.Build(scene.back.object.GetFaces().ToCollection(), false));
+    int hidden = 0, seenHidden = 0, onCube = 0, missedOnCube = 0, band = 0;
+    for (std::size_t s : {0, 1, 2, 4}) {
+        CtxShot ctx(scene.shots[s].get());
+        V3 eye;
+        ASSERT_TRUE(ctx.GetCentre(eye));
+        visibility.BeginShot(&ctx);
+        for (const CqvTxUVPatch* patch : {&cube, &grid})
+            for (int f = 0; f < patch->Faces().GetCount(); ++f) {
+                const CqvTxFace2D* face = patch->Faces()[f];
+                const V3 p0 = face->GetVertexPosition(0), p1 = face->GetVertexPosition(1),
+                         p2 = face->GetVertexPosition(2);
+                constexpr int kSteps = 60;
+                for (int u = 1; u < kSteps; ++u)
+                    for (int v = 1; u + v < kSteps; ++v) {
+                        const V3 p = p0 + (p1 - p0) * (double(u) / kSteps) + (p2 - p0) * (double(v) / kSteps);
+                        CqvVect2<double> q;
+                        // Only shots in front of a face colour it.
+                        if (!((eye - p).Dot(face->GetNormal()) > 0.0) || !ctx.Project(p, q, true) ||
+                            q.x < 4 || q.y < 4 || q.x > kWidth - 5 || q.y > kHeight - 5)
+                            continue;
+                        // The cube is convex and the grid lies below it.
+                        const bool behind = patch == &grid && CubeBetween(p, eye);
+                        visibility.SetNeighbourBand(false);
+                        const bool open = visibility.IsVisible(p, face, q);
+                        visibility.SetNeighbourBand(true);
+                        const bool banded = visibility.IsVisible(p, face, q);
+                        EXPECT_FALSE(banded && !open) << "the band only hides more";
+                        hidden += behind;
+                        seenHidden += open && behind;
+                        if (patch == &cube && !behind) {
+                            ++onCube;
+                            missedOnCube += !open;
+                            band += open && !banded;
+                        }
+                    }
+            }
+        visibility.EndShot(&ctx);
+    }
+    EXPECT_GT(hidden, 1000);
+    EXPECT_EQ(seenHidden, 0) << "of " << hidden << " points hidden";
+    EXPECT_GT(onCube, 1000);
+    // Only points on a face's rasterised edges may be missed.
+    EXPECT_LE(missedOnCube, onCube / 100) << "of " << onCube << " points seen on the cube";
+    EXPECT_GT(band, 100);
+}
+
 // Every pixel's face, to compare two frames of one shot.
 std::vector<const CqvFace*> FacesOf(CtxFaceIdVisibility& visibility, CqvShot* shot) {
     std::vector<const CqvFace*> faces;

@@ -48,13 +48,16 @@ public:
     }
     ~SampleHouseDocument() { kernel.DeleteAllTextureFiles(); }
 
-    // A copy of the sample project and its photographs, read as the program
-    // opens a project.
-    bool Load() {
+    // A copy of the sample project and its photographs, and its textures
+    // when asked, read as the program opens a project.
+    bool Load(bool textures = false) {
         const fs::path samples = fs::path(TF_SOURCE_DIR) / "samples";
         std::error_code error;
         fs::copy(samples / "house", folder.path / "house", fs::copy_options::recursive, error);
-        fs::copy_file(samples / "house.qvi", folder.path / "house.qvi", error);
+        if (!error && textures)
+            fs::copy(samples / "house_TX", folder.path / "house_TX", fs::copy_options::recursive, error);
+        if (!error)
+            fs::copy_file(samples / "house.qvi", folder.path / "house.qvi", error);
         if (error) {
             ADD_FAILURE() << error.message();
             return false;
@@ -299,5 +302,38 @@ TEST_P(SampleHouseSeam, EveryTexelAPhotographSeesIsColoured) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShotModes, SampleHouseSeam, testing::Values(0, 1, 2));
+
+// The same of the textures the sample ships, as the project reads them.
+TEST(SampleHouseTextures, EveryTexelAPhotographSeesIsColoured) {
+    SampleHouseDocument doc;
+    ASSERT_TRUE(doc.Load(true));
+    std::vector<Triangle> all;
+    for (CsgMesh* mesh : doc.meshes) {
+        const std::vector<Triangle> some = Triangles(*mesh);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    std::vector<std::unique_ptr<CtxShot>> shots;
+    for (std::int32_t id : doc.shotIds)
+        shots.push_back(std::make_unique<CtxShot>(doc.Database().GetShot(id)));
+    Count total;
+    int materials = 0;
+    for (std::int32_t id : doc.EntityIds()) {
+        auto* material = dynamic_cast<CsgTexturableColorMaterial*>(doc.Database().GetEntity(id));
+        if (material == nullptr)
+            continue;
+        ++materials;
+        const Count c = BlackTexels(*material, all, shots);
+        if (c.blackInside != 0 || c.blackRing != 0)
+            std::printf("%s: %ld seen texels black of %ld inside, %ld black in the ring\n",
+                        material->GetName().ToCharString(), c.blackInside, c.inside, c.blackRing);
+        total.inside += c.inside;
+        total.blackInside += c.blackInside;
+        total.blackRing += c.blackRing;
+    }
+    EXPECT_GT(materials, 1);
+    EXPECT_GT(total.inside, 4000000);
+    EXPECT_EQ(total.blackInside, 0);
+    EXPECT_EQ(total.blackRing, 0);
+}
 
 } // namespace

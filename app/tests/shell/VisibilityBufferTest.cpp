@@ -319,6 +319,80 @@ TEST(CoglVisibilityManager, TheWindowDoesNotReachPastAnOccluder) {
     manager.EndShot(&shot);
 }
 
+// A face seen from low over its neighbour across a convex edge, with a
+// quad of another mesh standing between: without the neighbours' band the
+// face's points beside the edge are seen, the neighbour's plane crossing
+// their lines of sight notwithstanding; the quad hides what it hides in
+// both ways.
+TEST(CoglVisibilityManager, WithoutTheNeighboursBandANeighbourHidesOnlyOnTheLineOfSight) {
+    TF_REQUIRE_GL();
+    TempFolder folder;
+    Document doc;
+    const double drop = std::tan(15.0 * 3.14159265358979 / 180.0);
+    auto* mesh = new CsgMesh;
+    CqvTopoMeshAPI api(&mesh->GetTopoMesh());
+    std::vector<CqvVertex*> v;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(2, 0, -drop), V3(2, 1, -drop)})
+        v.push_back(api.AddVertex(p));
+    for (const std::array<int, 4>& q : {std::array<int, 4>{0, 1, 2, 3}, std::array<int, 4>{1, 4, 5, 2}}) {
+        CqvCollection<CqvVertex*> chain;
+        for (int k : q)
+            chain.Add(v[static_cast<std::size_t>(k)]);
+        api.AddFace(chain);
+    }
+    doc.Db().AddEntity(mesh, false);
+    // The quad of the other mesh in the plane x = 3, facing the eye.
+    AddMesh(doc, {{V3(3, 1.0, 0.0), V3(3, 1.4, 0.0), V3(3, 1.4, 0.4), V3(3, 1.0, 0.4)}});
+    const V3 eye(5.0, 2.0, 0.45);
+    Shot s = MakeShot(folder, eye, V3(0.5, 0.5, 0.0), 500.0, 320, 240);
+    CoglVisibilityManager manager(&doc.scene);
+    CqvFace* face = mesh->GetTopoMesh().Faces()[0];
+    CqvTxUVPatch patch(&mesh->GetTopoMesh());
+    CqvCollection<CqvFace*> faces;
+    faces.Add(face);
+    ASSERT_TRUE(patch.Build(faces, false));
+    CtxShot shot(s.shot.get());
+    manager.BeginShot(&shot);
+    int open = 0, missed = 0, band = 0, behind = 0, seenBehind = 0;
+    for (int f = 0; f < patch.Faces().GetCount(); ++f) {
+        const CqvTxFace2D* triangle = patch.Faces()[f];
+        const V3 p0 = triangle->GetVertexPosition(0), p1 = triangle->GetVertexPosition(1),
+                 p2 = triangle->GetVertexPosition(2);
+        constexpr int kSteps = 300;
+        for (int a = 1; a < kSteps; ++a)
+            for (int b = 1; a + b < kSteps; ++b) {
+                const V3 p = p0 + (p1 - p0) * (double(a) / kSteps) + (p2 - p0) * (double(b) / kSteps);
+                const Projected q = Project(s.model, p);
+                if (q.u < 4 || q.v < 4 || q.u > 316 || q.v > 236)
+                    continue;
+                // Where the line of sight meets the plane x = 3.
+                const double t = (3.0 - p.x) / (eye.x - p.x);
+                const V3 at = p + (eye - p) * t;
+                const bool hidden = at.y >= 1.0 && at.y <= 1.4 && at.z >= 0.0 && at.z <= 0.4;
+                manager.SetNeighbourBand(false);
+                const bool without = manager.IsVisible(p, triangle, CqvVect2<double>(q.u, q.v));
+                manager.SetNeighbourBand(true);
+                const bool with = manager.IsVisible(p, triangle, CqvVect2<double>(q.u, q.v));
+                EXPECT_FALSE(with && !without) << "the band only hides more";
+                if (hidden) {
+                    ++behind;
+                    seenBehind += without;
+                    continue;
+                }
+                ++open;
+                missed += !without;
+                band += without && !with;
+            }
+    }
+    manager.EndShot(&shot);
+    EXPECT_GT(behind, 100);
+    EXPECT_EQ(seenBehind, 0) << "of " << behind << " points behind the quad";
+    EXPECT_GT(open, 10000);
+    // The quad's own band and the face's rasterised outline only.
+    EXPECT_LE(missed, open / 20) << "of " << open << " points in the open";
+    EXPECT_GT(band, 100);
+}
+
 // With all meshes occluding, a plane in front hides the cube; limited to
 // the selected meshes, the unselected plane neither shows nor hides.
 TEST(CoglVisibilityManager, TheOccluderSwitchLimitsTheRenderingToSelectedMeshes) {

@@ -5,9 +5,11 @@
 
 #include "ViewDocument.h"
 
+#include "foundation/cameras/CqvDisto1Camera.h"
 #include "kernel/notices/CqvDatabaseEmptiedNotifier.h"
 #include "scene/graph/CsgCalibrationNotifier.h"
 #include "scene/objects/CsgFreeCamEditor.h"
+#include "scene/objects/CsgShotCamEditor.h"
 #include "scene/graph/CsgRemoveEntityNotifier.h"
 #include "scene/graph/CsgWorldSpaceChangedNotifier.h"
 #include "toolkit/core/CqvDragEvent.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -216,6 +219,39 @@ TEST_F(Ctf3DViewTest, RecalibrationKeepsThe2DPanAndZoom) {
         const Vect still = view.GetCamera()->LocalToWorld(Vect(0, 0, 0));
         EXPECT_NEAR(still.x, moved.x, 1e-12);
         view.LookThrough(nullptr);
+    }
+}
+
+// The photograph's pixel at a share of the view window across and down.
+CqvPoint2d PhotographAt(const CsgCamera& camera, double across, double down) {
+    const CsgCamera::Frustum f = camera.GetFrustum();
+    const Vect onNearPlane(f[0] + across * (f[1] - f[0]), f[3] - down * (f[3] - f[2]), -f[4]);
+    return camera.WorldToImage(camera.LocalToWorld(onNearPlane));
+}
+
+// A recalibration that gives the lens another radial distortion moves the
+// photograph's pixels unevenly: the one at the middle of the zoomed, locked
+// view (the pointer is not over it) stays there, and so does the zoom.
+TEST_F(Ctf3DViewTest, RecalibrationWithANewDistortionKeepsThePhotographAtTheMiddle) {
+    LockTo(doc.cameraA);
+    CsgShotCamEditor(view.GetCamera())
+        .ZoomAt(doc.cameraA->ImageToWorld(CqvPoint2d(0.25 * epipolar::kWidth, 0.3 * epipolar::kHeight)), 3.0);
+    const CqvPoint2d middle = PhotographAt(*view.GetCamera(), 0.5, 0.5);
+    const CsgCamera::Frustum zoomed = view.GetCamera()->GetFrustum();
+    for (const double k : {-0.2, 0.15, 0.0}) {
+        CqvDisto1Camera lens = doc.cameraA->GetLensModel();
+        lens.Set(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, k);
+        doc.cameraA->SetDistortionModel(k, lens);
+        CsgCalibrationNotifier calibrated;
+        CqvPublisher::Publish(calibrated);
+        ASSERT_EQ(view.GetCamera()->GetLensModel().GetDistortion(), k);
+        const CqvPoint2d now = PhotographAt(*view.GetCamera(), 0.5, 0.5);
+        EXPECT_NEAR(now.x, middle.x, 1e-6) << k;
+        EXPECT_NEAR(now.y, middle.y, 1e-6) << k;
+        const CsgCamera::Frustum f = view.GetCamera()->GetFrustum();
+        EXPECT_NEAR(f[1] - f[0], zoomed[1] - zoomed[0], 1e-12) << k;
+        EXPECT_NEAR(f[3] - f[2], zoomed[3] - zoomed[2], 1e-12) << k;
+        EXPECT_TRUE(view.IsViewLocked());
     }
 }
 

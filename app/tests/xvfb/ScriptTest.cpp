@@ -8,12 +8,15 @@
 #include "app/shell/CtfHelpWnd.h"
 #include "app/shell/CtfScriptRunner.h"
 #include "app/views/Ctf3DView.h"
+#include "scene/graph/CsgCamera.h"
 #include "scene/graph/CsgDrawContext.h"
 
 #include <QImage>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -126,7 +129,7 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
          "answer 7\nok\ncancel\nshot 4 /tmp/a.png\nquit\n  # note\n\n",
          true},
         {"click 2 10.5 20.25 ctrl image\nclick 3 4 5 image\nclick 1 4 5 ctrl\nimages /a.jpg /b.jpg\nfield 12 /out/house\n"
-         "shot window /tmp/w.png\n",
+         "shot window /tmp/w.png\noverview\n",
          true},
         {"open\n", false},
         {"command 0\n", false},
@@ -147,6 +150,7 @@ TEST_F(ScriptTest, LinesAreCheckedBeforeAnyRuns) {
         {"shot 5 /tmp/a.png\n", false},
         {"display\n", false},
         {"display 7 off\n", false},
+        {"overview 1\n", false},
         {"Quit\n", false},
     };
     for (const Case& c : cases) {
@@ -234,6 +238,46 @@ TEST_F(ScriptTest, DisplayClicksTheDisplayPanelsButtonForTheActiveView) {
 TEST_F(ScriptTest, DisplayOfAButtonThePanelLacksFails) {
     ASSERT_TRUE(StartWithPrompter());
     EXPECT_EQ(RunScript("display 999\n"), CtfScriptRunner::kBadLineExitCode);
+}
+
+} // namespace
+
+namespace {
+
+// The tour's cameras picture: "overview" turns the active view, unlocked,
+// to look down on the sample's placed cameras and its house, every camera in
+// front of it and at least an eighth of the half-size inside the window, the
+// outermost near that margin; with no placed camera the line fails.
+TEST_F(ScriptTest, OverviewFramesEveryShotCameraInsideTheWindow) {
+    CopySampleProject();
+    ASSERT_TRUE(StartWithPrompter());
+    EXPECT_EQ(RunScript("overview\n"), CtfScriptRunner::kBadLineExitCode);
+    EXPECT_EQ(RunScript("open " + home + "/project/house.qvi\n"), -1);
+    // The single view of the tour, then the overview.
+    EXPECT_EQ(RunScript("tab 2\ncommand 811\noverview\n"), -1);
+    Ctf3DView* view = app->GetFrame()->GetActive3DView();
+    ASSERT_TRUE(view != nullptr && view->GetDrawContext() != nullptr);
+    EXPECT_FALSE(view->IsViewLocked());
+    const CsgCamera& eye = *view->GetCamera();
+    const CsgDrawContext& context = *view->GetDrawContext();
+    ASSERT_GT(context.GetWidth(), 0);
+    int cameras = 0;
+    double outermost = 0.0;
+    for (auto it = Db().GetEntityIterator(); !it.IsDone(); it.Next()) {
+        const auto* camera = dynamic_cast<const CsgCamera*>(it.GetCurrent());
+        if (camera == nullptr || !camera->IsLocked() || !camera->IsPositioned())
+            continue;
+        ++cameras;
+        const CsgCamera::Vect centre = camera->LocalToWorld(CsgCamera::Vect(0.0, 0.0, 0.0));
+        EXPECT_LT(eye.WorldToLocal(centre).z, 0.0) << "in front of the view";
+        const CqvPoint2d at = context.Project({centre.x, centre.y, centre.z, 1.0});
+        const double x = std::abs(2.0 * at.x / context.GetWidth() - 1.0);
+        const double y = std::abs(2.0 * at.y / context.GetHeight() - 1.0);
+        EXPECT_LE(std::max(x, y), 0.875 + 1e-6) << camera->GetName().ToCharString();
+        outermost = std::max({outermost, x, y});
+    }
+    EXPECT_EQ(cameras, 4);
+    EXPECT_GT(outermost, 0.8) << "the cameras fill the window";
 }
 
 } // namespace
