@@ -193,7 +193,8 @@ public:
     // along the axis of the largest baseline component, so that the
     // similarity the solution could take leaves no singular system for each
     // step to be searched through. Answers the centre bit held (0: none).
-    int HoldGauge(const std::set<int>& shots, const std::set<int>& features);
+    // anySize: whatever the number of shots.
+    int HoldGauge(const std::set<int>& shots, const std::set<int>& features, bool anySize = false);
     void ReleaseGauge(int scale);
     // MinimiseWithFallback over the set, its gauge held.
     int MinimiseWhole(const std::set<int>& shots, const std::set<int>& features);
@@ -294,8 +295,9 @@ public:
     static constexpr double kSameCost = 1e-6;
     // The markers in the observation table.
     std::size_t CountObservations() const;
-    // The whole solution minimised again, a few times, while that lowers
-    // its residuals by more than kPolishGain: 2 cancelled, else 0.
+    // The whole solution minimised again, its gauge held, a few times, while
+    // that lowers its residuals by more than kPolishGain: 2 cancelled, else
+    // 0. Run on small problems and wherever a focal length is estimated.
     int PolishSolution();
     static constexpr double kPolishTolerance = 1e-6;
     static constexpr int kPolishRounds = 4;

@@ -56,13 +56,19 @@ int CqvCalibDriver::PolishSolution() {
         return 0;
     // The step test of a minimisation stops it where a valley of the focal
     // lengths and depths is long and flat; each new one starts with a wider
-    // step and goes on down it.
+    // step and goes on down it. Free, the similarity the solution may take
+    // leaves a singular system that only damping solves, and the damping
+    // shortens every step along the valley as well: held, the steps are
+    // Gauss-Newton ones and reach its floor.
     const double tolerance = m_tolerance;
     m_tolerance = std::min(m_tolerance, kPolishTolerance);
     int code = 0;
     double before = MeasureReprojection(shots, features).rms;
     for (int round = 0; round < kPolishRounds; ++round) {
-        if ((code = MinimiseWithFallback(shots, features)) == 2 || m_cancelled)
+        const int scale = HoldGauge(shots, features, true);
+        code = MinimiseWithFallback(shots, features);
+        ReleaseGauge(scale);
+        if (code == 2 || m_cancelled)
             break;
         const double after = MeasureReprojection(shots, features).rms;
         // NaN counts as no gain: a comparison with it is false.
