@@ -283,7 +283,8 @@ public:
     // starts after a success, to find a lower minimum or a rival one, and
     // their solution is minimised to the end (PolishSolution): their few
     // markers leave long flat valleys and other minima, and their runs are
-    // quick.
+    // quick. (A larger problem is minimised to the end too where a focal
+    // length is estimated.)
     static constexpr std::size_t kProbedMarkers = 100;
     // ... and when the markers' numbers over the unknowns are fewer than this
     // share of the unknowns: markers well over them leave one minimum.

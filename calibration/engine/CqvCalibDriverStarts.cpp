@@ -59,13 +59,15 @@ int CqvCalibDriver::PolishSolution() {
     // step and goes on down it. Free, the similarity the solution may take
     // leaves a singular system that only damping solves, and the damping
     // shortens every step along the valley as well: held, the steps are
-    // Gauss-Newton ones and reach its floor.
+    // Gauss-Newton ones and reach its floor. A small problem keeps it free:
+    // its runs from other starts already settle where it ends.
+    const bool holdGauge = CountObservations() > kProbedMarkers;
     const double tolerance = m_tolerance;
     m_tolerance = std::min(m_tolerance, kPolishTolerance);
     int code = 0;
     double before = MeasureReprojection(shots, features).rms;
     for (int round = 0; round < kPolishRounds; ++round) {
-        const int scale = HoldGauge(shots, features, true);
+        const int scale = holdGauge ? HoldGauge(shots, features, true) : 0;
         code = MinimiseWithFallback(shots, features);
         ReleaseGauge(scale);
         if (code == 2 || m_cancelled)
