@@ -296,9 +296,10 @@ public:
     static constexpr double kSameCost = 1e-6;
     // The markers in the observation table.
     std::size_t CountObservations() const;
-    // The whole solution minimised again, its gauge held, a few times, while
-    // that lowers its residuals by more than kPolishGain: 2 cancelled, else
-    // 0. Run on small problems and wherever a focal length is estimated.
+    // The whole solution minimised again (a large one also with its gauge
+    // held), a few times, while that lowers its residuals by more than
+    // kPolishGain: 2 cancelled, else 0. Run on small problems and on large
+    // ones with an estimated focal length and a baseline.
     int PolishSolution();
     static constexpr double kPolishTolerance = 1e-6;
     static constexpr int kPolishRounds = 4;

@@ -58,18 +58,24 @@ int CqvCalibDriver::PolishSolution() {
     // lengths and depths is long and flat; each new one starts with a wider
     // step and goes on down it. Free, the similarity the solution may take
     // leaves a singular system that only damping solves, and the damping
-    // shortens every step along the valley as well: held, the steps are
-    // Gauss-Newton ones and reach its floor. A small problem keeps it free:
-    // its runs from other starts already settle where it ends.
+    // shortens every step along the valley as well: a large problem is
+    // minimised again with its gauge held, where the steps are Gauss-Newton
+    // ones and reach the floor. Not without a baseline: held there, the
+    // second shot's centre would keep one that the markers do not have. A
+    // small problem keeps it free: its runs from other starts already
+    // settle where it ends.
     const bool holdGauge = CountObservations() > kProbedMarkers;
     const double tolerance = m_tolerance;
     m_tolerance = std::min(m_tolerance, kPolishTolerance);
     int code = 0;
     double before = MeasureReprojection(shots, features).rms;
     for (int round = 0; round < kPolishRounds; ++round) {
-        const int scale = holdGauge ? HoldGauge(shots, features, true) : 0;
         code = MinimiseWithFallback(shots, features);
-        ReleaseGauge(scale);
+        if (code != 2 && !m_cancelled && holdGauge && CheckBaseline() == 0) {
+            const int scale = HoldGauge(shots, features, true);
+            code = MinimiseWithFallback(shots, features);
+            ReleaseGauge(scale);
+        }
         if (code == 2 || m_cancelled)
             break;
         const double after = MeasureReprojection(shots, features).rms;
