@@ -299,11 +299,15 @@ public:
     // The whole solution minimised again (a large one also with its gauge
     // held), a few times, while that lowers its residuals by more than
     // kPolishGain: 2 cancelled, else 0. Run on small problems and on large
-    // ones with an estimated focal length and a baseline.
+    // ones with an estimated focal length, a baseline and cameras the
+    // markers nearly determine.
     int PolishSolution();
     static constexpr double kPolishTolerance = 1e-6;
     static constexpr int kPolishRounds = 4;
     static constexpr double kPolishGain = 0.01;
+    // A large problem is polished only while CentreUncertainty is within
+    // this (three times what a result may have).
+    static constexpr double kPolishedUncertainty = 0.15;
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
 

@@ -65,6 +65,15 @@ int CqvCalibDriver::PolishSolution() {
     // small problem keeps it free: its runs from other starts already
     // settle where it ends.
     const bool holdGauge = CountObservations() > kProbedMarkers;
+    // Nor where the markers leave the cameras far less determined than a
+    // result needs: they do not hold the depths there (a tripod pan whose
+    // centres came apart), and minimised on, the solution runs a long way,
+    // slowly, to one that fits only their noise.
+    if (holdGauge) {
+        const double figure = CentreUncertainty();
+        if (figure != kNotJudged && !(figure <= kPolishedUncertainty))
+            return 0;
+    }
     const double tolerance = m_tolerance;
     m_tolerance = std::min(m_tolerance, kPolishTolerance);
     int code = 0;
