@@ -306,8 +306,9 @@ public:
     static constexpr int kPolishRounds = 4;
     static constexpr double kPolishGain = 0.01;
     // A large problem is polished only while CentreUncertainty is within
-    // this (three times what a result may have).
-    static constexpr double kPolishedUncertainty = 0.15;
+    // this (four times what a result may have): the valley's floor lies
+    // lower, and a pan's figure higher.
+    static constexpr double kPolishedUncertainty = 0.20;
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
 
