@@ -193,7 +193,8 @@ public:
     // along the axis of the largest baseline component, so that the
     // similarity the solution could take leaves no singular system for each
     // step to be searched through. Answers the centre bit held (0: none).
-    int HoldGauge(const std::set<int>& shots, const std::set<int>& features);
+    // anySize: whatever the number of shots.
+    int HoldGauge(const std::set<int>& shots, const std::set<int>& features, bool anySize = false);
     void ReleaseGauge(int scale);
     // MinimiseWithFallback over the set, its gauge held.
     int MinimiseWhole(const std::set<int>& shots, const std::set<int>& features);
@@ -282,7 +283,8 @@ public:
     // starts after a success, to find a lower minimum or a rival one, and
     // their solution is minimised to the end (PolishSolution): their few
     // markers leave long flat valleys and other minima, and their runs are
-    // quick.
+    // quick. (A larger problem is minimised to the end too where a focal
+    // length is estimated.)
     static constexpr std::size_t kProbedMarkers = 100;
     // ... and when the markers' numbers over the unknowns are fewer than this
     // share of the unknowns: markers well over them leave one minimum.
@@ -294,12 +296,19 @@ public:
     static constexpr double kSameCost = 1e-6;
     // The markers in the observation table.
     std::size_t CountObservations() const;
-    // The whole solution minimised again, a few times, while that lowers
-    // its residuals by more than kPolishGain: 2 cancelled, else 0.
+    // The whole solution minimised again (a large one also with its gauge
+    // held), a few times, while that lowers its residuals by more than
+    // kPolishGain: 2 cancelled, else 0. Run on small problems and on large
+    // ones with an estimated focal length, a baseline and cameras the
+    // markers nearly determine.
     int PolishSolution();
     static constexpr double kPolishTolerance = 1e-6;
     static constexpr int kPolishRounds = 4;
     static constexpr double kPolishGain = 0.01;
+    // A large problem is polished only while CentreUncertainty is within
+    // this (four times what a result may have): the valley's floor lies
+    // lower, and a pan's figure higher.
+    static constexpr double kPolishedUncertainty = 0.20;
     // The lowest initialised shot becomes the origin, its axes the world's.
     void ApplyReferenceShotFrame();
 

@@ -529,7 +529,12 @@ int CqvCalibDriver::RunFromStart(const CqvLockTable& options) {
         return 2;
     if (const int code = FinalMinimisation(3))
         return code;
-    if (m_cancelled || (CountObservations() <= kProbedMarkers && PolishSolution() == 2))
+    // A free focal length and the depths leave a long flat valley however
+    // many the markers: the step test stops partway down it. Shots taken
+    // from one place leave the depths no floor to reach.
+    const bool polish =
+        CountObservations() <= kProbedMarkers || (HasEstimatedFocal() && CheckBaseline() == 0);
+    if (m_cancelled || (polish && PolishSolution() == 2))
         return 2;
     FixDepthSign();
     RepairFocalSigns();

@@ -296,9 +296,10 @@ int CqvCalibDriver::CalibrateShot(int shot) {
     return RefineShotsOneByOne({shot}, features, placedNow ? 63 : 2047, failed, false, false);
 }
 
-int CqvCalibDriver::HoldGauge(const std::set<int>& shots, const std::set<int>& features) {
+int CqvCalibDriver::HoldGauge(const std::set<int>& shots, const std::set<int>& features, bool anySize) {
     const int first = m_initialPair[0], second = m_initialPair[1];
-    if (shots.size() <= kAlwaysWhole || m_constrainedCameras || !shots.count(first) || !shots.count(second))
+    if ((!anySize && shots.size() <= kAlwaysWhole) || m_constrainedCameras || !shots.count(first) ||
+        !shots.count(second))
         return 0;
     CqvNodeShot* a = GetShotNode(first);
     CqvNodeShot* b = GetShotNode(second);

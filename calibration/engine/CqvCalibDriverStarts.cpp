@@ -56,13 +56,36 @@ int CqvCalibDriver::PolishSolution() {
         return 0;
     // The step test of a minimisation stops it where a valley of the focal
     // lengths and depths is long and flat; each new one starts with a wider
-    // step and goes on down it.
+    // step and goes on down it. Free, the similarity the solution may take
+    // leaves a singular system that only damping solves, and the damping
+    // shortens every step along the valley as well: a large problem is
+    // minimised again with its gauge held, where the steps are Gauss-Newton
+    // ones and reach the floor. Not without a baseline: held there, the
+    // second shot's centre would keep one that the markers do not have. A
+    // small problem keeps it free: its runs from other starts already
+    // settle where it ends.
+    const bool holdGauge = CountObservations() > kProbedMarkers;
+    // Nor where the markers leave the cameras far less determined than a
+    // result needs: they do not hold the depths there (a tripod pan whose
+    // centres came apart), and minimised on, the solution runs a long way,
+    // slowly, to one that fits only their noise.
+    if (holdGauge) {
+        const double figure = CentreUncertainty();
+        if (figure != kNotJudged && !(figure <= kPolishedUncertainty))
+            return 0;
+    }
     const double tolerance = m_tolerance;
     m_tolerance = std::min(m_tolerance, kPolishTolerance);
     int code = 0;
     double before = MeasureReprojection(shots, features).rms;
     for (int round = 0; round < kPolishRounds; ++round) {
-        if ((code = MinimiseWithFallback(shots, features)) == 2 || m_cancelled)
+        code = MinimiseWithFallback(shots, features);
+        if (code != 2 && !m_cancelled && holdGauge && CheckBaseline() == 0) {
+            const int scale = HoldGauge(shots, features, true);
+            code = MinimiseWithFallback(shots, features);
+            ReleaseGauge(scale);
+        }
+        if (code == 2 || m_cancelled)
             break;
         const double after = MeasureReprojection(shots, features).rms;
         // NaN counts as no gain: a comparison with it is false.
