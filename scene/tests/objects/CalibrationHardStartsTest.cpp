@@ -1,0 +1,60 @@
+// Seeds of the calibration table whose runs once went wrong from their
+// start: a shot of its own focal length resected from a few markers at a
+// start focal length far from where the placed shots went (a negative focal
+// length, a solution hundreds of pixels off), and distortions estimated
+// from markers that hardly outnumber the unknowns. Clean markers of a
+// scene the reference solves must never end in "did not converge", and no
+// run installs a wrong camera.
+#include "scene/tests/CalibrationTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace calibration_table;
+
+struct HardStart {
+    const char* scene;
+    Focal focal;
+    double noise, start;
+    unsigned seed;
+    // The markers determine the cameras: installed or asked about.
+    bool kept;
+};
+
+const HardStart kHardStarts[] = {
+    {"house4-14", Focal::kPerPhotograph, 2.0, 0.5, 101, false},
+    {"house4-10", Focal::kPerPhotograph, 2.0, 0.5, 3, false},
+    {"house4-14", Focal::kShared, 2.0, 0.5, 3, false},
+    // The fourth photograph sees six placed corners: from its start focal
+    // length the projection matrix gives it a pose 250 px off.
+    {"house4-14", Focal::kPerPhotograph, 0.5, 2.0, 1, true},
+};
+
+TableScene SceneNamed(const std::string& name) {
+    for (const TableScene& scene : TableScenes())
+        if (scene.name == name)
+            return scene;
+    ADD_FAILURE() << "no scene " << name;
+    return TableScenes().front();
+}
+
+TEST(CalibrationHardStarts, CleanMarkersConvergeAndNothingWrongIsInstalled) {
+    for (const HardStart& c : kHardStarts) {
+        const TableScene scene = SceneNamed(c.scene);
+        std::vector<std::string> broken;
+        const RowCounts row = RunRow(scene, c.focal, c.noise, c.start, 1, c.seed, &broken);
+        SCOPED_TRACE(row.name + " seed " + std::to_string(c.seed));
+        EXPECT_EQ(row.Refused(CsgCalibrator::kNotReprojected), 0) << Line(row);
+        EXPECT_EQ(row.wrong + row.askedWrong, 0) << Line(row);
+        EXPECT_TRUE(broken.empty()) << Joined(broken);
+        if (c.kept) {
+            EXPECT_EQ(row.InstalledOrAsked(), 1) << Line(row);
+        }
+    }
+}
+
+} // namespace
