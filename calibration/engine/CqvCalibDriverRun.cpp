@@ -397,10 +397,11 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     // A small problem whose markers barely outnumber its unknowns is run
     // from other starts even after a run that placed every shot: that run
     // may have stopped in a minimum that is not the lowest, or in one of
-    // several that fit the markers alike. Its runs are quick, and a few
-    // that reached the judgement tell.
+    // several that fit the markers alike (a wrong one is judged not
+    // determined as well). Its runs are quick, and a few that reached the
+    // judgement tell.
     const bool small = CountObservations() <= kProbedMarkers;
-    const bool placedAll = first.code == 0 && first.left == 0;
+    const bool placedAll = (first.code == 0 || first.code == kNotDetermined) && first.left == 0;
     const bool weak = first.solution.redundancy < kProbedRedundancy * first.solution.unknowns;
     // A run that failed from its start, or that left shots out: other
     // starts may do better.

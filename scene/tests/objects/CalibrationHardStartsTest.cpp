@@ -1,10 +1,12 @@
 // Seeds of the calibration table whose runs once went wrong from their
 // start: a shot of its own focal length resected from a few markers at a
 // start focal length far from where the placed shots went (a negative focal
-// length, a solution hundreds of pixels off), and distortions estimated
-// from markers that hardly outnumber the unknowns. Clean markers of a
-// scene the reference solves must never end in "did not converge", and no
-// run installs a wrong camera.
+// length, a solution hundreds of pixels off), distortions estimated from
+// markers that hardly outnumber the unknowns, and a wrong minimum refused
+// as not determined without a run from another start. Clean markers must
+// never end in "did not converge", no run installs a wrong camera, and
+// where the markers determine the cameras they are installed or asked
+// about.
 #include "scene/tests/CalibrationTable.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,9 @@ const HardStart kHardStarts[] = {
     // The fourth photograph sees six placed corners: from its start focal
     // length the projection matrix gives it a pose 250 px off.
     {"house4-14", Focal::kPerPhotograph, 0.5, 2.0, 1, true},
+    // From twice the focal length the first run stops in a wrong minimum
+    // (two corners' views 60 px apart), judged not determined.
+    {"house3-14", Focal::kShared, 0.5, 2.0, 101, true},
 };
 
 TableScene SceneNamed(const std::string& name) {
