@@ -5,12 +5,15 @@
 #include "calibration/engine/KeyFrameDistanceLess.h"
 #include "calibration/engine/MinimizeGraph.h"
 #include "calibration/engine/ObservationResiduals.h"
+#include "calibration/graph/nodes/CqvEDataArrayInterface.h"
 #include "calibration/graph/residuals/CqvNodeShot.h"
 #include "calibration/graph/residuals/ShotNodeFunctions.h"
+#include "calibration/graph/visitors/CqvEEditableParamCollector.h"
 #include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -36,6 +39,25 @@ constexpr int kSparePerDistortion = 6;
 // 1 for a free value (initialised, not locked) not counted before.
 int FreeLeaf(const CqvENodeLeaf<double>* leaf, std::set<const CqvENodeLeaf<double>*>& seen) {
     return leaf && !leaf->IsLocked() && leaf->IsInitialized() && seen.insert(leaf).second ? 1 : 0;
+}
+
+// The values of the free parameters under the nodes, to come back to.
+std::vector<std::pair<CqvEDataArrayInterface*, std::vector<double>>>
+SavedValues(const std::vector<CqvENode*>& nodes) {
+    std::list<CqvENode*> found;
+    CqvEEditableParamCollector collect(found);
+    for (CqvENode* node : nodes)
+        if (node)
+            collect.Traverse(node);
+    std::vector<std::pair<CqvEDataArrayInterface*, std::vector<double>>> values;
+    std::set<CqvENode*> seen;
+    for (CqvENode* node : found)
+        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(node); data && seen.insert(node).second) {
+            std::vector<double> copy(static_cast<std::size_t>(data->GetDataSize()));
+            data->CopyToArray(copy.data(), 0);
+            values.emplace_back(data, std::move(copy));
+        }
+    return values;
 }
 
 // Every parameter of the shot loses its value, except the known (locked)
@@ -313,7 +335,26 @@ int CqvCalibDriver::CalibrateShot(int shot) {
         if (own)
             StartFromPlacedFocals(shot);
         GetShotParameter(shot, CqvENodeCamera::kFocalLength, &before);
+        // Intrinsic values shared with placed shots keep theirs: the
+        // projection matrix of the shot's few markers would set its own
+        // focal length, and every placed camera would go off with it. Its
+        // centre and turn do not depend on them.
+        std::vector<CqvENode*> shared;
+        for (const int son :
+             {CqvENodeCamera::kFocalLength, CqvENodeCamera::kAspectRatio, CqvENodeCamera::kPrincipalPoint})
+            if (CqvENode* value = node->GetSon(son))
+                for (const auto& [id, other] : m_shots->GetSons())
+                    if (auto* placed = dynamic_cast<CqvNodeShot*>(other);
+                        id != shot && placed && placed->IsInitialized() && placed->GetSon(son) == value) {
+                        shared.push_back(value);
+                        break;
+                    }
+        const auto sharedValues = SavedValues(shared);
         int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
+        for (const auto& [data, values] : sharedValues)
+            data->SetFromArray(values.data(), 0);
+        if (!sharedValues.empty())
+            m_shots->Evaluate();
         if (code == 0 && own && !ProjectionResectionHolds(shot, features, before))
             code = 4;
         if (code != 0)

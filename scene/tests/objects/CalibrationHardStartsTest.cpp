@@ -1,7 +1,8 @@
 // Seeds of the calibration table whose runs once went wrong from their
 // start: a shot of its own focal length resected from a few markers at a
 // start focal length far from where the placed shots went (a negative focal
-// length, a solution hundreds of pixels off), distortions estimated from
+// length, a solution hundreds of pixels off), a shared focal length moved
+// by the resection of one shot, distortions estimated from
 // markers that hardly outnumber the unknowns, and a wrong minimum refused
 // as not determined without a run from another start. Clean markers must
 // never end in "did not converge", no run installs a wrong camera, and
@@ -37,6 +38,11 @@ const HardStart kHardStarts[] = {
     // From twice the focal length the first run stops in a wrong minimum
     // (two corners' views 60 px apart), judged not determined.
     {"house3-14", Focal::kShared, 0.5, 2.0, 101, true},
+    // The fourth photograph finds no pose at the shared focal length; the
+    // projection matrix of its six markers set that focal length for every
+    // placed photograph, and the minimisation went off thousands of pixels.
+    {"house4-14", Focal::kShared, 2.0, 1.5, 3, true},
+    {"house4-14", Focal::kShared, 2.0, 2.0, 3, true},
 };
 
 TableScene SceneNamed(const std::string& name) {
