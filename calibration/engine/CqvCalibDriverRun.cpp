@@ -403,9 +403,11 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     const bool small = CountObservations() <= kProbedMarkers;
     const bool placedAll = (first.code == 0 || first.code == kNotDetermined) && first.left == 0;
     const bool weak = first.solution.redundancy < kProbedRedundancy * first.solution.unknowns;
-    // A run that failed from its start, or that left shots out: other
+    // A run that failed from its start, or that left shots out (judged not
+    // determined with the others, maybe only for want of them): other
     // starts may do better.
-    if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || (first.code == 0 && first.left > 0)))
+    const bool leftShots = (first.code == 0 || first.code == kNotDetermined) && first.left > 0;
+    if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || leftShots))
         return first.code;
     // Runs compare by their answer (a calibration, another reason, a start
     // failure), then by the shots they left out, then by the markers they

@@ -2,12 +2,12 @@
 // start: a shot of its own focal length resected from a few markers at a
 // start focal length far from where the placed shots went (a negative focal
 // length, a solution hundreds of pixels off), a shared focal length moved
-// by the resection of one shot, distortions estimated from
-// markers that hardly outnumber the unknowns, and a wrong minimum refused
-// as not determined without a run from another start. Clean markers must
-// never end in "did not converge", no run installs a wrong camera, and
-// where the markers determine the cameras they are installed or asked
-// about.
+// by the resection of one shot, distortions estimated from markers that
+// hardly outnumber the unknowns, and a wrong minimum or a run that left a
+// shot out refused as not determined without a run from another start.
+// Clean markers must never end in "did not converge", no run installs a
+// wrong camera, and where the markers determine the cameras they are
+// installed or asked about.
 #include "scene/tests/CalibrationTable.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,9 @@ const HardStart kHardStarts[] = {
     // placed photograph, and the minimisation went off thousands of pixels.
     {"house4-14", Focal::kShared, 2.0, 1.5, 3, true},
     {"house4-14", Focal::kShared, 2.0, 2.0, 3, true},
+    // The first run leaves a photograph out and is judged not determined
+    // with the other three; from another start all four are placed.
+    {"quad-30", Focal::kPerPhotograph, 2.0, 1.2, 2, true},
 };
 
 TableScene SceneNamed(const std::string& name) {
