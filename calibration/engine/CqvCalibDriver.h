@@ -456,4 +456,28 @@ public:
     bool m_axesApplied = false;
     CqvCalibDriver_Itf* m_itf;
     bool m_cancelled = false;
+
+    // Added for the start and distortion handling of small problems.
+    // Held distortions while shots are added (CqvCalibDriverShots.cpp):
+    // the free distortions of the shots are locked at their value when the
+    // markers of the shots and features leave fewer spare numbers than a
+    // few for each; the shots locked, to release.
+    std::vector<int> HoldFewDistortions(const std::set<int>& shots, const std::set<int>& features);
+    void ReleaseDistortions(const std::vector<int>& shots);
+    int MinimiseAdded(const std::set<int>& calibrated, const std::set<int>& added,
+                      const std::set<int>& features);
+    // Set when a distortion was held in this run: the settling estimates it
+    // first.
+    bool m_heldDistortion = false;
+    // Whether the shot's focal length is free and no other shot's.
+    bool OwnFreeFocal(int shot);
+    // The focal length of each shot when the remaining shots start to be
+    // added; a shot's own free focal length still at it is moved before
+    // its resection as the placed shots' moved, in proportion (middle).
+    std::map<int, double> m_startFocals;
+    void StartFromPlacedFocals(int shot);
+    // False, the shot cleared and its focal length back at start, when its
+    // resection changed that focal length (the projection matrix's) and
+    // its markers' mean residual is beyond the outlier distance.
+    bool ProjectionResectionHolds(int shot, const std::set<int>& features, double start);
 };

@@ -66,6 +66,16 @@ int CqvCalibDriver::SettleDistortion() {
     for (int id : features)
         featureNodes.push_back(GetFeatureNode(id));
 
+    // Held while the shots were added, the distortions are estimated now
+    // from every marker.
+    if (m_heldDistortion) {
+        m_heldDistortion = false;
+        const int scale = HoldGauge(shots, features);
+        const int code = MinimiseWithFallback(shots, features);
+        ReleaseGauge(scale);
+        if (code == 2 || m_cancelled)
+            return 2;
+    }
     // The solution with the distortion estimated, to come back to.
     std::vector<CqvENode*> all = shotNodes;
     all.insert(all.end(), featureNodes.begin(), featureNodes.end());

@@ -397,14 +397,17 @@ int CqvCalibDriver::RunCalibration(const CqvLockTable& options) {
     // A small problem whose markers barely outnumber its unknowns is run
     // from other starts even after a run that placed every shot: that run
     // may have stopped in a minimum that is not the lowest, or in one of
-    // several that fit the markers alike. Its runs are quick, and a few
-    // that reached the judgement tell.
+    // several that fit the markers alike (a wrong one is judged not
+    // determined as well). Its runs are quick, and a few that reached the
+    // judgement tell.
     const bool small = CountObservations() <= kProbedMarkers;
-    const bool placedAll = first.code == 0 && first.left == 0;
+    const bool placedAll = (first.code == 0 || first.code == kNotDetermined) && first.left == 0;
     const bool weak = first.solution.redundancy < kProbedRedundancy * first.solution.unknowns;
-    // A run that failed from its start, or that left shots out: other
+    // A run that failed from its start, or that left shots out (judged not
+    // determined with the others, maybe only for want of them): other
     // starts may do better.
-    if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || (first.code == 0 && first.left > 0)))
+    const bool leftShots = (first.code == 0 || first.code == kNotDetermined) && first.left > 0;
+    if (!(placedAll && small && weak) && !(IsStartFailure(first.code) || leftShots))
         return first.code;
     // Runs compare by their answer (a calibration, another reason, a start
     // failure), then by the shots they left out, then by the markers they

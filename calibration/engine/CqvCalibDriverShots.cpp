@@ -5,11 +5,15 @@
 #include "calibration/engine/KeyFrameDistanceLess.h"
 #include "calibration/engine/MinimizeGraph.h"
 #include "calibration/engine/ObservationResiduals.h"
+#include "calibration/graph/nodes/CqvEDataArrayInterface.h"
 #include "calibration/graph/residuals/CqvNodeShot.h"
+#include "calibration/graph/residuals/ShotNodeFunctions.h"
+#include "calibration/graph/visitors/CqvEEditableParamCollector.h"
 #include "image/core/CqvCacheManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -24,6 +28,37 @@ constexpr struct {
                       {128, CqvENodeCamera::kAspectRatio},
                       {256 | 512, CqvENodeCamera::kPrincipalPoint},
                       {1024, CqvENodeCamera::kDistortion}};
+
+// A distortion of each photograph is estimated while the shots are added
+// only where the markers leave at least this many spare numbers for each
+// distortion value: with fewer, the distortions take up the noise and run
+// off (far beyond any lens), and the shots placed next from the cameras
+// they bend are wrong.
+constexpr int kSparePerDistortion = 6;
+
+// 1 for a free value (initialised, not locked) not counted before.
+int FreeLeaf(const CqvENodeLeaf<double>* leaf, std::set<const CqvENodeLeaf<double>*>& seen) {
+    return leaf && !leaf->IsLocked() && leaf->IsInitialized() && seen.insert(leaf).second ? 1 : 0;
+}
+
+// The values of the free parameters under the nodes, to come back to.
+std::vector<std::pair<CqvEDataArrayInterface*, std::vector<double>>>
+SavedValues(const std::vector<CqvENode*>& nodes) {
+    std::list<CqvENode*> found;
+    CqvEEditableParamCollector collect(found);
+    for (CqvENode* node : nodes)
+        if (node)
+            collect.Traverse(node);
+    std::vector<std::pair<CqvEDataArrayInterface*, std::vector<double>>> values;
+    std::set<CqvENode*> seen;
+    for (CqvENode* node : found)
+        if (auto* data = dynamic_cast<CqvEDataArrayInterface*>(node); data && seen.insert(node).second) {
+            std::vector<double> copy(static_cast<std::size_t>(data->GetDataSize()));
+            data->CopyToArray(copy.data(), 0);
+            values.emplace_back(data, std::move(copy));
+        }
+    return values;
+}
 
 // Every parameter of the shot loses its value, except the known (locked)
 // intrinsic values: nothing would estimate them again.
@@ -125,12 +160,20 @@ void CqvCalibDriver::PrepareRemainingShots(std::set<int>& all, std::set<int>& ca
     m_progress.m_phase = 4;
     m_progress.m_hasRms = true;
     m_wholeMinimisedShots = 2;
+    m_heldDistortion = false;
     all.clear();
     for (int shot : m_shotsToCalibrate)
         if (IsShotSelected(shot))
             all.insert(shot);
     all.insert(m_initialPair[0]);
     all.insert(m_initialPair[1]);
+    // The pair's focal lengths are still their start values.
+    m_startFocals.clear();
+    for (int shot : all) {
+        double f = 0.0;
+        if (GetShotParameter(shot, CqvENodeCamera::kFocalLength, &f) == 0)
+            m_startFocals[shot] = f;
+    }
     calibrated = {m_initialPair[0], m_initialPair[1]};
     m_progress.m_hasCount = true;
     m_progress.m_done = static_cast<int>(calibrated.size());
@@ -228,7 +271,9 @@ int CqvCalibDriver::CalibrateShotSet(std::set<int>& calibrated, std::set<int>& t
             return k != 0 ? 8 : 9;
         CqvCacheManager::GetLibraryCache().PurgeAll();
         const int scale = HoldGauge(calibrated, features);
+        const std::vector<int> held = HoldFewDistortions(calibrated, features);
         MinimiseSubset(calibrated, features, false);
+        ReleaseDistortions(held);
         ReleaseGauge(scale);
         return m_cancelled ? 2 : 9;
     }
@@ -284,7 +329,34 @@ int CqvCalibDriver::CalibrateShot(int shot) {
                 keys.insert(it->first);
         if (keys.empty() && m_observations && DefersResection(shot, features))
             return 4;
-        const int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
+        double before = 0.0;
+        const bool own = keys.empty() && OwnFreeFocal(shot) &&
+                         GetShotParameter(shot, CqvENodeCamera::kFocalLength, &before) == 0;
+        if (own)
+            StartFromPlacedFocals(shot);
+        GetShotParameter(shot, CqvENodeCamera::kFocalLength, &before);
+        // Intrinsic values shared with placed shots keep theirs: the
+        // projection matrix of the shot's few markers would set its own
+        // focal length, and every placed camera would go off with it. Its
+        // centre and turn do not depend on them.
+        std::vector<CqvENode*> shared;
+        for (const int son :
+             {CqvENodeCamera::kFocalLength, CqvENodeCamera::kAspectRatio, CqvENodeCamera::kPrincipalPoint})
+            if (CqvENode* value = node->GetSon(son))
+                for (const auto& [id, other] : m_shots->GetSons())
+                    if (auto* placed = dynamic_cast<CqvNodeShot*>(other);
+                        id != shot && placed && placed->IsInitialized() && placed->GetSon(son) == value) {
+                        shared.push_back(value);
+                        break;
+                    }
+        const auto sharedValues = SavedValues(shared);
+        int code = keys.empty() ? ResectShots({shot}) : InterpolateSequenceShots({shot}, keys);
+        for (const auto& [data, values] : sharedValues)
+            data->SetFromArray(values.data(), 0);
+        if (!sharedValues.empty())
+            m_shots->Evaluate();
+        if (code == 0 && own && !ProjectionResectionHolds(shot, features, before))
+            code = 4;
         if (code != 0)
             return code;
     }
@@ -294,6 +366,64 @@ int CqvCalibDriver::CalibrateShot(int shot) {
     // where a longer focal length and a farther camera fit them alike. Its
     // intrinsic values move with the whole set.
     return RefineShotsOneByOne({shot}, features, placedNow ? 63 : 2047, failed, false, false);
+}
+
+bool CqvCalibDriver::ProjectionResectionHolds(int shot, const std::set<int>& features, double start) {
+    // The pose from the start focal length keeps it; only the projection
+    // matrix gives the shot a focal length of its own. From the fewest
+    // markers that matrix fits them whatever the camera, and where even
+    // they are far off its pose is no start a minimisation can mend.
+    double f = start;
+    if (!m_observations || GetShotParameter(shot, CqvENodeCamera::kFocalLength, &f) != 0 || f == start)
+        return true;
+    const double mean = MeanResidual(*m_observations, *m_shots, *m_features, {shot}, features);
+    // NaN counts as far off: a comparison with it is false.
+    if (mean <= m_outlierDistance)
+        return true;
+    ClearShot(*this, shot);
+    SetShotParameter(shot, CqvENodeCamera::kFocalLength, &start);
+    return false;
+}
+
+void CqvCalibDriver::StartFromPlacedFocals(int shot) {
+    // A focal length of the shot's own starts where the start focal
+    // lengths of the placed shots went, in proportion: from the start
+    // value, far off, the few markers of a resection give a pose hundreds
+    // of pixels off (the projection matrix then gives even a negative focal
+    // length), which no minimisation brings back.
+    const auto own = m_startFocals.find(shot);
+    double current = 0.0;
+    if (own == m_startFocals.end() || !OwnFreeFocal(shot) ||
+        GetShotParameter(shot, CqvENodeCamera::kFocalLength, &current) != 0 || current != own->second)
+        return;
+    std::vector<double> ratios;
+    for (const auto& [id, start] : m_startFocals) {
+        CqvNodeShot* other = id == shot ? nullptr : GetShotNode(id);
+        double f = 0.0;
+        if (other && other->IsInitialized() && start > 0.0 && OwnFreeFocal(id) &&
+            GetShotParameter(id, CqvENodeCamera::kFocalLength, &f) == 0 && f > 0.0 && std::isfinite(f))
+            ratios.push_back(f / start);
+    }
+    if (ratios.empty())
+        return;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                     ratios.end());
+    const double moved = current * ratios[ratios.size() / 2];
+    if (moved > 0.0 && std::isfinite(moved))
+        SetShotParameter(shot, CqvENodeCamera::kFocalLength, &moved);
+}
+
+bool CqvCalibDriver::OwnFreeFocal(int shot) {
+    bool locked = true;
+    CqvNodeShot* node = GetShotNode(shot);
+    if (!node || IsShotParameterLocked(shot, CqvENodeCamera::kFocalLength, locked) != 0 || locked)
+        return false;
+    const CqvENode* own = node->GetSon(CqvENodeCamera::kFocalLength);
+    for (const auto& [id, son] : m_shots->GetSons())
+        if (auto* other = dynamic_cast<CqvNodeShot*>(son);
+            id != shot && other && other->GetSon(CqvENodeCamera::kFocalLength) == own)
+            return false;
+    return true;
 }
 
 int CqvCalibDriver::HoldGauge(const std::set<int>& shots, const std::set<int>& features, bool anySize) {
@@ -368,8 +498,63 @@ int CqvCalibDriver::MinimiseWithFallback(const std::set<int>& shots, const std::
     return second;
 }
 
+std::vector<int> CqvCalibDriver::HoldFewDistortions(const std::set<int>& shots,
+                                                    const std::set<int>& features) {
+    std::vector<int> held;
+    if (!m_observations)
+        return held;
+    // Numbers of the markers less the unknowns beyond the similarity.
+    int spare = 7;
+    const auto& byShot = m_observations->GetByShot();
+    std::set<const CqvENodeLeaf<double>*> seen, distortions;
+    std::vector<int> free;
+    for (int shot : shots) {
+        if (const auto observed = byShot.find(shot); observed != byShot.end())
+            for (const auto& [id, position] : observed->second)
+                spare += features.count(id) ? 2 : 0;
+        spare -= 6;
+        CqvENodeGeneral3Rotation* rotation = nullptr;
+        CqvENode_s<CqvVect3<double>, CqvVect3<double>>* centre = nullptr;
+        CqvENode_s<CqvVect2<double>, CqvVect2<double>>* principal = nullptr;
+        CqvENodeLeaf<double>*aspect = nullptr, *focal = nullptr, *distortion = nullptr;
+        if (!GetShotParameterNodes(GetShotNode(shot), rotation, centre, principal, aspect, focal, distortion))
+            continue;
+        spare -= FreeLeaf(aspect, seen) + FreeLeaf(focal, seen);
+        bool locked = true;
+        if (principal && !seen.count(nullptr) &&
+            IsShotParameterLocked(shot, CqvENodeCamera::kPrincipalPoint, locked) == 0 && !locked)
+            spare -= 2;
+        if (FreeLeaf(distortion, seen)) {
+            distortions.insert(distortion);
+            --spare;
+        }
+        if (distortion && distortions.count(distortion))
+            free.push_back(shot);
+    }
+    spare -= 3 * static_cast<int>(features.size());
+    if (distortions.empty() || spare >= kSparePerDistortion * static_cast<int>(distortions.size()))
+        return held;
+    for (int shot : free)
+        LockShotParameters(shot, 1024, true, false);
+    m_heldDistortion = true;
+    return free;
+}
+
+void CqvCalibDriver::ReleaseDistortions(const std::vector<int>& shots) {
+    for (int shot : shots)
+        LockShotParameters(shot, 1024, false, false);
+}
+
 int CqvCalibDriver::MinimiseAfterAdding(const std::set<int>& calibrated, const std::set<int>& added,
                                         const std::set<int>& features) {
+    const std::vector<int> held = HoldFewDistortions(calibrated, features);
+    const int code = MinimiseAdded(calibrated, added, features);
+    ReleaseDistortions(held);
+    return code;
+}
+
+int CqvCalibDriver::MinimiseAdded(const std::set<int>& calibrated, const std::set<int>& added,
+                                  const std::set<int>& features) {
     const double growth = m_wholeMinimisedShots >= kLargeWhole ? kLargeWholeGrowth : kWholeGrowth;
     const bool whole =
         calibrated.size() <= kAlwaysWhole || added.empty() || !m_observations ||

@@ -22,8 +22,6 @@ using namespace calibration_table;
 // asserted here; the slow run asserts every row. Every other row asserts
 // the targets.
 const std::set<std::string> kOpenRows = {
-    "house3-14 shared noise 0.5 start 2.00", // kept 1 of 2 determined
-    "house4-14 per-photo noise 2.0 start 0.50", // 1 x code 17
     "trio-150 shared noise 0.5 start 0.75", // kept 0 of 1 determined
     "trio-150 shared noise 0.5 start 1.50", // kept 0 of 1 determined
 };
