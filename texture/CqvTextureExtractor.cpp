@@ -860,14 +860,23 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
 
 namespace {
 
-// EncodeTexelWeights with the face's normals worked out.
-// EncodeWeights in the entries given: raw of shots + 1, weights, sharpened
-// and out of 2 shots + 1.
+// The sharpened value of a weight of 0, which every shot behind the face
+// has: asked once, by the same expression as every other weight's.
+double SharpenedZero(double sigma) {
+    const double r = (1.0 - 0.0) / sigma;
+    return std::exp(-0.5 * r * r);
+}
+
+// ComputePointWeights and SharpenWeights on maps held in place, emit(shot,
+// d1, d2) for every entry left: entries are kept, ordered and overwritten
+// as the maps' operator[] does. raw holds shots + 1 entries, weights,
+// sharpened and out 2 shots + 1; zero is SharpenedZero(sigma).
+template <class Emit>
 void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                     double sigma, std::span<const ShotTerms> shotList, unsigned char* record,
+                     double sigma, double zero, std::span<const ShotTerms> shotList,
                      std::pair<double, int>* raw, std::pair<double, int>* weights,
-                     std::pair<double, int>* sharpened, std::pair<double, int>* out) {
-    int rawCount = 0, count = 0;
+                     std::pair<double, int>* sharpened, std::pair<double, int>* out, Emit emit) {
+    int rawCount = 0, count = 0, behind = -1;
     double sum = 0.0, smallest = 0.0;
     PointShotWeights(
         normals, c0, c1, c2, p, shotList,
@@ -876,52 +885,71 @@ void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2
             sum += w;
             smallest = std::min(smallest, w);
         },
-        [&](int s) { AssignFlat(weights, count, 0.0, s); });
+        // Every shot behind the face is weight 0: one entry, the last such shot.
+        [&](int s) { behind = s; });
+    if (behind >= 0)
+        weights[count++] = {0.0, behind};
     NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), sum,
                      smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
     if (sigma != 0.0 && count > 0) {
         double total = 0.0;
         for (int i = 0; i < count; ++i) {
-            const double r = (1.0 - weights[i].first) / sigma;
-            sharpened[i] = {std::exp(-0.5 * r * r), weights[i].second};
-            total += sharpened[i].first;
+            double v;
+            if (weights[i].first == 0.0) {
+                v = zero;
+            } else {
+                const double r = (1.0 - weights[i].first) / sigma;
+                v = std::exp(-0.5 * r * r);
+            }
+            sharpened[i] = {v, weights[i].second};
+            total += v;
         }
         if (total > 0.0) {
             const int gathered = count;
             count = 0;
             for (int i = 0; i < gathered; ++i)
                 AssignFlat(out, count, sharpened[i].first / total, sharpened[i].second);
-            std::copy_n(out, count, weights);
+            weights = out;
         }
     }
     for (int i = 0; i < count; ++i) {
         int d1, d2;
         WeightDigits(weights[i].first, d1, d2);
-        record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
-        record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
+        emit(weights[i].second, d1, d2);
     }
 }
 
-// ComputePointWeights and SharpenWeights on maps held in place: a texel's
-// record costs no allocation. Entries are kept, ordered and overwritten as
-// the maps' operator[] does.
+// Buffers kept per thread, grown when a list of more shots comes: a
+// record neither allocates nor clears its lists.
+struct WeightLists {
+    std::vector<std::pair<double, int>> raw, weights, sharpened, out;
+    void Reserve(std::size_t shots) {
+        if (raw.size() < shots + 1) {
+            raw.resize(shots + 1);
+            weights.resize(2 * shots + 1);
+            sharpened.resize(2 * shots + 1);
+            out.resize(2 * shots + 1);
+        }
+    }
+};
+
+template <class Emit>
+void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                   double sigma, double zero, std::span<const ShotTerms> shotList, WeightLists& lists,
+                   Emit emit) {
+    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, zero, shotList, lists.raw.data(), lists.weights.data(),
+                    lists.sharpened.data(), lists.out.data(), emit);
+}
+
+// A record of two digits per shot at record, which starts zeroed.
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                    double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
-    // Buffers kept per thread, grown when a list of more shots comes: a
-    // record neither allocates nor clears its lists.
-    struct Lists {
-        std::vector<std::pair<double, int>> raw, weights, sharpened, out;
-    };
-    thread_local Lists lists;
-    const std::size_t shots = shotList.size();
-    if (lists.raw.size() < shots + 1) {
-        lists.raw.resize(shots + 1);
-        lists.weights.resize(2 * shots + 1);
-        lists.sharpened.resize(2 * shots + 1);
-        lists.out.resize(2 * shots + 1);
-    }
-    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, lists.raw.data(), lists.weights.data(),
-                    lists.sharpened.data(), lists.out.data());
+    thread_local WeightLists lists;
+    lists.Reserve(shotList.size());
+    EncodeWeights(normals, c0, c1, c2, p, sigma, SharpenedZero(sigma), shotList, lists, [&](int shot, int d1, int d2) {
+        record[2 * static_cast<std::size_t>(shot)] = static_cast<unsigned char>(d1);
+        record[2 * static_cast<std::size_t>(shot) + 1] = static_cast<unsigned char>(d2);
+    });
 }
 
 } // namespace
@@ -1563,6 +1591,8 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         throw std::bad_alloc();
     unsigned char* const filled = planes.get();
     const std::vector<ShotTerms> terms = TermsOf(m_shots);
+    constexpr double kSigma = 0.1;
+    const double zero = SharpenedZero(kSigma);
     // Every texel of a face asks its normals: worked out once per face.
     std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
@@ -1581,19 +1611,15 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                                    static_cast<std::size_t>(i - box.minX);
             if (filled[at] == 0) {
                 filled[at] = 1;
-                // A few shots' record on the stack.
-                constexpr std::size_t kStackShots = 32;
-                unsigned char stackRecord[2 * kStackShots];
-                thread_local std::vector<unsigned char> heapRecord;
-                unsigned char* record = stackRecord;
-                if (shots > kStackShots) {
-                    heapRecord.resize(2 * shots);
-                    record = heapRecord.data();
-                }
-                std::fill_n(record, 2 * shots, static_cast<unsigned char>(0));
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms, record);
-                for (std::size_t k = 0; k < shots; ++k)
-                    planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
+                // Straight into the zeroed planes: a shot the record leaves
+                // out keeps 0.
+                thread_local WeightLists lists;
+                lists.Reserve(shots);
+                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, kSigma, zero, terms, lists,
+                              [&](int shot, int d1, int d2) {
+                                  planes[records * (static_cast<std::size_t>(shot) + 1) + at] =
+                                      static_cast<unsigned char>(10 * d1 + d2);
+                              });
             }
             const float weight = static_cast<float>(plane[at] * 0.01);
             return weight == 0.0f ? 0.01f : weight;
