@@ -867,30 +867,46 @@ double SharpenedZero(double sigma) {
     return std::exp(-0.5 * r * r);
 }
 
-// ComputePointWeights and SharpenWeights on maps held in place, emit(shot,
-// d1, d2) for every entry left: entries are kept, ordered and overwritten
-// as the maps' operator[] does. raw holds shots + 1 entries, weights,
-// sharpened and out 2 shots + 1; zero is SharpenedZero(sigma).
-template <class Emit>
-void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                     double sigma, double zero, std::span<const ShotTerms> shotList,
-                     std::pair<double, int>* raw, std::pair<double, int>* weights,
-                     std::pair<double, int>* sharpened, std::pair<double, int>* out, Emit emit) {
-    int rawCount = 0, count = 0, behind = -1;
+// A point's raw weights as PointShotWeights gives them: the seen shots'
+// (weight, shot) in shot order, their sum and smallest as gathered in that
+// order, and the last shot behind the face (-1 for none): every shot
+// behind it is weight 0, one entry of the maps.
+struct GatheredWeights {
+    int count = 0, behind = -1;
     double sum = 0.0, smallest = 0.0;
+};
+
+GatheredWeights GatherWeights(const FaceNormals& normals, double c0, double c1, double c2,
+                              const CqvVect3<double>& p, std::span<const ShotTerms> shotList,
+                              std::pair<double, int>* seen) {
+    GatheredWeights g;
     PointShotWeights(
         normals, c0, c1, c2, p, shotList,
         [&](double w, int s) {
-            AssignFlat(raw, rawCount, w, s);
-            sum += w;
-            smallest = std::min(smallest, w);
+            seen[g.count++] = {w, s};
+            g.sum += w;
+            g.smallest = std::min(g.smallest, w);
         },
-        // Every shot behind the face is weight 0: one entry, the last such shot.
-        [&](int s) { behind = s; });
-    if (behind >= 0)
-        weights[count++] = {0.0, behind};
-    NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), sum,
-                     smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
+        [&](int s) { g.behind = s; });
+    return g;
+}
+
+// ComputePointWeights and SharpenWeights on maps held in place, from the
+// gathered weights, emit(shot, d1, d2) for every entry left: entries are
+// kept, ordered and overwritten as the maps' operator[] does. raw holds
+// shots + 1 entries, weights, sharpened and out 2 shots + 1; zero is
+// SharpenedZero(sigma).
+template <class Emit>
+void EncodeGathered(const std::pair<double, int>* seen, const GatheredWeights& g, double sigma, double zero,
+                    std::pair<double, int>* raw, std::pair<double, int>* weights,
+                    std::pair<double, int>* sharpened, std::pair<double, int>* out, Emit emit) {
+    int rawCount = 0, count = 0;
+    for (int i = 0; i < g.count; ++i)
+        AssignFlat(raw, rawCount, seen[i].first, seen[i].second);
+    if (g.behind >= 0)
+        weights[count++] = {0.0, g.behind};
+    NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), g.sum,
+                     g.smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
     if (sigma != 0.0 && count > 0) {
         double total = 0.0;
         for (int i = 0; i < count; ++i) {
@@ -920,16 +936,25 @@ void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2
 }
 
 // Buffers kept per thread, grown when a list of more shots comes: a
-// record neither allocates nor clears its lists.
+// record neither allocates nor clears its lists. seen holds the gathered
+// weights of kPoints points, shots + 1 entries each.
 struct WeightLists {
-    std::vector<std::pair<double, int>> raw, weights, sharpened, out;
+    static constexpr int kPoints = 16;
+    std::vector<std::pair<double, int>> seen, raw, weights, sharpened, out;
+    std::size_t stride = 0;
     void Reserve(std::size_t shots) {
-        if (raw.size() < shots + 1) {
+        if (stride < shots + 1) {
+            stride = shots + 1;
+            seen.resize(kPoints * stride);
             raw.resize(shots + 1);
             weights.resize(2 * shots + 1);
             sharpened.resize(2 * shots + 1);
             out.resize(2 * shots + 1);
         }
+    }
+    template <class Emit> void Encode(int point, const GatheredWeights& g, double sigma, double zero, Emit emit) {
+        EncodeGathered(seen.data() + static_cast<std::size_t>(point) * stride, g, sigma, zero, raw.data(),
+                       weights.data(), sharpened.data(), out.data(), emit);
     }
 };
 
@@ -937,8 +962,8 @@ template <class Emit>
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
                    double sigma, double zero, std::span<const ShotTerms> shotList, WeightLists& lists,
                    Emit emit) {
-    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, zero, shotList, lists.raw.data(), lists.weights.data(),
-                    lists.sharpened.data(), lists.out.data(), emit);
+    const GatheredWeights g = GatherWeights(normals, c0, c1, c2, p, shotList, lists.seen.data());
+    lists.Encode(0, g, sigma, zero, emit);
 }
 
 // A record of two digits per shot at record, which starts zeroed.
@@ -1293,9 +1318,9 @@ int CqvTextureExtractor::GetDefaultThreadCount() {
     return AvailableCores(4);
 }
 
-template <class FaceFilter, class TexelWeight>
+template <class FaceFilter, class TexelWeight, class Prepare>
 void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
-                                   TexelWeight weightOf) {
+                                   TexelWeight weightOf, Prepare prepare) {
     CqvTxShot_Itf* shot = m_shots[s];
     const bool distorted = shot->HasDistortion();
     if (m_visibility)
@@ -1440,6 +1465,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         }
         if (seen == 0)
             return 0;
+        prepare(f, g, batch, seen);
         for (int k = 0; k < seen; ++k) {
             batch.weight[k] =
                 weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
@@ -1559,7 +1585,7 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
             const float* w = face.w;
             return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
         };
-        ShotPass(s, faces, firstPass, accept, weightOf);
+        ShotPass(s, faces, firstPass, accept, weightOf, [](int, const FaceGeometry&, const Batch&, int) {});
     }
     return 0;
 }
@@ -1581,15 +1607,27 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         records += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
                    static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
     }
-    if (shots != 0 && records > static_cast<std::size_t>(-1) / (shots + 1))
+    // Planes a whole number of pages apart would put a texel's bytes in
+    // one cache set: each starts 17 lines further on within a page.
+    constexpr std::size_t kPage = 4096, kShift = 17 * 64;
+    if (records > static_cast<std::size_t>(-1) / 2)
         throw std::bad_alloc();
-    const std::size_t bytes = records * (shots + 1);
+    const std::size_t stride = (records + kPage - 1) / kPage * kPage + kShift;
+    if (shots != 0 && stride > static_cast<std::size_t>(-1) / (shots + 1))
+        throw std::bad_alloc();
+    const std::size_t bytes = stride * (shots + 1);
     const std::unique_ptr<unsigned char[], FreeMemory> planes(
         static_cast<unsigned char*>(tx::AllocateLarge(std::max<std::size_t>(bytes, 1))),
         FreeMemory{std::max<std::size_t>(bytes, 1)});
     if (!planes)
         throw std::bad_alloc();
     unsigned char* const filled = planes.get();
+    const auto RecordOf = [&](int f, const FaceGeometry& g, int i, int j) {
+        const TexelBounds& box = g.bounds;
+        return offsets[static_cast<std::size_t>(f)] +
+               static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
+               static_cast<std::size_t>(i - box.minX);
+    };
     const std::vector<ShotTerms> terms = TermsOf(m_shots);
     constexpr double kSigma = 0.1;
     const double zero = SharpenedZero(kSigma);
@@ -1602,30 +1640,46 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         if (!ContinueOrCancel()) {
             return -1;
         }
-        const unsigned char* const plane = planes.get() + records * (static_cast<std::size_t>(s) + 1);
-        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double a,
-                                  double b, const CqvVect3<double>& p) {
-            const TexelBounds& box = g.bounds;
-            const std::size_t at = offsets[static_cast<std::size_t>(f)] +
-                                   static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
-                                   static_cast<std::size_t>(i - box.minX);
-            if (filled[at] == 0) {
-                filled[at] = 1;
-                // Straight into the zeroed planes: a shot the record leaves
-                // out keeps 0.
-                thread_local WeightLists lists;
-                lists.Reserve(shots);
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, kSigma, zero, terms, lists,
-                              [&](int shot, int d1, int d2) {
-                                  planes[records * (static_cast<std::size_t>(shot) + 1) + at] =
-                                      static_cast<unsigned char>(10 * d1 + d2);
-                              });
+        const unsigned char* const plane = planes.get() + stride * (static_cast<std::size_t>(s) + 1);
+        // The records of a batch's texels that have none, a few texels at
+        // a time: the chains of divisions and exponentials of different
+        // texels overlap. Straight into the zeroed planes: a shot a record
+        // leaves out keeps 0.
+        const auto prepare = [&](int f, const FaceGeometry& g, const Batch& batch, int seen) {
+            thread_local WeightLists lists;
+            lists.Reserve(shots);
+            const FaceNormals& n = normals[static_cast<std::size_t>(f)];
+            int k = 0;
+            while (k < seen) {
+                std::size_t at[WeightLists::kPoints];
+                GatheredWeights gathered[WeightLists::kPoints];
+                int m = 0;
+                for (; k < seen && m < WeightLists::kPoints; ++k) {
+                    const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
+                    if (filled[r] != 0)
+                        continue;
+                    filled[r] = 1;
+                    at[m] = r;
+                    const double a = batch.a[k], b = batch.b[k];
+                    gathered[m] = GatherWeights(n, 1.0 - a - b, a, b, batch.p[k], terms,
+                                                lists.seen.data() + static_cast<std::size_t>(m) * lists.stride);
+                    ++m;
+                }
+                for (int q = 0; q < m; ++q)
+                    lists.Encode(q, gathered[q], kSigma, zero, [&](int shot, int d1, int d2) {
+                        planes[stride * (static_cast<std::size_t>(shot) + 1) + at[q]] =
+                            static_cast<unsigned char>(10 * d1 + d2);
+                    });
             }
+        };
+        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double, double,
+                                  const CqvVect3<double>&) {
+            const std::size_t at = RecordOf(f, g, i, j);
             const float weight = static_cast<float>(plane[at] * 0.01);
             return weight == 0.0f ? 0.01f : weight;
         };
         ShotPass(
-            s, faces, true, [](int, FaceWeights&) { return true; }, weightOf);
+            s, faces, true, [](int, FaceWeights&) { return true; }, weightOf, prepare);
     }
     return 0;
 }
