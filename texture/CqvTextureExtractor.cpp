@@ -725,8 +725,21 @@ struct ShotTerms {
     double Focal() const { return fixed ? focal : shot->GetFocal(); }
 };
 
-std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
-    std::vector<ShotTerms> terms(static_cast<std::size_t>(shots.GetCount()));
+// The shots of a point's weights; where a few shots all have fixed centres,
+// their centres and focals also lie coordinate by coordinate, so that four
+// shots' values load at once.
+struct ShotList {
+    static constexpr std::size_t kWideShots = 64;
+    std::vector<ShotTerms> terms;
+    bool wide = false;
+    std::vector<double> x, y, z, focal;
+    std::size_t size() const { return terms.size(); }
+};
+
+ShotList TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
+    ShotList list;
+    std::vector<ShotTerms>& terms = list.terms;
+    terms.resize(static_cast<std::size_t>(shots.GetCount()));
     for (int s = 0; s < shots.GetCount(); ++s) {
         ShotTerms& t = terms[static_cast<std::size_t>(s)];
         t.shot = shots[s];
@@ -734,7 +747,18 @@ std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
         if (t.fixed)
             t.focal = t.shot->GetFocal();
     }
-    return terms;
+#if defined(TX_WIDE_PATHS)
+    list.wide = terms.size() <= ShotList::kWideShots && HasWideRegisters() &&
+                std::all_of(terms.begin(), terms.end(), [](const ShotTerms& t) { return t.fixed; });
+#endif
+    if (list.wide)
+        for (const ShotTerms& t : terms) {
+            list.x.push_back(t.centre.x);
+            list.y.push_back(t.centre.y);
+            list.z.push_back(t.centre.z);
+            list.focal.push_back(t.focal);
+        }
+    return list;
 }
 
 #if defined(TX_WIDE_PATHS)
@@ -750,29 +774,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Dot4(__m256d x, __
 // registers (AVX2 without fused multiply-add: the same values as the loop
 // of PointShotWeights). Per shot, state 0 behind the face, 1 seen with
 // weight w, 2 seen with no finite weight.
-__attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> shots,
-                                                     const CqvVect3<double>& p, const CqvVect3<double>& nf,
+__attribute__((target("avx2"))) void ShotWeightsWide(const ShotList& list, const CqvVect3<double>& p,
+                                                     const CqvVect3<double>& nf,
                                                      const CqvVect3<double>& blended, double* w,
                                                      unsigned char* state) {
+    const std::vector<ShotTerms>& shots = list.terms;
     const std::size_t count = shots.size();
     const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL), sign = _mm256_set1_pd(-0.0);
     std::size_t s = 0;
     for (; s + 4 <= count; s += 4) {
-        const ShotTerms* t = shots.data() + s;
-        const __m256d dx = _mm256_sub_pd(
-            _mm256_set_pd(t[3].centre.x, t[2].centre.x, t[1].centre.x, t[0].centre.x), _mm256_set1_pd(p.x));
-        const __m256d dy = _mm256_sub_pd(
-            _mm256_set_pd(t[3].centre.y, t[2].centre.y, t[1].centre.y, t[0].centre.y), _mm256_set1_pd(p.y));
-        const __m256d dz = _mm256_sub_pd(
-            _mm256_set_pd(t[3].centre.z, t[2].centre.z, t[1].centre.z, t[0].centre.z), _mm256_set1_pd(p.z));
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(list.x.data() + s), _mm256_set1_pd(p.x));
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(list.y.data() + s), _mm256_set1_pd(p.y));
+        const __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(list.z.data() + s), _mm256_set1_pd(p.z));
         const int front = _mm256_movemask_pd(_mm256_cmp_pd(Dot4(dx, dy, dz, nf), zero, _CMP_GT_OQ));
         const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(
             _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
         const __m256d inv = _mm256_div_pd(one, dist);
         const __m256d along =
             Dot4(_mm256_mul_pd(inv, dx), _mm256_mul_pd(inv, dy), _mm256_mul_pd(inv, dz), blended);
-        const __m256d focal = _mm256_set_pd(t[3].focal, t[2].focal, t[1].focal, t[0].focal);
+        const __m256d focal = _mm256_loadu_pd(list.focal.data() + s);
         const __m256d weight = _mm256_div_pd(_mm256_mul_pd(focal, along), dist);
         const int finite =
             _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, weight), infinity, _CMP_LT_OQ));
@@ -797,7 +818,8 @@ __attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> 
 
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                      std::span<const ShotTerms> shots, Seen seen, Behind behind) {
+                      const ShotList& list, Seen seen, Behind behind) {
+    const std::vector<ShotTerms>& shots = list.terms;
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
@@ -805,12 +827,10 @@ void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
 #if defined(TX_WIDE_PATHS)
     // A few shots whose centres never change: their weights side by side.
-    constexpr std::size_t kWideShots = 64;
-    if (shots.size() <= kWideShots && HasWideRegisters() &&
-        std::all_of(shots.begin(), shots.end(), [](const ShotTerms& t) { return t.fixed; })) {
-        double w[kWideShots];
-        unsigned char state[kWideShots];
-        ShotWeightsWide(shots, p, nf, blended, w, state);
+    if (list.wide) {
+        double w[ShotList::kWideShots];
+        unsigned char state[ShotList::kWideShots];
+        ShotWeightsWide(list, p, nf, blended, w, state);
         for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
             if (state[s] == 1)
                 seen(w[s], s);
@@ -877,7 +897,7 @@ struct GatheredWeights {
 };
 
 GatheredWeights GatherWeights(const FaceNormals& normals, double c0, double c1, double c2,
-                              const CqvVect3<double>& p, std::span<const ShotTerms> shotList,
+                              const CqvVect3<double>& p, const ShotList& shotList,
                               std::pair<double, int>* seen) {
     GatheredWeights g;
     PointShotWeights(
@@ -960,7 +980,7 @@ struct WeightLists {
 
 template <class Emit>
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, double zero, std::span<const ShotTerms> shotList, WeightLists& lists,
+                   double sigma, double zero, const ShotList& shotList, WeightLists& lists,
                    Emit emit) {
     const GatheredWeights g = GatherWeights(normals, c0, c1, c2, p, shotList, lists.seen.data());
     lists.Encode(0, g, sigma, zero, emit);
@@ -968,7 +988,7 @@ void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, 
 
 // A record of two digits per shot at record, which starts zeroed.
 void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
+                   double sigma, const ShotList& shotList, unsigned char* record) {
     thread_local WeightLists lists;
     lists.Reserve(shotList.size());
     EncodeWeights(normals, c0, c1, c2, p, sigma, SharpenedZero(sigma), shotList, lists, [&](int shot, int d1, int d2) {
@@ -1628,7 +1648,7 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
                static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
                static_cast<std::size_t>(i - box.minX);
     };
-    const std::vector<ShotTerms> terms = TermsOf(m_shots);
+    const ShotList terms = TermsOf(m_shots);
     constexpr double kSigma = 0.1;
     const double zero = SharpenedZero(kSigma);
     // Every texel of a face asks its normals: worked out once per face.
