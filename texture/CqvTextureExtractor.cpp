@@ -181,6 +181,47 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
 }
 #endif
 
+#if defined(TX_WIDE_PATHS)
+// RunLength eight cells and marks at a time; where it stops, the scalar
+// loop takes over.
+__attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
+                                                         const std::uint16_t* marks, std::uint16_t pass,
+                                                         std::size_t last) {
+    const __m256i steps = _mm256_set_epi32(28, 24, 20, 16, 12, 8, 4, 0);
+    const __m128i marked = _mm_set1_epi16(static_cast<short>(pass));
+    std::size_t count = 1;
+    while (count + 8 <= last) {
+        const __m256i expected =
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
+        const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
+        const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
+        const __m128i done =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count)), marked);
+        const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
+        const int open = next & ~coloured & 0xff;
+        if (open != 0xff)
+            return count + static_cast<std::size_t>(__builtin_ctz(~open));
+        count += 8;
+    }
+    return count;
+}
+#endif
+
+// The length of the run of inside cells from cells[0] (of value cell):
+// those whose values count the column on and whose marks are not pass, at
+// least 1 and at most last.
+std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+                      std::uint16_t pass, std::size_t last) {
+    std::size_t count = 1;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        count = RunLengthWide(cells, cell, marks, pass, last);
+#endif
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] != pass)
+        ++count;
+    return count;
+}
+
 // InsideSample of a run of count texels from i0 along row j.
 void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double* b, CqvVect3<double>* p) {
 #if defined(TX_WIDE_PATHS)
@@ -1438,10 +1479,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 const std::uint32_t cell = cells[c];
                 const std::size_t last = std::min<std::size_t>(
                     to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
-                std::size_t count = 1;
-                while (count < last && cells[c + count] == cell + 4u * static_cast<std::uint32_t>(count) &&
-                       m_marks[at + count] != pass)
-                    ++count;
+                const std::size_t count = RunLength(cells + c, cell, m_marks.get() + at, pass, last);
                 const int run = static_cast<int>(count);
                 InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
                 for (int k = 0; k < run; ++k) {
