@@ -181,6 +181,47 @@ __attribute__((target("avx2"))) void InsideRunWide(const InsideTerms& g, int i0,
 }
 #endif
 
+#if defined(TX_WIDE_PATHS)
+// RunLength eight cells and marks at a time; where it stops, the scalar
+// loop takes over.
+__attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* cells, std::uint32_t cell,
+                                                         const std::uint16_t* marks, std::uint16_t pass,
+                                                         std::size_t last) {
+    const __m256i steps = _mm256_set_epi32(28, 24, 20, 16, 12, 8, 4, 0);
+    const __m128i marked = _mm_set1_epi16(static_cast<short>(pass));
+    std::size_t count = 1;
+    while (count + 8 <= last) {
+        const __m256i expected =
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
+        const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
+        const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
+        const __m128i done =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count)), marked);
+        const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
+        const int open = next & ~coloured & 0xff;
+        if (open != 0xff)
+            return count + static_cast<std::size_t>(__builtin_ctz(~open));
+        count += 8;
+    }
+    return count;
+}
+#endif
+
+// The length of the run of inside cells from cells[0] (of value cell):
+// those whose values count the column on and whose marks are not pass, at
+// least 1 and at most last.
+std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
+                      std::uint16_t pass, std::size_t last) {
+    std::size_t count = 1;
+#if defined(TX_WIDE_PATHS)
+    if (HasWideRegisters())
+        count = RunLengthWide(cells, cell, marks, pass, last);
+#endif
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] != pass)
+        ++count;
+    return count;
+}
+
 // InsideSample of a run of count texels from i0 along row j.
 void InsideRun(const InsideTerms& g, int i0, int j, int count, double* a, double* b, CqvVect3<double>* p) {
 #if defined(TX_WIDE_PATHS)
@@ -725,8 +766,21 @@ struct ShotTerms {
     double Focal() const { return fixed ? focal : shot->GetFocal(); }
 };
 
-std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
-    std::vector<ShotTerms> terms(static_cast<std::size_t>(shots.GetCount()));
+// The shots of a point's weights; where a few shots all have fixed centres,
+// their centres and focals also lie coordinate by coordinate, so that four
+// shots' values load at once.
+struct ShotList {
+    static constexpr std::size_t kWideShots = 64;
+    std::vector<ShotTerms> terms;
+    bool wide = false;
+    std::vector<double> x, y, z, focal;
+    std::size_t size() const { return terms.size(); }
+};
+
+ShotList TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
+    ShotList list;
+    std::vector<ShotTerms>& terms = list.terms;
+    terms.resize(static_cast<std::size_t>(shots.GetCount()));
     for (int s = 0; s < shots.GetCount(); ++s) {
         ShotTerms& t = terms[static_cast<std::size_t>(s)];
         t.shot = shots[s];
@@ -734,7 +788,18 @@ std::vector<ShotTerms> TermsOf(const CqvCollection<CqvTxShot_Itf*>& shots) {
         if (t.fixed)
             t.focal = t.shot->GetFocal();
     }
-    return terms;
+#if defined(TX_WIDE_PATHS)
+    list.wide = terms.size() <= ShotList::kWideShots && HasWideRegisters() &&
+                std::all_of(terms.begin(), terms.end(), [](const ShotTerms& t) { return t.fixed; });
+#endif
+    if (list.wide)
+        for (const ShotTerms& t : terms) {
+            list.x.push_back(t.centre.x);
+            list.y.push_back(t.centre.y);
+            list.z.push_back(t.centre.z);
+            list.focal.push_back(t.focal);
+        }
+    return list;
 }
 
 #if defined(TX_WIDE_PATHS)
@@ -750,29 +815,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256d Dot4(__m256d x, __
 // registers (AVX2 without fused multiply-add: the same values as the loop
 // of PointShotWeights). Per shot, state 0 behind the face, 1 seen with
 // weight w, 2 seen with no finite weight.
-__attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> shots,
-                                                     const CqvVect3<double>& p, const CqvVect3<double>& nf,
+__attribute__((target("avx2"))) void ShotWeightsWide(const ShotList& list, const CqvVect3<double>& p,
+                                                     const CqvVect3<double>& nf,
                                                      const CqvVect3<double>& blended, double* w,
                                                      unsigned char* state) {
+    const std::vector<ShotTerms>& shots = list.terms;
     const std::size_t count = shots.size();
     const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
     const __m256d infinity = _mm256_set1_pd(HUGE_VAL), sign = _mm256_set1_pd(-0.0);
     std::size_t s = 0;
     for (; s + 4 <= count; s += 4) {
-        const ShotTerms* t = shots.data() + s;
-        const __m256d dx = _mm256_sub_pd(
-            _mm256_set_pd(t[3].centre.x, t[2].centre.x, t[1].centre.x, t[0].centre.x), _mm256_set1_pd(p.x));
-        const __m256d dy = _mm256_sub_pd(
-            _mm256_set_pd(t[3].centre.y, t[2].centre.y, t[1].centre.y, t[0].centre.y), _mm256_set1_pd(p.y));
-        const __m256d dz = _mm256_sub_pd(
-            _mm256_set_pd(t[3].centre.z, t[2].centre.z, t[1].centre.z, t[0].centre.z), _mm256_set1_pd(p.z));
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(list.x.data() + s), _mm256_set1_pd(p.x));
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(list.y.data() + s), _mm256_set1_pd(p.y));
+        const __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(list.z.data() + s), _mm256_set1_pd(p.z));
         const int front = _mm256_movemask_pd(_mm256_cmp_pd(Dot4(dx, dy, dz, nf), zero, _CMP_GT_OQ));
         const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(
             _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
         const __m256d inv = _mm256_div_pd(one, dist);
         const __m256d along =
             Dot4(_mm256_mul_pd(inv, dx), _mm256_mul_pd(inv, dy), _mm256_mul_pd(inv, dz), blended);
-        const __m256d focal = _mm256_set_pd(t[3].focal, t[2].focal, t[1].focal, t[0].focal);
+        const __m256d focal = _mm256_loadu_pd(list.focal.data() + s);
         const __m256d weight = _mm256_div_pd(_mm256_mul_pd(focal, along), dist);
         const int finite =
             _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, weight), infinity, _CMP_LT_OQ));
@@ -797,7 +859,8 @@ __attribute__((target("avx2"))) void ShotWeightsWide(std::span<const ShotTerms> 
 
 template <class Seen, class Behind>
 void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                      std::span<const ShotTerms> shots, Seen seen, Behind behind) {
+                      const ShotList& list, Seen seen, Behind behind) {
+    const std::vector<ShotTerms>& shots = list.terms;
     const CqvVect3<double> nf = normals.face;
     CqvVect3<double> n = normals.corners[0] * c0 + normals.corners[1] * c1 + normals.corners[2] * c2;
     const double length = Length(n);
@@ -805,12 +868,10 @@ void PointShotWeights(const FaceNormals& normals, double c0, double c1, double c
     const CqvVect3<double> blended = n * 0.8 + nf * 0.2;
 #if defined(TX_WIDE_PATHS)
     // A few shots whose centres never change: their weights side by side.
-    constexpr std::size_t kWideShots = 64;
-    if (shots.size() <= kWideShots && HasWideRegisters() &&
-        std::all_of(shots.begin(), shots.end(), [](const ShotTerms& t) { return t.fixed; })) {
-        double w[kWideShots];
-        unsigned char state[kWideShots];
-        ShotWeightsWide(shots, p, nf, blended, w, state);
+    if (list.wide) {
+        double w[ShotList::kWideShots];
+        unsigned char state[ShotList::kWideShots];
+        ShotWeightsWide(list, p, nf, blended, w, state);
         for (int s = 0; s < static_cast<int>(shots.size()); ++s) {
             if (state[s] == 1)
                 seen(w[s], s);
@@ -860,68 +921,121 @@ void CqvTextureExtractor::EncodeTexelWeights(const CqvTxFace3D_Itf* face, double
 
 namespace {
 
-// EncodeTexelWeights with the face's normals worked out.
-// EncodeWeights in the entries given: raw of shots + 1, weights, sharpened
-// and out of 2 shots + 1.
-void EncodeWeightsIn(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                     double sigma, std::span<const ShotTerms> shotList, unsigned char* record,
-                     std::pair<double, int>* raw, std::pair<double, int>* weights,
-                     std::pair<double, int>* sharpened, std::pair<double, int>* out) {
-    int rawCount = 0, count = 0;
+// The sharpened value of a weight of 0, which every shot behind the face
+// has: asked once, by the same expression as every other weight's.
+double SharpenedZero(double sigma) {
+    const double r = (1.0 - 0.0) / sigma;
+    return std::exp(-0.5 * r * r);
+}
+
+// A point's raw weights as PointShotWeights gives them: the seen shots'
+// (weight, shot) in shot order, their sum and smallest as gathered in that
+// order, and the last shot behind the face (-1 for none): every shot
+// behind it is weight 0, one entry of the maps.
+struct GatheredWeights {
+    int count = 0, behind = -1;
     double sum = 0.0, smallest = 0.0;
+};
+
+GatheredWeights GatherWeights(const FaceNormals& normals, double c0, double c1, double c2,
+                              const CqvVect3<double>& p, const ShotList& shotList,
+                              std::pair<double, int>* seen) {
+    GatheredWeights g;
     PointShotWeights(
         normals, c0, c1, c2, p, shotList,
         [&](double w, int s) {
-            AssignFlat(raw, rawCount, w, s);
-            sum += w;
-            smallest = std::min(smallest, w);
+            seen[g.count++] = {w, s};
+            g.sum += w;
+            g.smallest = std::min(g.smallest, w);
         },
-        [&](int s) { AssignFlat(weights, count, 0.0, s); });
-    NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), sum,
-                     smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
+        [&](int s) { g.behind = s; });
+    return g;
+}
+
+// ComputePointWeights and SharpenWeights on maps held in place, from the
+// gathered weights, emit(shot, d1, d2) for every entry left: entries are
+// kept, ordered and overwritten as the maps' operator[] does. raw holds
+// shots + 1 entries, weights, sharpened and out 2 shots + 1; zero is
+// SharpenedZero(sigma).
+template <class Emit>
+void EncodeGathered(const std::pair<double, int>* seen, const GatheredWeights& g, double sigma, double zero,
+                    std::pair<double, int>* raw, std::pair<double, int>* weights,
+                    std::pair<double, int>* sharpened, std::pair<double, int>* out, Emit emit) {
+    int rawCount = 0, count = 0;
+    for (int i = 0; i < g.count; ++i)
+        AssignFlat(raw, rawCount, seen[i].first, seen[i].second);
+    if (g.behind >= 0)
+        weights[count++] = {0.0, g.behind};
+    NormaliseWeights(std::span<const std::pair<double, int>>(raw, static_cast<std::size_t>(rawCount)), g.sum,
+                     g.smallest, [&](double w, int shot) { AssignFlat(weights, count, w, shot); });
     if (sigma != 0.0 && count > 0) {
         double total = 0.0;
         for (int i = 0; i < count; ++i) {
-            const double r = (1.0 - weights[i].first) / sigma;
-            sharpened[i] = {std::exp(-0.5 * r * r), weights[i].second};
-            total += sharpened[i].first;
+            double v;
+            if (weights[i].first == 0.0) {
+                v = zero;
+            } else {
+                const double r = (1.0 - weights[i].first) / sigma;
+                v = std::exp(-0.5 * r * r);
+            }
+            sharpened[i] = {v, weights[i].second};
+            total += v;
         }
         if (total > 0.0) {
             const int gathered = count;
             count = 0;
             for (int i = 0; i < gathered; ++i)
                 AssignFlat(out, count, sharpened[i].first / total, sharpened[i].second);
-            std::copy_n(out, count, weights);
+            weights = out;
         }
     }
     for (int i = 0; i < count; ++i) {
         int d1, d2;
         WeightDigits(weights[i].first, d1, d2);
-        record[2 * static_cast<std::size_t>(weights[i].second)] = static_cast<unsigned char>(d1);
-        record[2 * static_cast<std::size_t>(weights[i].second) + 1] = static_cast<unsigned char>(d2);
+        emit(weights[i].second, d1, d2);
     }
 }
 
-// ComputePointWeights and SharpenWeights on maps held in place: a texel's
-// record costs no allocation. Entries are kept, ordered and overwritten as
-// the maps' operator[] does.
-void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
-                   double sigma, std::span<const ShotTerms> shotList, unsigned char* record) {
-    // Buffers kept per thread, grown when a list of more shots comes: a
-    // record neither allocates nor clears its lists.
-    struct Lists {
-        std::vector<std::pair<double, int>> raw, weights, sharpened, out;
-    };
-    thread_local Lists lists;
-    const std::size_t shots = shotList.size();
-    if (lists.raw.size() < shots + 1) {
-        lists.raw.resize(shots + 1);
-        lists.weights.resize(2 * shots + 1);
-        lists.sharpened.resize(2 * shots + 1);
-        lists.out.resize(2 * shots + 1);
+// Buffers kept per thread, grown when a list of more shots comes: a
+// record neither allocates nor clears its lists. seen holds the gathered
+// weights of kPoints points, shots + 1 entries each.
+struct WeightLists {
+    static constexpr int kPoints = 16;
+    std::vector<std::pair<double, int>> seen, raw, weights, sharpened, out;
+    std::size_t stride = 0;
+    void Reserve(std::size_t shots) {
+        if (stride < shots + 1) {
+            stride = shots + 1;
+            seen.resize(kPoints * stride);
+            raw.resize(shots + 1);
+            weights.resize(2 * shots + 1);
+            sharpened.resize(2 * shots + 1);
+            out.resize(2 * shots + 1);
+        }
     }
-    EncodeWeightsIn(normals, c0, c1, c2, p, sigma, shotList, record, lists.raw.data(), lists.weights.data(),
-                    lists.sharpened.data(), lists.out.data());
+    template <class Emit> void Encode(int point, const GatheredWeights& g, double sigma, double zero, Emit emit) {
+        EncodeGathered(seen.data() + static_cast<std::size_t>(point) * stride, g, sigma, zero, raw.data(),
+                       weights.data(), sharpened.data(), out.data(), emit);
+    }
+};
+
+template <class Emit>
+void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                   double sigma, double zero, const ShotList& shotList, WeightLists& lists,
+                   Emit emit) {
+    const GatheredWeights g = GatherWeights(normals, c0, c1, c2, p, shotList, lists.seen.data());
+    lists.Encode(0, g, sigma, zero, emit);
+}
+
+// A record of two digits per shot at record, which starts zeroed.
+void EncodeWeights(const FaceNormals& normals, double c0, double c1, double c2, const CqvVect3<double>& p,
+                   double sigma, const ShotList& shotList, unsigned char* record) {
+    thread_local WeightLists lists;
+    lists.Reserve(shotList.size());
+    EncodeWeights(normals, c0, c1, c2, p, sigma, SharpenedZero(sigma), shotList, lists, [&](int shot, int d1, int d2) {
+        record[2 * static_cast<std::size_t>(shot)] = static_cast<unsigned char>(d1);
+        record[2 * static_cast<std::size_t>(shot) + 1] = static_cast<unsigned char>(d2);
+    });
 }
 
 } // namespace
@@ -1265,9 +1379,9 @@ int CqvTextureExtractor::GetDefaultThreadCount() {
     return AvailableCores(4);
 }
 
-template <class FaceFilter, class TexelWeight>
+template <class FaceFilter, class TexelWeight, class Prepare>
 void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool step, FaceFilter accept,
-                                   TexelWeight weightOf) {
+                                   TexelWeight weightOf, Prepare prepare) {
     CqvTxShot_Itf* shot = m_shots[s];
     const bool distorted = shot->HasDistortion();
     if (m_visibility)
@@ -1365,10 +1479,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 const std::uint32_t cell = cells[c];
                 const std::size_t last = std::min<std::size_t>(
                     to - c, static_cast<std::size_t>(kCellOffsetLimit - (i - g.bounds.minX)));
-                std::size_t count = 1;
-                while (count < last && cells[c + count] == cell + 4u * static_cast<std::uint32_t>(count) &&
-                       m_marks[at + count] != pass)
-                    ++count;
+                const std::size_t count = RunLength(cells + c, cell, m_marks.get() + at, pass, last);
                 const int run = static_cast<int>(count);
                 InsideRun(inside, i, j, run, &batch.a[n], &batch.b[n], &batch.p[n]);
                 for (int k = 0; k < run; ++k) {
@@ -1412,6 +1523,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         }
         if (seen == 0)
             return 0;
+        prepare(f, g, batch, seen);
         for (int k = 0; k < seen; ++k) {
             batch.weight[k] =
                 weightOf(f, visit.weights, g, batch.i[k], batch.j[k], batch.a[k], batch.b[k], batch.p[k]);
@@ -1531,7 +1643,7 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
             const float* w = face.w;
             return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
         };
-        ShotPass(s, faces, firstPass, accept, weightOf);
+        ShotPass(s, faces, firstPass, accept, weightOf, [](int, const FaceGeometry&, const Batch&, int) {});
     }
     return 0;
 }
@@ -1553,16 +1665,30 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         records += static_cast<std::size_t>(g.bounds.maxX - g.bounds.minX + 1) *
                    static_cast<std::size_t>(g.bounds.maxY - g.bounds.minY + 1);
     }
-    if (shots != 0 && records > static_cast<std::size_t>(-1) / (shots + 1))
+    // Planes a whole number of pages apart would put a texel's bytes in
+    // one cache set: each starts 17 lines further on within a page.
+    constexpr std::size_t kPage = 4096, kShift = 17 * 64;
+    if (records > static_cast<std::size_t>(-1) / 2)
         throw std::bad_alloc();
-    const std::size_t bytes = records * (shots + 1);
+    const std::size_t stride = (records + kPage - 1) / kPage * kPage + kShift;
+    if (shots != 0 && stride > static_cast<std::size_t>(-1) / (shots + 1))
+        throw std::bad_alloc();
+    const std::size_t bytes = stride * (shots + 1);
     const std::unique_ptr<unsigned char[], FreeMemory> planes(
         static_cast<unsigned char*>(tx::AllocateLarge(std::max<std::size_t>(bytes, 1))),
         FreeMemory{std::max<std::size_t>(bytes, 1)});
     if (!planes)
         throw std::bad_alloc();
     unsigned char* const filled = planes.get();
-    const std::vector<ShotTerms> terms = TermsOf(m_shots);
+    const auto RecordOf = [&](int f, const FaceGeometry& g, int i, int j) {
+        const TexelBounds& box = g.bounds;
+        return offsets[static_cast<std::size_t>(f)] +
+               static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
+               static_cast<std::size_t>(i - box.minX);
+    };
+    const ShotList terms = TermsOf(m_shots);
+    constexpr double kSigma = 0.1;
+    const double zero = SharpenedZero(kSigma);
     // Every texel of a face asks its normals: worked out once per face.
     std::vector<FaceNormals> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : faces)
@@ -1572,34 +1698,46 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
         if (!ContinueOrCancel()) {
             return -1;
         }
-        const unsigned char* const plane = planes.get() + records * (static_cast<std::size_t>(s) + 1);
-        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double a,
-                                  double b, const CqvVect3<double>& p) {
-            const TexelBounds& box = g.bounds;
-            const std::size_t at = offsets[static_cast<std::size_t>(f)] +
-                                   static_cast<std::size_t>(j - box.minY) * (box.maxX - box.minX + 1) +
-                                   static_cast<std::size_t>(i - box.minX);
-            if (filled[at] == 0) {
-                filled[at] = 1;
-                // A few shots' record on the stack.
-                constexpr std::size_t kStackShots = 32;
-                unsigned char stackRecord[2 * kStackShots];
-                thread_local std::vector<unsigned char> heapRecord;
-                unsigned char* record = stackRecord;
-                if (shots > kStackShots) {
-                    heapRecord.resize(2 * shots);
-                    record = heapRecord.data();
+        const unsigned char* const plane = planes.get() + stride * (static_cast<std::size_t>(s) + 1);
+        // The records of a batch's texels that have none, a few texels at
+        // a time: the chains of divisions and exponentials of different
+        // texels overlap. Straight into the zeroed planes: a shot a record
+        // leaves out keeps 0.
+        const auto prepare = [&](int f, const FaceGeometry& g, const Batch& batch, int seen) {
+            thread_local WeightLists lists;
+            lists.Reserve(shots);
+            const FaceNormals& n = normals[static_cast<std::size_t>(f)];
+            int k = 0;
+            while (k < seen) {
+                std::size_t at[WeightLists::kPoints];
+                GatheredWeights gathered[WeightLists::kPoints];
+                int m = 0;
+                for (; k < seen && m < WeightLists::kPoints; ++k) {
+                    const std::size_t r = RecordOf(f, g, batch.i[k], batch.j[k]);
+                    if (filled[r] != 0)
+                        continue;
+                    filled[r] = 1;
+                    at[m] = r;
+                    const double a = batch.a[k], b = batch.b[k];
+                    gathered[m] = GatherWeights(n, 1.0 - a - b, a, b, batch.p[k], terms,
+                                                lists.seen.data() + static_cast<std::size_t>(m) * lists.stride);
+                    ++m;
                 }
-                std::fill_n(record, 2 * shots, static_cast<unsigned char>(0));
-                EncodeWeights(normals[static_cast<std::size_t>(f)], 1.0 - a - b, a, b, p, 0.1, terms, record);
-                for (std::size_t k = 0; k < shots; ++k)
-                    planes[records * (k + 1) + at] = static_cast<unsigned char>(10 * record[2 * k] + record[2 * k + 1]);
+                for (int q = 0; q < m; ++q)
+                    lists.Encode(q, gathered[q], kSigma, zero, [&](int shot, int d1, int d2) {
+                        planes[stride * (static_cast<std::size_t>(shot) + 1) + at[q]] =
+                            static_cast<unsigned char>(10 * d1 + d2);
+                    });
             }
+        };
+        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry& g, int i, int j, double, double,
+                                  const CqvVect3<double>&) {
+            const std::size_t at = RecordOf(f, g, i, j);
             const float weight = static_cast<float>(plane[at] * 0.01);
             return weight == 0.0f ? 0.01f : weight;
         };
         ShotPass(
-            s, faces, true, [](int, FaceWeights&) { return true; }, weightOf);
+            s, faces, true, [](int, FaceWeights&) { return true; }, weightOf, prepare);
     }
     return 0;
 }
@@ -1689,7 +1827,7 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
         if (!ContinueOrCancel())
             result = -1;
         else
-            ShotPass(s, left, false, accept, weightOf);
+            ShotPass(s, left, false, accept, weightOf, [](int, const FaceGeometry&, const Batch&, int) {});
     }
     return result;
 }

@@ -167,10 +167,12 @@ private:
     // Runs a shot pass over faces: accept(face index, weights) says whether
     // the pass takes the face and fills its weights; texelWeight(face
     // index, weights, geometry, i, j, a, b, p), for every visible texel,
-    // may be called from several threads at once.
-    template <class FaceFilter, class TexelWeight>
+    // may be called from several threads at once; prepare(face index,
+    // geometry, batch, count) first, for each batch of them.
+    struct Batch;
+    template <class FaceFilter, class TexelWeight, class Prepare>
     void ShotPass(int shot, const std::vector<int>& faces, bool step, FaceFilter accept,
-                  TexelWeight weightOf);
+                  TexelWeight weightOf, Prepare prepare);
     void Normalise();
 
     CqvImageT<CqvColor>* m_image = nullptr;
