@@ -7,6 +7,7 @@
 // view of 49.13 degrees and is estimated, as for photographs without EXIF.
 #pragma once
 
+#include "calibration/engine/CqvCalibDriver.h"
 #include "calibration/engine/SimilarityTransform.h"
 #include "calibration/facade/CydDTrack3DApi.h"
 #include "calibration/tests/ArcSceneChecks.h"
@@ -310,10 +311,16 @@ struct TableRow {
     double noise;
     int calibrated = 0;
     int runs = 0;
-    // Runs that answered 0 off the truth (beyond 1 %), and the largest
-    // centre error of a run that answered 0.
+    // Runs that answered 0 off the truth: beyond twice the 1 % of a figure
+    // that called the cameras precise (installed without a question), beyond 5 %
+    // or 2 degrees where it called them imprecise (the user is asked); and
+    // the largest centre error of a run that answered 0.
     int off = 0;
+    // Runs that answered 0 with cameras the figure calls imprecise.
+    int asked = 0;
     double worst = 0.0;
+    // The largest turn of a run that answered 0, degrees.
+    double worstTurn = 0.0;
     // Failure code -> runs.
     std::map<int, int> codes;
 };
@@ -334,9 +341,16 @@ inline void RunTable(std::vector<TableRow>& rows, unsigned seeds) {
                          " corners, noise " + std::to_string(row.noise) + ", seed " + std::to_string(seed));
             if (code == 0) {
                 EXPECT_LT(o.rms, 2.0 * row.noise + 1e-3);
+                const CqvCalibDriver& driver = *api->GetDriver();
+                const bool imprecise =
+                    CqvCalibDriver::JudgePrecision(driver.m_centreUncertainty, driver.m_turnUncertainty) ==
+                    CqvCalibDriver::Precision::kImprecise;
                 row.calibrated += o.centreError < 0.01 ? 1 : 0;
-                row.off += o.centreError < 0.01 ? 0 : 1;
+                row.asked += imprecise ? 1 : 0;
+                const bool wrong = imprecise ? o.centreError > 0.05 || o.rotationError > 2.0 : o.centreError > 0.02;
+                row.off += wrong ? 1 : 0;
                 row.worst = std::max(row.worst, o.centreError);
+                row.worstTurn = std::max(row.worstTurn, o.rotationError);
             } else {
                 EXPECT_TRUE(IsReasonCode(code)) << code;
                 ++row.codes[code];
@@ -351,7 +365,7 @@ inline std::vector<TableRow> SmallSceneRows() {
          {std::vector<int>{0, 1, 2}, std::vector<int>{0, 1, 3}, std::vector<int>{0, 1, 2, 3}})
         for (int corners : {8, 10, 14})
             for (double noise : {0.0, 0.5, 1.0, 2.0})
-                rows.push_back({shots, corners, noise, 0, 0, 0, 0.0, {}});
+                rows.push_back({shots, corners, noise, 0, 0, 0, 0, 0.0, 0.0, {}});
     return rows;
 }
 
@@ -383,9 +397,9 @@ inline void PrintTable(const std::vector<TableRow>& rows) {
             codes += " " + std::to_string(count) + " x " + std::to_string(code);
         std::printf(
             "photographs %-4s corners %2d noise %.1f px: %3d of %3d calibrate (%5.1f %%), worst centre "
-            "%.2f %%, %d off, failures:%s\n",
+            "%.2f %%, turn %.2f deg, %d asked, %d off, failures:%s\n",
             shots.c_str(), row.corners, row.noise, row.calibrated, row.runs,
-            100.0 * row.calibrated / std::max(1, row.runs), 100.0 * row.worst, row.off, codes.c_str());
+            100.0 * row.calibrated / std::max(1, row.runs), 100.0 * row.worst, row.worstTurn, row.asked, row.off, codes.c_str());
     }
 }
 
