@@ -470,6 +470,26 @@ template <class Test> bool AnyInWindow(const CtxFaceIdVisibility::Frame& frame, 
     return false;
 }
 
+// The pixels of the positions, inclusive; false where one lies outside the
+// frame (or is not a number).
+struct PixelBox {
+    int x0, x1, y0, y1;
+};
+bool BoundPixels(const CtxFaceIdVisibility::Frame& frame, const CqvVect2<double>* positions, int n, PixelBox& box) {
+    box = {frame.width, -1, frame.height, -1};
+    for (int k = 0; k < n; ++k) {
+        const double x = positions[k].x, y = positions[k].y;
+        if (!(x >= 0.0 && y >= 0.0 && x < frame.width && y < frame.height))
+            return false;
+        const int px = static_cast<int>(x), py = static_cast<int>(y);
+        box.x0 = std::min(box.x0, px);
+        box.x1 = std::max(box.x1, px);
+        box.y0 = std::min(box.y0, py);
+        box.y1 = std::max(box.y1, py);
+    }
+    return true;
+}
+
 } // namespace
 
 void CtxFaceIdVisibility::ComputePlanes(Frame& frame) const {
@@ -738,22 +758,14 @@ bool CtxFaceIdVisibility::AllDrawnBy(std::uint32_t id, const CqvVect2<double>* p
     const Frame* frame = m_currentFrame;
     if (frame == nullptr || id == 0)
         return false;
-    int x0 = frame->width, x1 = -1, y0 = frame->height, y1 = -1;
-    for (int k = 0; k < n; ++k) {
-        const double x = positions[k].x, y = positions[k].y;
-        if (!(x >= 0.0 && y >= 0.0 && x < frame->width && y < frame->height))
-            return false;
-        const int px = static_cast<int>(x), py = static_cast<int>(y);
-        x0 = std::min(x0, px);
-        x1 = std::max(x1, px);
-        y0 = std::min(y0, py);
-        y1 = std::max(y1, py);
-    }
+    PixelBox box;
+    if (!BoundPixels(*frame, positions, n, box))
+        return false;
     // The pixels a sample of any of them reads, and its own pixel.
-    x0 = std::max(x0 - 1, 0);
-    y0 = std::max(y0 - 1, 0);
-    x1 = std::min(x1 + 1, frame->width - 1);
-    y1 = std::min(y1 + 1, frame->height - 1);
+    const int x0 = std::max(box.x0 - 1, 0);
+    const int y0 = std::max(box.y0 - 1, 0);
+    const int x1 = std::min(box.x1 + 1, frame->width - 1);
+    const int y1 = std::min(box.y1 + 1, frame->height - 1);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > 96)
         return false;
     for (int r = y0; r <= y1; ++r) {
@@ -787,21 +799,13 @@ void CtxFaceIdVisibility::AnswerRun(std::uint32_t id, const CqvVect3<double>* po
     const auto elsewhere = [&](const CqvVect2<double>* run, int count) {
         if (frame->solid.empty())
             return false;
-        int x0 = frame->width, x1 = -1, y0 = frame->height, y1 = -1;
-        for (int k = 0; k < count; ++k) {
-            const double x = run[k].x, y = run[k].y;
-            if (!(x >= 0.0 && y >= 0.0 && x < frame->width && y < frame->height))
-                return false;
-            const int px = static_cast<int>(x), py = static_cast<int>(y);
-            x0 = std::min(x0, px);
-            x1 = std::max(x1, px);
-            y0 = std::min(y0, py);
-            y1 = std::max(y1, py);
-        }
-        const int bx0 = std::max(0, x0 - 3) >> Frame::kBlockShift;
-        const int bx1 = std::min(x1 + 2, frame->width - 1) >> Frame::kBlockShift;
-        const int by0 = std::max(0, y0 - 3) >> Frame::kBlockShift;
-        const int by1 = std::min(y1 + 2, frame->height - 1) >> Frame::kBlockShift;
+        PixelBox box;
+        if (!BoundPixels(*frame, run, count, box))
+            return false;
+        const int bx0 = std::max(0, box.x0 - 3) >> Frame::kBlockShift;
+        const int bx1 = std::min(box.x1 + 2, frame->width - 1) >> Frame::kBlockShift;
+        const int by0 = std::max(0, box.y0 - 3) >> Frame::kBlockShift;
+        const int by1 = std::min(box.y1 + 2, frame->height - 1) >> Frame::kBlockShift;
         if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > 16)
             return false;
         for (int by = by0; by <= by1; ++by)
