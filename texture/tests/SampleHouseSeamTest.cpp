@@ -249,23 +249,9 @@ Count BlackTexels(CsgTexturableColorMaterial& material, const std::vector<Triang
 
 class SampleHouseSeam : public testing::TestWithParam<int> {};
 
-TEST_P(SampleHouseSeam, EveryTexelAPhotographSeesIsColoured) {
-    SampleHouseDocument doc;
-    ASSERT_TRUE(doc.Load());
-    CtxFaceIdVisibility visibility(doc.meshes);
-    CtxExtractTextureData data;
-    data.visibility = &visibility;
-    data.selectionMode = 4;
-    for (CsgMesh* mesh : doc.meshes)
-        data.objects.Add(mesh);
-    data.shotIds = doc.shotIds;
-    data.shotMode = GetParam();
-    const std::set<std::int32_t> before = doc.EntityIds();
-    doc.kernel.BeginActionGroup("Extract Texture");
-    ASSERT_TRUE(doc.kernel.EstimateTextureExtraction(data, nullptr));
-    ASSERT_EQ(doc.kernel.ExtractTexture(data), 1);
-    doc.kernel.EndActionGroup();
-
+// The counts of every textured material of the document but those of
+// before, summed; each material with black texels is printed.
+Count BlackTexelsOfMaterials(SampleHouseDocument& doc, const std::set<std::int32_t>& before, int& materials) {
     std::vector<Triangle> all;
     for (CsgMesh* mesh : doc.meshes) {
         const std::vector<Triangle> some = Triangles(*mesh);
@@ -275,7 +261,6 @@ TEST_P(SampleHouseSeam, EveryTexelAPhotographSeesIsColoured) {
     for (std::int32_t id : doc.shotIds)
         shots.push_back(std::make_unique<CtxShot>(doc.Database().GetShot(id)));
     Count total;
-    int materials = 0;
     for (std::int32_t id : doc.EntityIds()) {
         if (before.count(id) != 0)
             continue;
@@ -293,6 +278,28 @@ TEST_P(SampleHouseSeam, EveryTexelAPhotographSeesIsColoured) {
         total.blackInside += c.blackInside;
         total.blackRing += c.blackRing;
     }
+    return total;
+}
+
+TEST_P(SampleHouseSeam, EveryTexelAPhotographSeesIsColoured) {
+    SampleHouseDocument doc;
+    ASSERT_TRUE(doc.Load());
+    CtxFaceIdVisibility visibility(doc.meshes);
+    CtxExtractTextureData data;
+    data.visibility = &visibility;
+    data.selectionMode = 4;
+    for (CsgMesh* mesh : doc.meshes)
+        data.objects.Add(mesh);
+    data.shotIds = doc.shotIds;
+    data.shotMode = GetParam();
+    const std::set<std::int32_t> before = doc.EntityIds();
+    doc.kernel.BeginActionGroup("Extract Texture");
+    ASSERT_TRUE(doc.kernel.EstimateTextureExtraction(data, nullptr));
+    ASSERT_EQ(doc.kernel.ExtractTexture(data), 1);
+    doc.kernel.EndActionGroup();
+
+    int materials = 0;
+    const Count total = BlackTexelsOfMaterials(doc, before, materials);
     EXPECT_GT(materials, 1);
     // Most of the house is photographed.
     EXPECT_GT(total.inside, 4000000);
@@ -307,29 +314,8 @@ INSTANTIATE_TEST_SUITE_P(ShotModes, SampleHouseSeam, testing::Values(0, 1, 2));
 TEST(SampleHouseTextures, EveryTexelAPhotographSeesIsColoured) {
     SampleHouseDocument doc;
     ASSERT_TRUE(doc.Load(true));
-    std::vector<Triangle> all;
-    for (CsgMesh* mesh : doc.meshes) {
-        const std::vector<Triangle> some = Triangles(*mesh);
-        all.insert(all.end(), some.begin(), some.end());
-    }
-    std::vector<std::unique_ptr<CtxShot>> shots;
-    for (std::int32_t id : doc.shotIds)
-        shots.push_back(std::make_unique<CtxShot>(doc.Database().GetShot(id)));
-    Count total;
     int materials = 0;
-    for (std::int32_t id : doc.EntityIds()) {
-        auto* material = dynamic_cast<CsgTexturableColorMaterial*>(doc.Database().GetEntity(id));
-        if (material == nullptr)
-            continue;
-        ++materials;
-        const Count c = BlackTexels(*material, all, shots);
-        if (c.blackInside != 0 || c.blackRing != 0)
-            std::printf("%s: %ld seen texels black of %ld inside, %ld black in the ring\n",
-                        material->GetName().ToCharString(), c.blackInside, c.inside, c.blackRing);
-        total.inside += c.inside;
-        total.blackInside += c.blackInside;
-        total.blackRing += c.blackRing;
-    }
+    const Count total = BlackTexelsOfMaterials(doc, {}, materials);
     EXPECT_GT(materials, 1);
     EXPECT_GT(total.inside, 4000000);
     EXPECT_EQ(total.blackInside, 0);
