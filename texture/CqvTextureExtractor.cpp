@@ -1742,39 +1742,65 @@ int CqvTextureExtractor::GatherPerTexelPass(const std::vector<int>& faces) {
     return 0;
 }
 
-std::vector<int> CqvTextureExtractor::FacesWithEmptyTexels(const std::vector<int>& faces) {
-    std::vector<int> out;
+template <class TexelTest>
+std::vector<int> CqvTextureExtractor::FacesWithTexels(const std::vector<int>& faces, TexelTest test) {
+    // The face's classified cells are the texels of its bounds that are not
+    // outside it; the packed ones are looked at by the gathering's threads
+    // in runs, a face's runs ending once one of them finds such a texel.
+    const int faceCount = m_faces.GetCount();
+    std::unique_ptr<std::atomic<bool>[]> joins(new std::atomic<bool>[static_cast<std::size_t>(faceCount)]());
+    struct Scan {
+        int face;
+        std::size_t first, count;
+    };
+    std::vector<Scan> scans;
+    constexpr std::size_t kScanRun = std::size_t(1) << 16;
+    const auto passes = [&](int i, int j) { return test(m_texels[static_cast<std::size_t>(j) * m_width + i]); };
     for (int f : faces) {
         const FaceGeometry& g = GetGeometry(f);
         if (!g.usable)
             continue;
-        bool joins = false;
-        // The face's classified cells are the texels of its bounds that
-        // are not outside it.
         Visit cells;
         FaceCells(f, g, cells);
-        const std::uint32_t* cell = cells.wide ? m_wideCells.data() + cells.first : m_cells.data() + cells.first;
-        for (std::size_t c = 0; c < cells.count && !joins; ++c) {
-            int i, j;
-            if (cells.wide) {
-                i = static_cast<int>(cell[3 * c + 1]);
-                j = static_cast<int>(cell[3 * c + 2]);
-            } else {
-                i = g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1));
-                j = g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits));
-            }
-            joins = m_texels[static_cast<std::size_t>(j) * m_width + i].weight == 0.0f;
-        }
-        if (cells.wide)
+        if (cells.wide) {
+            const std::uint32_t* cell = m_wideCells.data() + cells.first;
+            bool found = false;
+            for (std::size_t c = 0; c < cells.count && !found; ++c)
+                found = passes(static_cast<int>(cell[3 * c + 1]), static_cast<int>(cell[3 * c + 2]));
+            joins[static_cast<std::size_t>(f)] = found;
             m_wideCells.clear();
-        if (joins)
-            out.push_back(f);
+            continue;
+        }
+        for (std::size_t from = 0; from < cells.count; from += kScanRun)
+            scans.push_back({f, cells.first + from, std::min(kScanRun, cells.count - from)});
     }
+    const int workers = scans.size() >= 8 ? m_threadCount : 1;
+    RunWorkers(workers, [&](int t) {
+        for (std::size_t k = static_cast<std::size_t>(t); k < scans.size(); k += static_cast<std::size_t>(workers)) {
+            const Scan& scan = scans[k];
+            std::atomic<bool>& found = joins[static_cast<std::size_t>(scan.face)];
+            if (found.load(std::memory_order_relaxed))
+                continue;
+            const FaceGeometry& g = GetGeometry(scan.face);
+            const std::uint32_t* cell = m_cells.data() + scan.first;
+            for (std::size_t c = 0; c < scan.count; ++c)
+                if (passes(g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1)),
+                           g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits)))) {
+                    found.store(true, std::memory_order_relaxed);
+                    break;
+                }
+        }
+    });
+    std::vector<int> out;
+    for (int f : faces)
+        if (joins[static_cast<std::size_t>(f)].load(std::memory_order_relaxed))
+            out.push_back(f);
     return out;
 }
 
 int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
-    const std::vector<int> left = FacesWithEmptyTexels(faces);
+    const std::vector<int> left =
+        FacesWithTexels(faces, [](const Texel& texel) { return texel.weight == 0.0f; });
     if (left.empty())
         return 0;
     // The texels empty now: what this pass colours of one shot must not
@@ -1882,62 +1908,9 @@ int CqvTextureExtractor::ExtractBlended() {
     }
     if (m_shotMode == 0) {
         // Faces with a texel that no best shot coloured get a pass from the
-        // other shots. The face's classified cells are the texels of its
-        // bounds that are not outside it; the packed ones are looked at by
-        // the gathering's threads in runs, a face's runs ending once one
-        // of them finds such a texel.
-        const int faceCount = m_faces.GetCount();
-        std::unique_ptr<std::atomic<bool>[]> joins(
-            new std::atomic<bool>[static_cast<std::size_t>(faceCount)]());
-        struct Scan {
-            int face;
-            std::size_t first, count;
-        };
-        std::vector<Scan> scans;
-        constexpr std::size_t kScanRun = std::size_t(1) << 16;
-        const auto uncoloured = [&](int i, int j) {
-            return m_texels[static_cast<std::size_t>(j) * m_width + i].weight <= 1e-10f;
-        };
-        for (int f : all) {
-            const FaceGeometry& g = GetGeometry(f);
-            if (!g.usable)
-                continue;
-            Visit cells;
-            FaceCells(f, g, cells);
-            if (cells.wide) {
-                const std::uint32_t* cell = m_wideCells.data() + cells.first;
-                bool found = false;
-                for (std::size_t c = 0; c < cells.count && !found; ++c)
-                    found = uncoloured(static_cast<int>(cell[3 * c + 1]), static_cast<int>(cell[3 * c + 2]));
-                joins[static_cast<std::size_t>(f)] = found;
-                m_wideCells.clear();
-                continue;
-            }
-            for (std::size_t from = 0; from < cells.count; from += kScanRun)
-                scans.push_back({f, cells.first + from, std::min(kScanRun, cells.count - from)});
-        }
-        const int workers = scans.size() >= 8 ? m_threadCount : 1;
-        RunWorkers(workers, [&](int t) {
-            for (std::size_t k = static_cast<std::size_t>(t); k < scans.size();
-                 k += static_cast<std::size_t>(workers)) {
-                const Scan& scan = scans[k];
-                std::atomic<bool>& found = joins[static_cast<std::size_t>(scan.face)];
-                if (found.load(std::memory_order_relaxed))
-                    continue;
-                const FaceGeometry& g = GetGeometry(scan.face);
-                const std::uint32_t* cell = m_cells.data() + scan.first;
-                for (std::size_t c = 0; c < scan.count; ++c)
-                    if (uncoloured(g.bounds.minX + static_cast<int>((cell[c] >> 2) & (kCellOffsetLimit - 1)),
-                                   g.bounds.minY + static_cast<int>(cell[c] >> (2 + kCellOffsetBits)))) {
-                        found.store(true, std::memory_order_relaxed);
-                        break;
-                    }
-            }
-        });
-        std::vector<int> second;
-        for (int f : all)
-            if (joins[static_cast<std::size_t>(f)].load(std::memory_order_relaxed))
-                second.push_back(f);
+        // other shots.
+        const std::vector<int> second = FacesWithTexels(
+            all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;

@@ -152,8 +152,9 @@ private:
     void CacheGeometry();
     const FaceGeometry& GetGeometry(int face) const { return m_geometry[static_cast<std::size_t>(face)]; }
     int GatherPass(const std::vector<int>& faces, bool useVertexWeights, bool firstPass);
-    // The faces among faces with a texel inside them that no pass coloured.
-    std::vector<int> FacesWithEmptyTexels(const std::vector<int>& faces);
+    // The faces among faces with a texel inside them that passes the test
+    // (a texel no pass coloured), in their order.
+    template <class TexelTest> std::vector<int> FacesWithTexels(const std::vector<int>& faces, TexelTest test);
     // Colours the texels that the passes left empty from every shot in
     // front of their face that sees them, within the band along the
     // outline of a neighbouring face too: a sample that may take a little
