@@ -2,8 +2,7 @@
 // distorting short lens, its corners found to a tenth of a pixel, loaded
 // with the wizard's default focal length (35 mm) and calibrated by F9: every
 // photograph is placed, with the focal length and the distortion found.
-// Slow label with the table: today's calibration answers 17 (shared focal)
-// or 19 (a focal per photograph) here.
+// Slow label with the table.
 #include "scene/tests/CalibrationTable.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +41,23 @@ TEST_P(CalibrationBoard, ThirteenDistortedPhotographsCalibrate) {
     const TableScene board = Board();
     // 35 mm over the 32 mm film the wizard gives a 640 x 480 photograph.
     const double start = 35.0 / 32.0 * 640.0 / board.truth.focal;
+    // A focal length a photograph: on a board each one trades with the
+    // photograph's distance, so that a tenth of a pixel of noise alone
+    // moves it by about 1 % (the same markers without noise give the truth).
+    const double focalBound = GetParam() == Focal::kShared ? 0.01 : 0.02;
     for (unsigned seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE(seed);
+        {
+            // Without noise the calibration reaches the truth.
+            TableDocument clean(board, GetParam(), start, 0.0, seed);
+            clean.Calibrate(CqvMessagePromptNotifier::kNo);
+            const Verdict v = Judge(clean);
+            ASSERT_TRUE(v.installed) << v.message;
+            EXPECT_EQ(v.placed, 13) << v.message;
+            EXPECT_LT(v.centre, 1e-4);
+            EXPECT_LT(v.focal, 1e-4);
+            EXPECT_LT(v.rms, 0.01);
+        }
         TableDocument d(board, GetParam(), start, 0.1, seed);
         d.Calibrate(CqvMessagePromptNotifier::kNo);
         const Verdict v = Judge(d);
@@ -52,7 +66,7 @@ TEST_P(CalibrationBoard, ThirteenDistortedPhotographsCalibrate) {
         EXPECT_EQ(v.placed, 13) << v.message;
         EXPECT_FALSE(v.wrong);
         EXPECT_LT(v.centre, 0.01);
-        EXPECT_LT(v.focal, 0.01);
+        EXPECT_LT(v.focal, focalBound);
         EXPECT_LT(v.rms, 0.3);
         for (const std::int32_t shot : d.shots)
             EXPECT_NEAR(d.doc.Shot(shot).GetCamera().GetDistortion(), board.k1, 0.05 * board.k1);
