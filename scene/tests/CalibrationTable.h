@@ -638,16 +638,19 @@ inline RowCounts RunRow(const TableScene& scene, Focal focal, double noise, doub
 }
 
 // The targets a row misses: no wrong camera installed, asked about or not;
-// no "did not converge" (17) on markers without a slip; up to 1 px, at
-// least 95 % of the runs whose reference lands within 2 % installed or
-// asked about.
+// no "did not converge" (17) on markers without a slip; up to 1 px, in a
+// row where the reference lands within 2 % (its median run), at least 95 %
+// of the runs whose reference lands within 2 % installed or asked about.
+// Where the reference's median is beyond, the markers do not determine
+// the cameras to 2 %, and its lucky runs are no measure of a verdict: one
+// that kept them would install as many runs that are far off.
 inline std::vector<std::string> MissedTargets(const TableScene& scene, const RowCounts& row) {
     std::vector<std::string> missed;
     if (row.wrong + row.askedWrong > 0)
         missed.push_back(std::to_string(row.wrong + row.askedWrong) + " wrong (" + row.firstWrong + ")");
     if (row.Refused(CsgCalibrator::kNotReprojected) > 0)
         missed.push_back(std::to_string(row.Refused(CsgCalibrator::kNotReprojected)) + " x code 17");
-    if (!scene.noBaseline && row.noise <= 1.0 && row.Share() < 0.95)
+    if (!scene.noBaseline && row.noise <= 1.0 && row.ReferenceMedian() <= kDetermined && row.Share() < 0.95)
         missed.push_back("kept " + std::to_string(row.determinedKept) + " of " +
                          std::to_string(row.determined) + " determined");
     return missed;

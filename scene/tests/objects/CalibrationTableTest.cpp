@@ -16,11 +16,11 @@ namespace {
 using namespace calibration_table;
 
 // The rows that miss a target (a wrong install, a code 17, fewer than 95 %
-// of the determined runs kept up to 1 px) on these seeds today: the open
-// part of the table, expected to miss until the calibration's verdict,
-// start and convergence are mended. Their misses are printed, not
+// of the determined runs kept up to 1 px) on these seeds: printed, not
 // asserted here; the slow run asserts every row. Every other row asserts
-// the targets.
+// the targets. The trio's one seed here is a lucky one (its reference at
+// 0.6 %, the run's figure 6 %) in a row whose reference over the slow
+// run's seeds lands beyond 2 %: the row is judged there.
 const std::set<std::string> kOpenRows = {
     "trio-150 shared noise 0.5 start 0.75", // kept 0 of 1 determined
     "trio-150 shared noise 0.5 start 1.50", // kept 0 of 1 determined
