@@ -295,7 +295,8 @@ public:
             }
         }
         doc.Database().GetMarkerDatabase().Sort();
-        doc.kernel.SetCalibratorFactory([this] { return std::make_unique<RecordingCalibrator>(&codes, &figures); });
+        doc.kernel.SetCalibratorFactory(
+            [this] { return std::make_unique<RecordingCalibrator>(&codes, &figures); });
     }
 
     // F9, every question answered as given.
