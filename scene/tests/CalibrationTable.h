@@ -7,7 +7,9 @@
 // one noise and one start focal; its seeds draw the marker noise.
 //
 // TF_CAL_TABLE_SEEDS sets the seeds of a row (the caller's count when unset),
-// TF_CAL_TABLE_ROWS keeps only the rows whose name holds that text.
+// TF_CAL_TABLE_ROWS keeps only the rows whose name holds that text, and
+// TF_CAL_TABLE_RUNS set to 1 prints every run (its verdict, its true errors,
+// the reference's and the engine's figures) to the standard error.
 #pragma once
 
 #include "CalibrationDocument.h"
@@ -218,21 +220,26 @@ inline const char* FocalName(Focal f) {
     return f == Focal::kShared ? "shared" : "per-photo";
 }
 
-// The calibrator the kernel builds, keeping the code of every run it makes.
+// The calibrator the kernel builds, keeping the code and the figures of
+// every run it makes.
 class RecordingCalibrator : public CsgCalibrator {
 public:
-    explicit RecordingCalibrator(std::vector<std::int32_t>* codes) : m_codes(codes) {}
+    RecordingCalibrator(std::vector<std::int32_t>* codes, std::vector<CsgCalibrator::Precision>* figures)
+        : m_codes(codes), m_figures(figures) {}
     std::int32_t Calibrate(Points* points, Cameras* cameras, Residuals* residuals, CydDQualityReport* quality,
                            CqvDatabase* database, double focalFactor, bool useConstraints) override {
         const std::int32_t code = CsgCalibrator::Calibrate(points, cameras, residuals, quality, database,
                                                            focalFactor, useConstraints);
-        if (points != nullptr || cameras != nullptr || residuals != nullptr)
+        if (points != nullptr || cameras != nullptr || residuals != nullptr) {
             m_codes->push_back(code);
+            m_figures->push_back(GetPrecision());
+        }
         return code;
     }
 
 private:
     std::vector<std::int32_t>* m_codes;
+    std::vector<CsgCalibrator::Precision>* m_figures;
 };
 
 // The document of one run: the wizard's device and shots, a locator per
@@ -288,7 +295,8 @@ public:
             }
         }
         doc.Database().GetMarkerDatabase().Sort();
-        doc.kernel.SetCalibratorFactory([this] { return std::make_unique<RecordingCalibrator>(&codes); });
+        doc.kernel.SetCalibratorFactory(
+            [this] { return std::make_unique<RecordingCalibrator>(&codes, &figures); });
     }
 
     // F9, every question answered as given.
@@ -301,6 +309,7 @@ public:
     std::vector<std::int32_t> shots;
     std::vector<std::int32_t> locators;
     std::vector<std::int32_t> codes;
+    std::vector<CsgCalibrator::Precision> figures;
     // Shot position, corner position and pixel of every marker.
     std::vector<calibration_reference::Observation> observations;
 
@@ -590,6 +599,27 @@ inline bool RowWanted(const std::string& name) {
     return filter == nullptr || *filter == '\0' || name.find(filter) != std::string::npos;
 }
 
+inline bool PrintRuns() {
+    const char* flag = std::getenv("TF_CAL_TABLE_RUNS");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+// One run: what F9 did, the installed cameras' true errors, the reference's
+// centre error and the figures of the engine's last run (centre share,
+// turn degrees; -1 when it did not judge).
+inline std::string RunLine(const std::string& row, unsigned seed, const TableDocument& d, const Verdict& v,
+                           double reference) {
+    const CsgCalibrator::Precision figure =
+        d.figures.empty() ? CsgCalibrator::Precision{-1.0, -1.0} : d.figures.back();
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "run %s seed %u | installed %d asked %d wrong %d code %d | centre %.4f %% turn %.3f deg | "
+                  "reference %.4f %% | figure %.4f %% %.3f deg",
+                  row.c_str(), seed, v.installed ? 1 : 0, v.asked ? 1 : 0, v.wrong ? 1 : 0, v.code,
+                  100.0 * v.centre, v.turn, 100.0 * reference, 100.0 * figure.centre, figure.turn);
+    return text;
+}
+
 inline std::string RowName(const TableScene& scene, Focal focal, double noise, double start) {
     char text[120];
     std::snprintf(text, sizeof text, "%s %s noise %.1f start %.2f", scene.name.c_str(), FocalName(focal),
@@ -627,7 +657,10 @@ inline RowCounts RunRow(const TableScene& scene, Focal focal, double noise, doub
         TableDocument d(scene, focal, start, noise, seed);
         d.Calibrate(CqvMessagePromptNotifier::kYes);
         const Verdict v = Judge(d);
-        Count(row, v, seed, ReferenceCentreError(d, focal));
+        const double reference = ReferenceCentreError(d, focal);
+        Count(row, v, seed, reference);
+        if (PrintRuns())
+            std::fprintf(stderr, "%s\n", RunLine(row.name, seed, d, v, reference).c_str());
         if (broken != nullptr) {
             const std::string why = BrokenPromise(d, v);
             if (!why.empty())
