@@ -736,12 +736,15 @@ void CsgKernel::Calibrate(std::int32_t mode) {
     };
 
     double m = run(1.0, true);
-    // A cancelled run is not tried again. Otherwise a longer and a shorter
-    // start are tried (a start already too long only goes further off with
-    // a longer one), and of the runs that calibrated the one of the smallest
-    // mean residual is kept; when none did, the first run's answer (from the
-    // start as given) tells why.
-    if (mode == 0 && poor(m) && code != kRunCancelled) {
+    // A cancelled run is not tried again, nor one that found the photographs
+    // taken from one place: its cameras reprojected the markers, so they do
+    // not fix a baseline, and one that another start finds (by a focal
+    // length several times the truth, the points far off) is not theirs.
+    // Otherwise a longer and a shorter start are tried (a start already too
+    // long only goes further off with a longer one), and of the runs that
+    // calibrated the one of the smallest mean residual is kept; when none
+    // did, the first run's answer (from the start as given) tells why.
+    if (mode == 0 && poor(m) && code != kRunCancelled && code != kRunNoBaseline) {
         struct Kept {
             CsgCalibrator::Points points;
             CsgCalibrator::Cameras cameras;
@@ -751,16 +754,23 @@ void CsgKernel::Calibrate(std::int32_t mode) {
         } best{points, cameras, residuals, precision, m};
         const std::int32_t firstCode = code;
         const CsgCalibrator::Precision firstPrecision = precision;
+        bool oneplace = false;
         for (const double factor : {kLongerStart, 1.0 / kLongerStart}) {
             const double tried = run(factor, true);
             if (code == kRunCancelled)
                 break;
+            if (code == kRunNoBaseline) {
+                oneplace = true;
+                break;
+            }
             if (tried >= 0.0 && (best.mean < 0.0 || tried < best.mean))
                 best = Kept{points, cameras, residuals, precision, tried};
             if (!poor(best.mean))
                 break;
         }
-        if (code != kRunCancelled && best.mean >= 0.0) {
+        if (oneplace) {
+            m = -1.0;
+        } else if (code != kRunCancelled && best.mean >= 0.0) {
             points = std::move(best.points);
             cameras = std::move(best.cameras);
             residuals = std::move(best.residuals);

@@ -14,17 +14,42 @@ namespace {
 
 using namespace calibration_table;
 
-TEST(CalibrationPan, PanOfManyPointsWithAFocalEachIsNotInstalled) {
+TableScene Pan() {
     TableScene pan;
     for (const TableScene& scene : TableScenes())
         if (scene.name == "pan-220")
             pan = scene;
+    return pan;
+}
+
+TEST(CalibrationPan, PanOfManyPointsWithAFocalEachIsNotInstalled) {
+    const TableScene pan = Pan();
     ASSERT_TRUE(pan.noBaseline);
     // The seed and start that installed a camera.
     std::vector<std::string> broken;
     const RowCounts row = RunRow(pan, Focal::kPerPhotograph, 1.5, 2.0, 1, 3, &broken);
     EXPECT_EQ(row.InstalledOrAsked(), 0) << Line(row);
     EXPECT_TRUE(broken.empty()) << Joined(broken);
+}
+
+} // namespace
+
+namespace {
+
+// F9's first run finds the photographs taken from one place; a retry from
+// a longer start found a baseline with a focal length 3.4 times the truth
+// and the points 150 m off, and was asked about and installed.
+TEST(CalibrationPan, OnePlaceFoundIsNotUndoneByARetryFromAnotherStart) {
+    const TableScene pan = Pan();
+    ASSERT_TRUE(pan.noBaseline);
+    TableDocument d(pan, Focal::kShared, 1.2, 0.5, 26);
+    d.Calibrate(CqvMessagePromptNotifier::kYes);
+    const Verdict v = Judge(d);
+    EXPECT_FALSE(v.installed) << v.message;
+    EXPECT_FALSE(v.asked) << v.message;
+    ASSERT_FALSE(d.codes.empty());
+    EXPECT_EQ(d.codes.back(), CqvCalibDriver::kNoBaseline) << v.message;
+    EXPECT_EQ(d.doc.Actions().GetUndoCount(), 0);
 }
 
 } // namespace
