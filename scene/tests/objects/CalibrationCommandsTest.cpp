@@ -381,8 +381,9 @@ TEST_F(CalibrationCommands, AFailureCodeInstallsNothingAndNamesTheReason) {
         ASSERT_EQ(doc.prompts.questions, std::vector<bool>{false});
         EXPECT_EQ(doc.prompts.texts[0].rfind("The cameras could not be calibrated; nothing was changed.\n", 0), 0u);
         EXPECT_NE(doc.prompts.texts[0].find(c.reason), std::string::npos) << doc.prompts.texts[0];
-        // A cancelled run is not started again.
-        EXPECT_EQ(script.calls.size(), c.code == 2 ? 2u : 4u);
+        // A cancelled run is not started again, nor one that found the
+        // photographs taken from one place.
+        EXPECT_EQ(script.calls.size(), c.code == 2 || c.code == 18 ? 2u : 4u);
     }
     // A retry that succeeds is installed.
     script = Script{{1.0, 1.0}, {1, 0}, {}};
