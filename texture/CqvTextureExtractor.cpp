@@ -195,8 +195,9 @@ __attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* c
             _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(cell + 4u * static_cast<std::uint32_t>(count))), steps);
         const __m256i got = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + count));
         const int next = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(got, expected)));
-        const __m128i done =
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count)), marked);
+        // Done: marked by this pass or settled, a mark of at least pass.
+        const __m128i got16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + count));
+        const __m128i done = _mm_cmpeq_epi16(_mm_max_epu16(got16, marked), got16);
         const int coloured = _mm_movemask_epi8(_mm_packs_epi16(done, _mm_setzero_si128())) & 0xff;
         const int open = next & ~coloured & 0xff;
         if (open != 0xff)
@@ -208,8 +209,8 @@ __attribute__((target("avx2"))) std::size_t RunLengthWide(const std::uint32_t* c
 #endif
 
 // The length of the run of inside cells from cells[0] (of value cell):
-// those whose values count the column on and whose marks are not pass, at
-// least 1 and at most last.
+// those whose values count the column on and whose marks are below pass
+// (neither done in this pass nor settled), at least 1 and at most last.
 std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std::uint16_t* marks,
                       std::uint16_t pass, std::size_t last) {
     std::size_t count = 1;
@@ -217,7 +218,7 @@ std::size_t RunLength(const std::uint32_t* cells, std::uint32_t cell, const std:
     if (HasWideRegisters())
         count = RunLengthWide(cells, cell, marks, pass, last);
 #endif
-    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] != pass)
+    while (count < last && cells[count] == cell + 4u * static_cast<std::uint32_t>(count) && marks[count] < pass)
         ++count;
     return count;
 }
@@ -1073,12 +1074,51 @@ void CqvTextureExtractor::ClearPlanes() {
 }
 
 std::uint16_t CqvTextureExtractor::NextPass() {
-    if (m_pass == 0xffff) {
-        std::fill_n(m_marks.get(), m_texelCount, std::uint16_t(0));
+    if (m_pass + 1 >= kSettled) {
+        // Settled texels stay so: the passes after them rely on it.
+        for (std::size_t at = 0; at < m_texelCount; ++at)
+            if (m_marks[at] != kSettled)
+                m_marks[at] = 0;
         m_pass = 0;
     }
     return ++m_pass;
 }
+
+template <class Test> void CqvTextureExtractor::SettleTexels(Test settled) {
+    const int workers = std::clamp(m_height / 64, 1, m_threadCount);
+    RunWorkers(workers, [&](int t) {
+        const std::size_t first = m_texelCount * static_cast<std::size_t>(t) / static_cast<std::size_t>(workers);
+        const std::size_t last = m_texelCount * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(workers);
+        for (std::size_t at = first; at < last; ++at)
+            if (settled(m_texels[at]))
+                m_marks[at] = kSettled;
+    });
+}
+
+namespace {
+
+// Whether a texel's colour, as Normalise gives it, stays the same whatever
+// a pass adds to it of at most count samples of weight w each (channels 0
+// to 255). The exact quotient S / W of a channel moves by at most
+// 255 count w / W; the rounding of the float sum, of W and of the quotient
+// adds at most (2 count + 2) 2^-24 of a quotient below 256 plus that move.
+// With twice that as the margin, every value within it must truncate alike.
+bool ColourStays(const float (&sums)[3], float weight, int count, double w) {
+    if (!(weight > 0.0f))
+        return false;
+    const double total = weight;
+    const double move = 255.0 * count * w / total;
+    const double margin = 2.0 * (move + (2.0 * count + 4.0) * 0x1p-24 * (256.0 + move));
+    const auto level = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0)); };
+    for (const float sum : sums) {
+        const double r = sum / total;
+        if (level(r - margin) != level(r + margin))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void CqvTextureExtractor::ReleasePlanes() {
     m_texels.reset();
@@ -1197,6 +1237,9 @@ CqvTextureExtractor::FaceGeometry CqvTextureExtractor::ComputeGeometry(int face)
 }
 
 namespace {
+
+// The weight of a sample of the best-shot mode's second pass.
+constexpr float kSecondPassWeight = 1e-5f;
 
 constexpr int kCellOffsetBits = 15;
 constexpr int kCellOffsetLimit = 1 << kCellOffsetBits;
@@ -1469,7 +1512,7 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                     continue;
             }
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
-            if (m_marks[at] == pass)
+            if (m_marks[at] >= pass)
                 continue;
             if (cls == 0 && !visit.wide) {
                 // The cells that follow are mostly the next inside texels
@@ -1639,7 +1682,7 @@ int CqvTextureExtractor::GatherPass(const std::vector<int>& faces, bool useVerte
         const auto weightOf = [&](int, const FaceWeights& face, const FaceGeometry&, int, int, double a,
                                   double b, const CqvVect3<double>&) {
             if (!firstPass)
-                return 1e-5f;
+                return kSecondPassWeight;
             const float* w = face.w;
             return static_cast<float>((1.0 - a - b) * w[0] + a * w[1] + b * w[2]);
         };
@@ -1803,11 +1846,9 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
         FacesWithTexels(faces, [](const Texel& texel) { return texel.weight == 0.0f; });
     if (left.empty())
         return 0;
-    // The texels empty now: what this pass colours of one shot must not
-    // keep the next one out.
-    std::vector<unsigned char> empty(m_texelCount, 0);
-    for (std::size_t at = 0; at < m_texelCount; ++at)
-        empty[at] = m_texels[at].weight == 0.0f ? 1 : 0;
+    // Only the texels empty now take colours: the others are settled, so
+    // that what this pass colours of one shot does not keep the next one out.
+    SettleTexels([](const Texel& texel) { return texel.weight != 0.0f; });
     std::vector<CqvVect3<double>> normals(static_cast<std::size_t>(m_faces.GetCount()));
     for (int f : left)
         normals[static_cast<std::size_t>(f)] = m_faces[f]->GetNormal();
@@ -1837,10 +1878,8 @@ int CqvTextureExtractor::GatherEmptyTexels(const std::vector<int>& faces) {
             return false;
         };
         // As a corner's raw weight: nearer and more squarely seen weighs more.
-        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry&, int i, int j, double, double,
+        const auto weightOf = [&](int f, const FaceWeights&, const FaceGeometry&, int, int, double, double,
                                   const CqvVect3<double>& p) {
-            if (empty[static_cast<std::size_t>(j) * m_width + i] == 0)
-                return 0.0f;
             const CqvVect3<double> d = shot->GetDirectionToCamera(p);
             const double along = d.Dot(normals[static_cast<std::size_t>(f)]);
             const double w = focal * along / d.Dot(d);
@@ -1911,6 +1950,15 @@ int CqvTextureExtractor::ExtractBlended() {
         // other shots.
         const std::vector<int> second = FacesWithTexels(
             all, [](const Texel& texel) { return texel.weight <= 1e-10f; });
+        // The other shots weigh 1e-5 each: a texel the best shots coloured
+        // mostly keeps its colour whatever they add, and the pass leaves it.
+        if (!second.empty()) {
+            const int shots = m_shots.GetCount();
+            SettleTexels([shots](const Texel& texel) {
+                return ColourStays({texel.sum0, texel.sum1, texel.sum2}, texel.weight, shots,
+                                   static_cast<double>(kSecondPassWeight));
+            });
+        }
         if (!second.empty() && GatherPass(second, false, false) != 0) {
             release();
             return -1;
