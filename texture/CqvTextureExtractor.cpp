@@ -1466,30 +1466,40 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
     constexpr int kBlockShift = 6;
     const unsigned rowBlocks = static_cast<unsigned>(workers);
 
-    // The texels of a visit's cells from to to that worker t colours (all
-    // rows for t < 0): not yet coloured in this pass, not outside the face, with a sample
-    // point, inside the image and visible; marked, with weights and image
-    // positions in the worker's batch. Their count.
-    const auto collect = [&](const Visit& visit, int t, Batch& batch, std::size_t from, std::size_t to) {
+    const auto cellsOf = [&](const Visit& visit) {
+        return visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+    };
+    // The row of a visit's cell c.
+    const auto rowOf = [&](const Visit& visit, const FaceGeometry& g, std::size_t c) {
+        const std::uint32_t* cells = cellsOf(visit);
+        return visit.wide ? static_cast<int>(cells[3 * c + 2])
+                          : g.bounds.minY + static_cast<int>(cells[c] >> (2 + kCellOffsetBits));
+    };
+    // The first of a visit's cells from to to in row row or below it:
+    // cells come row by row.
+    const auto firstInRow = [&](const Visit& visit, const FaceGeometry& g, std::size_t from, std::size_t to,
+                                int row) {
+        while (from < to) {
+            const std::size_t mid = from + (to - from) / 2;
+            if (rowOf(visit, g, mid) < row)
+                from = mid + 1;
+            else
+                to = mid;
+        }
+        return from;
+    };
+
+    // The texels of a visit's cells from to to: not yet coloured in this
+    // pass, not outside the face, with a sample point, inside the image and
+    // visible; marked, with weights and image positions in the batch. Their
+    // count.
+    const auto collect = [&](const Visit& visit, Batch& batch, std::size_t from, std::size_t to) {
         const int f = visit.face;
         const FaceGeometry& g = GetGeometry(f);
-        const auto mine = [&](int j) {
-            return (static_cast<unsigned>(j) >> kBlockShift) % rowBlocks == static_cast<unsigned>(t);
-        };
-        // Most faces lie within one block of rows: theirs or another worker's.
-        bool checkRows = false;
-        if (t >= 0 && workers > 1) {
-            const int first = g.bounds.minY >> kBlockShift, last = g.bounds.maxY >> kBlockShift;
-            if (first == last && !mine(g.bounds.minY))
-                return 0;
-            checkRows = first != last;
-        }
-        const std::uint32_t* cells = visit.wide ? m_wideCells.data() + visit.first : m_cells.data() + visit.first;
+        const std::uint32_t* cells = cellsOf(visit);
         const InsideTerms inside{g.x[0], g.y[0], g.dX1, g.dY1, g.dX2, g.dY2, g.d, g.p[0], g.e1, g.e2};
         batch.Resize(to - from);
         int n = 0;
-        int lastRow = -1;
-        bool lastMine = false;
         for (std::size_t c = from; c < to; ++c) {
             int cls, i, j;
             if (visit.wide) {
@@ -1501,15 +1511,6 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
                 cls = static_cast<int>(cell & 3u);
                 i = g.bounds.minX + static_cast<int>((cell >> 2) & (kCellOffsetLimit - 1));
                 j = g.bounds.minY + static_cast<int>(cell >> (2 + kCellOffsetBits));
-            }
-            if (checkRows) {
-                // Cells come row by row: the division once per row.
-                if (j != lastRow) {
-                    lastRow = j;
-                    lastMine = mine(j);
-                }
-                if (!lastMine)
-                    continue;
             }
             const std::size_t at = static_cast<std::size_t>(j) * m_width + i;
             if (m_marks[at] >= pass)
@@ -1610,20 +1611,37 @@ void CqvTextureExtractor::ShotPass(int s, const std::vector<int>& faces, bool st
         // A face's cells go through in runs, so that the batch stays small
         // and in the cache whatever the face's size.
         constexpr std::size_t kRun = 512;
-        for (const Visit& visit : m_visits)
-            for (std::size_t from = 0; from < visit.count; from += kRun) {
-                const int n = collect(visit, t, batch, from, std::min(visit.count, from + kRun));
-                if (n == 0)
+        for (const Visit& visit : m_visits) {
+            const FaceGeometry& g = GetGeometry(visit.face);
+            // The worker's blocks of rows only, each found by a search
+            // over the cells rather than a walk through the others'.
+            std::size_t from = 0;
+            while (from < visit.count) {
+                const unsigned block = static_cast<unsigned>(rowOf(visit, g, from)) >> kBlockShift;
+                const unsigned ahead = (static_cast<unsigned>(t) + rowBlocks - block % rowBlocks) % rowBlocks;
+                if (ahead != 0) {
+                    from = firstInRow(visit, g, from, visit.count, static_cast<int>((block + ahead) << kBlockShift));
                     continue;
-                std::call_once(lockOnce, [&] {
-                    shot->LockImage();
-                    locked = true;
-                    usable = shot->IsImageLocked();
-                });
-                if (!usable)
-                    return;
-                colour(batch, n);
+                }
+                const std::size_t end =
+                    rowBlocks == 1 ? visit.count
+                                   : firstInRow(visit, g, from, visit.count, static_cast<int>((block + 1) << kBlockShift));
+                for (; from < end; from += kRun) {
+                    const int n = collect(visit, batch, from, std::min(end, from + kRun));
+                    if (n == 0)
+                        continue;
+                    std::call_once(lockOnce, [&] {
+                        shot->LockImage();
+                        locked = true;
+                        usable = shot->IsImageLocked();
+                    });
+                    if (!usable)
+                        return;
+                    colour(batch, n);
+                }
+                from = end;
             }
+        }
     };
     RunWorkers(workers, job);
     if (locked)
