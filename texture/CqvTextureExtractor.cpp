@@ -1928,9 +1928,22 @@ void CqvTextureExtractor::Normalise() {
                 const float w = texel.weight;
                 if (w == 0.0f)
                     continue;
+#if defined(__SSE2__)
+                // The texel's four numbers over its weight at once: the same
+                // quotients, clamped and truncated alike.
+                const __m128 q = _mm_div_ps(_mm_loadu_ps(&texel.weight), _mm_set1_ps(w));
+                const __m128i levels =
+                    _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(q, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+                const __m128i words = _mm_packs_epi32(levels, levels);
+                const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+                row[i][0] = static_cast<unsigned char>(bytes >> 8);
+                row[i][1] = static_cast<unsigned char>(bytes >> 16);
+                row[i][2] = static_cast<unsigned char>(bytes >> 24);
+#else
                 const float sums[3] = {texel.sum0, texel.sum1, texel.sum2};
                 for (int k = 0; k < 3; ++k)
                     row[i][k] = static_cast<unsigned char>(std::clamp(sums[k] / w, 0.0f, 255.0f));
+#endif
             }
         }
     });
